@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +47,19 @@ QString& LastOpenSaveDir()
 {
     static QString dir;
     return dir;
+}
+
+// The folder made in place of the usual one, and why; empty when the usual
+// one is used.
+struct Fallback {
+    std::string dir;
+    QString reason;
+};
+
+Fallback& TempFallback()
+{
+    static Fallback fallback;
+    return fallback;
 }
 
 QString Version()
@@ -105,10 +120,25 @@ void InitFileSystem(const std::wstring& baseDirPath)
             Version().toStdString(),
         };
         std::string dir;
-        if (int err = Platform::MakePrivateDirs(base, parts, dir))
-            throw Error(ERR_ACCESS_DENIED, CORVANTA_HERE, err);
+        if (int err = Platform::MakePrivateDirs(base, parts, dir)) {
+            // The usual folder is not a private one of the user's own (it
+            // may have been made by somebody else under the user's name): a
+            // fresh private one of this process serves instead.
+            std::string pattern = base + parts[0] + " XXXXXX";
+            if (!::mkdtemp(pattern.data()))
+                throw Error(ERR_ACCESS_DENIED, CORVANTA_HERE, err);
+            dir = pattern + "/";
+            TempFallback().dir = dir;
+            TempFallback().reason =
+                QStringLiteral("The temporary folder \"%1\" cannot be used: it is not a private folder of this "
+                               "user's own (%2). The folder \"%3\" is used instead.")
+                    .arg(QString::fromStdString(base + parts[0] + "/" + parts[1] + "/" + parts[2]),
+                         QString::fromLocal8Bit(std::strerror(err)), QString::fromStdString(dir));
+        }
         // Also starts the name counter at a value drawn from the system.
         Temp().SetDirPathLocked(dir, CORVANTA_HERE);
+        // What programs of this user that were killed left behind.
+        fs.RemoveEndedProcessesFiles();
     }
     const QString userData = GetUserDataDirPath(true);
     CreateDir(userData.toStdWString());
@@ -121,8 +151,17 @@ void UnInitFileSystem()
         DOD::Util::TempFS& fs = Temp().Locked();
         fs.RemoveProcessFiles();
         fs.Forget();
+        if (!TempFallback().dir.empty())
+            ::rmdir(TempFallback().dir.c_str());
+        TempFallback() = Fallback();
     } catch (...) {
     }
+}
+
+QString GetTempDirFallbackReason()
+{
+    std::lock_guard<std::mutex> guard(Temp().Lock());
+    return TempFallback().reason;
 }
 
 QString GetUserDataDirPath(bool withSeparator)

@@ -24,8 +24,13 @@ namespace KWB {
 // Sets up the temporary folder "/var/tmp/Corvanta Software (login)/KWB/1.0/"
 // and the temporary-name counter, and creates the user data directory. Every
 // level of the folder is made private: a directory of the effective user,
-// mode 0700, not a symbolic link; a level that cannot be made so fails with
-// ERR_ACCESS_DENIED and the error number, and nothing is created through it.
+// mode 0700, not a symbolic link. When a level cannot be made so (somebody
+// else made it), nothing is created through it: a fresh private folder
+// "/var/tmp/Corvanta Software (login) XXXXXX" (mkdtemp) serves this process
+// instead, removed again by UnInitFileSystem, and GetTempDirFallbackReason
+// says why, for the log and the user; ERR_ACCESS_DENIED with the error number
+// only when that folder cannot be made either. Entries that programs of the
+// user which no longer run left in the folder are removed.
 // ERR_INCONSISTENCY when already set up; ERR_UNKNOWN (the user id as system
 // error code) when the effective user has no user-database entry. When only
 // the user data directory fails, the temporary folder stays set up.
@@ -36,6 +41,10 @@ void InitFileSystem(const std::wstring& baseDirPath);
 // Removes this process's entries of the temporary folder (files, and folders
 // with their contents) and forgets the folder. Never throws.
 void UnInitFileSystem();
+
+// Why InitFileSystem used a folder of its own instead of the usual one;
+// empty when it did not.
+QString GetTempDirFallbackReason();
 
 // The user data directory, "~/.Corvanta Software/KWB/1.0" (or its override,
 // see platform/AppBundle/AppBundle.h), with a trailing "/" when

@@ -31,6 +31,11 @@ inline bool IsCharInRichCharSet(unsigned short c)
            (c >= 0xF900 && c <= 0xFB00);
 }
 
+// Whether `c` is a combining mark (a nonspacing, spacing or enclosing mark,
+// which a text shows after its base character: accents, Hebrew and Arabic
+// points, the vowel signs of the Indic scripts and of Thai).
+bool IsCombiningMark(unsigned short c);
+
 // The table RemapOverlappedChars merges by: (base, mark, result).
 struct OverlappedChars {
     unsigned short first;

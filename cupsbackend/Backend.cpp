@@ -97,10 +97,57 @@ void Log::Line(const char* format, ...)
     }
 }
 
+namespace {
+
+// Comment lines that open and close a block whose lines are data, not
+// document structure: an "%%EOF" inside one ends an embedded figure, not the
+// job's document.
+constexpr std::string_view kBlockStarts[] = {"%%BeginDocument", "%%BeginData", "%%BeginBinary"};
+constexpr std::string_view kBlockEnds[] = {"%%EndDocument", "%%EndData", "%%EndBinary"};
+
+bool StartsWithAny(std::string_view text, const std::string_view (&prefixes)[3])
+{
+    for (const std::string_view prefix : prefixes)
+        if (StartsWith(text, prefix))
+            return true;
+    return false;
+}
+
+// A line of a printer-control language, not PostScript.
+bool IsPrinterControl(std::string_view piece)
+{
+    return StartsWith(piece, "\x1b%-12345X") || StartsWith(piece, "@PJL") || StartsWith(piece, "\x04");
+}
+
+// The closing descriptors of the spool folders, however SpoolJob returns.
+struct FolderDescriptors {
+    int root = -1;
+    int user = -1;
+    ~FolderDescriptors()
+    {
+        if (user >= 0)
+            ::close(user);
+        if (root >= 0)
+            ::close(root);
+    }
+};
+
+} // namespace
+
+std::string SpoolDirFromEnvironment()
+{
+    std::string dir = kDefaultSpoolDir;
+    if (const char* value = std::getenv(kSpoolDirVariable); value && value[0] == '/')
+        dir = value;
+    if (dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
 int SpoolJob(const JobRequest& job, Log& log)
 {
-    // The print relay takes only "<user>_<digits>.ps" and compares the user
-    // part with its own login name: anything else would never be taken.
+    // The print relay takes only "<digits>.ps" without leading zeros:
+    // anything else would never be taken.
     if (!IsJobId(job.jobId)) {
         log.Line("CRIT: Job id is not a number, job refused\n");
         return kExitCancel;
@@ -110,7 +157,7 @@ int SpoolJob(const JobRequest& job, Log& log)
     case SpoolPathResult::Ok:
         break;
     case SpoolPathResult::HasSlash:
-        log.Line("CRIT: User name or job id contains \"/\", job refused\n");
+        log.Line("CRIT: User name or job id contains \"/\" or is empty, job refused\n");
         return kExitCancel;
     case SpoolPathResult::TooLong:
         log.Line("CRIT: Spool file path longer than %zu bytes, job refused\n", kMaxSpoolPath);
@@ -125,13 +172,28 @@ int SpoolJob(const JobRequest& job, Log& log)
         return kExitCancel;
     }
     const uid_t uid = account->pw_uid;
+    const gid_t userGroup = account->pw_gid;
 
     // The path holds the user name as the scheduler passed it: log lines get
     // it without control characters.
     const std::string shown = Printable(path, kMaxLoggedText);
+    const std::string shownDir = Printable(job.spoolDir, kMaxLoggedText);
+    FolderDescriptors folders;
+    int error = 0;
+    folders.root = OpenSpoolRoot(job.spoolDir, error);
+    if (folders.root < 0) {
+        log.Line("CRIT: Spool folder cannot be used, errno: %i [%s]\n", error, shownDir.c_str());
+        return kExitCancel;
+    }
+    folders.user = OpenUserSpoolDir(folders.root, job.user, uid, userGroup, error);
+    if (folders.user < 0) {
+        log.Line("CRIT: The user's spool folder cannot be used, errno: %i [%s%s]\n", error, shownDir.c_str(),
+                 Printable(job.user, kMaxLoggedText).c_str());
+        return kExitCancel;
+    }
     SpoolFile file(job.stop);
-    if (const int error = file.Create(path)) {
-        log.Line("CRIT: open() errno: %i [%s]\n", error, shown.c_str());
+    if (const int failed = file.Create(folders.user, job.jobId + ".ps", path)) {
+        log.Line("CRIT: open() errno: %i [%s]\n", failed, shown.c_str());
         return kExitCancel;
     }
     log.Line("DEBUG: Spooling to \"%s\" started\n", shown.c_str());
@@ -139,8 +201,11 @@ int SpoolJob(const JobRequest& job, Log& log)
     // Every return below before Close() leaves `file` to remove the partial
     // spool file in its destructor.
     PieceReader reader(job.inputFd, job.stop);
+    bool first = true;       // no piece read yet
     bool titleWritten = false;
-    bool endSeen = false;
+    bool lineStart = true;   // the next piece begins a line
+    bool inDocument = true;  // between a "%!PS" line and its document's end
+    int blockDepth = 0;      // open embedded documents and data blocks
     for (;;) {
         if (job.stop && *job.stop) {
             log.Line("CRIT: Job stopped by a signal [%s]\n", shown.c_str());
@@ -154,24 +219,50 @@ int SpoolJob(const JobRequest& job, Log& log)
             log.Line("CRIT: read() errno: %i [%s]\n", reader.Errno(), shown.c_str());
             return kExitCancel;
         }
-        if (const int error = file.Write(piece.data(), piece.size())) {
-            log.Line("CRIT: write(1) errno: %i [%s] [%s]\n", error, shown.c_str(),
+        const bool atLineStart = lineStart;
+        lineStart = piece.back() == '\n';
+        if (first) {
+            first = false;
+            if (!StartsWith(piece, "%!PS")) {
+                log.Line("CRIT: Job data is not PostScript (the queue needs a PostScript PPD) [%s]\n",
+                         shown.c_str());
+                return kExitCancel;
+            }
+        } else if (!inDocument) {
+            // After a document's end a printer-control trailer (a PJL
+            // universal exit, PJL commands, ^D) is dropped; anything else
+            // goes on the job: CUPS's filters write each further file of a
+            // job after the first one's end.
+            if (atLineStart && IsPrinterControl(piece))
+                continue;
+            inDocument = true;
+        } else if (atLineStart) {
+            if (StartsWithAny(piece, kBlockStarts))
+                ++blockDepth;
+            else if (blockDepth > 0 && StartsWithAny(piece, kBlockEnds))
+                --blockDepth;
+            else if (blockDepth == 0 && StartsWith(piece, "%%EOF"))
+                inDocument = false;
+        }
+        if (const int failed = file.Write(piece.data(), piece.size())) {
+            log.Line("CRIT: write(1) errno: %i [%s] [%s]\n", failed, shown.c_str(),
                      Printable(piece, kMaxLoggedPiece).c_str());
             return kExitCancel;
         }
-        if (!titleWritten && StartsWith(piece, "%!PS")) {
+        if (!titleWritten) {
+            // Directly after the "%!PS" header: the relay reads line two.
             const std::string titleLine = MakeTitleLine(job.title);
-            if (const int error = file.Write(titleLine.data(), titleLine.size())) {
-                log.Line("CRIT: write(2) errno: %i [%s] [%s]\n", error, shown.c_str(),
+            if (const int failed = file.Write(titleLine.data(), titleLine.size())) {
+                log.Line("CRIT: write(2) errno: %i [%s] [%s]\n", failed, shown.c_str(),
                          Printable(titleLine, kMaxLoggedText).c_str());
                 return kExitCancel;
             }
             titleWritten = true;
         }
-        if (StartsWith(piece, "%%EOF")) {
-            endSeen = true;
-            break;
-        }
+    }
+    if (first) {
+        log.Line("CRIT: Job has no data [%s]\n", shown.c_str());
+        return kExitCancel;
     }
 
     // A cancel that came while the last read waited, as the input ended,
@@ -181,29 +272,23 @@ int SpoolJob(const JobRequest& job, Log& log)
         return kExitCancel;
     }
 
-    // Mode and owner are set on the open descriptor, never by name: the name
-    // lies in a folder everybody can write to.
-    if (const int error = file.SetMode(S_IRUSR | S_IWUSR)) {
-        log.Line("CRIT: fchmod() errno: %i [%s]\n", error, shown.c_str());
+    // Mode and owner are set on the open descriptor, never by name.
+    if (const int failed = file.SetMode(S_IRUSR | S_IWUSR)) {
+        log.Line("CRIT: fchmod() errno: %i [%s]\n", failed, shown.c_str());
         return kExitCancel;
     }
     const gid_t gid = ::getegid();
-    if (const int error = file.SetOwner(uid, gid))
+    if (const int failed = file.SetOwner(uid, gid))
         log.Line("CRIT: chown( \"%s\", %i, %i ) errno: %i\n", shown.c_str(), static_cast<int>(uid),
-                 static_cast<int>(gid), error);
+                 static_cast<int>(gid), failed);
     else
         log.Line("DEBUG: Spool file owner changed successfuly to %s\n", Printable(job.user, kMaxLoggedText).c_str());
-    if (const int error = file.Close()) {
-        log.Line("CRIT: close() errno: %i [%s]\n", error, shown.c_str());
+    if (const int failed = file.Close()) {
+        log.Line("CRIT: close() errno: %i [%s]\n", failed, shown.c_str());
         return kExitCancel;
     }
     log.Line("DEBUG: Spooling finished\n");
     log.Line("DEBUG: Spooled: %s\n", shown.c_str());
-
-    // The rest of the stream after the first document is not spooled, but it
-    // is read, so that the filter writing it does not fail on a broken pipe.
-    if (endSeen && job.drainInput && !reader.Drain())
-        log.Line("DEBUG: Reading the rest of the job failed, errno: %i\n", reader.Errno());
     return kExitOk;
 }
 
@@ -260,6 +345,7 @@ int RunBackend(int argc, char* argv[])
     }
 
     JobRequest job;
+    job.spoolDir = SpoolDirFromEnvironment();
     job.jobId = argv[1];
     job.user = argv[2];
     job.title = argv[3];
@@ -275,7 +361,6 @@ int RunBackend(int argc, char* argv[])
             log.Line("CRIT: open() errno: %i [%s]\n", errno, name.c_str());
             return kExitCancel;
         }
-        job.drainInput = false;
     } else {
         log.Line("DEBUG: Reading from: stdin\n");
     }

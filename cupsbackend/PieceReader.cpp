@@ -62,19 +62,5 @@ PieceReader::Result PieceReader::Next(std::string_view& piece)
     }
 }
 
-bool PieceReader::Drain()
-{
-    m_begin = m_end = 0;
-    while (!m_eof) {
-        const long got = Fill();
-        if (got < 0)
-            return false;
-        if (got == 0)
-            m_eof = true;
-        m_begin = m_end = 0;
-    }
-    return true;
-}
-
 } // namespace CupsBackend
 } // namespace Corvanta

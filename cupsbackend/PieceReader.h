@@ -26,9 +26,6 @@ public:
     /// returns End; on a read error returns Error with the error number in
     /// `Errno()`.
     Result Next(std::string_view& piece);
-    /// Reads and drops the rest of the stream, so the writer before us does
-    /// not see a broken pipe. Returns false on a read error.
-    bool Drain();
     int Errno() const { return m_errno; }
 
 private:

@@ -13,24 +13,90 @@ namespace CupsBackend {
 SpoolPathResult BuildSpoolPath(std::string_view dir, std::string_view user, std::string_view job, std::string& path)
 {
     path.clear();
-    if (user.find('/') != std::string_view::npos || job.find('/') != std::string_view::npos)
+    if (user.find('/') != std::string_view::npos || job.find('/') != std::string_view::npos || user.empty() ||
+        user == "." || user == "..")
         return SpoolPathResult::HasSlash;
     constexpr std::string_view suffix = ".ps";
     if (dir.size() + user.size() + 1 + job.size() + suffix.size() > kMaxSpoolPath)
         return SpoolPathResult::TooLong;
     path.reserve(kMaxSpoolPath);
-    path.append(dir).append(user).append(1, '_').append(job).append(suffix);
+    path.append(dir).append(user).append(1, '/').append(job).append(suffix);
     return SpoolPathResult::Ok;
 }
 
 bool IsJobId(std::string_view job)
 {
-    if (job.empty())
+    if (job.empty() || job.size() > 10 || job[0] == '0')
         return false;
-    for (const char c : job)
+    long long value = 0;
+    for (const char c : job) {
         if (c < '0' || c > '9')
             return false;
-    return true;
+        value = value * 10 + (c - '0');
+    }
+    return value <= 2147483647LL;
+}
+
+int OpenSpoolRoot(const std::string& dir, int& error)
+{
+    error = 0;
+    if (::mkdir(dir.c_str(), 0711) != 0 && errno != EEXIST) {
+        error = errno;
+        return -1;
+    }
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        error = EPERM;
+    } else if ((info.st_mode & 07777) != 0711 && ::fchmod(fd, 0711) != 0) {
+        error = errno;
+    }
+    if (error) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int OpenUserSpoolDir(int root, const std::string& user, uid_t uid, gid_t gid, int& error)
+{
+    error = 0;
+    bool made = false;
+    if (::mkdirat(root, user.c_str(), 0700) == 0)
+        made = true;
+    else if (errno != EEXIST) {
+        error = errno;
+        return -1;
+    }
+    const int fd = ::openat(root, user.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat info {};
+    if (made && ::fchown(fd, uid, gid) != 0) {
+        error = errno;
+        ::close(fd);
+        ::unlinkat(root, user.c_str(), AT_REMOVEDIR);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISDIR(info.st_mode) || info.st_uid != uid)
+        error = EPERM;
+    else if ((info.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+        error = errno;
+    if (error) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 namespace {
@@ -98,7 +164,11 @@ std::string Printable(std::string_view text, std::size_t maxBytes)
 std::string MakeTitleLine(std::string_view title)
 {
     std::string line(kTitlePrefix);
-    line += Printable(title, kMaxTitleLine - kTitlePrefix.size() - 1);
+    std::string text = Printable(title, kMaxTitleLine - kTitlePrefix.size() - 1);
+    // The name the relay gives a document without one.
+    if (text.find_first_not_of(' ') == std::string::npos)
+        text = "Document";
+    line += text;
     line += '\n';
     return line;
 }
@@ -108,10 +178,10 @@ SpoolFile::~SpoolFile()
     Discard();
 }
 
-int SpoolFile::Create(const std::string& path)
+int SpoolFile::Create(int dir, const std::string& name, const std::string& path)
 {
     Discard();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IWUSR);
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IWUSR);
     if (fd < 0)
         return errno;
     struct stat info {};
@@ -119,10 +189,12 @@ int SpoolFile::Create(const std::string& path)
         const int error = errno;
         // The name is ours (created exclusively a moment ago): take it back.
         ::close(fd);
-        ::unlink(path.c_str());
+        ::unlinkat(dir, name.c_str(), 0);
         return error;
     }
     m_fd = fd;
+    m_dir = dir;
+    m_name = name;
     m_path = path;
     m_created = true;
     m_dev = info.st_dev;
@@ -189,11 +261,11 @@ void SpoolFile::Discard()
     if (!m_created)
         return;
     m_created = false;
-    // Only our own file goes: in a sticky folder nobody else can rename it
-    // away, but the device and inode check makes that plain.
+    // Only our own file goes: the user may have renamed it away meanwhile.
     struct stat info {};
-    if (::lstat(m_path.c_str(), &info) == 0 && info.st_dev == m_dev && info.st_ino == m_ino)
-        ::unlink(m_path.c_str());
+    if (::fstatat(m_dir, m_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == m_dev &&
+        info.st_ino == m_ino)
+        ::unlinkat(m_dir, m_name.c_str(), 0);
 }
 
 } // namespace CupsBackend

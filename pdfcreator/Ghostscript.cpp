@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -160,6 +160,71 @@ std::string FontArray(const std::vector<std::string>& names)
 
 // Child process that is ended and reaped when the guard goes, unless the
 // run has already seen it end.
+// Starts `program` in the folder `dir` with the null device as standard
+// input, `logFd` as standard output and error, no other descriptor, default
+// signal handling, no blocked signals, and SIGKILL as the signal it gets when
+// the calling thread ends. Only async-signal-safe calls run between fork and
+// exec; a failed exec reports its error number through a pipe. Returns 0
+// with `pid` set, or the error number.
+int SpawnChild(const std::string& program, const std::string& dir, int logFd, char* const* argv, char* const* envp,
+               pid_t& pid)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return error;
+    }
+    if (child == 0) {
+        int error = 0;
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        for (int signal = 1; signal < NSIG; ++signal)
+            if (signal != SIGKILL && signal != SIGSTOP)
+                ::sigaction(signal, &standard, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (::chdir(dir.c_str()) != 0 || null < 0 || ::dup2(null, 0) < 0 || ::dup2(logFd, 1) < 0 ||
+            ::dup2(logFd, 2) < 0)
+            error = errno ? errno : EIO;
+        if (error == 0) {
+            // Everything above 2 goes, but the report pipe closes only at exec.
+            for (int fd = 3; fd < report[1]; ++fd)
+                ::close(fd);
+            ::syscall(SYS_close_range, static_cast<unsigned>(report[1]) + 1, ~0U, 0);
+            ::execve(program.c_str(), argv, envp);
+            error = errno;
+        }
+        while (::write(report[1], &error, sizeof error) < 0 && errno == EINTR) {
+        }
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof error) && error != 0) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return error;
+    }
+    pid = child;
+    return 0;
+}
+
 class ChildGuard {
 public:
     explicit ChildGuard(pid_t pid) : m_pid(pid) {}
@@ -513,28 +578,11 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
 
     // The child gets the null device as input, the private log as output and
     // errors, no other descriptor, its folder as working directory, default
-    // signal handling and no blocked signals.
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_addchdir_np(&actions, jobDir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, log.Get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, log.Get(), 2);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigfillset(&signals);
-    sigdelset(&signals, SIGKILL);
-    sigdelset(&signals, SIGSTOP);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // signal handling and no blocked signals. It is killed when the thread
+    // that starts it (the one that waits for it below) ends, also when the
+    // whole program is killed: no conversion outlives its program.
     pid_t pid = -1;
-    const int spawnError = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const int spawnError = SpawnChild(program, jobDir, log.Get(), argv.data(), envp.data(), pid);
     if (spawnError != 0)
         throw Error(ERR_PROC_CREATE, CORVANTA_HERE, spawnError, "Cannot create GS process");
     ChildGuard child(pid);

@@ -215,8 +215,15 @@ void Document::Open()
 
     if (docInfoObjNum != 0)
         docInfoPresent = true;
-    else
+    else {
+        // A number is kept for the information dictionary that the next save
+        // writes; keeping it is no edit, so the document stays unmodified
+        // until something is changed (nothing is written for an unedited
+        // file, and readers may reopen it as it stands on disk).
+        const bool wasModified = modified;
         CRTGetFreeEntry(docInfoObjNum, docInfoGenNum, options.reuseFreeNumbers, false);
+        modified = wasModified;
+    }
 }
 
 void Document::RepairAfterLoad(PDFVersion headerVersion)

@@ -9,6 +9,7 @@
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageTree.h"
 #include "DOD/DAL/Popup.h"
+#include "DOD/DAL/Screen.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
@@ -142,10 +143,16 @@ void Annotation::SetCoordinates(const RectangleDoubles& rect)
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
+    // A screen's look is its border alone, which this library draws: it is
+    // drawn again for the new rectangle, so other readers keep showing it.
+    const bool redrawScreen =
+        m_Annotation->m_Subtype == ADP::Dictionary_Annotation::SUBTYPE_SCREEN && !m_Annotation->m_AP.IsEmpty();
     DropAppearance();
     MarkModified();
     SetModificationDate();
     m_Annotation->m_Rect = {{rect.x1, rect.y1, rect.x2, rect.y2}};
+    if (redrawScreen)
+        Screen(m_Annotation, m_Page, m_Core).SaveAppearanceStream();
 }
 
 Util::U16String Annotation::GetContents() const

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <map>
+#include <locale>
 #include <sstream>
 
 namespace Corvanta {
@@ -986,6 +987,15 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
 
     MarkModified();
     m_Annotation->m_C = interior.empty() ? std::vector<double>{1, 1, 1} : interior;
+    if (!lines.empty()) {
+        // /DA names the font, size and colour of the text just written.
+        std::ostringstream da;
+        da.imbue(std::locale::classic());
+        da.setf(std::ios::fixed);
+        da.precision(3);
+        da << text[0] << ' ' << text[1] << ' ' << text[2] << " rg /" << kFontResource << ' ' << static_cast<int>(kFontSize) << " Tf";
+        WriteFreeText().m_DA.Reset(new ADP::String(da.str()));
+    }
     ReplaceNormalAppearance(*m_Core, m_Annotation, form);
 }
 

@@ -159,7 +159,9 @@ ADP::Dictionary_AnnotationPtr Page::AddAnnotation(Subtype subtype, const Util::U
         if (A::Markup* markup = annotation->MarkupPart())
             markup->m_CreationDate = Date::GetCurrent();
     if (subtype == A::SUBTYPE_FREE_TEXT)
-        annotation->m_FreeText.m_DA = ADP::StringPtr(new ADP::String("1 0 0 rg /Helv 7.92 Tf"));
+        // What the appearance writer uses (FreeText::SaveAppearanceStream),
+        // so that a reader regenerating from /DA shows the same text.
+        annotation->m_FreeText.m_DA = ADP::StringPtr(new ADP::String("0 0 0 rg /Helv 12 Tf"));
     m_Core->TypedDocument.AddNewObject(annotation);
 
     AnnotsPtr annots = m_Page->m_Annots;

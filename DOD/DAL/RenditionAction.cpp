@@ -41,7 +41,10 @@ RenditionAction::RenditionAction(Rendition::Ptr rendition, std::shared_ptr<Scree
     if (javaScript.size() > kMaxScript)
         throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
     m_screen = screen->GetAnnotationDictionary();
-    m_script.Reset(new ADP::TextString(javaScript));
+    // An empty script is no script: with /JS present a reader runs it
+    // instead of the operation.
+    if (!javaScript.empty())
+        m_script.Reset(new ADP::TextString(javaScript));
     if (!rendition)
         return;
     if (!rendition->GetDictionary().IsEmpty()) {
@@ -97,7 +100,10 @@ ADP::Dictionary_ActionPtr RenditionAction::MakeADPObject() const
     ADP::Dictionary_ActionPtr made = MakeBase(ADP::Dictionary_Action::S_RENDITION);
     made->m_R = m_rendition;
     made->m_AN = m_screen;
-    if (m_operation == Play)
+    // /OP is required unless a script stands in for it (ISO 32000-1, 12.6.4.13);
+    // a play operation with a script is left to the script, as read.
+    const bool scripted = !m_script.IsEmpty() || !m_scriptStream.IsEmpty();
+    if (m_operation == Play && scripted)
         made->m_OP.Reset(nullptr);
     else
         made->m_OP.Reset(new ADP::Integer(static_cast<long long>(m_operation)));

@@ -9,7 +9,9 @@
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringConv.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Corvanta {
 namespace DOD {
@@ -27,6 +29,84 @@ std::int64_t IntegerOf(const ADP::NumberPtr& number)
     if (!(value >= -9.2e18 && value <= 9.2e18))
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
     return static_cast<std::int64_t>(value);
+}
+
+std::uint32_t Le(const std::string& data, std::size_t at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(data[at + std::size_t(i)]);
+    return value;
+}
+
+// What a sound stream needs of a RIFF WAVE file: the samples of its data
+// chunk and the entries its format chunk gives.
+struct WaveSamples {
+    std::uint32_t rate = 0;
+    std::uint32_t channels = 0;
+    std::uint32_t bits = 0;
+    Sound::Encoding encoding = Sound::Raw;
+    std::string samples;
+};
+
+// Reads PCM (8 to 32 bits), A-law and mu-law WAVE files; anything else is
+// ERR_WRONG_FORMAT. Samples wider than a byte are stored most significant
+// byte first, as ISO 32000-1 (13.3) has sound streams; WAVE stores them
+// least significant first.
+WaveSamples ParseWave(const std::string& file)
+{
+    if (file.size() < 12 || file.compare(0, 4, "RIFF") != 0 || file.compare(8, 4, "WAVE") != 0)
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, "not a WAVE file");
+    WaveSamples wave;
+    bool haveFormat = false, haveData = false;
+    std::uint32_t format = 0;
+    std::size_t at = 12;
+    while (at + 8 <= file.size() && !haveData) {
+        const std::string id = file.substr(at, 4);
+        const std::uint64_t size = Le(file, at + 4, 4);
+        const std::size_t body = at + 8;
+        const std::size_t available = file.size() - body;
+        if (id == "fmt ") {
+            if (size < 16 || size > available)
+                throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, "damaged WAVE format chunk");
+            format = Le(file, body, 2);
+            wave.channels = Le(file, body + 2, 2);
+            wave.rate = Le(file, body + 4, 4);
+            wave.bits = Le(file, body + 14, 2);
+            // WAVE_FORMAT_EXTENSIBLE names the format in its sub-format.
+            if (format == 0xFFFE && size >= 26)
+                format = Le(file, body + 24, 2);
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat)
+                throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, "WAVE data before its format");
+            // A writer that did not know the length leaves the rest of the
+            // file as the chunk.
+            wave.samples = file.substr(body, std::size_t(std::min<std::uint64_t>(size, available)));
+            haveData = true;
+        }
+        at = body + std::size_t(std::min<std::uint64_t>(size + (size & 1), available));
+    }
+    if (!haveFormat || !haveData)
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, "WAVE file without format or data");
+    if (wave.channels == 0 || wave.rate == 0)
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, "WAVE file without channels or rate");
+    if (format == 1) {
+        if (wave.bits < 8 || wave.bits > 32 || wave.bits % 8 != 0)
+            throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, "unsupported WAVE sample size");
+        // 8-bit WAVE samples are unsigned, wider ones signed.
+        wave.encoding = wave.bits == 8 ? Sound::Raw : Sound::Signed;
+        const std::size_t width = wave.bits / 8;
+        for (std::size_t i = 0; width > 1 && i + width <= wave.samples.size(); i += width)
+            std::reverse(wave.samples.begin() + std::ptrdiff_t(i), wave.samples.begin() + std::ptrdiff_t(i + width));
+    } else if (format == 6 || format == 7) {
+        if (wave.bits != 8)
+            throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, "unsupported WAVE sample size");
+        wave.encoding = format == 6 ? Sound::ALaw : Sound::muLaw;
+    } else {
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, static_cast<std::int64_t>(format), "unsupported WAVE encoding");
+    }
+    return wave;
 }
 
 } // namespace
@@ -133,13 +213,26 @@ void Sound::SetFile(const Util::U16String& path, const Util::U8String&)
     RunHoldingMedia(CORVANTA_HERE, [&] {
         ADP::Memory::AutoLockPtr pin(m_Annotation);
         WriteSoundPart();
+        Std::String file;
+        ReadWholeFile(Util::ToU8(path), file);
+        WaveSamples wave = ParseWave(file);
         ADP::Stream_SoundPtr made(new ADP::Stream_Sound());
-        ReadWholeFile(Util::ToU8(path), made->Data);
-        made->samplingRate.Reset(new ADP::Number(static_cast<long long>(kFileSampleRate)));
+        made->Data = std::move(wave.samples);
+        made->samplingRate.Reset(new ADP::Number(static_cast<long long>(wave.rate)));
+        made->channels.Reset(new ADP::Integer(static_cast<long long>(wave.channels)));
+        made->bitsPerSample.Reset(new ADP::Integer(static_cast<long long>(wave.bits)));
+        made->encodingFormat.Reset(new ADP::Name(m_Names[kEncodingNames + wave.encoding]));
         m_Core->TypedDocument.AddNewObject(made);
         MarkModified();
         WriteSoundPart().m_SoundStream = made;
     });
+}
+
+void Sound::CheckWaveFile(const Util::U16String& path)
+{
+    Std::String file;
+    ReadWholeFile(Util::ToU8(path), file);
+    ParseWave(file);
 }
 
 std::int64_t Sound::GetNumberOfSoundChannels() const

@@ -42,10 +42,16 @@ public:
     // /R as an integer (a real is cut toward zero).
     std::int64_t GetSampleRate() const;
     void SetSampleRate(const std::int64_t rate);
-    // A new indirect sound stream with the file's bytes and /R
-    // kFileSampleRate replaces /Sound. The second argument is not used.
-    // Nothing changes before the file has been read.
+    // A new indirect sound stream replaces /Sound: the samples of the WAVE
+    // file's data chunk (wider samples most significant byte first) with
+    // /R, /C, /B and /E from its format chunk (PCM: /Raw for 8 bits,
+    // /Signed above; A-law, mu-law). ERR_WRONG_FORMAT for a file that is no
+    // such WAVE file; nothing changes before the file has been read. The
+    // second argument is not used.
     void SetFile(const Util::U16String& path, const Util::U8String& unused = Util::U8String());
+    // Whether SetFile takes the file: ERR_WRONG_FORMAT (with the reason as
+    // the message) when it would refuse it, the read errors of the file.
+    static void CheckWaveFile(const Util::U16String& path);
     std::int64_t GetNumberOfSoundChannels() const;
     void SetNumberOfSoundChannels(const std::int64_t channels);
     // Bits per sample (/B).

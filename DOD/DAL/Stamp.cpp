@@ -1,8 +1,21 @@
 #include "DOD/DAL/Stamp.h"
 
 #include "DOD/ADP/Dictionary_Appearance.h"
+#include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Content/ColorOperators.h"
+#include "DOD/ADP/Content/GraphicsStateOperators.h"
+#include "DOD/ADP/Content/Operators.h"
+#include "DOD/ADP/Content/PathOperators.h"
+#include "DOD/ADP/Content/TextOperators.h"
+#include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/COS/Compression.h"
+#include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace Corvanta {
 namespace DOD {
@@ -125,6 +138,84 @@ void Stamp::SetTransformationMatrix(const Matrix& matrix)
     ADP::Stream_XObject_FormPtr form = EditNormalForm(true);
     ADP::Memory::AutoLockPtr pinForm(form);
     form->matrix = matrix;
+}
+
+namespace {
+
+// Helvetica-Bold's advance widths (per 1000 units) of the printable ASCII
+// codes, to centre a stamp's word without loading a font program.
+const short kBoldWidths[95] = {
+    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667, 611, 778,
+    722, 278, 556, 722, 611, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333,
+    278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
+    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
+
+double BoldWidth(const std::string& text)
+{
+    double units = 0;
+    for (unsigned char c : text)
+        units += (c >= 32 && c < 127) ? kBoldWidths[c - 32] : 556;
+    return units / 1000.0;
+}
+
+} // namespace
+
+void Stamp::WriteWordAppearance(const std::string& word, const std::vector<double>& rgb)
+{
+    CheckDictionary(CORVANTA_HERE);
+    if (rgb.size() != 3)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::string text;
+    for (unsigned char c : word)
+        text += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    const std::array<double, 4> rect = m_Annotation->m_Rect;
+    const double w = std::fabs(rect[2] - rect[0]);
+    const double h = std::fabs(rect[3] - rect[1]);
+    if (!(w > 0) || !(h > 0))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    namespace C = ADP::Content;
+    auto operators =
+        std::make_shared<C::Operators>(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    auto& list = operators->GetOperators();
+    // A light tint of the colour inside a frame of it, the word centred.
+    const double frame = std::min(3.0, std::min(w, h) / 8);
+    list.push_back(new C::Operator_q());
+    list.push_back(new C::Operator_rg(1 - (1 - rgb[0]) * 0.15, 1 - (1 - rgb[1]) * 0.15, 1 - (1 - rgb[2]) * 0.15));
+    list.push_back(new C::Operator_RG(rgb[0], rgb[1], rgb[2]));
+    list.push_back(new C::Operator_w(frame));
+    list.push_back(new C::Operator_re(frame / 2, frame / 2, w - frame, h - frame));
+    list.push_back(new C::Operator_B());
+    const double textWidth = BoldWidth(text);
+    double size = h * 0.55;
+    if (textWidth > 0)
+        size = std::min(size, (w - 4 * frame) / textWidth);
+    size = std::max(size, 1.0);
+    list.push_back(new C::Operator_BT());
+    list.push_back(new C::Operator_Tf("HeBo", size));
+    list.push_back(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
+    list.push_back(new C::Operator_Td((w - textWidth * size) / 2, (h - size * 0.7) / 2));
+    list.push_back(new C::Operator_Tj(text));
+    list.push_back(new C::Operator_ET());
+    list.push_back(new C::Operator_Q());
+
+    ADP::Dictionary_FontPtr font(new ADP::Dictionary_Font());
+    font->subtype = ADP::Dictionary_Font::Type1;
+    font->baseFont = "Helvetica-Bold";
+    font->encodingName = "WinAnsiEncoding";
+    m_Core->TypedDocument.AddNewObject(font);
+    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
+    resources->m_ProcSet = {"PDF", "Text"};
+    resources->m_Font.Entries["HeBo"] = font;
+
+    ADP::Stream_XObject_FormPtr form = EditNormalForm(true);
+    ADP::Memory::AutoLockPtr pinForm(form);
+    form->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, w, h));
+    form->resources = resources;
+    form->Data.clear();
+    operators->Save(std::make_shared<IO::StringBuffer>(form->Data));
+    form.MarkModified();
 }
 
 } // namespace DAL

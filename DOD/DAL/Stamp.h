@@ -51,6 +51,14 @@ public:
     Matrix GetTransformationMatrix() const;
     void SetTransformationMatrix(const Matrix& matrix);
 
+    // Writes the normal appearance of a stamp of this kind: a frame of
+    // `rgb` (three components, each 0 to 1) around a light tint of it,
+    // filling /Rect, and `word` (printable ASCII; anything else shows as
+    // "?") centred in it in Helvetica-Bold of that colour, /BBox [0 0 width
+    // height]. ERR_WRONG_PARAM for a colour of another size or an empty
+    // /Rect.
+    void WriteWordAppearance(const std::string& word, const std::vector<double>& rgb);
+
 private:
     // The /N form made this annotation's own and marked modified; a new
     // indirect form (with /FormType 1 when `formType`) in /AP /N when there

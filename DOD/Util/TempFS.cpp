@@ -4,6 +4,7 @@
 #include "platform/System/Process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -155,8 +156,38 @@ void TempFS::RemoveProcessFiles() const
 {
     if (m_dirPath.empty())
         return;
+    const std::string prefix = ProcessPrefix().substr(m_dirPath.size());
+    RemoveMatching([&](const std::string& name) { return name.compare(0, prefix.size(), prefix) == 0; });
+}
+
+void TempFS::RemoveEndedProcessesFiles() const
+{
+    if (m_dirPath.empty())
+        return;
+    const std::string& start = m_traits.namePrefix;
+    const std::uint32_t self = static_cast<std::uint32_t>(::getpid());
+    RemoveMatching([&](const std::string& name) {
+        // prefix, 8 hexadecimal digits of the process id, "_"
+        if (name.size() < start.size() + 9 || name.compare(0, start.size(), start) != 0 ||
+            name[start.size() + 8] != '_')
+            return false;
+        std::uint32_t pid = 0;
+        for (std::size_t i = start.size(); i < start.size() + 8; ++i) {
+            const char c = name[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F'                               ? c - 'A' + 10
+                                                                                   : -1;
+            if (digit < 0)
+                return false;
+            pid = pid * 16 + std::uint32_t(digit);
+        }
+        return pid != self && pid > 0 && pid <= 0x7fffffffu && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    });
+}
+
+template <typename Matches> void TempFS::RemoveMatching(Matches&& accept) const
+{
     namespace fs = std::filesystem;
-    const std::string prefix = ProcessPrefix();
     std::vector<fs::path> matches;
     // Only entries named with the prefix, and what lies inside them, can
     // match: the folder's own entries are read through a small buffer of
@@ -180,9 +211,9 @@ void TempFS::RemoveProcessFiles() const
             const std::string name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
-            const fs::path path = fs::path(m_dirPath) / name;
-            if (path.native().compare(0, prefix.size(), prefix) != 0)
+            if (!accept(name))
                 continue;
+            const fs::path path = fs::path(m_dirPath) / name;
             matches.push_back(path);
             bool folder = entry->d_type == DT_DIR;
             if (entry->d_type == DT_UNKNOWN) {

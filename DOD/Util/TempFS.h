@@ -120,6 +120,10 @@ public:
     // process's clean-up prefix (folder, name prefix, process id, "_"):
     // files, and folders left empty. Failures are ignored.
     void RemoveProcessFiles() const;
+    // The same for every process of this name prefix that no longer runs
+    // (the folder is the user's own, so their entries are too): what a
+    // killed program left is removed at the next start.
+    void RemoveEndedProcessesFiles() const;
 
     // The clean-up prefix of the current process.
     std::string ProcessPrefix() const;
@@ -129,6 +133,9 @@ public:
 
 private:
     std::string BuildName(const std::string& prefix, const std::string& extension, std::uint32_t counter) const;
+    // Removes the entries of the folder whose names `matches` accepts, with
+    // what lies inside them.
+    template <typename Matches> void RemoveMatching(Matches&& matches) const;
     void CheckNamePieces(const std::string& prefix, const std::string& extension) const;
     std::string DefaultDirPath() const;
     void SeedCounter();

@@ -170,6 +170,9 @@ private:
     // Those of the link, stamp, attachment, sound, movie and screen kinds;
     // the rectangle their pop-up note would be placed from.
     QRectF SetMediaCreationDefaults(AnnotationCreationData* data, const AnnotationPtr& annotation);
+    // False, after telling the user why, for a record whose file cannot
+    // make its annotation (a sound of a file that is no readable WAVE).
+    bool CanCreateFrom(const AnnotationCreationData* data);
     void SetScreenRendition(const ScreenAnnotationCreationData& record, const std::shared_ptr<ScreenAnnotation>& screen);
 
     QVector<AnnotationViewItem*> m_selection;

@@ -43,11 +43,15 @@
 #include "KWB/Wrappers/MediaClip.h"
 #include "KWB/Wrappers/Rendition.h"
 #include "KWB/DebugLogger.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Error.h"
+#include "KWB/Util/StringConversions.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
+
+#include "DOD/DAL/Sound.h"
 
 #include <QFileInfo>
 #include <QLineF>
@@ -342,6 +346,28 @@ void AnnotationController::SetScreenRendition(const ScreenAnnotationCreationData
     }
 }
 
+// A sound is made only of a WAVE file the library can read: anything else
+// is refused with the reason before the page changes.
+bool AnnotationController::CanCreateFrom(const AnnotationCreationData* data)
+{
+    const auto* record = data->annotationType == ANNOT_SOUND ? RecordAs<SoundAnnotationCreationData>(data) : nullptr;
+    if (!record)
+        return true;
+    try {
+        DOD::DAL::Sound::CheckWaveFile(Util::ToPDLU16(record->filePath));
+        return true;
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message("The sound file is refused:") << Message(error);
+    } catch (...) {
+        KWB_LOG << Message("The sound file is refused.");
+    }
+    ErrorMessageDialog::ShowError(
+        tr("The sound cannot be made of this file:\n%1\nOnly WAV files of PCM, A-law or mu-law samples can be used.")
+            .arg(record->filePath),
+        m_view);
+    return false;
+}
+
 AnnotationViewItem* AnnotationController::AddAnnotation(AnnotationCreationData* data, MainDocViewPageItem* pageItem)
 {
     if (!data || !pageItem)
@@ -349,6 +375,8 @@ AnnotationViewItem* AnnotationController::AddAnnotation(AnnotationCreationData* 
     try {
         auto page = std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage());
         if (!page)
+            return nullptr;
+        if (!CanCreateFrom(data))
             return nullptr;
         AnnotationPtr annotation = page->AddAnnotation(data->annotationType);
         if (!annotation)

@@ -214,6 +214,27 @@ void ExcelPreviewData::RemoveRow(int r)
         CellsDropped();
 }
 
+void ExcelPreviewData::RemoveRows(int first, int count)
+{
+    if (count <= 0)
+        return;
+    const long long end = static_cast<long long>(first) + count;
+    auto row = m_rows.lower_bound(first);
+    bool dropped = false;
+    while (row != m_rows.end() && row->first < end) {
+        row = m_rows.erase(row);
+        dropped = true;
+    }
+    if (dropped)
+        CellsDropped();
+    // In rising order, each row lands below every row still to move.
+    while (row != m_rows.end()) {
+        auto node = m_rows.extract(row++);
+        node.key() -= count;
+        m_rows.insert(std::move(node));
+    }
+}
+
 void ExcelPreviewData::CleanRow(int r)
 {
     auto row = m_rows.find(r);

@@ -101,6 +101,9 @@ public:
     void RemoveDataWithDesignator(quint32 designator);
     // Destroys row r; later rows keep their keys.
     void RemoveRow(int r);
+    // Destroys rows first to first + count - 1 and moves every later row up
+    // by `count`, in one pass over the rows that move.
+    void RemoveRows(int first, int count);
     // Destroys the cells of row r; the row stays, empty.
     void CleanRow(int r);
     void Clear();

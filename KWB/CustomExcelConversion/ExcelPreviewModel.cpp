@@ -117,10 +117,7 @@ bool ExcelPreviewModel::removeRows(int first, int count, const QModelIndex& pare
     if (parent.isValid() || first < 0 || count < 1 || first >= rows || count > rows - first)
         return false;
     beginRemoveRows(QModelIndex(), first, first + count - 1);
-    for (int i = 0; i < count; ++i) {
-        m_data->RemoveRow(first);
-        m_data->ShiftRowsUp(first + 1, 1);
-    }
+    m_data->RemoveRows(first, count);
     // Holes before the removed rows still count as rows.
     if (m_data->RowCount() < rows - count)
         m_data->CreateRow(rows - count - 1);
@@ -404,18 +401,30 @@ void ExcelPreviewModel::DeleteData(int row, int column, quint32 rows, quint32 co
     if (row < 0 || column < 0)
         return;
     const long long lastColumn = column + static_cast<long long>(columns);
+    // Rows left empty go, and the rows below move up; a run of such rows
+    // goes in one removal, so a large block costs one pass over the rows.
     int r = row;
-    for (quint32 i = 0; i < rows && r < m_data->RowCount(); ++i) {
-        if (ExcelPreviewData::RowMap* cells = m_data->GetRow(r)) {
-            for (auto cell = cells->lower_bound(column); cell != cells->end() && cell->first < lastColumn;)
-                cell = cells->erase(cell);
-            if (cells->empty()) {
-                // The next row of the block moves up to r.
-                removeRows(r, 1);
-                continue;
+    for (quint32 i = 0; i < rows && r < m_data->RowCount();) {
+        int run = 0;
+        bool kept = false;
+        while (i < rows && r + run < m_data->RowCount()) {
+            ++i;
+            if (ExcelPreviewData::RowMap* cells = m_data->GetRow(r + run)) {
+                for (auto cell = cells->lower_bound(column); cell != cells->end() && cell->first < lastColumn;)
+                    cell = cells->erase(cell);
+                if (cells->empty()) {
+                    ++run;
+                    continue;
+                }
             }
+            // A hole, or a row with cells outside the block: it stays.
+            kept = true;
+            break;
         }
-        ++r;
+        if (run > 0)
+            removeRows(r, run);
+        if (kept)
+            ++r;
     }
     SettleColumns();
     AllDataChanged();

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace Corvanta {
@@ -256,18 +257,18 @@ void AttachmentsWidget::ExportAttachment()
     }
 }
 
-QString AttachmentsWidget::TemporaryCopyPath(const QString& name)
-{
-    const QString last = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    return QDir::cleanPath(GetTempDirPath()) + QLatin1String("/~") + last;
-}
-
 void AttachmentsWidget::OpenFileInProgram()
 {
     if (!m_document || m_table->currentRow() < 0)
         return;
     const QString name = CurrentName();
-    const QString path = TemporaryCopyPath(name);
+    QString path;
+    try {
+        path = GetTempFilePath(QStringLiteral("attachment"), QString());
+    } catch (const Error& error) {
+        ErrorMessageDialog::ShowError(error, this);
+        return;
+    }
     Error error;
     m_document->ExportAttachment(name, path, true, &error);
     if (!error.IsEmpty()) {
@@ -277,7 +278,18 @@ void AttachmentsWidget::OpenFileInProgram()
     if (!QFileInfo(path).isFile())
         return;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    Util::OpenPdfTemporaryFile(path, name, this);
+    QPointer<AttachmentsWidget> self(this);
+    const Util::PdfTabOpener openInTab = [self](const QString& pdf, const QString& shownName) {
+        if (!self)
+            return false;
+        emit self->OpenFilesRequest(FilePathsAndSourceNames{FilePathsAndSourceName{pdf, shownName, QString()}});
+        return true;
+    };
+    QString opened;
+    Util::OpenPdfExportedFile(path, name, QString(), openInTab, this, &opened);
+    // The copy handed to the desktop goes with the document, as the export did.
+    if (!opened.isEmpty() && opened != path && m_document)
+        m_document->AddTempFile(opened);
 }
 
 void AttachmentsWidget::ImportAttachment()

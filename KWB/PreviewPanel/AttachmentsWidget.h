@@ -7,13 +7,16 @@
 // An export never loses the file at the chosen path: the attachment is
 // written into a private staging folder beside the target and renamed over
 // it only when complete; a failure is shown in the error box and the old
-// file stays as it was. A double click writes a copy named "~" and the last
-// component of the attachment's name into the application's private
-// temporary folder (mode 0600, removed when the document closes) and hands
-// it to the desktop through the safe routine (KWB/Util/PdfTargets.h): a PDF,
-// audio or video at once, anything else after a question. Names and
-// descriptions are plain text. Sizes are 64-bit byte counts. GUI thread only.
+// file stays as it was. A double click writes a copy under a fresh name of
+// the application's private temporary folder (mode 0600, removed when the
+// document closes) and opens it through the safe routine
+// (KWB/Util/PdfTargets.h): a PDF in a tab of the application (through
+// OpenFilesRequest), audio or video of the media table through the desktop
+// at once, anything else only after a question, and never under a name or
+// extension taken from the attachment. Names and descriptions are plain
+// text. Sizes are 64-bit byte counts. GUI thread only.
 
+#include "KWB/FilePathsAndSourceName.h"
 #include "KWB/ModeManager/ModeObjectItem.h"
 
 #include <QDateTime>
@@ -71,8 +74,6 @@ public:
     TableWidget* GetTable() const { return m_table; }
     Action* GetExportAction() const { return m_exportAction; }
     PdfDocument* GetDoc() const { return m_document; }
-    // Where a double click puts the copy of the attachment `name`.
-    static QString TemporaryCopyPath(const QString& name);
     // Writes attachment `name` to `path` (staged, then renamed into place);
     // false with `error` filled when anything failed.
     bool ExportTo(const QString& name, const QString& path, class Error* error);
@@ -87,6 +88,10 @@ public slots:
     void ImportAttachInteractionMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
     void ExportAttachInteractionMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
     void DeleteAttachInteractionMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
+
+signals:
+    // A PDF attachment to be shown in a tab of its own.
+    void OpenFilesRequest(KWB::FilePathsAndSourceNames requests);
 
 private:
     QString CurrentName() const;

@@ -206,6 +206,7 @@ void PreviewPanelWidget::SetCurrentDoc(IReadOnlyDoc* doc, unsigned short rotatio
     m_bookmarks->SetDoc(pdf ? doc : nullptr);
     if (!m_attachments) {
         m_attachments = new AttachmentsWidget(GetModeManager(), this);
+        connect(m_attachments, &AttachmentsWidget::OpenFilesRequest, this, &PreviewPanelWidget::OpenFilesRequest);
         AddPanel(tr("Attachments"), Resource(":/Images/PreviewPanel/Attachments/attach-normal.%1"), m_attachments);
     }
     m_attachments->SetDoc(pdf ? qobject_cast<PdfDocument*>(doc) : nullptr);

@@ -4,7 +4,15 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
+#include "KWB/Error.h"
+#include "KWB/FilePathsAndSourceName.h"
+#include "KWB/FileSystem.h"
 #include "KWB/Util/MimeData.h"
+#include "KWB/Views/BasicDocView.h"
+
+#include "DOD/DAL/Document.h"
+#include "DOD/IO/File.h"
+#include "platform/UserFiles/NewFile.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,8 +21,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Corvanta {
 namespace KWB {
@@ -27,27 +40,179 @@ QString Tr(const char* text)
     return QCoreApplication::translate("PdfTargets", text);
 }
 
-bool IsPdfFile(const QString& path)
+const QString kPdfType = QStringLiteral("application/pdf");
+
+// The first 1024 bytes of a regular file; false when it cannot be read.
+bool Head(const QString& path, QByteArray& head)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    return file.read(1024).contains("%PDF-");
+    head = file.read(1024);
+    return true;
+}
+
+// The type QMimeDatabase gives a table row: the row's own type, or where the
+// database does not know that name (audio/mpeg3), the type the row embeds
+// files as ("audio#2fmpeg").
+QMimeType RowType(const QMimeDatabase& db, const QString& type, const QString& embedded)
+{
+    const QMimeType own = db.mimeTypeForName(type);
+    if (own.isValid())
+        return own;
+    QString name = embedded;
+    name.replace(QLatin1String("#2f"), QLatin1String("/"), Qt::CaseInsensitive);
+    return db.mimeTypeForName(name);
+}
+
+// A private file at a fresh name with `extension` holding what `path` held;
+// `path` is gone afterwards. Empty on failure (logged, `path` removed).
+QString MoveToFreshName(const QString& path, const QString& prefix, const QString& extension)
+{
+    QString target;
+    try {
+        target = GetTempFilePath(prefix, extension);
+    } catch (const Error& error) {
+        KWB_LOG << Message("No temporary file name:") << Message(error);
+        QFile::remove(path);
+        return QString();
+    }
+    // The name is taken exclusively first, so the rename replaces a file of
+    // our own and never one that appeared meanwhile.
+    const QByteArray to = QFile::encodeName(target);
+    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::close(fd) != 0 || ::rename(QFile::encodeName(path).constData(), to.constData()) != 0) {
+        KWB_LOG << Message("The exported file could not be renamed:") << Message(target);
+        if (fd >= 0)
+            QFile::remove(target);
+        QFile::remove(path);
+        return QString();
+    }
+    ::chmod(to.constData(), 0600);
+    return target;
+}
+
+bool Ask(const QString& question, QWidget* parent)
+{
+    return QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), parent) == KWBYes;
 }
 
 } // namespace
 
-bool IsPdfMediaFile(const QString& path)
+PdfTabOpener TabOpenerOf(BasicDocView* view)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!suffix.isEmpty()) {
-        const QMap<QString, QString> table = MimeData::InitializeMimeExtension();
-        for (auto it = table.cbegin(); it != table.cend(); ++it)
-            if (it.value().toLower() == suffix)
-                return true;
+    if (!view)
+        return PdfTabOpener();
+    QPointer<BasicDocView> guard(view);
+    return [guard](const QString& path, const QString& shownName) {
+        if (!guard)
+            return false;
+        emit guard->OpenFilesRequest(FilePathsAndSourceNames{FilePathsAndSourceName{path, shownName, QString()}});
+        return true;
+    };
+}
+
+bool IsPdfDocumentFile(const QString& path)
+{
+    QByteArray head;
+    if (!Head(path, head))
+        return false;
+    if (head.startsWith("%PDF-"))
+        return true;
+    if (!head.contains("%PDF-"))
+        return false;
+    // Bytes before the header: a PDF only when the library reads one.
+    try {
+        DOD::DAL::DocumentOptions options;
+        DOD::DAL::Document document(std::make_shared<DOD::IO::File>(path.toUtf8().toStdString(), false, true), nullptr,
+                                    options);
+        return document.GetPageCount() > 0;
+    } catch (const DOD::Error& error) {
+        // An encrypted PDF is one; the tab asks for its password.
+        return error.Code() == DOD::ERR_PDF_NO_SEC_HANDLER || error.Code() == DOD::ERR_PDF_WRONG_PASSWORD;
+    } catch (...) {
+        return false;
     }
-    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name();
-    return type.startsWith(QLatin1String("audio/")) || type.startsWith(QLatin1String("video/"));
+}
+
+QString MediaTableExtension(const QString& mimeType)
+{
+    const QString name = mimeType.trimmed();
+    if (name.isEmpty())
+        return QString();
+    const QString exact = MimeData::GetExtension(name);
+    if (!exact.isEmpty())
+        return exact;
+    const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForName(name);
+    if (!type.isValid())
+        return QString();
+    const QMap<QString, QString> extensions = MimeData::InitializeMimeExtension();
+    const QMap<QString, QString> embedded = MimeData::InitializeEmbedFileMimeType();
+    // The same type (aliases resolve to it) wins over one it inherits from.
+    for (const bool inherited : {false, true})
+        for (auto it = extensions.cbegin(); it != extensions.cend(); ++it) {
+            const QMimeType row = RowType(db, it.key(), embedded.value(it.key()));
+            if (!row.isValid())
+                continue;
+            if (inherited ? type.inherits(row.name()) : row == type)
+                return it.value();
+        }
+    return QString();
+}
+
+PdfTargetContent SniffPdfTarget(const QString& path)
+{
+    PdfTargetContent content;
+    if (IsPdfDocumentFile(path)) {
+        content.kind = PdfTargetContent::Pdf;
+        content.type = kPdfType;
+        content.extension = QStringLiteral("pdf");
+        return content;
+    }
+    content.type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name();
+    content.extension = MediaTableExtension(content.type);
+    if (!content.extension.isEmpty())
+        content.kind = PdfTargetContent::Media;
+    else
+        content.extension = QStringLiteral("bin");
+    return content;
+}
+
+bool OpenPdfExportedFile(const QString& path, const QString& displayName, const QString& claimedType,
+                         const PdfTabOpener& openInTab, QWidget* parent, QString* openedPath)
+{
+    if (openedPath)
+        openedPath->clear();
+    if (!QFileInfo(path).isFile())
+        return false;
+    const PdfTargetContent content = SniffPdfTarget(path);
+    const bool claimMatches =
+        claimedType.trimmed().isEmpty() || MediaTableExtension(claimedType) == content.extension;
+    const bool quiet = (content.kind == PdfTargetContent::Pdf && openInTab) ||
+                       (content.kind == PdfTargetContent::Media && claimMatches);
+    if (!quiet) {
+        const QString question =
+            Tr("The file \"%1\" is of the type %2.\nDo you want to open it?").arg(displayName, content.type);
+        if (!Ask(question, parent)) {
+            QFile::remove(path);
+            return false;
+        }
+    }
+    QString target = path;
+    if (QFileInfo(path).suffix() != content.extension) {
+        const QString prefix = content.kind == PdfTargetContent::Pdf     ? QStringLiteral("document")
+                               : content.kind == PdfTargetContent::Media ? QStringLiteral("media")
+                                                                         : QStringLiteral("file");
+        target = MoveToFreshName(path, prefix, content.extension);
+        if (target.isEmpty())
+            return false;
+    }
+    if (content.kind == PdfTargetContent::Pdf && openInTab)
+        return openInTab(target, displayName);
+    if (openedPath)
+        *openedPath = target;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
 bool IsSafePdfUri(const QString& uri)
@@ -79,20 +244,6 @@ bool OpenPdfUri(const QString& uri, QWidget* parent)
     return QDesktopServices::openUrl(QUrl(uri.trimmed(), QUrl::TolerantMode));
 }
 
-bool OpenPdfTemporaryFile(const QString& path, const QString& displayName, QWidget* parent)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    if (!IsPdfFile(path) && !IsPdfMediaFile(path)) {
-        const QString type = QMimeDatabase().mimeTypeForFile(path).name();
-        const QString question =
-            Tr("The attachment \"%1\" is of the type %2.\nDo you want to open it?").arg(displayName, type);
-        if (QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), parent) != 1)
-            return false;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 QString ResolvePdfPath(const QString& path, const QString& documentPath)
 {
     if (path.isEmpty())
@@ -104,7 +255,8 @@ QString ResolvePdfPath(const QString& path, const QString& documentPath)
     return QDir::cleanPath(QFileInfo(documentPath).absoluteDir().absoluteFilePath(path));
 }
 
-bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, QWidget* parent)
+bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, const PdfTabOpener& openInTab,
+                       QWidget* parent)
 {
     const QString target = ResolvePdfPath(path, documentPath);
     const QFileInfo info(target);
@@ -113,13 +265,39 @@ bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, QWidget
         InfoMessageDialog::ShowInfo(Tr("The file does not exist:\n%1").arg(target.isEmpty() ? path : target), parent);
         return false;
     }
-    if (!(info.isFile() && IsPdfFile(target))) {
-        const QString question =
-            Tr("The document asks to open this file, which is no PDF document:\n%1\nDo you want to open it?")
-                .arg(target);
-        if (QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), parent) != KWBYes)
+    if (openInTab && info.isFile() && IsPdfDocumentFile(target)) {
+        if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+            return openInTab(target, QString());
+        // The application opens documents by their extension: a private
+        // copy named ".pdf", titled after the user's file.
+        QFile source(target);
+        QString copy;
+        try {
+            copy = GetTempFilePath(QStringLiteral("document"), QStringLiteral("pdf"));
+        } catch (const Error& error) {
+            KWB_LOG << Message("No temporary file name:") << Message(error);
             return false;
+        }
+        Platform::NewFileStep step = Platform::NewFileStep::None;
+        if (!source.open(QIODevice::ReadOnly) ||
+            Platform::CopyNewFile(QFile::encodeName(copy).toStdString(), source.handle(), step) != 0) {
+            KWB_LOG << Message("The document could not be copied:") << Message(target);
+            ErrorMessageDialog::ShowError(Tr("The file could not be read:\n%1").arg(target), parent);
+            return false;
+        }
+        return openInTab(copy, target);
     }
+    const QString type =
+        info.isFile() ? QMimeDatabase().mimeTypeForFile(target, QMimeDatabase::MatchContent).name() : QString();
+    const QString question =
+        (type.isEmpty()
+             ? Tr("The document asks to open this file, which is no PDF document:\n%1\nDo you want to open it?")
+                   .arg(target)
+             : Tr("The document asks to open this file, which is no PDF document:\n%1\nIts type is %2.\n"
+                  "Do you want to open it?")
+                   .arg(target, type));
+    if (!Ask(question, parent))
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
@@ -142,7 +320,7 @@ bool StartPdfProgram(const QString& commandLine, const QString& documentPath, QW
     for (int i = 0; i < arguments.size(); ++i)
         shown += Tr("\nArgument %1: %2").arg(i + 1).arg(arguments.at(i));
     shown += Tr("\nDo you want to start it?");
-    if (QuestionMessageDialog::ShowQuestion(shown, KWBYes | KWBNo, QString(), parent) != KWBYes)
+    if (!Ask(shown, parent))
         return false;
     const QString folder = documentPath.isEmpty() ? QString() : QFileInfo(documentPath).absolutePath();
     if (!QProcess::startDetached(program, arguments, folder)) {

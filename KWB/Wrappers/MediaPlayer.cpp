@@ -1,19 +1,13 @@
 #include "KWB/Wrappers/MediaPlayer.h"
 
 #include "KWB/DebugLogger.h"
-#include "KWB/Dialogs/QuestionMessageDialog.h"
 #include "KWB/Error.h"
 #include "KWB/FileSystem.h"
-#include "KWB/Util/MimeData.h"
-#include "KWB/Util/PdfTargets.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QUrl>
 
 namespace Corvanta {
 namespace KWB {
@@ -39,27 +33,13 @@ bool IsInTemporaryFolder(const QString& path)
 
 } // namespace
 
-QString MediaPlayer::MediaExtension(const QString& mimeType, const QString& extension)
-{
-    const QString table = MimeData::GetExtension(mimeType.trimmed());
-    QString reduced;
-    for (const QChar c : table.isEmpty() ? extension : table) {
-        const ushort u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-            reduced += c;
-        if (reduced.size() == 8)
-            break;
-    }
-    return reduced;
-}
-
-QString MediaPlayer::ExportToTemporaryFile(const Exporter& exporter, const QString& mimeType, const QString& extension)
+QString MediaPlayer::ExportToTemporaryFile(const Exporter& exporter)
 {
     if (!exporter)
         return QString();
     QString path;
     try {
-        path = GetTempFilePath(QStringLiteral("media"), MediaExtension(mimeType, extension));
+        path = GetTempFilePath(QStringLiteral("export"), QString());
     } catch (const Error& error) {
         KWB_LOG << Message("No temporary file for the media:") << Message(error);
         return QString();
@@ -89,35 +69,20 @@ QString MediaPlayer::ExportToTemporaryFile(const Exporter& exporter, const QStri
     return path;
 }
 
-bool MediaPlayer::OpenTemporaryFile(const QString& path, QWidget* parent)
-{
-    if (!IsInTemporaryFolder(path))
-        return false;
-    if (!Util::IsPdfMediaFile(path)) {
-        const QString type = QMimeDatabase().mimeTypeForFile(path).name();
-        const QString question = Tr("The media of this document is of the type %1, which is no audio or video.\n"
-                                    "Do you want to open it?")
-                                     .arg(type);
-        if (QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), parent) != KWBYes)
-            return false;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-bool MediaPlayer::PlayMedia(const Exporter& exporter, const QString& mimeType, const QString& extension,
-                            QWidget* parent, QString* exportedPath)
+bool MediaPlayer::PlayMedia(const Exporter& exporter, const QString& mimeType, const QString& displayName,
+                            QWidget* parent, QString* exportedPath, const Util::PdfTabOpener& openInTab)
 {
     QString path;
     if (exportedPath && IsInTemporaryFolder(*exportedPath))
         path = *exportedPath;
-    else {
-        path = ExportToTemporaryFile(exporter, mimeType, extension);
-        if (exportedPath)
-            *exportedPath = path;
-    }
+    else
+        path = ExportToTemporaryFile(exporter);
+    if (exportedPath)
+        exportedPath->clear();
     if (path.isEmpty())
         return false;
-    return OpenTemporaryFile(path, parent);
+    const QString name = displayName.isEmpty() ? Tr("media") : displayName;
+    return Util::OpenPdfExportedFile(path, name, mimeType, openInTab, parent, exportedPath);
 }
 
 } // namespace KWB

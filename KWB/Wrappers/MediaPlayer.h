@@ -4,18 +4,20 @@
 //
 // PlayMedia writes the media through `exporter` into a fresh file of the
 // application's private temporary folder (KWB::GetTempFilePath, mode 0600)
-// and asks the desktop to open it (QDesktopServices::openUrl of the file's
-// URL, which tests intercept with a "file" URL handler). The file's
-// extension is the media table's for `mimeType` (KWB::MimeData), else
-// `extension` (the last extension of the clip's file name, a sound's /CO)
-// reduced to ASCII letters and digits, at most 8, else none; no other text
-// of the PDF becomes part of the path. Audio and video (an extension of the
-// media table, else a content type audio/* or video/*) open at once; any
-// other file only after a yes/no question (default No) naming the type
-// found. With `exportedPath`, a file recorded there that still exists in the
-// private folder is opened again instead of exporting anew, and a new export
-// is recorded there. Answers whether the desktop was asked to open the file.
-// GUI thread only; no lock is held while opening.
+// and opens it by the rules of KWB/Util/PdfTargets.h: audio and video whose
+// sniffed type is one of the media table's (and agrees with `mimeType`, the
+// clip's own type, when it has one) go to the desktop at once under a fresh
+// name with the table's extension; anything else only after a yes/no
+// question naming `displayName` and the type found, under a fresh name
+// ending in the table's extension, "pdf" or "bin". No text of the PDF
+// becomes part of the path. A PDF clip opens in a tab through `openInTab`
+// where there is one. With `exportedPath`, a file recorded there that
+// still exists in the private folder is opened again instead of exporting
+// anew, and the file handed to the desktop is recorded there. Answers
+// whether the media was opened. GUI thread only; no lock is held while
+// opening.
+
+#include "KWB/Util/PdfTargets.h"
 
 #include <QString>
 
@@ -31,17 +33,14 @@ public:
     // Writes the media to the path given; true when it did.
     using Exporter = std::function<bool(const QString& path)>;
 
-    static bool PlayMedia(const Exporter& exporter, const QString& mimeType, const QString& extension,
-                          QWidget* parent, QString* exportedPath = nullptr);
+    static bool PlayMedia(const Exporter& exporter, const QString& mimeType, const QString& displayName,
+                          QWidget* parent, QString* exportedPath = nullptr,
+                          const Util::PdfTabOpener& openInTab = Util::PdfTabOpener());
 
-    // The exported file's extension by the rule above (empty for none).
-    static QString MediaExtension(const QString& mimeType, const QString& extension);
-    // A new file in the private temporary folder holding the media, mode
-    // 0600; empty when nothing was written (the failure is logged).
-    static QString ExportToTemporaryFile(const Exporter& exporter, const QString& mimeType, const QString& extension);
-    // Opens an exported file: audio and video at once, anything else after
-    // the question.
-    static bool OpenTemporaryFile(const QString& path, QWidget* parent);
+    // A new file in the private temporary folder, without extension, holding
+    // the media, mode 0600; empty when nothing was written (the failure is
+    // logged).
+    static QString ExportToTemporaryFile(const Exporter& exporter);
 };
 
 } // namespace KWB

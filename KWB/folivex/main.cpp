@@ -12,6 +12,7 @@
 #include "KWB/Conversion/ConversionOutputs.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/DebugLogger.h"
+#include "KWB/Dialogs/TempFolderNotice.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/ErrorHandler.h"
 #include "KWB/FileSystem.h"
@@ -37,6 +38,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdio>
 #include <poll.h>
@@ -127,7 +129,11 @@ int main(int argc, char** argv)
 
     const QString dataDir = QDir::toNativeSeparators(KWB::GetDataDirPath(true));
     const QString userDataDir = QDir::toNativeSeparators(KWB::GetUserDataDirPath(true));
-    const QString tempRoot;
+    // The engines work in the program's own private temporary folder.
+    const QString tempRoot = KWB::GetTempDirPath();
+    // A temporary folder somebody else took under the user's name does not
+    // stop the program: it works in a folder of its own and says so.
+    KWB::NoticeTempDirFallback();
 
     MAIN_LOG << KWB::Message("TDL Initialization is started!");
     const TDL::Error tdl = TDL::Initialize();

@@ -1,14 +1,17 @@
 #include "KWB/printrelay/DirectoryWatcher.h"
 
 #include "KWB/DebugLogger.h"
-#include "KWB/FileSystem.h"
+#include "cupsbackend/SpoolFile.h"
 
 #include <QString>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,18 +20,13 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace Corvanta {
 namespace PCR {
 
 namespace {
 
-void LogRejected(const std::string& path, const char* reason)
-{
-    KWB_LOG << KWB::Message(QStringLiteral("Spool file \"%1\" not taken: %2")
-                                .arg(QString::fromUtf8(path.c_str()), QString::fromLatin1(reason)));
-}
+constexpr const char* kClaimMark = ".taken.";
 
 std::string Narrow(const std::wstring& path)
 {
@@ -41,75 +39,67 @@ bool SameFile(const struct stat& a, const struct stat& b)
            a.st_nlink == b.st_nlink;
 }
 
-// Copies the rest of `fd` from offset 0 into a new private file; its path, or
-// empty when that failed (nothing is left then).
-std::string CopyToPrivateFile(int fd)
+// "<digits>.ps" + kClaimMark + "<pid>": the claim of a relay; its job name and
+// the relay's process id.
+bool IsClaim(const std::string& name, std::string& job, long& pid)
 {
-    std::string copy;
-    int out = -1;
-    try {
-        for (int attempt = 0; attempt < 8 && out < 0; ++attempt) {
-            copy = KWB::GetTempFilePath(QStringLiteral("job"), QStringLiteral("ps")).toUtf8().toStdString();
-            out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (out < 0 && errno != EEXIST)
-                return std::string();
-        }
-    } catch (...) {
-        return std::string();
-    }
-    if (out < 0)
-        return std::string();
-    bool ok = ::lseek(fd, 0, SEEK_SET) == 0;
-    std::vector<char> buffer(1 << 16);
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
-    }
-    if (::close(out) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(copy.c_str());
-        return std::string();
-    }
-    return copy;
+    const std::size_t mark = name.find(kClaimMark);
+    if (mark == std::string::npos)
+        return false;
+    job = name.substr(0, mark);
+    int number = 0;
+    if (!PortMon::DirectoryWatcher::IsPrintJobFile(job, number))
+        return false;
+    const std::string digits = name.substr(mark + std::strlen(kClaimMark));
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    pid = std::strtol(digits.c_str(), nullptr, 10);
+    return pid > 0;
 }
 
 } // namespace
 
 void RemoveTakenSpoolFile(const std::wstring& spoolPath, const SpoolJobFile& file)
 {
-    if (!file.copyPath.empty())
-        ::unlink(Narrow(file.copyPath).c_str());
-    const std::string spool = Narrow(spoolPath);
-    struct stat now {};
-    if (!spool.empty() && ::lstat(spool.c_str(), &now) == 0 && now.st_dev == file.device && now.st_ino == file.inode)
-        ::unlink(spool.c_str());
+    for (const std::wstring& path : {spoolPath, file.copyPath}) {
+        const std::string narrow = Narrow(path);
+        struct stat now {};
+        if (!narrow.empty() && ::lstat(narrow.c_str(), &now) == 0 && now.st_dev == file.device &&
+            now.st_ino == file.inode)
+            ::unlink(narrow.c_str());
+    }
 }
 
 MessageTransport::~MessageTransport() = default;
 
 void MessageTransport::OnError(const Error&) {}
 
+void MessageTransport::OnRejected(const std::wstring&, const std::wstring&) {}
+
 namespace PortMon {
+
+std::string UserSpoolDir()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name ||
+        !*found->pw_name)
+        return std::string();
+    std::string dir = CupsBackend::kDefaultSpoolDir;
+    if (const char* value = std::getenv(CupsBackend::kSpoolDirVariable); value && value[0] == '/')
+        dir = value;
+    if (dir.back() != '/')
+        dir += '/';
+    return dir + found->pw_name + "/";
+}
 
 DirectoryWatcher::DirectoryWatcher(MessageTransport* transport, std::string watchDir, unsigned int waitStep,
                                    unsigned int waitLimit)
     : m_transport(transport), m_watchDir(std::move(watchDir)), m_waitStep(waitStep), m_waitLimit(waitLimit),
-      m_userId(::geteuid())
+      m_userId(::geteuid()), m_claimSuffix(kClaimMark + std::to_string(::getpid()))
 {
-    if (m_watchDir.empty() || m_watchDir.back() != '/')
+    if (!m_watchDir.empty() && m_watchDir.back() != '/')
         m_watchDir += '/';
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -148,80 +138,41 @@ bool DirectoryWatcher::Sleep(unsigned int seconds)
     return !m_shutdown;
 }
 
-bool DirectoryWatcher::IsPrintJobFile(const std::string& name, int& jobNumber) const
+bool DirectoryWatcher::IsPrintJobFile(const std::string& name, int& jobNumber)
 {
-    if (m_userName.empty() || name.size() < m_userName.size() + 5)
+    static const std::string suffix = ".ps";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    if (name.compare(0, m_userName.size(), m_userName) != 0 || name[m_userName.size()] != '_')
-        return false;
-    if (name.compare(name.size() - m_suffix.size(), m_suffix.size(), m_suffix) != 0)
-        return false;
-    const std::size_t begin = m_userName.size() + 1;
-    const std::size_t end = name.size() - m_suffix.size();
-    if (end <= begin)
+    const std::size_t end = name.size() - suffix.size();
+    if (end > 10 || name[0] == '0')
         return false;
     long long number = 0;
-    for (std::size_t i = begin; i < end; ++i) {
+    for (std::size_t i = 0; i < end; ++i) {
         const char c = name[i];
         if (c < '0' || c > '9')
             return false;
         number = number * 10 + (c - '0');
-        if (number > INT_MAX)
-            return false;
     }
+    if (number > INT_MAX)
+        return false;
     jobNumber = int(number);
     return true;
 }
 
-bool DirectoryWatcher::Met(const std::string& name) const
+std::vector<std::pair<int, std::string>> DirectoryWatcher::ScanFolder() const
 {
-    return m_metNames.count(name) != 0;
-}
-
-namespace {
-std::tuple<std::string, dev_t, ino_t, long long, long> Identity(const std::string& name, const struct stat& st)
-{
-    return std::make_tuple(name, st.st_dev, st.st_ino, (long long)st.st_ctim.tv_sec, long(st.st_ctim.tv_nsec));
-}
-} // namespace
-
-void DirectoryWatcher::Remember(const std::string& name, const struct stat& st)
-{
-    m_metNames.insert(name);
-    m_metFiles.insert(Identity(name, st));
-}
-
-bool DirectoryWatcher::CheckForPrintJob(std::string& path, int& jobNumber)
-{
+    std::vector<std::pair<int, std::string>> jobs;
     DIR* dir = ::opendir(m_watchDir.c_str());
     if (!dir)
-        return false;
-    std::string chosen;
-    int chosenNumber = 0;
+        return jobs;
     while (dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
         int number = 0;
-        if (!IsPrintJobFile(name, number))
-            continue;
-        if (Met(name)) {
-            // A new file under a name met before is a new job.
-            struct stat st {};
-            const std::string full = m_watchDir + name;
-            if (::lstat(full.c_str(), &st) != 0 || m_metFiles.count(Identity(name, st)))
-                continue;
-            m_metNames.erase(name);
-        }
-        if (chosen.empty() || number < chosenNumber) {
-            chosen = name;
-            chosenNumber = number;
-        }
+        if (IsPrintJobFile(entry->d_name, number))
+            jobs.emplace_back(number, entry->d_name);
     }
     ::closedir(dir);
-    if (chosen.empty())
-        return false;
-    path = m_watchDir + chosen;
-    jobNumber = chosenNumber;
-    return true;
+    std::sort(jobs.begin(), jobs.end());
+    return jobs;
 }
 
 std::wstring DirectoryWatcher::GetPrintJobOrigin(int fd)
@@ -268,100 +219,188 @@ std::wstring DirectoryWatcher::GetPrintJobOrigin(int fd)
     return title.toStdWString();
 }
 
-DirectoryWatcher::Intake DirectoryWatcher::TakeJob(const std::string& path)
+void DirectoryWatcher::Reject(const std::string& name, const struct stat* st, const char* reason, bool remove)
 {
-    const std::string name = path.substr(m_watchDir.size());
-    struct stat st {};
-    // Measured by the clock: a change in the folder shortens a step.
-    const auto waitStart = std::chrono::steady_clock::now();
-    for (;;) {
-        if (::lstat(path.c_str(), &st) != 0) {
-            m_metNames.insert(name);
-            LogRejected(path, "gone");
-            return Intake::Rejected;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            Remember(name, st);
-            LogRejected(path, S_ISLNK(st.st_mode) ? "a symbolic link" : "not a regular file");
-            return Intake::Rejected;
-        }
-        if (st.st_nlink != 1) {
-            Remember(name, st);
-            LogRejected(path, "more than one link");
-            return Intake::Rejected;
-        }
-        const mode_t mode = st.st_mode & 07777;
-        if (st.st_uid == m_userId && mode == 0600)
-            break;
-        if (st.st_uid == 0 && (mode & 0077) == 0) {
-            // The backend is still writing it.
-            const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::steady_clock::now() - waitStart)
-                                    .count();
-            if (waited >= (long long)m_waitLimit) {
-                Remember(name, st);
-                LogRejected(path, "still being written after the waiting time");
-                return Intake::Rejected;
-            }
-            if (!Sleep(m_waitStep))
-                return Intake::Stopped;
-            continue;
-        }
-        Remember(name, st);
-        LogRejected(path, st.st_uid == m_userId ? "mode is not 0600" : "owned by another user");
-        return Intake::Rejected;
+    const std::string path = m_watchDir + name;
+    if (st && m_kept.count({st->st_dev, st->st_ino}))
+        return;
+    bool removed = false;
+    if (remove)
+        removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (!removed && st)
+        m_kept.insert({st->st_dev, st->st_ino});
+    KWB_LOG << KWB::Message(QStringLiteral("Spool file \"%1\" not taken: %2%3")
+                                .arg(QString::fromUtf8(path.c_str()), QString::fromLatin1(reason),
+                                     removed ? QStringLiteral(" (removed)") : QStringLiteral(" (left in place)")));
+    // A claimed file is reported by the job's own name.
+    const std::string job = name.substr(0, name.find(kClaimMark));
+    try {
+        m_transport->OnRejected(QString::fromUtf8(job.c_str()).toStdWString(),
+                                QString::fromLatin1(reason).toStdWString());
+    } catch (...) {
     }
+}
 
-    Remember(name, st);
+DirectoryWatcher::Intake DirectoryWatcher::TakeClaimed(const std::string& claim, const struct stat& before)
+{
+    const std::string path = m_watchDir + claim;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        LogRejected(path, "cannot be opened");
-        return Intake::Rejected;
-    }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !SameFile(st, opened)) {
-        ::close(fd);
-        LogRejected(path, "changed while it was opened");
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !SameFile(before, opened)) {
+        if (fd >= 0)
+            ::close(fd);
+        Reject(claim, nullptr, "changed while it was taken");
         return Intake::Rejected;
     }
     const std::wstring title = GetPrintJobOrigin(fd);
+    ::close(fd);
     if (title.empty()) {
-        ::close(fd);
-        LogRejected(path, "no title");
+        Reject(claim, &opened, "no title line");
         return Intake::Rejected;
     }
     SpoolJobFile file;
-    file.device = st.st_dev;
-    file.inode = st.st_ino;
-    const std::string copy = CopyToPrivateFile(fd);
-    ::close(fd);
-    if (copy.empty()) {
-        LogRejected(path, "cannot be copied into the private folder");
-        return Intake::Rejected;
-    }
-    file.copyPath = QString::fromUtf8(copy.c_str()).toStdWString();
+    file.device = opened.st_dev;
+    file.inode = opened.st_ino;
+    file.copyPath = QString::fromUtf8(path.c_str()).toStdWString();
     try {
-        m_transport->OnNewJob(title, QString::fromUtf8(path.c_str()).toStdWString(), file);
+        m_transport->OnNewJob(title, file.copyPath, file);
     } catch (...) {
-        ::unlink(copy.c_str());
-        LogRejected(path, "the job could not be queued");
+        // Left claimed: the next start of the relay takes it again.
+        KWB_LOG << KWB::Message(QStringLiteral("Spool file \"%1\": the job could not be queued")
+                                    .arg(QString::fromUtf8(path.c_str())));
         return Intake::Rejected;
     }
     return Intake::Taken;
 }
 
+DirectoryWatcher::Intake DirectoryWatcher::Examine(const std::string& name)
+{
+    const std::string path = m_watchDir + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        m_pending.erase(name);
+        return Intake::Gone;
+    }
+    if (m_kept.count({st.st_dev, st.st_ino}))
+        return Intake::Gone;
+    if (S_ISDIR(st.st_mode)) {
+        Reject(name, &st, "a folder", false);
+        return Intake::Rejected;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Reject(name, &st, S_ISLNK(st.st_mode) ? "a symbolic link" : "not a regular file");
+        return Intake::Rejected;
+    }
+    if (st.st_nlink != 1) {
+        Reject(name, &st, "more than one link");
+        return Intake::Rejected;
+    }
+    const mode_t mode = st.st_mode & 07777;
+    const bool complete = st.st_uid == m_userId && mode == 0600;
+    if (!complete && st.st_uid == 0 && (mode & 0077) == 0) {
+        // The backend is still writing it: the next scans look again.
+        const auto now = std::chrono::steady_clock::now();
+        auto it = m_pending.find(name);
+        if (it == m_pending.end() || it->second.device != st.st_dev || it->second.inode != st.st_ino)
+            it = m_pending.insert_or_assign(name, Pending{st.st_dev, st.st_ino, now}).first;
+        if (now - it->second.since >= std::chrono::seconds(m_waitLimit)) {
+            m_pending.erase(it);
+            Reject(name, &st, "still being written after the waiting time");
+            return Intake::Rejected;
+        }
+        return Intake::Waiting;
+    }
+    m_pending.erase(name);
+    if (!complete) {
+        Reject(name, &st, st.st_uid == m_userId ? "mode is not 0600" : "owned by another user");
+        return Intake::Rejected;
+    }
+    const std::string claim = name + m_claimSuffix;
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, (m_watchDir + claim).c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == ENOENT)
+            return Intake::Gone; // another relay of the user took it
+        Reject(name, &st, "cannot be claimed", false);
+        return Intake::Rejected;
+    }
+    return TakeClaimed(claim, st);
+}
+
+void DirectoryWatcher::RecoverClaims()
+{
+    DIR* dir = ::opendir(m_watchDir.c_str());
+    if (!dir)
+        return;
+    std::vector<std::pair<std::string, std::string>> orphans;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string job;
+        long pid = 0;
+        if (!IsClaim(entry->d_name, job, pid) || pid == long(::getpid()))
+            continue;
+        // A relay that still runs keeps its claims.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        orphans.emplace_back(entry->d_name, job);
+    }
+    ::closedir(dir);
+    std::sort(orphans.begin(), orphans.end(),
+              [](const auto& a, const auto& b) { return a.second.size() != b.second.size()
+                                                            ? a.second.size() < b.second.size()
+                                                            : a.second < b.second; });
+    for (const auto& [name, job] : orphans) {
+        if (m_shutdown)
+            return;
+        const std::string claim = job + m_claimSuffix;
+        if (::renameat2(AT_FDCWD, (m_watchDir + name).c_str(), AT_FDCWD, (m_watchDir + claim).c_str(),
+                        RENAME_NOREPLACE) != 0)
+            continue;
+        struct stat st {};
+        if (::lstat((m_watchDir + claim).c_str(), &st) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != m_userId || (st.st_mode & 07777) != 0600) {
+            Reject(claim, &st, "a left claim that is no complete job");
+            continue;
+        }
+        KWB_LOG << KWB::Message(QStringLiteral("Spool file \"%1\" of a relay that ended is taken again")
+                                    .arg(QString::fromUtf8((m_watchDir + job).c_str())));
+        TakeClaimed(claim, st);
+    }
+}
+
+bool DirectoryWatcher::FolderUsable()
+{
+    struct stat st {};
+    const char* problem = nullptr;
+    if (::lstat(m_watchDir.c_str(), &st) != 0)
+        problem = "does not exist yet (the backend makes it with the first job)";
+    else if (!S_ISDIR(st.st_mode) || st.st_uid != m_userId)
+        problem = "is not a folder of the user's own";
+    if (problem) {
+        m_watching = false;
+        if (!m_folderReported)
+            KWB_LOG << KWB::Message(QStringLiteral("Spool folder \"%1\" %2")
+                                        .arg(QString::fromUtf8(m_watchDir.c_str()), QString::fromLatin1(problem)));
+        m_folderReported = true;
+        return false;
+    }
+    if ((st.st_mode & 0077) != 0) {
+        ::chmod(m_watchDir.c_str(), 0700);
+        KWB_LOG << KWB::Message(QStringLiteral("Spool folder \"%1\" made private again")
+                                    .arg(QString::fromUtf8(m_watchDir.c_str())));
+    }
+    if (!m_watching && m_notify >= 0)
+        m_watching = ::inotify_add_watch(m_notify, m_watchDir.c_str(),
+                                         IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB) >= 0;
+    m_folderReported = false;
+    return true;
+}
+
 void DirectoryWatcher::run()
 {
-    if (m_userName.empty()) {
+    if (m_userName.empty() || m_watchDir.empty()) {
         KWB_LOG << KWB::Message("No user name for the relay's user: spool files are not watched");
         return;
     }
     m_notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_notify >= 0 &&
-        ::inotify_add_watch(m_notify, m_watchDir.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB) < 0) {
-        ::close(m_notify);
-        m_notify = -1;
-    }
     struct Closer {
         int& fd;
         ~Closer()
@@ -371,15 +410,31 @@ void DirectoryWatcher::run()
             fd = -1;
         }
     } closer{m_notify};
+    m_watching = false;
+    bool recovered = false;
     while (!m_shutdown) {
-        std::string path;
-        int number = 0;
-        if (CheckForPrintJob(path, number)) {
-            if (TakeJob(path) == Intake::Stopped)
+        if (!FolderUsable()) {
+            if (!Sleep(1))
                 return;
             continue;
         }
-        if (!Sleep(1))
+        if (!recovered) {
+            RecoverClaims();
+            recovered = true;
+        }
+        const std::vector<std::pair<int, std::string>> jobs = ScanFolder();
+        bool taken = false;
+        for (const auto& job : jobs) {
+            if (m_shutdown)
+                return;
+            taken = Examine(job.second) == Intake::Taken || taken;
+        }
+        // Forget files being written that are gone.
+        for (auto it = m_pending.begin(); it != m_pending.end();) {
+            const bool listed = std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.second == it->first; });
+            it = listed ? std::next(it) : m_pending.erase(it);
+        }
+        if (!taken && !Sleep(m_pending.empty() ? 1 : m_waitStep))
             return;
     }
 }

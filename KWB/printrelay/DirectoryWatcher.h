@@ -1,20 +1,28 @@
 #pragma once
 // The print relay's end of the spool handover. On a thread of its own the
-// watcher scans the spool folder for files named user "_" number ".ps" of
-// the relay's user, takes the lowest number it has not met yet, checks that
-// the file is a complete job of the user's own (never a link, a hard link,
-// another user's file or anything but a regular file), copies it from the
-// descriptor it checked into a private file and hands the job on.
+// watcher looks into the user's own spool folder (the backend's spool folder
+// followed by the login name; nobody but root and the user can put anything
+// there) for the files the backend makes, job ".ps" with a job number written
+// without leading zeros, and hands each complete one on.
 //
-// Every spool file met (handed on or rejected) is remembered by name, device
-// and inode for the life of the watcher and passed over afterwards, so no
-// file is taken twice and none holds back another. Each rejection writes one
-// log line with the name and the reason; nothing of a rejected file is read.
+// One scan's list is worked through in job-number order: a file still being
+// written (root's, no access for anybody else) is passed over until a later
+// scan finds it complete, so it never holds back the jobs after it; after
+// the waiting bound it is given up. A complete file (the user's, mode 0600,
+// one link) is claimed by renaming it, in the same folder, to
+// job ".ps.taken." + the relay's process id: only one relay can win that
+// rename, so no job is taken twice, whatever the timing of the backend's last
+// calls. The claimed file is checked again on the descriptor that reads it,
+// its title read from its second line, and the job handed on; the conversion
+// reads the claimed file and removes it.
+//
+// Anything else under a backend's name (a link, a folder, a file of another
+// owner or mode, a file without a title line) is removed, with one log line
+// and a report to the transport, which tells the user. Claims left by a relay
+// that no longer runs are taken again when the watcher starts.
 //
 // Between two scans the watcher waits a second, or less: a change in the
-// folder (a file created, moved in, closed or given other rights, as the
-// kernel's inotify reports it) ends the wait at once. Without inotify it
-// waits the whole second.
+// folder (as the kernel's inotify reports it) ends the wait at once.
 
 #include "pdfcreator/Error.h"
 
@@ -22,31 +30,32 @@
 #include <Poco/Thread.h>
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace PCR {
 
-
-
 namespace PortMon {
 class DirectoryWatcher;
 class MessageTransport;
-}
+} // namespace PortMon
 
-// What identifies a taken spool file, and the private copy made of it.
+// What identifies a taken spool file, and the file the conversion reads.
 struct SpoolJobFile {
-    std::wstring copyPath; // private copy (mode 0600) the conversion reads
-    dev_t device = 0;      // the spool file's device and inode when it was taken
+    std::wstring copyPath; // the file the conversion reads (the claimed spool file)
+    dev_t device = 0;      // its device and inode when it was taken
     ino_t inode = 0;
 };
 
-// Removes the spool file `spoolPath` when it is still the file that was
-// taken (same device and inode), and the private copy in any case.
+// Removes `spoolPath` and the file `file.copyPath` when each is still the
+// file that was taken (same device and inode).
 void RemoveTakenSpoolFile(const std::wstring& spoolPath, const SpoolJobFile& file);
 
 class MessageTransport {
@@ -55,38 +64,53 @@ public:
     // One call per job found, on the watcher's thread.
     virtual void OnNewJob(const std::wstring& title, const std::wstring& spoolPath, const SpoolJobFile& file) = 0;
     virtual void OnError(const Error& error);
+    // A file of the spool folder that was removed without being converted,
+    // with the reason; on the watcher's thread.
+    virtual void OnRejected(const std::wstring& name, const std::wstring& reason);
 };
 
 namespace PortMon {
+
+// The user's spool folder: the backend's spool folder (CORVPCR3_SPOOL_DIR
+// when set to an absolute path, else /var/spool/corvpcr3/) followed by the
+// login name of the effective user and "/"; empty without a login name.
+std::string UserSpoolDir();
 
 class DirectoryWatcher : public Poco::Runnable {
 public:
     // Longest title line read, line feed included, in bytes.
     static constexpr std::size_t kMaxTitleLine = 4095;
 
-    // `waitStep` seconds between two checks of a file still being written,
-    // for at most `waitLimit` seconds.
+    // Watches `watchDir`; a file still being written is looked at again
+    // every `waitStep` seconds and given up after `waitLimit` seconds.
     DirectoryWatcher(MessageTransport* transport, std::string watchDir, unsigned int waitStep,
                      unsigned int waitLimit = 900);
 
     void run() override;
     void Shutdown();
 
-    // One scan: the lowest-numbered matching name not met before.
-    bool CheckForPrintJob(std::string& path, int& jobNumber);
-    // The name test; on true `jobNumber` is the job's number.
-    bool IsPrintJobFile(const std::string& name, int& jobNumber) const;
+    // One scan: the backend's names in the folder, lowest number first.
+    std::vector<std::pair<int, std::string>> ScanFolder() const;
+    // The name test: digits without a leading zero (at most 2147483647),
+    // then ".ps"; on true `jobNumber` is the job's number.
+    static bool IsPrintJobFile(const std::string& name, int& jobNumber);
     // The title from the open spool file `fd` (its second line after
     // "%%Corv: ", UTF-8); empty when there is none.
     static std::wstring GetPrintJobOrigin(int fd);
 
     const std::string& GetUserName() const { return m_userName; }
+    const std::string& GetWatchDir() const { return m_watchDir; }
 
 private:
-    enum class Intake { Taken, Rejected, Stopped };
-    Intake TakeJob(const std::string& path);
-    void Remember(const std::string& name, const struct ::stat& st);
-    bool Met(const std::string& name) const;
+    enum class Intake { Taken, Waiting, Rejected, Gone };
+    Intake Examine(const std::string& name);
+    Intake TakeClaimed(const std::string& claim, const struct ::stat& before);
+    void Reject(const std::string& name, const struct ::stat* st, const char* reason, bool remove = true);
+    // Takes the claims of relays that no longer run.
+    void RecoverClaims();
+    // Whether the folder can be watched (it exists, is the user's own and
+    // private); makes it private again when the user opened it up.
+    bool FolderUsable();
     // Waits up to `seconds`, less when the folder changes; false on a stop
     // request.
     bool Sleep(unsigned int seconds);
@@ -97,14 +121,23 @@ private:
     unsigned int m_waitLimit;
     std::string m_userName;
     uid_t m_userId;
-    std::string m_suffix = ".ps";
+    std::string m_claimSuffix;
     std::atomic<bool> m_shutdown{false};
-    // The inotify descriptor watching the folder while run() runs; -1 without.
+    // The inotify descriptor while run() runs; -1 without; whether the
+    // folder is watched by it.
     int m_notify = -1;
-    // Names met, and (name, device, inode, change time) of the files they
-    // were: a new file under a met name, even on a reused inode, is a new job.
-    std::set<std::string> m_metNames;
-    std::set<std::tuple<std::string, dev_t, ino_t, long long, long>> m_metFiles;
+    bool m_watching = false;
+    bool m_folderReported = false;
+    // Files still being written: by name, the device and inode seen first
+    // and when.
+    struct Pending {
+        dev_t device;
+        ino_t inode;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::map<std::string, Pending> m_pending;
+    // Entries that could not be removed (device, inode): reported once.
+    std::set<std::pair<dev_t, ino_t>> m_kept;
 };
 
 // A transport that owns the watcher and its thread: watching starts with
@@ -112,7 +145,8 @@ private:
 // and stops, waiting for the thread, when the transport goes.
 class MessageTransport : public PCR::MessageTransport {
 public:
-    explicit MessageTransport(std::string watchDir = "/tmp/", unsigned int waitStep = 1, unsigned int waitLimit = 900);
+    explicit MessageTransport(std::string watchDir = UserSpoolDir(), unsigned int waitStep = 1,
+                              unsigned int waitLimit = 900);
     ~MessageTransport() override;
 
     void Start();

@@ -84,12 +84,23 @@ void MainController::CreateMessageListener(const std::string& watchDir, unsigned
         return;
     m_listener = new PCRMessageListener(nullptr, watchDir, waitStep, waitLimit);
     connect(m_listener, &PCRMessageListener::MessageReceivedToListener, this, &MainController::EnqueuePrintingRequest);
+    connect(m_listener, &PCRMessageListener::SpoolFileRejected, this, &MainController::SpoolFileRejected);
+}
+
+void MainController::SpoolFileRejected(QString name, QString reason)
+{
+    if (m_quitting)
+        return;
+    ReportError(Error(ERR_FILE_WRONG_FORMAT, __PRETTY_FUNCTION__, __LINE__, 0,
+                      QStringLiteral("The print job \"%1\" could not be converted (%2); it was removed.")
+                          .arg(name, reason)
+                          .toStdString()));
 }
 
 void MainController::EnqueuePrintingRequest(PrintingJob job)
 {
     if (m_quitting) {
-        DropJob(job);
+        DropJob(job, true);
         return;
     }
     KWB_LOG << Message(job.docName);
@@ -121,10 +132,10 @@ QString MainController::ProposedOutputPath(const QString& docName, const PDFCrea
     return AbsoluteCleanPath(path, home);
 }
 
-void MainController::DropJob(const PrintingJob& job)
+void MainController::DropJob(const PrintingJob& job, bool keepForNextStart)
 {
-    if (!job.copyPath.isEmpty())
-        QFile::remove(job.copyPath);
+    if (!keepForNextStart)
+        PCR::RemoveTakenSpoolFile(job.psFilePath.toStdWString(), job.SpoolFile());
 }
 
 void MainController::ReportError(const Error& error)

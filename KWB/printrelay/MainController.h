@@ -62,8 +62,10 @@ public:
 
 public slots:
     void CreatePDFProcedure(PrintingJob job);
-    void CreateMessageListener(const std::string& watchDir = "/tmp/", unsigned int waitStep = 1,
+    void CreateMessageListener(const std::string& watchDir = PCR::PortMon::UserSpoolDir(), unsigned int waitStep = 1,
                                unsigned int waitLimit = 900);
+    // Tells the user that a file of the spool folder was removed unconverted.
+    void SpoolFileRejected(QString name, QString reason);
     void EnqueuePrintingRequest(PrintingJob job);
     void Quit(bool beSilent = false);
 
@@ -93,7 +95,9 @@ private:
     void OpenFileContainingFolder(const QString& path);
     void CheckForClosing();
     void ReportError(const Error& error);
-    void DropJob(const PrintingJob& job);
+    // Removes the job's spool file; a job dropped because the relay quits is
+    // left for the next start.
+    void DropJob(const PrintingJob& job, bool keepForNextStart = false);
     // Writes the newest result's path into the stored settings, when one is
     // still to be written.
     void StoreLastFilePath();

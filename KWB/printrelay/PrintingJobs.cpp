@@ -105,6 +105,11 @@ void PCRMessageListener::OnNewJob(const std::wstring& title, const std::wstring&
     emit MessageReceivedToListener(job);
 }
 
+void PCRMessageListener::OnRejected(const std::wstring& name, const std::wstring& reason)
+{
+    emit SpoolFileRejected(QString::fromStdWString(name), QString::fromStdWString(reason));
+}
+
 void PCRMessageListener::OnQuit()
 {
     QCoreApplication::quit();

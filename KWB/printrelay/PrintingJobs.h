@@ -20,8 +20,8 @@
 
 namespace Corvanta {
 
-// One print job: its title and spool file, and the private copy the
-// conversion reads with what identifies the spool file that was taken.
+// One print job: its title and claimed spool file, the file the conversion
+// reads (the same claimed file) and what identifies it.
 struct PrintingJob {
     QString docName;
     QString psFilePath;
@@ -66,15 +66,19 @@ class PCRMessageListener : public QObject, public PCR::PortMon::MessageTransport
     Q_OBJECT
 public:
     // Watches `watchDir`; the watcher starts once the listener is built.
-    explicit PCRMessageListener(QObject* parent = nullptr, const std::string& watchDir = "/tmp/",
-                                unsigned int waitStep = 1, unsigned int waitLimit = 900);
+    explicit PCRMessageListener(QObject* parent = nullptr,
+                                const std::string& watchDir = PCR::PortMon::UserSpoolDir(), unsigned int waitStep = 1,
+                                unsigned int waitLimit = 900);
     ~PCRMessageListener() override;
 
     void OnNewJob(const std::wstring& title, const std::wstring& spoolPath, const PCR::SpoolJobFile& file) override;
+    void OnRejected(const std::wstring& name, const std::wstring& reason) override;
     virtual void OnQuit();
 
 signals:
     void MessageReceivedToListener(PrintingJob job);
+    // A file of the spool folder was removed without being converted.
+    void SpoolFileRejected(QString name, QString reason);
 };
 
 class ConsumingPrintingJobsThread : public QThread {

@@ -7,6 +7,7 @@
 #include "KWB/Application.h"
 #include "KWB/Config.h"
 #include "KWB/DebugLogger.h"
+#include "KWB/Dialogs/TempFolderNotice.h"
 #include "KWB/FileSystem.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Options/CommonUIOptions.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv)
     KWB::InitScaleValues();
     KWB::InitConfig();
     KWB::MessagesLogger::GetInstance()->Initialization();
+    // A temporary folder somebody else took under the user's name does not
+    // stop the program: it works in a folder of its own and says so.
+    KWB::NoticeTempDirFallback();
 
     int lockFd = -1;
     QString reason;
@@ -121,8 +125,10 @@ int main(int argc, char** argv)
         KWB::MainController controller;
         const QString dataDir = QDir::toNativeSeparators(KWB::GetDataDirPath(true));
         const QString userDataDir = QDir::toNativeSeparators(KWB::GetUserDataDirPath(true));
+        // The engines work in the relay's own private temporary folder.
+        const QString tempDir = KWB::GetTempDirPath();
         const DOD::Error dod =
-            DOD::DAL::Initialize({dataDir.toStdString(), userDataDir.toStdString()}, std::string(), nullptr,
+            DOD::DAL::Initialize({dataDir.toStdString(), userDataDir.toStdString()}, tempDir.toStdString(), nullptr,
                                  DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
         if (Failed(dod)) {
             StartFailed(QStringLiteral("The PDF library cannot be initialised: ") +
@@ -130,7 +136,7 @@ int main(int argc, char** argv)
             KWB::MessagesLogger::Destroy();
             return int(dod.Code());
         }
-        const PCR::Error pcr = PCR::Initialize(L"Folivex", std::wstring(),
+        const PCR::Error pcr = PCR::Initialize(L"Folivex", tempDir.toStdWString(),
                                                QDir::toNativeSeparators(KWB::GetMainAppDirPath(true)).toStdWString());
         if (Failed(pcr)) {
             StartFailed(QStringLiteral("The PDF-creation engine cannot be initialised: ") +

@@ -485,6 +485,10 @@ private:
                         Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
                         bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
                         UCS2Char uNextChar);
+    // Adds the combining mark `mark` (drawn without advance at x, y with
+    // height h and rotation r) to the current text token's last character
+    // when it lies on that character; drops it otherwise.
+    void AttachMark(UCS2Char mark, float x, float y, float h, int r);
     void AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
                        unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped);
     bool bHiddenUnderLaterDrawing(const NewGlyph& g) const;

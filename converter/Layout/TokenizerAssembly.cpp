@@ -136,8 +136,14 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         dFirstGap = -1.0;
         bFirstGapPending = false;
     }
-    if (!bImage && !(fWidth > 0.0f))
+    if (!bImage && !(fWidth > 0.0f)) {
+        // A combining mark without an advance of its own belongs to the
+        // character it was drawn on: it joins the current word when it lies
+        // over or right after that word's last character.
+        if (pFont && IsCombiningMark(uChar))
+            AttachMark(uChar, fX, fY, fHeight, iRotation);
         return;
+    }
     // Every source gives its text a font (the PDF source falls back on the
     // document's); a text glyph without one has no size to measure it by.
     if (!bImage && !pFont)
@@ -392,6 +398,35 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
 {
     AddGlyphInline(uChar, fX, fY, fWidth, fHeight, uColor, pFont, bImage, pImage, uImageColor, uImageRotation,
                    bImageFlipped, bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
+}
+
+void Tokenizer::AttachMark(UCS2Char mark, float x, float y, float h, int r)
+{
+    Token* t = pCurrent;
+    if (!t || t->iType != Token::Text || t->bEmpty || t->sText.empty() || IsSpace(t->sText.back()) ||
+        t->vFontIds.empty() || std::abs(t->iRotation - r) > 1)
+        return;
+    // Unturned text: on the token's baseline band, and from its start to a
+    // little after its last character. Turned text is taken in content
+    // order alone.
+    if (r == 0) {
+        const float reach = 0.25f * std::fabs(h);
+        if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < t->fXMin - reach ||
+            x > std::max(t->fXMaxClosed, t->fXMaxRaw) + reach)
+            return;
+    }
+    // The mark takes its base character's place: a glyph drawn next, at
+    // the mark's own x, is then not taken for one drawn over the mark.
+    const std::size_t index = t->sText.size();
+    const float at = t->vCharX.empty() ? x : t->vCharX.back();
+    if (index < kGlyphSlots - 1) {
+        vGlyphX[index] = at;
+        vGlyphWidth[index] = 0.0f;
+    }
+    t->PushBackChar(mark, t->vFontIds.back(), at, false);
+    // A mark on a raised or lowered character is raised or lowered with it.
+    if (!t->vSubSupScripts.empty() && t->vSubSupScripts.back().iLast == static_cast<std::int32_t>(index) - 1)
+        t->vSubSupScripts.back().iLast = static_cast<std::int32_t>(index);
 }
 
 void Tokenizer::AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,

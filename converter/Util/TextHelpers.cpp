@@ -1,5 +1,6 @@
 #include "converter/Util/TextHelpers.h"
 
+#include "converter/CharRemap.h"
 #include "converter/Error.h"
 #include "converter/Util/StringConv.h"
 
@@ -337,9 +338,14 @@ void ReverseArabic(U16String& text)
             break;
         }
         --p; // the right-to-left unit
+        // A point or other mark goes with its base character: the pair is
+        // placed as one unit, the mark after the base.
+        std::size_t base = p;
+        while (base > 0 && IsCombiningMark(text[base]))
+            --base;
         PlaceRun(text, p + 1, end, result);
-        result.push_back(text[p]);
-        end = p;
+        result.append(text, base, p + 1 - base);
+        end = base;
     }
     text.swap(result);
 }

@@ -53,7 +53,8 @@ void AdjustUnicodeTextForXML(const U16String& in, U8String& out);
 // The same for the `count` units from `in`, appended to `out`.
 void AppendUnicodeTextForXML(const char16_t* in, std::size_t count, U8String& out);
 // Turns logical order into drawing order: right-to-left units (U+0591 to
-// U+06FF) reversed one by one, other runs kept in their own order.
+// U+06FF) reversed one by one, each with the combining marks that follow it,
+// other runs kept in their own order.
 void ReverseArabic(U16String& text);
 
 } // namespace VUD

@@ -286,6 +286,11 @@ void PDF2Document::PageBody(RunState& run)
         rtf << "\\pard";
     if (rtfOut) {
         const int r = static_cast<int>(run.length - iFlowPosY / 20 - static_cast<int>(dMarginTop));
+        // Readers anchor a positioned paragraph to the ordinary paragraph
+        // that follows it: the page's frames get one empty paragraph of
+        // their page before its end, or they land on the next page.
+        if (run.frames)
+            rtf << "\\par\\pard\\plain";
         // A section break after the last page would give readers an empty
         // page of its own.
         if (run.ordinal >= static_cast<int>(run.pages.size())) {

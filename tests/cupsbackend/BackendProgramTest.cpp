@@ -1,8 +1,8 @@
 // The built `corvpcr3` run directly, as the scheduler would run it: argument
 // errors, refused names, an existing spool file, job data from standard input
 // and from a file, the root check, closed standard descriptors. Spool files
-// land in /tmp, for the account "nobody", under job ids unique to this test
-// process.
+// land in a spool folder of the test's own (named to the backend through its
+// environment), for the account "nobody".
 
 #include "support/ProcessRunner.h"
 #include "cupsbackend/SameBytes.h"
@@ -39,6 +39,8 @@ RunOptions WithInput(const std::string& input)
     return options;
 }
 
+constexpr const char* kSpoolVariable = "CORVPCR3_SPOOL_DIR=";
+
 // An existing account, job ids of this process, and the spool files made.
 class BackendProgramTest : public ::testing::Test {
 protected:
@@ -61,21 +63,22 @@ protected:
         for (const std::string& path : m_cleanup)
             ::unlink(path.c_str());
     }
-    std::string SpoolPath(const std::string& user, const std::string& job)
+    std::string SpoolPath(const std::string& user, const std::string& job) const
     {
-        m_cleanup.push_back("/tmp/" + user + "_" + job + ".ps");
-        return m_cleanup.back();
+        return m_spool.Path() + user + "/" + job + ".ps";
     }
-    RunResult Run(const std::vector<std::string>& args, const RunOptions& options = {})
+    RunResult Run(const std::vector<std::string>& args, RunOptions options = {})
     {
         std::vector<std::string> argv{"corvpcr3:/"};
         argv.insert(argv.end(), args.begin(), args.end());
+        options.env.push_back(kSpoolVariable + m_spool.Path());
         return RunProgram(kBackend, argv, options);
     }
 
     std::string m_user;
     uid_t m_uid = 0;
     std::vector<std::string> m_cleanup;
+    Corvanta::TestSupport::ScratchDir m_spool{"/tmp", "corvspool."};
 };
 
 TEST_F(BackendProgramTest, WrongNumberOfArgumentsIsRefused)
@@ -107,29 +110,30 @@ TEST_F(BackendProgramTest, RefusedUserOrJobIdCreatesNothing)
     const std::string noAccount = "corvtest-nouser-" + std::to_string(::getpid());
     struct Case {
         const char* what;
-        std::string job, user, spool;
+        std::string job, user;
     } cases[] = {
-        {"user name with a slash", Job(1), m_user + "/../" + m_user, "/tmp/" + m_user},
-        {"user without an account", Job(2), noAccount, "/tmp/" + noAccount + "_" + Job(2) + ".ps"},
-        {"job id that is no number", "3x", m_user, "/tmp/" + m_user + "_3x.ps"},
+        {"user name with a slash", Job(1), m_user + "/../" + m_user},
+        {"user without an account", Job(2), noAccount},
+        {"job id that is no number", "3x", m_user},
+        {"job id with a leading zero", "03", m_user},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_cleanup.push_back(c.spool);
         const RunResult result = Run({c.job, c.user, "t", "1", ""}, WithInput("%!PS\n"));
         EXPECT_EQ(5, result.status);
         EXPECT_NE(std::string::npos, result.err.find("CRIT: ")) << result.err;
         EXPECT_EQ(std::string::npos, result.err.find("Spooling to")) << result.err;
-        EXPECT_NE(0, ::access(c.spool.c_str(), F_OK));
+        EXPECT_TRUE(std::filesystem::is_empty(m_spool.Path()));
     }
 }
 
-// A file planted under the spool name (by anyone who can write to /tmp) fails
-// the job and stays as it is: the name cannot move, since the print relay
-// takes only "<user>_<digits>.ps" and hands jobs on in number order.
+// A file under the spool name (only root and the user can make one in the
+// user's folder) fails the job and stays as it is.
 TEST_F(BackendProgramTest, ExistingSpoolNameFailsAndKeepsTheFile)
 {
     const std::string path = SpoolPath(m_user, Job(17));
+    ASSERT_TRUE(std::filesystem::create_directory(m_spool.Path() + m_user));
+    ASSERT_EQ(0, ::chown((m_spool.Path() + m_user).c_str(), m_uid, 0));
     std::ofstream(path) << "first job";
     const RunResult result = Run({Job(17), m_user, "t", "1", ""}, WithInput("%!PS\nsecond job\n"));
     EXPECT_EQ(5, result.status);
@@ -137,19 +141,28 @@ TEST_F(BackendProgramTest, ExistingSpoolNameFailsAndKeepsTheFile)
     EXPECT_EQ("first job", ReadFile(path));
 }
 
-TEST_F(BackendProgramTest, SpoolsTheFirstDocumentFromStandardInput)
+TEST_F(BackendProgramTest, SpoolsEveryDocumentFromStandardInput)
 {
     const std::string nul("bytes\0with\0NUL\n", 15);
     const std::string longLine(20000, 'q');
     const std::string first = "%!PS-Adobe-3.0\n" + nul + longLine + "\n%%EOF\n";
-    // Much more after the first document: the backend reads it all, so the
-    // filter before it sees no broken pipe.
-    const std::string rest = "%!PS-Adobe-3.0\nsecond\n%%EOF\n" + std::string(3 << 20, 'z') + "\n%%EOF\n";
+    // A second document, then a printer-control trailer: the backend
+    // reads it all, so the filter before it sees no broken pipe.
+    const std::string second = "%!PS-Adobe-3.0\nsecond\n%%EOF\n";
+    std::string trailer = "\x1b%-12345X@PJL EOJ\n";
+    while (trailer.size() < (3u << 20))
+        trailer += "@PJL COMMENT printer-control trailer\n";
     const std::string path = SpoolPath(m_user, Job(23));
-    const RunResult result = Run({Job(23), m_user, "Title\r\nline", "3", "opt=1"}, WithInput(first + rest));
+    const RunResult result =
+        Run({Job(23), m_user, "Title\r\nline", "3", "opt=1"}, WithInput(first + second + trailer));
     EXPECT_EQ(0, result.status) << result.err;
     EXPECT_TRUE(result.inputConsumed);
-    EXPECT_TRUE(SameBytes("%!PS-Adobe-3.0\n%%Corv: Title  line\n" + nul + longLine + "\n%%EOF\n", ReadFile(path)));
+    EXPECT_TRUE(SameBytes("%!PS-Adobe-3.0\n%%Corv: Title  line\n" + nul + longLine + "\n%%EOF\n" + second,
+                          ReadFile(path)));
+    struct stat folder {};
+    ASSERT_EQ(0, ::lstat((m_spool.Path() + m_user).c_str(), &folder));
+    EXPECT_EQ(0700u, folder.st_mode & 07777);
+    EXPECT_EQ(m_uid, folder.st_uid);
     struct stat info {};
     ASSERT_EQ(0, ::lstat(path.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 07777);
@@ -202,6 +215,8 @@ TEST_F(BackendProgramTest, CancelledJobLeavesNoSpoolFile)
 {
     const std::string job = Job(41);
     const std::string path = SpoolPath(m_user, job);
+    std::string spoolVariable = kSpoolVariable + m_spool.Path();
+    char* const environment[] = {spoolVariable.data(), nullptr};
     int in[2];
     ASSERT_EQ(0, ::pipe2(in, O_CLOEXEC));
     const pid_t pid = ::fork();
@@ -210,7 +225,8 @@ TEST_F(BackendProgramTest, CancelledJobLeavesNoSpoolFile)
         ::dup2(in[0], STDIN_FILENO);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
-        ::execl(kBackend.c_str(), "corvpcr3:/", job.c_str(), m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr));
+        ::execle(kBackend.c_str(), "corvpcr3:/", job.c_str(), m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr),
+                 environment);
         ::_exit(127);
     }
     ::close(in[0]);
@@ -242,6 +258,8 @@ TEST_F(BackendProgramTest, ClosedStandardDescriptorsNeverReachTheSpoolFile)
 {
     const std::string job = Job(43);
     const std::string path = SpoolPath(m_user, job);
+    std::string spoolVariable = kSpoolVariable + m_spool.Path();
+    char* const environment[] = {spoolVariable.data(), nullptr};
     const std::string data = "%!PS\nbody\n%%EOF\n";
     int in[2];
     ASSERT_EQ(0, ::pipe2(in, O_CLOEXEC));
@@ -252,7 +270,8 @@ TEST_F(BackendProgramTest, ClosedStandardDescriptorsNeverReachTheSpoolFile)
     if (pid == 0) {
         ::dup2(in[0], STDIN_FILENO);
         ::close(STDERR_FILENO);
-        ::execl(kBackend.c_str(), "corvpcr3:/", job.c_str(), m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr));
+        ::execle(kBackend.c_str(), "corvpcr3:/", job.c_str(), m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr),
+                 environment);
         ::_exit(127);
     }
     ::close(in[0]);
@@ -298,7 +317,6 @@ TEST(BackendWithoutRoot, NothingHappens)
         EXPECT_EQ(must, result.err.substr(result.err.size() - must.size())) << result.err;
         EXPECT_EQ(std::string::npos, result.err.find("Spooling")) << result.err;
     }
-    EXPECT_NE(0, ::access(("/tmp/" + user + "_31.ps").c_str(), F_OK));
     if (!dir.empty())
         std::filesystem::remove_all(dir);
 }

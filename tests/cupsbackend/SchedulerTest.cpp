@@ -68,11 +68,7 @@ TEST_F(SchedulerTest, JobFromLpBecomesTheUsersSpoolFile)
     ASSERT_EQ(0, submitted.status) << submitted.out << submitted.err << m_scheduler.LogTail();
     std::smatch match;
     ASSERT_TRUE(std::regex_search(submitted.out, match, std::regex("request id is corvq-([0-9]+)"))) << submitted.out;
-    const std::string spool = "/tmp/" + user.Name() + "_" + match[1].str() + ".ps";
-    struct RemoveAtEnd {
-        std::string path;
-        ~RemoveAtEnd() { ::unlink(path.c_str()); }
-    } removeSpool{spool};
+    const std::string spool = m_scheduler.SpoolDir() + user.Name() + "/" + match[1].str() + ".ps";
 
     // The file is complete once it belongs to the user.
     struct stat info {};
@@ -92,7 +88,7 @@ TEST_F(SchedulerTest, JobFromLpBecomesTheUsersSpoolFile)
         EXPECT_EQ(lp->gr_gid, info.st_gid); // the scheduler runs the backend with its group
     }
     const std::string expected = "%!PS-Adobe-3.0\n%%Corv: Quarterly Report \xe2\x80\x93 Q3\n%%Title: test\n" + nul +
-                                 longLine + "\nshowpage\n%%EOF\n";
+                                 longLine + "\nshowpage\n%%EOF\n%!PS-Adobe-3.0\nsecond document\n%%EOF\n";
     EXPECT_TRUE(SameBytes(expected, ReadFile(spool)));
 }
 

@@ -18,23 +18,28 @@ namespace {
 
 TEST(SpoolPath, NameBoundsAndRefusals)
 {
-    const std::string longUser(255 - 5 - 1 - 2 - 3, 'u'); // "/tmp/" + user + "_" + "42" + ".ps" = 255
+    const std::string dir = "/var/spool/corvpcr3/";
+    // dir + user + "/" + "42" + ".ps" = 255
+    const std::string longUser(255 - dir.size() - 1 - 2 - 3, 'u');
     struct Case {
         std::string user, job;
         SpoolPathResult result;
         std::string path;
     } cases[] = {
-        {"anna", "42", SpoolPathResult::Ok, "/tmp/anna_42.ps"},
-        {"", "7", SpoolPathResult::Ok, "/tmp/_7.ps"},
+        {"anna", "42", SpoolPathResult::Ok, dir + "anna/42.ps"},
+        {"", "7", SpoolPathResult::HasSlash, ""},
+        {".", "7", SpoolPathResult::HasSlash, ""},
+        {"..", "7", SpoolPathResult::HasSlash, ""},
+        {"...", "7", SpoolPathResult::Ok, dir + ".../7.ps"},
         {"a/b", "1", SpoolPathResult::HasSlash, ""},
         {"..", "1/../../etc/x", SpoolPathResult::HasSlash, ""},
         {"/", "1", SpoolPathResult::HasSlash, ""},
-        {longUser, "42", SpoolPathResult::Ok, "/tmp/" + longUser + "_42.ps"},
+        {longUser, "42", SpoolPathResult::Ok, dir + longUser + "/42.ps"},
         {longUser + "u", "42", SpoolPathResult::TooLong, ""},
     };
     for (const Case& c : cases) {
         std::string path = "stale";
-        EXPECT_EQ(c.result, BuildSpoolPath("/tmp/", c.user, c.job, path)) << c.user << " " << c.job;
+        EXPECT_EQ(c.result, BuildSpoolPath(dir, c.user, c.job, path)) << c.user << " " << c.job;
         EXPECT_EQ(c.path, path) << c.user;
         EXPECT_LE(path.size(), kMaxSpoolPath);
     }
@@ -42,7 +47,9 @@ TEST(SpoolPath, NameBoundsAndRefusals)
 
 TEST(TitleLine, IsOneBoundedPrintableLine)
 {
-    EXPECT_EQ("%%Corv: \n", MakeTitleLine(""));
+    // A job without a title gets the name of an untitled document.
+    EXPECT_EQ("%%Corv: Document\n", MakeTitleLine(""));
+    EXPECT_EQ("%%Corv: Document\n", MakeTitleLine("  \n\x01"));
     EXPECT_EQ("%%Corv: Quarterly report.pdf\n", MakeTitleLine("Quarterly report.pdf"));
     // A line feed would end the comment and turn the rest of the title into
     // PostScript code: control characters go, those that separate words

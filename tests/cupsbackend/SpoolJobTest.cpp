@@ -1,5 +1,6 @@
-// Spooling a job in-process into a private folder: the spool file's content,
-// mode and owner, and what happens to it on failure.
+// Spooling a job in-process into a spool folder of the test's own: the spool
+// file's content, mode and owner, the user's private folder, and what happens
+// to the file on failure.
 
 #include "cupsbackend/Backend.h"
 #include "cupsbackend/SameBytes.h"
@@ -55,11 +56,10 @@ protected:
         ::lseek(fd, 0, SEEK_SET);
         JobRequest job = Request(jobId, fd, user);
         job.title = title;
-        job.drainInput = false;
         Log log(m_logFd);
         const int status = SpoolJob(job, log);
         ::close(fd);
-        m_path = m_dir + user + "_" + jobId + ".ps";
+        m_path = m_dir + user + "/" + jobId + ".ps";
         return status;
     }
 
@@ -101,22 +101,43 @@ TEST_F(SpoolJobTest, ContentOfTheSpoolFile)
     } cases[] = {
         {"header first", "%!PS-Adobe-3.0\n%%Pages: 1\nshowpage\n%%EOF\n", "Report",
          "%!PS-Adobe-3.0\n%%Corv: Report\n%%Pages: 1\nshowpage\n%%EOF\n"},
-        {"empty title", "%!PS\nx\n", "", "%!PS\n%%Corv: \nx\n"},
+        {"empty title", "%!PS\nx\n", "", "%!PS\n%%Corv: Document\nx\n"},
+        {"title of control characters only", "%!PS\nx\n", "\x01\x02", "%!PS\n%%Corv: Document\nx\n"},
         {"title with line feed stays one line", "%!PS\nx\n", "two\nlines", "%!PS\n%%Corv: two lines\nx\n"},
-        {"printer-control header before %!PS", "\x1b%-12345X@PJL\n%!PS-Adobe-3.0\nx\n", "T",
-         "\x1b%-12345X@PJL\n%!PS-Adobe-3.0\n%%Corv: T\nx\n"},
-        {"no %!PS line", "just data\n%%EOF\n", "T", "just data\n%%EOF\n"},
         {"only the first %!PS gets a title", "%!PS\n%!PS again\n", "T", "%!PS\n%%Corv: T\n%!PS again\n"},
-        {"several documents", "%!PS\na\n%%EOF\n%!PS\nb\n%%EOF\n", "T", "%!PS\n%%Corv: T\na\n%%EOF\n"},
+        {"several documents are all kept", "%!PS\na\n%%EOF\n%!PS\nb\n%%EOF\n", "T",
+         "%!PS\n%%Corv: T\na\n%%EOF\n%!PS\nb\n%%EOF\n"},
+        {"embedded figure with its own %%EOF",
+         "%!PS\np1\n%%BeginDocument: fig.eps\n%!PS-Adobe-3.0 EPSF-3.0\nfig\n%%EOF\n%%EndDocument\np2\n%%EOF\n", "T",
+         "%!PS\n%%Corv: T\np1\n%%BeginDocument: fig.eps\n%!PS-Adobe-3.0 EPSF-3.0\nfig\n%%EOF\n%%EndDocument\np2\n"
+         "%%EOF\n"},
+        {"nested figures", "%!PS\n%%BeginDocument\n%%BeginDocument\n%%EOF\n%%EndDocument\n%%EOF\n%%EndDocument\nz\n",
+         "T", "%!PS\n%%Corv: T\n%%BeginDocument\n%%BeginDocument\n%%EOF\n%%EndDocument\n%%EOF\n%%EndDocument\nz\n"},
+        {"data block", "%!PS\n%%BeginData: 1 Binary Lines\n%%EOF\n%%EndData\nafter\n", "T",
+         "%!PS\n%%Corv: T\n%%BeginData: 1 Binary Lines\n%%EOF\n%%EndData\nafter\n"},
+        {"binary block", "%!PS\n%%BeginBinary: 6\n%%EOF\n%%EndBinary\nafter\n", "T",
+         "%!PS\n%%Corv: T\n%%BeginBinary: 6\n%%EOF\n%%EndBinary\nafter\n"},
+        {"an end without a start opens nothing", "%!PS\n%%EndDocument\n%%EOF\n\x04", "T",
+         "%!PS\n%%Corv: T\n%%EndDocument\n%%EOF\n"},
+        {"printer-control trailer after the end goes", "%!PS\na\n%%EOF\n\x1b%-12345X@PJL EOJ\n@PJL RESET\n\x04", "T",
+         "%!PS\n%%Corv: T\na\n%%EOF\n"},
+        {"printer control inside a document stays", "%!PS\n\x04\n@PJL x\n", "T", "%!PS\n%%Corv: T\n\x04\n@PJL x\n"},
+        {"a further file's pages without a header (as CUPS's pstops writes them)",
+         "%!PS-Adobe-3.0\n%%Page: 1 1\none\n%%EOF\n%%Page: 2 2\n%%BeginDocument: nondsc\n%!PS\ntwo\n%%EOF\n"
+         "%%EndDocument\n%%EOF\n\x04",
+         "T",
+         "%!PS-Adobe-3.0\n%%Corv: T\n%%Page: 1 1\none\n%%EOF\n%%Page: 2 2\n%%BeginDocument: nondsc\n%!PS\ntwo\n"
+         "%%EOF\n%%EndDocument\n%%EOF\n"},
         {"%%EOF inside a line does not end", "%!PS\nx %%EOF\ny\n", "T", "%!PS\n%%Corv: T\nx %%EOF\ny\n"},
-        {"%%EOF with more on its line ends", "%!PS\n%%EOF trailing\nz\n", "T", "%!PS\n%%Corv: T\n%%EOF trailing\n"},
+        {"%%EOF with more on its line ends", "%!PS\n%%EOF trailing\n\x04\n", "T", "%!PS\n%%Corv: T\n%%EOF trailing\n"},
+        {"%%EOF continuing a long line does not end", "%!PS\n" + std::string(4095, 'L') + "%%EOF\nmore\n", "T",
+         "%!PS\n%%Corv: T\n" + std::string(4095, 'L') + "%%EOF\nmore\n"},
         {"last line without line feed", "%!PS\nend", "T", "%!PS\n%%Corv: T\nend"},
         {"NUL bytes", "%!PS\n" + nul + "%%EOF", "T", "%!PS\n%%Corv: T\n" + nul + "%%EOF"},
         {"long line written whole", "%!PS\n" + longLine + "\n%%EOF\n", "T",
          "%!PS\n%%Corv: T\n" + longLine + "\n%%EOF\n"},
         {"long first %!PS line", "%!PS" + longLine + "\n", "T",
          "%!PS" + longLine.substr(0, 4091) + "%%Corv: T\n" + longLine.substr(4091) + "\n"},
-        {"empty job", "", "T", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +145,78 @@ TEST_F(SpoolJobTest, ContentOfTheSpoolFile)
         EXPECT_TRUE(Corvanta::TestSupport::SameBytes(c.spooled, ReadFile(m_path)));
         fs::remove(m_path);
     }
+}
+
+// Data that is no PostScript job (a raw queue passes text, PDF or a printer
+// language through unchanged) fails visibly and leaves nothing.
+TEST_F(SpoolJobTest, JobThatIsNoPostScriptFails)
+{
+    struct Case {
+        const char* what;
+        std::string job, logged;
+    } cases[] = {
+        {"empty job", "", "CRIT: Job has no data"},
+        {"plain text", "Dear reader,\n%!PS later\n", "CRIT: Job data is not PostScript"},
+        {"PDF", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", "CRIT: Job data is not PostScript"},
+        {"printer-control header first", "\x1b%-12345X@PJL\n%!PS-Adobe-3.0\nx\n", "CRIT: Job data is not PostScript"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, ::ftruncate(m_logFd, 0));
+        ::lseek(m_logFd, 0, SEEK_SET);
+        EXPECT_EQ(kExitCancel, Spool(c.job));
+        EXPECT_FALSE(fs::exists(m_path));
+        EXPECT_TRUE(fs::is_empty(m_dir + m_user));
+        const std::string log = LogText(m_logFd);
+        EXPECT_NE(std::string::npos, log.find(c.logged)) << log;
+        EXPECT_EQ(std::string::npos, log.find("Spooled:")) << log;
+    }
+}
+
+// The spool folder is root's (0711) and holds one folder per user, the
+// user's own and 0700, made on the first job; one that is not the user's is
+// never used, and a link in its place is not followed.
+TEST_F(SpoolJobTest, UsersFolderIsPrivate)
+{
+    ASSERT_EQ(0, ::chmod(m_dir.c_str(), 0777));
+    ASSERT_EQ(kExitOk, Spool("%!PS\n"));
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(m_dir.c_str(), &info));
+    EXPECT_EQ(0711u, info.st_mode & 07777);
+    ASSERT_EQ(0, ::lstat((m_dir + m_user).c_str(), &info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(0700u, info.st_mode & 07777);
+    EXPECT_EQ(::geteuid(), info.st_uid);
+
+    // Opened up by the user: closed again by the next job.
+    ASSERT_EQ(0, ::chmod((m_dir + m_user).c_str(), 0777));
+    ASSERT_EQ(kExitOk, Spool("%!PS\n", "T", m_user, "43"));
+    ASSERT_EQ(0, ::lstat((m_dir + m_user).c_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 07777);
+    fs::remove_all(m_dir + m_user);
+
+    // A link in place of the user's folder.
+    const std::string elsewhere = m_dir + "elsewhere";
+    ASSERT_TRUE(fs::create_directory(elsewhere));
+    ASSERT_EQ(0, ::symlink(elsewhere.c_str(), (m_dir + m_user).c_str()));
+    EXPECT_EQ(kExitCancel, Spool("%!PS\n"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_NE(std::string::npos, LogText(m_logFd).find("CRIT: The user's spool folder cannot be used"));
+    fs::remove(m_dir + m_user);
+
+    if (::geteuid() != 0)
+        return; // only root can give a folder to another account
+    // A folder of another account under the user's name.
+    ASSERT_TRUE(fs::create_directory(m_dir + m_user));
+    ASSERT_EQ(0, ::chown((m_dir + m_user).c_str(), 65534, 65534));
+    EXPECT_EQ(kExitCancel, Spool("%!PS\n"));
+    EXPECT_TRUE(fs::is_empty(m_dir + m_user));
+    fs::remove_all(m_dir + m_user);
+    // A spool folder of another account.
+    ASSERT_EQ(0, ::chown(m_dir.c_str(), 65534, 65534));
+    EXPECT_EQ(kExitCancel, Spool("%!PS\n"));
+    EXPECT_FALSE(fs::exists(m_dir + m_user));
+    ASSERT_EQ(0, ::chown(m_dir.c_str(), 0, 0));
 }
 
 TEST_F(SpoolJobTest, CompleteFileIsHandedToTheUser)
@@ -153,6 +246,9 @@ TEST_F(SpoolJobTest, UnknownUserOrJobIdThatIsNoNumberCreatesNothing)
         {"empty job id", m_user, "", "CRIT: Job id is not a number"},
         {"signed job id", m_user, "-42", "CRIT: Job id is not a number"},
         {"job id with a blank", m_user, "42 ", "CRIT: Job id is not a number"},
+        {"job id with a leading zero", m_user, "042", "CRIT: Job id is not a number"},
+        {"job id zero", m_user, "0", "CRIT: Job id is not a number"},
+        {"job id above 32 bits", m_user, "2147483648", "CRIT: Job id is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +265,8 @@ TEST_F(SpoolJobTest, UnknownUserOrJobIdThatIsNoNumberCreatesNothing)
 
 TEST_F(SpoolJobTest, ExistingSpoolFileIsLeftUntouched)
 {
-    m_path = m_dir + m_user + "_42.ps";
+    ASSERT_TRUE(fs::create_directory(m_dir + m_user));
+    m_path = m_dir + m_user + "/42.ps";
     std::ofstream(m_path) << "earlier job";
     ::chmod(m_path.c_str(), 0644);
     EXPECT_EQ(kExitCancel, Spool("%!PS\nnew\n"));
@@ -185,7 +282,8 @@ TEST_F(SpoolJobTest, SymbolicLinkUnderTheSpoolNameIsNotFollowed)
 {
     const std::string target = m_dir + "target";
     std::ofstream(target) << "keep";
-    m_path = m_dir + m_user + "_42.ps";
+    ASSERT_TRUE(fs::create_directory(m_dir + m_user));
+    m_path = m_dir + m_user + "/42.ps";
     ASSERT_EQ(0, ::symlink(target.c_str(), m_path.c_str()));
     EXPECT_EQ(kExitCancel, Spool("%!PS\n"));
     EXPECT_EQ("keep", ReadFile(target));
@@ -196,6 +294,7 @@ TEST_F(SpoolJobTest, RefusedNamesCreateNothing)
 {
     EXPECT_EQ(kExitCancel, Spool("%!PS\n", "T", "sub/user"));
     EXPECT_EQ(kExitCancel, Spool("%!PS\n", "T", std::string(300, 'u')));
+    EXPECT_EQ(kExitCancel, Spool("%!PS\n", "T", ".."));
     EXPECT_TRUE(fs::is_empty(m_dir));
     EXPECT_NE(std::string::npos, LogText(m_logFd).find("CRIT: "));
 }
@@ -209,9 +308,9 @@ TEST_F(SpoolJobTest, FailureRemovesThePartialFile)
     Log log(m_logFd);
     EXPECT_EQ(kExitCancel, SpoolJob(job, log));
     ::close(folder);
-    EXPECT_TRUE(fs::is_empty(m_dir));
+    EXPECT_TRUE(fs::is_empty(m_dir + m_user));
     const std::string text = LogText(m_logFd);
-    EXPECT_NE(std::string::npos, text.find("Spooling to \"" + m_dir + m_user + "_7.ps\" started"));
+    EXPECT_NE(std::string::npos, text.find("Spooling to \"" + m_dir + m_user + "/7.ps\" started"));
     EXPECT_NE(std::string::npos, text.find("CRIT: read() errno: " + std::to_string(EISDIR)));
 
     // A cancel (the stop flag a signal sets) does the same.
@@ -220,10 +319,12 @@ TEST_F(SpoolJobTest, FailureRemovesThePartialFile)
     job.inputFd = ::memfd_create("job", MFD_CLOEXEC);
     EXPECT_EQ(kExitCancel, SpoolJob(job, log));
     ::close(job.inputFd);
-    EXPECT_TRUE(fs::is_empty(m_dir));
+    EXPECT_TRUE(fs::is_empty(m_dir + m_user));
 }
 
-TEST_F(SpoolJobTest, RestAfterTheFirstDocumentIsReadAndDropped)
+// A job of several files reaches the backend as one stream through a pipe:
+// every document is spooled, in order, however large.
+TEST_F(SpoolJobTest, EveryDocumentOfAPipedJobIsSpooled)
 {
     int pipeFds[2];
     ASSERT_EQ(0, ::pipe(pipeFds));
@@ -243,14 +344,14 @@ TEST_F(SpoolJobTest, RestAfterTheFirstDocumentIsReadAndDropped)
         ::close(pipeFds[1]);
     });
     JobRequest job = Request("9", pipeFds[0]);
-    job.drainInput = true;
     Log log(m_logFd);
     const int status = SpoolJob(job, log);
     writer.join();
     ::close(pipeFds[0]);
     EXPECT_EQ(kExitOk, status);
     EXPECT_TRUE(allWritten);
-    EXPECT_EQ("%!PS\n%%Corv: T\nfirst\n%%EOF\n", ReadFile(m_dir + m_user + "_9.ps"));
+    EXPECT_TRUE(Corvanta::TestSupport::SameBytes("%!PS\n%%Corv: T\nfirst\n%%EOF\n" + rest,
+                                                 ReadFile(m_dir + m_user + "/9.ps")));
 }
 
 // The cancel arrives while the backend waits for more input, and the input
@@ -276,7 +377,7 @@ TEST_F(SpoolJobTest, CancelAsTheInputEndsIsNotLost)
     scheduler.join();
     ::close(pipeFds[0]);
     EXPECT_EQ(kExitCancel, status);
-    EXPECT_TRUE(fs::is_empty(m_dir));
+    EXPECT_TRUE(fs::is_empty(m_dir + m_user));
     const std::string text = LogText(m_logFd);
     EXPECT_NE(std::string::npos, text.find("CRIT: Job stopped by a signal")) << text;
     EXPECT_EQ(std::string::npos, text.find("Spooled:")) << text;

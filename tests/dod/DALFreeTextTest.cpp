@@ -697,7 +697,7 @@ TEST_F(DALFreeTextTest, PageFamily)
     DAL::Page page(core, Ref<ADP::Dictionary_PagePtr>(*core, 3));
     EXPECT_EQ(page.EnumerateFreeText().size(), 7u);
     auto added = page.AddFreeText(u"new");
-    EXPECT_EQ(added->GetDefaultAppearance(), "1 0 0 rg /Helv 7.92 Tf");
+    EXPECT_EQ(added->GetDefaultAppearance(), "0 0 0 rg /Helv 12 Tf");
     auto withAppearance = page.AddFreeText(u"da", "0 g /Helv 12 Tf");
     EXPECT_EQ(withAppearance->GetDefaultAppearance(), "0 g /Helv 12 Tf");
     ExpectCode(ERR_WRONG_PARAM, [&] { page.AddFreeText(u"empty", ""); });

@@ -250,8 +250,29 @@ TEST_F(DALMediaTest, RenditionActionsBuiltFromValues)
         EXPECT_NE(text.find("/CT (video/mp4)"), std::string::npos) << text;
         EXPECT_NE(text.find("/TF (TEMPEXTRACT)"), std::string::npos) << text;
         EXPECT_NE(text.find("/D 23 0 R"), std::string::npos) << text;
-        EXPECT_NE(text.find("/JS ()"), std::string::npos) << text;
-        EXPECT_EQ(text.find("/OP"), std::string::npos) << text;
+        // No script: no /JS, and the operation written, play (0) included.
+        EXPECT_EQ(text.find("/JS"), std::string::npos) << text;
+        EXPECT_NE(text.find("/OP 0"), std::string::npos) << text;
+    }
+    // With a script, a play operation is left to it; any other is written.
+    const struct {
+        DAL::RenditionAction::Operation operation;
+        const char16_t* script;
+        const char* op; // expected /OP text, nullptr for none
+        bool js;
+    } ops[] = {{DAL::RenditionAction::Play, u"", "/OP 0", false},
+               {DAL::RenditionAction::Play, u"play()", nullptr, true},
+               {DAL::RenditionAction::Stop, u"", "/OP 1", false},
+               {DAL::RenditionAction::Resume, u"go()", "/OP 3", true}};
+    for (const auto& c : ops) {
+        const std::string text = Compact(
+            DAL::RenditionAction(nullptr, screen, c.operation, c.script).MakeADPObject()->SaveSerialize());
+        EXPECT_EQ(text.find("/JS") != std::string::npos, c.js) << text;
+        if (c.op) {
+            EXPECT_NE(text.find(c.op), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.find("/OP"), std::string::npos) << text;
+        }
     }
     // A rendition read from the file is written as it was read.
     auto selector = DAL::Rendition::Create(Ref<ADP::Dictionary_RenditionPtr>(*core, 26), core);
@@ -354,7 +375,21 @@ TEST_F(DALMediaTest, ScreenAppearanceStrokesInTheColourOfC)
             for (std::size_t i = 0; i < line.size(); ++i)
                 EXPECT_NEAR(line[i], fromC[i], 1e-6);
         }
+        // Moved and resized, the screen is drawn again for its new
+        // rectangle; one without a look of its own gets none.
+        screen->SetCoordinates({10, 10, 70, 30});
+        auto moved = Raw(*core, 10)->dictionary.Get("AP");
+        ASSERT_TRUE(moved);
+        auto movedForm = Follow(*core, moved->dictionary.Get("N"));
+        ASSERT_TRUE(movedForm);
+        EXPECT_EQ(Text(movedForm->dictionary.Get("BBox")), "[ 0. 0. 60. 20. ] ");
+        EXPECT_NE(Ref<ADP::Dictionary_AnnotationPtr>(*core, 10)->m_AP->m_N->Data.find("1. 1. 58. 18. re s"),
+                  std::string::npos);
     }
+    auto core = OpenCore(MediaPage());
+    auto plain = Make<DAL::Screen>(*core, core, 11);
+    plain->SetCoordinates({0, 0, 50, 50});
+    EXPECT_FALSE(Raw(*core, 11)->dictionary.Get("AP"));
 }
 
 TEST_F(DALMediaTest, MovieActivationTitleAndData)
@@ -489,8 +524,20 @@ TEST_F(DALMediaTest, MadeSavedReopenedAndExported)
         movieBytes += static_cast<char>(i * 13);
     const std::string moviePath = dir + "\u00e9t\u00e9 \u4e2d.mov";
     WriteFile(moviePath, movieBytes);
-    const std::string soundPath = dir + "voice.raw";
-    WriteFile(soundPath, std::string("\0\1\2\3raw", 7));
+    // A WAVE file of 22,050 Hz, two channels, 16 bits: the stream holds the
+    // data chunk's samples, most significant byte first.
+    const std::string soundPath = dir + "voice.wav";
+    auto le = [](std::uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const std::string samples("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    const std::string fmt = "fmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(22050, 4) + le(88200, 4) + le(4, 2) + le(16, 2);
+    const std::string list = "LIST" + le(3, 4) + std::string("abc\0", 4); // odd size, padded
+    const std::string data = "data" + le(8, 4) + samples;
+    WriteFile(soundPath, "RIFF" + le(std::uint32_t(4 + fmt.size() + list.size() + data.size()), 4) + "WAVE" + fmt + list + data);
 
     std::string& file = NewFile(MediaPage());
     auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
@@ -512,7 +559,27 @@ TEST_F(DALMediaTest, MadeSavedReopenedAndExported)
     movie->SetFile(Util::ToU16(moviePath));
     movie->SetRate(1.5);
     auto sound = page.AddSound(u"sound");
+    // Files that are no WAVE of a readable kind are refused, nothing changed.
+    const struct {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"raw.wav", std::string("\0\1\2\3raw", 7)},
+        {"float.wav", "RIFF" + le(36, 4) + "WAVE" + "fmt " + le(16, 4) + le(3, 2) + le(1, 2) + le(8000, 4) +
+                          le(32000, 4) + le(4, 2) + le(32, 2) + "data" + le(0, 4)},
+        {"nodata.wav", "RIFF" + le(28, 4) + "WAVE" + fmt},
+        {"short.wav", "RIFF" + le(20, 4) + "WAVE" + "fmt " + le(16, 4) + "abc"},
+    };
+    for (const auto& c : refused) {
+        WriteFile(dir + c.name, c.bytes);
+        ExpectCode(ERR_WRONG_FORMAT, [&] { sound->SetFile(Util::ToU16(dir + c.name)); });
+    }
+    EXPECT_FALSE(Raw(*core, sound->GetAnnotationDictionary().GetObjNum())->dictionary.Get("Sound"));
     sound->SetFile(Util::ToU16(soundPath));
+    EXPECT_EQ(sound->GetSampleRate(), 22050);
+    EXPECT_EQ(sound->GetNumberOfSoundChannels(), 2);
+    EXPECT_EQ(sound->GetBitRate(), 16);
+    EXPECT_EQ(sound->GetEncodingFormat(), DAL::Sound::Signed);
     sound->SetNumberOfSoundChannels(1);
     sound->SetBitRate(8);
     sound->SetEncodingFormat(DAL::Sound::muLaw);
@@ -553,7 +620,7 @@ TEST_F(DALMediaTest, MadeSavedReopenedAndExported)
               static_cast<long long>(movieBytes.size()));
 
     auto readSound = again.GetSound(u"sound");
-    EXPECT_EQ(readSound->GetSampleRate(), DAL::Sound::kFileSampleRate);
+    EXPECT_EQ(readSound->GetSampleRate(), 22050);
     EXPECT_EQ(readSound->GetNumberOfSoundChannels(), 1);
     EXPECT_EQ(readSound->GetBitRate(), 8);
     EXPECT_EQ(readSound->GetEncodingFormat(), DAL::Sound::muLaw);
@@ -568,7 +635,7 @@ TEST_F(DALMediaTest, MadeSavedReopenedAndExported)
         EXPECT_EQ(TestTools::Run({"cmp", moviePath, target}).status, 0);
     }
     readSound->ExportSound(target);
-    EXPECT_EQ(Corvanta::TestSupport::ReadFile(target), std::string("\0\1\2\3raw", 7));
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(target), std::string("\x02\x01\x04\x03\x06\x05\x08\x07", 8));
     readClip->ExportEmbededFileStream(target);
     EXPECT_EQ(Corvanta::TestSupport::ReadFile(target), "MP4DATA");
 

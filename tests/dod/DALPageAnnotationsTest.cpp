@@ -227,7 +227,7 @@ TEST_F(PageAnnotationsTest, NewAnnotations)
     const ADP::Dictionary_AnnotationPtr link = page.AddAnnotation(A::SUBTYPE_LINK, u"");
     const ADP::Dictionary_AnnotationPtr popup = page.AddAnnotation(A::SUBTYPE_POPUP, u"");
     const COS::ObjectPtr f = Raw(*m_core, free.GetObjNum());
-    EXPECT_EQ(f->dictionary.Get("DA")->value, "1 0 0 rg /Helv 7.92 Tf");
+    EXPECT_EQ(f->dictionary.Get("DA")->value, "0 0 0 rg /Helv 12 Tf");
     EXPECT_TRUE(f->dictionary.Get("CreationDate"));
     EXPECT_EQ(f->dictionary.Get("P")->objNum, 5u);
     for (const auto& none : {link, popup}) {

@@ -130,6 +130,42 @@ TEST_F(DALStampTest, GeometrySettersMakeAFormWhereThereIsNone)
     EXPECT_EQ(Make<DAL::Stamp>(*reopened, reopened, 13)->GetAPBoundingBox().y2, 4);
 }
 
+TEST_F(DALStampTest, AWordAppearanceFillsTheRectangleWithItsKindsWord)
+{
+    std::string& file = NewFile(Stamps());
+    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    auto bare = Make<DAL::Stamp>(*core, core, 11);
+    bare->SetCoordinates({20, 20, 180, 80});
+    ExpectCode(ERR_WRONG_PARAM, [&] { bare->WriteWordAppearance("Approved", {0, 1}); });
+    EXPECT_FALSE(Raw(*core, 11)->dictionary.Get("AP"));
+    bare->WriteWordAppearance("Appro\xc3\xa9ved", {0, 0.5, 0});
+    // Drawn again over the shared form of another stamp: that one keeps it.
+    auto approved = Make<DAL::Stamp>(*core, core, 12);
+    approved->WriteWordAppearance("Void", {1, 0, 0});
+    core->Save();
+    ExpectQpdfClean(file, m_temp);
+
+    auto reopened = OpenCore(file);
+    auto again = Make<DAL::Stamp>(*reopened, reopened, 11);
+    const DAL::RectangleDoubles box = again->GetAPBoundingBox();
+    EXPECT_EQ(box.x1, 0);
+    EXPECT_EQ(box.y1, 0);
+    EXPECT_EQ(box.x2, 160);
+    EXPECT_EQ(box.y2, 60);
+    ADP::Dictionary_AnnotationPtr typed = Ref<ADP::Dictionary_AnnotationPtr>(*reopened, 11);
+    const std::string content = typed->m_AP->m_N->Data;
+    // The word (a character outside ASCII as "?"), in the colour, framed.
+    EXPECT_NE(content.find("(Appro??ved) Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("0. 0.5 0. rg"), std::string::npos) << content;
+    EXPECT_NE(content.find(" re"), std::string::npos) << content;
+    EXPECT_NE(content.find("/HeBo"), std::string::npos) << content;
+    const auto font = typed->m_AP->m_N->resources->m_Font.Entries.find("HeBo");
+    ASSERT_NE(font, typed->m_AP->m_N->resources->m_Font.Entries.end());
+    EXPECT_EQ(font->second->baseFont, "Helvetica-Bold");
+    ADP::Dictionary_AnnotationPtr other = Ref<ADP::Dictionary_AnnotationPtr>(*reopened, 10);
+    EXPECT_EQ(other->m_AP->m_N->Data.find("(Void)"), std::string::npos);
+}
+
 TEST_F(DALStampTest, GeometrySettersLeaveASharedFormToItsOtherStamps)
 {
     std::string& file = NewFile(Stamps());

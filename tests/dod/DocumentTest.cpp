@@ -200,7 +200,7 @@ TEST_F(DocumentTest, EncryptionChecksAtOpen)
         ERR_NOT_IMPLEMENTED);
 }
 
-TEST_F(DocumentTest, MissingInformationDictionaryGetsANumberAndMarksModified)
+TEST_F(DocumentTest, MissingInformationDictionaryGetsANumberWithoutMarkingModified)
 {
     PdfBuilder b;
     b.Object(1, "<< /Type /Catalog >>");
@@ -208,7 +208,9 @@ TEST_F(DocumentTest, MissingInformationDictionaryGetsANumberAndMarksModified)
     b.Object(5, "<< >>");
     b.ClassicXRef("/Root 1 0 R", {1, 2, 5});
     auto doc = Open(b.data);
-    EXPECT_TRUE(doc->IsModified());
+    // Opening is no edit: nothing would be saved, and the file may be reopened as it is.
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->Finalize());
     EXPECT_EQ(doc->GetDocInfoObjNum(), 3u);
     EXPECT_EQ(doc->GetDocInfoGenNum(), 0);
     // Allocated, never written: the default dictionary stands in for it.

@@ -90,7 +90,25 @@ protected:
         while (DAL::IsInitialized())
             ASSERT_FALSE(DAL::UnInitialize().Failed());
     }
-    std::string CacheFile() const { return m_cache / "corvanta/font-index"; }
+    // The index file of the test's folders (each set of folders has a file
+    // of its own): the first one made, remembered once seen.
+    std::string CacheFile() const
+    {
+        std::error_code error;
+        if (m_cacheFile.empty())
+            for (const auto& entry : std::filesystem::directory_iterator(m_cache / "corvanta", error))
+                if (entry.path().filename().string().rfind("font-index-", 0) == 0)
+                    m_cacheFile = entry.path().string();
+        return m_cacheFile;
+    }
+    std::size_t CacheFiles() const
+    {
+        std::size_t count = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_cache / "corvanta", error))
+            count += entry.path().filename().string().rfind("font-index-", 0) == 0;
+        return count;
+    }
     bool CacheChecksOut() const
     {
         FontIndexCache::Index index;
@@ -100,6 +118,7 @@ protected:
     ScratchDir m_fonts;
     ScratchDir m_data;
     ScratchDir m_cache;
+    mutable std::string m_cacheFile;
     std::unique_ptr<TestSupport::ScopedEnv> m_pin;
     std::unique_ptr<TestSupport::ScopedEnv> m_cacheHome;
 };
@@ -133,8 +152,9 @@ TEST_F(FontIndexCacheTest, StartingAndOpeningADocumentReadNoFont)
     // No temporary file is left beside it.
     std::size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_cache / "corvanta"))
-        entries += entry.path().filename() != "font-index";
+        entries += entry.path().filename().string().rfind("font-index-", 0) != 0;
     EXPECT_EQ(entries, 0u);
+    EXPECT_EQ(CacheFiles(), 1u);
 }
 
 TEST_F(FontIndexCacheTest, IndexIsTakenFromTheCacheUntilAFolderChanges)
@@ -198,9 +218,21 @@ TEST_F(FontIndexCacheTest, IndexIsTakenFromTheCacheUntilAFolderChanges)
     ScratchDir other;
     TestSupport::WriteFile(other / "bold.ttf", TestSupport::ReadFile(kDejaVuBold));
     SetAge(other.Path(), 3600);
-    TestSupport::ScopedEnv pin("CORVANTA_FONT_DIRS", other.Path());
+    {
+        TestSupport::ScopedEnv pin("CORVANTA_FONT_DIRS", other.Path());
+        EXPECT_EQ(StartAndList(),
+                  (Names{{"Deja Vu Sans Bold", other / "bold.ttf"}, {"Deja Vu Sans", m_data / "Fonts/data.ttf"}}));
+        Stop();
+    }
+    EXPECT_EQ(CacheFiles(), 2u);
+    // Back to the first folders (two installations used in turn): their own
+    // index still serves, nothing is scanned again.
+    const std::uint64_t scanned = Collector::ScannedFiles();
+    const std::uint64_t loads = Collector::CacheLoads();
     EXPECT_EQ(StartAndList(),
-              (Names{{"Deja Vu Sans Bold", other / "bold.ttf"}, {"Deja Vu Sans", m_data / "Fonts/data.ttf"}}));
+              (Names{{"Deja Vu Sans", m_fonts / "sub/sans.ttf"}, {"Deja Vu Sans", m_data / "Fonts/data.ttf"}}));
+    EXPECT_EQ(Collector::ScannedFiles(), scanned);
+    EXPECT_EQ(Collector::CacheLoads(), loads + 1);
 }
 
 TEST_F(FontIndexCacheTest, CacheFileThatDoesNotCheckOutIsMadeAnew)

@@ -477,12 +477,18 @@ TEST_F(IncrementalSaveTest, FinalizeRefusalsAndNothingToWrite)
     readOnly->DeleteIndirectObject(2, 0);
     ExpectDODError([&] { readOnly->Finalize(); }, ERR_FILE_READ_ONLY);
 
-    // A file whose trailer names no information dictionary is modified from
-    // the start; its first save writes one.
+    // A file whose trailer names no information dictionary is unmodified
+    // while only read (nothing is written to it); the first save of an edit
+    // writes one.
     PdfBuilder bare = SimpleDocument();
     bare.ClassicXRef("/Size 4 /Root 1 0 R", {1, 2});
     std::string& noInfo = NewBytes(bare.data);
+    const std::string unedited = noInfo;
     auto doc = OpenWritable(noInfo);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->Finalize());
+    EXPECT_EQ(noInfo, unedited);
+    doc->WriteIndirectObject(2, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 /Rotate 90 >>"));
     ASSERT_TRUE(doc->IsModified());
     ASSERT_TRUE(doc->Finalize());
     const ObjectPtr trailer = TrailerAt(noInfo, static_cast<std::size_t>(Access::StartXRef(*doc)));

@@ -63,7 +63,8 @@ TEST_F(DocumentTest, IncrementalUpdatesNewestEntryWins)
     EXPECT_TRUE(doc->ReadIndirectObject(2, 0)->dictionary.Get("Updated")->ToBoolean());
     // /Info only in the older trailer: only the newest trailer counts.
     EXPECT_NE(doc->GetDocInfoObjNum(), 3u);
-    EXPECT_TRUE(doc->IsModified());
+    // The number kept for the new information dictionary is no edit.
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(DocumentTest, ClassicSubsectionsAndTheirQuirks)

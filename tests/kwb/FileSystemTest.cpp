@@ -23,6 +23,7 @@
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -224,9 +225,27 @@ TEST_F(TempFolder, CleanUpRemovesOnlyThisProcessesEntries)
     EXPECT_EQ(CodeOf([] { GetTempDirPath(); }), ERR_NOT_INITIALIZED);
     UnInitFileSystem(); // nothing set up: harmless
 
-    // Set up again: the folder that is still there is taken as it is.
+    // Set up again: the folder that is still there is taken as it is, and
+    // what a program that no longer runs left in it goes; entries of running
+    // programs and foreign names stay.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const QString left = dir + "kwb" + QString("%1").arg(uint(ended), 8, 16, QChar('0')) + "_job00000001.ps";
+    MakeFile(left);
+    const QString leftFolder = dir + "kwb" + QString("%1").arg(uint(ended), 8, 16, QChar('0')) + "_dir00000002";
+    ASSERT_TRUE(QDir().mkdir(leftFolder));
+    MakeFile(leftFolder + "/inside");
+    const QString running = dir + "kwb" + QString("%1").arg(uint(::getppid()), 8, 16, QChar('0')) + "_tmp00000003";
+    MakeFile(running);
     InitFileSystem(W(m_base.path()));
     EXPECT_EQ(GetTempDirPath(), dir);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_FALSE(QFileInfo::exists(leftFolder));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFile::exists(foreign));
     // A folder that disappears makes names fail.
     UnInitFileSystem();
     InitFileSystem(W(m_base.path()));
@@ -234,7 +253,11 @@ TEST_F(TempFolder, CleanUpRemovesOnlyThisProcessesEntries)
     EXPECT_EQ(CodeOf([] { GetTempFilePath("tmp", "pdf"); }), ERR_INCONSISTENCY);
 }
 
-TEST_F(TempFolder, ALevelThatIsALinkOrAnotherUsersFolderFails)
+// A level that somebody else could have made (a link, another user's folder)
+// is never used, nor anything below it: a fresh private folder of the
+// process's own serves instead, the reason is told, and the folder goes again
+// at the end.
+TEST_F(TempFolder, ALevelThatIsALinkOrAnotherUsersFolderIsPassedBy)
 {
     QTemporaryDir elsewhere;
     struct Case {
@@ -266,14 +289,23 @@ TEST_F(TempFolder, ALevelThatIsALinkOrAnotherUsersFolderFails)
             EXPECT_STREQ(c.what, "user level belongs to another user") << "could not build the case";
             continue; // chown needs root
         }
-        try {
-            InitFileSystem(W(m_base.path()));
-            ADD_FAILURE() << "set up through an unsafe level";
-            UnInitFileSystem();
-        } catch (const Error& error) {
-            EXPECT_EQ(error.GetErrorCode(0), ERR_ACCESS_DENIED);
-            EXPECT_NE(error.GetSystemErrorCode(0), 0);
-        }
+        EXPECT_TRUE(GetTempDirFallbackReason().isEmpty());
+        ASSERT_NO_THROW(InitFileSystem(W(m_base.path())));
+        const QString dir = GetTempDirPath();
+        EXPECT_TRUE(dir.startsWith(user + " ")) << dir.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(dir.toLocal8Bit().constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        const QString reason = GetTempDirFallbackReason();
+        EXPECT_TRUE(reason.contains(Levels(3)) && reason.contains(dir)) << reason.toStdString();
+        const QString file = GetTempFilePath("tmp", "pdf");
+        EXPECT_TRUE(file.startsWith(dir));
+        MakeFile(file);
+        UnInitFileSystem();
+        EXPECT_FALSE(QFileInfo::exists(dir));
+        EXPECT_TRUE(GetTempDirFallbackReason().isEmpty());
         EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
         EXPECT_EQ(CodeOf([] { GetTempDirPath(); }), ERR_NOT_INITIALIZED);
         // Nothing was made below the refused level.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "KWB/Application.h"
@@ -20,6 +21,14 @@ int main(int argc, char** argv)
         return RunScreenProbe(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test talks to the machine's own CUPS scheduler (its queues would
+    // change what Qt's print support does, and libcups keeps allocations of a
+    // queue's PPD to the end): CUPS clients of this process ask a socket of
+    // its own where nothing listens, unless the run names a server. Tests
+    // that print start a scheduler of their own and point the clients there.
+    QTemporaryDir cupsDir;
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") && cupsDir.isValid())
+        qputenv("CUPS_SERVER", QFile::encodeName(cupsDir.filePath(QStringLiteral("no-scheduler.sock"))));
     Corvanta::KWB::Application app(argc, argv);
     // Started with --kwb-child, the program runs one child function of a test
     // instead (kwb/Child.h).

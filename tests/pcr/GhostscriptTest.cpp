@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -290,6 +293,57 @@ TEST_F(PCRGhostscriptChild, RunsInAPrivateFolderOfItsOwnWithAnEnvironmentBuiltFo
         environment[name].clear();
     }
     EXPECT_EQ(environment, expected);
+}
+
+// A program killed while it converts takes its Ghostscript with it: the
+// stand-in writes its process id and then waits, the program is killed, and
+// the stand-in must be gone soon after.
+TEST_F(PCRGhostscriptChild, EndsWithTheProgramThatStartedIt)
+{
+    for (const char* tool : {"sh", "sleep"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " not installed";
+    const std::filesystem::path bin = m_dir / "bin";
+    std::filesystem::create_directory(bin);
+    const std::filesystem::path pidFile = m_dir / "gs.pid";
+    WriteAll(bin / "gs", "#!/bin/sh\necho $$ > '" + pidFile.string() + ".new'\nmv '" + pidFile.string() +
+                             ".new' '" + pidFile.string() + "'\nexec sleep 60\n");
+    std::filesystem::permissions(bin / "gs", std::filesystem::perms::owner_all);
+    WriteAll(m_dir / "in.ps", "%!PS\n");
+    const char* searchPath = std::getenv("PATH");
+    TestSupport::ScopedEnv pathEnv("PATH", bin.string() + ":" + (searchPath ? searchPath : "/usr/bin:/bin"));
+
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        try {
+            ExecuteGS(Options(), (m_dir / "in.ps").wstring(), (m_dir / "out.pdf").wstring(), nullptr);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(pidFile) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(pidFile));
+    const pid_t gs = static_cast<pid_t>(std::stol(ReadAll(pidFile)));
+    ASSERT_GT(gs, 0);
+    EXPECT_EQ(::kill(gs, 0), 0);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    // The stand-in was the killed program's child: now a zombie of init's or
+    // gone. /proc tells a process that still runs from one that ended.
+    const auto running = [gs] {
+        std::ifstream stat("/proc/" + std::to_string(gs) + "/stat");
+        std::string pid, name, state;
+        return stat >> pid >> name >> state && state != "Z" && state != "X";
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(running());
+    if (running())
+        ::kill(gs, SIGKILL);
 }
 
 TEST(PCRGhostscriptText, DocumentInformationProgram)

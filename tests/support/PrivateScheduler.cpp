@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <pwd.h>
 #include <sstream>
 #include <sys/file.h>
@@ -85,6 +86,12 @@ std::string PrivateScheduler::Start(const std::string& backend)
     ::chmod(m_dir.c_str(), 0755);
     for (const char* sub : {"root", "bin", "bin/backend", "spool", "cache", "state", "log", "tmp"})
         fs::create_directory(m_dir + "/" + sub);
+    // Filters run as the scheduler's user and keep their temporary files in
+    // its temporary folder, as in the system's own spool folder.
+    if (const struct group* lp = ::getgrnam("lp")) {
+        if (::chown((m_dir + "/tmp").c_str(), 0, lp->gr_gid) == 0)
+            ::chmod((m_dir + "/tmp").c_str(), 01770);
+    }
     std::error_code error;
     fs::create_directory_symlink(std::string(kCupsLib) + "/daemon", m_dir + "/bin/daemon", error);
     fs::create_directory_symlink(std::string(kCupsLib) + "/filter", m_dir + "/bin/filter", error);
@@ -114,9 +121,11 @@ std::string PrivateScheduler::Start(const std::string& backend)
                               "/tmp\nErrorLog " + m_dir + "/log/error_log\nAccessLog " + m_dir +
                               "/log/access_log\nPageLog " + m_dir +
                               "/log/page_log\nUser lp\nGroup lp\n"
-                              "SystemGroup root\n";
+                              "SystemGroup root\nSetEnv CORVPCR3_SPOOL_DIR " + SpoolDir() + "\n";
     const std::string daemon = "Listen " + m_socket +
-                               "\nLogLevel debug\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                               "\nLogLevel debug\nBrowsing No\nWebInterface No\nDefaultAuthType Basic\n"
+                               // Changes reach printers.conf at once.
+                               "DirtyCleanInterval 0\n"
                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     if (!WriteText(m_dir + "/cups-files.conf", files) || !WriteText(m_dir + "/cupsd.conf", daemon))
@@ -278,7 +287,7 @@ TestAccount::~TestAccount()
 {
     if (m_created) {
         if (const auto userdel = FindProgram("userdel"))
-            RunAccountTool(*userdel, {"userdel", kName});
+            RunAccountTool(*userdel, {"userdel", m_wanted});
     }
     if (m_lock >= 0)
         ::close(m_lock); // releases the lock
@@ -288,31 +297,32 @@ std::string TestAccount::Acquire()
 {
     if (::geteuid() != 0)
         return "only root can add a test account";
-    m_lock = ::open("/tmp/corvtest-account.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string lock = "/run/" + m_wanted + "-account.lock";
+    m_lock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_lock < 0)
         return "the account's lock file cannot be opened: " + std::to_string(errno);
     while (::flock(m_lock, LOCK_EX) != 0)
         if (errno != EINTR)
             return "the account's lock file cannot be locked: " + std::to_string(errno);
 
-    const struct passwd* account = ::getpwnam(kName);
+    const struct passwd* account = ::getpwnam(m_wanted.c_str());
     if (account) {
         if (std::string(account->pw_gecos ? account->pw_gecos : "") != kComment)
-            return std::string("an account \"") + kName + "\" exists that is not this test's own";
+            return "an account \"" + m_wanted + "\" exists that is not this test's own";
     } else {
         const auto useradd = FindProgram("useradd");
         if (!useradd)
             return "useradd is not installed";
         const RunResult result =
-            RunAccountTool(*useradd, {"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", "-c", kComment, kName});
+            RunAccountTool(*useradd, {"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", "-c", kComment, m_wanted});
         if (result.status != 0)
             return "useradd failed: " + result.err;
         m_created = true;
-        account = ::getpwnam(kName);
+        account = ::getpwnam(m_wanted.c_str());
         if (!account)
             return "the new account cannot be looked up";
     }
-    m_name = kName;
+    m_name = m_wanted;
     m_uid = account->pw_uid;
     m_gid = account->pw_gid;
     return {};

@@ -1,7 +1,10 @@
 #pragma once
 // A CUPS scheduler of the test's own: its own folders under a fresh folder in
 // /tmp, listening only on a local socket there, with the built backend in its
-// own backend folder. Started and stopped by the test, never the system's.
+// own backend folder and a spool folder of its own for that backend (passed
+// to it as CORVPCR3_SPOOL_DIR). Started and stopped by the test, never the
+// system's. Local clients authenticate by their peer credentials where a
+// policy asks for authentication.
 
 #include "support/ProcessRunner.h"
 
@@ -43,6 +46,14 @@ public:
     const std::string& Folder() const { return m_dir; }
     /// The end of the scheduler's error log, for failure messages.
     std::string LogTail() const;
+    /// The backend's spool folder (ending with "/"); the backend makes it.
+    std::string SpoolDir() const { return m_dir + "/corvspool/"; }
+    /// The scheduler's configuration file and process, for tools that change
+    /// its configuration and tell it to read it again (SIGHUP).
+    std::string ConfigFile() const { return m_dir + "/cupsd.conf"; }
+    std::string ServerRoot() const { return m_dir + "/root"; }
+    std::string BackendDir() const { return m_dir + "/bin/backend"; }
+    pid_t Pid() const { return m_pid; }
 
 private:
     std::string m_dir;
@@ -50,17 +61,19 @@ private:
     pid_t m_pid = -1;
 };
 
-/// The dedicated test account "corvtest" (marked by its comment field), for
-/// the duration of one test. It is made with useradd only when absent and
-/// removed again only by the test that made it; an account of that name that
-/// is not marked as this test's own is never used. A lock file keeps test
-/// processes (also of other checkouts) from using the account at once.
+/// A dedicated test account ("corvtest" unless named otherwise; marked by its
+/// comment field), for the duration of one test. It is made with useradd only
+/// when absent and removed again only by the test that made it; an account of
+/// that name that is not marked as this test's own is never used. A lock file
+/// in /run keeps test processes (also of other checkouts) from using the
+/// account at once.
 class TestAccount {
 public:
     static constexpr const char* kName = "corvtest";
+    static constexpr const char* kSecondName = "corvtest2";
     static constexpr const char* kComment = "Corvanta print backend test account";
 
-    TestAccount() = default;
+    explicit TestAccount(std::string name = kName) : m_wanted(std::move(name)) {}
     TestAccount(const TestAccount&) = delete;
     TestAccount& operator=(const TestAccount&) = delete;
     ~TestAccount();
@@ -71,6 +84,7 @@ public:
     gid_t Gid() const { return m_gid; }
 
 private:
+    std::string m_wanted;
     std::string m_name;
     uid_t m_uid = 0;
     gid_t m_gid = 0;

@@ -183,3 +183,31 @@ TEST(VUDCharRemap, RichCharSet)
     for (const auto& c : cases)
         EXPECT_EQ(VUD::IsCharInRichCharSet(c.first), c.second) << std::hex << c.first;
 }
+
+// Every code point of the Basic Multilingual Plane is a combining mark
+// exactly when the Unicode character database as Python's unicodedata has it
+// gives it the general category Mn, Mc or Me.
+TEST(VUDCharRemap, CombiningMarksAreUnicodeMarks)
+{
+    if (access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    TestSupport::ScratchDir scratch;
+    std::ostringstream marks;
+    for (unsigned c = 0; c <= 0xFFFF; ++c)
+        marks << c << ' ' << (VUD::IsCombiningMark(static_cast<unsigned short>(c)) ? 1 : 0) << '\n';
+    TestSupport::WriteFile(scratch / "marks.txt", marks.str());
+    const std::string script = R"(
+import sys, unicodedata
+wrong = []
+for line in open(sys.argv[1]):
+    c, ours = (int(x) for x in line.split())
+    mark = unicodedata.category(chr(c)) in ('Mn', 'Mc', 'Me')
+    if mark != bool(ours):
+        wrong.append('%04X' % c)
+print(' '.join(wrong))
+)";
+    TestSupport::WriteFile(scratch / "marks.py", script);
+    const TestTools::Result run = TestTools::Run({"/usr/bin/python3", scratch / "marks.py", scratch / "marks.txt"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "\n");
+}

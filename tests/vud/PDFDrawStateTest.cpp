@@ -383,6 +383,17 @@ TEST(PDFDrawRotation, AutomaticRotationRule)
     for (const Case& c : cases)
         EXPECT_EQ(VUD::PDF::Draw::AutoRotationAngle(c.c0, c.c90, c.c180, c.c270), c.angle)
             << c.c0 << " " << c.c90 << " " << c.c180 << " " << c.c270;
+
+    // A page the file turns: the most glyphs decide, upright ones included,
+    // and a tie for the most leaves the page as it is.
+    const std::vector<Case> turned = {
+        {0, 0, 0, 0, 0},     {30, 0, 0, 120, 270}, {30, 120, 0, 0, 90},  {30, 0, 120, 0, 180},
+        {120, 30, 0, 0, 0},  {5, 40, 0, 0, 90},    {40, 40, 0, 0, 0},    {0, 5, 0, 5, 0},
+        {0, 6, 5, 5, 90},    {1000, 0, 0, 200, 0}, {200, 0, 0, 1000, 270},
+    };
+    for (const Case& c : turned)
+        EXPECT_EQ(VUD::PDF::Draw::TurnedPageRotationAngle(c.c0, c.c90, c.c180, c.c270), c.angle)
+            << c.c0 << " " << c.c90 << " " << c.c180 << " " << c.c270;
 }
 
 TEST_F(PDFDraw, DamagedContentEndsOnlyItsOperator)

@@ -19,6 +19,8 @@
 
 #include <lcms2.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -809,6 +811,50 @@ showpage)");
     const TestTools::Result missing = TestTools::Run({VUDDUMP_PATH, scratch / "none.pdf"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(TestTools::Run({VUDDUMP_PATH}).status, 1);
+}
+
+// Each glyph of a page is one "glyph" record, and the total counts the
+// records: the characters of the records are pdftotext's, once each, for
+// pages of one word, of several lines and of a word repeated.
+TEST_F(PDFSource, VuddumpListsEachGlyphOnce)
+{
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "needs pdftotext";
+    const char* const pages[] = {
+        "72 700 moveto (One) show",
+        "72 700 moveto (Several words) show 72 680 moveto (on two lines.) show",
+        "72 700 moveto (aa aa aa) show",
+    };
+    int n = 0;
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        const std::string pdf =
+            FromPostScript("once" + std::to_string(++n),
+                           std::string("%!PS\n/Helvetica findfont 12 scalefont setfont ") + page + " showpage\n");
+        if (pdf.empty())
+            GTEST_SKIP() << "needs gs";
+        const TestTools::Result dump = TestTools::Run({VUDDUMP_PATH, pdf}, TestTools::ErrorOutput::Passed);
+        ASSERT_EQ(dump.status, 0);
+        std::string shown;
+        unsigned long records = 0, total = 0;
+        std::istringstream in(dump.output);
+        for (std::string line; std::getline(in, line);) {
+            unsigned page = 0, c = 0;
+            unsigned long pages = 0;
+            if (std::sscanf(line.c_str(), "glyph\t%u\tU+%x", &page, &c) == 2) {
+                ++records;
+                if (c != ' ')
+                    shown += static_cast<char>(c);
+            }
+            std::sscanf(line.c_str(), "total\t%lu\t%lu", &pages, &total);
+        }
+        std::string expected;
+        for (const char c : TestTools::Run({"pdftotext", pdf, "-"}).output)
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                expected += c;
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(total, records);
+    }
 }
 
 TEST_F(PDFSource, FontWithAShiftJisNameDecodesAsPdftotext)

@@ -630,6 +630,14 @@ TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
     const std::string pdf = Make("many", ManyPages(16));
     std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
     EXPECT_TRUE(doc->GetReopener());
+    // A file whose trailer names no information dictionary (qpdf's own
+    // output, PDF 2.0 files) is as unedited after opening as any other.
+    if (TestTools::HaveProgram("qpdf")) {
+        const std::string bare = pdf + ".noinfo.pdf";
+        ASSERT_EQ(TestTools::Run({"qpdf", "--empty", "--pages", pdf, "--", bare}).status, 0);
+        ASSERT_EQ(TestTools::Run({"qpdf", "--show-object=trailer", bare}).output.find("/Info"), std::string::npos);
+        EXPECT_TRUE(OpenAll(bare)->GetReopener());
+    }
     // A document over one the library has open is the application's: it may
     // change under the conversion.
     auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),

@@ -213,6 +213,12 @@ TEST(TextHelpers, RightToLeftOrder)
         {u"plain text", u"plain text"},
         {{0x0661, 0x0662}, {0x0662, 0x0661}}, // Arabic-Indic digits are reversed one by one
         {{A, u' ', u' ', u' '}, {u' ', u' ', u' ', A}},
+        // Points stay after the letter they belong to (qamats, then dagesh
+        // and patah on one letter), also at the start of the text.
+        {{A, 0x05B8, B, C}, {C, B, A, 0x05B8}},
+        {{A, B, 0x05BC, 0x05B7, C}, {C, B, 0x05BC, 0x05B7, A}},
+        {{0x05B8, A, B}, {B, A, 0x05B8}},
+        {{0x064E, 0x0628, 0x064F}, {0x0628, 0x064F, 0x064E}}, // Arabic fatha and damma
     };
     for (const auto& c : cases) {
         U16String text = c.in;

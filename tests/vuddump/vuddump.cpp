@@ -116,6 +116,7 @@ public:
     void OnCollectorGlyph(const VUD::Glyph& g) override
     {
         Restart();
+        ++m_PageCollected;
         Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont);
     }
     void OnTokenizerGlyph(VUD::PageNumber, const VUD::TokenizerGlyph& g) override
@@ -127,6 +128,11 @@ public:
                 pageImages.push_back(g);
             return;
         }
+        // A PDF page hands its text glyphs to the collector first and then,
+        // sorted, to the tokenizer: they are recorded once, as collected. A
+        // text page has no collector.
+        if (m_PageCollected > 0)
+            return;
         Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont.get());
     }
     void OnControlToken(VUD::PageNumber, const VUD::ControlToken& token) override
@@ -152,7 +158,7 @@ public:
         m_Rotation = pPage->GetPageRotation();
         glyphs -= m_PageGlyphs;
         images -= m_PageImages;
-        m_PageGlyphs = m_PageImages = 0;
+        m_PageGlyphs = m_PageImages = m_PageCollected = 0;
         records.clear();
         pageImages.clear();
     }
@@ -161,7 +167,7 @@ public:
         page = n;
         pPage = std::move(p);
         m_Rotation = pPage->GetPageRotation();
-        m_PageGlyphs = m_PageImages = 0;
+        m_PageGlyphs = m_PageImages = m_PageCollected = 0;
         records.clear();
         pageImages.clear();
     }
@@ -193,6 +199,7 @@ private:
     unsigned m_Rotation = 0;
     unsigned long long m_PageGlyphs = 0;
     unsigned long long m_PageImages = 0;
+    unsigned long long m_PageCollected = 0;
 };
 
 // The background picture: its folder (none when empty) and image switch.

@@ -21,7 +21,7 @@ namespace Helpers {
 namespace {
 
 const char kHeader[] = "corvanta font index 1\n";
-const char kFileName[] = "font-index";
+const char kFilePrefix[] = "font-index-";
 // Far above the index of any machine (a record is well under 1 KB).
 constexpr std::size_t kMaxFileSize = 64u << 20;
 // A folder changed this close before its stamp may change again in the same
@@ -120,8 +120,27 @@ bool ParseFolderList(Reader& in, std::vector<Util::U8String>& folders)
 
 } // namespace
 
-Util::U8String FontIndexCache::DefaultPath()
+Util::U8String FontIndexCache::DefaultPath(const std::vector<Util::U8String>& systemFolders,
+                                           const std::vector<Util::U8String>& dataFolders)
 {
+    // FNV-1a over both lists, each folder and each list closed by a byte no
+    // path holds: a name, not a check (the file names its folders itself).
+    std::uint64_t key = 14695981039346656037ull;
+    const auto add = [&key](unsigned char c) {
+        key ^= c;
+        key *= 1099511628211ull;
+    };
+    for (const std::vector<Util::U8String>* list : {&systemFolders, &dataFolders}) {
+        for (const Util::U8String& folder : *list) {
+            for (const char c : folder)
+                add(static_cast<unsigned char>(c));
+            add(0);
+        }
+        add(1);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+
     std::string base;
     const char* cache = std::getenv("XDG_CACHE_HOME");
     if (cache && cache[0] == '/') {
@@ -139,7 +158,7 @@ Util::U8String FontIndexCache::DefaultPath()
     std::string dir;
     if (Platform::MakePrivateDirs(base, {"corvanta"}, dir) != 0)
         return Util::U8String();
-    return dir + kFileName;
+    return dir + kFilePrefix + hex;
 }
 
 FontIndexCache::Folder FontIndexCache::Stamp(const Util::U8String& path)

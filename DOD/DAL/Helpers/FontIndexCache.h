@@ -2,8 +2,11 @@
 // The index of installed fonts kept between processes, so that a new process
 // reads one small file instead of opening every installed font.
 //
-// The file is "font-index" in the folder "corvanta" of the user's cache
-// folder ($XDG_CACHE_HOME when it is an absolute path, else ~/.cache). That
+// The file is "font-index-" and a key of the folders asked for (so that
+// programs of two installations, whose data folders differ, each keep their
+// own index instead of rebuilding one in turn) in the folder "corvanta" of
+// the user's cache folder ($XDG_CACHE_HOME when it is an absolute path, else
+// ~/.cache). That
 // folder is created with mode 0700 and used only when it is a directory of
 // the user's own that is no link; the file is read only when it is a regular
 // file of the user's own (a link there is not followed). It is written to a
@@ -69,9 +72,10 @@ public:
         std::vector<Face> faces;
     };
 
-    // The cache file, its folder made ready; "" when no usable folder can be
-    // had (no cache folder, one of another user, a link).
-    static Util::U8String DefaultPath();
+    // The cache file for these folders, its folder made ready; "" when no
+    // usable folder can be had (no cache folder, one of another user, a link).
+    static Util::U8String DefaultPath(const std::vector<Util::U8String>& systemFolders,
+                                      const std::vector<Util::U8String>& dataFolders);
 
     // The folder's modification time now (exists false when it cannot be
     // asked).

@@ -119,7 +119,7 @@ Fonts::FontCollector::Ptr Fonts::FontCollector::Instance()
     for (const std::vector<Util::U8String>* list : {&system, &data})
         for (const Util::U8String& folder : *list)
             shared = shared && !folder.empty() && folder[0] == '/';
-    const Util::U8String cache = shared ? FontIndexCache::DefaultPath() : Util::U8String();
+    const Util::U8String cache = shared ? FontIndexCache::DefaultPath(system, data) : Util::U8String();
     FontIndexCache::Index index;
     if (!cache.empty() && FontIndexCache::Load(cache, index) && index.systemFolders == system &&
         index.dataFolders == data && FontIndexCache::IsCurrent(index)) {

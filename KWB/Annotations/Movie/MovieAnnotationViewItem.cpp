@@ -3,6 +3,8 @@
 #include "KWB/Annotations/Dialogs/AttachedAnnotationsOptionsDialog.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/MediaPlayer.h"
+
+#include <QCoreApplication>
 #include "KWB/Widgets/Menu.h"
 
 #include <QAction>
@@ -108,8 +110,8 @@ bool MovieAnnotationViewItem::PlayMovie()
     if (!m_annotation)
         return false;
     std::shared_ptr<MovieAnnotation> movie = m_annotation;
-    return MediaPlayer::PlayMedia([&](const QString& path) { return movie->Export(path); }, QString(), QString(),
-                                  nullptr);
+    return MediaPlayer::PlayMedia([&](const QString& path) { return movie->Export(path); }, QString(),
+                                  QCoreApplication::translate("MovieAnnotationViewItem", "movie"), nullptr);
 }
 
 void MovieAnnotationViewItem::ShowPropertiesDialog()

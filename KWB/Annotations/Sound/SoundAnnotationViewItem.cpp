@@ -6,6 +6,8 @@
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/MediaPlayer.h"
 
+#include <QCoreApplication>
+
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
@@ -145,9 +147,9 @@ bool SoundAnnotationViewItem::PlaySound()
     if (!m_annotation)
         return false;
     std::shared_ptr<SoundAnnotation> sound = m_annotation;
-    // The /CO gives at most the extension.
+    // The /CO names no file type: the exported bytes alone decide.
     return MediaPlayer::PlayMedia([&](const QString& path) { return sound->ExportFile(path); }, QString(),
-                                  sound->GetSoundCompressionFormat(), nullptr);
+                                  QCoreApplication::translate("SoundAnnotationViewItem", "sound"), nullptr);
 }
 
 void SoundAnnotationViewItem::ShowPropertiesDialog()

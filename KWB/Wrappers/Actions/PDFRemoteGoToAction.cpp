@@ -52,7 +52,7 @@ PDFRemoteGoToAction::PDFRemoteGoToAction(std::shared_ptr<DOD::DAL::RemoteGoToAct
 bool PDFRemoteGoToAction::ExecuteAction(MainDocView* view)
 {
     const QString documentPath = GetDocument() ? GetDocument()->GetFilePath() : QString();
-    return Util::OpenPdfRemoteFile(m_file, documentPath, view);
+    return Util::OpenPdfRemoteFile(m_file, documentPath, Util::TabOpenerOf(view), view);
 }
 
 } // namespace KWB

@@ -5,6 +5,7 @@
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/MediaClip.h"
+#include "KWB/Util/PdfTargets.h"
 #include "KWB/Wrappers/MediaPlayer.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
@@ -106,9 +107,9 @@ bool PDFRenditionAction::ExecuteAction(MainDocView* view)
         return false;
     auto* data = static_cast<MediaClipData*>(clip);
     const QString mimeType = data->GetMimeData();
-    const QString extension = QFileInfo(data->GetFileName()).suffix();
-    MediaPlayer::PlayMedia([data](const QString& path) { return data->ExportEmbedFile(path); }, mimeType, extension,
-                           view, &m_exportedPath);
+    const QString name = data->GetFileName();
+    MediaPlayer::PlayMedia([data](const QString& path) { return data->ExportEmbedFile(path); }, mimeType, name, view,
+                           &m_exportedPath, Util::TabOpenerOf(view));
     return false;
 }
 

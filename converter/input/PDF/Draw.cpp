@@ -161,13 +161,27 @@ unsigned int Draw::AutoRotationAngle(std::int32_t c0, std::int32_t c90, std::int
     return 0;
 }
 
+unsigned int Draw::TurnedPageRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180, std::int32_t c270)
+{
+    if (c90 > std::max({c0, c180, c270}))
+        return 90;
+    if (c270 > std::max({c0, c90, c180}))
+        return 270;
+    if (c180 > std::max({c0, c90, c270}))
+        return 180;
+    return 0;
+}
+
 bool Draw::AutoRotate()
 {
     VUD::Page& page = *pPDFPage;
     if (bBackgroundPass || !pDocument->ConvOptions.GetUseAutoRotation() || !page.GetPageRotationEnabled() ||
         page.GetPageRotationDetermined())
         return false;
-    const unsigned int angle = AutoRotationAngle(page.GlyphsUpright, page.Glyphs90, page.Glyphs180, page.Glyphs270);
+    const unsigned int angle =
+        page.GetOriginalRotation() != 0
+            ? TurnedPageRotationAngle(page.GlyphsUpright, page.Glyphs90, page.Glyphs180, page.Glyphs270)
+            : AutoRotationAngle(page.GlyphsUpright, page.Glyphs90, page.Glyphs180, page.Glyphs270);
     if (angle == 0)
         return false;
     page.RotatePageClockwise(angle);
@@ -307,6 +321,10 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
         page->DrawingLeft = page->DrawingRight = page->DrawingTop = page->DrawingBottom = -1;
         page->ImageRects.clear();
     }
+
+    // A scanned page's invisible text is the only text it has: the page's
+    // text. Elsewhere invisible text is no text of the page.
+    bInvisibleTextIsPageText = type != BackgroundImage && page->GetPageKind(monitor) == VUD::Page::PK_IMAGE;
 
     iZOrder = 0;
     iProgressStep = 0;

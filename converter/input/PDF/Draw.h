@@ -157,6 +157,13 @@ public:
     // than ten times the upright ones; then the angle that has more than
     // each of the other two, checked in the order 90, 270, 180.
     static unsigned int AutoRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180, std::int32_t c270);
+    // The turn for a page that the file turns (its /Rotate is not 0), whose
+    // counts are taken as it is shown: the content may have been drawn
+    // upright before the turn was added, so neither way of showing it is
+    // preferred. The angle whose glyphs are more than those of each other
+    // angle, upright included; 0 when none is, or no glyph counts.
+    static unsigned int TurnedPageRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180,
+                                                std::int32_t c270);
 
     // The failures of the current (or last) page pass.
     const std::vector<DrawError>& GetErrors() const { return m_Errors; }
@@ -236,6 +243,9 @@ public:
     bool bBackgroundPass = false;
     bool bImagesAsTokens = false;
     bool bGlyphPass = false;
+    // The page being drawn is an image page (text only in rendering mode 3
+    // over an image): its invisible text is collected as its text.
+    bool bInvisibleTextIsPageText = false;
     // The resources in force outside each form being interpreted.
     std::vector<std::shared_ptr<Resource>> vFormResources;
     // States saved by q, and how many q went beyond kMaxSavedStates.
@@ -359,6 +369,9 @@ private:
         const std::string* pText;
     };
     bool ShowText(const TextItem* items, std::size_t count, bool background);
+    // Counts one text unit drawn at `angle` in the page's orientation
+    // counters (spaces do not count).
+    void CountGlyphAngle(UCS2Char unit, int angle);
     // Emits the units of one code at text-space origin under `trm`.
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3);
     bool GlyphVisible(double left, double top, double right, double bottom);

@@ -290,6 +290,33 @@ std::uint32_t Draw::CharInfo(UCS2Char u)
     return info;
 }
 
+void Draw::CountGlyphAngle(UCS2Char unit, int angle)
+{
+    if (unit == 32 || !pPage)
+        return;
+    VUD::Page& page = *pPage;
+    switch (angle) {
+    case 0:
+        ++page.GlyphsUpright;
+        break;
+    case 90:
+        ++page.Glyphs90;
+        ++page.GlyphsNotUpright;
+        break;
+    case 180:
+        ++page.Glyphs180;
+        ++page.GlyphsNotUpright;
+        break;
+    case 270:
+        ++page.Glyphs270;
+        ++page.GlyphsNotUpright;
+        break;
+    default:
+        ++page.GlyphsNotUpright;
+        break;
+    }
+}
+
 void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3)
 {
     GraphicsState& state = *pState;
@@ -331,35 +358,21 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             bottom = std::max<double>(yk, y2);
         }
         const UCS2Char unit = units[k];
-        if (clipping && !GlyphVisible(left, top, right, bottom))
-            continue;
+        if (clipping) {
+            // A glyph without advance (a combining mark) or without height
+            // has no area to clip: its box is tested a quarter of the font
+            // height wide on the degenerate side.
+            const double reach = 0.125 * std::fabs(h);
+            const bool flatX = right - left < 0.01, flatY = bottom - top < 0.01;
+            if (!GlyphVisible(flatX ? left - reach : left, flatY ? top - reach : top, flatX ? right + reach : right,
+                              flatY ? bottom + reach : bottom))
+                continue;
+        }
         if (!pGlyphSorter)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
                                   iZOrder, angle);
-        if (unit != 32 && pPage) {
-            VUD::Page& page = *pPage;
-            switch (angle) {
-            case 0:
-                ++page.GlyphsUpright;
-                break;
-            case 90:
-                ++page.Glyphs90;
-                ++page.GlyphsNotUpright;
-                break;
-            case 180:
-                ++page.Glyphs180;
-                ++page.GlyphsNotUpright;
-                break;
-            case 270:
-                ++page.Glyphs270;
-                ++page.GlyphsNotUpright;
-                break;
-            default:
-                ++page.GlyphsNotUpright;
-                break;
-            }
-        }
+        CountGlyphAngle(unit, angle);
         if (bActualTextActive) {
             oActualTextEnd.bValid = true;
             oActualTextEnd.fX = static_cast<float>(xk + r * cosT);
@@ -412,10 +425,16 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     const double th = state.HorizScaling;
     const double tfs = state.FontSize;
     const bool expand = options.GetUnicodeExpandLigatures() != 0;
-    const bool collect = state.RenderMode != DC::TEXT_RENDER_INVISIBLE && !backgroundText && pPage &&
+    const bool invisible = state.RenderMode == DC::TEXT_RENDER_INVISIBLE && !bInvisibleTextIsPageText;
+    const bool collect = !invisible && !backgroundText && pPage &&
                          pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
     if (collect)
         PrepareClip();
+    // Turned text that goes into the background picture is not collected,
+    // but it counts for the page's orientation all the same: a page whose
+    // text mostly runs sideways is turned before its text would be lost.
+    const bool countOnly = !collect && backgroundText && !background && !invisible && pPage &&
+                           pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
 
     // mtxText = trans_affine_translation(tx, 0) * mtxText, the product
     // written out term by term as agg forms it (the same operations, so the
@@ -516,6 +535,9 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             }
             if (collect && !units.empty())
                 EmitGlyph(units, units.size(), w0, angle, scale, type3);
+            else if (countOnly)
+                for (const char16_t unit : units)
+                    CountGlyphAngle(unit, angle);
             move(((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws) * th);
             pos += std::min(size, remaining);
         }

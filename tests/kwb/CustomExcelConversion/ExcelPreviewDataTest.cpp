@@ -149,6 +149,32 @@ TEST(ExcelPreviewDataTest, ShiftingRowsOverHoles)
     EXPECT_EQ(replace.RowKeys(), (QList<int>{0}));
 }
 
+// Removing a range of rows in one pass leaves what removing them one at a
+// time, each followed by the rows below moving up, leaves: over holes, at
+// the ends, and past the last row.
+TEST(ExcelPreviewDataTest, RemovingARangeEqualsRemovingRowByRow)
+{
+    const std::initializer_list<int> layouts[] = {{0, 1, 2, 3, 4, 5}, {0, 2, 3, 7, 8}, {1, 4, 5, 6, 9, 12}};
+    const std::pair<int, int> ranges[] = {{0, 1}, {0, 6}, {1, 3}, {2, 2}, {3, 5}, {5, 1}, {8, 4}, {11, 3}};
+    for (const auto& layout : layouts) {
+        for (const auto& range : ranges) {
+            ExcelPreviewData oneByOne, inOnePass;
+            FillRows(oneByOne, layout);
+            FillRows(inOnePass, layout);
+            for (int i = 0; i < range.second; ++i) {
+                oneByOne.RemoveRow(range.first);
+                oneByOne.ShiftRowsUp(range.first + 1, 1);
+            }
+            inOnePass.RemoveRows(range.first, range.second);
+            SCOPED_TRACE(testing::Message() << "rows " << layout.size() << " first " << range.first << " count "
+                                            << range.second);
+            ASSERT_EQ(inOnePass.RowKeys(), oneByOne.RowKeys());
+            for (int r : inOnePass.RowKeys())
+                EXPECT_EQ(inOnePass.Data(r, 0).toString(), oneByOne.Data(r, 0).toString());
+        }
+    }
+}
+
 TEST(ExcelPreviewDataTest, FindingAndRemovingTables)
 {
     ExcelPreviewData empty;

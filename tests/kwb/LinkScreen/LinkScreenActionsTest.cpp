@@ -205,25 +205,31 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     EXPECT_EQ(recorder.urls[1].path(), QString::fromUtf8("/\xc3\xbc"));
     recorder.urls.removeLast();
 
+    // A PDF opens in a tab of the application, never through the desktop.
+    QSignalSpy tabs(m_view.View(), &BasicDocView::OpenFilesRequest);
     ClickRow(RemotePdf); // /NewWindow true is kept, not used
-    ASSERT_EQ(recorder.urls.size(), 2);
-    EXPECT_EQ(recorder.urls[1], QUrl::fromLocalFile(QDir(m_dir.path()).absoluteFilePath("sub/other.pdf")));
+    EXPECT_EQ(recorder.urls.size(), 1);
+    ASSERT_EQ(tabs.count(), 1);
+    const auto requests = tabs[0][0].value<FilePathsAndSourceNames>();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].filePath, QDir(m_dir.path()).absoluteFilePath("sub/other.pdf"));
     ClickRow(RemoteMissing);
-    EXPECT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(recorder.urls.size(), 1);
     m_view.TakeErrors();
     ClickRow(RemoteScript); // the fixture's timer says No
-    EXPECT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(m_view.TakeErrors().size(), 1);
     {
         m_view.SetClosingBoxes(false);
         Answerer yes(true);
         ClickRow(RemoteScript);
-        ASSERT_EQ(recorder.urls.size(), 3);
-        EXPECT_EQ(recorder.urls[2].toLocalFile(), QDir(m_dir.path()).absoluteFilePath("script.sh"));
+        ASSERT_EQ(recorder.urls.size(), 2);
+        EXPECT_EQ(recorder.urls[1].toLocalFile(), QDir(m_dir.path()).absoluteFilePath("script.sh"));
         ASSERT_EQ(yes.questions.size(), 1);
         EXPECT_TRUE(yes.questions[0].contains(QDir(m_dir.path()).absoluteFilePath("script.sh")));
         m_view.SetClosingBoxes(true);
     }
+    EXPECT_EQ(tabs.count(), 1);
     // Announced: the two https addresses, the PDF and the script opened.
     EXPECT_EQ(executed.count(), 4);
 
@@ -321,7 +327,9 @@ TEST_F(LinkScreenActionsTest, ScreensPlayTheirClipFromThePrivateFolder)
     }
     ASSERT_EQ(recorder.urls.size(), 4);
     EXPECT_EQ(QFileInfo(recorder.urls[3].toLocalFile()).absolutePath() + "/", GetTempDirPath());
-    EXPECT_TRUE(recorder.urls[3].toLocalFile().endsWith(".desktop"));
+    // A desktop entry is no media: neither its name nor its type gives the
+    // extension.
+    EXPECT_TRUE(recorder.urls[3].toLocalFile().endsWith(".bin"));
     EXPECT_FALSE(QFileInfo::exists(outside));
 }
 

@@ -483,9 +483,11 @@ TEST_F(MediaIconItemsTest, DoubleClicksPlayFromThePrivateFolder)
     m_cv.SetClosingBoxes(true);
     ASSERT_EQ(urls.opened.size(), 3);
     EXPECT_TRUE(ReadAll(urls.opened[2]) == RawSampleBytes());
+    EXPECT_TRUE(urls.opened[2].endsWith(QLatin1String(".bin"))) << urls.opened[2].toStdString();
+    EXPECT_TRUE(played.endsWith(QLatin1String(".wav"))) << played.toStdString();
 
-    // "../x" only gives the extension "x"; nothing is written beside the
-    // private folder.
+    // A /CO of "../x" gives no part of the name; nothing is written beside
+    // the private folder.
     const QString beside = QDir(privateDir).filePath(QStringLiteral("../x"));
     m_cv.SetClosingBoxes(false);
     {
@@ -499,13 +501,14 @@ TEST_F(MediaIconItemsTest, DoubleClicksPlayFromThePrivateFolder)
     m_cv.SetClosingBoxes(true);
     ASSERT_EQ(urls.opened.size(), 4);
     EXPECT_EQ(QFileInfo(urls.opened[3]).canonicalPath(), privateDir);
-    EXPECT_TRUE(urls.opened[3].endsWith(QLatin1String(".x")));
+    EXPECT_TRUE(urls.opened[3].endsWith(QLatin1String(".bin"))) << urls.opened[3].toStdString();
     EXPECT_FALSE(QFileInfo::exists(beside));
 
     EXPECT_TRUE(movie->PlayMovie()); // video: no question
     ASSERT_EQ(urls.opened.size(), 5);
     EXPECT_EQ(QFileInfo(urls.opened[4]).canonicalPath(), privateDir);
     EXPECT_TRUE(ReadAll(urls.opened[4]) == MovieBytes());
+    EXPECT_TRUE(urls.opened[4].endsWith(QLatin1String(".mp4"))) << urls.opened[4].toStdString();
 }
 
 } // namespace

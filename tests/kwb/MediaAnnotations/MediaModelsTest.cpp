@@ -45,13 +45,14 @@ TEST_F(MediaStampModelTest, NamesReadAndWrittenAsTables)
     EXPECT_EQ(Stamp(kFirstNamedStamp + 37)->GetStampName(), QChar(0xFFFD) + QStringLiteral("pproved"));
 
     // Every kind written over the named stamps in order; 99 and 36 write
-    // nothing. Kind 1 goes to stamp 1, whose appearance goes with it.
+    // nothing. Kind 1 goes to stamp 1, whose appearance becomes the kind's
+    // own, filling the rectangle.
     for (int k = 0; k <= 35; ++k)
         Stamp(kFirstNamedStamp + k)->SetStampType(STAMP_TYPE(k));
     Stamp(kFirstNamedStamp + 36)->SetStampType(KWB::STAMP_UNKNOWN);
     Stamp(kFirstNamedStamp + 37)->SetStampType(STAMP_TYPE(36));
     Stamp(1)->SetStampType(KWB::STAMP_SB_DRAFT); // the name it has
-    EXPECT_EQ(Stamp(1)->GetAPBoundingBox(), Stamp(1)->GetBoundingRect());
+    EXPECT_EQ(Stamp(1)->GetAPBoundingBox().size(), Stamp(1)->GetBoundingRect().size());
     for (int k = 0; k <= 35; ++k)
         EXPECT_EQ(int(Stamp(kFirstNamedStamp + k)->GetStampType()), k == 21 ? 99 : k) << k;
 
@@ -65,8 +66,13 @@ TEST_F(MediaStampModelTest, NamesReadAndWrittenAsTables)
                                    "SHSignHere", "SHWitness", "#DApproved", "#DConfidential", "#DReceived",
                                    "#DReviewed", "#DRevised"};
     ASSERT_GE(saved.annots.size(), kFirstNamedStamp + kinds.size());
-    for (int k = 0; k <= 35; ++k)
-        EXPECT_EQ(QpdfName(saved.annots[kFirstNamedStamp + k].value("/Name")), QByteArray(written[k])) << k;
+    // "Draft" is the default name, which the writer may leave out.
+    for (int k = 0; k <= 35; ++k) {
+        const QByteArray name = QpdfName(saved.annots[kFirstNamedStamp + k].value("/Name"));
+        if (!(k == 4 && name.isEmpty()))
+            EXPECT_EQ(name, QByteArray(written[k])) << k;
+        EXPECT_TRUE(saved.annots[kFirstNamedStamp + k].contains("/AP")) << k;
+    }
     // Left alone: the names of the stamps not written.
     const QJsonObject before = QpdfJsonOf(m_fixture);
     const QJsonObject page = QpdfObject(before, QpdfObject(before, QpdfCatalog(before).value("/Pages").toString())
@@ -75,7 +81,7 @@ TEST_F(MediaStampModelTest, NamesReadAndWrittenAsTables)
     for (int i = kFirstNamedStamp + 36; i < saved.annots.size(); ++i)
         EXPECT_EQ(saved.annots[i].value("/Name"), QpdfObject(before, original.at(i).toString()).value("/Name")) << i;
     EXPECT_EQ(QpdfName(saved.annots[kFirstNamedStamp + 37].value("/Name")), QByteArray("\xEF\xBF\xBDpproved"));
-    EXPECT_FALSE(saved.annots[1].contains("/AP"));
+    EXPECT_TRUE(saved.annots[1].contains("/AP"));
     EXPECT_TRUE(saved.annots[0].contains("/AP"));
 }
 
@@ -293,9 +299,13 @@ TEST_F(MediaAttachmentModelTest, SoundsAndMovieRoundTrip)
     const SavedAnnots saved = Save(&file);
     const QString soundRef = saved.annots[4].value("/Sound").toString();
     const QJsonObject sound = StreamDict(saved.json, soundRef);
-    EXPECT_EQ(sound.value("/R").toDouble(), 44100);
+    // The WAV's format chunk gives the entries, its data chunk the samples.
+    EXPECT_EQ(sound.value("/R").toDouble(), 22050);
+    EXPECT_EQ(sound.value("/C").toDouble(), 1);
+    EXPECT_EQ(sound.value("/B").toDouble(), 8);
+    EXPECT_EQ(sound.value("/E").toString(), QStringLiteral("/Raw"));
     EXPECT_FALSE(sound.contains("/CO"));
-    EXPECT_TRUE(StreamData(file, soundRef) == WavBytes());
+    EXPECT_TRUE(StreamData(file, soundRef) == WavBytes().mid(44));
     EXPECT_TRUE(StreamData(file, saved.annots[5].value("/Sound").toString()) == OddSoundBytes());
     const QJsonObject movie = saved.annots[6].value("/Movie").toObject();
     const QJsonValue fs = movie.value("/F");

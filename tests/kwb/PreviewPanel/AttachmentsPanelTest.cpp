@@ -1,8 +1,9 @@
 // The attachments panel over a byte-written document with embedded files of
 // 0 to 1,500,000 bytes: rows and size texts, sorting, exports compared byte
 // for byte with qpdf --show-attachment, exports that fail leaving the old
-// file as it was, and double clicks that write the private copy and hand it
-// to the desktop (recorded) after the question the file's type calls for.
+// file as it was, and double clicks that write a private copy and open it
+// (the desktop recorded, a PDF's tab requested) after the question the
+// file's content calls for.
 #include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Widgets/KitScale.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
@@ -20,6 +21,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -330,17 +332,29 @@ TEST_F(AttachmentsPanelTest, AnExportCutShortKeepsTheOldFile)
     EXPECT_EQ(old.readAll(), QByteArray("precious too"));
 }
 
-TEST_F(AttachmentsPanelTest, DoubleClickWritesThePrivateCopyAndAsksForTypesOtherThanPdf)
+TEST_F(AttachmentsPanelTest, DoubleClickWritesAPrivateCopyOfItsOwnNamingAndAsksForTypesOtherThanPdf)
 {
     UrlRecorder urls({QStringLiteral("file")});
+    QVector<KWB::FilePathsAndSourceName> tabs;
+    QObject::connect(m_panel.get(), &KWB::AttachmentsWidget::OpenFilesRequest,
+                     [&](const KWB::FilePathsAndSourceNames& requests) { tabs += requests; });
+    const QString privateFolder = QDir(KWB::GetTempDirPath()).canonicalPath();
     const struct {
         const char* name;
         int answer; // 0: no question expected
-        bool opened;
-    } rows[] = {{"report.doc", KWB::KWBYes, true}, {"report.doc", KWB::KWBNo, false}, {"inner.pdf", 0, true}};
+        bool desktop;
+        bool tab;
+    } rows[] = {{"report.doc", KWB::KWBYes, true, false},
+                {"report.doc", KWB::KWBNo, false, false},
+                {"../../x", KWB::KWBYes, true, false},
+                {"a/b", KWB::KWBYes, true, false},
+                {"inner.pdf", 0, false, true}};
+    QStringList copies;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         urls.urls.clear();
+        tabs.clear();
+        const QStringList before = QDir(privateFolder).entryList(QDir::Files);
         Boxes boxes;
         boxes.SetPolicy([&](QWidget* box) {
             Boxes::Answer(box, row.answer);
@@ -348,38 +362,36 @@ TEST_F(AttachmentsPanelTest, DoubleClickWritesThePrivateCopyAndAsksForTypesOther
         });
         Select(QString::fromLatin1(row.name));
         m_panel->OpenFileInProgram();
-        const QString copy = KWB::AttachmentsWidget::TemporaryCopyPath(QString::fromLatin1(row.name));
-        EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("~") + QString::fromLatin1(row.name));
-        EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(KWB::GetTempDirPath()).absolutePath());
+        EXPECT_EQ(boxes.Count(QStringLiteral("question:")), row.answer ? 1 : 0);
+        if (row.answer)
+            EXPECT_TRUE(boxes.Seen().join(QLatin1Char(' ')).contains(QString::fromLatin1(row.name)));
+        ASSERT_EQ(urls.urls.size(), row.desktop ? 1 : 0);
+        ASSERT_EQ(tabs.size(), row.tab ? 1 : 0);
+        if (!row.desktop && !row.tab) {
+            EXPECT_EQ(QDir(privateFolder).entryList(QDir::Files), before) << "a refused copy stays";
+            continue;
+        }
+        const QString copy = row.desktop ? urls.urls.first().toLocalFile() : tabs.first().filePath;
+        // A name of the system's own in the private folder: nothing of the
+        // attachment's name, and the extension of what the bytes are.
+        EXPECT_EQ(QFileInfo(copy).dir().canonicalPath(), privateFolder);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kwb[0-9A-Fa-f]{8}_[a-z]+[0-9A-Fa-f]{8}\\.(pdf|bin)$"))
+                        .match(QFileInfo(copy).fileName())
+                        .hasMatch())
+            << QFileInfo(copy).fileName().toStdString();
+        EXPECT_EQ(QFileInfo(copy).suffix(), QLatin1String(row.tab ? "pdf" : "bin"));
         struct stat info {};
         ASSERT_EQ(::stat(copy.toLocal8Bit().constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
-        const int questions = boxes.Count(QStringLiteral("question:"));
-        EXPECT_EQ(questions, row.answer ? 1 : 0);
-        if (row.answer)
-            EXPECT_TRUE(boxes.Seen().join(QLatin1Char(' ')).contains(QStringLiteral("report.doc")));
-        ASSERT_EQ(urls.urls.size(), row.opened ? 1 : 0);
-        if (row.opened)
-            EXPECT_EQ(urls.urls.first(), QUrl::fromLocalFile(copy));
+        if (row.desktop)
+            copies << copy;
     }
-    // The hostile names stay inside the temporary folder.
-    for (const char* name : {"../../x", "a/b"}) {
-        Boxes boxes;
-        boxes.SetPolicy([](QWidget* box) {
-            Boxes::Answer(box, KWB::KWBNo);
-            return true;
-        });
-        Select(QString::fromLatin1(name));
-        m_panel->OpenFileInProgram();
-        const QString copy = KWB::AttachmentsWidget::TemporaryCopyPath(QString::fromLatin1(name));
-        EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(KWB::GetTempDirPath()).absolutePath()) << name;
-        EXPECT_TRUE(QFileInfo::exists(copy)) << name;
-    }
-    // The copies go with the document.
-    const QString copy = KWB::AttachmentsWidget::TemporaryCopyPath(QStringLiteral("report.doc"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(privateFolder).filePath(QStringLiteral("../../x"))));
+    // The copies handed to the desktop go with the document.
     m_panel->SetDoc(nullptr);
     m_document->Close();
-    EXPECT_FALSE(QFileInfo::exists(copy));
+    for (const QString& copy : copies)
+        EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
 }
 
 } // namespace

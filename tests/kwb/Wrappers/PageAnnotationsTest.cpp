@@ -109,7 +109,7 @@ TEST_F(AnnotationCreationTest, EveryKindIsAppendedInCallOrderAsTheModelOfItsRow)
         EXPECT_FALSE(annot.contains(QStringLiteral("/Contents"))) << kind.subtype;
     }
     EXPECT_EQ(saved.annots[ANNOT_FREE_TEXT].value(QStringLiteral("/DA")).toString(),
-              QStringLiteral("u:1 0 0 rg /Helv 7.92 Tf"));
+              QStringLiteral("u:0 0 0 rg /Helv 12 Tf"));
 }
 
 TEST_F(AnnotationCreationTest, KindsWithoutModelCreateNothingAndReportNothing)

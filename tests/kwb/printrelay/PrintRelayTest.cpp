@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRect>
@@ -79,20 +80,55 @@ public:
     {
         QMutexLocker lock(&mutex);
         titles << QString::fromStdWString(title);
-        paths << QFileInfo(QString::fromStdWString(spoolPath)).fileName();
+        // The claimed name: the job's name, ".taken." and the relay's id.
+        const QString claimed = QFileInfo(QString::fromStdWString(spoolPath)).fileName();
+        paths << claimed.section(QStringLiteral(".taken."), 0, 0);
+        claims << claimed;
         QFile copy(QString::fromStdWString(file.copyPath));
         copies << (copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray());
         PCR::RemoveTakenSpoolFile(spoolPath, file);
+    }
+    void OnRejected(const std::wstring& name, const std::wstring&) override
+    {
+        QMutexLocker lock(&mutex);
+        rejected << QString::fromStdWString(name);
     }
     QStringList Paths()
     {
         QMutexLocker lock(&mutex);
         return paths;
     }
+    QStringList Rejected()
+    {
+        QMutexLocker lock(&mutex);
+        return rejected;
+    }
     QMutex mutex;
-    QStringList titles, paths;
+    QStringList titles, paths, claims, rejected;
     QList<QByteArray> copies;
 };
+
+// The spool folder of the relay's user below `root` (named to the relay in
+// CORVPCR3_SPOOL_DIR), made private as the backend makes it.
+QString UserSpoolFolder(const QString& root)
+{
+    const QString dir = root + "/" + UserName();
+    QDir().mkpath(dir);
+    ::chmod(QFile::encodeName(dir).constData(), 0700);
+    return dir;
+}
+
+// The relay settings of the program tests: no questions, "Do Nothing",
+// `out` as the output folder, numbered names for existing files.
+void SaveRelaySettings(const QString& file, const QString& out)
+{
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    options.Save(file);
+}
 
 bool WaitFor(const std::function<bool()>& done, int ms)
 {
@@ -106,26 +142,6 @@ bool WaitFor(const std::function<bool()>& done, int ms)
     }
     return true;
 }
-
-// The tests that run a relay share the system's spool folder, where any
-// relay of the user takes any job: they run one at a time, also when the
-// test programs run in parallel.
-class SpoolFolderLock {
-public:
-    SpoolFolderLock() : m_fd(::open("/tmp/corvanta-printrelay-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~SpoolFolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -180,22 +196,19 @@ protected:
 
 TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
 {
-    const QString user = UserName();
-    ASSERT_FALSE(user.isEmpty());
     QTemporaryDir spool;
     ASSERT_TRUE(spool.isValid());
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
     const QString secret = outside.filePath("secret.ps");
     ASSERT_TRUE(WriteFile(secret, Job("%%Corv: secret"), 0600));
-    auto name = [&](const char* number) { return spool.filePath(user + "_" + number + ".ps"); };
+    auto name = [&](const char* number) { return spool.filePath(QString(number) + ".ps"); };
 
     ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(name("1")).constData()), 0);
     ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(name("2")).constData()), 0);
     ASSERT_TRUE(WriteFile(name("3"), Job("%%Corv: wide open"), 0644));
     ASSERT_EQ(::mkfifo(QFile::encodeName(name("4")).constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkdir(name("5")));
-    ASSERT_TRUE(WriteFile(name("123456789012"), Job("%%Corv: huge number"), 0600));
     ASSERT_TRUE(WriteFile(name("6"), Job("%%Corv: "), 0600));
     ASSERT_TRUE(WriteFile(name("7"), "%!PS\n%%Corv: " + QByteArray(1 << 20, 'a'), 0600));
     ASSERT_TRUE(WriteFile(name("8"), Job("%%Corv: bad \xff\xfe utf-8"), 0600));
@@ -204,6 +217,10 @@ TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
     if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(name("9")).constData(), 65534, 65534), 0);
     }
+    // Names the backend never makes: left alone, never read.
+    for (const char* foreign : {"123456789012", "007", "0", "x", "12.PS"})
+        ASSERT_TRUE(WriteFile(spool.filePath(QString(foreign) + (QString(foreign) == "12.PS" ? "" : ".ps")),
+                              Job("%%Corv: foreign"), 0600));
     ASSERT_TRUE(WriteFile(name("20"), Job("%%Corv: first proper"), 0600));
 
     RecordingTransport transport(spool.path(), 2);
@@ -211,51 +228,104 @@ TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
     ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }, 10000));
     // A job numbered below one already taken, and one whose title has
     // control characters and dots.
-    ASSERT_TRUE(WriteFile(name("10"), Job("%%Corv: ../../x\x01y"), 0600));
+    // (Written under another name and moved in: the watcher removes a file it
+    // sees before its mode is set.)
+    ASSERT_TRUE(WriteFile(name("10") + ".new", Job("%%Corv: ../../x\x01y"), 0600));
+    ASSERT_EQ(::rename(QFile::encodeName(name("10") + ".new").constData(), QFile::encodeName(name("10")).constData()),
+              0);
     ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 10000));
     ::usleep(1500000);
     transport.Stop();
 
-    EXPECT_EQ(transport.paths, QStringList({user + "_20.ps", user + "_10.ps"}));
+    EXPECT_EQ(transport.paths, QStringList({"20.ps", "10.ps"}));
+    EXPECT_TRUE(transport.claims[0].startsWith("20.ps.taken.")) << transport.claims[0].toStdString();
     EXPECT_EQ(transport.titles, QStringList({"first proper", QString("../../x\x01y")}));
     ASSERT_EQ(transport.copies.size(), 2);
     EXPECT_EQ(transport.copies[0], Job("%%Corv: first proper"));
-    // The taken files are gone; every rejected one, and a link's target, stays.
-    EXPECT_FALSE(QFileInfo::exists(name("20")));
-    EXPECT_FALSE(QFileInfo::exists(name("10")));
-    for (const char* kept : {"2", "3", "4", "5", "123456789012", "6", "7", "8"})
-        EXPECT_TRUE(QFileInfo::exists(name(kept)) || QFileInfo(name(kept)).isSymLink()) << kept;
-    EXPECT_TRUE(QFileInfo(name("1")).isSymLink());
+    // Every file under a backend's name that is no job of the user's own is
+    // removed and reported once; a link's target and the folder stay.
+    QStringList expected{"1.ps", "2.ps", "3.ps", "4.ps", "5.ps", "6.ps", "7.ps", "8.ps"};
+    if (root)
+        expected << "9.ps";
+    QStringList rejected = transport.Rejected();
+    rejected.sort();
+    expected.sort();
+    EXPECT_EQ(rejected, expected);
+    const QStringList left = QDir(spool.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expectedLeft{"5.ps", "123456789012.ps", "007.ps", "0.ps", "x.ps", "12.PS"};
+    if (!root)
+        expectedLeft << "9.ps";
+    expectedLeft.sort();
+    QStringList sortedLeft = left;
+    sortedLeft.sort();
+    EXPECT_EQ(sortedLeft, expectedLeft);
     EXPECT_EQ(QFile(secret).size(), Job("%%Corv: secret").size());
-    if (root) {
-        EXPECT_TRUE(QFileInfo::exists(name("9")));
-    }
 }
 
-// A file still being written (root's, 0200) is waited for; one that never
-// completes is given up after the bound and the next job goes on.
-TEST_F(PrintRelayWatcher, WaitsForAFileBeingWritten)
+// A file still being written (root's, 0200) is passed over, so the jobs
+// after it go on; it is taken once complete, and one that never completes
+// is given up after the bound and removed.
+TEST_F(PrintRelayWatcher, PassesOverAFileBeingWritten)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make the backend's files";
-    const QString user = UserName();
     QTemporaryDir spool;
     ASSERT_TRUE(spool.isValid());
-    const QString pending = spool.filePath(user + "_1.ps");
-    const QString never = spool.filePath(user + "_2.ps");
-    const QString next = spool.filePath(user + "_3.ps");
+    const QString pending = spool.filePath("1.ps");
+    const QString never = spool.filePath("2.ps");
+    const QString next = spool.filePath("3.ps");
     ASSERT_TRUE(WriteFile(pending, Job("%%Corv: pending"), 0200));
     ASSERT_TRUE(WriteFile(never, Job("%%Corv: never"), 0200));
     ASSERT_TRUE(WriteFile(next, Job("%%Corv: next"), 0600));
+    // The relay runs as root here: files being written are root's and the
+    // complete ones its own, as for any other user.
     RecordingTransport transport(spool.path(), 2);
     transport.Start();
-    ::sleep(1);
-    EXPECT_TRUE(transport.Paths().isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }, 10000));
+    EXPECT_EQ(transport.Paths(), QStringList({"3.ps"}));
     ASSERT_EQ(::chmod(QFile::encodeName(pending).constData(), 0600), 0);
-    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Rejected().size() >= 1; }, 10000));
     transport.Stop();
-    EXPECT_EQ(transport.paths, QStringList({user + "_1.ps", user + "_3.ps"}));
-    EXPECT_TRUE(QFileInfo::exists(never));
+    EXPECT_EQ(transport.paths, QStringList({"3.ps", "1.ps"}));
+    EXPECT_EQ(transport.rejected, QStringList({"2.ps"}));
+    EXPECT_FALSE(QFileInfo::exists(never));
+}
+
+// Claims of a relay that no longer runs are taken again; those of a running
+// one are not; and two watchers on one folder never take a job twice.
+TEST_F(PrintRelayWatcher, EveryJobIsTakenOnce)
+{
+    QTemporaryDir spool;
+    ASSERT_TRUE(spool.isValid());
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    ASSERT_TRUE(WriteFile(spool.filePath(QStringLiteral("5.ps.taken.%1").arg(gone)), Job("%%Corv: left over"), 0600));
+    // The test process itself stands for a relay that still runs.
+    const QString held = spool.filePath(QStringLiteral("6.ps.taken.%1").arg(::getppid()));
+    ASSERT_TRUE(WriteFile(held, Job("%%Corv: held"), 0600));
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_TRUE(WriteFile(spool.filePath(QStringLiteral("%1.ps").arg(100 + i)),
+                              Job("%%Corv: burst " + QByteArray::number(i)), 0600));
+    RecordingTransport first(spool.path(), 2), second(spool.path(), 2);
+    first.Start();
+    second.Start();
+    ASSERT_TRUE(WaitFor([&] { return first.Paths().size() + second.Paths().size() >= 13; }, 15000));
+    ::usleep(1500000);
+    first.Stop();
+    second.Stop();
+    QStringList all = first.paths + second.paths;
+    all.sort();
+    QStringList expected{"5.ps"};
+    for (int i = 1; i <= 12; ++i)
+        expected << QStringLiteral("%1.ps").arg(100 + i);
+    expected.sort();
+    EXPECT_EQ(all, expected);
+    EXPECT_TRUE(QFileInfo::exists(held));
+    EXPECT_EQ(QDir(spool.path()).entryList(QDir::Files).size(), 1);
 }
 
 class PrintRelayConversion : public ::testing::Test {
@@ -280,15 +350,15 @@ protected:
         PCROptions::GetInstance().Reset();
     }
 
-    // A job as the watcher hands it on: a spool file and its private copy.
+    // A job as the watcher hands it on: a claimed spool file, which the
+    // conversion reads.
     PrintingJob MakeJob(const QString& name, const QByteArray& content)
     {
         PrintingJob job;
         job.docName = name;
-        job.psFilePath = m_dir.filePath(name + ".spool");
-        job.copyPath = m_dir.filePath(name + ".copy");
+        job.psFilePath = m_dir.filePath(name + ".ps.taken.1");
+        job.copyPath = job.psFilePath;
         EXPECT_TRUE(WriteFile(job.psFilePath, content, 0600));
-        EXPECT_TRUE(WriteFile(job.copyPath, content, 0600));
         struct stat st {};
         ::lstat(QFile::encodeName(job.psFilePath).constData(), &st);
         job.device = st.st_dev;
@@ -367,7 +437,6 @@ TEST_F(PrintRelayConversion, ConvertsAndReplacesOnlyWithACompletePDF)
 
 TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
 {
-    SpoolFolderLock lock;
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -382,7 +451,9 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     QProcessEnvironment noGs = env;
     noGs.insert("PATH", emptyBin.path());
     // A job waiting in the spool folder is left for a relay that can work.
-    const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(UserName()).arg(1200000000 + int(::getpid() % 100000));
+    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    noGs.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    const QString spool = UserSpoolFolder(home.filePath("spool")) + "/12.ps";
     ASSERT_TRUE(WriteFile(spool, Job("%%Corv: waiting"), 0600));
     QProcess relay;
     relay.setProcessEnvironment(noGs);
@@ -425,7 +496,6 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
 // PDF after the job's title in the configured folder and numbers a second one.
 TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
 {
-    SpoolFolderLock lock;
     if (!HasProgram("gs") || !HasProgram("pdftotext") || !HasProgram("qpdf"))
         GTEST_SKIP() << "needs gs, pdftotext and qpdf";
     QTemporaryDir home;
@@ -449,23 +519,24 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
     env.insert("CORVANTA_USER_DATA_DIR", userData);
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     env.remove("XDG_RUNTIME_DIR");
+    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    const QString folder = UserSpoolFolder(home.filePath("spool"));
     QProcess relay;
     relay.setProcessEnvironment(env);
     relay.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(relay.waitForStarted());
 
-    const QString user = UserName();
     const QByteArray content = Job("%%Corv: Quarterly Report \xe2\x80\x93 Q3");
     const QString title = QString::fromUtf8("Quarterly Report \xe2\x80\x93 Q3");
-    int job = 1000000000 + int(::getpid() % 100000) * 10;
+    int job = 0;
     for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
-        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(++job);
+        const QString spool = QStringLiteral("%1/%2.ps").arg(folder).arg(++job);
         const QString pdf = out + "/" + expected;
         ASSERT_TRUE(WriteFile(spool + ".new", content, 0600));
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
-        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000))
+        EXPECT_TRUE(
+            WaitFor([&] { return QFileInfo::exists(pdf) && QDir(folder).entryList(QDir::Files).isEmpty(); }, 60000))
             << expected.toStdString();
-        QFile::remove(spool);
         QByteArray text;
         ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
@@ -489,7 +560,6 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
 // time (a wrapper on the PATH records them), and every job gives its PDF.
 TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
 {
-    SpoolFolderLock lock;
     if (!HasProgram("gs") || !QFileInfo::exists("/usr/bin/gs"))
         GTEST_SKIP() << "needs gs";
     QTemporaryDir home;
@@ -504,12 +574,7 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
                                QFile::encodeName(home.filePath("counts")) + "\"\nsleep 1\n/usr/bin/gs \"$@\"\nrc=$?\nrmdir \"" +
                                QFile::encodeName(runs) + "/run.$$\"\nexit $rc\n";
     ASSERT_TRUE(WriteFile(bin + "/gs", wrapper, 0700));
-    PDFCreationOptions options;
-    options.SetPromptDestination(false);
-    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
-    options.SetOutputDirPath(out);
-    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
-    options.Save(userData + "/Options.PDFCreation.xml");
+    SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
@@ -518,16 +583,16 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     env.insert("CORVANTA_USER_DATA_DIR", userData);
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     env.remove("XDG_RUNTIME_DIR");
+    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    const QString folder = UserSpoolFolder(home.filePath("spool"));
     QProcess relay;
     relay.setProcessEnvironment(env);
     relay.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(relay.waitForStarted());
 
-    const QString user = UserName();
-    const int base = 1100000000 + int(::getpid() % 100000) * 10;
     QStringList spools;
     for (int i = 0; i < 7; ++i) {
-        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(base + i);
+        const QString spool = QStringLiteral("%1/%2.ps").arg(folder).arg(1 + i);
         ASSERT_TRUE(WriteFile(spool + ".new", Job("%%Corv: job " + QByteArray::number(i)), 0600));
         spools << spool;
     }
@@ -535,12 +600,7 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
     // A PDF shows in the folder while Ghostscript still writes it; a job is
     // over once the relay has also removed its spool file.
-    const auto spoolsLeft = [&] {
-        int left = 0;
-        for (const QString& spool : spools)
-            left += QFileInfo::exists(spool) ? 1 : 0;
-        return left;
-    };
+    const auto spoolsLeft = [&] { return QDir(folder).entryList(QDir::Files).size(); };
     EXPECT_TRUE(WaitFor(
         [&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7 && spoolsLeft() == 0; }, 120000))
         << QDir(out).entryList().join(",").toStdString() << ", spool files left: " << spoolsLeft();
@@ -681,7 +741,6 @@ QString Xdotool(const QString& display, const QStringList& args)
 TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
 {
     using namespace Corvanta::TestSupport;
-    SpoolFolderLock lock;
     const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
     if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
         GTEST_SKIP() << "needs root and the built backend";
@@ -768,6 +827,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     relayEnv.insert("HOME", home.path());
     relayEnv.insert("QT_QPA_PLATFORM", "xcb");
     relayEnv.insert("CORVANTA_USER_DATA_DIR", userData);
+    relayEnv.insert("CORVPCR3_SPOOL_DIR", QString::fromStdString(scheduler.SpoolDir()));
     relayEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
     relayEnv.remove("XDG_RUNTIME_DIR");
     relayEnv.remove("XAUTHORITY");
@@ -788,15 +848,15 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
         SCOPED_TRACE(expected.toStdString());
         const bool slow = expected.endsWith(" (0).pdf");
-        if (slow)
+        if (slow) {
             ASSERT_TRUE(WriteFile(home.filePath("slow"), "", 0644));
+        }
         const RunResult submitted = scheduler.Client(
             "lp", {"-d", "corvrelay", "-t", title.toStdString(), jobFile.toStdString()}, asUser);
         ASSERT_EQ(submitted.status, 0) << submitted.err << scheduler.LogTail();
         const int at = QString::fromStdString(submitted.out).indexOf("corvrelay-");
         ASSERT_GE(at, 0) << submitted.out;
-        const QString id = QString::fromStdString(submitted.out).mid(at + 10).section(' ', 0, 0);
-        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(QString::fromStdString(account.Name()), id);
+        const QString spoolFolder = QString::fromStdString(scheduler.SpoolDir() + account.Name());
         const QString pdf = out + "/" + expected;
         if (slow) {
             // The one job's progress window in the middle slot of the column
@@ -828,12 +888,12 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
             EXPECT_EQ(progress.height(), S(88));
             QFile::remove(home.filePath("slow"));
         }
-        const bool converted = WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000);
+        const bool converted = WaitFor(
+            [&] { return QFileInfo::exists(pdf) && QDir(spoolFolder).entryList(QDir::Files).isEmpty(); }, 60000);
         if (!converted)
             KeepScreen(display, "failed-conversion");
         ASSERT_TRUE(converted)
             << scheduler.LogTail() << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
-        QFile::remove(spool);
         QByteArray text;
         ASSERT_TRUE(RunProgram("pdftotext", {"-upw", "open sesame", pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
@@ -939,4 +999,372 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ::close(fd);
+}
+
+namespace {
+
+using Corvanta::TestSupport::PrivateScheduler;
+using Corvanta::TestSupport::RunOptions;
+using Corvanta::TestSupport::RunResult;
+using Corvanta::TestSupport::TestAccount;
+
+const QString kInstallScript = QStringLiteral(CORVANTA_SOURCE_DIR "/scripts/install-print-to-pdf");
+const QString kPPD = QStringLiteral(CORVANTA_SOURCE_DIR "/resources/cups/corvanta-pdf.ppd");
+
+// What `cmake --install` puts below a prefix that the set-up script uses.
+bool MakePrefix(const QString& prefix)
+{
+    return QDir().mkpath(prefix + "/share/corvanta/cups") && QDir().mkpath(prefix + "/etc/xdg/autostart") &&
+           QFile::copy(kPPD, prefix + "/share/corvanta/cups/corvanta-pdf.ppd") &&
+           QFile::copy(PRINTRELAY_UNITS_DIR "/corvanta-printrelay.desktop",
+                       prefix + "/etc/xdg/autostart/corvanta-printrelay.desktop");
+}
+
+RunResult RunInstall(const PrivateScheduler& scheduler, const QString& prefix, const QString& home,
+                     const std::string& user, bool remove)
+{
+    std::vector<std::string> argv{"install-print-to-pdf",
+                                  "--prefix",
+                                  prefix.toStdString(),
+                                  "--cupsd-conf",
+                                  scheduler.ConfigFile(),
+                                  "--cupsd-pid",
+                                  std::to_string(scheduler.Pid()),
+                                  "--user",
+                                  user,
+                                  "--home",
+                                  home.toStdString()};
+    if (remove)
+        argv.push_back("--remove");
+    RunOptions options;
+    options.env = {scheduler.ServerEnv()};
+    options.timeoutSeconds = 60;
+    return Corvanta::TestSupport::RunProgram(kInstallScript.toStdString(), argv, options);
+}
+
+// The lines of a configuration file the scheduler wrote, without its
+// comments (which carry the time of writing) and its counter of printer
+// identifiers (which only ever grows).
+QStringList ConfigLines(const QString& path)
+{
+    QStringList lines;
+    for (const QString& line : ReadAllText(path).split('\n'))
+        if (!line.startsWith('#') && !line.isEmpty() && !line.startsWith("NextPrinterId "))
+            lines << line;
+    return lines;
+}
+
+// Every path below `root`, with its mode, sorted.
+QStringList Tree(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        entries << path.mid(root.size()) + " " + QString::number(st.st_mode & 07777, 8);
+    }
+    entries.sort();
+    return entries;
+}
+
+bool RunAs(const TestAccount& account, const QString& program, const QStringList& args, QByteArray* output = nullptr)
+{
+    QStringList all{QStringLiteral("--reuid=%1").arg(account.Uid()), QStringLiteral("--regid=%1").arg(account.Gid()),
+                    "--clear-groups", "--", program};
+    all << args;
+    return RunProgram("setpriv", all, output);
+}
+
+int PageCount(const QString& pdf)
+{
+    QByteArray info;
+    if (!RunProgram("pdfinfo", {pdf}, &info))
+        return -1;
+    const int at = info.indexOf("Pages:");
+    return at < 0 ? -1 : info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed().toInt();
+}
+
+} // namespace
+
+// The set-up script run twice and then with --remove against a scheduler of
+// the test's own: the queue with its policy exists after the first run, the
+// second changes nothing, and the removal leaves the scheduler's printers,
+// its configuration and the folders as they were.
+TEST(PrintToPdfInstall, SetUpTwiceThenRemoveLeavesEverythingAsFound)
+{
+    const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+    if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and the built backend";
+    for (const char* program : {"bash", "awk", "lpstat"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    PrivateScheduler scheduler;
+    const std::string why = scheduler.Start(backend);
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = dir.filePath("prefix"), home = dir.filePath("home");
+    ASSERT_TRUE(MakePrefix(prefix) && QDir().mkpath(home));
+    const QString printers = QString::fromStdString(scheduler.ServerRoot()) + "/printers.conf";
+    const QString conf = QString::fromStdString(scheduler.ConfigFile());
+    const QStringList printersBefore = ConfigLines(printers);
+    const QString confBefore = ReadAllText(conf);
+    const QStringList prefixBefore = Tree(prefix), homeBefore = Tree(home);
+    const QStringList rootBefore = Tree(QString::fromStdString(scheduler.ServerRoot()));
+    const std::string user = UserName().toStdString();
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const RunResult result = RunInstall(scheduler, prefix, home, user, false);
+        ASSERT_EQ(result.status, 0) << result.out << result.err << scheduler.LogTail();
+        const QStringList lines = ConfigLines(printers);
+        EXPECT_TRUE(lines.contains("<Printer Corvanta_PDF>")) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains("Info Corvanta PDF"));
+        EXPECT_TRUE(lines.contains("DeviceURI corvpcr3:/"));
+        EXPECT_TRUE(lines.contains("OpPolicy corvanta-pdf"));
+        EXPECT_EQ(ReadAllText(conf).count("<Policy corvanta-pdf>"), 1);
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(scheduler.ServerRoot()) + "/ppd/Corvanta_PDF.ppd"));
+        EXPECT_TRUE(QFileInfo::exists(home + "/.config/autostart/corvanta-printrelay.desktop"));
+    }
+    const RunResult removed = RunInstall(scheduler, prefix, home, user, true);
+    ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
+    EXPECT_EQ(ConfigLines(printers), printersBefore);
+    EXPECT_EQ(ReadAllText(conf), confBefore);
+    EXPECT_EQ(Tree(prefix), prefixBefore);
+    EXPECT_EQ(Tree(home), homeBefore);
+    EXPECT_EQ(Tree(QString::fromStdString(scheduler.ServerRoot())).filter("Corvanta"), rootBefore.filter("Corvanta"));
+    // A removal with nothing set up is harmless.
+    EXPECT_EQ(RunInstall(scheduler, prefix, home, user, true).status, 0);
+}
+
+namespace {
+
+// One user of the end-to-end run: the account, its home with the relay's
+// settings (no questions, "Do Nothing", its own output folder, numbered
+// names) and its relay.
+struct RelayUser {
+    TestAccount account;
+    QString home, userData, out;
+    QProcess* relay = nullptr;
+
+    explicit RelayUser(const char* name) : account(name) {}
+
+    std::string SetUp(const QString& root)
+    {
+        const std::string why = account.Acquire();
+        if (!why.empty())
+            return why;
+        home = root + "/" + QString::fromStdString(account.Name());
+        userData = home + "/userdata";
+        out = home + "/PDFs";
+        if (!QDir().mkpath(userData) || !QDir().mkpath(out))
+            return "cannot make the home folder";
+        SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
+        for (const QString& path : {home, userData, out, userData + "/Options.PDFCreation.xml"})
+            if (::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()) != 0)
+                return "cannot hand the home folder over";
+        return {};
+    }
+
+    bool Start(Children& children, const PrivateScheduler& scheduler)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("CORVANTA_USER_DATA_DIR", userData);
+        env.insert("CORVPCR3_SPOOL_DIR", QString::fromStdString(scheduler.SpoolDir()));
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("XDG_CONFIG_HOME");
+        relay = children.Start("setpriv",
+                               {QStringLiteral("--reuid=%1").arg(account.Uid()),
+                                QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--",
+                                PRINTRELAY_PATH},
+                               env);
+        return relay != nullptr;
+    }
+
+    QStringList PDFs() const { return QDir(out).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
+    QString Log() const { return ReadAllText(userData + "/printrelay.log"); }
+
+    RunResult Print(const PrivateScheduler& scheduler, const std::vector<std::string>& args) const
+    {
+        RunOptions as;
+        as.uid = account.Uid();
+        as.gid = account.Gid();
+        std::vector<std::string> all{"-d", "Corvanta_PDF"};
+        all.insert(all.end(), args.begin(), args.end());
+        return scheduler.Client("lp", all, as);
+    }
+};
+
+} // namespace
+
+// Printing to PDF between two local users of one machine, through the queue
+// the set-up script makes on a scheduler of the test's own: every kind of job
+// becomes a PDF with its pages and text, or a failure the user is told
+// about; a job in the other user's name never reaches the other's relay; the
+// other user can neither read nor plant jobs, nor stop the relay with a
+// folder made under its name; no spool file remains.
+TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
+{
+    const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+    if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and the built backend";
+    for (const char* program : {"gs", "pdftotext", "pdfinfo", "pdffonts", "setpriv", "bash", "awk"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    if (!QFileInfo::exists("/usr/lib/cups/filter/pstops") || !QFileInfo::exists("/usr/lib/cups/filter/pdftops"))
+        GTEST_SKIP() << "needs CUPS's filters (cups-filters)";
+    PrivateScheduler scheduler;
+    std::string why = scheduler.Start(backend);
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+    RelayUser a(TestAccount::kName), b(TestAccount::kSecondName);
+    for (RelayUser* user : {&a, &b}) {
+        why = user->SetUp(root.path());
+        if (!why.empty())
+            GTEST_SKIP() << why;
+    }
+    const QString prefix = root.filePath("prefix");
+    ASSERT_TRUE(MakePrefix(prefix));
+    const RunResult installed = RunInstall(scheduler, prefix, root.filePath("roothome"), "root", false);
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err << scheduler.LogTail();
+
+    // b has made a folder under a's name where a's relay keeps its temporary
+    // files: a's relay works all the same, in a folder of its own.
+    const QString planted = QStringLiteral("/var/tmp/Corvanta Software (%1)").arg(QString::fromStdString(a.account.Name()));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(planted).constData(), &st) == 0 && st.st_uid == a.account.Uid())
+        QDir(planted).removeRecursively(); // a's own, from an earlier run
+    bool plantedHere = false;
+    if (::lstat(QFile::encodeName(planted).constData(), &st) != 0) {
+        ASSERT_TRUE(QDir().mkdir(planted));
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), b.account.Uid(), b.account.Gid()), 0);
+        plantedHere = true;
+    }
+    struct RemovePlanted {
+        QString path;
+        bool made;
+        ~RemovePlanted()
+        {
+            if (made)
+                QDir(path).removeRecursively();
+        }
+    } removePlanted{planted, plantedHere};
+
+    Children children;
+    ASSERT_TRUE(a.Start(children, scheduler) && b.Start(children, scheduler));
+    ASSERT_TRUE(WaitFor([&] { return a.Log().contains("Print Relay is running") && b.Log().contains("Print Relay is running"); },
+                        60000))
+        << a.Log().toStdString() << b.Log().toStdString();
+    EXPECT_TRUE(a.Log().contains("cannot be used")) << a.Log().toStdString();
+
+    // The documents: plain text, a two-page PDF, and PostScript of three
+    // pages with an embedded figure (which ends with its own %%EOF) on the
+    // first.
+    const QString docs = root.filePath("docs");
+    ASSERT_TRUE(QDir().mkpath(docs));
+    ASSERT_TRUE(WriteFile(docs + "/letter.txt", "Hello from the text job\nSecond line of text\n", 0644));
+    const QByteArray twoPages = "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
+                                "72 700 moveto (PDF page one) show showpage\n72 700 moveto (PDF page two) show showpage\n";
+    ASSERT_TRUE(WriteFile(docs + "/two.ps", twoPages, 0644));
+    ASSERT_TRUE(RunProgram("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                                  "-sOutputFile=" + docs + "/two.pdf", docs + "/two.ps"}));
+    ::chmod(QFile::encodeName(docs + "/two.pdf").constData(), 0644);
+    const QByteArray figure = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n"
+                              "/Helvetica findfont 20 scalefont setfont 72 700 moveto (Page with a figure) show\n"
+                              "save /showpage {} def\n%%BeginDocument: figure.eps\n%!PS-Adobe-3.0 EPSF-3.0\n"
+                              "%%BoundingBox: 0 0 100 100\nnewpath 100 100 moveto 200 200 lineto stroke\n%%EOF\n"
+                              "%%EndDocument\nrestore showpage\n%%Page: 2 2\n72 700 moveto (After the figure) show "
+                              "showpage\n%%Page: 3 3\n72 700 moveto (Third page) show showpage\n%%EOF\n";
+    ASSERT_TRUE(WriteFile(docs + "/figure.ps", figure, 0644));
+    ASSERT_TRUE(WriteFile(docs + "/empty.ps", "", 0644));
+
+    struct Job {
+        const char* what;
+        std::vector<std::string> args;
+        QString pdf; // the PDF's name
+        int pages;
+        QStringList texts;
+    } jobs[] = {
+        {"text", {"-t", "Letter", (docs + "/letter.txt").toStdString()}, "Letter.pdf", 1,
+         {"Hello from the text job", "Second line of text"}},
+        {"PDF", {"-t", "Two pages", (docs + "/two.pdf").toStdString()}, "Two pages.pdf", 2,
+         {"PDF page one", "PDF page two"}},
+        {"PostScript with a figure", {"-t", "Figure", (docs + "/figure.ps").toStdString()}, "Figure.pdf", 3,
+         {"Page with a figure", "After the figure", "Third page"}},
+        {"empty title", {"-t", "", (docs + "/two.ps").toStdString()}, "", 2, {"PDF page two"}},
+        {"two files in one job", {"-t", "Both", (docs + "/two.ps").toStdString(), (docs + "/figure.ps").toStdString()},
+         "Both.pdf", 5, {"PDF page one", "After the figure", "Third page"}},
+    };
+    int made = 0;
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.what);
+        const QStringList before = a.PDFs();
+        const RunResult printed = a.Print(scheduler, job.args);
+        ASSERT_EQ(printed.status, 0) << printed.err << scheduler.LogTail();
+        ++made;
+        ASSERT_TRUE(WaitFor([&] { return a.PDFs().size() == made; }, 90000))
+            << scheduler.LogTail() << a.Log().right(3000).toStdString();
+        QString pdf;
+        for (const QString& name : a.PDFs())
+            if (!before.contains(name))
+                pdf = name;
+        if (!job.pdf.isEmpty()) {
+            EXPECT_EQ(pdf, job.pdf);
+        }
+        const QString path = a.out + "/" + pdf;
+        // The relay may still be writing it: its spool file goes last.
+        EXPECT_TRUE(WaitFor([&] { return QDir(QString::fromStdString(scheduler.SpoolDir()) + "corvtest")
+                                             .entryList(QDir::Files | QDir::Hidden)
+                                             .isEmpty(); },
+                            30000));
+        EXPECT_EQ(PageCount(path), job.pages) << scheduler.LogTail();
+        QByteArray text;
+        ASSERT_TRUE(RunProgram("pdftotext", {path, "-"}, &text));
+        for (const QString& expected : job.texts)
+            EXPECT_TRUE(QString::fromUtf8(text).simplified().contains(expected)) << text.constData();
+        QByteArray fonts;
+        ASSERT_TRUE(RunProgram("pdffonts", {path}, &fonts));
+        EXPECT_FALSE(fonts.contains("Type 3")) << fonts.constData();
+    }
+
+    // An empty job is refused where it is sent.
+    const RunResult empty = a.Print(scheduler, {(docs + "/empty.ps").toStdString()});
+    const RunResult fromNothing = a.Print(scheduler, {});
+    EXPECT_NE(empty.status, 0) << empty.out;
+    EXPECT_NE(fromNothing.status, 0) << fromNothing.out;
+
+    // A job sent by b in a's name is refused: a's relay never sees it.
+    const RunResult forged = b.Print(scheduler, {"-U", a.account.Name(), "-t", "Forged", (docs + "/two.ps").toStdString()});
+    EXPECT_NE(forged.status, 0) << forged.out << forged.err;
+    // b's own job is b's.
+    const RunResult own = b.Print(scheduler, {"-t", "Mine", (docs + "/two.ps").toStdString()});
+    ASSERT_EQ(own.status, 0) << own.err << scheduler.LogTail();
+    ASSERT_TRUE(WaitFor([&] { return b.PDFs() == QStringList{"Mine.pdf"}; }, 90000)) << b.Log().toStdString();
+    ::sleep(2);
+    EXPECT_EQ(a.PDFs().size(), made);
+    EXPECT_FALSE(a.PDFs().contains("Forged.pdf"));
+
+    // b can neither look into a's spool folder nor put anything there.
+    const QString spoolA = QString::fromStdString(scheduler.SpoolDir()) + QString::fromStdString(a.account.Name());
+    EXPECT_FALSE(RunAs(b.account, "ls", {spoolA}));
+    EXPECT_FALSE(RunAs(b.account, "touch", {spoolA + "/99.ps"}));
+    EXPECT_FALSE(RunAs(b.account, "touch", {QString::fromStdString(scheduler.SpoolDir()) + "planted"}));
+
+    ASSERT_TRUE(scheduler.WaitUntilIdle());
+    for (const RelayUser* user : {&a, &b})
+        EXPECT_TRUE(QDir(QString::fromStdString(scheduler.SpoolDir()) + QString::fromStdString(user->account.Name()))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    EXPECT_EQ(a.relay->state(), QProcess::Running);
+    EXPECT_EQ(b.relay->state(), QProcess::Running);
 }

@@ -407,10 +407,10 @@ protected:
                                    text + ") show showpage\n";
         PrintingJob job;
         job.docName = title;
-        job.psFilePath = m_dir.filePath(QStringLiteral("job%1.spool").arg(++serial));
-        job.copyPath = m_dir.filePath(QStringLiteral("job%1.copy").arg(serial));
+        // A claimed spool file, which the conversion reads in place.
+        job.psFilePath = m_dir.filePath(QStringLiteral("%1.ps.taken.1").arg(++serial));
+        job.copyPath = job.psFilePath;
         EXPECT_TRUE(WriteFile(job.psFilePath, content));
-        EXPECT_TRUE(WriteFile(job.copyPath, content));
         struct stat st {};
         ::lstat(QFile::encodeName(job.psFilePath).constData(), &st);
         job.device = st.st_dev;
@@ -451,15 +451,15 @@ TEST_F(RelayController, ExistingPDFPoliciesOnARealFile)
     EXPECT_EQ(m_controller->GetProgressManager()->GetDialogs().size(), 0);
 
     PDFCreationOptions::GetInstance().SetReplaceExistingAction(PDFCreationOptions::AskForAction);
-    // Cancelled: nothing converted, the spool file left, the PDF as it was.
+    // Cancelled: nothing converted, the job the user declined gone, the PDF
+    // as it was.
     {
         const PrintingJob job = MakeJob("Report", "Never");
         ModalOf<ExistingPDFDialog> answer(
             [](ExistingPDFDialog* d) { Find<QAbstractButton>(d, "cancelButton")->click(); });
         Settle(job);
         EXPECT_TRUE(answer.Answered());
-        EXPECT_TRUE(QFile::exists(job.psFilePath));
-        EXPECT_FALSE(QFile::exists(job.copyPath));
+        EXPECT_FALSE(QFile::exists(job.psFilePath));
     }
     EXPECT_EQ(ReadAll(pdf), first);
     // OK untouched: a numbered name.
@@ -540,7 +540,7 @@ TEST_F(RelayController, SaveDialogDecidesTheJobsPathAndOpenAction)
         Settle(job);
         EXPECT_TRUE(answer.Answered());
         EXPECT_EQ(errors.Count(), 0);
-        EXPECT_TRUE(QFile::exists(job.psFilePath));
+        EXPECT_FALSE(QFile::exists(job.psFilePath));
         EXPECT_FALSE(QFile::exists(Out("Asked.pdf")));
     }
     // A path in a new folder and "Open Containing Folder" for this job only.
@@ -631,7 +631,8 @@ TEST_F(RelayController, QuitAsksFirst)
         m_controller->Quit();
     }
     EXPECT_TRUE(m_controller->IsQuitting());
-    // Quitting: a new spool file is no longer taken in.
+    // Quitting: a new spool file is no longer taken in, and stays claimed for
+    // the next start.
     const PrintingJob job = MakeJob("Late", "Late");
     const int queued = PrintingJobSecurityRequest::NumberOfUnprocessedPrintingJobs();
     m_controller->EnqueuePrintingRequest(job);

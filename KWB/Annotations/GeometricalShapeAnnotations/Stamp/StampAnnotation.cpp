@@ -1,6 +1,7 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
 
 #include "KWB/Annotations/AnnotationModels.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampLook.h"
 #include "KWB/Util/StringConversions.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
@@ -116,9 +117,18 @@ void StampAnnotation::SetStampType(STAMP_TYPE type)
     const char* name = StampTypeWrittenName(type);
     if (!name)
         return;
+    // The kind's picture as other readers are to show it: the library drops
+    // the old appearance with the name, and a stamp without one is drawn as
+    // "Draft" or its bare name elsewhere.
+    const Annotations::StampLook look = Annotations::StampLookFor(type, GetBoundingRect().height(), 12);
     Wrappers::GuardedVoid(GetDocument(), KWB_SITE, nullptr, [&] {
         Handle();
         GetDODStamp()->SetStampName(std::string(name));
+        // A kind drawn without a word of its own shows its name.
+        const QString word = look.text.isEmpty() ? QString::fromLatin1(name) : look.text;
+        const QColor color = look.color.isValid() ? look.color : QColor(0x20, 0x40, 0x90);
+        GetDODStamp()->WriteWordAppearance(word.toLatin1().toStdString(),
+                                           {color.redF(), color.greenF(), color.blueF()});
     });
 }
 

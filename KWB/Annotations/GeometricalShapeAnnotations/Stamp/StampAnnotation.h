@@ -32,8 +32,9 @@ public:
     // The stored name decoded as UTF-8 (ill-formed bytes become U+FFFD);
     // empty on failure.
     QString GetStampName() const;
-    // Stores the kind's name; the library drops the stamp's appearance on
-    // every call. 99 and values outside the table change nothing.
+    // Stores the kind's name and writes the kind's appearance (its word in
+    // its colour, framed, filling the rectangle). 99 and values outside the
+    // table change nothing.
     void SetStampType(STAMP_TYPE type);
 
     // The /BBox of the normal appearance, normalised; the annotation

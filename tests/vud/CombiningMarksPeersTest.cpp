@@ -1,0 +1,251 @@
+// Combining marks drawn without an advance of their own (Thai vowels and
+// tone marks, Devanagari signs, Hebrew points, a Latin combining accent)
+// through the glyph list, layout analysis and every writer: a page whose font
+// maps its codes to those characters through a ToUnicode map is converted
+// with vudconvert, and each output format's own reader must give every word
+// with its marks after their base characters, as pdftotext reads the page.
+
+#include "PDFSourceTestSupport.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::PdfWriter;
+
+// Codes A to L of the page's font and the characters its map gives them;
+// the marks have the width 0.
+const char* const kMap = "12 beginbfchar <41> <0E01> <42> <0E34> <43> <0E32> <44> <0E48> <45> <0065> <46> <0301>\n"
+                         "<47> <05D0> <48> <05B8> <49> <0915> <4A> <0947> <4B> <0902> <4C> <05D1> endbfchar\n";
+const char* const kWidths = "[600 0 500 0 556 0 600 0 620 0 0 600]";
+// Thai: ko kai with sara i, sara aa with mai ek; a second word with the mark
+// inside it; a Latin e with a combining acute; Devanagari ka with the vowel
+// sign e and the anusvara; Hebrew alef with qamats before bet.
+// The Hebrew word stands on a line of its own.
+const char* const kShown = "(ABCD ABAC EF IJK) Tj 0 -40 Td (GHL)";
+// The words every reader must give, UTF-8.
+const std::vector<std::string> kWords = {
+    "\xe0\xb8\x81\xe0\xb8\xb4\xe0\xb8\xb2\xe0\xb9\x88",
+    "\xe0\xb8\x81\xe0\xb8\xb4\xe0\xb8\x81\xe0\xb8\xb2",
+    "e\xcc\x81",
+    "\xe0\xa4\x95\xe0\xa5\x87\xe0\xa4\x82",
+};
+// The Hebrew word, in logical order (readers of right-to-left text give it
+// so or, where the writer turns it into drawing order, with the letters
+// swapped and the point still after its letter).
+const std::string kHebrew = "\xd7\x90\xd6\xb8\xd7\x91";
+const std::string kHebrewDrawn = "\xd7\x91\xd7\x90\xd6\xb8";
+
+std::string MarksPdf()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>");
+    w.Stream(4, "", std::string("BT /F1 20 Tf 72 700 Td ") + kShown + " Tj ET");
+    std::string widths = "[278";
+    for (int c = 0x21; c < 0x41; ++c)
+        widths += " 0";
+    widths += std::string(" ") + (kWidths + 1);
+    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 76 /Widths " + widths +
+                    " /ToUnicode 6 0 R >>");
+    w.Stream(6, "",
+             std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
+                         "1 begincodespacerange <00> <FF> endcodespacerange\n") +
+                 kMap +
+                 "1 beginbfrange <20> <20> <0020> endbfrange\nendcmap CMapName currentdict /CMap "
+                 "defineresource pop end end");
+    return w.Finish();
+}
+
+// Prints FORMAT, a tab and the text of the file that the format's reader
+// gives, one line per pair of arguments (format, path).
+const char* const kReader = R"(
+import sys, zipfile, csv, re
+import xml.etree.ElementTree as ET
+from html.parser import HTMLParser
+def text(fmt, path):
+    if fmt == 'txt':
+        return open(path, encoding='utf-8-sig').read()
+    if fmt == 'csv':
+        return ' '.join(' '.join(r) for r in csv.reader(open(path, encoding='utf-8-sig', newline='')))
+    if fmt.startswith('docx'):
+        import docx
+        from docx.oxml.ns import qn
+        body = docx.Document(path).element.body
+        return ' '.join(''.join(t.text or '' for t in p.iter(qn('w:t'))) for p in body.iter(qn('w:p')))
+    if fmt in ('odt', 'ods', 'odp'):
+        from odf.opendocument import load
+        from odf import text as t, teletype
+        return ' '.join(teletype.extractText(p) for p in load(path).getElementsByType(t.P))
+    if fmt == 'xlsx':
+        import openpyxl
+        book = openpyxl.load_workbook(path)
+        return ' '.join(str(c.value) for s in book for row in s.iter_rows() for c in row if c.value is not None)
+    if fmt in ('xml', 'xml2003'):
+        return ' '.join(ET.parse(path).getroot().itertext())
+    if fmt == 'html':
+        class Reader(HTMLParser):
+            out, skip = [], 0
+            def handle_starttag(self, tag, attrs):
+                self.skip += tag in ('script', 'style')
+            def handle_endtag(self, tag):
+                self.skip -= tag in ('script', 'style')
+            def handle_data(self, data):
+                if not self.skip:
+                    self.out.append(data)
+        r = Reader()
+        r.feed(open(path, encoding='utf-8').read())
+        return ' '.join(r.out)
+    if fmt == 'pptx':
+        z = zipfile.ZipFile(path)
+        a = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
+        # A line break inside a paragraph ends a word.
+        return ' '.join(''.join((e.text or '') if e.tag == a + 't' else ' ' for e in p.iter() if e.tag in (a + 't', a + 'br'))
+                        for n in sorted(z.namelist()) if re.match(r'ppt/slides/slide\d+\.xml$', n)
+                        for p in ET.fromstring(z.read(n)).iter(a + 'p'))
+    if fmt == 'dxf':
+        import ezdxf
+        out = []
+        for e in ezdxf.readfile(path).modelspace():
+            if e.dxftype() == 'TEXT':
+                out.append(e.dxf.text)
+            elif e.dxftype() == 'MTEXT':
+                out.append(e.plain_text())
+        # DXF writes characters beyond its code page as \U+XXXX.
+        return re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), ' '.join(out))
+    raise SystemExit('no reader for ' + fmt)
+for i in range(1, len(sys.argv), 2):
+    print(sys.argv[i] + '\t' + ' '.join(text(sys.argv[i], sys.argv[i + 1]).split()))
+)";
+
+std::string Missing()
+{
+    for (const char* tool : {"pdftotext", "soffice", "timeout"})
+        if (!TestTools::HaveProgram(tool))
+            return tool;
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx, openpyxl, odf, ezdxf"}).status != 0)
+        return "python3-docx, python3-openpyxl, python3-odf or python3-ezdxf";
+    return "";
+}
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "marks.pdf";
+    WriteFile(pdf, MarksPdf());
+
+    // The oracle: pdftotext gives the same words (its order of the Hebrew
+    // word is its own).
+    const std::vector<std::string> peer = Split(TestTools::Run({"pdftotext", pdf, "-"}).output);
+    for (const std::string& word : kWords)
+        EXPECT_NE(std::find(peer.begin(), peer.end(), word), peer.end()) << "pdftotext lacks " << word;
+
+    struct Format {
+        const char* name;
+        const char* extension;
+        const char* reader; // "soffice": read in LibreOffice's DOCX of the file
+    };
+    const Format formats[] = {
+        {"txt", "txt", "txt"},
+        {"csv", "csv", "csv"},
+        {"docx", "docx", "docx"},
+        {"docx-frames", "docx", "docx"},
+        {"odt", "odt", "odt"},
+        {"ods", "ods", "ods"},
+        {"xlsx", "xlsx", "xlsx"},
+        {"xml", "xml", "xml"},
+        {"xml2003", "xml", "xml2003"},
+        {"html", "html", "html"},
+        {"pptx", "pptx", "pptx"},
+        {"odp", "odp", "odp"},
+        {"dxf", "dxf", "dxf"},
+        {"rtf", "rtf", "soffice"},
+        {"rtf-frames", "rtf", "soffice"},
+        {"rtf-simple", "rtf", "soffice"},
+    };
+    std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
+    std::vector<std::string> rtfs;
+    for (const Format& f : formats) {
+        const std::string out = dir / (std::string(f.name) + "." + f.extension);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.name, pdf, out});
+        ASSERT_EQ(r.status, 0) << f.name << ": " << r.output;
+        if (std::string(f.reader) == "soffice") {
+            rtfs.push_back(out);
+            args.push_back(f.name);
+            args.push_back(dir / ("lo/" + std::string(f.name) + ".docx"));
+        } else {
+            args.push_back(f.reader);
+            args.push_back(out);
+        }
+    }
+    const TestTools::Result lo = TestTools::Run([&] {
+        std::vector<std::string> a = {"timeout",
+                                      "300",
+                                      "soffice",
+                                      "-env:UserInstallation=file://" + (dir / "profile"),
+                                      "--headless",
+                                      "--convert-to",
+                                      "docx",
+                                      "--outdir",
+                                      dir / "lo"};
+        a.insert(a.end(), rtfs.begin(), rtfs.end());
+        return a;
+    }());
+    ASSERT_EQ(lo.status, 0) << lo.output;
+    // LibreOffice's DOCX of the RTF is read as DOCX, frames included.
+    for (std::size_t i = 2; i + 1 < args.size(); i += 2)
+        if (args[i + 1].find("/lo/") != std::string::npos)
+            args[i] = "docx";
+    WriteFile(dir / "read.py", kReader);
+    const TestTools::Result read = TestTools::Run(args);
+    ASSERT_EQ(read.status, 0) << read.output << lo.output;
+
+    std::istringstream lines(read.output);
+    std::size_t seen = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        ++seen;
+        const std::string format = formats[seen - 1].name;
+        SCOPED_TRACE(format + ": " + line.substr(tab + 1));
+        const std::vector<std::string> words = Split(line.substr(tab + 1));
+        // Each word once and in order.
+        auto from = words.begin();
+        for (const std::string& word : kWords) {
+            const auto at = std::find(from, words.end(), word);
+            EXPECT_NE(at, words.end()) << "lacks " << word;
+            if (at != words.end())
+                from = at + 1;
+        }
+        const bool hebrew = std::find(words.begin(), words.end(), kHebrew) != words.end() ||
+                            std::find(words.begin(), words.end(), kHebrewDrawn) != words.end();
+        EXPECT_TRUE(hebrew) << "lacks the pointed Hebrew word";
+    }
+    EXPECT_EQ(seen, std::size(formats));
+}
+
+} // namespace

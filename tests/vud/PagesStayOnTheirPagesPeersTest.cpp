@@ -1,0 +1,138 @@
+// Multi-page conversions as LibreOffice lays them out: each page of the
+// output (LibreOffice's PDF of it, page by page through pdftotext) holds the
+// words of the same page of the source, and the output has the source's
+// page count. Two documents of three pages: one of text lines alone, whose
+// frames flavour of RTF ends every page with positioned paragraphs, and one
+// whose pages each hold a table ruled with lines (a grid of the DOCX
+// writer's tables).
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "support/WordSimilarity.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::Similarity;
+using Corvanta::TestSupport::Words;
+using Corvanta::TestSupport::WordsOf;
+using Corvanta::TestSupport::WriteFile;
+
+const char* const kTextPages = "%!PS\n"
+                               "/Helvetica findfont 11 scalefont setfont\n"
+                               "/pg { /n exch 3 string cvs def\n"
+                               "  72 740 moveto (Heading of page ) show n show\n"
+                               "  72 720 moveto (Ordinary words of page ) show n show ( run across its top) show\n"
+                               "  300 400 moveto (A note placed at the side of page ) show n show\n"
+                               "  72 200 moveto (Closing line of page ) show n show ( near its foot) show\n"
+                               "  showpage } def\n"
+                               "1 pg 2 pg 3 pg\n";
+
+const char* const kTablePages =
+    "%!PS\n"
+    "/Helvetica findfont 11 scalefont setfont\n"
+    "/pg { /n exch 3 string cvs def\n"
+    "  72 740 moveto (Heading of page ) show n show\n"
+    "  72 720 moveto (Ordinary words of page ) show n show ( run across its top) show\n"
+    "  0.5 setlinewidth\n"
+    "  0 1 4 { /r exch def 72 680 r 20 mul sub moveto 432 0 rlineto stroke } for\n"
+    "  0 1 3 { /c exch def 72 c 144 mul add 680 moveto 0 -80 rlineto stroke } for\n"
+    "  0 1 3 { /r exch def 0 1 2 { /c exch def 76 c 144 mul add 666 r 20 mul sub moveto\n"
+    "    (cell ) show n show (-) show r 1 add 3 string cvs show c 1 add 3 string cvs show } for } for\n"
+    "  72 500 moveto (Closing line of page ) show n show ( below its table) show\n"
+    "  showpage } def\n"
+    "1 pg 2 pg 3 pg\n";
+
+std::string Missing()
+{
+    for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
+        if (!TestTools::HaveProgram(tool))
+            return tool;
+    return "";
+}
+
+unsigned PageCount(const std::string& pdf)
+{
+    unsigned pages = 0;
+    std::istringstream info(TestTools::Run({"pdfinfo", pdf}).output);
+    for (std::string line; std::getline(info, line);)
+        std::sscanf(line.c_str(), "Pages: %u", &pages);
+    return pages;
+}
+
+Words PageWords(const std::string& pdf, unsigned page)
+{
+    return WordsOf(TestTools::Run({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-enc",
+                                   "UTF-8", pdf, "-"},
+                                  TestTools::ErrorOutput::Passed)
+                       .output);
+}
+
+TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        const char* ps;
+        std::vector<std::pair<std::string, std::string>> outputs; // format, file name
+    } cases[] = {
+        // File names differ before their extension: LibreOffice names its
+        // PDF after that part alone.
+        {"text", kTextPages, {{"rtf-frames", "text-rtf-frames.rtf"}, {"docx-frames", "text-docx-frames.docx"}}},
+        {"tables",
+         kTablePages,
+         {{"docx", "tables-docx.docx"},
+          {"docx-frames", "tables-docx-frames.docx"},
+          {"rtf-frames", "tables-rtf-frames.rtf"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir / (std::string(c.name) + ".ps"), c.ps);
+        const std::string pdf = dir / (std::string(c.name) + ".pdf");
+        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                  "-sOutputFile=" + pdf, dir / (std::string(c.name) + ".ps")})
+                      .status,
+                  0);
+        ASSERT_EQ(PageCount(pdf), 3u);
+        std::vector<std::string> args = {"timeout",  "300",          "soffice", "-env:UserInstallation=file://" +
+                                                                                    (dir / "profile"),
+                                         "--headless", "--convert-to", "pdf",     "--outdir",
+                                         dir / "lo"};
+        for (const auto& output : c.outputs) {
+            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, dir / output.second});
+            ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;
+            args.push_back(dir / output.second);
+        }
+        // A profile that has run once lays positioned paragraphs out as a
+        // user's LibreOffice does (the first run of a new profile anchors
+        // them differently): one conversion warms it.
+        std::vector<std::string> warm(args.begin(), args.begin() + 8);
+        warm.push_back(dir / "warm");
+        warm.push_back(args[9]);
+        ASSERT_EQ(TestTools::Run(warm).status, 0);
+        ASSERT_EQ(TestTools::Run(args).status, 0);
+        for (const auto& output : c.outputs) {
+            SCOPED_TRACE(output.first);
+            const std::string back = dir / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf");
+            EXPECT_EQ(PageCount(back), 3u);
+            for (unsigned page = 1; page <= 3; ++page) {
+                const Words source = PageWords(pdf, page);
+                const Words shown = PageWords(back, page);
+                EXPECT_GE(Similarity(shown, source), 0.95) << "page " << page << ":\n"
+                                                           << TestTools::Run({"pdftotext", back, "-"}).output;
+            }
+        }
+    }
+}
+
+} // namespace
