@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVariant>
 
 #include <algorithm>
 #include <string>
@@ -73,6 +74,9 @@ BasicConversionDocument::~BasicConversionDocument()
 
 void BasicConversionDocument::CancelAndWaitJobs()
 {
+    // The end handlers of the jobs read this: nothing more is shown about a
+    // document that closes.
+    setProperty("closing", QVariant(true));
     if (m_customExcelWorker && m_customExcelWorker->isRunning()) {
         m_customExcelWorker->Cancel();
         m_customExcelWorker->wait();

@@ -760,7 +760,7 @@ void ConversionController::EndConversion(ConversionParams* job, Outcome outcome)
     }
     // A document whose tab closed while it converted (its conversion was
     // cancelled then) is gone for the user: nothing more is shown about it.
-    const bool closing = document && tabWidget && !tabWidget->GetDocView(document);
+    const bool closing = document && document->property("closing").toBool();
     if (closing) {
         KWB_LOG << Message("Conversion of a closing document ended");
     } else if (outcome == Outcome::Error && job) {
