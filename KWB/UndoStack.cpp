@@ -134,6 +134,11 @@ void UndoStack::UpdateStackState()
     emit CleanChanged(IsClean());
 }
 
+void UndoStack::AnnounceChangeOutside()
+{
+    emit CleanChanged(false);
+}
+
 void UndoStack::DisableStackState()
 {
     emit CanRedoChanged(false);

@@ -42,6 +42,10 @@ public:
     void UpdateStackState();
     // Emits "cannot redo" and "cannot undo" without changing the state.
     void DisableStackState();
+    // Announces a change of the document that keeps no command (a form
+    // field filled in): emits "not clean"; the stack's own state stays, and
+    // the next SetClean announces "clean" again.
+    void AnnounceChangeOutside();
 
 public slots:
     void SetClean();

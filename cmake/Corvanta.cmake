@@ -2,6 +2,12 @@
 
 set(CORVANTA_WARNINGS -Wall -Wextra)
 
+# The content operators are freed with their size (sized deallocation, C++14),
+# which clang leaves off unless asked.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fsized-deallocation>)
+endif()
+
 if(CORVANTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -95,6 +95,10 @@ public:
     // document, a source that is no file).
     using Reopener = std::function<std::unique_ptr<Document>()>;
     virtual Reopener GetReopener() const { return Reopener(); }
+    // The file the document was read from, as the system names it; empty
+    // for a source that is no file. No conversion writes to it
+    // (converter/OutputStaging.h).
+    virtual std::string GetSourceFilePath() const { return std::string(); }
     // Takes the new options. A change of KeepOrigFontNames empties the output
     // font table (its ids become invalid); a change of a setting that
     // changes what layout analysis makes drops every page's tokens and
@@ -179,15 +183,28 @@ public:
         MSExcel21_OneRange = 1,
     };
 
+    // Whether a conversion may replace files that stand under its output
+    // names (converter/OutputNames.h); false at construction, and kept for
+    // every later conversion until changed. Without it an existing output
+    // is refused (ERR_FILE_CREATE for page files, else ERR_FILE_SAVE; error
+    // number EEXIST, the existing paths in the description).
+    void SetReplaceExistingOutput(bool replace) { ReplaceExistingOutput = replace; }
+    bool GetReplaceExistingOutput() const { return ReplaceExistingOutput; }
+
     // Conversion entry points: each checks the document's state, in this
     // order where it applies: an OCR engine (searchable PDF only,
     // ERR_FEATURE_NOT_AVAILABLE); the custom spreadsheet mode
     // (ERR_OBJ_NOT_SUPPORTED_OPERATION where the format refuses it, and for
     // the previews when it is off); a selection (ERR_NO_SELECTION); the
     // document type (searchable PDF only). A failed check changes nothing and
-    // creates no file. Then the writer of the format converts the selected
-    // pages; options an entry point sets for its format are put back however
-    // the conversion ends, and the writer's error, cancel included, passes
+    // creates no file. Then the output names (GetOutputNames) are checked and
+    // staged (OutputStaging: the source is never an output, existing names
+    // are refused unless replacing is allowed), the writer of the format
+    // converts the selected pages into the staging folder, and only a
+    // conversion that succeeded puts its files in place; after a failure or a
+    // cancel every existing file is as it was and no new one is left.
+    // Options an entry point sets for its format are put back however the
+    // conversion ends, and the writer's error, cancel included, passes
     // through.
     void ConvertToText(const std::wstring& path, ProgressMonitor* monitor);
     // The text of the selected pages into `text`; no file.
@@ -399,6 +416,7 @@ public:
     // How dates in the text are read: 3 reads them day first (D/M/Y); 2, the
     // value at construction, month first.
     std::uint8_t DateMode = 2;
+    bool ReplaceExistingOutput = false;
 
 private:
     // ERR_OBJ_NOT_SUPPORTED_OPERATION raised at `function` in the custom

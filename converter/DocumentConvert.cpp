@@ -3,6 +3,8 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Layout/OCR.h"
+#include "converter/OutputStaging.h"
+#include "converter/Util/Path.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2HTML.h"
@@ -60,6 +62,15 @@ private:
     std::vector<std::function<void()>> m_undo;
 };
 
+// Runs `write` with the staged path of `path` and puts what it wrote in
+// place when it succeeded; any failure removes all of it.
+template <typename Write> void Staged(Document& doc, OutputFormat format, const std::wstring& path, Write&& write)
+{
+    OutputStaging staging(doc, GetOutputNames(doc, format, path));
+    write(staging.Staged(path));
+    staging.Commit();
+}
+
 // Runs one writer: its constructor converts, the object goes at once.
 template <typename Writer, typename... Args> void RunWriter(Args&&... args)
 {
@@ -92,11 +103,15 @@ void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring&
 }
 
 void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring& path,
-                    PDF2Spreadsheet::ConversionType type)
+                    PDF2Spreadsheet::ConversionType type, OutputFormat format)
 {
-    std::wstring text;
-    Table table;
-    RunSpreadsheet(doc, monitor, path, text, table, type, PageRange{0, 0});
+    // No token stays marked, however the conversion ends.
+    UnmarkTokens unmark{doc};
+    Staged(doc, format, path, [&](const std::wstring& staged) {
+        std::wstring text;
+        Table table;
+        RunSpreadsheet(doc, monitor, staged, text, table, type, PageRange{0, 0});
+    });
 }
 
 } // namespace
@@ -104,8 +119,10 @@ void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring&
 void Document::ConvertToText(const std::wstring& path, ProgressMonitor* monitor)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    std::wstring text;
-    RunWriter<PDF2Text>(path, text, this, monitor);
+    Staged(*this, OutputFormat::Text, path, [&](const std::wstring& staged) {
+        std::wstring text;
+        RunWriter<PDF2Text>(staged, text, this, monitor);
+    });
 }
 
 void Document::ConvertToText(std::wstring& text, ProgressMonitor* monitor, void*)
@@ -117,18 +134,22 @@ void Document::ConvertToText(std::wstring& text, ProgressMonitor* monitor, void*
 void Document::ConvertToRTF(const std::wstring& path, ProgressMonitor* monitor, RTFFormat format)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    if (format == RTF_Simple)
-        RunWriter<PDF2RTFOrMSWordAutoSimple>(this, PDF2RTFOrMSWordAutoSimple::RTF, path, monitor);
-    else
-        RunWriter<PDF2Document>(this, format == RTF_Frames ? PDF2Document::CT_RTF_Frames : PDF2Document::CT_RTF, path,
-                                monitor);
+    Staged(*this, OutputFormat::RTF, path, [&](const std::wstring& staged) {
+        if (format == RTF_Simple)
+            RunWriter<PDF2RTFOrMSWordAutoSimple>(this, PDF2RTFOrMSWordAutoSimple::RTF, staged, monitor);
+        else
+            RunWriter<PDF2Document>(this, format == RTF_Frames ? PDF2Document::CT_RTF_Frames : PDF2Document::CT_RTF,
+                                    staged, monitor);
+    });
 }
 
 void Document::ConvertToMSWord2007(const std::wstring& path, ProgressMonitor* monitor, MSWord2007Format format)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    RunWriter<PDF2Document>(this, format == MSWord2007_Frames ? PDF2Document::CT_DOCX_Frames : PDF2Document::CT_DOCX,
-                            path, monitor);
+    Staged(*this, OutputFormat::MSWord2007, path, [&](const std::wstring& staged) {
+        RunWriter<PDF2Document>(
+            this, format == MSWord2007_Frames ? PDF2Document::CT_DOCX_Frames : PDF2Document::CT_DOCX, staged, monitor);
+    });
 }
 
 void Document::ConvertToOOoWriter(const std::wstring& path, ProgressMonitor* monitor)
@@ -136,7 +157,8 @@ void Document::ConvertToOOoWriter(const std::wstring& path, ProgressMonitor* mon
     CheckDocumentConversion(*this, CORVANTA_HERE);
     OptionOverrides overrides(ConvOptions);
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
-    RunWriter<PDF2Document>(this, PDF2Document::CT_ODT, path, monitor);
+    Staged(*this, OutputFormat::OOoWriter, path,
+           [&](const std::wstring& staged) { RunWriter<PDF2Document>(this, PDF2Document::CT_ODT, staged, monitor); });
 }
 
 void Document::ConvertToMSPowerPoint2007(const std::wstring& path, ProgressMonitor* monitor)
@@ -146,7 +168,8 @@ void Document::ConvertToMSPowerPoint2007(const std::wstring& path, ProgressMonit
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
     if (!OCR::IsEngineAvailable())
         overrides.Set(&Options::GetConvertImagePages, &Options::SetConvertImagePages, true);
-    RunWriter<PDF2Document>(this, PDF2Document::CT_PPTX, path, monitor);
+    Staged(*this, OutputFormat::MSPowerPoint2007, path,
+           [&](const std::wstring& staged) { RunWriter<PDF2Document>(this, PDF2Document::CT_PPTX, staged, monitor); });
 }
 
 void Document::ConvertToACAD(const std::wstring& path, bool dwg, bool variant, ProgressMonitor* monitor)
@@ -161,7 +184,9 @@ void Document::ConvertToACAD(const std::wstring& path, bool dwg, bool variant, P
     overrides.Set(&Options::GetProcessHyperLinks, &Options::SetProcessHyperLinks, false);
     overrides.Set(&Options::GetShadingTilingOn, &Options::SetShadingTilingOn, false);
     const int type = (dwg ? PDF2Document::CT_DWG : PDF2Document::CT_DXF) + (variant ? 1 : 0);
-    RunWriter<PDF2Document>(this, static_cast<PDF2Document::ConversionType>(type), path, monitor);
+    Staged(*this, dwg ? OutputFormat::DWG : OutputFormat::DXF, path, [&](const std::wstring& staged) {
+        RunWriter<PDF2Document>(this, static_cast<PDF2Document::ConversionType>(type), staged, monitor);
+    });
 }
 
 void Document::ConvertToOOoImpress(const std::wstring& path, ProgressMonitor* monitor)
@@ -169,7 +194,8 @@ void Document::ConvertToOOoImpress(const std::wstring& path, ProgressMonitor* mo
     CheckDocumentConversion(*this, CORVANTA_HERE);
     OptionOverrides overrides(ConvOptions);
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
-    RunWriter<PDF2OOoImpress>(path, this, monitor);
+    Staged(*this, OutputFormat::OOoImpress, path,
+           [&](const std::wstring& staged) { RunWriter<PDF2OOoImpress>(staged, this, monitor); });
 }
 
 void Document::ConvertToHTML(const std::wstring& path, ProgressMonitor* monitor)
@@ -177,15 +203,19 @@ void Document::ConvertToHTML(const std::wstring& path, ProgressMonitor* monitor)
     CheckDocumentConversion(*this, CORVANTA_HERE);
     OptionOverrides overrides(ConvOptions);
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
-    U8String data;
-    RunWriter<PDF2HTML>(path, data, this, monitor);
+    Staged(*this, OutputFormat::HTML, path, [&](const std::wstring& staged) {
+        U8String data;
+        RunWriter<PDF2HTML>(staged, data, this, monitor);
+    });
 }
 
 void Document::ConvertToXMLDocument(const std::wstring& path, ProgressMonitor* monitor)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    std::basic_string<unsigned char> data;
-    RunWriter<PDF2XML>(path, data, this, monitor);
+    Staged(*this, OutputFormat::XMLDocument, path, [&](const std::wstring& staged) {
+        std::basic_string<unsigned char> data;
+        RunWriter<PDF2XML>(staged, data, this, monitor);
+    });
 }
 
 void Document::ConvertToImages(const std::wstring& folder, const std::wstring& baseName, ProgressMonitor* monitor,
@@ -194,34 +224,48 @@ void Document::ConvertToImages(const std::wstring& folder, const std::wstring& b
                                unsigned int frameDelay)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    RunWriter<PDF2Image>(this, folder, baseName, format, grayscale, htmlIndex, dpi, height, width, quality, frameDelay,
-                         monitor);
+    // The writer's own checks of the folder and the base name come first:
+    // the names are made from them.
+    if (folder.empty() || !FileDirExists(folder) || baseName.empty() || baseName.find(L'/') != std::wstring::npos)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    OutputFormat names = OutputFormat::PNG;
+    if (!PDF2Image::GetNamesFormat(format, names)) {
+        // Writes nothing.
+        RunWriter<PDF2Image>(this, folder, baseName, format, grayscale, htmlIndex, dpi, height, width, quality,
+                             frameDelay, monitor);
+        return;
+    }
+    const std::wstring chosen = AppendTrailingDelimIfMissing(folder) + baseName + L"." + GetOutputExtension(names);
+    OutputStaging staging(*this, GetOutputNames(*this, names, chosen, htmlIndex));
+    RunWriter<PDF2Image>(this, staging.GetFolder(), baseName, format, grayscale, htmlIndex, dpi, height, width, quality,
+                         frameDelay, monitor);
+    staging.Commit();
 }
 
 void Document::ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor)
 {
     CheckSpreadsheetConversion(*this, CORVANTA_HERE);
-    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_CSV);
+    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_CSV, OutputFormat::CSV);
 }
 
 void Document::ConvertToMSExcel2007(const std::wstring& path, ProgressMonitor* monitor)
 {
     CheckSpreadsheetConversion(*this, CORVANTA_HERE);
-    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_MSExcel2007);
+    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_MSExcel2007, OutputFormat::MSExcel2007);
 }
 
 void Document::ConvertToOOoCalc(const std::wstring& path, ProgressMonitor* monitor)
 {
     if (!IsAnythingSelected())
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
-    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_OOoCalc);
+    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_OOoCalc, OutputFormat::OOoCalc);
 }
 
 void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* monitor, MSExcel21Format format)
 {
     CheckSpreadsheetConversion(*this, CORVANTA_HERE);
     if (format == MSExcel21_Auto || (format == MSExcel21_OneRange && CustSpreadsheetMode)) {
-        RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_MSExcel21);
+        RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_MSExcel21, OutputFormat::MSExcel21);
         return;
     }
     if (format != MSExcel21_OneRange)
@@ -230,6 +274,8 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
     // A one-range structure over the selection for this conversion only:
     // the mode goes off again and the selection comes back however it ends
     // (turned with its page when rotation detection turned one).
+    // The file is staged once the structure stands.
+    std::unique_ptr<OutputStaging> staging;
     const std::map<PageNumber, PageSelections> saved = SavedSelections;
     try {
         UnmarkTokens unmark{*this};
@@ -244,8 +290,9 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
         const PDF2Spreadsheet::CSCalcParams params;
         writer.Conversion_Excel_Auto21(monitor, std::wstring(), text, table, PDF2Spreadsheet::CT_MSExcel21,
                                        PageRange{0, 0}, true, params);
-        writer.Conversion_Excel_Auto21(monitor, path, text, table, PDF2Spreadsheet::CT_MSExcel21, PageRange{0, 0},
-                                       false, params);
+        staging.reset(new OutputStaging(*this, GetOutputNames(*this, OutputFormat::MSExcel21, path)));
+        writer.Conversion_Excel_Auto21(monitor, staging->Staged(path), text, table, PDF2Spreadsheet::CT_MSExcel21,
+                                       PageRange{0, 0}, false, params);
     } catch (...) {
         DisableCustSpreadsheetMode();
         SavedSelections = saved;
@@ -253,6 +300,7 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
     }
     DisableCustSpreadsheetMode();
     SavedSelections = saved;
+    staging->Commit();
 }
 
 void Document::ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range)
@@ -276,8 +324,10 @@ void Document::ConvertToXMLSpreadsheet(const std::wstring& path, ProgressMonitor
     if (!IsAnythingSelected())
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     UnmarkTokens unmark{*this};
-    PDF2Spreadsheet writer(this);
-    writer.Conversion_FixedPosSize_2_Excel_2003(path, monitor);
+    Staged(*this, OutputFormat::XMLSpreadsheet, path, [&](const std::wstring& staged) {
+        PDF2Spreadsheet writer(this);
+        writer.Conversion_FixedPosSize_2_Excel_2003(staged, monitor);
+    });
 }
 
 void Document::ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor* monitor)
@@ -292,7 +342,8 @@ void Document::ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor*
     std::vector<bool> pages(GetPagesNum(), false);
     for (PageNumber n = 1; n <= GetPagesNum(); ++n)
         pages[n - 1] = IsAnythingSelectedOnPage(n);
-    PDF2SearchablePDF(pdf, path, pages, monitor);
+    Staged(*this, OutputFormat::SearchablePDF, path,
+           [&](const std::wstring& staged) { PDF2SearchablePDF(pdf, staged, pages, monitor); });
 }
 
 } // namespace VUD

@@ -175,7 +175,7 @@ OutputNameList GetOutputNames(OutputFormat format, PageNumber pageCount, const s
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
         for (PageNumber n : numbers)
-            names.push_back({PageFileName(format, pageCount, n, folder, base), false});
+            names.push_back({PageFileName(format, pageCount, n, folder, base), false, true});
         break;
     }
     }

@@ -83,8 +83,12 @@ enum class OutputFormat {
 struct OutputName {
     std::wstring path;
     bool folder = false; // a companion folder, not a file
+    bool page = false;   // one page's file of a page-file format
 
-    bool operator==(const OutputName& other) const { return path == other.path && folder == other.folder; }
+    bool operator==(const OutputName& other) const
+    {
+        return path == other.path && folder == other.folder && page == other.page;
+    }
 };
 using OutputNameList = std::vector<OutputName>;
 

@@ -134,8 +134,8 @@ public:
     // or list box (its kids, or the field itself when merged) from the value
     // the field holds, but `done`'s (which may be empty). A widget too small
     // for text, or whose font cannot be read, keeps its old look; fields of
-    // other types are left alone.
-    void RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
+    // other types are left alone. False when some widget kept its old look.
+    bool RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
                                     const ADP::Dictionary_InteractiveForm_FieldPtr& done);
 
     // Appearance forms made for one annotation (a copy of a form it shared,
@@ -183,8 +183,9 @@ private:
     // and once it succeeded clears what was saved.
     template <typename SaveStep> void SaveWith(SaveStep&& save);
     void WriteFormFieldValues();
-    // The stored appearances of a text field whose pending value was written.
-    void RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
+    // The stored appearances of a text field whose pending value was
+    // written; false when some widget could not be drawn.
+    bool RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
 };
 
 } // namespace DAL

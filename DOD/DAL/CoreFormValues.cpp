@@ -73,24 +73,24 @@ COS::ObjectPtr TextObject(const Util::U16String& text)
 
 } // namespace
 
-void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
+bool Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
 {
     // Readers that do not build appearances show the stored ones: a text
     // field's widgets get theirs drawn from the value just written. A field
     // whose type cannot be told, or a widget without a page, is left to the
     // readers that rebuild (NeedAppearances).
-    RegenerateFieldAppearances(field, ADP::Dictionary_InteractiveForm_FieldPtr());
+    const bool drawn = RegenerateFieldAppearances(field, ADP::Dictionary_InteractiveForm_FieldPtr());
     FormField::Type type;
     try {
         type = FormField::GetFieldType(field);
     } catch (const Error&) {
-        return;
+        return false;
     }
     const FormFieldMaker make = GetFormFieldMaker(type);
     // A list box's /I names the selected options by position; readers that
     // trust it would show the old selection beside the new /V.
     if (type != FormField::TypeListBox || !make)
-        return;
+        return drawn;
     const Core::Ptr self(this, [](Core*) {});
     try {
         ADP::Dictionary_InteractiveForm_FieldPtr widget = field;
@@ -106,9 +106,10 @@ void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
             list->RefreshI();
     } catch (const Error&) {
     }
+    return drawn;
 }
 
-void Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
+bool Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
                                       const ADP::Dictionary_InteractiveForm_FieldPtr& done)
 {
     // Text and choice fields show their value in a generated appearance;
@@ -117,13 +118,14 @@ void Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
     try {
         type = FormField::GetFieldType(field);
     } catch (const Error&) {
-        return;
+        return false;
     }
     if (type != FormField::TypeText && type != FormField::TypeComboBox && type != FormField::TypeListBox)
-        return;
+        return true;
     const FormFieldMaker make = GetFormFieldMaker(type);
     if (!make)
-        return;
+        return false;
+    bool drawn = true;
     std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
     for (const auto& kid : field->m_Kids)
         if (!kid.IsEmpty())
@@ -144,6 +146,7 @@ void Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
             try {
                 page = FindPage(1);
             } catch (const Error&) {
+                drawn = false;
                 continue;
             }
         }
@@ -154,8 +157,10 @@ void Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
             object->AllocateAP();
             object->RegenerateAP();
         } catch (const Error&) {
+            drawn = false;
         }
     }
+    return drawn;
 }
 
 void Core::WriteFormFieldValues()
@@ -205,13 +210,15 @@ void Core::WriteFormFieldValues()
                 d.Set("V", array);
             }
         });
-        RegenerateTextAppearances(ADP::Dictionary_InteractiveForm_FieldPtr(value.Field));
-        needAppearances = true;
+        if (!RegenerateTextAppearances(ADP::Dictionary_InteractiveForm_FieldPtr(value.Field)))
+            needAppearances = true;
     }
     if (!needAppearances || Catalog.IsEmpty())
         return;
-    // The new values have no appearance streams of their own: readers are
-    // asked to build them.
+    // Some new values have no appearance streams of their own: readers are
+    // asked to build them. Where every widget was drawn the form is left as
+    // it was, since readers that rebuild would also redraw the buttons'
+    // own on and off looks in their own way.
     ADP::Dictionary_InteractiveFormPtr form = Catalog->m_AcroForm;
     if (form.IsEmpty())
         return;

@@ -764,8 +764,16 @@ ADP::Stream_XObject_FormPtr FormField::StoreGeneratedAppearance(Appearance appea
     // Generated contents name "F1" or "ZaDb" of the form's resources where
     // the document's own fonts fail them.
     const ADP::Dictionary_ResourcePtr dr = FormResources();
-    if (dr.IsEmpty() || !dr->m_Font.Entries.count("F1") || !dr->m_Font.Entries.count("ZaDb"))
+    if (dr.IsEmpty() || !dr->m_Font.Entries.count("F1") || !dr->m_Font.Entries.count("ZaDb")) {
+        // The appearance is drawn here, so readers need not build it: the
+        // form's NeedAppearances stays as it was (readers that rebuild would
+        // also redraw the buttons' own on and off looks their own way).
+        const ADP::Dictionary_InteractiveFormPtr before =
+            m_Core->Catalog.IsEmpty() ? ADP::Dictionary_InteractiveFormPtr() : m_Core->Catalog->m_AcroForm;
+        const bool asked = !before.IsEmpty() && before->m_NeedAppearances;
         m_Core->InitAcroForm();
+        m_Core->Catalog->m_AcroForm->m_NeedAppearances = asked;
+    }
     ADP::Memory::AutoLockPtr pin(m_Widget);
     // Widgets of other producers often share streams (one blank look for
     // every empty field) and appearance dictionaries: what is written for

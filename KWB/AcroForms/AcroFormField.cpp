@@ -382,5 +382,11 @@ void AcroFormField::SetProperties(QMap<QString, QVariant>& properties)
     }
 }
 
+void AcroFormField::MarkFilled() const
+{
+    if (m_document)
+        m_document->MarkFormFilled();
+}
+
 } // namespace KWB
 } // namespace Corvanta

@@ -119,6 +119,10 @@ signals:
     void PictureRendered();
 
 protected:
+    // A value the user fills in was written: the document counts as
+    // modified (filling keeps no undo step).
+    void MarkFilled() const;
+
     template <typename T> std::shared_ptr<T> Typed() const { return std::static_pointer_cast<T>(m_field); }
 
     // The lock protocol: `call` under the document's lock, a failure

@@ -23,6 +23,7 @@ bool CheckBoxAcroForm::IsChecked() const
 void CheckBoxAcroForm::SetState(bool checked)
 {
     SetOn<Dod>(checked, false);
+    MarkFilled();
 }
 
 bool CheckBoxAcroForm::IsCheckedAsDefault() const

@@ -48,6 +48,7 @@ QString ComboBoxAcroForm::GetSelection() const
 void ComboBoxAcroForm::SetSelection(const QString& item)
 {
     UnderLock([&] { GetDODComboBox()->SetSelection(OptionsOf<Dod>().ValueOf(item)); });
+    MarkFilled();
 }
 
 QString ComboBoxAcroForm::GetDefaultSelection() const

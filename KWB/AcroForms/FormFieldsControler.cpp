@@ -266,6 +266,7 @@ void FormFieldsControler::ListAcroForm(ProxyFormFieldItem* item, FormFieldsPredi
     m_items.insert(at, item);
     m_hoverFrames.insert(at, frame);
     item->SetWorkingMode(m_workingMode);
+    FollowInputState(item, outline);
 }
 
 void FormFieldsControler::ListInert(unsigned int index)
@@ -347,6 +348,32 @@ void FormFieldsControler::SetWorkingMode(DocumentInteractionSubMode mode)
             item->SetWorkingMode(mode);
     ClearSelection();
     m_workingMode = mode;
+    FollowInputState();
+}
+
+void FormFieldsControler::FollowInputState()
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        FollowInputState(m_items.at(i), m_outlines.at(i));
+}
+
+void FormFieldsControler::FollowInputState(ProxyFormFieldItem* item, FormFieldsPrediction* outline)
+{
+    MainFormFieldsControler* main = GetMainFormFieldControler();
+    const Qt::MouseButtons all = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
+    if (item) {
+        const bool input = main && main->FieldItemsTakeInput();
+        item->setAcceptedMouseButtons(input ? all : Qt::NoButton);
+        // The keyboard goes with the mouse; without a document-level
+        // controller the item keeps what its working mode gave it.
+        if (main) {
+            item->setFlag(QGraphicsItem::ItemIsFocusable, input);
+            if (!input && item->hasFocus())
+                item->clearFocus();
+        }
+    }
+    if (outline)
+        outline->setAcceptedMouseButtons(main && main->OutlinesTakeInput() ? all : Qt::NoButton);
 }
 
 void FormFieldsControler::EnableMouseForForms(bool enable)
@@ -634,16 +661,19 @@ void FormFieldsControler::SetScrollingEnabled(bool enabled)
         view->SetScrollingEnabled(enabled);
 }
 
-void FormFieldsControler::ManageFocusTransition(unsigned int index)
+void FormFieldsControler::ManageFocusTransition(unsigned int index, bool backwards)
 {
     const int count = m_items.size();
     if (count == 0 || index >= static_cast<unsigned int>(count))
         return;
-    // The next field that has an item, wrapping within the page.
+    // The next (or previous) field that has an item, wrapping within the
+    // page.
     for (int step = 1; step <= count; ++step) {
-        ProxyFormFieldItem* next = m_items.at((static_cast<int>(index) + step) % count);
+        const int at = backwards ? (static_cast<int>(index) - step + count) % count
+                                 : (static_cast<int>(index) + step) % count;
+        ProxyFormFieldItem* next = m_items.at(at);
         if (next) {
-            next->setFocus(Qt::TabFocusReason);
+            next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }
     }

@@ -89,6 +89,9 @@ public:
     DocumentInteractionSubMode GetWorkingMode() const { return m_workingMode; }
     // Left, right and middle buttons for every item and outline, or none.
     void EnableMouseForForms(bool enable);
+    // Gives the items and outlines the mouse buttons the document-level
+    // controller's state allows (none without one).
+    void FollowInputState();
     void GetFormFieldsNames(QStringList& names) const;
     QList<FormFieldsPrediction*> GetOutlines() const { return m_outlines; } // null as above
 
@@ -127,7 +130,8 @@ public:
     void SetScrollingEnabled(bool enabled);
     // Gives keyboard focus to the item after `index` in the page's item
     // list, or to the first after the last; nothing for a larger index.
-    void ManageFocusTransition(unsigned int index);
+    // Backwards: the item before it, or the last before the first.
+    void ManageFocusTransition(unsigned int index, bool backwards = false);
     MainFormFieldsControler* GetMainFormFieldControler() const;
     // The page's form-field items in page order; null for a field that
     // cannot be shown (its number stays taken).
@@ -231,6 +235,7 @@ private:
                     const std::function<Made(BackgroundWidgetItem*, QGraphicsItem*)>& make);
     // An entry for a field the page counts but that has no item.
     void ListInert(unsigned int index);
+    void FollowInputState(ProxyFormFieldItem* item, FormFieldsPrediction* outline);
     // The outlines of the page's fields that have one, in field order.
     QList<FormFieldsPrediction*> Outlines() const;
     // Whether `n` names an item of the page; logs the update skipped if not.

@@ -54,6 +54,7 @@ void ListBoxAcroForm::GetSelection(QStringList& items) const
 void ListBoxAcroForm::SetSelection(const QStringList& items)
 {
     UnderLock([&] { GetDODListBox()->SetSelection(OptionsOf<Dod>().ValuesOf(items)); });
+    MarkFilled();
 }
 
 void ListBoxAcroForm::GetDefaultSelection(QStringList& items) const

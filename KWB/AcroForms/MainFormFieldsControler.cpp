@@ -275,6 +275,7 @@ void MainFormFieldsControler::ManageActiveFormFieldControler(FormFieldsControler
 
 void MainFormFieldsControler::SetWorkingMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode)
 {
+    m_mode = mode;
     m_workingMode = subMode;
     if (mode != DocumentInteractionMode::PDFEdit) {
         HidePlacing();
@@ -290,8 +291,31 @@ void MainFormFieldsControler::SetWorkingMode(DocumentInteractionMode mode, Docum
 
 void MainFormFieldsControler::EnableMouseForForms(bool enable)
 {
+    m_mouseEnabled = enable;
     for (FormFieldsControler* controller : m_formsControlers)
-        controller->EnableMouseForForms(enable);
+        controller->FollowInputState();
+}
+
+bool MainFormFieldsControler::FieldItemsTakeInput() const
+{
+    if (!m_mouseEnabled)
+        return false;
+    using M = DocumentInteractionMode;
+    using S = DocumentInteractionSubMode;
+    switch (m_mode) {
+    case M::Conversion:
+        return m_workingMode == S::Conversion || m_workingMode == S::Snapshot;
+    case M::PDFEdit:
+        return quint32(m_workingMode) == 16;
+    default:
+        return false;
+    }
+}
+
+bool MainFormFieldsControler::OutlinesTakeInput() const
+{
+    return m_mouseEnabled && m_mode == DocumentInteractionMode::PDFEdit &&
+           m_workingMode == DocumentInteractionSubMode::EditAcroForms;
 }
 
 // Action states.

@@ -68,7 +68,18 @@ public:
     virtual void MoveFormFieldsControllers(quint32 first, quint32 last, quint32 target, bool flag1, bool flag2);
     virtual void SetWorkingMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
     virtual bool IsActiveAddFormOperation() { return m_pendingFieldType != FF_NONE; }
+    // Switches the fields' and outlines' mouse input off while a new field
+    // is placed (false) and back to what the mode gives them (true).
     void EnableMouseForForms(bool enable);
+    // Whether the field items take the mouse and the keyboard now: in the
+    // modes that fill the form in (conversion, snapshot, PDF editing's
+    // sub-mode 16), unless a new field is being placed. Every page
+    // controller follows this whenever it sets a mode or lists an item.
+    bool FieldItemsTakeInput() const;
+    // Whether the design outlines take the mouse: in form design, unless a
+    // new field is being placed.
+    bool OutlinesTakeInput() const;
+    DocumentInteractionMode GetInteractionMode() const { return m_mode; }
     MainDocView* GetMainDocView() const { return m_docView; }
     FormFieldsControler* GetActiveFormFieldControler() const { return m_activeFormFieldControler; }
     int GetNumberOfFormsControlers() const { return m_formsControlers.size(); }
@@ -235,7 +246,9 @@ private:
     void FillMenu(Menu* menu, unsigned int first, unsigned int last, const QList<unsigned int>& separatorsAfter);
 
     quint32 m_nameCounter = 1;
+    DocumentInteractionMode m_mode = DocumentInteractionMode::Conversion;
     DocumentInteractionSubMode m_workingMode = DocumentInteractionSubMode::Conversion;
+    bool m_mouseEnabled = true;
     FormFieldsTypes m_pendingFieldType = FF_NONE;
     QSizeF m_pendingFieldSize;
     Menu* m_pageContextMenu = nullptr;

@@ -225,10 +225,10 @@ void ProxyFormFieldItem::RenderPicturesToBackground()
         m_background->SetImages(images);
 }
 
-void ProxyFormFieldItem::AskForNextField()
+void ProxyFormFieldItem::AskForNextField(bool backwards)
 {
     if (m_controller && m_prediction)
-        m_controller->ManageFocusTransition(m_prediction->GetOrderNumber());
+        m_controller->ManageFocusTransition(m_prediction->GetOrderNumber(), backwards);
 }
 
 bool ProxyFormFieldItem::event(QEvent* event)
@@ -238,6 +238,10 @@ bool ProxyFormFieldItem::event(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
             AskForNextField();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ShiftModifier)) {
+            AskForNextField(true);
             return true;
         }
         if (IsReadOnly())

@@ -104,7 +104,7 @@ protected:
     // Renders the three pictures into `images`; false when the page item
     // is missing or the library refused (logged).
     bool RenderPictures(QVector<QImage>& images);
-    void AskForNextField();
+    void AskForNextField(bool backwards = false);
 
 private:
     bool m_required = false;

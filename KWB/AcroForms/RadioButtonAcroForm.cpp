@@ -23,6 +23,7 @@ bool RadioButtonAcroForm::IsChecked() const
 void RadioButtonAcroForm::SetState(bool checked)
 {
     SetOn<Dod>(checked, false);
+    MarkFilled();
 }
 
 bool RadioButtonAcroForm::IsCheckedAsDefault() const

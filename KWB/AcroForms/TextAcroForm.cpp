@@ -30,6 +30,7 @@ QString TextAcroForm::GetText() const
 void TextAcroForm::SetText(const QString& text)
 {
     UnderLock([&] { GetDODText()->SetText(Util::ToPDLU16(text)); });
+    MarkFilled();
 }
 
 QString TextAcroForm::GetDefaultText() const

@@ -214,6 +214,18 @@ void PdfDocument::Redo()
 void PdfDocument::Save()
 {
     Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->Save(); });
+    m_formFilled = false;
+}
+
+bool PdfDocument::IsModified() const
+{
+    return m_formFilled || BasicDocument::IsModified();
+}
+
+void PdfDocument::MarkFormFilled()
+{
+    m_formFilled = true;
+    emit FormFilled();
 }
 
 void PdfDocument::SaveTo(QString targetPath, KWB::Error* error)
@@ -242,6 +254,7 @@ void PdfDocument::SaveTo(QString targetPath, KWB::Error* error)
     });
     if (!saved)
         return;
+    m_formFilled = false;
     if (targetPath != m_filePath) {
         m_filePath = targetPath;
         emit FilePathNameChanged(m_filePath);

@@ -97,6 +97,11 @@ public:
     // Writes the whole document to `targetPath` (see above); on failure
     // `error` is filled when given and nothing changes.
     void SaveTo(QString targetPath, KWB::Error* error);
+    // Filling in a form field writes straight into the document and keeps
+    // no undo step: the document then counts as modified until it is
+    // saved. MarkFormFilled emits FormFilled each time.
+    bool IsModified() const override;
+    void MarkFormFilled();
 
     // Whole-page edits (KWB/Wrappers/PdfDocumentEdits.cpp). They take no
     // snapshot and emit no signal: the calling command does both. The PDF
@@ -223,6 +228,7 @@ signals:
     void PagesAdded(quint32 first, quint32 last);
     void DocumentSaved();
     void FilePathNameChanged(const QString& filePath);
+    void FormFilled();
 
 private:
     // The path the library opens: the given one, or the private copy of a
@@ -236,6 +242,7 @@ private:
     DOD::DAL::Document::Ptr m_document;
     Renderer* m_renderer = nullptr;
     QList<QString> m_tempFiles;
+    bool m_formFilled = false;
 };
 
 } // namespace KWB

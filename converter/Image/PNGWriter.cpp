@@ -37,6 +37,8 @@ struct Libpng {
     decltype(&::png_get_io_ptr) get_io_ptr;
     decltype(&::png_longjmp) longjmp;
     decltype(&::png_set_IHDR) set_IHDR;
+    decltype(&::png_set_compression_level) set_compression_level;
+    decltype(&::png_set_filter) set_filter;
     decltype(&::png_set_longjmp_fn) set_longjmp_fn;
     decltype(&::png_set_sBIT) set_sBIT;
     decltype(&::png_set_write_fn) set_write_fn;
@@ -52,6 +54,8 @@ bool Bind(Platform::SharedLibrary& l, Libpng& e)
            l.Bind("png_destroy_write_struct", e.destroy_write_struct) && l.Bind("png_error", e.error) &&
            l.Bind("png_get_error_ptr", e.get_error_ptr) && l.Bind("png_get_io_ptr", e.get_io_ptr) &&
            l.Bind("png_longjmp", e.longjmp) && l.Bind("png_set_IHDR", e.set_IHDR) &&
+           l.Bind("png_set_compression_level", e.set_compression_level) &&
+           l.Bind("png_set_filter", e.set_filter) &&
            l.Bind("png_set_longjmp_fn", e.set_longjmp_fn) && l.Bind("png_set_sBIT", e.set_sBIT) &&
            l.Bind("png_set_write_fn", e.set_write_fn) && l.Bind("png_write_end", e.write_end) &&
            l.Bind("png_write_info", e.write_info) && l.Bind("png_write_row", e.write_row);
@@ -162,6 +166,11 @@ bool RunPNGWrite(const Libpng& lib, PNGJob* job)
     png_color_8 significant;
     significant.red = significant.green = significant.blue = significant.gray = significant.alpha = 8;
     lib.set_sBIT(png, info, &significant);
+    // Fast settings: the lowest deflate level and one filter for every row.
+    // libpng's defaults (level 6, all five filters tried per row) cost more
+    // than drawing the page; the pixels are the same, the file larger.
+    lib.set_compression_level(png, 1);
+    lib.set_filter(png, 0, PNG_FILTER_SUB);
     lib.write_info(png, info);
     for (png_uint_32 y = 0; y < job->height; ++y) {
         const unsigned char* src = job->pixels + std::size_t(y) * job->stride;

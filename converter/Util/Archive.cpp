@@ -34,7 +34,7 @@ voidpf OpenArchiveFile(voidpf, const void* filename, int mode)
     else if (mode & ZLIB_FILEFUNC_MODE_EXISTING)
         fopenMode = "r+b";
     else if (mode & ZLIB_FILEFUNC_MODE_CREATE)
-        fopenMode = "wb";
+        fopenMode = "wbx"; // a new file only: an existing one is never truncated
     if (!filename || !fopenMode)
         return nullptr;
     return Corv_VUD_utf8_fopen(static_cast<const char*>(filename), fopenMode);

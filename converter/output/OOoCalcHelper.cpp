@@ -878,7 +878,7 @@ std::string OOoCalcHelper::ODSContent()
             out += " fo:font-style=\"italic\" style:font-style-asian=\"italic\" style:font-style-complex=\"italic\"";
         out += "/>\n</style:style>\n";
     }
-    out += "</office:automatic-styles>\n<office:body>\n<office:spreadsheet>\n"
+    out += "</office:automatic-styles>\n<office:body><office:spreadsheet>\n"
            "<table:table table:name=\"Sheet1\" table:style-name=\"ta1\" table:print=\"false\">\n";
     if (widthCount <= 0)
         out += "<table:table-column table:default-cell-style-name=\"Default\"/>\n";

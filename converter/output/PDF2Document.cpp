@@ -9,12 +9,12 @@
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/FileSystem.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/TextHelpers.h"
-#include "converter/output/WriterPlaceholder.h"
 
 #include "DOD/Util/Error.h"
 #include "textlayer/Error.h"
@@ -123,6 +123,27 @@ PDF2Document::PDF2Document(Document* doc, std::shared_ptr<Page> page, Conversion
         iCurPageNo = spCurPage->GetPageNo();
 }
 
+OutputFormat PDF2Document::NamesFormat(ConversionType type)
+{
+    switch (type) {
+    case CT_DXF:
+    case CT_DXF_RGB:
+        return OutputFormat::DXF;
+    case CT_DWG:
+    case CT_DWG_RGB:
+        return OutputFormat::DWG;
+    case CT_DOCX:
+    case CT_DOCX_Frames:
+        return OutputFormat::MSWord2007;
+    case CT_PPTX:
+        return OutputFormat::MSPowerPoint2007;
+    case CT_ODT:
+        return OutputFormat::OOoWriter;
+    default:
+        return OutputFormat::RTF;
+    }
+}
+
 PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::wstring& path, ProgressMonitor* monitor)
     : pDoc(doc), m_type(type)
 {
@@ -132,6 +153,8 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // Every name the conversion writes, each page's drawing included.
+    RefuseSourceOutputs(*doc, NamesFormat(type), path);
     InitStreams();
     m_path = path;
     Run(type, path, monitor);
@@ -383,11 +406,16 @@ void PDF2Document::AddTemplateToArchive(const std::wstring& resource, const std:
 void PDF2Document::ClosePPTX(RunState& run)
 {
     const int n = std::min(static_cast<int>(pDoc->GetNumberOfSelectedPages()), run.pagesProcessed);
-    // The slide size follows the page converted last.
-    const std::shared_ptr<Page> last = pDoc->GetPage(run.pages[static_cast<std::size_t>(n) - 1]);
+    // One slide size serves every slide: the widest and the longest of the
+    // converted pages, so that no page loses a part off its slide.
+    unsigned width = 0, length = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::shared_ptr<Page> page = pDoc->GetPage(run.pages[static_cast<std::size_t>(i)]);
+        width = std::max(width, page->GetPageWidth(true));
+        length = std::max(length, page->GetPageLength(true));
+    }
     CreateContentTypePPT2007(n);
-    CreatePptPresentationPPT2007(n, static_cast<int>(last->GetPageWidth(true)),
-                                 static_cast<int>(last->GetPageLength(true)));
+    CreatePptPresentationPPT2007(n, static_cast<int>(width), static_cast<int>(length));
     CreatePpt_relsPresentationPPT2007(n);
     for (int i = 1; i <= n; ++i)
         CreateSlides_relsPPT2007(i, pptSlidePictures.count(i) != 0);

@@ -21,9 +21,10 @@
 // PDF2DocumentDOCX.cpp (DOCX package, sections, runs, text boxes and the
 // archive members), PDF2DocumentRTF.cpp (RTF document assembly).
 //
-// Members that later work fills in stand here under their final names:
-// ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters are the least that
-// lets the run go on. Ruled and layout tables are written by
+// Drawing shapes are written by PDF2DocumentShapes.cpp (ShapesToRTF),
+// pictures by PDF2DocumentPictures.cpp (PutBitmapToRtfDocx), running headers
+// and footers are found by PDF2DocumentHeadFoot.cpp (CalcHeadersFooters).
+// Ruled and layout tables are written by
 // PDF2DocumentTables.cpp, column paragraphs by PDF2DocumentColumns.cpp, text
 // boxes and word art by PDF2DocumentTextBoxes.cpp. Paragraphs (Word_RTF_ParagraphNew,
 // PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written
@@ -37,6 +38,7 @@
 #include "converter/Layout/Iterator.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Options.h"
+#include "converter/OutputNames.h"
 #include "converter/Shape.h"
 #include "converter/Types.h"
 #include "converter/Util/Archive.h"
@@ -234,9 +236,13 @@ public:
     // anything (false otherwise): the DXF file, or for the DWG kinds a DXF in
     // the temporary folder turned into the DWG file.
     bool WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length);
-    // The page file's name: the output path itself for a document of one
-    // page, else with "_" and the page number before the extension.
-    static std::wstring CADPageFileName(const std::wstring& path, unsigned pagesInDocument, unsigned pageNo);
+    // The page file's name (GetPageFileName): the output path's base with
+    // ".dxf" or ".dwg" for a document of one page, else with "_" and the
+    // page number (DWG: padded to the page count's digits) before it.
+    // The naming format of a conversion type (OutputNames.h).
+    static OutputFormat NamesFormat(ConversionType type);
+    static std::wstring CADPageFileName(const std::wstring& path, bool dwg, unsigned pagesInDocument,
+                                        unsigned pageNo);
     // The header template of the kind, its handle seed, units and view set
     // for a page of `width` x `length` points whose last handle is below
     // `handle`.

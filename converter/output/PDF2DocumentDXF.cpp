@@ -16,6 +16,7 @@
 #include "converter/FontTrackers.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputNames.h"
 #include "converter/Page.h"
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
@@ -287,15 +288,10 @@ void PDF2Document::PutCADPageEntities(Token* chain, int& handle, int width, int 
 
 // The page file ---------------------------------------------------------------------
 
-std::wstring PDF2Document::CADPageFileName(const std::wstring& path, unsigned pagesInDocument, unsigned pageNo)
+std::wstring PDF2Document::CADPageFileName(const std::wstring& path, bool dwg, unsigned pagesInDocument,
+                                           unsigned pageNo)
 {
-    std::wostringstream name;
-    name.imbue(std::locale::classic());
-    name << GetFileDirPath(path) << GetFileStemName(path);
-    if (pagesInDocument != 1)
-        name << L"_" << pageNo;
-    name << L"." << GetFileExtension(path);
-    return name.str();
+    return GetPageFileName(dwg ? OutputFormat::DWG : OutputFormat::DXF, pagesInDocument, pageNo, path);
 }
 
 std::string PDF2Document::CADPageHeader(int handle, int width, int length)
@@ -340,7 +336,7 @@ bool PDF2Document::WriteCADPageFile(const std::wstring& outputPath, int handle, 
     std::iostream& buffer = GetRTFStream();
     if (!StreamIsLastWritten(buffer))
         return false;
-    const std::wstring name = CADPageFileName(outputPath, pDoc->GetPagesNum(), iCurPageNo);
+    const std::wstring name = CADPageFileName(outputPath, m_type == CT_DWG || m_type == CT_DWG_RGB, pDoc->GetPagesNum(), iCurPageNo);
     const std::string header = CADPageHeader(handle, width, length);
     std::string footer;
     FileGetContent(GetResourceFullPath(L"AutoCAD/Footer", false), footer);

@@ -363,7 +363,7 @@ void PDF2Document::AddFileArchive_ODT_ContentXML()
     CopyStream(*this, odtStylesStream);
     WriteArchive(odtTextStylesStream.str());
     WriteArchive(odtSectionStylesStream.str());
-    WriteArchive("</office:automatic-styles>\n<office:body>\n<office:text>\n");
+    WriteArchive("</office:automatic-styles>\n<office:body><office:text>\n");
     CopyStream(*this, GetODTBodyStream());
     WriteArchive("</office:text>\n</office:body>\n</office:document-content>\n");
     CloseFileArchive();

@@ -434,8 +434,7 @@ void PDF2Document::ReplaceInvalCharsWithOCR()
     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
 }
 
-// The least of the members that later parts of the writer fill in.
-
+// The last token of the block that `first` begins.
 Token* LastOfBlock(Token* first)
 {
     Token* last = first;

@@ -12,6 +12,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/FileSystem.h"
 #include "converter/Util/Geometry.h"
@@ -88,6 +89,7 @@ PDF2HTML::PDF2HTML(const std::wstring& path, U8String& out, Document* doc, Progr
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (doc->Selections.empty())
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    RefuseSourceOutputs(*doc, OutputFormat::HTML, path);
     Convert(path, out, monitor);
 }
 
@@ -561,10 +563,11 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
     unsigned int current = 0;
     try {
         if (!path.empty()) {
+            CreateOutputFile(path);
+            m_fileRemover.Attach(path);
             m_file.open(ToU8(path), std::ios::out | std::ios::trunc);
             if (!m_file.is_open())
                 throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno);
-            m_fileRemover.Attach(path);
         }
         std::ostream& out = Out();
         InitStreamStdLocale(out);

@@ -4,6 +4,8 @@
 #include "converter/Error.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Image/Resample.h"
+#include "converter/OutputNames.h"
+#include "converter/OutputStaging.h"
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/Numbers.h"
@@ -13,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
 #include <limits>
 #include <sstream>
 
@@ -22,65 +23,31 @@ namespace VUD {
 
 namespace {
 
-const wchar_t* Extension(PDF2Image::ImageFormat format)
+OutputFormat NamesFormat(PDF2Image::ImageFormat format)
 {
-    switch (format) {
-    case PDF2Image::BMP:
-        return L"bmp";
-    case PDF2Image::JPEG:
-        return L"jpg";
-    case PDF2Image::GIF:
-    case PDF2Image::MultiPageGIF:
-        return L"gif";
-    case PDF2Image::TIFF:
-    case PDF2Image::MultiPageTIFF:
-        return L"tif";
-    case PDF2Image::PNG:
-        return L"png";
-    }
-    return L"";
+    OutputFormat names = OutputFormat::PNG;
+    if (!PDF2Image::GetNamesFormat(format, names))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(format));
+    return names;
 }
 
-// The page number padded with "0" to the digits of the page count.
-void SetPageNumWidth(std::wostringstream& stream, unsigned int pageCount)
+// The path the conversion names after `baseName` in `folder` (ending with
+// "/"): the file of page `page`, or for page 0 the file of all pages.
+std::wstring GetPictureFilePath(PDF2Image::ImageFormat format, const std::wstring& folder, const std::wstring& baseName,
+                                unsigned int pageCount, unsigned int page)
 {
-    if (pageCount == 0)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    stream << std::setw(static_cast<int>(std::to_wstring(pageCount).size())) << std::setfill(L'0');
+    const OutputFormat names = NamesFormat(format);
+    const std::wstring chosen = folder + baseName + L"." + GetOutputExtension(names);
+    if (page == 0)
+        return GetOutputNames(names, pageCount, {}, chosen).front().path;
+    return GetPageFileName(names, pageCount, page, chosen);
 }
 
-// The picture's name: base "_" page "." extension; page 0 is the file of
-// all pages, without a number.
-std::wstring PictureName(const std::wstring& baseName, unsigned int pageCount, unsigned int page,
-                         const std::wstring& extension)
-{
-    if (extension.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    std::wostringstream name;
-    name << baseName;
-    if (page != 0) {
-        name << L"_";
-        SetPageNumWidth(name, pageCount);
-        name << page;
-    }
-    name << L"." << extension;
-    return name.str();
-}
-
-std::wstring GetPictureFilePath(const std::wstring& folder, const std::wstring& baseName, unsigned int pageCount,
-                                unsigned int page, const std::wstring& extension)
-{
-    if (folder.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    return AppendTrailingDelimIfMissing(folder) + PictureName(baseName, pageCount, page, extension);
-}
-
-// The link of the index: the name alone, as an attribute value.
-U8String GetPictureLink(const std::wstring& baseName, unsigned int pageCount, unsigned int page,
-                        const std::wstring& extension)
+// The link of the index: the file's name alone, as an attribute value.
+U8String GetPictureLink(const std::wstring& path)
 {
     U8String link;
-    AdjustUnicodeTextForXML(ToU16(PictureName(baseName, pageCount, page, extension)), link);
+    AdjustUnicodeTextForXML(ToU16(path.substr(path.rfind(L'/') + 1)), link);
     return link;
 }
 
@@ -89,8 +56,8 @@ U8String GetPictureLink(const std::wstring& baseName, unsigned int pageCount, un
 // renders at the next whole dpi above and is scaled down to it, the other
 // side keeping the page's proportions. Sizes the renderer refuses go to it
 // as they are, for its own error.
-Page::PixelBuffer RenderPage(Page& page, unsigned short dpi, bool colour, unsigned int& width,
-                             unsigned int& height, unsigned int& stride)
+Page::PixelBuffer RenderPage(Page& page, unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
+                             unsigned int& stride)
 {
     const unsigned short rotation = static_cast<unsigned short>(page.GetPageRotation());
     const bool sideways = rotation % 180 == 90;
@@ -151,7 +118,9 @@ PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wst
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
 
     const std::wstring folder = AppendTrailingDelimIfMissing(folderIn);
-    const std::wstring extension = Extension(format);
+    OutputFormat names = OutputFormat::PNG;
+    if (GetNamesFormat(format, names))
+        RefuseSourceOutputs(*doc, names, folder + baseName + L"." + GetOutputExtension(names), htmlIndex);
     const unsigned int pageCount = doc->GetPagesNum();
     const bool perPage = format == BMP || format == JPEG || format == GIF || format == TIFF || format == PNG;
     const bool allPages = format == MultiPageGIF || format == MultiPageTIFF;
@@ -189,9 +158,9 @@ PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wst
         auto picture = std::make_shared<ImageConverter>();
         picture->Load(pixels.get(), w, h, static_cast<char>(stride * 8 / w), stride, false, 0, false);
         if (perPage) {
-            const std::wstring path = GetPictureFilePath(folder, baseName, pageCount, n, extension);
+            const std::wstring path = GetPictureFilePath(format, folder, baseName, pageCount, n);
             if (htmlIndex) {
-                const U8String link = GetPictureLink(baseName, pageCount, n, extension);
+                const U8String link = GetPictureLink(path);
                 index << "\n<a href=\"" << link << "\" target=pic>Page " << n << "</a><br>";
                 if (start.empty())
                     start = link;
@@ -224,9 +193,9 @@ PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wst
     }
 
     if (allPages) {
-        const std::wstring path = GetPictureFilePath(folder, baseName, pageCount, 0, extension);
+        const std::wstring path = GetPictureFilePath(format, folder, baseName, pageCount, 0);
         if (htmlIndex) {
-            const U8String link = GetPictureLink(baseName, pageCount, 0, extension);
+            const U8String link = GetPictureLink(path);
             index << "\n<a href=\"" << link << "\" target=pic>All pages</a><br>";
             if (start.empty())
                 start = link;
@@ -253,6 +222,34 @@ PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wst
 }
 
 PDF2Image::~PDF2Image() = default;
+
+bool PDF2Image::GetNamesFormat(ImageFormat format, OutputFormat& names)
+{
+    switch (format) {
+    case BMP:
+        names = OutputFormat::BMP;
+        return true;
+    case JPEG:
+        names = OutputFormat::JPEG;
+        return true;
+    case GIF:
+        names = OutputFormat::GIF;
+        return true;
+    case MultiPageGIF:
+        names = OutputFormat::MultiPageGIF;
+        return true;
+    case TIFF:
+        names = OutputFormat::TIFF;
+        return true;
+    case MultiPageTIFF:
+        names = OutputFormat::MultiPageTIFF;
+        return true;
+    case PNG:
+        names = OutputFormat::PNG;
+        return true;
+    }
+    return false;
+}
 
 } // namespace VUD
 } // namespace Corvanta

@@ -13,6 +13,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/File.h"
@@ -158,6 +159,7 @@ PDF2OOoImpress::PDF2OOoImpress(const std::wstring& path, Document* doc, Progress
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (!doc->Drawer)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    RefuseSourceOutputs(*doc, OutputFormat::OOoImpress, path);
     const UnmarkTokensOnExit unmark(*doc);
     const Options& options = doc->ConvOptions;
     DrawSelectedPages(*doc, monitor, PageWriterFormMethod(options));
@@ -466,7 +468,7 @@ void PDF2OOoImpress::WriteContentStyles(ProgressMonitorWrapper& progress)
 
 void PDF2OOoImpress::WriteContentBody(ProgressMonitorWrapper& progress)
 {
-    Write("<office:body>\n<office:presentation>\n");
+    Write("<office:body><office:presentation>\n");
     m_paragraphNo = 0;
     m_pageIndex = 0;
     m_pictureNo = 0;

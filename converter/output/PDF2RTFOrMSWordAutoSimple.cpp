@@ -14,6 +14,7 @@
 #include "converter/Layout/OCR.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/Geometry.h"
 #include "converter/Util/NumberRecognition.h"
@@ -90,11 +91,13 @@ PDF2RTFOrMSWordAutoSimple::PDF2RTFOrMSWordAutoSimple(Document* doc, ConversionTy
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!doc->Drawer)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    RefuseSourceOutputs(*doc, OutputFormat::RTF, path);
+    CreateOutputFile(path);
+    m_fileRemover.Attach(path);
     m_out.open(ToU8(path), std::ios::out | std::ios::trunc | std::ios::binary);
     if (!m_out.good())
         throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno, ToU8(path));
     InitStreamStdLocale(m_out);
-    m_fileRemover.Attach(path);
     Convert(path, monitor);
 }
 

@@ -8,6 +8,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
@@ -216,20 +217,6 @@ ObjectPtr FindAndReadInheritableObject(const std::string& key, const CosDocument
 bool IsNumber(const ObjectPtr& object)
 {
     return object && object->type == OBJ_NUMERIC;
-}
-
-// Refuses an output path that names the source file itself.
-void CheckNotTheSource(const DOD::IO::Stream::Ptr& source, const std::wstring& outputPath)
-{
-    const auto file = std::dynamic_pointer_cast<DOD::IO::File>(source);
-    if (!file)
-        return;
-    struct stat a {
-    }, b{};
-    if (::stat(file->GetPath().c_str(), &a) != 0 || ::stat(ToU8(outputPath).c_str(), &b) != 0)
-        return;
-    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
 }
 
 struct LayerFont {
@@ -534,7 +521,7 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
     const DOD::IO::Stream::Ptr source = document->GetSource();
     if (!source)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-    CheckNotTheSource(source, outputPath);
+    RefuseSourceOutputs(*document, OutputFormat::SearchablePDF, outputPath);
 
     const PageNumber count = document->GetPagesNum();
     // Only pages with a selection can be drawn; the others get no layer.

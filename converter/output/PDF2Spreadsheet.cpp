@@ -4,6 +4,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Section.h"
 #include "converter/Util/FileSystem.h"
@@ -77,6 +78,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
     }
     if (!path.empty() && FileDirExists(path))
         throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
+    RefuseSourceOutputs(*m_doc, OutputFormat::CSV, path);
     const bool package = type == CT_OOoCalc || type == CT_MSExcel2007;
     if (package && path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -592,6 +594,7 @@ void PDF2Spreadsheet::CheckFixedPosPath(const std::wstring& path) const
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (FileDirExists(path))
         throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
+    RefuseSourceOutputs(*m_doc, OutputFormat::CSV, path);
 }
 
 std::u16string PDF2Spreadsheet::FixedPosText(const std::u16string& text) const

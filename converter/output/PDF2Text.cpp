@@ -7,6 +7,7 @@
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/PageParallel.h"
+#include "converter/OutputStaging.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
@@ -107,6 +108,7 @@ PDF2Text::PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, 
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
     if (doc->Selections.empty())
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    RefuseSourceOutputs(*doc, OutputFormat::Text, path);
     switch (doc->ConvOptions.GetConv2TextNewLineFormat()) {
     case Options::Conv2TextNewLineDefault:
     case Options::Conv2TextNewLineLF:

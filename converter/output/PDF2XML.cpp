@@ -11,6 +11,7 @@
 #include "converter/Layout/OCR.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/PageParallel.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Shape.h"
@@ -167,6 +168,7 @@ PDF2XML::PDF2XML(const std::wstring& path, std::basic_string<unsigned char>& dat
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (doc->Type == Document::DT_PDF && !dynamic_cast<PDF::Document*>(doc))
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    RefuseSourceOutputs(*doc, OutputFormat::XMLDocument, path);
     Convert(path, data, monitor, maxWorkers);
 }
 
@@ -201,11 +203,12 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
                       unsigned maxWorkers)
 {
     if (!path.empty()) {
+        CreateOutputFile(path);
+        m_guard.Attach(path);
         errno = 0;
         m_file.open(ToU8(path), std::ios::out | std::ios::trunc | std::ios::binary);
         if (!m_file.is_open())
             throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno, ToU8(path));
-        m_guard.Attach(path);
         m_fileMode = true;
     }
     std::ostream& out = *GetStream();

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -37,12 +38,29 @@ namespace {
 constexpr unsigned kMaxPages = 16;
 constexpr std::size_t kMaxNames = 64;
 
+// The engines' temporary folders of this process, removed at its exit.
+char g_Dal[] = "/tmp/pdfsource-fuzz-dal-XXXXXX";
+char g_Vud[] = "/tmp/pdfsource-fuzz-vud-XXXXXX";
+
+void RemoveFolders()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_Dal, ignored);
+    std::filesystem::remove_all(g_Vud, ignored);
+}
+
 bool Start()
 {
-    char dal[] = "/tmp/pdfsource-fuzz-dal-XXXXXX";
-    char vud[] = "/tmp/pdfsource-fuzz-vud-XXXXXX";
-    if (!mkdtemp(dal) || !mkdtemp(vud))
+    char* dal = g_Dal;
+    char* vud = g_Vud;
+    if (!mkdtemp(dal))
         return false;
+    if (!mkdtemp(vud)) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dal, ignored);
+        return false;
+    }
+    std::atexit(RemoveFolders);
     if (DOD::DAL::Initialize({CORVANTA_DATA_DIR}, dal, nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
                              DOD::DAL::CS_ISO_COATED_V2, true)
             .Failed())

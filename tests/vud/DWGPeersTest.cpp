@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,19 +126,31 @@ Judgement JudgeKind(const std::string& pdf, const std::string& dxfFormat, const 
     if (dxfError == "status 1: ERR_NOTHING_TO_CONVERT\n")
         return j;
     EXPECT_EQ(dwgError, "") << pdf;
-    std::vector<std::string> dxfNames, dwgNames;
-    for (const auto& e : fs::directory_iterator(dir / "dxf"))
-        dxfNames.push_back(e.path().stem().string());
-    for (const auto& e : fs::directory_iterator(dir / "dwg"))
-        dwgNames.push_back(e.path().stem().string());
-    std::sort(dxfNames.begin(), dxfNames.end());
-    std::sort(dwgNames.begin(), dwgNames.end());
+    // DWG page numbers are padded to the page count's digits, DXF ones are
+    // not: the pages pair up by their number.
+    const auto pagesIn = [](const fs::path& folder) {
+        std::map<unsigned long, std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string stem = e.path().stem().string();
+            const std::size_t bar = stem.rfind('_');
+            names[bar == std::string::npos ? 0 : std::stoul(stem.substr(bar + 1))] = e.path().string();
+        }
+        return names;
+    };
+    const std::map<unsigned long, std::string> dxfNames = pagesIn(dir / "dxf"), dwgNames = pagesIn(dir / "dwg");
+    std::vector<unsigned long> dxfPages, dwgPages;
+    for (const auto& entry : dxfNames)
+        dxfPages.push_back(entry.first);
+    for (const auto& entry : dwgNames)
+        dwgPages.push_back(entry.first);
     // One DWG page for each DXF page, and no staged or temporary file left.
-    EXPECT_EQ(dwgNames, dxfNames) << pdf;
+    EXPECT_EQ(dwgPages, dxfPages) << pdf;
     std::vector<std::string> judge = {"/usr/bin/python3", "-c", kJudge};
-    for (const std::string& name : dxfNames) {
-        judge.push_back(dir / ("dxf/" + name + ".dxf"));
-        judge.push_back(dir / ("dwg/" + name + ".dwg"));
+    for (const auto& entry : dxfNames) {
+        if (!dwgNames.count(entry.first))
+            continue;
+        judge.push_back(entry.second);
+        judge.push_back(dwgNames.at(entry.first));
     }
     const TestTools::Result r = TestTools::Run(judge, TestTools::ErrorOutput::Passed);
     EXPECT_EQ(r.status, 0) << r.output;

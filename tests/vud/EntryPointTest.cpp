@@ -315,7 +315,11 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
             doc.SelectPage(1);
             SnapshotMonitor monitor(doc);
             monitor.cancel = cancel;
-            const ErrorCode code = CodeOf([&] { c.call(doc, &monitor, L"/nonexistent/out"); });
+            // A folder that exists: the writer runs in the conversion's
+            // staging folder there.
+            const Corvanta::TestSupport::ScratchDir folder;
+            const std::string out = folder / "out";
+            const ErrorCode code = CodeOf([&] { c.call(doc, &monitor, std::wstring(out.begin(), out.end())); });
             if (std::string(c.name) == "ConvertToMSWord2007") {
                 // The word-processor writer converts: without resource
                 // folders its template check fails before any page.
@@ -323,14 +327,11 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            // Writers that convert: their output cannot be made in a folder
-            // that does not exist.
+            // Writers that convert, to the end or to a failure of their own.
             static const std::set<std::string> converting = {"ConvertToOOoWriter", "ConvertToMSPowerPoint2007",
-                                                             "ConvertToHTML", "ConvertToText",
-                                                             "ConvertToOOoImpress"};
+                                                             "ConvertToHTML", "ConvertToText", "ConvertToOOoImpress"};
             if (converting.count(c.name) || std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
-                EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
@@ -377,7 +378,7 @@ TEST(EntryPoint, Excel21OverAOneRangeStructureLeavesTheModeOffAndTheSelectionAsI
     } cases[] = {
         {"pages 1 and 3 do not follow each other", {1, 3}, ERR_OBJ_NOT_SUPPORTED_OPERATION},
         // The calculation pass runs over the structure; the output pass then
-        // converts the pages and cannot create the file.
+        // cannot stage its file in a folder that does not exist.
         {"pages 2 and 3", {2, 3}, ERR_FILE_CREATE},
         {"page 2", {2}, ERR_FILE_CREATE},
     };
@@ -396,8 +397,9 @@ TEST(EntryPoint, Excel21OverAOneRangeStructureLeavesTheModeOffAndTheSelectionAsI
             EXPECT_TRUE(doc->Drawing().calls.empty()) << c.what;
         } else {
             // One drawing for the structure, one per page for its column
-            // measurement (no page finds a table), then one per converted page.
-            ASSERT_EQ(doc->Drawing().calls.size(), 1u + 2 * c.pages.size()) << c.what;
+            // measurement (no page finds a table); the output pass draws
+            // nothing before its file is staged.
+            ASSERT_EQ(doc->Drawing().calls.size(), 1u + c.pages.size()) << c.what;
             EXPECT_EQ(doc->Drawing().calls[0].page, c.pages[0]) << c.what;
         }
         EXPECT_FALSE(doc->IsCustSpreadsheetModeEnabled()) << c.what;

@@ -435,19 +435,23 @@ TEST(PDF2DocumentDXF, PageFileNames)
 {
     const struct {
         const char* path;
+        bool dwg;
         unsigned pages, page;
         const char* name;
     } cases[] = {
-        {"/out/plan.dxf", 1, 1, "/out/plan.dxf"},
-        {"/out/plan.dxf", 5, 3, "/out/plan_3.dxf"},
-        {"/out/plan.dxf", 5, 1, "/out/plan_1.dxf"},
-        {"/out/plan", 5, 2, "/out/plan_2."},
-        {"/out/plan", 1, 1, "/out/plan."},
-        {"plan.dwg", 2, 12, "plan_12.dwg"},
-        {"/out/a.b.dxf", 3, 10, "/out/a.b_10.dxf"},
+        {"/out/plan.dxf", false, 1, 1, "/out/plan.dxf"},
+        {"/out/plan.dxf", false, 5, 3, "/out/plan_3.dxf"},
+        {"/out/plan.dxf", false, 12, 1, "/out/plan_1.dxf"},
+        {"/out/plan", false, 5, 2, "/out/plan_2.dxf"},
+        {"/out/plan", true, 1, 1, "/out/plan.dwg"},
+        {"/out/in.pdf", false, 3, 2, "/out/in_2.dxf"},
+        {"/out/in.pdf", true, 1, 1, "/out/in.dwg"},
+        {"plan.dwg", true, 12, 5, "plan_05.dwg"},
+        {"plan.dwg", true, 120, 12, "plan_012.dwg"},
+        {"/out/a.b.dxf", false, 30, 10, "/out/a.b_10.dxf"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToU8(PDF2Document::CADPageFileName(W(c.path), c.pages, c.page)), c.name) << c.path;
+        EXPECT_EQ(ToU8(PDF2Document::CADPageFileName(W(c.path), c.dwg, c.pages, c.page)), c.name) << c.path;
 }
 
 // The template's line that holds the value at `at`.
@@ -607,8 +611,9 @@ TEST(PDF2DocumentDXF, OneFilePerPageWithEntities)
             doc->SelectPage(p);
         Convert(*doc, PDF2Document::CT_DXF, out / "plan.dxf");
         EXPECT_EQ(FilesIn(out / ""), std::vector<std::string>{"plan_3.dxf"});
+        // The format's extension, whatever the output name ends with.
         Convert(*doc, PDF2Document::CT_DXF_RGB, out / "rgb");
-        EXPECT_EQ(FilesIn(out / ""), (std::vector<std::string>{"plan_3.dxf", "rgb_1.", "rgb_3."}));
+        EXPECT_EQ(FilesIn(out / ""), (std::vector<std::string>{"plan_3.dxf", "rgb_1.dxf", "rgb_3.dxf"}));
     }
     // No page with entities: nothing to convert, nothing made.
     {

@@ -1,7 +1,7 @@
 // PPTX package parts written on their own into a package, read back with
 // Python's zipfile and judged by xmllint; whole runs of the presentation
-// writer over blank pages: the entries in their order, the slide size of the
-// last page, the template parts, the relationships and content types, and
+// writer over blank pages: the entries in their order, the slide size that
+// holds every page, the template parts, the relationships and content types, and
 // the failures that leave nothing behind.
 
 #include "PageModelTestSupport.h"
@@ -188,7 +188,9 @@ std::vector<std::string> Entries(const std::string& path)
 
 } // namespace
 
-TEST(PptxPackage, SlidesInOrderSizedAfterTheLastPage)
+// One slide size holds every page: the widest and the longest page as
+// shown (turned pages turned), clamped to the sizes readers accept.
+TEST(PptxPackage, SlidesInOrderSizedToHoldEveryPage)
 {
     PptxEngine engine;
     struct Case {
@@ -197,11 +199,14 @@ TEST(PptxPackage, SlidesInOrderSizedAfterTheLastPage)
         const char* size;
     };
     const std::vector<Case> cases = {
-        {"three pages, the last A4", {{612, 792, 0}, {2000, 1000, 0}, {595, 842, 0}},
-         "<p:sldSz cx=\"7556500\" cy=\"10693400\" />"},
-        {"a last page turned by 90 degrees", {{612, 792, 0}, {612, 792, 90}}, "<p:sldSz cx=\"10058400\" cy=\"7772400\" />"},
-        {"sides beyond 56 inches and below 1 inch are clamped", {{612, 792, 0}, {5000, 50, 0}},
-         "<p:sldSz cx=\"51206400\" cy=\"914400\" />"},
+        {"three pages, a wide one between letter and A4", {{612, 792, 0}, {2000, 1000, 0}, {595, 842, 0}},
+         "<p:sldSz cx=\"25400000\" cy=\"12700000\" />"},
+        {"a portrait page before a last page turned by 90 degrees", {{612, 792, 0}, {612, 792, 90}},
+         "<p:sldSz cx=\"10058400\" cy=\"10058400\" />"},
+        {"A4 alone", {{595, 842, 0}}, "<p:sldSz cx=\"7556500\" cy=\"10693400\" />"},
+        {"sides beyond 56 inches are clamped", {{612, 792, 0}, {5000, 50, 0}},
+         "<p:sldSz cx=\"51206400\" cy=\"10058400\" />"},
+        {"sides below 1 inch are raised", {{40, 50, 0}, {30, 60, 0}}, "<p:sldSz cx=\"914400\" cy=\"914400\" />"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

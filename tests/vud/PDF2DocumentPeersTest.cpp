@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -297,11 +298,18 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
     for (const std::string& file : converted) {
         const std::string stem = fs::path(file).stem().string();
         EXPECT_EQ(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
-        if (fs::path(file).extension() == ".pptx")
-            for (const PageSize& slide : PdfPageSizes(pdfs / (stem + ".pdf"), 1, last - first + 1)) {
-                EXPECT_LE(std::fabs(slide.width - source.back().width), 1.0) << file;
-                EXPECT_LE(std::fabs(slide.height - source.back().height), 1.0) << file;
+        if (fs::path(file).extension() == ".pptx") {
+            // One slide size holds every page: the widest and the longest.
+            double width = 0, height = 0;
+            for (const PageSize& page : source) {
+                width = std::max(width, page.width);
+                height = std::max(height, page.height);
             }
+            for (const PageSize& slide : PdfPageSizes(pdfs / (stem + ".pdf"), 1, last - first + 1)) {
+                EXPECT_LE(std::fabs(slide.width - width), 1.0) << file;
+                EXPECT_LE(std::fabs(slide.height - height), 1.0) << file;
+            }
+        }
     }
 }
 

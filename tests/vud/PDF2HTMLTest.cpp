@@ -390,6 +390,8 @@ TEST(PDF2HTML, ConvertsIntoAFileWithItsCompanionFolder)
     for (const bool background : {false, true}) {
         ThreePages p;
         p.doc.Drawing().background = background;
+        // The second conversion replaces the first's file and folder.
+        p.doc.SetReplaceExistingOutput(true);
         p.doc.ConvertToHTML(W(html), nullptr);
         const std::string text = ReadFile(html);
         SCOPED_TRACE(background ? "with backgrounds" : "without backgrounds");
@@ -466,23 +468,26 @@ TEST(PDF2HTML, FailuresLeaveNoHTMLFile)
     ScratchDir dir;
     const std::string html = dir / "c.html";
     {
-        // A cancel in the style pass: the file goes, the folder stays.
+        // A cancel in the style pass: the file and the folder go.
         ThreePages p;
         CancelAt monitor(2);
         EXPECT_VUD_ERROR(p.doc.ConvertToHTML(W(html), &monitor), ERR_ABORTED);
         EXPECT_FALSE(fs::exists(html));
-        EXPECT_TRUE(fs::is_directory(dir / "c_files"));
+        EXPECT_FALSE(fs::exists(dir / "c_files"));
+        EXPECT_TRUE(fs::is_empty(dir.Path()));
         for (PageNumber n : {1u, 3u})
             for (const Token* t = p.doc.GetPage(n)->PageTokenizer->pFirst; t; t = t->pNext)
                 EXPECT_FALSE(t->bActive);
     }
     {
-        // A full disk: the write fails and the partial file goes.
+        // A name taken by a link is taken: nothing is written through it.
         if (!fs::exists("/dev/full"))
             GTEST_SKIP() << "no /dev/full";
         ThreePages p;
         fs::create_symlink("/dev/full", dir / "full.html");
-        EXPECT_VUD_ERROR(p.doc.ConvertToHTML(W(dir / "full.html"), nullptr), ERR_FILE_IO);
+        EXPECT_VUD_ERROR(p.doc.ConvertToHTML(W(dir / "full.html"), nullptr), ERR_FILE_SAVE);
+        EXPECT_TRUE(fs::is_symlink(dir / "full.html"));
+        EXPECT_FALSE(fs::exists(dir / "full_files"));
     }
     {
         ThreePages p;

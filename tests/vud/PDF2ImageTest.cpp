@@ -149,7 +149,7 @@ TEST(PDF2Image, PageFilesHaveExactlyTheWidthOrHeightAsked)
         Export(doc, dir.Path(), L"p", PDF2Image::PNG, false, 0, c.height, c.width);
         ASSERT_EQ(doc.PageAt(1).renders.size(), 1u);
         EXPECT_EQ(doc.PageAt(1).renders[0].dpi, c.renderDpi);
-        EXPECT_EQ(PngSize(dir / "p_1.png"), std::make_pair(c.fileWidth, c.fileHeight));
+        EXPECT_EQ(PngSize(dir / "p.png"), std::make_pair(c.fileWidth, c.fileHeight));
     }
 }
 
@@ -231,10 +231,11 @@ TEST(PDF2Image, IndexEscapesTheBaseName)
     TestDocument doc(Pages(1));
     doc.SelectPage(1);
     Export(doc, dir.Path(), L"a\"b<c>&", PDF2Image::PNG, true);
-    EXPECT_TRUE(fs::exists(dir / "a\"b<c>&_1.png"));
+    // A document of one page: the picture takes the base name alone.
+    EXPECT_TRUE(fs::exists(dir / "a\"b<c>&.png"));
     const std::string index = ReadFile(dir / "a\"b<c>&.htm");
     EXPECT_NE(index.find("<title>a&quot;b&lt;c&gt;&amp;</title>"), std::string::npos) << index;
-    EXPECT_NE(index.find("<a href=\"a&quot;b&lt;c&gt;&amp;_1.png\""), std::string::npos) << index;
+    EXPECT_NE(index.find("<a href=\"a&quot;b&lt;c&gt;&amp;.png\""), std::string::npos) << index;
 }
 
 // ---- The searchable layer's operators ---------------------------------------

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace Corvanta;
@@ -178,9 +181,12 @@ TEST_F(PDF2TextTest, AnExistingPathIsRefusedAndLeftAlone)
         EXPECT_EQ(Vudconvert({"txt", pdf, scratch / "there.txt"}), "ERR_FILE_SAVE\n");
         EXPECT_EQ(ReadFile(scratch / "there.txt"), content);
     }
-    // A folder at the path is refused alike; a path below a regular file
-    // cannot be created.
-    EXPECT_EQ(Vudconvert({"txt", pdf, scratch.Path()}), "ERR_FILE_SAVE\n");
+    // A folder at the path is refused alike, a path that names a folder
+    // names no file; a path below a regular file cannot be created.
+    ::mkdir((scratch / "folder.txt").c_str(), 0700);
+    EXPECT_EQ(Vudconvert({"txt", pdf, scratch / "folder.txt"}), "ERR_FILE_SAVE\n");
+    EXPECT_TRUE(std::filesystem::is_empty(scratch / "folder.txt"));
+    EXPECT_EQ(Vudconvert({"txt", pdf, scratch.Path()}), "ERR_WRONG_PARAM\n");
     EXPECT_EQ(Vudconvert({"txt", pdf, scratch / "there.txt/x.txt"}), "ERR_FILE_CREATE\n");
 }
 

@@ -304,7 +304,7 @@ TEST_F(PDF2XMLTest, FailuresLeaveNoDocument)
     const std::string pdf = Make("cols", kColumns);
     // The picture folder's name is taken by a file.
     WriteFile(scratch / "blocked_files", "mine");
-    EXPECT_EQ(Vudconvert({"xml", pdf, scratch / "blocked.xml"}), "ERR_FILE_IO\n");
+    EXPECT_EQ(Vudconvert({"xml", pdf, scratch / "blocked.xml"}), "ERR_FILE_SAVE\n");
     EXPECT_FALSE(Exists(scratch / "blocked.xml"));
     EXPECT_EQ(ReadFile(scratch / "blocked_files"), "mine");
     // A path below a regular file.

@@ -214,9 +214,11 @@ TEST_F(PageOutputPeers, PageImagesOpenWithTheirSizeAndAgreeWithPdftoppm)
     ExpectOracle({"index", dir / "all.htm", "all.gif"});
     ASSERT_EQ(Convert({"-W", "306", "tiff-all", pdf, dir / "allt"}).status, 0);
     ExpectOracle({"image", dir / "allt.tif", "306", "396", "RGB", "2", "-1"});
-    // Nothing is overwritten.
-    EXPECT_EQ(Convert({"-r", "50", "png", pdf, dir / "ppng"}).output, "ERR_FILE_CREATE\n");
-    EXPECT_EQ(Convert({"tiff-all", pdf, dir / "allt"}).output, "ERR_FILE_SAVE\n");
+    // Nothing is overwritten, and every existing name is told.
+    EXPECT_EQ(Convert({"-r", "50", "png", pdf, dir / "ppng"}).output,
+              "ERR_FILE_CREATE\nvudconvert: " + (dir / "ppng_1.png") + "\nvudconvert: " + (dir / "ppng_2.png") + "\n");
+    EXPECT_EQ(Convert({"tiff-all", pdf, dir / "allt"}).output,
+              "ERR_FILE_SAVE\nvudconvert: " + (dir / "allt.tif") + "\n");
 }
 
 // A picture coded as CCITT fax: vudconvert maps libtiff only when it first
@@ -250,13 +252,13 @@ showpage
     ASSERT_EQ(Convert({"-r", "72", "png", fax, dir / "fax"}).status, 0);
     ASSERT_EQ(TestTools::Run({"pdftoppm", "-r", "72", "-png", fax, dir / "faxref"}).status, 0);
     Corvanta::TestSupport::Image ours, theirs;
-    ASSERT_TRUE(Corvanta::TestSupport::ReadPng(dir / "fax_1.png", ours));
+    ASSERT_TRUE(Corvanta::TestSupport::ReadPng(dir / "fax.png", ours));
     ASSERT_TRUE(Corvanta::TestSupport::ReadPng(dir / "faxref-1.png", theirs));
     const auto c = Corvanta::TestSupport::CompareImages(ours, theirs);
     EXPECT_TRUE(c.agrees) << c.Describe();
 
     ASSERT_EQ(Convert({"-r", "72", "tiff", fax, dir / "faxt"}).status, 0);
-    ExpectOracle({"image", dir / "faxt_1.tif", "612", "792", "RGB", "1", "-1"});
+    ExpectOracle({"image", dir / "faxt.tif", "612", "792", "RGB", "1", "-1"});
 }
 
 // libpng is loaded when the first PNG is written. Where the library found
@@ -285,10 +287,10 @@ TEST_F(PageOutputPeers, PNGOutputWhereLibpngCannotBeLoadedFails)
     const TestTools::Result png = convert("png", dir / "box");
     EXPECT_NE(png.status, 0);
     EXPECT_NE(png.output.find("ERR_MISSING_RESOURCE"), std::string::npos) << png.output;
-    EXPECT_FALSE(std::filesystem::exists(dir / "box_1.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "box.png"));
     const TestTools::Result tiff = convert("tiff", dir / "boxt");
     EXPECT_EQ(tiff.status, 0) << tiff.output;
-    EXPECT_TRUE(std::filesystem::exists(dir / "boxt_1.tif"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "boxt.tif"));
 }
 
 // A copy of `pdf` made by qpdf with `args`.
@@ -347,10 +349,12 @@ TEST_F(PageOutputPeers, HostileInputsEndCleanly)
     REQUIRE_TOOLS();
     // The output naming the source: refused, the source unchanged.
     const std::string before = ReadFile(pdf);
-    EXPECT_EQ(Convert({"searchable-pdf", pdf, pdf}).output, "ERR_WRONG_PARAM\n");
+    EXPECT_EQ(Convert({"searchable-pdf", pdf, pdf}).output,
+              "ERR_WRONG_PARAM\nvudconvert: the output is the source document: " + pdf + "\n");
     EXPECT_EQ(ReadFile(pdf), before);
     fs::create_hard_link(pdf, dir / "same.pdf");
-    EXPECT_EQ(Convert({"searchable-pdf", pdf, dir / "same.pdf"}).output, "ERR_WRONG_PARAM\n");
+    EXPECT_EQ(Convert({"searchable-pdf", pdf, dir / "same.pdf"}).output,
+              "ERR_WRONG_PARAM\nvudconvert: the output is the source document: " + (dir / "same.pdf") + "\n");
     EXPECT_EQ(ReadFile(pdf), before);
 
     // Page trees whose "Kids" or "Parent" links come back.

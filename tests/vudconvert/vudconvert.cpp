@@ -1,7 +1,7 @@
 // vudconvert: runs one conversion of the conversion engine from the command
 // line, through the document's own entry points.
 //
-//   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
+//   vudconvert [-f] [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
 // FORMAT names the conversion (the usage lists them). csv-text prints the CSV
 // text and preview the table preview (one row a line, cells separated by tabs),
@@ -24,14 +24,20 @@
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
 // and exits with 0 on success; on failure prints the error code's name
-// (such as ERR_FILE_CREATE) on stdout and exits with 1; a wrong command line
-// prints the usage on stderr and exits with 2.
+// (such as ERR_FILE_CREATE) on stdout, the error's description on stderr
+// (one "vudconvert: " line for each of its lines: an existing output refused
+// names every existing file) and exits with 1; a wrong command line prints
+// the usage on stderr and exits with 2. Every output name the conversion
+// writes (converter/OutputNames.h) must be free: an existing one is refused
+// before anything is written, unless -f allows replacing it; the input is
+// never an output.
 // A test-support program: built with the tests, never installed.
 
 #include "tests/vudsupport/ConversionDocument.h"
 
 #include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/OutputStaging.h"
 #include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
 #include "converter/input/PDF/Document.h"
@@ -48,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +69,16 @@ void WriteNewFile(const std::wstring& path, const std::string& bytes)
     VUD::File file(path, true, false, true, true);
     file.Write(bytes.data(), static_cast<VUD::File::Size>(bytes.size()));
     file.Close();
+}
+
+// Runs a writer that no entry point offers the way the entry points run
+// theirs: into a staging folder, put in place when it succeeded.
+template <typename Write>
+void StagedWrite(VUD::Document& d, VUD::OutputFormat format, const std::wstring& out, Write&& write)
+{
+    VUD::OutputStaging staging(d, VUD::GetOutputNames(d, format, out));
+    write(staging.Staged(out));
+    staging.Commit();
 }
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
@@ -105,7 +122,8 @@ const std::map<std::string, Conversion>& Formats()
              std::vector<bool> pages(d.GetPagesNum(), false);
              for (unsigned long n = 1; n <= d.GetPagesNum(); ++n)
                  pages[n - 1] = d.IsAnythingSelectedOnPage(static_cast<VUD::PageNumber>(n));
-             VUD::PDF2SearchablePDF(pdf, out, pages, nullptr);
+             StagedWrite(d, VUD::OutputFormat::SearchablePDF, out,
+                         [&](const std::wstring& staged) { VUD::PDF2SearchablePDF(pdf, staged, pages, nullptr); });
          }},
         {"rtf",
          [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
@@ -135,11 +153,15 @@ const std::map<std::string, Conversion>& Formats()
         {"xml2003", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
         {"fixed-xls",
          [](VUD::Document& d, const std::wstring& out) {
-             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(out, nullptr);
+             StagedWrite(d, VUD::OutputFormat::MSExcel21, out, [&](const std::wstring& staged) {
+                 VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(staged, nullptr);
+             });
          }},
         {"fixed-csv",
          [](VUD::Document& d, const std::wstring& out) {
-             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(out, nullptr);
+             StagedWrite(d, VUD::OutputFormat::CSV, out, [&](const std::wstring& staged) {
+                 VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(staged, nullptr);
+             });
          }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
         {"txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
@@ -147,7 +169,8 @@ const std::map<std::string, Conversion>& Formats()
          [](VUD::Document& d, const std::wstring& out) {
              std::wstring text;
              d.ConvertToText(text, nullptr, nullptr);
-             WriteNewFile(out, VUD::ToU8(text));
+             StagedWrite(d, VUD::OutputFormat::Text, out,
+                         [&](const std::wstring& staged) { WriteNewFile(staged, VUD::ToU8(text)); });
          }},
         {"xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
         {"csv-text",
@@ -178,11 +201,12 @@ int Usage()
     std::string names;
     for (const auto& format : Formats())
         names += (names.empty() ? "" : ", ") + format.first;
-    std::fprintf(stderr,
-                 "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] [-P PASSWORD] [-r DPI|-H PX|-W PX] [-g] [-i] "
-                 "[-q Q] [-d DELAY] FORMAT INPUT OUTPUT\n"
-                 "FORMAT: %s\n",
-                 names.c_str());
+    std::fprintf(
+        stderr,
+        "usage: vudconvert [-f] [-o Name=Value]... [-p FIRST-LAST] [-P PASSWORD] [-r DPI|-H PX|-W PX] [-g] [-i] "
+        "[-q Q] [-d DELAY] FORMAT INPUT OUTPUT\n"
+        "FORMAT: %s\n",
+        names.c_str());
     return 2;
 }
 
@@ -195,6 +219,7 @@ int main(int argc, char** argv)
     unsigned long first = 1, last = 0;
     std::vector<std::string> positional;
     std::string password;
+    bool replace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc) {
@@ -221,6 +246,8 @@ int main(int argc, char** argv)
                            : g_image.delay) = value;
         } else if (arg == "-P" && i + 1 < argc) {
             password = argv[++i];
+        } else if (arg == "-f") {
+            replace = true;
         } else if (arg == "-g") {
             g_image.gray = true;
         } else if (arg == "-i") {
@@ -248,10 +275,15 @@ int main(int argc, char** argv)
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)
             document->SelectPage(static_cast<VUD::PageNumber>(n));
+        document->SetReplaceExistingOutput(replace);
         convert(*document, VUD::ToWStr(positional[2]));
         return 0;
     } catch (const VUD::Error& error) {
         std::printf("%s\n", VUD::GetErrorCodeName(error.Code()));
+        std::fflush(stdout);
+        std::istringstream lines(error.count ? error.entries[0].description : std::string());
+        for (std::string line; std::getline(lines, line);)
+            std::fprintf(stderr, "vudconvert: %s\n", line.c_str());
     } catch (const DOD::Error& error) {
         std::printf("%s\n", DOD::GetErrorCodeName(error.Code()));
     } catch (const TDL::Error& error) {

@@ -320,6 +320,15 @@ std::shared_ptr<Page> Document::GetPDFPage(unsigned int n) const
     return std::dynamic_pointer_cast<Page>(GetPage(n));
 }
 
+std::string Document::GetSourceFilePath() const
+{
+    DOD::IO::Stream::Ptr stream = m_Source;
+    if (!stream && m_Core)
+        stream = m_Core->TypedDocument.GetStream();
+    const auto file = std::dynamic_pointer_cast<const DOD::IO::File>(stream);
+    return file ? file->GetPath() : std::string();
+}
+
 std::int64_t Document::GetSourceSize() const
 {
     if (m_Source)

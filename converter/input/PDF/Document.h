@@ -99,6 +99,9 @@ public:
     // over a second descriptor of the same open file, with the same
     // password.
     Reopener GetReopener() const override;
+    // The path of the file under the opened stream or the library
+    // document's stream; empty for a stream that is no file.
+    std::string GetSourceFilePath() const override;
     // A change of KeepOrigFontNames drops every page's tokenizer and
     // resource object and the font cache, and renews the cached forms'
     // resource objects; then the base takes the options.

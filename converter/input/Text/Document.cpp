@@ -2,6 +2,7 @@
 
 #include "converter/Error.h"
 #include "converter/ProgressMonitor.h"
+#include "converter/Util/StringConv.h"
 #include "converter/input/Text/Draw.h"
 #include "converter/input/Text/Page.h"
 
@@ -20,7 +21,7 @@ TDL::Document::Ptr Document::Open(const std::wstring& path)
 }
 
 Document::Document(const Options& options, const std::wstring& path, ProgressMonitor* monitor)
-    : VUD::Document(DT_TEXT, options)
+    : VUD::Document(DT_TEXT, options), m_SourcePath(ToU8(path))
 {
     pTextDocument = Open(path);
     Build(monitor);

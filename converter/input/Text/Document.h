@@ -46,6 +46,9 @@ public:
 
     // Nothing to release.
     void FlushResources() override {}
+    // The path the document was opened from; empty over a text document
+    // handed in.
+    std::string GetSourceFilePath() const override { return m_SourcePath; }
 
     const TDL::Document::Ptr& GetTextDocument() const { return pTextDocument; }
     const std::shared_ptr<Text::Draw>& GetDriver() const { return pDriver; }
@@ -59,6 +62,7 @@ private:
     TDL::Document::Ptr pTextDocument;
     std::shared_ptr<Text::Draw> pDriver;
     Font::Ptr pFont;
+    std::string m_SourcePath;
 };
 
 } // namespace Text

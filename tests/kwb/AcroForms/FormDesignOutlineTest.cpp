@@ -86,11 +86,7 @@ protected:
         FormPageTest::SetUp();
         if (IsSkipped())
             return;
-        m_page->SetPageInteractionMode(DocumentInteractionMode::PDFEdit, DocumentInteractionSubMode::EditAcroForms);
-        for (ProxyFormFieldItem* item : m_controller->GetFormFieldItems()) {
-            item->SetWorkingMode(DocumentInteractionSubMode::EditAcroForms);
-            item->setAcceptedMouseButtons(Qt::NoButton);
-        }
+        EnterDesign();
         m_design = new DesignControler(m_page);
         m_outline = new FormFieldsPrediction(m_design, m_page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer));
         m_frame = new EditHoverIndicatorBorder(m_page->GetLayer(MainDocViewPageItem::FormFieldBordersLayer));

@@ -273,6 +273,68 @@ TEST_F(FormFillingTest, DesignModeTakesNoFocusAndNoMouse)
     EXPECT_EQ(plain->GetBackground()->boundingRect().size(), plain->geometry().size());
 }
 
+// Which input the fields take follows the view's own mode changes, in the
+// order the program makes them, and holds for fields listed afterwards (a
+// page's fields built again, as after a design command).
+TEST_F(FormFillingTest, FieldsTakeInputExactlyInTheModesThatFillTheFormIn)
+{
+    using Mode = DocumentInteractionMode;
+    using Sub = DocumentInteractionSubMode;
+    struct Row {
+        Mode mode;
+        quint32 sub;
+        bool fields;   // mouse and keyboard on the field items
+        bool outlines; // mouse on the design outlines
+    };
+    const Row rows[] = {
+        {Mode::PDFEdit, 32, false, true},   {Mode::Conversion, 2, true, false}, {Mode::ReadOnly, 2, false, false},
+        {Mode::Conversion, 1, true, false}, {Mode::PDFEdit, 64, false, false},  {Mode::PDFEdit, 16, true, false},
+        {Mode::Conversion, 4, false, false}, {Mode::PDFEdit, 8, false, false},  {Mode::PDFEdit, 128, false, false},
+        {Mode::Conversion, 2, true, false},
+    };
+    const auto takesMouse = [](QGraphicsItem* item) {
+        return item->acceptedMouseButtons() == (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton) &&
+               item->isEnabled() && item->isVisible();
+    };
+    const auto check = [&](const Row& row, const char* when) {
+        const QList<ProxyFormFieldItem*> items = m_controller->GetFormFieldItems();
+        ASSERT_FALSE(items.isEmpty());
+        for (ProxyFormFieldItem* item : items) {
+            if (!item)
+                continue;
+            const std::string what = std::string(when) + " mode " + std::to_string(int(row.mode)) + "/" +
+                                     std::to_string(row.sub) + " " + item->GetName().toStdString();
+            EXPECT_EQ(takesMouse(item), row.fields) << what;
+            EXPECT_EQ(bool(item->flags() & QGraphicsItem::ItemIsFocusable) && item->isEnabled(), row.fields) << what;
+            ASSERT_NE(item->GetPrediction(), nullptr);
+            EXPECT_EQ(takesMouse(item->GetPrediction()), row.outlines) << what;
+        }
+    };
+    for (const Row& row : rows) {
+        m_view->SetDocumentInteractionMode(row.mode, Sub(row.sub));
+        check(row, "after the mode change");
+        m_items.clear();
+        m_checks.clear();
+        m_radios.clear();
+        BuildItems();
+        check(row, "after the fields were built again");
+    }
+    // Back in conversion, a click reaches the check box and is not left
+    // to the conversion selection.
+    CheckBoxFormFieldItem* agree = m_checks.value(QStringLiteral("agree")).value(0);
+    ASSERT_NE(agree, nullptr);
+    Click(agree);
+    EXPECT_TRUE(agree->GetCheckBoxFormField()->IsChecked());
+    // While a new field is placed, nothing takes the mouse; afterwards the
+    // mode's input comes back.
+    MainFormFieldsControler* main = m_view->GetMainFormFieldControler();
+    ASSERT_NE(main, nullptr);
+    main->EnableMouseForForms(false);
+    EXPECT_FALSE(takesMouse(agree));
+    main->EnableMouseForForms(true);
+    EXPECT_TRUE(takesMouse(agree));
+}
+
 TEST_F(FormFillingTest, CheckBoxesToggleByAnyButtonAndTheirNameFollows)
 {
     ASSERT_EQ(m_checks.value(QStringLiteral("agree")).size(), 1);

@@ -2,8 +2,9 @@
 // The form of FormModelSupport.h opened through the document factory in a
 // main view offscreen, with every field's background, item and outline
 // built on the page item's layers as the page controller builds them, in
-// form filling with the mouse enabled; keys and clicks go through the
-// scene and the view.
+// the mode the program opens a document in (conversion); which input the
+// items take is left to the program's own mode changes. Keys and clicks go
+// through the scene and the view.
 #include "kwb/AcroForms/FormModelSupport.h"
 #include "kwb/Views/ViewFixtures.h"
 
@@ -67,15 +68,14 @@ protected:
         QApplication::setActiveWindow(m_view.get());
         m_page = m_view->GetPageItem(1);
         ASSERT_NE(m_page, nullptr);
-        m_page->SetPageInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
+        m_view->SetDocumentInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
         m_controller = m_page->GetFormFieldsControler();
         ASSERT_NE(m_controller, nullptr);
         BuildItems();
     }
 
     // The page controller builds every field of page `pageNo` with its
-    // pictures; the test then sets the mouse buttons as the main controller
-    // does for filling.
+    // pictures.
     void BuildItems(quint32 pageNo = 1)
     {
         MainDocViewPageItem* pageItem = m_view->GetPageItem(pageNo);
@@ -89,7 +89,6 @@ protected:
             built << n;
         controller->DeleteAcroForms(built, true);
         controller->InsertAcroForms(false, false);
-        controller->EnableMouseForForms(true);
         for (ProxyFormFieldItem* item : controller->GetFormFieldItems()) {
             if (auto* text = qobject_cast<TextEditFormFieldItem*>(item)) {
                 try {
@@ -115,6 +114,11 @@ protected:
     virtual QString Source() { return m_fixture; }
 
     QGraphicsScene* Scene() const { return m_page->scene(); }
+    // Form design as the program enters it.
+    void EnterDesign()
+    {
+        m_view->SetDocumentInteractionMode(DocumentInteractionMode::PDFEdit, DocumentInteractionSubMode::EditAcroForms);
+    }
 
     void Type(const QString& text)
     {

@@ -132,14 +132,9 @@ protected:
         BuildItems(2);
         m_main = m_view->GetMainFormFieldControler();
         ASSERT_NE(m_main, nullptr);
+        EnterDesign();
         for (quint32 pageNo : {1u, 2u}) {
-            MainDocViewPageItem* page = m_view->GetPageItem(pageNo);
-            page->SetPageInteractionMode(DocumentInteractionMode::PDFEdit, DocumentInteractionSubMode::EditAcroForms);
-            FormFieldsControler* controller = page->GetFormFieldsControler();
-            for (ProxyFormFieldItem* item : controller->GetFormFieldItems()) {
-                item->SetWorkingMode(DocumentInteractionSubMode::EditAcroForms);
-                item->setAcceptedMouseButtons(Qt::NoButton);
-            }
+            FormFieldsControler* controller = m_view->GetPageItem(pageNo)->GetFormFieldsControler();
             // The double click reaches the view's controller as in the
             // application, once.
             QObject::connect(controller, &FormFieldsControler::ShowPropertiesDialogSignal, m_main,

@@ -20,11 +20,7 @@ protected:
         FormPageTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_page->SetPageInteractionMode(DocumentInteractionMode::PDFEdit, DocumentInteractionSubMode::EditAcroForms);
-        for (ProxyFormFieldItem* item : m_controller->GetFormFieldItems()) {
-            item->SetWorkingMode(DocumentInteractionSubMode::EditAcroForms);
-            item->setAcceptedMouseButtons(Qt::NoButton);
-        }
+        EnterDesign();
         m_a = Item("plain")->GetPrediction();
         m_b = Item("notes")->GetPrediction();
         m_c = Item("secret")->GetPrediction();
@@ -165,7 +161,7 @@ TEST_F(FormSelectionTest, PicturesAndDeletionKeepTheNumbering)
         EXPECT_EQ(items.at(i)->zValue(), i);
     }
     // Pictures of the page: every field but the edited one takes them.
-    m_controller->SetWorkingMode(DocumentInteractionSubMode::Conversion);
+    m_view->SetDocumentInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
     TextEditFormFieldItem* plain = Item("plain");
     plain->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(plain->IsEditing());

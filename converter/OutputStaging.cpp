@@ -1,0 +1,361 @@
+// Staging a conversion's outputs and moving them into place.
+
+#include "converter/OutputStaging.h"
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/Util/StringConv.h"
+
+#include "platform/System/ScopedFd.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+const char* const OutputStaging::kPrefix = ".~vud-staging-";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLockName = ".lock";
+// A staging folder without lock file is taken for stale only this long
+// after it was made: its owner may be between making it and locking.
+const std::time_t kUnlockedGrace = 600;
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// The folder as a path the system calls take.
+std::string SystemFolder(const std::wstring& folder)
+{
+    return folder.empty() ? std::string("./") : ToU8(folder);
+}
+
+std::string WeakCanonical(const std::string& path)
+{
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? fs::path(path).lexically_normal().string() : resolved.string();
+}
+
+// Names entries of a folder (without "." and ".."); false when it cannot be
+// read.
+bool ListFolder(int dirFd, std::vector<std::string>& names)
+{
+    const int copy = ::dup(dirFd);
+    if (copy < 0)
+        return false;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return false;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, &::closedir);
+    ::rewinddir(dir);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            return errno == 0;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+}
+
+void RemoveTree(const std::string& path) noexcept
+{
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+// Removes the staging folders of `folder` that no live process owns.
+void SweepStale(const std::string& folder) noexcept
+{
+    const Platform::ScopedFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<std::string> names;
+    if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
+        return;
+    const std::string prefix = OutputStaging::kPrefix;
+    for (const std::string& name : names) {
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat info {};
+        if (::fstatat(dir.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        const Platform::ScopedFd staging(
+            ::openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (staging.Get() < 0)
+            continue;
+        const Platform::ScopedFd lock(::openat(staging.Get(), kLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        if (lock.Get() >= 0) {
+            if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+                continue; // its owner is alive
+        } else if (errno != ENOENT || std::time(nullptr) - info.st_mtime < kUnlockedGrace) {
+            continue;
+        }
+        RemoveTree(folder + name);
+    }
+}
+
+// Flushes a staged file, or a staged folder with every file in it.
+int FlushEntry(const std::string& path)
+{
+    const Platform::ScopedFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode)) {
+        std::vector<std::string> names;
+        if (!ListFolder(fd.Get(), names))
+            return errno ? errno : EIO;
+        for (const std::string& name : names)
+            if (const int error = FlushEntry(path + "/" + name))
+                return error;
+    }
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+int SyncFolder(const std::string& folder)
+{
+    const Platform::ScopedFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return errno;
+    return ::fsync(fd.Get()) != 0 && errno != EINVAL ? errno : 0;
+}
+
+int RenameFlags(const std::string& from, const std::string& to, unsigned int flags)
+{
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
+}
+
+Error NamedError(ErrorCode code, const char* function, unsigned line, int error, const std::string& path)
+{
+    return Error(code, function, line, static_cast<std::int64_t>(error), path);
+}
+
+} // namespace
+
+bool IsSourceOutput(const std::string& source, const std::wstring& output)
+{
+    if (source.empty() || output.empty())
+        return false;
+    const std::string out = ToU8(output);
+    struct stat a {
+    }, b{};
+    if (::stat(source.c_str(), &a) == 0 && ::stat(out.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return WeakCanonical(source) == WeakCanonical(out);
+}
+
+void RefuseSourceOutput(const Document& doc, const std::wstring& output)
+{
+    if (IsSourceOutput(doc.GetSourceFilePath(), output))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(EEXIST),
+                    "the output is the source document: " + ToU8(output));
+}
+
+void RefuseSourceOutputs(const Document& doc, OutputFormat format, const std::wstring& path, bool htmlIndex)
+{
+    if (path.empty() || doc.GetSourceFilePath().empty())
+        return;
+    for (const OutputName& name : GetOutputNames(doc, format, path, htmlIndex))
+        RefuseSourceOutput(doc, name.path);
+}
+
+void CreateOutputFile(const std::wstring& path)
+{
+    const std::string u8 = ToU8(path);
+    const int fd = ::open(u8.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, errno, u8);
+    ::close(fd);
+}
+
+OutputStaging::OutputStaging(const Document& doc, const OutputNameList& names)
+    : OutputStaging(doc.GetSourceFilePath(), names, doc.GetReplaceExistingOutput())
+{
+}
+
+OutputStaging::OutputStaging(const std::string& source, const OutputNameList& names, bool replace)
+    : m_names(names), m_replace(replace)
+{
+    if (m_names.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    m_folder = FolderOf(m_names.front().path);
+    const std::string sourceCanonical = source.empty() ? std::string() : WeakCanonical(source);
+    std::string existing;
+    bool existingPage = false;
+    for (const OutputName& name : m_names) {
+        if (name.path.empty() || name.path.back() == L'/' || FolderOf(name.path) != m_folder)
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        const std::string path = ToU8(name.path);
+        if (IsSourceOutput(source, name.path) ||
+            (name.folder && !sourceCanonical.empty() &&
+             sourceCanonical.compare(0, WeakCanonical(path).size() + 1, WeakCanonical(path) + "/") == 0))
+            throw NamedError(ERR_WRONG_PARAM, CORVANTA_HERE, EEXIST, "the output is the source document: " + path);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, errno, path);
+            continue;
+        }
+        if (!m_replace) {
+            existing += (existing.empty() ? "" : "\n") + path;
+            existingPage = existingPage || name.page;
+            continue;
+        }
+        if (!name.folder && S_ISDIR(info.st_mode))
+            throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, EISDIR, path);
+        if (name.folder && !S_ISDIR(info.st_mode))
+            throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, ENOTDIR, path);
+        if (name.folder && !IsReplaceableCompanionFolder(name.path))
+            throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, ENOTEMPTY,
+                             "the folder holds other files than the conversion's: " + path);
+    }
+    if (!existing.empty())
+        throw NamedError(existingPage ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, EEXIST, existing);
+
+    const std::string folder = SystemFolder(m_folder);
+    SweepStale(folder);
+    std::string pattern = folder + kPrefix + "XXXXXX";
+    if (!::mkdtemp(&pattern[0]))
+        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, errno, folder);
+    m_staging = ToWStr(pattern) + L"/";
+    m_lock = ::open((pattern + "/" + kLockName).c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_lock < 0 || ::flock(m_lock, LOCK_EX) != 0) {
+        const int error = errno;
+        Remove();
+        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, error, folder);
+    }
+}
+
+OutputStaging::~OutputStaging()
+{
+    Remove();
+}
+
+void OutputStaging::Remove() noexcept
+{
+    if (!m_staging.empty()) {
+        RemoveTree(ToU8(m_staging));
+        m_staging.clear();
+    }
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
+}
+
+std::wstring OutputStaging::Staged(const std::wstring& path) const
+{
+    if (m_staging.empty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::size_t slash = path.rfind(L'/');
+    return m_staging + (slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
+void OutputStaging::Commit()
+{
+    if (m_done || m_staging.empty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::string staging = ToU8(m_staging);
+
+    // What the writer made, each entry a listed name of its kind.
+    std::vector<std::string> made;
+    {
+        const Platform::ScopedFd dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() < 0 || !ListFolder(dir.Get(), made))
+            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, staging);
+    }
+    struct Move {
+        std::string from, to;
+        bool exchanged;
+        bool page;
+    };
+    std::vector<Move> moves;
+    for (const OutputName& name : m_names) {
+        const std::string to = ToU8(name.path);
+        const std::string file = FileNameOf(to);
+        struct stat info {};
+        if (::lstat((staging + file).c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode) != name.folder || (!name.folder && !S_ISREG(info.st_mode)))
+            throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + file);
+        moves.push_back({staging + file, to, false, name.page});
+    }
+    for (const std::string& entry : made)
+        if (entry != kLockName &&
+            std::none_of(moves.begin(), moves.end(), [&](const Move& m) { return FileNameOf(m.from) == entry; }))
+            throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + entry);
+
+    for (const Move& move : moves)
+        if (const int error = FlushEntry(move.from))
+            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, move.from);
+    if (const int error = SyncFolder(staging))
+        throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, staging);
+
+    std::size_t done = 0;
+    const auto undo = [&]() noexcept {
+        while (done > 0) {
+            Move& m = moves[--done];
+            if (m.exchanged)
+                RenameFlags(m.from, m.to, RENAME_EXCHANGE);
+            else
+                RenameFlags(m.to, m.from, RENAME_NOREPLACE);
+        }
+    };
+    for (; done < moves.size(); ++done) {
+        Move& move = moves[done];
+        int error = RenameFlags(move.from, move.to, RENAME_NOREPLACE);
+        if (error == EEXIST && m_replace) {
+            // The old entry takes the new one's place in the staging
+            // folder and goes with it.
+            error = RenameFlags(move.from, move.to, RENAME_EXCHANGE);
+            move.exchanged = error == 0;
+        }
+        if (error != 0) {
+            undo();
+            throw NamedError(error == EEXIST && move.page ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, error,
+                             move.to);
+        }
+    }
+    const int synced = SyncFolder(SystemFolder(m_folder));
+    m_done = true;
+    Remove();
+    // The new names stand; a folder that could not be flushed is reported,
+    // but nothing can be undone any more.
+    if (synced != 0)
+        throw NamedError(ERR_FILE_IO, CORVANTA_HERE, synced, SystemFolder(m_folder));
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,112 @@
+#pragma once
+// Putting a conversion's files in place whole or not at all.
+//
+// A conversion writes into a staging folder: a new folder made exclusively
+// (mode 0700) in the folder of its outputs, hidden and named
+// ".~vud-staging-" with six random characters, holding the lock file
+// ".lock" on which the staging object keeps an exclusive flock for its life.
+// The writer is given the staged path instead of the chosen one and writes
+// there under the final names, so that references between its files (an
+// HTML file's companion folder, the index page of images) come out as they
+// will stand. Commit flushes every staged file to the disk and moves each
+// onto its final name; a staging object that is not committed removes its
+// folder with everything in it. Until Commit no existing file is touched:
+// a failure, a cancel or a killed process leaves every existing file
+// byte-identical and no new file under a final name. A staging folder left
+// by a process that ended without cleaning up (killed, power loss) has a
+// free lock: the next staging in that folder removes it.
+//
+// The constructor refuses, before anything is made:
+// - an output that is the document's source (IsSourceOutput), or a
+//   companion folder that holds the source: ERR_WRONG_PARAM, the path in
+//   the description;
+// - names that already exist, unless `replace`: ERR_FILE_CREATE when one of
+//   them is a page file (OutputName::page), else ERR_FILE_SAVE, with the
+//   error number EEXIST and every existing path in the description, one a
+//   line ("\n" between them);
+// - with `replace`, a name that cannot be replaced: a file name held by a
+//   folder (EISDIR), a companion folder name held by anything else than a
+//   folder (ENOTDIR), a companion folder that holds other entries than the
+//   writers' files (ENOTEMPTY, IsReplaceableCompanionFolder): ERR_FILE_CREATE
+//   with that error number and the path as description;
+// - names in more than one folder, or none: ERR_WRONG_PARAM.
+// A staging folder that cannot be made (a missing or read-only folder) is
+// ERR_FILE_CREATE with the error number and the folder as description.
+//
+// Commit moves what the writer made: a name of the list the writer did not
+// make (the XML companion folder of a document without pictures, a drawing
+// page without entities) is not written, and whatever stands under it stays.
+// An entry in the staging folder that is not on the list is an engine fault:
+// ERR_INCONSISTENCY, nothing moved. Flushing fails with ERR_FILE_IO, moving
+// with ERR_FILE_SAVE (each with the error number and the path); the names
+// moved before the failure are moved back, so that the folder is as it was.
+// Without `replace` nothing is ever moved over an existing name, also one
+// that appeared after the constructor's check (EEXIST, with the code the
+// constructor gives it).
+// With it, an existing file is replaced in one rename and an existing
+// companion folder is exchanged with the new one and removed afterwards.
+//
+// Paths are the engine's wide paths. One staging object serves one
+// conversion on one thread.
+
+#include "converter/OutputNames.h"
+
+#include <string>
+
+namespace Corvanta {
+namespace VUD {
+
+class Document;
+
+// Whether `output` names the file `source`: the same device and inode when
+// both exist, else the same canonical path (folders resolved, the missing
+// last part taken as it is). False for an empty source.
+bool IsSourceOutput(const std::string& source, const std::wstring& output);
+// ERR_WRONG_PARAM (the output path as description) when `output` is the
+// source file of `doc` (Document::GetSourceFilePath); nothing for a document
+// without source file.
+void RefuseSourceOutput(const Document& doc, const std::wstring& output);
+// RefuseSourceOutput for every name GetOutputNames(doc, format, path,
+// htmlIndex) lists, before a writer opens anything; nothing for an empty
+// path (a conversion into memory).
+void RefuseSourceOutputs(const Document& doc, OutputFormat format, const std::wstring& path, bool htmlIndex = false);
+
+// Creates the new, empty file `path` exclusively (mode 0666 less the umask),
+// for a writer that then opens it by name: ERR_FILE_CREATE with the error
+// number (EEXIST for anything at the path, also a link) and the path.
+void CreateOutputFile(const std::wstring& path);
+
+class OutputStaging {
+public:
+    // `source`: the source file's path ("" for none).
+    OutputStaging(const std::string& source, const OutputNameList& names, bool replace);
+    // With the source and the replace choice of `doc`.
+    OutputStaging(const Document& doc, const OutputNameList& names);
+    // Removes the staging folder and all it holds unless committed.
+    ~OutputStaging();
+    OutputStaging(const OutputStaging&) = delete;
+    OutputStaging& operator=(const OutputStaging&) = delete;
+
+    // The staging folder, ending with "/".
+    const std::wstring& GetFolder() const { return m_staging; }
+    // `path` (one of the listed names, or any path in their folder) moved
+    // into the staging folder: the staging folder followed by its name.
+    std::wstring Staged(const std::wstring& path) const;
+    void Commit();
+
+    // The prefix of staging folders' names.
+    static const char* const kPrefix;
+
+private:
+    void Remove() noexcept;
+
+    OutputNameList m_names;
+    bool m_replace;
+    std::wstring m_folder;  // the outputs' folder, "" or ending with "/"
+    std::wstring m_staging; // ending with "/"
+    int m_lock = -1;
+    bool m_done = false;
+};
+
+} // namespace VUD
+} // namespace Corvanta

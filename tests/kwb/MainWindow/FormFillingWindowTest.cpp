@@ -1,0 +1,611 @@
+// A form filled in folivex's real main window, offscreen: the document is
+// opened through the main controller (which puts it in the conversion mode
+// as for any opened PDF), every field is reached with clicks and keys sent to
+// the document view's viewport, the file is saved with Control+S, and the
+// saved file is read by qpdf, pypdf, pdftk and pdftoppm.
+#include "kwb/MainWindow/MainWindowSupport.h"
+#include "kwb/Shell/ShellFixtures.h"
+#include "kwb/Wrappers/PageFixtures.h"
+
+#include "KWB/AcroForms/CheckBoxFormFieldItem.h"
+#include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/AcroForms/RadioButtonFormFieldItem.h"
+#include "KWB/AcroForms/TextAcroForm.h"
+#include "KWB/AcroForms/TextEditFormFieldItem.h"
+#include "KWB/AcroForms/ProxyFormFieldItem.h"
+#include "KWB/Views/GraphicsView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsView>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    UrlRecorder()
+    {
+        for (const char* scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const char* scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+// Two pages of 500 x 500. Page 1: text "name", multi-line "notes", comb
+// "code" (6 cells), check box "agree", radios "color" Red and Green, an
+// editable combo box "pick", a multiple-choice list "many", a read-only
+// text "fixed" and a push button "go" whose action opens a web address.
+// Page 2: the radio "color" Blue and a text "city". Check boxes and radios
+// carry appearance states; the text fields none.
+const char kForm[] = R"(%!PS
+<< /PageSize [500 500] >> setpagedevice
+[/_objdef {helv} /type /dict /OBJ pdfmark
+[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> /PUT pdfmark
+[/_objdef {zadb} /type /dict /OBJ pdfmark
+[{zadb} << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> /PUT pdfmark
+[/_objdef {on} /BBox [0 0 20 20] /BP pdfmark 0 setgray 3 setlinewidth
+  4 4 moveto 16 16 lineto 4 16 moveto 16 4 lineto stroke 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {off} /BBox [0 0 20 20] /BP pdfmark 0 setgray 1 setlinewidth 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {dot} /BBox [0 0 20 20] /BP pdfmark 0 setgray 5 5 10 10 rectfill 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {color} /type /dict /OBJ pdfmark
+[/_objdef {form} /type /dict /OBJ pdfmark
+[/_objdef {w1} /Rect [20 440 220 460] /Subtype /Widget /FT /Tx /T (name) /F 4 /DA (/Helv 12 Tf 0 g)
+  /MK << /BC [0] >> /ANN pdfmark
+[/_objdef {w2} /Rect [20 360 220 430] /Subtype /Widget /FT /Tx /Ff 4096 /T (notes) /F 4 /DA (/Helv 10 Tf 0 g)
+  /ANN pdfmark
+[/_objdef {w3} /Rect [20 320 200 340] /Subtype /Widget /FT /Tx /Ff 16777216 /MaxLen 6 /T (code) /F 4
+  /DA (/Helv 12 Tf 0 g) /ANN pdfmark
+[/_objdef {w4} /Rect [250 440 270 460] /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /F 4
+  /AP << /N << /Yes {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {r1} /Rect [250 400 270 420] /Subtype /Widget /Parent {color} /AS /Off /F 4
+  /AP << /N << /Red {dot} /Off {off} >> >> /ANN pdfmark
+[/_objdef {r2} /Rect [280 400 300 420] /Subtype /Widget /Parent {color} /AS /Off /F 4
+  /AP << /N << /Green {dot} /Off {off} >> >> /ANN pdfmark
+[/_objdef {w5} /Rect [250 320 400 340] /Subtype /Widget /FT /Ch /Ff 393216 /T (pick) /F 4
+  /Opt [(one) (two) (three)] /V (one) /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {w6} /Rect [250 200 400 300] /Subtype /Widget /FT /Ch /Ff 2097152 /T (many) /F 4
+  /Opt [(red) (green) (blue)] /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {w7} /Rect [20 280 200 300] /Subtype /Widget /FT /Tx /Ff 1 /T (fixed) /V (locked) /F 4
+  /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {w8} /Rect [20 200 120 230] /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /F 4
+  /DA (/Helv 10 Tf 0 g) /MK << /BG [0.8] /BC [0] /CA (Go) >>
+  /A << /S /URI /URI (http://example.com/form) >> /ANN pdfmark
+showpage
+[/_objdef {r3} /Rect [250 400 270 420] /Subtype /Widget /Parent {color} /AS /Off /F 4
+  /AP << /N << /Blue {dot} /Off {off} >> >> /ANN pdfmark
+[/_objdef {w9} /Rect [20 440 220 460] /Subtype /Widget /FT /Tx /T (city) /F 4 /DA (/Helv 12 Tf 0 g)
+  /ANN pdfmark
+[{color} << /FT /Btn /Ff 49152 /T (color) /V /Off /Kids [{r1} {r2} {r3}] >> /PUT pdfmark
+[{form} << /Fields [{w1} {w2} {w3} {w4} {color} {w5} {w6} {w7} {w8} {w9}]
+  /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} /ZaDb {zadb} >> >> >> /PUT pdfmark
+[{Catalog} << /AcroForm {form} >> /PUT pdfmark
+showpage
+)";
+
+// One page of 500 x 500: a text field "shared" with two widgets and a
+// check box "twice" with two widgets that share their on state.
+const char kWidgetsForm[] = R"(%!PS
+<< /PageSize [500 500] >> setpagedevice
+[/_objdef {helv} /type /dict /OBJ pdfmark
+[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> /PUT pdfmark
+[/_objdef {on} /BBox [0 0 20 20] /BP pdfmark 0 setgray 3 setlinewidth
+  4 4 moveto 16 16 lineto 4 16 moveto 16 4 lineto stroke 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {off} /BBox [0 0 20 20] /BP pdfmark 0 setgray 1 setlinewidth 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {shared} /type /dict /OBJ pdfmark
+[/_objdef {twice} /type /dict /OBJ pdfmark
+[/_objdef {form} /type /dict /OBJ pdfmark
+[/_objdef {s1} /Rect [20 440 260 460] /Subtype /Widget /Parent {shared} /F 4 /ANN pdfmark
+[/_objdef {s2} /Rect [20 300 260 320] /Subtype /Widget /Parent {shared} /F 4 /ANN pdfmark
+[/_objdef {c1} /Rect [300 440 320 460] /Subtype /Widget /Parent {twice} /AS /Off /F 4
+  /AP << /N << /On {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {c2} /Rect [300 300 320 320] /Subtype /Widget /Parent {twice} /AS /Off /F 4
+  /AP << /N << /On {on} /Off {off} >> >> /ANN pdfmark
+[{shared} << /FT /Tx /T (shared) /DA (/Helv 12 Tf 0 g) /Kids [{s1} {s2}] >> /PUT pdfmark
+[{twice} << /FT /Btn /T (twice) /V /Off /Kids [{c1} {c2}] >> /PUT pdfmark
+[{form} << /Fields [{shared} {twice}] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >> /PUT pdfmark
+[{Catalog} << /AcroForm {form} >> /PUT pdfmark
+showpage
+)";
+
+// pypdf's fields of a file: name to value as text ("" for none, a list
+// joined by "|").
+QMap<QString, QString> PypdfFields(const QString& path)
+{
+    const char script[] = R"(import json, sys
+from pypdf import PdfReader
+out = {}
+for name, field in (PdfReader(sys.argv[1]).get_fields() or {}).items():
+    v = field.get('/V')
+    if v is None:
+        out[name] = ''
+    elif isinstance(v, list):
+        out[name] = '|'.join(str(x) for x in v)
+    else:
+        out[name] = str(v)
+print(json.dumps(out))
+)";
+    QByteArray output;
+    QMap<QString, QString> fields;
+    if (!RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path},
+                    &output)) {
+        ADD_FAILURE() << "pypdf failed: " << output.constData();
+        return fields;
+    }
+    const QJsonObject json = QJsonDocument::fromJson(output.trimmed().split('\n').last()).object();
+    for (auto it = json.begin(); it != json.end(); ++it)
+        fields.insert(it.key(), it.value().toString());
+    return fields;
+}
+
+// pdftk's dump of the fields: name to its values joined by "|".
+QMap<QString, QString> PdftkFields(const QString& path)
+{
+    QByteArray output;
+    QMap<QString, QString> fields;
+    if (!RunProgram(QStringLiteral("pdftk"), {path, QStringLiteral("dump_data_fields_utf8")}, &output)) {
+        ADD_FAILURE() << "pdftk failed: " << output.constData();
+        return fields;
+    }
+    QString name;
+    QStringList values;
+    const auto flush = [&] {
+        if (!name.isEmpty())
+            fields.insert(name, values.join(QLatin1Char('|')));
+        name.clear();
+        values.clear();
+    };
+    // A multi-line value goes on over the lines up to the next key.
+    bool inValue = false;
+    for (const QByteArray& raw : output.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line == QLatin1String("---")) {
+            flush();
+            inValue = false;
+        } else if (line.startsWith(QLatin1String("FieldName: "))) {
+            name = line.mid(11);
+            inValue = false;
+        } else if (line.startsWith(QLatin1String("FieldValue: "))) {
+            values << line.mid(12);
+            inValue = true;
+        } else if (line.startsWith(QLatin1String("Field"))) {
+            inValue = false;
+        } else if (inValue && !values.isEmpty()) {
+            values.last() += QLatin1Char('\n') + line;
+        }
+    }
+    flush();
+    return fields;
+}
+
+// pdftoppm of page `page` at 72 dpi in gray.
+QImage Render72(const QString& path, int page, const QString& dir)
+{
+    const QString base = QDir(dir).filePath(QStringLiteral("r%1-%2").arg(page).arg(QFileInfo(path).baseName()));
+    if (!RunProgram(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                     QString::number(page), path, base}))
+        return QImage();
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The pixels inside a /Rect (PDF units, page height `height`) that differ.
+int ChangedPixels(const QImage& a, const QImage& b, const QRectF& rect, double height)
+{
+    int changed = 0;
+    for (int y = int(height - rect.bottom()) + 1; y < int(height - rect.top()) - 1; ++y)
+        for (int x = int(rect.left()) + 1; x < int(rect.right()) - 1; ++x)
+            if (x < a.width() && y < a.height() && x < b.width() && y < b.height() &&
+                qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 40)
+                ++changed;
+    return changed;
+}
+
+// The widgets of a file in page order, by pypdf: the field's full name,
+// the page, the /Rect and the top of the page's media box.
+struct WidgetBox {
+    QString name;
+    int page = 0;
+    QRectF rect; // x1 y1 as the rectangle's left and top, then its size
+    double top = 0;
+};
+QList<WidgetBox> Widgets(const QString& path)
+{
+    const char script[] = R"(import json, sys
+from pypdf import PdfReader
+out = []
+for i, page in enumerate(PdfReader(sys.argv[1]).pages):
+    for a in page.get('/Annots') or []:
+        a = a.get_object()
+        if a.get('/Subtype') != '/Widget':
+            continue
+        names, f = [], a
+        while f is not None:
+            if '/T' in f:
+                names.insert(0, str(f['/T']))
+            f = f.get('/Parent')
+            f = f.get_object() if f is not None else None
+        r = [float(v) for v in a['/Rect']]
+        out.append({'name': '.'.join(names), 'page': i + 1, 'rect': [min(r[0], r[2]), min(r[1], r[3]),
+                    abs(r[2] - r[0]), abs(r[3] - r[1])], 'top': float(page.mediabox.top)})
+print(json.dumps(out))
+)";
+    QByteArray output;
+    QList<WidgetBox> widgets;
+    if (!RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path},
+                    &output)) {
+        ADD_FAILURE() << "pypdf failed: " << output.constData();
+        return widgets;
+    }
+    for (const QJsonValue& v : QJsonDocument::fromJson(output.trimmed().split('\n').last()).array()) {
+        const QJsonObject o = v.toObject();
+        const QJsonArray r = o.value(QStringLiteral("rect")).toArray();
+        widgets.append(WidgetBox{o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("page")).toInt(),
+                                 QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(),
+                                        r.at(3).toDouble()),
+                                 o.value(QStringLiteral("top")).toDouble()});
+    }
+    return widgets;
+}
+
+// Writer's PDF export of an HTML form (text fields, a check box, two radio
+// buttons, a drop-down; Writer lays them out on two pages); empty without
+// LibreOffice.
+QString LibreOfficeForm()
+{
+    const QString path = QDir(FixtureDir()).filePath(QStringLiteral("lo-form.pdf"));
+    if (QFileInfo::exists(path))
+        return path;
+    if (!HasProgram("soffice"))
+        return QString();
+    const QString work = QDir(FixtureDir()).filePath(QStringLiteral("lo-form-") +
+                                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (!QDir().mkpath(work))
+        return QString();
+    const QString html = QDir(work).filePath(QStringLiteral("form.html"));
+    QFile file(html);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("<html><body><form>\n"
+               "<p>Name <input type=\"text\" name=\"fullname\" size=\"30\"></p>\n"
+               "<p>Agree <input type=\"checkbox\" name=\"agree\" value=\"yes\"></p>\n"
+               "<p>Size <input type=\"radio\" name=\"size\" value=\"S\"> S "
+               "<input type=\"radio\" name=\"size\" value=\"L\"> L</p>\n"
+               "<p>Town <select name=\"town\"><option>Oslo</option><option>Rome</option></select></p>\n"
+               "<p>Note <input type=\"text\" name=\"note\" size=\"40\"></p>\n"
+               "</form></body></html>\n");
+    file.close();
+    if (!RunProgram(QStringLiteral("soffice"),
+                    {QStringLiteral("-env:UserInstallation=file://") + QDir(work).filePath(QStringLiteral("profile")),
+                     QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                     QStringLiteral("pdf"), QStringLiteral("--outdir"), work, html},
+                    nullptr, 240000))
+        return QString();
+    if (!QFile::rename(QDir(work).filePath(QStringLiteral("form.pdf")), path))
+        return QString();
+    return path;
+}
+
+class FormFillingWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (const char* program : {"gs", "qpdf", "pdftk", "pdftoppm"})
+            if (!HasProgram(program))
+                GTEST_SKIP() << program << " missing";
+        QByteArray out;
+        if (!RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pypdf")},
+                        &out))
+            GTEST_SKIP() << "python3-pypdf missing";
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    // Opens a copy of `source` in the main window and waits for the first
+    // page's fields.
+    bool OpenForm(const QString& source)
+    {
+        m_unfilled = m_dir.filePath(QStringLiteral("unfilled.pdf"));
+        m_path = m_dir.filePath(QStringLiteral("form.pdf"));
+        if (!QFile::copy(source, m_unfilled) || !QFile::copy(source, m_path))
+            return false;
+        Window()->resize(1000, 900);
+        Window()->show();
+        QApplication::setActiveWindow(Window());
+        if (!Open(m_path))
+            return false;
+        m_view = Tabs()->GetDocView(0);
+        return m_view && WaitFor([this] { return !Items(1).isEmpty(); }, 20000);
+    }
+
+    QList<KWB::ProxyFormFieldItem*> Items(quint32 pageNo) const
+    {
+        QList<KWB::ProxyFormFieldItem*> items;
+        KWB::MainDocViewPageItem* page = m_view ? m_view->GetPageItem(pageNo) : nullptr;
+        if (KWB::FormFieldsControler* controller = page ? page->GetFormFieldsControler() : nullptr)
+            for (KWB::ProxyFormFieldItem* item : controller->GetFormFieldItems())
+                if (item)
+                    items << item;
+        return items;
+    }
+    // The nth item of field `name` on page `pageNo`, or on any page in page
+    // order for 0.
+    KWB::ProxyFormFieldItem* Field(quint32 pageNo, const QString& name, int nth = 0) const
+    {
+        const quint32 first = pageNo ? pageNo : 1;
+        const quint32 last = pageNo ? pageNo : m_view->GetPageCount();
+        for (quint32 p = first; p <= last; ++p)
+            for (KWB::ProxyFormFieldItem* item : Items(p))
+                if (NameOf(item) == name && nth-- == 0)
+                    return item;
+        QStringList names;
+        for (quint32 p = first; p <= last; ++p)
+            for (KWB::ProxyFormFieldItem* item : Items(p))
+                names << NameOf(item);
+        ADD_FAILURE() << "no field " << name.toStdString() << " on page " << pageNo << " of "
+                      << names.join(QLatin1Char(',')).toStdString();
+        return nullptr;
+    }
+    // A field's name; the buttons of a radio group or check box by their
+    // field's full name (their widgets may have no name of their own).
+    static QString NameOf(KWB::ProxyFormFieldItem* item)
+    {
+        if (auto* radio = qobject_cast<KWB::RadioButtonFormFieldItem*>(item))
+            return radio->GetGroupName();
+        if (auto* check = qobject_cast<KWB::CheckBoxFormFieldItem*>(item))
+            return check->GetGroupName();
+        return item->GetName();
+    }
+    QWidget* Viewport() const { return m_view->GetGraphicsView()->viewport(); }
+    // Brings the item into the viewport and clicks into it at `at` (0..1
+    // of its width and height), as the user would.
+    void ClickAt(KWB::ProxyFormFieldItem* item, QPointF at = QPointF(0.5, 0.5), Qt::KeyboardModifiers mods = {})
+    {
+        ASSERT_NE(item, nullptr);
+        QGraphicsView* view = m_view->GetGraphicsView();
+        const QRectF box = item->boundingRect();
+        QPoint point = view->mapFromScene(
+            item->mapToScene(QPointF(box.left() + box.width() * at.x(), box.top() + box.height() * at.y())));
+        if (!Viewport()->rect().contains(point)) {
+            auto* page = qobject_cast<KWB::MainDocViewPageItem*>(item->GetControler()->GetPageItem());
+            // The top of the field a little below the top of the view.
+            const QRectF user = page->MapToUserSpace(item->mapRectToItem(page, box));
+            m_view->GoTo(page->GetPageNo(), QPointF(0, std::max(user.top(), user.bottom()) + 20));
+            QApplication::processEvents();
+            point = view->mapFromScene(
+                item->mapToScene(QPointF(box.left() + box.width() * at.x(), box.top() + box.height() * at.y())));
+        }
+        ASSERT_TRUE(Viewport()->rect().contains(point)) << item->GetName().toStdString();
+        QTest::mouseClick(Viewport(), Qt::LeftButton, mods, point);
+        QApplication::processEvents();
+    }
+    QWidget* KeyTarget() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : Viewport();
+    }
+    // Keys as the window system sends them; a letter beyond ASCII comes as
+    // its text with no key code of its own.
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(KeyTarget(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(KeyTarget(), key, mods); }
+    void SaveWithControlS()
+    {
+        QTest::keyClick(KeyTarget(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
+    struct Value {
+        const char* name;
+        QString value; // pypdf's text; a name with its slash
+    };
+    struct Look {
+        const char* name;
+        int nth; // the widget of the field in page order; -1 all
+        bool changed;
+    };
+    // Save is enabled by the filling alone (no undo step); Control+S saves
+    // in place; the saved file passes qpdf, pypdf and pdftk read `values`,
+    // and at 72 dpi every widget's /Rect differs from the unfilled file's
+    // except those `looks` says stay.
+    void SaveAndCheck(const QList<Value>& values, const QList<Look>& looks)
+    {
+        EXPECT_TRUE(A(1)->isEnabled()) << "filling leaves Save disabled";
+        EXPECT_FALSE(A(12)->isEnabled()) << "filling made an undo step";
+        SaveWithControlS();
+        EXPECT_FALSE(A(1)->isEnabled()) << "Save still enabled after saving";
+
+        QByteArray out;
+        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), m_path}, &out)) << out.constData();
+        const QMap<QString, QString> pypdf = PypdfFields(m_path);
+        const QMap<QString, QString> pdftk = PdftkFields(m_path);
+        for (const Value& v : values) {
+            const QString name = QString::fromUtf8(v.name);
+            EXPECT_EQ(pypdf.value(name).toStdString(), v.value.toStdString()) << "pypdf " << v.name;
+            const QString tk = v.value.startsWith(QLatin1Char('/')) ? v.value.mid(1) : v.value;
+            EXPECT_EQ(pdftk.value(name).toStdString(), tk.toStdString()) << "pdftk " << v.name;
+        }
+
+        const QList<WidgetBox> widgets = Widgets(m_path);
+        ASSERT_FALSE(widgets.isEmpty());
+        QMap<int, QImage> before, after;
+        QMap<QString, int> seen;
+        for (const WidgetBox& w : widgets) {
+            if (!before.contains(w.page)) {
+                before.insert(w.page, Render72(m_unfilled, w.page, m_dir.path()));
+                after.insert(w.page, Render72(m_path, w.page, m_dir.path()));
+                ASSERT_FALSE(before.value(w.page).isNull());
+                ASSERT_FALSE(after.value(w.page).isNull());
+            }
+            const int nth = seen[w.name]++;
+            bool changed = true;
+            for (const Look& look : looks)
+                if (w.name == QString::fromUtf8(look.name) && (look.nth < 0 || look.nth == nth))
+                    changed = look.changed;
+            const int pixels = ChangedPixels(before.value(w.page), after.value(w.page), w.rect, w.top);
+            if (changed)
+                EXPECT_GT(pixels, 3) << w.name.toStdString() << " widget " << nth << " looks as before";
+            else
+                EXPECT_LE(pixels, 3) << w.name.toStdString() << " widget " << nth << " changed";
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QString m_unfilled, m_path;
+    KWB::MainDocView* m_view = nullptr;
+};
+
+TEST_F(FormFillingWindowTest, EveryKindIsFilledWithClicksAndKeysAndEveryReaderSeesIt)
+{
+    const QString source = Ghostscript(QStringLiteral("window-form.pdf"), kForm);
+    ASSERT_FALSE(source.isEmpty());
+    UrlRecorder urls;
+    ASSERT_TRUE(OpenForm(source));
+    EXPECT_FALSE(A(1)->isEnabled()) << "Save before anything was filled";
+
+    // Text, multi-line, comb: click, type, Tab.
+    // Tab and Shift+Tab move through the page's fields in their order.
+    ClickAt(Field(1, QStringLiteral("name")));
+    Type(QStringLiteral("Ada Lovelace"));
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(Field(1, QStringLiteral("notes"))->hasFocus());
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(Field(1, QStringLiteral("name"))->hasFocus());
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(Field(1, QStringLiteral("notes"))->hasFocus());
+    Type(QStringLiteral("first line"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("second"));
+    ClickAt(Field(1, QStringLiteral("code")));
+    Type(QStringLiteral("AB12CD99")); // two beyond the six cells
+    Key(Qt::Key_Tab);
+    // Check box and radio; the radio on page 2 comes after.
+    ClickAt(Field(1, QStringLiteral("agree")));
+    ClickAt(Field(1, QStringLiteral("color"), 1)); // Green
+    // Editable combo: a typed value.
+    ClickAt(Field(1, QStringLiteral("pick")), QPointF(0.3, 0.5));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("custom"));
+    Key(Qt::Key_Tab);
+    // Multiple choice: red and blue.
+    KWB::ProxyFormFieldItem* many = Field(1, QStringLiteral("many"));
+    ASSERT_NE(many, nullptr);
+    auto* list = qobject_cast<QListWidget*>(many->widget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    for (int row : {0, 2}) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        const QPointF inList = list->viewport()->mapTo(list, rect.center());
+        ClickAt(many, QPointF(inList.x() / many->size().width(), inList.y() / many->size().height()),
+                row ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    // Read-only: a click and keys change nothing.
+    ClickAt(Field(1, QStringLiteral("fixed")));
+    Type(QStringLiteral("zz"));
+    // The push button runs no action.
+    ClickAt(Field(1, QStringLiteral("go")));
+    EXPECT_TRUE(urls.urls.isEmpty()) << urls.urls.value(0).toString().toStdString();
+    // Page 2: the third radio takes over from the second; a text field.
+    ClickAt(Field(2, QStringLiteral("color")));
+    ClickAt(Field(2, QStringLiteral("city")));
+    Type(QStringLiteral("Paris"));
+    Key(Qt::Key_Tab);
+
+    SaveAndCheck(
+        {
+            {"name", QStringLiteral("Ada Lovelace")},
+            {"notes", QStringLiteral("first line\nsecond")},
+            {"code", QStringLiteral("AB12CD")},
+            {"agree", QStringLiteral("/Yes")},
+            {"color", QStringLiteral("/Blue")},
+            {"pick", QStringLiteral("custom")},
+            {"many", QStringLiteral("red|blue")},
+            {"fixed", QStringLiteral("locked")},
+            {"city", QStringLiteral("Paris")},
+        },
+        {{"color", 0, false}, {"color", 1, false}, {"fixed", -1, false}, {"go", -1, false}});
+}
+
+// A LibreOffice export of a document with form controls (made from an HTML
+// form, which Writer imports as controls).
+TEST_F(FormFillingWindowTest, LibreOfficeExportIsFilledAndSaved)
+{
+    const QString source = LibreOfficeForm();
+    if (source.isEmpty())
+        GTEST_SKIP() << "LibreOffice missing or failed";
+    UrlRecorder urls;
+    ASSERT_TRUE(OpenForm(source));
+    // Writer puts the controls of this document on two pages.
+    ClickAt(Field(0, QStringLiteral("fullname")));
+    Type(QStringLiteral("Grace Hopper"));
+    Key(Qt::Key_Tab);
+    ClickAt(Field(0, QStringLiteral("agree")));
+    ClickAt(Field(0, QStringLiteral("note")));
+    Type(QStringLiteral("written here"));
+    Key(Qt::Key_Tab);
+    SaveAndCheck(
+        {
+            {"fullname", QStringLiteral("Grace Hopper")},
+            {"agree", QStringLiteral("/yes")},
+            {"size", QStringLiteral("/Off")},
+            {"note", QStringLiteral("written here")},
+        },
+        {{"size", -1, false}, {"town", -1, false}});
+}
+
+// One text field shown by two widgets, a check box by two, filled with a
+// value beyond Latin-1: every widget shows it, every reader reads it.
+TEST_F(FormFillingWindowTest, FieldOfSeveralWidgetsAndANonLatinValue)
+{
+    const QString source = Ghostscript(QStringLiteral("window-form-widgets.pdf"), kWidgetsForm);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(OpenForm(source));
+    ClickAt(Field(1, QStringLiteral("shared"), 1));
+    Type(QStringLiteral("Zoë Ωμέγα Привет"));
+    Key(Qt::Key_Tab);
+    ClickAt(Field(1, QStringLiteral("twice")));
+    SaveAndCheck({{"shared", QStringLiteral("Zoë Ωμέγα Привет")}, {"twice", QStringLiteral("/On")}}, {});
+    // The field the other widget stands for holds the value too.
+    auto* other = qobject_cast<KWB::TextEditFormFieldItem*>(Field(1, QStringLiteral("shared"), 0));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(std::static_pointer_cast<KWB::TextAcroForm>(other->GetModel())->GetText(),
+              QStringLiteral("Zoë Ωμέγα Привет"));
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
+
+#include "FormFillingWindowTest.moc"

@@ -1,0 +1,309 @@
+// Staging a conversion's outputs: what is refused before anything is made,
+// what a commit moves, and what every failure leaves.
+
+#include "converter/OutputStaging.h"
+#include "converter/Error.h"
+
+#include "support/ScratchDir.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Corvanta;
+using TestSupport::ReadFile;
+using TestSupport::ScratchDir;
+using TestSupport::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring W(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+// Every entry of `dir`, sorted, folders with a trailing "/".
+std::vector<std::string> Entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string() + (e.is_directory() && !e.is_symlink() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool HasStagingFolder(const std::string& dir)
+{
+    for (const std::string& name : Entries(dir))
+        if (name.rfind(VUD::OutputStaging::kPrefix, 0) == 0)
+            return true;
+    return false;
+}
+
+VUD::OutputNameList HtmlNames(const ScratchDir& dir)
+{
+    return {{W(dir / "x.htm"), false}, {W(dir / "x_files"), true}};
+}
+
+// Writes what the HTML writer would into the staging folder.
+void WriteStagedHtml(const VUD::OutputStaging& staging, const std::string& text)
+{
+    const std::string root(staging.GetFolder().begin(), staging.GetFolder().end());
+    WriteFile(root + "x.htm", text);
+    ASSERT_EQ(::mkdir((root + "x_files").c_str(), 0700), 0);
+    WriteFile(root + "x_files/image1.jpg", text + "-picture");
+}
+
+void ExpectError(const std::function<void()>& run, VUD::ErrorCode code, std::int64_t sec, const std::string& inText)
+{
+    try {
+        run();
+        ADD_FAILURE() << "no error";
+    } catch (const VUD::Error& error) {
+        EXPECT_EQ(error.Code(), code);
+        EXPECT_EQ(error.entries[0].sec, sec);
+        EXPECT_NE(error.entries[0].description.find(inText), std::string::npos) << error.entries[0].description;
+    }
+}
+
+TEST(OutputStaging, ExistingNamesAreRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char* label;
+        bool file, folder; // what stands at x.htm and x_files
+        bool replace;
+        std::int64_t sec; // 0: accepted
+        std::string named;
+    };
+    const Case cases[] = {
+        {"file_exists", true, false, false, EEXIST, "x.htm"},
+        {"folder_exists", false, true, false, EEXIST, "x_files"},
+        {"both_named", true, true, false, EEXIST, "x.htm\n"},
+        {"replace_allowed", true, true, true, 0, ""},
+        {"free", false, false, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        if (c.file)
+            WriteFile(dir / "x.htm", "old");
+        if (c.folder) {
+            ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+            WriteFile(dir / "x_files/image1.jpg", "old-picture");
+        }
+        const auto before = Entries(dir.Path());
+        if (c.sec != 0) {
+            ExpectError([&] { VUD::OutputStaging staging("", HtmlNames(dir), c.replace); }, VUD::ERR_FILE_SAVE, c.sec,
+                        c.named);
+            EXPECT_EQ(Entries(dir.Path()), before);
+            continue;
+        }
+        VUD::OutputStaging staging("", HtmlNames(dir), c.replace);
+        EXPECT_TRUE(HasStagingFolder(dir.Path()));
+    }
+}
+
+TEST(OutputStaging, NamesThatCannotBeReplacedAreRefused)
+{
+    struct Case {
+        const char* label;
+        std::function<void(const ScratchDir&)> make;
+        std::int64_t sec;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"file_name_held_by_folder", [](const ScratchDir& d) { ::mkdir((d / "x.htm").c_str(), 0700); }, EISDIR,
+         "x.htm"},
+        {"folder_name_held_by_file", [](const ScratchDir& d) { WriteFile(d / "x_files", "f"); }, ENOTDIR, "x_files"},
+        {"folder_with_foreign_file",
+         [](const ScratchDir& d) {
+             ::mkdir((d / "x_files").c_str(), 0700);
+             WriteFile(d / "x_files/image1.jpg", "p");
+             WriteFile(d / "x_files/mine.txt", "mine");
+         },
+         ENOTEMPTY, "holds other files"},
+        {"folder_with_subfolder",
+         [](const ScratchDir& d) {
+             ::mkdir((d / "x_files").c_str(), 0700);
+             ::mkdir((d / "x_files/keep").c_str(), 0700);
+         },
+         ENOTEMPTY, "x_files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        c.make(dir);
+        const auto before = Entries(dir.Path());
+        ExpectError([&] { VUD::OutputStaging staging("", HtmlNames(dir), true); }, VUD::ERR_FILE_CREATE, c.sec,
+                    c.named);
+        EXPECT_EQ(Entries(dir.Path()), before);
+    }
+}
+
+TEST(OutputStaging, CommitReplacesExactlyTheListedNames)
+{
+    ScratchDir dir;
+    WriteFile(dir / "x.htm", "old");
+    ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+    WriteFile(dir / "x_files/image1.jpg", "old-picture");
+    WriteFile(dir / "x_files/background2.jpg", "old-background");
+    WriteFile(dir / "other.txt", "other");
+    {
+        VUD::OutputStaging staging("", HtmlNames(dir), true);
+        WriteStagedHtml(staging, "new");
+        staging.Commit();
+    }
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"other.txt", "x.htm", "x_files/"}));
+    EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
+    EXPECT_EQ(Entries(dir / "x_files"), std::vector<std::string>{"image1.jpg"});
+    EXPECT_EQ(ReadFile(dir / "x_files/image1.jpg"), "new-picture");
+    EXPECT_EQ(ReadFile(dir / "other.txt"), "other");
+}
+
+TEST(OutputStaging, FailuresLeaveEveryExistingFileAndNoDebris)
+{
+    struct Case {
+        const char* label;
+        // Meddles after the writer wrote; null: the staging is not committed.
+        std::function<void(const std::string& staging)> meddle;
+    };
+    const Case cases[] = {
+        {"not_committed", nullptr},
+        {"writer_made_an_unlisted_file", [](const std::string& staging) { WriteFile(staging + "x_1.htm", "stray"); }},
+        {"file_where_a_folder_was_listed",
+         [](const std::string& staging) {
+             fs::remove_all(staging + "x_files");
+             WriteFile(staging + "x_files", "flat");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        WriteFile(dir / "x.htm", "old");
+        ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+        WriteFile(dir / "x_files/image1.jpg", "old-picture");
+        const auto before = Entries(dir.Path());
+        {
+            VUD::OutputStaging staging("", HtmlNames(dir), true);
+            WriteStagedHtml(staging, "new");
+            if (c.meddle) {
+                c.meddle(std::string(staging.GetFolder().begin(), staging.GetFolder().end()));
+                ExpectError([&] { staging.Commit(); }, VUD::ERR_INCONSISTENCY, 0, VUD::OutputStaging::kPrefix);
+            }
+        }
+        EXPECT_EQ(Entries(dir.Path()), before);
+        EXPECT_EQ(ReadFile(dir / "x.htm"), "old");
+        EXPECT_EQ(ReadFile(dir / "x_files/image1.jpg"), "old-picture");
+    }
+}
+
+// A name taken after the check is never replaced: the names moved before it
+// go back, and the staging folder goes.
+TEST(OutputStaging, NameTakenWhileConvertingUndoesTheCommit)
+{
+    ScratchDir dir;
+    VUD::OutputStaging staging("", HtmlNames(dir), false);
+    WriteStagedHtml(staging, "new");
+    ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+    WriteFile(dir / "x_files/mine.txt", "mine");
+    ExpectError([&] { staging.Commit(); }, VUD::ERR_FILE_SAVE, EEXIST, "x_files");
+    EXPECT_FALSE(fs::exists(dir / "x.htm"));
+    EXPECT_EQ(Entries(dir / "x_files"), std::vector<std::string>{"mine.txt"});
+    EXPECT_EQ(ReadFile(dir / "x_files/mine.txt"), "mine");
+}
+
+TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)
+{
+    ScratchDir dir;
+    const std::string prefix = VUD::OutputStaging::kPrefix;
+    // Killed: its lock file is free.
+    const std::string stale = dir / (prefix + "aaaaaa");
+    ASSERT_EQ(::mkdir(stale.c_str(), 0700), 0);
+    WriteFile(stale + "/.lock", "");
+    WriteFile(stale + "/x.htm", "partial");
+    // Alive: its owner holds the lock.
+    const std::string live = dir / (prefix + "bbbbbb");
+    ASSERT_EQ(::mkdir(live.c_str(), 0700), 0);
+    WriteFile(live + "/.lock", "");
+    const int held = ::open((live + "/.lock").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // Just made, not locked yet.
+    const std::string young = dir / (prefix + "cccccc");
+    ASSERT_EQ(::mkdir(young.c_str(), 0700), 0);
+    // A user's folder of a similar name is no staging folder of ours.
+    const std::string user = dir / ".~vud-notes";
+    ASSERT_EQ(::mkdir(user.c_str(), 0700), 0);
+    {
+        VUD::OutputStaging staging("", {{W(dir / "t.txt"), false}}, false);
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_TRUE(fs::exists(live));
+        EXPECT_TRUE(fs::exists(young));
+        EXPECT_TRUE(fs::exists(user));
+    }
+    ::close(held);
+    EXPECT_TRUE(fs::exists(live));
+}
+
+TEST(OutputStaging, TheSourceIsNeverAnOutput)
+{
+    ScratchDir dir;
+    WriteFile(dir / "in.pdf", "%PDF-source");
+    ASSERT_EQ(::link((dir / "in.pdf").c_str(), (dir / "hard.pdf").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "in.pdf").c_str(), (dir / "soft.pdf").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(dir.Path().c_str(), (dir / "sub/up").c_str()), 0);
+    const struct {
+        std::string output;
+        bool source;
+    } cases[] = {
+        {dir / "in.pdf", true},        {dir / "hard.pdf", true},      {dir / "soft.pdf", true},
+        {dir / "sub/../in.pdf", true}, {dir / "sub/up/in.pdf", true}, {dir / "in.pdf.docx", false},
+        {dir / "other.pdf", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        EXPECT_EQ(VUD::IsSourceOutput(dir / "in.pdf", W(c.output)), c.source);
+        if (c.source)
+            ExpectError(
+                [&] {
+                    VUD::OutputStaging staging(dir / "in.pdf", {{W(c.output), false}}, true);
+                },
+                VUD::ERR_WRONG_PARAM, EEXIST, "source");
+    }
+    // A source that is gone is still named by its canonical path.
+    EXPECT_TRUE(VUD::IsSourceOutput(dir / "gone.pdf", W(dir / "sub/../gone.pdf")));
+    EXPECT_FALSE(VUD::IsSourceOutput("", W(dir / "in.pdf")));
+    // A companion folder that holds the source is never replaced.
+    ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+    WriteFile(dir / "x_files/image1.jpg", "source picture");
+    ExpectError([&] { VUD::OutputStaging staging(dir / "x_files/image1.jpg", HtmlNames(dir), true); },
+                VUD::ERR_WRONG_PARAM, EEXIST, "x_files");
+    EXPECT_EQ(ReadFile(dir / "in.pdf"), "%PDF-source");
+}
+
+TEST(OutputStaging, AFolderThatCannotHoldTheStagingIsNamed)
+{
+    ScratchDir dir;
+    ExpectError(
+        [&] {
+            VUD::OutputStaging staging("", {{W(dir / "none/t.txt"), false}}, false);
+        },
+        VUD::ERR_FILE_CREATE, ENOENT, "none");
+    ExpectError(
+        [&] {
+            VUD::OutputStaging staging("", {{W(dir / "a.txt"), false}, {W(dir / "s/b.txt"), false}}, false);
+        },
+        VUD::ERR_WRONG_PARAM, 0, "");
+}
+
+} // namespace
