@@ -12,7 +12,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <ctime>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -57,14 +59,19 @@ private:
     int m_fd;
 };
 
-// The names in a folder other than "." and "..". Answers 0 or the error
-// number.
-int ListNames(const std::string& path, std::vector<std::string>& names) {
+// The name of the lock file in every staging folder: its owner holds an
+// exclusive flock on it for as long as the staging folder serves a job.
+constexpr const char* kLockName = ".~folivex-staging.lock";
+
+// The names in a folder other than "." and ".." (and, with `staged`, other
+// than the staging folder's lock file). Answers 0 or the error number.
+int ListNames(const std::string& path, std::vector<std::string>& names, bool staged = false) {
     DIR* dir = opendir(path.c_str());
     if (!dir)
         return errno;
     while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+            !(staged && std::strcmp(entry->d_name, kLockName) == 0))
             names.emplace_back(entry->d_name);
     }
     closedir(dir);
@@ -167,7 +174,94 @@ int SyncDir(const std::string& path) {
     return result;
 }
 
+// A staging folder without a lock file, or with an empty one, is given this
+// long (seconds) before it counts as abandoned: its owner makes and fills
+// the lock file right after making the folder.
+constexpr time_t kUnlockedGrace = 60;
+
+// Takes the lock of the new staging folder `staging`: the lock file is made
+// exclusively, locked, and given the owner's process id (a lock file with
+// content is one whose owner had taken it). Answers the descriptor, or -1
+// with errno set.
+int TakeLock(const std::string& staging) {
+    const std::string path = staging + "/" + kLockName;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    const std::string pid = std::to_string(getpid()) + "\n";
+    int err = 0;
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            err = errno;
+            break;
+        }
+    }
+    if (err == 0 && write(fd, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
+        err = errno ? errno : EIO;
+    if (err != 0) {
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+// Removes the staging folder `path` (a folder of the user's own, mode 0700,
+// found in an output folder) when the job that made it is gone: its lock can
+// be taken and was once held, or it has had no lock for longer than a job
+// takes to make one. The lock is held while the folder goes.
+void RemoveIfStale(const std::string& path, const struct stat& folder) {
+    const time_t now = time(nullptr);
+    const std::string lock = path + "/" + kLockName;
+    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT && now - folder.st_mtime > kUnlockedGrace)
+            RemoveTree(path);
+        return;
+    }
+    struct stat st;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_size > 0 || now - st.st_mtime > kUnlockedGrace))
+        RemoveTree(path);
+    close(fd);
+}
+
 } // namespace
+
+void StagedOutput::RemoveStale(const QString& dir) {
+    const std::string folder = QFile::encodeName(dir).toStdString();
+    std::vector<std::string> names;
+    if (ListNames(folder, names) != 0)
+        return;
+    const std::string prefix = StagingPrefix();
+    for (const std::string& name : names) {
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0)
+            RemoveIfStale(path, st);
+    }
+}
+
+void StagedOutput::LimitReplacing(const QStringList& finalPaths) {
+    m_limited = true;
+    m_replaceable.clear();
+    for (const QString& path : finalPaths)
+        m_replaceable.append(QFileInfo(path).fileName());
+}
+
+void StagedOutput::Protect(const QString& path) {
+    struct stat st;
+    if (stat(QFile::encodeName(path).constData(), &st) == 0)
+        m_protected.push_back({st.st_dev, st.st_ino});
+}
+
+void StagedOutput::ReleaseLock() {
+    if (m_lockFd >= 0)
+        close(m_lockFd);
+    m_lockFd = -1;
+}
 
 const char* StagedOutput::StagingPrefix() {
     return ".~folivex-staging-";
@@ -181,6 +275,7 @@ bool StagedOutput::Begin(const QString& finalPath, Error* error) {
     Discard();
     const QFileInfo info(finalPath);
     const QString dir = info.absolutePath();
+    RemoveStale(dir);
     const std::string templ = QFile::encodeName(dir).toStdString() + "/" + StagingPrefix() + "XXXXXX";
     std::vector<char> buffer(templ.begin(), templ.end());
     buffer.push_back('\0');
@@ -197,6 +292,14 @@ bool StagedOutput::Begin(const QString& finalPath, Error* error) {
         Fail(error, ERR_FILE_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, err, staging);
         return false;
     }
+    const int lock = TakeLock(staging);
+    if (lock < 0) {
+        const int err = errno;
+        RemoveTree(staging);
+        Fail(error, ERR_FILE_CREATE, __PRETTY_FUNCTION__, __LINE__, err, staging + "/" + kLockName);
+        return false;
+    }
+    m_lockFd = lock;
     m_targetDir = dir;
     m_stagingDir = QFile::decodeName(QByteArray::fromStdString(staging));
     m_stagedPath = m_stagingDir + "/" + info.fileName();
@@ -218,7 +321,9 @@ bool StagedOutput::Commit(Error* error) {
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     m_stagingDir.clear();
     m_stagedPath.clear();
-    if (const int r = RemoveTree(staging)) {
+    const int removed = RemoveTree(staging);
+    ReleaseLock();
+    if (const int r = removed) {
         if (ok)
             Fail(error, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, r, staging);
         ok = false;
@@ -230,10 +335,12 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     const std::string target = QFile::encodeName(m_targetDir).toStdString();
     std::vector<std::string> names;
-    if (const int r = ListNames(staging, names)) {
+    if (const int r = ListNames(staging, names, true)) {
         Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, staging);
         return false;
     }
+    if (!MayMove(names, error))
+        return false;
 
     for (const std::string& name : names) {
         const std::string from = staging + "/" + name;
@@ -289,10 +396,42 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     return true;
 }
 
+bool StagedOutput::MayMove(const std::vector<std::string>& names, Error* error) const {
+    const std::string target = QFile::encodeName(m_targetDir).toStdString();
+    for (const std::string& name : names) {
+        const std::string to = target + "/" + name;
+        struct stat st;
+        if (lstat(to.c_str(), &st) != 0)
+            continue;
+        struct stat followed;
+        const bool isFile = stat(to.c_str(), &followed) == 0;
+        for (const auto& entry : m_protected) {
+            if ((st.st_dev == entry.first && st.st_ino == entry.second) ||
+                (isFile && followed.st_dev == entry.first && followed.st_ino == entry.second)) {
+                Fail(error, ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, 0, to);
+                return false;
+            }
+        }
+        if (m_limited && !m_replaceable.contains(QFile::decodeName(QByteArray::fromStdString(name)))) {
+            Fail(error, ERR_FILE_EXISTS, __PRETTY_FUNCTION__, __LINE__, EEXIST, to);
+            return false;
+        }
+        if (m_limited && S_ISDIR(st.st_mode) && m_folderCheck &&
+            !m_folderCheck(QFile::decodeName(QByteArray::fromStdString(to)))) {
+            Fail(error, ERR_FILE_EXISTS, __PRETTY_FUNCTION__, __LINE__, ENOTEMPTY, to);
+            return false;
+        }
+    }
+    return true;
+}
+
 void StagedOutput::Discard() {
-    if (m_stagingDir.isEmpty())
+    if (m_stagingDir.isEmpty()) {
+        ReleaseLock();
         return;
+    }
     RemoveTree(QFile::encodeName(m_stagingDir).toStdString());
+    ReleaseLock();
     m_stagingDir.clear();
     m_stagedPath.clear();
     m_inMemory = false;
@@ -310,7 +449,7 @@ bool StagedOutput::CopyInto(const StagedOutput& disk, Error* error) {
     const std::string memory = QFile::encodeName(m_stagingDir).toStdString();
     const std::string staging = QFile::encodeName(disk.m_stagingDir).toStdString();
     std::vector<std::string> names;
-    if (const int r = ListNames(memory, names)) {
+    if (const int r = ListNames(memory, names, true)) {
         Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, memory);
         return false;
     }
@@ -352,7 +491,8 @@ bool IsEmptyDir(const std::string& path) {
         return false;
     bool empty = true;
     while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+            std::strcmp(entry->d_name, kLockName) != 0) {
             empty = false;
             break;
         }
@@ -397,13 +537,17 @@ bool StagingFolders::BeginIn(StagedOutput& output, const QString& dir, const QSt
         const std::string staging = QFile::encodeName(kept.stagingDir).toStdString();
         // Something else standing there now is left alone; the folder with
         // something in it goes, as a discarded staging folder does.
-        if (!StillOurs(staging, kept.device, kept.inode))
+        if (!StillOurs(staging, kept.device, kept.inode)) {
+            close(kept.lockFd);
             continue;
+        }
         if (!IsEmptyDir(staging)) {
             RemoveTree(staging);
+            close(kept.lockFd);
             continue;
         }
         output.Discard();
+        output.m_lockFd = kept.lockFd;
         output.m_targetDir = dir;
         output.m_stagingDir = kept.stagingDir;
         output.m_stagedPath = kept.stagingDir + QLatin1Char('/') + fileName;
@@ -453,13 +597,16 @@ void StagingFolders::Recycle(StagedOutput& output) {
         std::lock_guard<std::mutex> lock(m_lock);
         reuse = m_reuse;
         if (folder && reuse)
-            m_kept.push_back(Kept{dir, output.m_stagingDir, st.st_dev, st.st_ino});
+            m_kept.push_back(Kept{dir, output.m_stagingDir, st.st_dev, st.st_ino, output.m_lockFd});
     }
     if (folder && !reuse) {
-        const Kept entry{dir, output.m_stagingDir, st.st_dev, st.st_ino};
+        const Kept entry{dir, output.m_stagingDir, st.st_dev, st.st_ino, output.m_lockFd};
         if (const int r = RemoveFolder(entry))
             RemoveFailed(r, entry.stagingDir);
     }
+    if (!folder)
+        output.ReleaseLock();
+    output.m_lockFd = -1;
     output.m_stagingDir.clear();
     output.m_stagedPath.clear();
     output.m_inMemory = false;
@@ -509,9 +656,10 @@ QString StagingFolders::MemoryRoot() {
 
 int StagingFolders::RemoveFolder(const Kept& entry) {
     const std::string staging = QFile::encodeName(entry.stagingDir).toStdString();
-    if (!StillOurs(staging, entry.device, entry.inode))
-        return 0;
-    return RemoveTree(staging);
+    const int result = StillOurs(staging, entry.device, entry.inode) ? RemoveTree(staging) : 0;
+    if (entry.lockFd >= 0)
+        close(entry.lockFd);
+    return result;
 }
 
 void StagingFolders::RemoveFailed(int err, const QString& stagingDir) {

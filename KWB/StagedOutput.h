@@ -14,6 +14,17 @@
 // the staging folder with whatever the writer left in it; the user's files
 // are never touched then.
 //
+// Each staging folder holds a lock file on which its owner keeps an
+// exclusive flock while the folder serves. A process that is killed leaves
+// its folder behind with a lock anyone can take: Begin removes such stale
+// folders of the output folder before it makes its own.
+//
+// A commit replaces any entry at the output's names unless LimitReplacing
+// names the ones it may replace (the ones the user agreed to lose): it then
+// refuses, before anything moves, when a staged entry would replace another
+// one, or a folder the folder check does not accept. A protected file (the
+// document being converted) is never replaced.
+//
 // Every step is checked; failures come back as KWB::Error entries of
 // ERR_DIR_CREATE, ERR_FILE_IO or ERR_FILE_ACCESS_DENIED with the error number.
 //
@@ -31,6 +42,7 @@
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace Corvanta {
@@ -58,6 +70,19 @@ public:
     // as it was.
     void Discard();
 
+    // The final paths (files and folders) that Commit may replace; without
+    // a call every existing entry at a staged name may be replaced.
+    void LimitReplacing(const QStringList& finalPaths);
+    // With LimitReplacing: a folder at a final path is replaced only when
+    // `check` accepts it (at the moment of the commit).
+    void SetFolderCheck(bool (*check)(const QString& folderPath)) { m_folderCheck = check; }
+    // The file at `path` (when it exists) is never replaced by Commit.
+    void Protect(const QString& path);
+
+    // Removes the stale staging folders in `dir`: folders of the user's own
+    // under the staging prefix whose lock no living job holds.
+    static void RemoveStale(const QString& dir);
+
     // Whether an entry at `path` could be replaced by a commit: nothing
     // there, or a file (not a folder) in a folder the user may write.
     static bool CanReplace(const QString& path);
@@ -81,6 +106,11 @@ private:
     bool MoveEntries(Error* error, bool syncFolder);
     // The name the output is to stand under.
     QString FinalPath() const;
+    // Whether every staged entry `names` may be moved over what stands at its
+    // final name (LimitReplacing, the folder check, Protect).
+    bool MayMove(const std::vector<std::string>& names, Error* error) const;
+    // Closes the lock of the staging folder (after the folder is gone).
+    void ReleaseLock();
     // For an output written in memory: copies its files into the staging
     // folder of `disk` (begun for the same final path), each with its mode,
     // and empties the memory folder.
@@ -91,6 +121,12 @@ private:
     QString m_stagedPath;
     // m_stagingDir is a folder in memory, not in m_targetDir.
     bool m_inMemory = false;
+    // The descriptor holding the staging folder's lock, -1 without.
+    int m_lockFd = -1;
+    bool m_limited = false;
+    QStringList m_replaceable;
+    bool (*m_folderCheck)(const QString&) = nullptr;
+    std::vector<std::pair<dev_t, ino_t>> m_protected;
 };
 
 // The staging folders of a run of outputs, one after the other, into a few
@@ -145,6 +181,8 @@ private:
         QString stagingDir;
         dev_t device;
         ino_t inode;
+        // The folder's lock, held while it is kept.
+        int lockFd;
     };
     // Removes the kept folders; answers the first failure as an entry of
     // `error` (may be null).

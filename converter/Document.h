@@ -22,6 +22,7 @@
 #include "converter/FontTrackers.h"
 #include "converter/Options.h"
 #include "converter/Page.h"
+#include "converter/SkippedContent.h"
 #include "converter/TokenInfo.h"
 #include "converter/Types.h"
 #include "converter/XML/Doc.h"
@@ -407,6 +408,8 @@ public:
     // The selection as it was when the custom spreadsheet mode started.
     std::map<PageNumber, PageSelections> SavedSelections;
     std::map<PageNumber, TokenInfos> TokenInfosCache;
+    // What the source could not read and the conversions left out.
+    SkippedContent Skipped;
     std::wstring SearchText;
     bool SearchMatchCase = false;
     bool SearchWholeWords = false;

@@ -267,6 +267,7 @@ unsigned int Page::DetectPageRotation(ProgressMonitor* monitor)
         // The drawing pass sees this page alone, wholly selected; its tokens
         // are dropped and the user's selection comes back however the pass
         // ends.
+        const SkippedContent::Probe probe(document.Skipped);
         std::map<PageNumber, Document::PageSelections> saved = document.Selections;
         struct Restore {
             Page& page;

@@ -90,17 +90,22 @@ void PageGridMap::AddNewGlyph(unsigned short character, int x, int y, int width,
     const std::int64_t bottom = static_cast<std::int64_t>(y) + height;
     if (x < 0 || x > Width || y < 0 || y > Height || right < 0 || right > Width || bottom < 0 || bottom > Height)
         return;
-    const int x2 = static_cast<int>(right) + 1;
-    const int y2 = static_cast<int>(bottom) + 1;
-    MinX = std::min(MinX, x);
+    // A stamp spans x to x + width + 1; a negative width (vertical writing,
+    // kerning that steps back) mirrors the span to x + width .. x + 1, so the
+    // stamp is always taken from its ordered columns. Heights likewise.
+    const int left = width < 0 ? static_cast<int>(right) : x;
+    const int x2 = width < 0 ? x + 1 : static_cast<int>(right) + 1;
+    const int top = height < 0 ? static_cast<int>(bottom) : y;
+    const int y2 = height < 0 ? y + 1 : static_cast<int>(bottom) + 1;
+    MinX = std::min(MinX, left);
     MaxX = std::max(MaxX, x2);
-    MinY = std::min(MinY, y);
+    MinY = std::min(MinY, top);
     MaxY = std::max(MaxY, y2);
     m_stamped = true;
     const std::uint8_t value = character == 32 ? CellSpace : CellGlyph;
-    std::uint8_t* cells = &Cell(x, y);
-    const std::size_t count = static_cast<std::size_t>(x2 - x + 1);
-    for (int row = y; row <= y2; ++row, cells += Stride)
+    std::uint8_t* cells = &Cell(left, top);
+    const std::size_t count = static_cast<std::size_t>(x2 - left + 1);
+    for (int row = top; row <= y2; ++row, cells += Stride)
         FillCells(cells, value, count);
 }
 

@@ -70,6 +70,8 @@ struct Slot {
     bool sizeSet = false;
     // The output font trackers the page added to the worker's table.
     std::vector<FontTrackers::Description> fonts;
+    // What the worker's source could not read of the page.
+    std::vector<SkippedContent::Item> skipped;
     bool done = false;
     // The worker could not convert the page (stopped, or failed outside the
     // page's conversion).
@@ -166,6 +168,7 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
         if (!doc || doc->GetPagesNum() != pageCount)
             return;
         doc->Selections.clear();
+        doc->Skipped.Worker = true;
         convert = hooks.makeWorker(*doc);
     } catch (...) {
         // No document of its own (or no conversion for it): the others, or
@@ -192,6 +195,7 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
                 slot.sizeSet = doc->OutputFonts.SizeSetInWatch();
                 slot.outgoingSize = doc->OutputFonts.GetLastSize();
                 slot.fonts = doc->OutputFonts.Describe(fonts);
+                slot.skipped = doc->Skipped.Drain();
                 slot.after = ReadState(*doc, pages[k]);
                 slot.done = true;
                 const bool failed = slot.error != nullptr;
@@ -304,6 +308,14 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                 // in it, in the same order.
                 for (const FontTrackers::Description& font : slot.fonts)
                     doc.OutputFonts.Adopt(font);
+                for (const SkippedContent::Item& item : slot.skipped)
+                    doc.Skipped.Add(item.page, item.kind, item.object, item.code, item.library, item.zOrder);
+                // A worker leaves an unreadable page empty; the conversion
+                // fails when no selected page could be read at all.
+                if (!slot.error && k + 1 == pages.size() && NoSelectedPageReadable(doc))
+                    for (const SkippedContent::Item& item : doc.Skipped.Listed())
+                        if (item.kind == "page")
+                            SkippedContent::Throw(item);
                 hooks.emit(k + 1, number, slot.result.get());
                 if (slot.error)
                     std::rethrow_exception(slot.error);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVariant>
 
 #include <algorithm>
 #include <string>
@@ -69,6 +70,21 @@ BasicConversionDocument::~BasicConversionDocument()
     m_cecSettings.reset();
     m_tablePreviews.clear();
     m_vudDocument.reset();
+}
+
+void BasicConversionDocument::CancelAndWaitJobs()
+{
+    // The end handlers of the jobs read this: nothing more is shown about a
+    // document that closes.
+    setProperty("closing", QVariant(true));
+    if (m_customExcelWorker && m_customExcelWorker->isRunning()) {
+        m_customExcelWorker->Cancel();
+        m_customExcelWorker->wait();
+    }
+    if (m_asyncConverter && m_asyncConverter->isRunning()) {
+        m_asyncConverter->Cancel();
+        m_asyncConverter->wait();
+    }
 }
 
 void BasicConversionDocument::InitializeForConversion()

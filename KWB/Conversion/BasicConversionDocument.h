@@ -185,6 +185,10 @@ public:
     DocumentConverter* GetConverter() const { return m_converter; }
     AsyncDocumentConverter* GetAsyncConverter() const { return m_asyncConverter; }
     CustomExcelDocWorker* GetCustomExcelWorker() const { return m_customExcelWorker; }
+    // The document is closing: a running conversion and custom spreadsheet
+    // request are cancelled as their Cancel buttons cancel them, and waited
+    // for. Their end signals are still queued to their receivers.
+    void CancelAndWaitJobs();
     CECDocConverter* GetCECDocConverter() const { return m_cecDocConverter; }
     CEC::DocumentSettings* GetCECDocumentSettings() const { return m_cecSettings.get(); }
     // The model of the custom spreadsheet preview, a child of the document;

@@ -11,6 +11,7 @@
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
 #include "KWB/Conversion/Convert2ImagesDialog.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
@@ -20,6 +21,7 @@
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/StagedOutput.h"
+#include "KWB/Conversion/ConversionOutputs.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/MainTabWidget.h"
 #include "converter/Document.h"
@@ -582,37 +584,9 @@ QString ConversionController::GetCurrentFilePathName() const {
 }
 
 QList<quint32> ConversionController::GetCurrentSelectedPageList() {
-    QList<quint32> pages;
     MainDocView* view = tabWidget ? tabWidget->GetCurrentDocView() : nullptr;
     BasicConversionDocument* doc = view ? view->GetConversionDocument() : nullptr;
-    if (!doc)
-        return pages;
-    const quint32 count = doc->GetPageCount();
-    for (quint32 page = 1; page <= count; ++page) {
-        if (doc->IsWholePageSelected(page) || !doc->GetConversionSelectionFromPage(page).isEmpty())
-            pages.append(page);
-    }
-    return pages;
-}
-
-bool ConversionController::IsPageFileMode(const ConversionParams* job) const {
-    IReadOnlyDoc* doc = tabWidget ? tabWidget->GetCurrentDoc() : nullptr;
-    if (!doc || doc->GetPageCount() < 2)
-        return false;
-    switch (job->targetFormat) {
-    case ConversionParams::AutoCADDWG:
-    case ConversionParams::AutoCADDXF:
-    case ConversionParams::BMP:
-    case ConversionParams::JPEG:
-    case ConversionParams::PNG:
-        return true;
-    case ConversionParams::GIF:
-        return !static_cast<const GIFConversionOptions*>(job)->multipage;
-    case ConversionParams::TIFF:
-        return !static_cast<const TIFFConversionOptions*>(job)->multipage;
-    default:
-        return false;
-    }
+    return doc ? GetSelectedPages(*doc) : QList<quint32>();
 }
 
 QString ConversionController::SettleExtension(const QString& path, ConversionParams::TargetFormat format) const {
@@ -623,25 +597,42 @@ QString ConversionController::SettleExtension(const QString& path, ConversionPar
     return info.absoluteFilePath() + "." + extension;
 }
 
+QList<ConversionOutput> ConversionController::GetOutputs(const ConversionParams* job, const QString& path) {
+    MainDocView* view = tabWidget ? tabWidget->GetCurrentDocView() : nullptr;
+    BasicConversionDocument* doc = view ? view->GetConversionDocument() : nullptr;
+    if (!doc || !job)
+        return QList<ConversionOutput>();
+    return GetConversionOutputs(*job, *doc, path);
+}
+
 QStringList ConversionController::GetOutputFileList(const ConversionParams* job, const QString& path) {
-    if (!IsPageFileMode(job))
-        return QStringList{path};
-    const QFileInfo info(path);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.completeSuffix();
-    const QString dir = info.absolutePath();
-    IReadOnlyDoc* doc = tabWidget->GetCurrentDoc();
-    const int digits = QString::number(doc->GetPageCount()).size();
     QStringList files;
-    for (quint32 page : GetCurrentSelectedPageList()) {
-        const QString number = job->targetFormat == ConversionParams::AutoCADDXF
-                                   ? QString::number(page)
-                                   : QString("%1").arg(page, digits, 10, QChar('0'));
-        files.append(dir + "/" + base + "_" + number + "." + suffix);
-    }
-    if (IsImageFormat(job->targetFormat) && static_cast<const ImagesConversionOptions*>(job)->createHtmlGallery)
-        files.append(dir + "/" + base + ".htm");
+    for (const ConversionOutput& output : GetOutputs(job, path))
+        files.append(output.path);
     return files;
+}
+
+QString ConversionController::RefusedOutput(const QList<ConversionOutput>& outputs) {
+    MainDocView* view = tabWidget ? tabWidget->GetCurrentDocView() : nullptr;
+    BasicConversionDocument* doc = view ? view->GetConversionDocument() : nullptr;
+    const QString source = doc ? FindSourceAmongOutputs(outputs, GetDocumentFiles(*doc)) : QString();
+    if (!source.isEmpty())
+        return tr("The document cannot be converted into its own file: ") + source;
+    for (const ConversionOutput& output : outputs) {
+        const QFileInfo info(output.path);
+        if (output.isFolder) {
+            // The folder of an HTML file's pictures and script: replaced as a
+            // whole, so only when nothing of the user's is in it.
+            if (info.exists() && !info.isDir())
+                return tr("Cannot access file: ") + output.path;
+            if (info.isDir() && !IsReplaceableCompanionFolder(output.path))
+                return tr("The folder %1 holds other files.\nPlease choose another name.").arg(output.path);
+            continue;
+        }
+        if (!StagedOutput::CanReplace(output.path))
+            return tr("Cannot access file: ") + output.path;
+    }
+    return QString();
 }
 
 bool ConversionController::OpenSaveAsDialog(ConversionParams* job) {
@@ -657,40 +648,24 @@ bool ConversionController::OpenSaveAsDialog(ConversionParams* job) {
         if (chosen.isEmpty())
             return false;
         const QString finalPath = SettleExtension(chosen, job->targetFormat);
-        const QStringList files = GetOutputFileList(job, finalPath);
+        const QList<ConversionOutput> outputs = GetOutputs(job, finalPath);
 
-        QString refused;
-        for (const QString& file : files) {
-            if (!StagedOutput::CanReplace(file)) {
-                refused = file;
-                break;
-            }
-        }
+        const QString refused = RefusedOutput(outputs);
         if (!refused.isEmpty()) {
-            ErrorMessageDialog::ShowError(tr("Cannot access file: ") + refused);
+            ErrorMessageDialog::ShowError(refused);
             continue;
         }
 
-        QStringList existing;
-        for (const QString& file : files) {
-            if (QFile::exists(file))
-                existing.append(file);
-        }
-        if (!existing.isEmpty()) {
-            QString question;
-            if (existing.size() == 1) {
-                question = QFileInfo(existing.first()).fileName() + tr(" already exists.") + "\n" +
-                           tr("Do you want to replace it?");
-            } else {
-                question = tr("Folowing files already exists. Do you want to replace them?") + "\n";
-                for (int i = 0; i < existing.size() && i < 10; ++i)
-                    question += QFileInfo(existing.at(i)).fileName() + "\n";
-                if (existing.size() > 10)
-                    question += "...";
-            }
-            if (QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), nullptr) != KWBYes)
-                continue;
-        }
+        const QList<ConversionOutput> existing = GetExistingOutputs(outputs);
+        if (!existing.isEmpty() &&
+            QuestionMessageDialog::ShowQuestion(ReplaceQuestion(existing), KWBYes | KWBNo, QString(), nullptr) !=
+                KWBYes)
+            continue;
+        // Exactly what was asked about may be replaced, nothing else.
+        job->limitReplacing = true;
+        job->agreedReplacements.clear();
+        for (const ConversionOutput& output : existing)
+            job->agreedReplacements.append(output.path);
         job->filePath = finalPath;
         return true;
     }
@@ -757,6 +732,22 @@ void ConversionController::OnConversionCancelled(ConversionParams* conversionOpt
     EndConversion(conversionOptionsPtr, Outcome::Cancelled);
 }
 
+// The output is in place: the selected pages that the source could not read
+// were converted as empty pages, which the user is told once.
+void ConversionController::ReportSkippedPages(BasicConversionDocument& document) {
+    const std::shared_ptr<VUD::Document> engine = document.GetVUDDocument();
+    if (!engine || engine->Skipped.Pages().empty())
+        return;
+    const std::string list = engine->Skipped.PageList([&engine](VUD::PageNumber page) {
+        return engine->Selections.empty() || engine->Selections.count(page) != 0;
+    });
+    if (list.empty())
+        return;
+    QWidget* parent = tabWidget ? tabWidget->GetDocView(&document) : nullptr;
+    InfoMessageDialog::ShowInfo(tr("Some pages could not be read and were left empty: %1.").arg(QString::fromStdString(list)),
+                                parent);
+}
+
 void ConversionController::EndConversion(ConversionParams* job, Outcome outcome) {
     auto* thread = qobject_cast<AsyncDocumentConverter*>(sender());
     BasicConversionDocument* document = thread ? thread->GetDocument() : nullptr;
@@ -783,12 +774,19 @@ void ConversionController::EndConversion(ConversionParams* job, Outcome outcome)
                    &ConversionController::OnConversionFinished);
         disconnect(thread, &AsyncDocumentConverter::ConversionError, this, &ConversionController::OnConversionError);
     }
-    if (outcome == Outcome::Error && job) {
+    // A document whose tab closed while it converted (its conversion was
+    // cancelled then) is gone for the user: nothing more is shown about it.
+    const bool closing = document && document->property("closing").toBool();
+    if (closing) {
+        KWB_LOG << Message("Conversion of a closing document ended");
+    } else if (outcome == Outcome::Error && job) {
         QWidget* parent = tabWidget && document ? tabWidget->GetDocView(document) : nullptr;
         ErrorMessageDialog::ShowError(job->error, parent);
     } else if (outcome == Outcome::Cancelled) {
         InfoMessageDialog::ShowInfo(tr("Conversion cancelled for document: ") +
                                     (document ? document->GetFilePath() : QString()));
+    } else if (outcome == Outcome::Finished && document) {
+        ReportSkippedPages(*document);
     }
     delete job;
 }

@@ -14,6 +14,7 @@
 // GUI thread only.
 
 #include "KWB/Conversion/BatchConversionDialog.h"
+#include "KWB/Conversion/ConversionOutputs.h"
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/Convert2ImagesDialogSettings.h"
 
@@ -26,6 +27,7 @@
 namespace Corvanta {
 namespace KWB {
 
+class BasicConversionDocument;
 class BatchConverter;
 class BatchProgressDialog;
 class MainDocView;
@@ -109,8 +111,16 @@ private:
     // is the thread's from here on.
     void RunJob(ConversionParams* job, MainDocView* view);
     void EndConversion(ConversionParams* job, Outcome outcome);
+    void ReportSkippedPages(BasicConversionDocument& document);
+
     bool HasCurrentView(const char* command) const;
-    bool IsPageFileMode(const ConversionParams* job) const;
+    // The outputs of `job` over the current view's document with the final
+    // path `path`.
+    QList<ConversionOutput> GetOutputs(const ConversionParams* job, const QString& path);
+    // The message refusing one of `outputs` before the job starts (the
+    // document itself, a name that cannot be replaced, a companion folder
+    // holding other files); empty when none is refused.
+    QString RefusedOutput(const QList<ConversionOutput>& outputs);
 
     MainTabWidget* tabWidget;
     Convert2ImagesDialogSettings imageSettings;
@@ -118,6 +128,7 @@ private:
     BatchConverter* batchConverter = nullptr;
     // Parented to the tab widget, which may go first.
     QPointer<BatchProgressDialog> batchProgressDialog;
+
 };
 
 } // namespace KWB

@@ -8,6 +8,7 @@
 #include "KWB/Error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace Corvanta {
@@ -50,6 +51,12 @@ public:
     QString filePath;
     KWB::Error error;
     const TargetFormat targetFormat;
+    // With limitReplacing, the move of the output into place replaces only
+    // the entries of agreedReplacements (absolute paths the user agreed to
+    // lose) and refuses when any other entry stands at an output's name.
+    // Without it whatever stands there is replaced (the batch's rule).
+    bool limitReplacing = false;
+    QStringList agreedReplacements;
 };
 
 // Word output.

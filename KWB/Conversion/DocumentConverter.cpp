@@ -1,11 +1,13 @@
 #include "KWB/Conversion/DocumentConverter.h"
 
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/ConversionOutputs.h"
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/StagedOutput.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace Corvanta {
@@ -164,7 +166,29 @@ std::unique_ptr<StagedOutput> DocumentConverter::ConvertStaged(ConversionParams*
         return nullptr;
     }
 
+    // The document is never written over, whatever the writers would make
+    // of it: refused before anything is opened for writing.
+    const QList<ConversionOutput> outputs = GetConversionOutputs(*job, *m_document, job->filePath);
+    const QStringList sources = GetDocumentFiles(*m_document);
+    QString source = FindSourceAmongOutputs(outputs, sources);
+    if (source.isEmpty() && outputs.isEmpty())
+        source = FindSourceAmongOutputs({ConversionOutput{job->filePath, false}}, sources);
+    if (!source.isEmpty()) {
+        KWB_LOG << Message("The output is the document itself:") << Message(source);
+        job->error.Push(Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, 0,
+                              "The output names the document being converted: " +
+                                  QFile::encodeName(source).toStdString()));
+        readCancel();
+        return nullptr;
+    }
+
     auto staging = std::make_unique<StagedOutput>();
+    for (const QString& file : sources)
+        staging->Protect(file);
+    if (job->limitReplacing) {
+        staging->LimitReplacing(job->agreedReplacements);
+        staging->SetFolderCheck(&IsReplaceableCompanionFolder);
+    }
     const bool begun =
         folders ? folders->Begin(*staging, job->filePath, &job->error, SmallTextOutput(job->targetFormat, *m_document))
                 : staging->Begin(job->filePath, &job->error);

@@ -84,9 +84,24 @@ void ProgressMonitor::Hide()
         emit Finished();
 }
 
+namespace {
+// Set once the program is being ended: every operation stops as cancelled.
+std::atomic<bool> g_ending{false};
+} // namespace
+
 bool ProgressMonitor::InterruptionRequested()
 {
-    return m_interrupted.load(std::memory_order_relaxed);
+    return m_interrupted.load(std::memory_order_relaxed) || g_ending.load(std::memory_order_acquire);
+}
+
+void ProgressMonitor::CancelAll()
+{
+    g_ending.store(true, std::memory_order_release);
+}
+
+bool ProgressMonitor::IsEnding()
+{
+    return g_ending.load(std::memory_order_acquire);
 }
 
 void ProgressMonitor::Reset()

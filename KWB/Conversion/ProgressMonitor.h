@@ -60,6 +60,12 @@ public:
     // Forgets an earlier Cancel, for a new run of the same operation.
     void ResetInterruption() { m_interrupted.store(false, std::memory_order_relaxed); }
 
+    // The program is being ended: every monitor of the process, now and
+    // later, reports a cancel (no Reset forgets it), so every running
+    // operation ends as its Cancel button ends it.
+    static void CancelAll();
+    static bool IsEnding();
+
 public slots:
     // Asks the running operation to stop.
     void Cancel();

@@ -1,5 +1,7 @@
 #include "KWB/Widgets/MainTabWidget.h"
 
+#include "KWB/Conversion/BasicConversionDocument.h"
+
 #include "KWB/Actions/Action.h"
 #include "KWB/BasicDocument.h"
 #include "KWB/BubbleHintController.h"
@@ -468,6 +470,11 @@ bool MainTabWidget::CloseTab(int index, bool errorHappened)
         if (MainWindow* window = Window())
             if (window->GetHintFlag())
                 window->GetBubbleHintController()->SetBubblesVisibility(false);
+        // What still runs on the document stops as its Cancel button stops
+        // it, before anything waits for the document; nothing is put in
+        // place.
+        if (BasicConversionDocument* conversion = view->GetConversionDocument())
+            conversion->CancelAndWaitJobs();
         const QString tempPath = basic ? basic->GetTempFilePath() : QString();
         removeTab(indexOf(view));
         m_views.removeAll(view);

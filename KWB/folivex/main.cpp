@@ -9,6 +9,8 @@
 
 #include "KWB/Application.h"
 #include "KWB/Config.h"
+#include "KWB/Conversion/ConversionOutputs.h"
+#include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/TempFolderNotice.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
@@ -22,6 +24,7 @@
 #include "KWB/PDFCreation/PDFCreationOptions.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/RecentFiles.h"
+#include "KWB/TerminationSignals.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Options/CommonUIOptions.h"
 #include "KWB/Options/ConversionOptions.h"
@@ -36,6 +39,7 @@
 #include "textlayer/Library.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -182,9 +186,28 @@ int main(int argc, char** argv)
 
     auto* controller = new KWB::MainController();
     app.installEventFilter(controller);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() >= 2)
-        controller->OnOpenFileRequested(arguments.at(1), QString(), PasswordFromStandardInput());
+    // Ended from outside (the session closes, a plain kill): every running
+    // conversion stops as its Cancel button stops it, and the program quits
+    // without questions; the documents' threads are waited for as the
+    // window goes.
+    KWB::TerminationSignals termination;
+    QObject::connect(&termination, &KWB::TerminationSignals::Requested, [](int signalNumber) {
+        MAIN_LOG << KWB::Message("Ended by signal") << KWB::Message(unsigned(signalNumber));
+        KWB::ProgressMonitor::CancelAll();
+        QCoreApplication::exit(128 + signalNumber);
+    });
+    // Qt has taken its own arguments out of argv: argv[1] is the document.
+    if (argc >= 2) {
+        const QByteArray name(argv[1]);
+        if (KWB::IsFaithfulPath(name)) {
+            controller->OnOpenFileRequested(QFile::decodeName(name), QString(), PasswordFromStandardInput());
+        } else {
+            // Any QString of these bytes names another file.
+            KWB::ErrorMessageDialog::ShowError(
+                QObject::tr("The file name is not valid in this system's encoding and cannot be opened: ") +
+                QFile::decodeName(name));
+        }
+    }
     // Told once the window is up; the document opens meanwhile.
     const QString setAside = KWB::VUDOptions::GetInstance()->SetAsideCopy();
     if (!setAside.isEmpty())

@@ -268,8 +268,12 @@ void AppendUnicodeTextForXML(const char16_t* in, std::size_t count, U8String& ou
                 out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
                 out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
                 out += static_cast<char>(0x80 | (v & 0x3F));
+            } else {
+                out += "\xEF\xBF\xBD"; // a surrogate without its pair: U+FFFD
             }
-        } else if ((c >= 0xDC00 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) {
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            out += "\xEF\xBF\xBD";
+        } else if (c == 0xFFFE || c == 0xFFFF) {
             continue;
         } else {
             out += static_cast<char>(0xE0 | (c >> 12));
@@ -277,6 +281,19 @@ void AppendUnicodeTextForXML(const char16_t* in, std::size_t count, U8String& ou
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+}
+
+U16String WholeChars(const U16String& text)
+{
+    U16String out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
+            ++i;
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            out[i] = 0xFFFD;
+    }
+    return out;
 }
 
 namespace {

@@ -47,11 +47,15 @@ std::string RemoveFontStyles(const std::string& fontName, const std::string& sty
 
 // The one routine that turns outside text into XML text or attribute values:
 // escapes & < > and both quotation marks, drops the characters XML 1.0
-// forbids (C0 controls other than tab, line feed and carriage return, lone
-// surrogates, U+FFFE and U+FFFF) and converts to UTF-8 into `out`.
+// forbids (C0 controls other than tab, line feed and carriage return,
+// U+FFFE and U+FFFF), writes a surrogate without its pair as U+FFFD and
+// converts to UTF-8 into `out`.
 void AdjustUnicodeTextForXML(const U16String& in, U8String& out);
 // The same for the `count` units from `in`, appended to `out`.
 void AppendUnicodeTextForXML(const char16_t* in, std::size_t count, U8String& out);
+// `text` with every surrogate that lacks its pair (a damaged source's)
+// replaced by U+FFFD, so that it converts to UTF-8 and UTF-32.
+U16String WholeChars(const U16String& text);
 // Turns logical order into drawing order: right-to-left units (U+0591 to
 // U+06FF) reversed one by one, each with the combining marks that follow it,
 // other runs kept in their own order.

@@ -71,8 +71,11 @@ void AppendDXFUnit(std::string& out, char16_t c)
 // stand for themselves, so that text is never read as formatting codes; two
 // percent signs in a row get an empty group between them, since "%%d",
 // "%%c" and "%%p" read as the degree, diameter and plus-minus signs.
-std::string MTextText(const std::u16string& text)
+std::string MTextText(const std::u16string& source)
 {
+    // A character beyond U+FFFF is written as the escapes of its two units;
+    // a unit without its pair as U+FFFD.
+    const std::u16string text = WholeChars(source);
     std::string out;
     out.reserve(text.size() + 8);
     char16_t last = 0;

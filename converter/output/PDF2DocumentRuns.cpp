@@ -308,24 +308,27 @@ void PDF2Document::PutTokenTextODT(Token* token, int n, bool forceFontSwitch)
             InsertOOParText("<text:span text:style-name=\"T" + std::to_string(iCurPageNo) + "_" +
                             std::to_string(iOOTextStyleNo) + "\"></text:span>");
         }
-        // One character, a surrogate pair whole; what XML cannot hold (lone
-        // surrogates, U+FFFE, U+FFFF, controls other than tab, line feed
-        // and carriage return) is dropped.
+        // One character, a surrogate pair whole; a surrogate without its
+        // pair is written as U+FFFD; what XML cannot hold (U+FFFE, U+FFFF,
+        // controls other than tab, line feed and carriage return) is
+        // dropped.
         const char16_t c = text[i];
         std::size_t count = 1;
         bool keep = true;
+        bool lone = false;
         if (c >= 0xD800 && c <= 0xDBFF) {
             if (i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
                 count = 2;
             else
-                keep = false;
-        } else if ((c >= 0xDC00 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF ||
-                   (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')) {
+                lone = true;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            lone = true;
+        } else if (c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')) {
             keep = false;
         }
         if (keep) {
             std::string bytes;
-            U16ToU8(text.substr(i, count), bytes);
+            U16ToU8(lone ? std::u16string(1, u'\xFFFD') : text.substr(i, count), bytes);
             for (char b : bytes)
                 InsertOOCharTextSpan(b);
         }

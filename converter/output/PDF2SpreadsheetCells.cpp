@@ -343,7 +343,7 @@ void PDF2Spreadsheet::CSVCell(int row, int column, const std::u16string& text, b
     for (int i = lastCol; i < column; ++i)
         out << ',';
     std::string utf8;
-    U16ToU8(field, utf8);
+    U16ToU8(WholeChars(field), utf8);
     out << utf8;
     m_lastRow = row;
     m_lastCol = column;
@@ -367,7 +367,7 @@ void PDF2Spreadsheet::TableCell(Table& table, int row, int column, const std::u1
     for (int i = m_lastCol + 1; i < column; ++i)
         cells.emplace_back();
     std::wstring wide;
-    U16ToWStr(text, wide);
+    U16ToWStr(WholeChars(text), wide);
     cells.push_back(wide);
     m_lastRow = row;
     m_lastCol = column;

@@ -299,8 +299,17 @@ protected:
                 break;
             case ADP::Content::OP_Td:
             case ADP::Content::OP_TD: {
-                const auto* move = static_cast<const ADP::Content::Operator_Td*>(op);
-                tm = lm = Matrix(1, 0, 0, 1, move->tx, move->ty) * lm;
+                double tx, ty;
+                if (op->GetTypeId() == ADP::Content::OP_TD) {
+                    const auto* move = static_cast<const ADP::Content::Operator_TD*>(op);
+                    tx = move->tx;
+                    ty = move->ty;
+                } else {
+                    const auto* move = static_cast<const ADP::Content::Operator_Td*>(op);
+                    tx = move->tx;
+                    ty = move->ty;
+                }
+                tm = lm = Matrix(1, 0, 0, 1, tx, ty) * lm;
                 break;
             }
             case ADP::Content::OP_Tj:

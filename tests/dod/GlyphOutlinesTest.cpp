@@ -145,6 +145,35 @@ TEST(GlyphOutlinesTest, TwoFacesAtTheSameSizeAndMatrixDoNotShareOutlines)
     EXPECT_EQ(glyphs.Decompositions(), 2u);
 }
 
+TEST(GlyphOutlinesTest, ManyMatricesAndSizesOutgrowTheCacheAndStayExact)
+{
+    // Every size and linear part is a font of its own in the outline cache,
+    // which holds a bounded number of them: a page of glyphs at a hundred
+    // rotations and sizes goes past that bound, and each outline is still
+    // the one a fresh cache gives (and the sanitizer build sees no copy of
+    // the cache's table onto itself).
+    REQUIRE_FONT(kDejaVu);
+    Face::Ptr face = OpenFace(kDejaVu);
+    GlyphOutlines glyphs;
+    const GID a = GlyphOf(face, 'a');
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 100; ++i) {
+            const double angle = i * 0.05;
+            const double size = 10.0 + i % 7;
+            const agg::trans_affine m(std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 3.0, 4.0);
+            agg::path_storage path;
+            ASSERT_TRUE(glyphs.Select(face, size));
+            ASSERT_TRUE(glyphs.Append(a, m, 1.0, path)) << i;
+            GlyphOutlines fresh;
+            agg::path_storage expected;
+            ASSERT_TRUE(fresh.Select(face, size));
+            ASSERT_TRUE(fresh.Append(a, m, 1.0, expected));
+            ASSERT_EQ(Vertices(path), Vertices(expected)) << round << " " << i;
+        }
+    // The second round found nothing cached from the first beyond the bound.
+    EXPECT_GT(glyphs.Decompositions(), 100u);
+}
+
 TEST(GlyphOutlinesTest, FractionalSizesAreKept)
 {
     REQUIRE_FONT(kDejaVu);

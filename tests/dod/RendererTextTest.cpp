@@ -149,6 +149,8 @@ TEST_F(RendererTextTest, SpacingScalingAndAdjustmentsMoveTheGlyphs)
         {"Tw after a space", "BT /F1 20 Tf 5 20 Td 9 Tw ( HH) Tj ET", 9 + 0.278 * 20},
         {"Tz 50 halves glyphs and advances", "BT /F1 20 Tf 5 20 Td 50 Tz (HH) Tj ET", -(plain - 5) / 2.0},
         {"TJ in a text object moved by Td", "BT /F1 20 Tf 5 20 Td [(H)] TJ 0 0 Td [(H)] TJ ET", 0},
+        {"TD moves as Td does", "BT /F1 20 Tf 5 20 TD (H) Tj 30 0 TD (H) Tj ET", 30 - 0.722 * 20},
+        {"T* after TD steps by the leading TD set", "BT /F1 20 Tf 5 60 TD 30 -20 TD T* (H) Tj ET", 30 - 0.722 * 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

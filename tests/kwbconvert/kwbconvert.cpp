@@ -5,7 +5,7 @@
 // with its progress monitor, writing staged and moving its output into place
 // only when it succeeded.
 //
-//   kwbconvert [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE]
+//   kwbconvert [-f] [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE]
 //              [--save-template FILE]] FORMAT INPUT OUTPUT
 //
 // --custom switches the document into the custom spreadsheet mode through a
@@ -15,9 +15,17 @@
 // FORMAT: docx, docx-frames, rtf, rtf-frames, rtf-text, xlsx, csv, odt, ods,
 // odp, pptx, html, txt, dxf, dwg, bmp, jpg, png, gif, gif-all, tif, tif-all
 // (images: 800 pixels wide; the -all forms one file of all pages).
-// OUTPUT is the final path (no extension is appended). --cancel-after N
-// presses the cancel after N progress steps. Prints nothing and exits with 0
-// on success, prints "cancelled" and exits with 2 on a cancel, prints the
+// OUTPUT is the final path (no extension is appended). Every name the
+// conversion writes (page files, an HTML file's folder) that exists already
+// is refused unless -f is given: "ERR_FILE_EXISTS" and the names, one a
+// line, exit 1. With -f they are replaced once the new ones are complete,
+// but a companion folder that holds other files than the writer's is still
+// refused. An output that is the input ("ERR_WRONG_PARAM" and the name) and
+// a path whose bytes are no valid name in the file-system encoding
+// ("ERR_WRONG_PARAM" and the bytes as given) are refused before anything is
+// written. --cancel-after N presses the cancel after N progress steps;
+// SIGTERM and SIGHUP cancel as well. Prints nothing and exits with 0 on
+// success, prints "cancelled" and exits with 2 on a cancel, prints the
 // error code's name and exits with 1 on a failure; a wrong command line
 // prints the usage on stderr and exits with 3.
 // A test-support program: built with the tests, never installed.
@@ -26,11 +34,14 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/ConversionController.h"
+#include "KWB/Conversion/ConversionOutputs.h"
+#include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
 #include "KWB/DocumentFactory.h"
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ConversionOptions.h"
+#include "KWB/TerminationSignals.h"
 #include "DOD/DAL/Initialize.h"
 #include "converter/Initialize.h"
 #include "textlayer/Library.h"
@@ -38,6 +49,7 @@
 #include "KWB/Util/ErrorNames.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -63,7 +75,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: kwbconvert [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE] "
+    std::fprintf(stderr, "usage: kwbconvert [-f] [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE] "
                          "[--save-template FILE]] FORMAT INPUT OUTPUT\n");
     return 3;
 }
@@ -152,15 +164,36 @@ KWB::ErrorCode RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationDa
     return code;
 }
 
+// A refusal: the code's name, then each name concerned on a line of its
+// own; the reason on standard error.
+int Refuse(const char* code, const QStringList& names, const char* reason) {
+    std::printf("%s\n", code);
+    for (const QString& name : names)
+        std::printf("%s\n", QFile::encodeName(name).constData());
+    std::fflush(stdout);
+    std::fprintf(stderr, "kwbconvert: %s\n", reason);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string select = "all";
     long cancelAfter = -1;
     bool custom = false;
+    bool force = false;
     QString loadTemplate, saveTemplate;
+    // Every path is used only when its bytes name the same file as QString.
+    QList<QByteArray> paths;
     int i = 1;
-    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
+    for (; i < argc && argv[i][0] == '-'; i += 2) {
+        if (std::strcmp(argv[i], "-f") == 0) {
+            force = true;
+            --i;
+            continue;
+        }
+        if (std::strncmp(argv[i], "--", 2) != 0)
+            return Usage();
         if (std::strcmp(argv[i], "--custom") == 0) {
             custom = true;
             --i;
@@ -173,9 +206,9 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--cancel-after") == 0)
             cancelAfter = std::strtol(argv[i + 1], nullptr, 10);
         else if (std::strcmp(argv[i], "--load-template") == 0)
-            loadTemplate = QString::fromLocal8Bit(argv[i + 1]);
+            paths.append(argv[i + 1]), loadTemplate = QFile::decodeName(argv[i + 1]);
         else if (std::strcmp(argv[i], "--save-template") == 0)
-            saveTemplate = QString::fromLocal8Bit(argv[i + 1]);
+            paths.append(argv[i + 1]), saveTemplate = QFile::decodeName(argv[i + 1]);
         else
             return Usage();
     }
@@ -184,12 +217,26 @@ int main(int argc, char** argv) {
     std::unique_ptr<KWB::ConversionParams> job(custom ? CreateCustomJob(argv[i]) : CreateJob(argv[i]));
     if (!job)
         return Usage();
-    const QString input = QString::fromLocal8Bit(argv[i + 1]);
-    const QString output = QString::fromLocal8Bit(argv[i + 2]);
+    paths.append(argv[i + 1]);
+    paths.append(argv[i + 2]);
+    for (const QByteArray& path : paths) {
+        if (!KWB::IsFaithfulPath(path)) {
+            std::printf("ERR_WRONG_PARAM\n%s\n", path.constData());
+            std::fflush(stdout);
+            std::fprintf(stderr, "kwbconvert: the name is no valid file name in this system's encoding: %s\n",
+                         path.constData());
+            return 1;
+        }
+    }
+    const QString input = QFile::decodeName(argv[i + 1]);
+    const QString output = QFile::decodeName(argv[i + 2]);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KWB::Application app(argc, argv);
+    KWB::TerminationSignals termination;
+    QObject::connect(&termination, &KWB::TerminationSignals::Requested,
+                     [](int) { KWB::ProgressMonitor::CancelAll(); });
     // The log takes standard output over: it goes into a user data folder of
     // this run, and standard output is handed back for the result.
     QTemporaryDir userData;
@@ -241,7 +288,30 @@ int main(int argc, char** argv) {
         job->filePath = output;
         doc->LoadConversionOptions(nullptr);
 
-        if (custom) {
+        // What the conversion will write, checked before anything is.
+        const QList<KWB::ConversionOutput> outputs = KWB::GetConversionOutputs(*job, *doc, output);
+        const QString source = KWB::FindSourceAmongOutputs(
+            outputs.isEmpty() ? QList<KWB::ConversionOutput>{{output, false}} : outputs, KWB::GetDocumentFiles(*doc));
+        const QList<KWB::ConversionOutput> existing = KWB::GetExistingOutputs(outputs);
+        QStringList existingNames, foreignFolders;
+        for (const KWB::ConversionOutput& entry : existing) {
+            existingNames.append(entry.path);
+            if (entry.isFolder && !KWB::IsReplaceableCompanionFolder(entry.path))
+                foreignFolders.append(entry.path);
+        }
+        int refused = 0;
+        if (!source.isEmpty())
+            refused = Refuse("ERR_WRONG_PARAM", {source}, "the output is the document being converted");
+        else if (!foreignFolders.isEmpty())
+            refused = Refuse("ERR_FILE_EXISTS", foreignFolders, "the folder holds other files; choose another name");
+        else if (!existing.isEmpty() && !force)
+            refused = Refuse("ERR_FILE_EXISTS", existingNames, "the output exists; -f replaces it");
+        job->limitReplacing = true;
+        job->agreedReplacements = existingNames;
+
+        if (refused) {
+            exitCode = refused;
+        } else if (custom) {
             KWB::CustomExcelDocWorker* worker = doc->GetCustomExcelWorker();
             std::vector<std::unique_ptr<KWB::CECOperationData>> requests;
             requests.emplace_back(new KWB::CECActivateCustomSpreadsheetData(nullptr));

@@ -23,6 +23,38 @@ inline Words WordsOf(const std::string& text)
     return out;
 }
 
+// The words of UTF-8 `text` after the normalisation both sides of a text
+// comparison get: the ligatures U+FB00 to U+FB06 spelt out, soft hyphens
+// dropped, U+2010 to U+2015 read as "-", single and double curly quotes as
+// ' and ", a no-break space as a space, a byte order mark dropped.
+inline Words NormalisedWordsOf(const std::string& text)
+{
+    static const std::pair<const char*, const char*> kReplacements[] = {
+        {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"}, {"\xEF\xAC\x83", "ffi"},
+        {"\xEF\xAC\x84", "ffl"}, {"\xEF\xAC\x85", "st"}, {"\xEF\xAC\x86", "st"}, {"\xC2\xAD", ""},
+        {"\xE2\x80\x90", "-"}, {"\xE2\x80\x91", "-"}, {"\xE2\x80\x92", "-"}, {"\xE2\x80\x93", "-"},
+        {"\xE2\x80\x94", "-"}, {"\xE2\x80\x95", "-"}, {"\xE2\x80\x98", "'"}, {"\xE2\x80\x99", "'"},
+        {"\xE2\x80\x9C", "\""}, {"\xE2\x80\x9D", "\""}, {"\xC2\xA0", " "}, {"\xEF\xBB\xBF", ""},
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& r : kReplacements) {
+            const std::size_t n = std::char_traits<char>::length(r.first);
+            if (text.compare(i, n, r.first) == 0) {
+                out += r.second;
+                i += n;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    return WordsOf(out);
+}
+
 // 2 x LCS / (|a| + |b|): 1 for equal sequences, 0 for sequences sharing no word.
 inline double Similarity(const Words& a, const Words& b)
 {

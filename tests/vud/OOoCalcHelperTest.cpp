@@ -493,11 +493,15 @@ TEST_F(PackageReaders, HostileTextsAndNamesGiveReadablePackages)
     grid.SetCellFont(0, 1, "\xFF\xFE not UTF-8", 200, 0, 0xFF000000);
     const std::string xlsx = WriteXlsx(grid);
     ExpectWellFormed(m_dir, xlsx);
-    EXPECT_EQ(Python(kOpenpyxlCells, xlsx, 10),
-              "A1 'abcd' \nB1 2.5 0.0\"<\"\ncells 2\nA1 'abcd' \nB1 2.5 0.0\"<\"\ncells 2\n");
+    // Characters XML cannot hold are dropped; a surrogate without its
+    // pair becomes U+FFFD.
+    EXPECT_EQ(Python(kOpenpyxlCells, xlsx, 10), "A1 'abc\xEF\xBF\xBD"
+                                                 "d' \nB1 2.5 0.0\"<\"\ncells 2\nA1 'abc\xEF\xBF\xBD"
+                                                 "d' \nB1 2.5 0.0\"<\"\ncells 2\n");
     const std::string ods = WriteOds(grid);
     ExpectWellFormed(m_dir, ods);
-    EXPECT_EQ(Python(kOdfCells, ods, 10), "string 'abcd'\nfloat 2.500000\ncells 2\n");
+    EXPECT_EQ(Python(kOdfCells, ods, 10), "string 'abc\xEF\xBF\xBD"
+                                           "d'\nfloat 2.500000\ncells 2\n");
 }
 
 TEST_F(PackageReaders, ALargeGridAtTheLimitsOfItsTables)

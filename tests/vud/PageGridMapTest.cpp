@@ -101,6 +101,63 @@ TEST(PageGridMap, AStampCoversExactlyItsCells)
         }
 }
 
+TEST(PageGridMap, NegativeWidthsStampTheMirroredSpan)
+{
+    // Vertical writing and strong negative kerning give glyphs a negative
+    // advance: the stamp runs from x + width to x + 1 (the overhang of one
+    // cell kept on the far side), the page test applies to that span, and
+    // the cells outside it stay empty.
+    const struct {
+        int x, y, width, height;
+        bool stamped;
+        int left, right, top, bottom;
+    } cases[] = {
+        {50, 10, -10, 2, true, 40, 51, 10, 13},
+        {50, 10, -1, 2, true, 49, 51, 10, 13},
+        {50, 10, 0, 2, true, 50, 51, 10, 13},     // zero width: columns x to x + 1
+        {100, 10, -100, 2, true, 0, 101, 10, 13}, // the whole page width
+        {5, 10, -6, 2, false, 0, 0, 0, 0},        // x + width left of the page: ignored
+        {101, 10, -5, 2, false, 0, 0, 0, 0},      // x off the page
+        {50, 10, -2147483000, 2, false, 0, 0, 0, 0},
+        {50, 20, 4, -5, true, 50, 55, 15, 21}, // a negative height mirrors the rows
+        {50, 3, 4, -5, false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.width) + "," + std::to_string(c.height));
+        PageGridMap map(100, 50);
+        map.AddNewGlyph('x', c.x, c.y, c.width, c.height);
+        if (!c.stamped) {
+            EXPECT_GT(map.MinX, map.MaxX);
+            for (int y = 0; y < 55; ++y)
+                for (int x = 0; x < map.Stride; ++x)
+                    ASSERT_EQ(map.CellAt(x, y), PageGridMap::CellEmpty) << x << "," << y;
+            continue;
+        }
+        EXPECT_EQ(map.MinX, c.left);
+        EXPECT_EQ(map.MaxX, c.right);
+        EXPECT_EQ(map.MinY, c.top);
+        EXPECT_EQ(map.MaxY, c.bottom);
+        for (int y = 0; y < 55; ++y)
+            for (int x = 0; x < map.Stride; ++x) {
+                const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+                ASSERT_EQ(map.CellAt(x, y), inside ? PageGridMap::CellGlyph : PageGridMap::CellEmpty) << x << "," << y;
+            }
+        map.IdentifyGaps(2);
+    }
+
+    // A column of vertical glyphs stepping down with negative advances, as a
+    // -V CMap draws them, next to a horizontal line: the map stays sound.
+    PageGridMap map(200, 300);
+    for (int y = 10; y < 250; y += 12)
+        map.AddNewGlyph(0x65E5, 150, y, -12, 2);
+    for (int x = 10; x < 100; x += 8)
+        map.AddNewGlyph('a', x, 20, 7, 2);
+    map.IdentifyGaps(2);
+    EXPECT_EQ(map.CellAt(140, 10), PageGridMap::CellGlyph);
+    EXPECT_EQ(map.MinX, 10);
+    EXPECT_EQ(map.MaxX, 151);
+}
+
 TEST(PageGridMap, AnEmptyMapHasNoGaps)
 {
     PageGridMap map(40, 50);

@@ -393,8 +393,9 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
     EXPECT_EQ(doc->OutputFonts.GetLastSize(), 20.0 + 48);
 }
 
-// The damaged page starts a chunk, or lies inside one.
-TEST_F(PageParallelTest, APageThatFailsEndsTheConversionAsOnOneThread)
+// The damaged page starts a chunk, or lies inside one: it is left empty,
+// and the pages after it convert, on workers as on one thread.
+TEST_F(PageParallelTest, APageThatCannotBeReadIsLeftEmptyAsOnOneThread)
 {
     for (const int page : {25, 27}) {
         SCOPED_TRACE(page);
@@ -404,30 +405,30 @@ TEST_F(PageParallelTest, APageThatFailsEndsTheConversionAsOnOneThread)
         const std::string before = std::to_string(page - 1), after = std::to_string(page + 1);
         const TextResult one = Text(pdf, 1, "", 0, true);
         const TextResult many = Text(pdf, kWorkers, "", 0, true);
-        EXPECT_EQ(one.outcome, "DOD " + std::to_string(static_cast<int>(DOD::ERR_PDF_STREAM_CORRUPTED)));
+        EXPECT_EQ(one.outcome, "ok");
         EXPECT_EQ(many.outcome, one.outcome);
-        // The text of the pages before stays in memory, nothing of the
-        // pages after.
         EXPECT_NE(one.bytes.find("Heading of page " + before), std::string::npos);
-        EXPECT_EQ(one.bytes.find("page " + after), std::string::npos);
+        EXPECT_EQ(one.bytes.find("Heading of page " + std::to_string(page)), std::string::npos);
+        EXPECT_NE(one.bytes.find("Heading of page " + after), std::string::npos);
+        EXPECT_NE(one.bytes.find("Heading of page 48"), std::string::npos);
         EXPECT_EQ(one.bytes, many.bytes);
 
-        const TextResult oneFile = Text(pdf, 1, "one.txt");
-        const TextResult manyFile = Text(pdf, kWorkers, "many.txt");
-        EXPECT_EQ(manyFile.outcome, one.outcome);
-        EXPECT_EQ(manyFile.bytes, "(no file)");
+        const TextResult oneFile = Text(pdf, 1, "one" + std::to_string(page) + ".txt");
+        const TextResult manyFile = Text(pdf, kWorkers, "many" + std::to_string(page) + ".txt");
+        EXPECT_EQ(oneFile.outcome, "ok");
+        EXPECT_EQ(manyFile.outcome, "ok");
         EXPECT_EQ(oneFile.bytes, manyFile.bytes);
 
-        // No XML; the pictures of the pages before stay, none of the later
-        // pages'.
+        // The pictures of the pages before and after are written alike.
         const std::string folder = std::to_string(page);
         const XMLResult oneXML = XML(pdf, 1, "one" + folder);
         const XMLResult manyXML = XML(pdf, kWorkers, "many" + folder);
-        EXPECT_EQ(manyXML.outcome, one.outcome);
-        EXPECT_EQ(manyXML.xml, "(no file)");
+        EXPECT_EQ(oneXML.outcome, "ok");
+        EXPECT_EQ(manyXML.outcome, "ok");
         EXPECT_EQ(oneXML.files.count("background" + before + ".jpg"), 1u);
-        EXPECT_EQ(oneXML.files.count("background" + after + ".jpg"), 0u);
+        EXPECT_EQ(oneXML.files.count("background" + after + ".jpg"), 1u);
         EXPECT_TRUE(oneXML.files == manyXML.files);
+        EXPECT_EQ(oneXML.xml, manyXML.xml);
     }
 }
 

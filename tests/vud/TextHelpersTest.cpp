@@ -127,12 +127,14 @@ TEST(TextHelpers, XMLText)
     EXPECT_EQ(out, "\xC3\xA9&gt;\xE2\x82\xAC");
     AdjustUnicodeTextForXML(u"", out);
     EXPECT_EQ(out, "");
-    // Characters no XML reader accepts are dropped; tab, line feed, carriage
-    // return and surrogate pairs stay.
+    // Characters no XML reader accepts are dropped, a surrogate without its
+    // pair becomes U+FFFD; tab, line feed, carriage return and surrogate
+    // pairs stay.
     const char16_t hostile[] = {u'a', 0x0001, 0x000B, u'\t', 0xFFFE, 0xFFFF, 0xD800, u'b', 0xDC00,
                                 0xD83D, 0xDE00, u'\n', u'\r', 0};
     AdjustUnicodeTextForXML(hostile, out);
-    EXPECT_EQ(out, "a\tb\xF0\x9F\x98\x80\n\r");
+    EXPECT_EQ(out, "a\t\xEF\xBF\xBD"
+                   "b\xEF\xBF\xBD\xF0\x9F\x98\x80\n\r");
 }
 
 // The appending form on every UTF-16 unit, alone and in pairs: what it
@@ -160,7 +162,11 @@ TEST(TextHelpers, XMLTextAppended)
             kept.push_back(all[++i]);
             continue;
         }
-        if (high || low || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D))
+        if (high || low) {
+            kept.push_back(0xFFFD);
+            continue;
+        }
+        if (c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D))
             continue;
         switch (c) {
         case u'&':
@@ -190,11 +196,11 @@ TEST(TextHelpers, XMLTextAppended)
     out.clear();
     AppendUnicodeTextForXML(u"a&b<c", 3, out);
     EXPECT_EQ(out, "a&amp;b");
-    // A pair cut by the count keeps neither half.
+    // A pair cut by the count leaves a surrogate without its pair: U+FFFD.
     const char16_t pair[] = {u'x', 0xD83D, 0xDE00};
     out.clear();
     AppendUnicodeTextForXML(pair, 2, out);
-    EXPECT_EQ(out, "x");
+    EXPECT_EQ(out, "x\xEF\xBF\xBD");
 }
 
 TEST(TextHelpers, RightToLeftOrder)

@@ -30,7 +30,9 @@
 // the usage on stderr and exits with 2. Every output name the conversion
 // writes (converter/OutputNames.h) must be free: an existing one is refused
 // before anything is written, unless -f allows replacing it; the input is
-// never an output.
+// never an output. What a conversion left out because the source could not
+// read it is printed on stderr: "skipped: N pages", then one "skipped: page
+// P KIND ...: CODE" line per item.
 // A test-support program: built with the tests, never installed.
 
 #include "tests/vudsupport/ConversionDocument.h"
@@ -38,6 +40,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/OutputStaging.h"
+#include "converter/SkippedContent.h"
 #include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
 #include "converter/input/PDF/Document.h"
@@ -196,6 +199,25 @@ const std::map<std::string, Conversion>& Formats()
     return formats;
 }
 
+// What the conversion left out, on standard error: the number of pages
+// left empty, then one line per recorded item.
+void PrintSkipped(const VUD::SkippedContent& skipped)
+{
+    if (skipped.Empty())
+        return;
+    std::fprintf(stderr, "skipped: %zu pages\n", skipped.Pages().size());
+    for (const VUD::SkippedContent::Item& item : skipped.Listed()) {
+        std::string line = "skipped: page " + std::to_string(item.page) + " " + item.kind;
+        if (item.object)
+            line += " (object " + std::to_string(item.object) + ")";
+        if (item.zOrder)
+            line += " (operator " + std::to_string(item.zOrder) + ")";
+        std::fprintf(stderr, "%s: %s\n", line.c_str(), VUD::SkippedContent::CodeName(item));
+    }
+    if (skipped.Count() > skipped.Listed().size())
+        std::fprintf(stderr, "skipped: %zu more\n", skipped.Count() - skipped.Listed().size());
+}
+
 int Usage()
 {
     std::string names;
@@ -277,6 +299,7 @@ int main(int argc, char** argv)
             document->SelectPage(static_cast<VUD::PageNumber>(n));
         document->SetReplaceExistingOutput(replace);
         convert(*document, VUD::ToWStr(positional[2]));
+        PrintSkipped(document->Skipped);
         return 0;
     } catch (const VUD::Error& error) {
         std::printf("%s\n", VUD::GetErrorCodeName(error.Code()));

@@ -320,6 +320,19 @@ std::uint16_t BasicFont::UnicodeOf(const Util::U16String& text)
     return static_cast<std::uint16_t>(text[0]);
 }
 
+Util::U16String BasicFont::SupplementaryOf(const Util::U16String& text)
+{
+    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
+        return text;
+    return Util::U16String();
+}
+
+Util::U16String BasicFont::GetUnicodeChar(const Std::String& codes) const
+{
+    const std::uint16_t unit = GetUCS2Code(codes);
+    return unit ? Util::U16String(1, static_cast<Util::U16String::value_type>(unit)) : Util::U16String();
+}
+
 void BasicFont::RequireCodes(const Std::String& codes)
 {
     if (codes.empty())

@@ -48,6 +48,10 @@ public:
     virtual std::size_t GetCharCodeSize(const Std::String& codes) const = 0;
     // The Unicode value (one UTF-16 unit) of the first code.
     virtual std::uint16_t GetUCS2Code(const Std::String& codes) const = 0;
+    // The character of the first code whole: the surrogate pair of a
+    // character beyond U+FFFF that the font's ToUnicode map gives, else the
+    // one unit of GetUCS2Code (empty for 0).
+    virtual Util::U16String GetUnicodeChar(const Std::String& codes) const;
     // Writes the code of the character at the start of `text`; returns the
     // UTF-16 units of `text` it stands for (at least 1).
     virtual std::size_t GetCharCode(const Util::U16String& text, Std::String& code) const = 0;
@@ -122,6 +126,9 @@ protected:
     // value of a known ligature, or the first unit. ERR_WRONG_PARAM when
     // empty.
     static std::uint16_t UnicodeOf(const Util::U16String& text);
+    // The surrogate pair `text` starts with, when it is one character beyond
+    // U+FFFF alone; empty otherwise.
+    static Util::U16String SupplementaryOf(const Util::U16String& text);
     // ERR_WRONG_PARAM for empty codes.
     static void RequireCodes(const Std::String& codes);
 

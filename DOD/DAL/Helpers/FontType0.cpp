@@ -114,6 +114,24 @@ std::uint16_t FontType0::GetUCS2Code(const Std::String& codes) const
     return UnicodeOf(text);
 }
 
+Util::U16String FontType0::GetUnicodeChar(const Std::String& codes) const
+{
+    UpdateTimeStamp();
+    if (m_ToUnicodeCMap) {
+        try {
+            std::size_t length = 0;
+            Util::U16String text;
+            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text)) {
+                Util::U16String pair = SupplementaryOf(text);
+                if (!pair.empty())
+                    return pair;
+            }
+        } catch (const Error&) {
+        }
+    }
+    return BasicFont::GetUnicodeChar(codes);
+}
+
 std::size_t FontType0::GetCharCode(const Util::U16String& text, Std::String& code) const
 {
     UpdateTimeStamp();

@@ -210,6 +210,25 @@ std::uint16_t SimpleFont::GetUCS2Code(const Std::String& codes) const
     return m_Chars[static_cast<std::uint8_t>(codes[0])].unicode;
 }
 
+Util::U16String SimpleFont::GetUnicodeChar(const Std::String& codes) const
+{
+    RequireCodes(codes);
+    UpdateTimeStamp();
+    if (m_ToUnicodeCMap) {
+        try {
+            std::size_t length = 1;
+            Util::U16String text;
+            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes.substr(0, 1), length, text)) {
+                Util::U16String pair = SupplementaryOf(text);
+                if (!pair.empty())
+                    return pair;
+            }
+        } catch (const Error&) {
+        }
+    }
+    return BasicFont::GetUnicodeChar(codes);
+}
+
 std::size_t SimpleFont::GetCharCode(const Util::U16String& text, Std::String& code) const
 {
     if (text.empty())

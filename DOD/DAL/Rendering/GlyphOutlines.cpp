@@ -137,7 +137,20 @@ void GlyphBitmapCache::Clear()
 
 // --- Outlines and bitmaps of one render ------------------------------------------
 
-GlyphOutlines::GlyphOutlines() : m_Cache(m_Engine) {}
+GlyphOutlines::GlyphOutlines() = default;
+
+agg::font_cache_manager<GlyphOutlines::Engine>& GlyphOutlines::Cache()
+{
+    const char* signature = m_Engine.font_signature();
+    const std::string key = signature ? signature : "";
+    if (!m_Cache || (!m_CachedSignatures.count(key) && m_CachedSignatures.size() >= kMaxCachedFonts - 1)) {
+        m_Cache.reset();
+        m_Cache = std::make_unique<agg::font_cache_manager<Engine>>(m_Engine, kMaxCachedFonts);
+        m_CachedSignatures.clear();
+    }
+    m_CachedSignatures.insert(key);
+    return *m_Cache;
+}
 
 double GlyphOutlines::OutlineSize(double pixelsPerEm)
 {
@@ -218,13 +231,14 @@ bool GlyphOutlines::Append(FreeType::GID gid, const agg::trans_affine& glyphMatr
     linear.tx = 0.0;
     linear.ty = 0.0;
     m_Engine.transform(linear);
-    const agg::glyph_cache* glyph = m_Cache.glyph(gid);
+    agg::font_cache_manager<Engine>& cache = Cache();
+    const agg::glyph_cache* glyph = cache.glyph(gid);
     if (!glyph)
         return false;
     if (glyph->data_size == 0)
         return true;
-    m_Cache.init_embedded_adaptors(glyph, glyphMatrix.tx, glyphMatrix.ty);
-    agg::conv_curve<Engine::path_adaptor_type> curves(m_Cache.path_adaptor());
+    cache.init_embedded_adaptors(glyph, glyphMatrix.tx, glyphMatrix.ty);
+    agg::conv_curve<Engine::path_adaptor_type> curves(cache.path_adaptor());
     curves.approximation_scale(approximationScale > 0.0 && std::isfinite(approximationScale) ? approximationScale
                                                                                              : 1.0);
     path.concat_path(curves);

@@ -36,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -173,8 +174,16 @@ private:
         std::size_t decompositions = 0;
     };
 
+    // The outline cache, made anew before it would take a font beyond
+    // kMaxCachedFonts: AGG's pool drops its oldest font with an overlapping
+    // memcpy once it is full, so it is never let fill up.
+    static constexpr unsigned kMaxCachedFonts = 32;
+    agg::font_cache_manager<Engine>& Cache();
+
     Engine m_Engine;
-    agg::font_cache_manager<Engine> m_Cache;
+    std::unique_ptr<agg::font_cache_manager<Engine>> m_Cache;
+    // The signatures the current cache holds a font for.
+    std::set<std::string> m_CachedSignatures;
     std::set<FreeType::Face::Ptr> m_Faces;
     FreeType::Face::Ptr m_Face;
     double m_Size = 0;

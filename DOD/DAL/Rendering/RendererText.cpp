@@ -531,13 +531,18 @@ void Renderer::DispatchText(const Operator* op, bool skip)
     case OP_TD: {
         if (!st.inTextObject)
             return;
-        const auto* td = static_cast<const Operator_Td*>(op);
-        double tx = td->tx, ty = td->ty;
+        // Td and TD are two instances of one template: each is read as
+        // the type it is.
+        double tx, ty;
         if (op->GetTypeId() == OP_TD) {
             const auto* tD = static_cast<const Operator_TD*>(op);
             tx = tD->tx;
             ty = tD->ty;
             gs.leading = -ty;
+        } else {
+            const auto* td = static_cast<const Operator_Td*>(op);
+            tx = td->tx;
+            ty = td->ty;
         }
         Translate(st.textLineMatrix, tx, ty);
         st.textMatrix = st.textLineMatrix;

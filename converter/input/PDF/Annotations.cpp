@@ -1,6 +1,7 @@
 #include "converter/input/PDF/Annotations.h"
 
 #include "converter/Error.h"
+#include "converter/SkippedContent.h"
 
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
@@ -80,14 +81,24 @@ Annotations::Annotations(Document* document, AnnotsPtr annots, double pageLength
         const ADP::Dictionary_AnnotationPtr& annotation = item.Value2;
         if (annotation.IsEmpty())
             continue;
-        {
-            ADP::Memory::AutoLockPtr pinItem(annotation);
-            if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK)
-                continue;
+        // One annotation that cannot be read costs the page that annotation
+        // only: the others, and the page's content, convert as they are.
+        try {
+            {
+                ADP::Memory::AutoLockPtr pinItem(annotation);
+                if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK)
+                    continue;
+            }
+            auto link =
+                std::make_shared<AnnotationHyperLink>(document, annotation, pageLength, userUnit, originX, originY);
+            if (!link->m_URI.empty())
+                m_HyperLinks.push_back(link);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (!SkippedContent::IsContained(error))
+                throw;
+            m_Unreadable.emplace_back(static_cast<std::uint32_t>(annotation.GetObjNum()), error);
         }
-        auto link = std::make_shared<AnnotationHyperLink>(document, annotation, pageLength, userUnit, originX, originY);
-        if (!link->m_URI.empty())
-            m_HyperLinks.push_back(link);
     }
 }
 

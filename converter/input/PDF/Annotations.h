@@ -16,6 +16,8 @@
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/Util/StringTypes.h"
 
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +81,9 @@ public:
     AnnotationHyperLink::ConstPtr FindHyperLink(double x, double y) const;
 
     std::vector<AnnotationHyperLink::Ptr> m_HyperLinks;
+    // The object number (0 for a direct one) and the failure of every
+    // element passed over because it could not be read.
+    std::vector<std::pair<std::uint32_t, std::exception_ptr>> m_Unreadable;
 };
 
 } // namespace PDF

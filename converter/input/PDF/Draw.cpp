@@ -1,6 +1,7 @@
 #include "converter/input/PDF/Draw.h"
 
 #include "converter/Error.h"
+#include "converter/SkippedContent.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Font.h"
@@ -238,23 +239,76 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
     } end{*this};
 
     ImageConverter::Ptr result;
-    // A page turned by the automatic rotation is drawn again; it cannot turn
-    // more than once, but the loop is bounded all the same.
-    for (int round = 0; round < 4; ++round) {
-        result = DrawPage(page, type, method, monitor, scale);
-        if (type == BackgroundImage || !AutoRotate())
-            break;
+    bool unreadable = false;
+    try {
+        // A page turned by the automatic rotation is drawn again; it cannot
+        // turn more than once, but the loop is bounded all the same.
+        for (int round = 0; round < 4; ++round) {
+            result = DrawPage(page, type, method, monitor, scale);
+            if (type == BackgroundImage || !AutoRotate())
+                break;
+        }
+    } catch (...) {
+        LeavePageEmpty(page, std::current_exception(), type == BackgroundImage);
+        result = nullptr;
+        unreadable = true;
     }
 
-    if (type != BackgroundImage)
+    if (type != BackgroundImage && !unreadable)
         DrawFormWidgets(method);
     CompletePageTokenizationProcess(type);
+    // What the pass skipped goes on the document's record as well.
+    for (const DrawError& skipped : m_Errors) {
+        const char* kind = "content operator";
+        if (skipped.operatorType == 0)
+            kind = "form field";
+        else if (skipped.operatorType == DC::OP_Do)
+            kind = "image or form";
+        else if (skipped.operatorType == DC::OP_BI_ID_EI)
+            kind = "image";
+        else if (skipped.operatorType == DC::OP_Tf ||
+                 (skipped.operatorType >= DC::OP_Tj && skipped.operatorType <= DC::OP_TJ))
+            kind = "font";
+        pDocument->Skipped.Add(page, kind, 0, skipped.code, skipped.library, skipped.zOrder);
+    }
 
     const Options& options = pDocument->ConvOptions;
     if (!bBackgroundPass && options.GetUseAutoRotation() && pPDFPage->GetPageRotationEnabled() &&
         !pPDFPage->GetPageRotationDetermined() && pPDFPage->GetPageKind(monitor) != VUD::Page::PK_IMAGE)
         pPDFPage->SetPageRotationDetermined(true);
     return result;
+}
+
+void Draw::LeavePageEmpty(PageNumber pageNo, const std::exception_ptr& error, bool picture)
+{
+    // A page that cannot be read at all (its dictionary, resources or
+    // content list) is converted as an empty page, so that the other pages
+    // keep their numbers and order; the conversion fails only when no
+    // selected page can be read. A page picture that cannot be drawn is
+    // left out, and the page keeps what its glyph pass found.
+    if (!SkippedContent::IsContained(error))
+        std::rethrow_exception(error);
+    std::shared_ptr<Page> page = pPDFDocument->GetPDFPage(pageNo);
+    if (!page)
+        std::rethrow_exception(error);
+    const std::uint32_t object = page->GetPageDictionary().GetObjNum();
+    if (picture) {
+        pDocument->Skipped.Add(pageNo, "page picture", object, error);
+        return;
+    }
+    pDocument->Skipped.Add(pageNo, "page", object, error);
+    if (NoSelectedPageReadable(*pDocument))
+        std::rethrow_exception(error);
+    aggPath.remove_all();
+    bClipPending = false;
+    PopStatesTo(0);
+    uStackFloor = 0;
+    pPage = page;
+    pPDFPage = page;
+    page->Flush(true, true);
+    page->VUD::Page::Load();
+    delete pGlyphSorter;
+    pGlyphSorter = new GlyphSorter();
 }
 
 ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type, Options::FormConversionMethod method,

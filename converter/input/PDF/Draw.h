@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <list>
 #include <map>
 #include <memory>
@@ -391,6 +392,9 @@ private:
             bool known = false;
             std::uint8_t size = 0;
             UCS2Char unicode = 0;
+            // The second unit of a character beyond U+FFFF (unicode holds
+            // the first), else 0.
+            UCS2Char low = 0;
             double width = 0;
         };
         std::shared_ptr<Font> font;
@@ -545,6 +549,10 @@ private:
     // Pops the saved states down to `depth`.
     void PopStatesTo(std::size_t depth);
     // The page pass of DrawThePage from the start of a (re-)drawing.
+    // Records the failure that ended the drawing of `page` and leaves the
+    // page empty (with `picture`, only its picture); rethrows a failure that
+    // must end the conversion, and one after which no selected page is left.
+    void LeavePageEmpty(PageNumber page, const std::exception_ptr& error, bool picture);
     ImageConverter::Ptr DrawPage(PageNumber page, PageTokenizationType type, Options::FormConversionMethod method,
                                  ProgressMonitor* monitor, double scale);
     ImageConverter::Ptr RenderBackground(double scale);

@@ -454,6 +454,19 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         m.tx = x;
         m.ty = y;
     };
+    // Vertical writing (a -V CMap) advances down the text space's y axis:
+    // mtxText = trans_affine_translation(0, ty) * mtxText.
+    const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
+    auto moveDown = [this](double ty) {
+        mtxText.tx += ty * mtxText.shx;
+        mtxText.ty += ty * mtxText.sy;
+    };
+    auto step = [&](double advance) {
+        if (vertical)
+            moveDown(advance);
+        else
+            move(advance * th);
+    };
     std::u16string units;
     std::size_t i = 0;
     // The numbers before the first string: one move, spacing counted once.
@@ -461,12 +474,12 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         double sum = 0;
         for (; i < count && items[i].bNumber; ++i)
             sum += items[i].dNumber;
-        move(((-sum / 1000.0) * tfs + state.CharSpacing) * th);
+        step((-sum / 1000.0) * tfs + state.CharSpacing);
     }
     while (i < count) {
         if (items[i].bNumber) {
             // Numbers after a string whose last code did not take them.
-            move(((-items[i].dNumber / 1000.0) * tfs + state.CharSpacing) * th);
+            step((-items[i].dNumber / 1000.0) * tfs + state.CharSpacing);
             ++i;
             continue;
         }
@@ -478,6 +491,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             std::size_t size = 1;
             double w0 = 0;
             UCS2Char fontValue = 0;
+            UCS2Char fontLow = 0;
             std::string code;
             if (simple) {
                 // One byte a code: the font's answers are kept per byte.
@@ -488,6 +502,11 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     entry.size = static_cast<std::uint8_t>(std::min<std::size_t>(font.GetCharCodeSize(code), 1));
                     entry.width = font.GetCharWidth_(code);
                     entry.unicode = font.GetUnicodeValue(code);
+                    if (entry.unicode >= 0xD800 && entry.unicode <= 0xDBFF) {
+                        const std::u16string pair = font.GetSupplementaryChar(code);
+                        if (pair.size() == 2)
+                            entry.low = pair[1];
+                    }
                     entry.known = true;
                 }
                 size = entry.size;
@@ -497,6 +516,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 }
                 w0 = entry.width;
                 fontValue = entry.unicode;
+                fontLow = entry.low;
                 code.assign(1, static_cast<char>(byte));
             } else {
                 const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
@@ -509,19 +529,41 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 w0 = font.GetCharWidth_(code);
             }
             UCS2Char u = 0;
+            // The second unit of a character beyond U+FFFF: the glyph
+            // stands for the pair.
+            UCS2Char low = 0;
             if (bActualTextActive && uActualTextUsed < sActualText.size()) {
                 u = sActualText[uActualTextUsed++];
+                if (u >= 0xD800 && u <= 0xDBFF && uActualTextUsed < sActualText.size() &&
+                    sActualText[uActualTextUsed] >= 0xDC00 && sActualText[uActualTextUsed] <= 0xDFFF)
+                    low = sActualText[uActualTextUsed++];
                 if (uActualTextUsed == sActualText.size()) {
                     sActualText.clear();
                     uActualTextUsed = 0;
                 }
+            } else if (simple) {
+                u = fontValue;
+                low = fontLow;
             } else {
-                u = simple ? fontValue : font.GetUnicodeValue(code);
+                u = font.GetUnicodeValue(code);
+                if (u >= 0xD800 && u <= 0xDBFF) {
+                    const std::u16string pair = font.GetSupplementaryChar(code);
+                    if (pair.size() == 2)
+                        low = pair[1];
+                }
             }
-            const std::uint32_t info = CharInfo(u);
-            u = static_cast<UCS2Char>(info & 0xFFFF);
+            // A surrogate without its other half is no character: it is
+            // written as the replacement character.
+            const bool lone = (u >= 0xD800 && u <= 0xDFFF) && !(low && u <= 0xDBFF);
+            const std::uint32_t info = low || lone ? 0 : CharInfo(u);
+            if (!low && !lone)
+                u = static_cast<UCS2Char>(info & 0xFFFF);
             units.clear();
-            if (u != 0) {
+            if (lone) {
+                units.assign(1, u'\xFFFD');
+            } else if (low) {
+                units = {static_cast<char16_t>(u), static_cast<char16_t>(low)};
+            } else if (u != 0) {
                 if (expand && (info & 0x10000u))
                     DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(u, units);
                 else
@@ -533,12 +575,23 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 for (; i < count && items[i].bNumber; ++i)
                     adj += items[i].dNumber;
             }
-            if (collect && !units.empty())
-                EmitGlyph(units, units.size(), w0, angle, scale, type3);
-            else if (countOnly)
+            if (collect && !units.empty()) {
+                if (vertical) {
+                    // The glyph stands centred under the text position and
+                    // reads down the column: a glyph turned by 270 degrees
+                    // whose advance is the vertical displacement.
+                    const agg::trans_affine at = mtxText;
+                    move(-0.5 * tfs);
+                    EmitGlyph(units, units.size(), -w0, (angle + 270) % 360, scale, type3);
+                    mtxText = at;
+                } else {
+                    EmitGlyph(units, units.size(), w0, angle, scale, type3);
+                }
+            } else if (countOnly) {
                 for (const char16_t unit : units)
-                    CountGlyphAngle(unit, angle);
-            move(((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws) * th);
+                    CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
+            }
+            step((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws);
             pos += std::min(size, remaining);
         }
     }

@@ -182,6 +182,19 @@ UCS2Char Font::GetUnicodeValue(const DOD::Std::String& code) const
     return value;
 }
 
+std::u16string Font::GetSupplementaryChar(const DOD::Std::String& code) const
+{
+    if (code.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    try {
+        const DOD::Util::U16String text = m_BasicFont->GetUnicodeChar(code);
+        if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
+            return std::u16string(text.begin(), text.end());
+    } catch (const DOD::Error&) {
+    }
+    return std::u16string();
+}
+
 } // namespace PDF
 } // namespace VUD
 } // namespace Corvanta

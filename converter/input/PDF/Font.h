@@ -37,6 +37,10 @@ public:
     std::size_t GetCharCodeSize(const DOD::Std::String& code) const;
     double GetCharWidth_(const DOD::Std::String& code) const;
     UCS2Char GetUnicodeValue(const DOD::Std::String& code) const;
+    // The character of the code whole: the surrogate pair of a character
+    // beyond U+FFFF that the font maps the code to, else empty (the value
+    // above serves).
+    std::u16string GetSupplementaryChar(const DOD::Std::String& code) const;
 
     const DOD::ADP::Dictionary_FontPtr& GetFontDictionary() const { return m_Font; }
     // The document's caches find the font by this.

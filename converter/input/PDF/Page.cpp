@@ -1,6 +1,7 @@
 #include "converter/input/PDF/Page.h"
 
 #include "converter/Layout/Tokenizer.h"
+#include "converter/SkippedContent.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/BasicContentAnalyzer.h"
 #include "converter/input/PDF/Document.h"
@@ -13,6 +14,7 @@
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_set>
@@ -274,9 +276,25 @@ void Page::Load()
     Bind();
     LinkAnnotations =
         std::make_shared<Annotations>(m_Document, m_Annots, GetPageLength(false), m_UserUnit, OffsetX, OffsetY);
+    for (const auto& unreadable : LinkAnnotations->m_Unreadable)
+        OwnerDocument->Skipped.Add(Number, "annotation", unreadable.first, unreadable.second);
     VUD::Page::Load();
-    if (!m_Content)
-        m_Content = m_Core->GetContent(m_Page);
+    if (!m_Content) {
+        // Content that cannot be read (a stream that does not decode, a
+        // damaged array of streams) leaves the page without content: it
+        // converts as an empty page, and the conversion goes on.
+        try {
+            m_Content = m_Core->GetContent(m_Page);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (!SkippedContent::IsContained(error))
+                throw;
+            m_Content.reset();
+            OwnerDocument->Skipped.Add(Number, "page", static_cast<std::uint32_t>(m_Page.GetObjNum()), error);
+            if (NoSelectedPageReadable(*OwnerDocument))
+                throw;
+        }
+    }
 }
 
 void Page::Unload()
@@ -355,8 +373,19 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
 
     DAL::Content::Ptr content = m_Content;
     const bool loaded = !content;
-    if (loaded)
-        content = m_Core->GetContent(m_Page);
+    if (loaded) {
+        try {
+            content = m_Core->GetContent(m_Page);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (!SkippedContent::IsContained(error))
+                throw;
+            // A page whose content cannot be read renders as the blank page.
+            OwnerDocument->Skipped.Add(Number, "page", static_cast<std::uint32_t>(m_Page.GetObjNum()), error);
+            std::memset(buffer.get(), 0xFF, static_cast<std::size_t>(rowBytes * outH));
+            return buffer;
+        }
+    }
     struct Release {
         DAL::Core& core;
         bool active;

@@ -490,7 +490,12 @@ TEST_F(ConversionThreadTest, KwbConvertWritesReplacesAndKeepsOnCancel)
     const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
     WriteBytes(out, "known bytes");
 
+    // Without -f the existing file is named and kept; with it, replaced.
     KwbConvertRun run = KwbConvert({QStringLiteral("docx"), pdf, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, QStringLiteral("ERR_FILE_EXISTS\n") + out);
+    EXPECT_EQ(ReadBytes(out), "known bytes");
+    run = KwbConvert({QStringLiteral("-f"), QStringLiteral("docx"), pdf, out});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(run.output, QString());
     QByteArray text;
@@ -503,7 +508,7 @@ TEST_F(ConversionThreadTest, KwbConvertWritesReplacesAndKeepsOnCancel)
 
     const QString big = SeveralPagesPdf(300);
     WriteBytes(out, "known bytes");
-    run = KwbConvert({QStringLiteral("--cancel-after"), QStringLiteral("1"), QStringLiteral("docx"), big, out});
+    run = KwbConvert({QStringLiteral("-f"), QStringLiteral("--cancel-after"), QStringLiteral("1"), QStringLiteral("docx"), big, out});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, QStringLiteral("cancelled"));
     EXPECT_EQ(ReadBytes(out), "known bytes");
@@ -527,7 +532,7 @@ TEST_F(ConversionThreadTest, AKilledConversionLeavesTheUsersFile)
     const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
     WriteBytes(out, "known bytes");
     QProcess process;
-    process.start(QStringLiteral(KWBCONVERT_PATH), {QStringLiteral("docx"), big, out});
+    process.start(QStringLiteral(KWBCONVERT_PATH), {QStringLiteral("-f"), QStringLiteral("docx"), big, out});
     ASSERT_TRUE(process.waitForStarted());
     // Killed once its staging folder exists, while the engine writes.
     const bool staging = WaitFor([&] {

@@ -16,6 +16,7 @@
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Options/ConversionOptions.h"
+#include "KWB/StagedOutput.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ConversionDialogCellWidget.h"
 #include "KWB/Widgets/LineEdit.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QMap>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
@@ -518,6 +521,266 @@ TEST_F(MenuRoad, AnEngineErrorIsShownAndTheChosenFileKept)
     EXPECT_TRUE(errors.Texts().first().contains(QStringLiteral("ERR_NO_SELECTION"))) << errors.Texts().first().toStdString();
     EXPECT_EQ(ReadFile(out), "known bytes");
     EXPECT_EQ(Entries(dir), before);
+}
+
+
+// Every file below `dir` (folders as "name/") with its bytes.
+QMap<QString, QByteArray> Tree(const QString& dir, const QString& prefix = QString())
+{
+    QMap<QString, QByteArray> tree;
+    for (const QString& entry : Entries(dir)) {
+        const QString path = QDir(dir).filePath(entry);
+        if (QFileInfo(path).isDir()) {
+            tree.insert(prefix + entry + QLatin1Char('/'), QByteArray());
+            const QMap<QString, QByteArray> below = Tree(path, prefix + entry + QLatin1Char('/'));
+            for (auto it = below.begin(); it != below.end(); ++it)
+                tree.insert(it.key(), it.value());
+        } else {
+            tree.insert(prefix + entry, ReadFile(path));
+        }
+    }
+    return tree;
+}
+
+// One output format as the menus reach it: the action, the cell of its
+// choice dialog, the settings it reads, the answer to its options dialog,
+// and how its names are made.
+struct MenuFormat {
+    const char* name;
+    unsigned action;
+    int choice;
+    int word;  // Word format setting, 0 to leave
+    int excel; // Excel format setting, 0 to leave
+    const char* cad;   // "DXF" or "DWG" for the CAD dialog
+    int image;         // format button of the image dialog, -1 without
+    bool multipage;
+    const char* extension;
+    bool pageFiles;
+    bool padded;
+    bool companion;
+};
+
+class MenuReplace : public MenuRoad, public ::testing::WithParamInterface<MenuFormat> {
+protected:
+    // Triggers the format's action with its dialogs answered.
+    bool ConvertFormat(const MenuFormat& f)
+    {
+        if (f.word)
+            ConversionSettingsScope::Options()->SetMSWordFormat(KWB::MSWordFormat(f.word));
+        if (f.excel)
+            ConversionSettingsScope::Options()->SetMSExcelFormat(KWB::MSExcelFormat(f.excel));
+        std::unique_ptr<Choice> choice(f.choice >= 0 ? new Choice(f.choice) : nullptr);
+        std::unique_ptr<ModalOf<KWB::Convert2AutoCADDialog>> cad;
+        if (f.cad)
+            cad.reset(new ModalOf<KWB::Convert2AutoCADDialog>([&](KWB::Convert2AutoCADDialog* d) {
+                ClickRadio(d, QLatin1String(f.cad));
+                d->GetConvertButton()->click();
+            }));
+        std::unique_ptr<ModalOf<KWB::Convert2ImagesDialog>> images;
+        if (f.image >= 0)
+            images.reset(new ModalOf<KWB::Convert2ImagesDialog>([&](KWB::Convert2ImagesDialog* d) {
+                d->GetFormatButton(f.image)->click();
+                d->GetSizeByButton(0)->click();
+                d->GetWidthBox()->setValue(200);
+                if (d->GetMultipageBox()->isEnabled())
+                    d->GetMultipageBox()->setChecked(f.multipage);
+                d->GetConvertButton()->click();
+            }));
+        return Convert(f.action);
+    }
+};
+
+// For a one-page and a twelve-page document: with a file of the user's at
+// every name the job writes, the question names them (ten, then "..."), No
+// leaves every byte as it was, Yes replaces exactly those names.
+TEST_P(MenuReplace, TheQuestionNamesWhatIsWrittenAndYesReplacesExactlyThat)
+{
+    const MenuFormat f = GetParam();
+    for (int pages : {1, 12}) {
+        SCOPED_TRACE(pages);
+        ASSERT_TRUE(OpenAndSelectAll(SeveralPagesPdf(pages)));
+        const QString dir = NewFolder(QStringLiteral("replace"));
+        const QString chosen = QDir(dir).filePath(QStringLiteral("out.") + QLatin1String(f.extension));
+        QStringList names;
+        if (f.pageFiles && pages > 1) {
+            for (int n = 1; n <= pages; ++n)
+                names << QStringLiteral("out_%1.%2").arg(n, f.padded ? 2 : 1, 10, QLatin1Char('0')).arg(QLatin1String(f.extension));
+        } else {
+            names << QFileInfo(chosen).fileName();
+        }
+        if (f.companion)
+            names << QStringLiteral("out_files");
+        for (const QString& name : names) {
+            const QString path = QDir(dir).filePath(name);
+            if (name.endsWith(QLatin1String("_files"))) {
+                ASSERT_TRUE(QDir().mkdir(path));
+            } else {
+                ASSERT_TRUE(WriteFile(path, "user's " + name.toUtf8()));
+            }
+        }
+        ASSERT_TRUE(WriteFile(QDir(dir).filePath(QStringLiteral("unrelated.txt")), "unrelated"));
+        const QMap<QString, QByteArray> before = Tree(dir);
+
+        {
+            Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); },
+                           [](QFileDialog* p) { Panels::Cancel(p); }});
+            Questions questions(KWB::KWBNo);
+            ASSERT_TRUE(ConvertFormat(f));
+            EXPECT_EQ(panels.Count(), 2);
+            ASSERT_EQ(questions.texts.size(), 1);
+            const QStringList lines = questions.texts.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (names.size() == 1) {
+                EXPECT_EQ(lines, (QStringList{names.first() + QStringLiteral(" already exists."),
+                                              QStringLiteral("Do you want to replace it?")}));
+            } else {
+                QStringList expected{QStringLiteral("Folowing files already exists. Do you want to replace them?")};
+                expected << names.mid(0, 10);
+                if (names.size() > 10)
+                    expected << QStringLiteral("...");
+                EXPECT_EQ(lines, expected);
+            }
+            EXPECT_EQ(Tree(dir), before);
+        }
+        {
+            Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); }});
+            Questions questions(KWB::KWBYes);
+            ErrorBoxes errors;
+            ASSERT_TRUE(ConvertFormat(f));
+            EXPECT_EQ(questions.texts.size(), 1);
+            EXPECT_EQ(errors.Count(), 0) << errors.Texts().join(' ').toStdString();
+            QStringList expected = names;
+            expected << QStringLiteral("unrelated.txt");
+            expected.sort();
+            EXPECT_EQ(Entries(dir), expected);
+            for (const QString& name : names) {
+                if (!name.endsWith(QLatin1String("_files"))) {
+                    EXPECT_NE(ReadFile(QDir(dir).filePath(name)), "user's " + name.toUtf8()) << name.toStdString();
+                }
+            }
+            EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("unrelated.txt"))), "unrelated");
+        }
+    }
+}
+
+// The page-file formats other than DXF ({"png", 83, -1, 0, 0, nullptr, 2,
+// false, "png", true, true, false}, the same for dwg, bmp, jpg, gif, tif)
+// join this table once their writers take their file names from the
+// engine's naming function.
+const MenuFormat kMenuFormats[] = {
+    // name          act ch word excel cad    img  multi ext     pages  padded companion
+    {"docx",         73, -1, 2, 0, nullptr, -1, false, "docx", false, false, false},
+    {"docx_frames",  75, -1, 2, 0, nullptr, -1, false, "docx", false, false, false},
+    {"rtf",          73, -1, 1, 0, nullptr, -1, false, "rtf",  false, false, false},
+    {"rtf_frames",   75, -1, 1, 0, nullptr, -1, false, "rtf",  false, false, false},
+    {"xlsx",         72, 0, 0, int(KWB::MSExcelFormat2007), nullptr, -1, false, "xlsx", false, false, false},
+    {"csv",          72, 0, 0, int(KWB::MSExcelFormatCSV), nullptr, -1, false, "csv", false, false, false},
+    {"ods",          78, 0, 0, 0, nullptr, -1, false, "ods",  false, false, false},
+    {"odt",          78, 1, 0, 0, nullptr, -1, false, "odt",  false, false, false},
+    {"odp",          78, 2, 0, 0, nullptr, -1, false, "odp",  false, false, false},
+    {"pptx",         76, -1, 0, 0, nullptr, -1, false, "pptx", false, false, false},
+    {"html",         79, -1, 0, 0, nullptr, -1, false, "html", false, false, true},
+    {"txt",          81, -1, 0, 0, nullptr, -1, false, "txt",  false, false, false},
+    {"dxf",          80, -1, 0, 0, "DXF", -1, false, "dxf", true, false, false},
+    {"gif_all",      83, -1, 0, 0, nullptr, 3, true, "gif", false, false, false},
+    {"tif_all",      83, -1, 0, 0, nullptr, 4, true, "tif", false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, MenuReplace, ::testing::ValuesIn(kMenuFormats),
+                         [](const ::testing::TestParamInfo<MenuFormat>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuRoad, TheDocumentAndAFolderOfTheUsersAreNeverOutputs)
+{
+    // A text document converted to text under its own name: refused, the
+    // panel reopens, the file stays as it was.
+    const QString dir = NewFolder(QStringLiteral("road-own"));
+    const QString notes = QDir(dir).filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteFile(notes, "Some notes of the user\nline two\n"));
+    ASSERT_TRUE(OpenAndSelectAll(notes));
+    const QMap<QString, QByteArray> before = Tree(dir);
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, notes); }, [](QFileDialog* p) { Panels::Cancel(p); }});
+        Questions questions(KWB::KWBYes);
+        ErrorBoxes errors;
+        ASSERT_TRUE(Convert(81));
+        EXPECT_EQ(panels.Count(), 2);
+        EXPECT_TRUE(questions.texts.isEmpty());
+        ASSERT_EQ(errors.Count(), 1);
+        EXPECT_EQ(errors.Texts().first().trimmed().toStdString(),
+                  ("The document cannot be converted into its own file: " + notes).toStdString());
+        EXPECT_EQ(Tree(dir), before);
+    }
+
+    // An HTML file's folder that holds a file of the user's: refused with
+    // its reason, nothing written, the user's file kept.
+    ASSERT_TRUE(OpenAndSelectAll(SeveralPagesPdf(2)));
+    const QString folder = QDir(dir).filePath(QStringLiteral("page_files"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(WriteFile(QDir(folder).filePath(QStringLiteral("mine.txt")), "mine"));
+    const QMap<QString, QByteArray> withFolder = Tree(dir);
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, QDir(dir).filePath(QStringLiteral("page.html"))); },
+                   [](QFileDialog* p) { Panels::Cancel(p); }});
+    Questions questions(KWB::KWBYes);
+    ErrorBoxes errors;
+    ASSERT_TRUE(Convert(79));
+    EXPECT_EQ(panels.Count(), 2);
+    EXPECT_TRUE(questions.texts.isEmpty());
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_TRUE(errors.Texts().first().startsWith(QStringLiteral("The folder ") + folder + QStringLiteral(" holds other files.")))
+        << errors.Texts().first().toStdString();
+    EXPECT_EQ(Tree(dir), withFolder);
+}
+
+// Closing the tab, or the window, while the document converts: the job is
+// cancelled as by its Cancel button and waited for, nothing is put in place,
+// and nothing more is shown about the closed document.
+TEST_F(MenuRoad, ClosingWhileConvertingCancelsAndKeepsEveryFile)
+{
+    for (const bool wholeWindow : {false, true}) {
+        SCOPED_TRACE(wholeWindow);
+        ASSERT_TRUE(OpenAndSelectAll(SeveralPagesPdf(400)));
+        const QString dir = NewFolder(QStringLiteral("road-close"));
+        const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
+        ASSERT_TRUE(WriteFile(out, "known bytes"));
+        const QMap<QString, QByteArray> before = Tree(dir);
+        ConversionSettingsScope::Options()->SetMSWordFormat(KWB::MSWordFormat2007);
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+        Questions questions(KWB::KWBYes);
+        QStringList infos;
+        ModalWatch<KWB::InfoMessageDialog> info(
+            [&](KWB::InfoMessageDialog* box) {
+                infos << box->GetMessageLabel()->text();
+                box->GetOkButton()->click();
+                return true;
+            },
+            0);
+        QPointer<KWB::AsyncDocumentConverter> thread = m_doc->GetAsyncConverter();
+        bool staged = false;
+        QObject::connect(thread, &KWB::AsyncDocumentConverter::Progress, [&] {
+            staged = staged || !Entries(dir).filter(QLatin1String(KWB::StagedOutput::StagingPrefix())).isEmpty();
+        });
+        A(73)->trigger();
+        ASSERT_TRUE(WaitFor([&] { return staged; }));
+        ASSERT_TRUE(thread->isRunning());
+        const int tabs = Tabs()->count();
+        if (wholeWindow) {
+            EXPECT_TRUE(Window()->close());
+        } else {
+            EXPECT_TRUE(Tabs()->CloseTab(Tabs()->indexOf(m_view), false));
+        }
+        // Cancelled and waited for before the tab went.
+        if (thread) {
+            EXPECT_FALSE(thread->isRunning());
+        }
+        m_doc = nullptr;
+        m_view = nullptr;
+        QApplication::processEvents();
+        WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(infos.isEmpty()) << infos.join(' ').toStdString();
+        EXPECT_EQ(Tree(dir), before);
+        if (wholeWindow)
+            break;
+        EXPECT_EQ(Tabs()->count(), tabs - 1);
+    }
 }
 
 } // namespace

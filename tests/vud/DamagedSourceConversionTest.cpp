@@ -1,0 +1,385 @@
+// Conversions, in every format vudconvert offers, of sources that other
+// readers read although parts of them are damaged or unusual: glyphs with
+// negative advances (vertical writing through a -V CMap, kerning that steps
+// back further than the glyph is wide), annotations without the rectangle
+// their type requires, and a page whose content stream does not inflate.
+// Each page converts with what can be read, what was left out is reported
+// on standard error ("skipped: N pages", then one line per item), and a
+// conversion fails only when no selected page can be read. The text of each
+// page is compared with pdftotext's.
+
+#include "PDFSourceTestSupport.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "support/WordSimilarity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ReadFile;
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::PdfWriter;
+
+const char kHelvetica[] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+
+std::string Text(const std::string& words, int y = 700)
+{
+    return "BT /F1 12 Tf 72 " + std::to_string(y) + " Td (" + words + ") Tj ET";
+}
+
+// Pages of Helvetica text, one content stream each; `extra` objects are
+// numbered from 20, `pageEntries` are added to each page by index.
+std::string Pages(const std::vector<std::string>& contents, const std::vector<std::string>& pageEntries = {},
+                  const std::vector<std::pair<int, std::string>>& extra = {},
+                  const std::vector<std::string>& filters = {})
+{
+    PdfWriter w;
+    std::string kids;
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        kids += std::to_string(3 + 2 * i) + " 0 R ";
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) + " >>");
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const int page = static_cast<int>(3 + 2 * i);
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                           " 0 R /Resources << /Font << /F1 19 0 R /F2 18 0 R >> >> " +
+                           (i < pageEntries.size() ? pageEntries[i] : "") + " >>");
+        w.Stream(page + 1, i < filters.size() ? filters[i] : "", contents[i]);
+    }
+    w.Object(19, kHelvetica);
+    for (const auto& object : extra)
+        w.Object(object.first, object.second);
+    return w.Finish();
+}
+
+// A composite font over DejaVu Sans (not embedded) whose ToUnicode map gives
+// CID n the n-th character of `chars`, written with `encoding`.
+std::vector<std::pair<int, std::string>> CompositeFont(const std::string& encoding, const std::vector<unsigned>& chars)
+{
+    std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
+                       "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /U def 1 begincodespacerange <0000> "
+                       "<FFFF> endcodespacerange " +
+                       std::to_string(chars.size()) + " beginbfchar\n";
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "<%04zX> <%04X>\n", i + 1, chars[i]);
+        cmap += line;
+    }
+    cmap += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    return {
+        {18, "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /" + encoding +
+                 " /DescendantFonts [21 0 R] /ToUnicode 22 0 R >>"},
+        {21, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+             "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 23 0 R /DW 1000 /CIDToGIDMap /Identity >>"},
+        {22, "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream"},
+        {23, "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+             "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"},
+    };
+}
+
+// The CIDs first to last as one hex string, or, with `between`, as one
+// string each with `between` after all but the last (a TJ array's body).
+std::string Cids(std::size_t first, std::size_t last, const std::string& between = "")
+{
+    std::string out = between.empty() ? "<" : "";
+    for (std::size_t i = first; i <= last; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%04zX", i);
+        out += between.empty() ? std::string(code) : "<" + std::string(code) + ">" + (i < last ? between : "");
+    }
+    return between.empty() ? out + ">" : out;
+}
+
+// Page 1: Japanese set vertically in two columns (a -V CMap: every advance
+// is negative, down the page). Page 2: the same characters set horizontally
+// with a kerning of -100 per glyph, a line of words, and a Latin line whose
+// kerning steps back further than each glyph is wide.
+std::string NegativeAdvances()
+{
+    const std::vector<unsigned> chars = {0x65E5, 0x672C, 0x8A9E, 0x7E26, 0x66F8, 0x304D, 0x306E, 0x6587, 0x7AE0};
+    std::vector<std::pair<int, std::string>> extra = CompositeFont("Identity-V", chars);
+    // The same map again, written horizontally.
+    std::vector<std::pair<int, std::string>> horizontal = CompositeFont("Identity-H", chars);
+    horizontal[0].first = 24;
+    extra.push_back(horizontal[0]);
+    const std::string vertical = "BT /F2 20 Tf 1 0 0 1 400 700 Tm " + Cids(1, 9) +
+                                 " Tj ET\n"
+                                 "BT /F2 20 Tf 1 0 0 1 350 700 Tm " +
+                                 Cids(1, 5) + " Tj ET";
+    const std::string across = "BT /F3 14 Tf 72 600 Td [" + Cids(1, 9, " -100 ") +
+                               "] TJ ET\n"
+                               "BT /F1 12 Tf 72 500 Td (Plain words here) Tj ET\n"
+                               "BT /F1 12 Tf 72 400 Td [(k) 1500 (e) 1500 (r) 1500 (n)] TJ ET";
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    const std::string resources = "/Resources << /Font << /F1 19 0 R /F2 18 0 R /F3 24 0 R >> >> >>";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R " + resources);
+    w.Stream(4, "", vertical);
+    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R " + resources);
+    w.Stream(6, "", across);
+    w.Object(19, kHelvetica);
+    for (const auto& object : extra)
+        w.Object(object.first, object.second);
+    return w.Finish();
+}
+
+// Page 2 holds an Ink and a Popup annotation without /Rect and a web link.
+std::string AnnotationsWithoutRect()
+{
+    return Pages({Text("first page words"), Text("second page words"), Text("third page words")},
+                 {"", "/Annots [20 0 R 21 0 R 22 0 R]", ""},
+                 {{20, "<< /Type /Annot /Subtype /Ink /InkList [[100 100 200 200]] /Popup 21 0 R >>"},
+                  {21, "<< /Type /Annot /Subtype /Popup /Open false >>"},
+                  {22, "<< /Type /Annot /Subtype /Link /Rect [70 690 200 715] /A << /S /URI /URI "
+                       "(http://example.com/) >> >>"}});
+}
+
+const std::string kNotDeflate = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
+
+// Page 2's content stream does not inflate.
+std::string UninflatablePage()
+{
+    return Pages({Text("first page words"), kNotDeflate, Text("third page words")}, {}, {},
+                 {"", "/Filter /FlateDecode", ""});
+}
+
+// The words of each page of pdftotext's text (pages end with a form feed).
+std::vector<Corvanta::TestSupport::Words> PageWords(const std::string& text)
+{
+    std::vector<Corvanta::TestSupport::Words> pages;
+    std::istringstream in(text);
+    for (std::string piece; std::getline(in, piece, '\f');)
+        pages.push_back(Corvanta::TestSupport::NormalisedWordsOf(piece));
+    while (!pages.empty() && pages.back().empty())
+        pages.pop_back();
+    return pages;
+}
+
+struct Fixture {
+    const char* name;
+    std::string (*make)();
+    // What vudconvert prints on standard error, line by line (in any order).
+    std::vector<std::string> skipped;
+};
+
+const Fixture kFixtures[] = {
+    {"negative-advances", NegativeAdvances, {}},
+    {"annotations-without-rect",
+     AnnotationsWithoutRect,
+     {"skipped: 0 pages", "skipped: page 2 annotation (object 20): ERR_PDF_OBJECT_DAMAGED",
+      "skipped: page 2 annotation (object 21): ERR_PDF_OBJECT_DAMAGED"}},
+    {"uninflatable-page", UninflatablePage, {"skipped: 1 pages", "skipped: page 2 page (object 5): ERR_PDF_STREAM_CORRUPTED"}},
+};
+
+struct Converted {
+    int status = -1;
+    std::string out;  // standard output: the error code's name on failure
+    std::string err;  // standard error
+};
+
+Converted Convert(const std::string& format, const std::string& pdf, const std::string& target)
+{
+    // Standard error comes with standard output; its lines are told apart
+    // by their prefix.
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, target});
+    Converted c;
+    c.status = r.status;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);)
+        (line.rfind("skipped: ", 0) == 0 ? c.err : c.out) += line + "\n";
+    return c;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class DamagedSourceConversion : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
+{
+    const std::string format = GetParam();
+    ScratchDir dir;
+    for (const Fixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.name);
+        const std::string pdf = dir / (std::string(fixture.name) + ".pdf");
+        WriteFile(pdf, fixture.make());
+        std::string target = dir / (std::string(fixture.name) + "-" + format);
+        if (format == "png")
+            target = dir / (std::string(fixture.name) + "-page");
+        const Converted c = Convert(format, pdf, target);
+        EXPECT_EQ(c.status, 0) << c.out;
+        EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
+        // The page images are rendered without reading the annotations.
+        std::vector<std::string> expected;
+        for (const std::string& line : fixture.skipped)
+            if (format != "png" || line.find(" annotation ") == std::string::npos)
+                expected.push_back(line);
+        if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
+            expected.clear();
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Lines(c.err), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedSourceConversion,
+                         ::testing::Values("txt", "txt-memory", "rtf", "rtf-simple", "rtf-frames", "docx",
+                                           "docx-frames", "odt", "pptx", "odp", "html", "xml", "xls", "xlsx", "ods",
+                                           "xml2003", "csv", "csv-text", "preview", "fixed-xls", "fixed-csv", "dxf",
+                                           "png", "searchable-pdf"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == '-')
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(DamagedSourceText, EachPageReadsAsPdftotextReadsIt)
+{
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    ScratchDir dir;
+    for (const Fixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.name);
+        const std::string pdf = dir / (std::string(fixture.name) + ".pdf");
+        WriteFile(pdf, fixture.make());
+        const TestTools::Result peer = TestTools::Run({"pdftotext", "-q", pdf, "-"});
+        const auto expected = PageWords(peer.output);
+        ASSERT_FALSE(expected.empty());
+        for (std::size_t p = 0; p < expected.size(); ++p) {
+            // One conversion per page: the text file has no page breaks. An
+            // empty page keeps its place.
+            const std::string out = dir / (std::string(fixture.name) + "-" + std::to_string(p + 1) + ".txt");
+            const std::string range = std::to_string(p + 1) + "-" + std::to_string(p + 1);
+            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out});
+            if (r.status != 0) {
+                // Converted alone, a page that cannot be read fails the
+                // conversion: pdftotext finds no text there either.
+                EXPECT_TRUE(expected[p].empty()) << r.output;
+                EXPECT_EQ(r.output, "ERR_PDF_STREAM_CORRUPTED\n");
+                continue;
+            }
+            const auto ours = PageWords(ReadFile(out));
+            const Corvanta::TestSupport::Words words = ours.empty() ? Corvanta::TestSupport::Words() : ours[0];
+            auto sorted = [](Corvanta::TestSupport::Words w) {
+                std::sort(w.begin(), w.end());
+                return w;
+            };
+            // Columns of vertical writing may come in either order: the
+            // words are compared as a set, and in order.
+            EXPECT_EQ(sorted(words), sorted(expected[p])) << "page " << p + 1;
+            EXPECT_GE(Corvanta::TestSupport::Similarity(words, expected[p]), 0.5) << "page " << p + 1;
+        }
+    }
+}
+
+TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
+{
+    ScratchDir dir;
+    const struct {
+        const char* name;
+        std::string pdf;
+        int status;
+        const char* output;
+    } cases[] = {
+        {"one unreadable page", Pages({kNotDeflate}, {}, {}, {"/Filter /FlateDecode"}), 1,
+         "ERR_PDF_STREAM_CORRUPTED\n"},
+        {"every page unreadable", Pages({kNotDeflate, kNotDeflate}, {}, {}, {"/Filter /FlateDecode", "/Filter /FlateDecode"}),
+         1, "ERR_PDF_STREAM_CORRUPTED\n"},
+        {"one of two readable", Pages({kNotDeflate, Text("second")}, {}, {}, {"/Filter /FlateDecode"}), 0,
+         "skipped: 1 pages\nskipped: page 1 page (object 3): ERR_PDF_STREAM_CORRUPTED\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = dir / "in.pdf";
+        WriteFile(pdf, c.pdf);
+        for (const char* format : {"txt", "docx", "xlsx"}) {
+            SCOPED_TRACE(format);
+            const std::string target = dir / (std::string("out.") + format);
+            std::remove(target.c_str());
+            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, target});
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_EQ(r.output, c.output);
+            EXPECT_EQ(Corvanta::TestSupport::Exists(target), c.status == 0);
+        }
+    }
+}
+
+TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
+{
+    // A node or page listed twice is shown twice, as pdftotext shows it; a
+    // node inside itself is a loop, dropped with what lies under it. The
+    // conversion's pages are vuddump's, and the text of each is its own.
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    const auto page = [](int n, int parent) {
+        return "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 612 792] /Contents " +
+               std::to_string(n + 100) + " 0 R /Resources << /Font << /F1 19 0 R >> >> >>";
+    };
+    const struct {
+        const char* name;
+        std::string kids;
+        std::vector<std::pair<int, std::string>> nodes;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"node listed twice", "3 0 R 4 0 R 5 0 R 5 0 R",
+         {{5, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R] /Count 1 >>"}},
+         {"alpha", "beta", "gamma", "gamma"}},
+        {"page listed twice", "3 0 R 4 0 R 3 0 R", {}, {"alpha", "beta", "alpha"}},
+        {"node inside itself", "3 0 R 5 0 R 4 0 R",
+         {{5, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 5 0 R] /Count 2 >>"}},
+         {"alpha", "gamma", "beta"}},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [" + c.kids + "] /Count " + std::to_string(c.words.size()) + " >>");
+        const char* texts[] = {"alpha", "beta", "", "gamma"};
+        for (int n : {3, 4, 6}) {
+            w.Object(n, page(n, n == 6 ? 5 : 2));
+            w.Stream(n + 100, "", Text(texts[n - 3]));
+        }
+        for (const auto& node : c.nodes)
+            w.Object(node.first, node.second);
+        w.Object(19, kHelvetica);
+        const std::string pdf = dir / "tree.pdf";
+        WriteFile(pdf, w.Finish());
+        const auto peer = PageWords(TestTools::Run({"pdftotext", "-q", pdf, "-"}).output);
+        ASSERT_EQ(peer.size(), c.words.size());
+        for (std::size_t p = 0; p < peer.size(); ++p)
+            EXPECT_EQ(peer[p], Corvanta::TestSupport::Words{c.words[p]}) << p;
+        const std::string dump = TestTools::Run({VUDDUMP_PATH, pdf}).output;
+        std::size_t pages = 0;
+        for (std::size_t at = dump.find("page\t"); at != std::string::npos; at = dump.find("\npage\t", at + 1))
+            ++pages;
+        EXPECT_EQ(pages, c.words.size()) << dump;
+        for (std::size_t p = 0; p < c.words.size(); ++p) {
+            const std::string out = dir / ("page-" + std::to_string(p) + ".txt");
+            std::remove(out.c_str());
+            const std::string range = std::to_string(p + 1) + "-" + std::to_string(p + 1);
+            ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status, 0);
+            EXPECT_EQ(PageWords(ReadFile(out)), std::vector<Corvanta::TestSupport::Words>{{c.words[p]}}) << p;
+        }
+    }
+}
+
+} // namespace
