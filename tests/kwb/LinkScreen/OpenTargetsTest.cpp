@@ -104,6 +104,7 @@ std::vector<Case> Cases()
         {"WAV named .jar, attachment", Attachment, "sound.jar", kWav, "", false, SystemFile, "wav"},
         {"WAV named .jar, go-to target", Link, "sound.jar", kWav, "", true, OwnFile, ""},
         {"MP3 clip of the table's type", Screen, "song.mp3", kMp3, "audio/mpeg3", false, SystemFile, "mp3"},
+        {"MP3 clip without type", Screen, "track.dat", kMp3, "", false, SystemFile, "mp3"},
         {"MP3 clip claiming to be video", Screen, "song.mp4", kMp3, "video/mp4", true, SystemFile, "mp3"},
         {"AVI clip without type", Screen, "clip.avi", kAvi, "", false, SystemFile, "avi"},
         {"MP4 clip without type", Screen, "clip.dat", kMp4, "", false, SystemFile, "mp4"},
