@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRect>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1087,6 +1088,28 @@ int PageCount(const QString& pdf)
     return at < 0 ? -1 : info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed().toInt();
 }
 
+QStringList Repeated(int times, const QString& text)
+{
+    QStringList list;
+    while (list.size() < times)
+        list << text;
+    return list;
+}
+
+// The size of each page in points, as pdfinfo gives it ("595 x 842").
+QStringList PageSizes(const QString& pdf)
+{
+    QByteArray info;
+    QStringList sizes;
+    if (!RunProgram("pdfinfo", {"-f", "1", "-l", "1000", pdf}, &info))
+        return sizes;
+    const QRegularExpression line(QStringLiteral("^Page +\\d+ size: +([0-9.]+ x [0-9.]+) pts"),
+                                  QRegularExpression::MultilineOption);
+    for (QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(info)); it.hasNext();)
+        sizes << it.next().captured(1);
+    return sizes;
+}
+
 } // namespace
 
 // The set-up script run twice and then with --remove against a scheduler of
@@ -1276,8 +1299,11 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
     const QByteArray twoPages = "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
                                 "72 700 moveto (PDF page one) show showpage\n72 700 moveto (PDF page two) show showpage\n";
     ASSERT_TRUE(WriteFile(docs + "/two.ps", twoPages, 0644));
-    ASSERT_TRUE(RunProgram("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + docs + "/two.pdf", docs + "/two.ps"}));
+    // The PDF is US Letter, the queue's default is A4: the PDF keeps its own
+    // size, everything without one gets the queue's.
+    ASSERT_TRUE(RunProgram("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite", "-sPAPERSIZE=letter",
+                                  "-dFIXEDMEDIA", "-sOutputFile=" + docs + "/two.pdf", docs + "/two.ps"}));
+    ASSERT_EQ(PageSizes(docs + "/two.pdf"), Repeated(2, "612 x 792"));
     ::chmod(QFile::encodeName(docs + "/two.pdf").constData(), 0644);
     const QByteArray figure = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n"
                               "/Helvetica findfont 20 scalefont setfont 72 700 moveto (Page with a figure) show\n"
@@ -1293,17 +1319,19 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         std::vector<std::string> args;
         QString pdf; // the PDF's name
         int pages;
+        QString pageSize; // of every page, in points
         QStringList texts;
     } jobs[] = {
-        {"text", {"-t", "Letter", (docs + "/letter.txt").toStdString()}, "Letter.pdf", 1,
+        {"text", {"-t", "Letter", (docs + "/letter.txt").toStdString()}, "Letter.pdf", 1, "595 x 842",
          {"Hello from the text job", "Second line of text"}},
-        {"PDF", {"-t", "Two pages", (docs + "/two.pdf").toStdString()}, "Two pages.pdf", 2,
+        {"PDF", {"-t", "Two pages", (docs + "/two.pdf").toStdString()}, "Two pages.pdf", 2, "612 x 792",
          {"PDF page one", "PDF page two"}},
         {"PostScript with a figure", {"-t", "Figure", (docs + "/figure.ps").toStdString()}, "Figure.pdf", 3,
-         {"Page with a figure", "After the figure", "Third page"}},
-        {"empty title", {"-t", "", (docs + "/two.ps").toStdString()}, "", 2, {"PDF page two"}},
+         "595 x 842", {"Page with a figure", "After the figure", "Third page"}},
+        {"empty title", {"-t", "", (docs + "/two.ps").toStdString()}, "Document.pdf", 2, "595 x 842",
+         {"PDF page two"}},
         {"two files in one job", {"-t", "Both", (docs + "/two.ps").toStdString(), (docs + "/figure.ps").toStdString()},
-         "Both.pdf", 5, {"PDF page one", "After the figure", "Third page"}},
+         "Both.pdf", 5, "595 x 842", {"PDF page one", "After the figure", "Third page"}},
     };
     int made = 0;
     for (const Job& job : jobs) {
@@ -1318,9 +1346,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         for (const QString& name : a.PDFs())
             if (!before.contains(name))
                 pdf = name;
-        if (!job.pdf.isEmpty()) {
-            EXPECT_EQ(pdf, job.pdf);
-        }
+        EXPECT_EQ(pdf, job.pdf);
         const QString path = a.out + "/" + pdf;
         // The relay may still be writing it: its spool file goes last.
         EXPECT_TRUE(WaitFor([&] { return QDir(QString::fromStdString(scheduler.SpoolDir()) + "corvtest")
@@ -1328,6 +1354,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
                                              .isEmpty(); },
                             30000));
         EXPECT_EQ(PageCount(path), job.pages) << scheduler.LogTail();
+        EXPECT_EQ(PageSizes(path), Repeated(job.pages, job.pageSize));
         QByteArray text;
         ASSERT_TRUE(RunProgram("pdftotext", {path, "-"}, &text));
         for (const QString& expected : job.texts)
