@@ -20,8 +20,12 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +106,54 @@ auto Guarded(const char* function, unsigned int line, Operation&& operation) -> 
     }
 }
 
+// A folder made in place of the usual one is named after the usual one's
+// first level, " kwb", the process id in 8 hexadecimal digits, "_" and six
+// characters of mkdtemp's; `pid` receives the id.
+bool IsFallbackFolderName(const std::string& name, const std::string& userLevel, pid_t& pid)
+{
+    const std::string start = userLevel + " kwb";
+    if (name.size() != start.size() + 8 + 1 + 6 || name.compare(0, start.size(), start) != 0 ||
+        name[start.size() + 8] != '_')
+        return false;
+    unsigned long value = 0;
+    for (std::size_t i = start.size(); i < start.size() + 8; ++i) {
+        const char c = name[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value * 16 + unsigned(digit);
+    }
+    pid = pid_t(value);
+    return value > 0 && value <= 0x7fffffffUL;
+}
+
+// Removes the folders that programs of this user which no longer run made in
+// place of the usual one below `base`, with what they hold. Anything else
+// under such a name (another user's, a link, a file) is left alone.
+void RemoveEndedProcessesFallbackFolders(const std::string& base, const std::string& userLevel)
+{
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> ended;
+    while (const dirent* entry = ::readdir(dir)) {
+        pid_t pid = 0;
+        if (!IsFallbackFolderName(entry->d_name, userLevel, pid) || pid == ::getpid())
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            ended.push_back(base + entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& path : ended) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+}
+
 } // namespace
 
 void InitFileSystem()
@@ -125,12 +177,19 @@ void InitFileSystem(const std::wstring& baseDirPath)
             "KWB",
             Version().toStdString(),
         };
+        // Folders that killed programs of the user made in place of the
+        // usual one hold what those left; they go first.
+        RemoveEndedProcessesFallbackFolders(base, parts[0]);
         std::string dir;
         if (int err = Platform::MakePrivateDirs(base, parts, dir)) {
             // The usual folder is not a private one of the user's own (it
             // may have been made by somebody else under the user's name): a
-            // fresh private one of this process serves instead.
-            std::string pattern = base + parts[0] + " XXXXXX";
+            // fresh private one of this process serves instead, named with
+            // the process id so that a later start can tell when its program
+            // has ended.
+            char pid[16];
+            std::snprintf(pid, sizeof pid, "%08x", unsigned(::getpid()));
+            std::string pattern = base + parts[0] + " kwb" + pid + "_XXXXXX";
             if (!::mkdtemp(pattern.data()))
                 throw Error(ERR_ACCESS_DENIED, CORVANTA_HERE, err);
             dir = pattern + "/";
@@ -141,10 +200,9 @@ void InitFileSystem(const std::wstring& baseDirPath)
                     .arg(QString::fromStdString(base + parts[0] + "/" + parts[1] + "/" + parts[2]),
                          QString::fromLocal8Bit(std::strerror(err)), QString::fromStdString(dir));
         }
-        // Also starts the name counter at a value drawn from the system.
+        // Also starts the name counter at a value drawn from the system, and
+        // removes what programs of this user that were killed left behind.
         Temp().SetDirPathLocked(dir, CORVANTA_HERE);
-        // What programs of this user that were killed left behind.
-        fs.RemoveEndedProcessesFiles();
     }
     const QString userData = GetUserDataDirPath(true);
     CreateDir(userData.toStdWString());

@@ -26,11 +26,14 @@ namespace KWB {
 // level of the folder is made private: a directory of the effective user,
 // mode 0700, not a symbolic link. When a level cannot be made so (somebody
 // else made it), nothing is created through it: a fresh private folder
-// "/var/tmp/Corvanta Software (login) XXXXXX" (mkdtemp) serves this process
-// instead, removed again by UnInitFileSystem, and GetTempDirFallbackReason
-// says why, for the log and the user; ERR_ACCESS_DENIED with the error number
-// only when that folder cannot be made either. Entries that programs of the
-// user which no longer run left in the folder are removed.
+// "/var/tmp/Corvanta Software (login) kwb<pid>_XXXXXX" (mkdtemp, the process
+// id in 8 hexadecimal digits) serves this process instead, removed again by
+// UnInitFileSystem, and GetTempDirFallbackReason says why, for the log and
+// the user; ERR_ACCESS_DENIED with the error number only when that folder
+// cannot be made either. What programs of the user which no longer run left
+// is removed: their entries in the folder, and the folders of their own they
+// made in place of it (the user's own directories of that name whose process
+// has ended).
 // ERR_INCONSISTENCY when already set up; ERR_UNKNOWN (the user id as system
 // error code) when the effective user has no user-database entry. When only
 // the user data directory fails, the temporary folder stays set up.

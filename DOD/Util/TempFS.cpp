@@ -58,6 +58,7 @@ void TempFS::SetDirPath(const std::string& given)
     }
     m_dirPath = path;
     SeedCounter();
+    RemoveEndedProcessesFiles();
 }
 
 std::string TempFS::DefaultDirPath() const

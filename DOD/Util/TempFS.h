@@ -99,7 +99,10 @@ public:
     // A non-empty `given` folder becomes the folder path ("/" appended when
     // missing), neither created nor tested. An empty one selects the default
     // folder below the system temporary directory, which is made private to
-    // the user (see platform/System/PrivateTemp.h). Also seeds the counter.
+    // the user (see platform/System/PrivateTemp.h). Also seeds the counter,
+    // and removes what processes of this name prefix that no longer run left
+    // in the folder (RemoveEndedProcessesFiles): a program that was killed
+    // leaves nothing for good.
     void SetDirPath(const std::string& given);
 
     // Forgets the folder path: the library counts as not initialised.

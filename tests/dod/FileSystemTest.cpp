@@ -220,6 +220,60 @@ TEST(TempFS, RemovesOnlyThisProcessFiles)
     EXPECT_TRUE(fs.IsInitialized());
 }
 
+// Setting the folder removes what processes of the same name prefix that no
+// longer run left there, files and folders with what they hold; entries of
+// running processes, of other prefixes and of other names stay, and a link
+// goes without what it names.
+TEST(TempFS, SettingTheFolderRemovesWhatEndedProcessesLeft)
+{
+    const pid_t ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const std::string endedHex = TestSupport::ProcessIdHex(ended);
+    const std::string runningHex = TestSupport::ProcessIdHex(::getppid());
+
+    ScratchDir scratch;
+    const std::string outside = scratch / "outside";
+    ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+    TestSupport::WriteFile(outside + "/kept", "x");
+    const std::string folder = scratch / "temp";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    struct Entry {
+        std::string name;
+        enum { File, Folder, Link } kind;
+        bool stays;
+    } entries[] = {
+        {"pcr" + endedHex + "_gs1.log", Entry::File, false},
+        {"pcr" + endedHex + "_gs2", Entry::Folder, false},
+        {"pcr" + endedHex + "_copy3.pdf", Entry::Link, false},
+        {"pcr" + runningHex + "_gs4.log", Entry::File, true},
+        {"pcr" + Pid() + "_gs5.log", Entry::File, true},
+        {"dod" + endedHex + "_tmp6", Entry::File, true},
+        {"pcr" + endedHex + "gs7", Entry::File, true},
+        {"pcr" + endedHex.substr(1) + "_gs8", Entry::File, true},
+        {"notes.txt", Entry::File, true},
+    };
+    for (const Entry& entry : entries) {
+        const std::string path = folder + "/" + entry.name;
+        if (entry.kind == Entry::File) {
+            TestSupport::WriteFile(path, "x");
+        } else if (entry.kind == Entry::Folder) {
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+            ASSERT_EQ(::mkdir((path + "/deeper").c_str(), 0700), 0);
+            TestSupport::WriteFile(path + "/deeper/gs_tmp", "x");
+        } else {
+            ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+        }
+    }
+
+    TempFS fs(kPCR);
+    fs.SetDirPath(folder);
+    for (const Entry& entry : entries) {
+        struct stat st {};
+        EXPECT_EQ(::lstat((folder + "/" + entry.name).c_str(), &st) == 0, entry.stays) << entry.name;
+    }
+    EXPECT_TRUE(TestSupport::Exists(outside + "/kept"));
+}
+
 // The PDF library's functions share process-wide state with the object layer:
 // they are only tried while nothing else has set the library up.
 class DODFileSystem : public ::testing::Test {

@@ -4,14 +4,24 @@
 // directories over folder trees the test builds.
 #include "KWB/FileSystem.h"
 
+#include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/Dialogs/TempFolderNotice.h"
+#include "KWB/Widgets/DialogButtons.h"
+#include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
+#include "kwb/Widgets/KitScale.h"
+
 #include "platform/System/PrivateTemp.h"
 #include "platform/System/Process.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
@@ -229,11 +239,8 @@ TEST_F(TempFolder, CleanUpRemovesOnlyThisProcessesEntries)
     // Set up again: the folder that is still there is taken as it is, and
     // what a program that no longer runs left in it goes; entries of running
     // programs and foreign names stay.
-    const pid_t ended = ::fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0)
-        ::_exit(0);
-    ::waitpid(ended, nullptr, 0);
+    const pid_t ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
     const QString left = dir + "kwb" + QString("%1").arg(uint(ended), 8, 16, QChar('0')) + "_job00000001.ps";
     MakeFile(left);
     const QString leftFolder = dir + "kwb" + QString("%1").arg(uint(ended), 8, 16, QChar('0')) + "_dir00000002";
@@ -294,6 +301,9 @@ TEST_F(TempFolder, ALevelThatIsALinkOrAnotherUsersFolderIsPassedBy)
         ASSERT_NO_THROW(InitFileSystem(W(m_base.path())));
         const QString dir = GetTempDirPath();
         EXPECT_TRUE(dir.startsWith(user + " ")) << dir.toStdString();
+        // Named with the process id, so that a later start can tell whether
+        // its program still runs.
+        EXPECT_TRUE(QRegularExpression(" kwb" + ProcessHex() + "_[^/]{6}/$").match(dir).hasMatch()) << dir.toStdString();
         struct stat st {};
         ASSERT_EQ(::lstat(dir.toLocal8Bit().constData(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -317,6 +327,129 @@ TEST_F(TempFolder, ALevelThatIsALinkOrAnotherUsersFolderIsPassedBy)
     }
     QDir(user).removeRecursively();
     ::unlink(user.toLocal8Bit().constData());
+}
+
+// The program that works in a folder of its own tells the user in an error
+// box, once its event loop runs, which folder it could not use and which one
+// it uses; with the usual folder, no box comes.
+TEST_F(TempFolder, AFolderOfItsOwnIsToldInABox)
+{
+    KitTest::ScopedScale scale(1.0);
+    const OptionsDialogTest::ShownErrorBoxes boxes(QStringLiteral("TempFolderFallback"));
+    const QStringList& shown = boxes.Texts();
+    const auto runEvents = [] {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+
+    InitFileSystem(W(m_base.path()));
+    NoticeTempDirFallback();
+    runEvents();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    UnInitFileSystem();
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(Levels(1)).removeRecursively());
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(Levels(1)).constData()), 0);
+    InitFileSystem(W(m_base.path()));
+    const QString used = GetTempDirPath();
+    NoticeTempDirFallback();
+    // The box waits for the event loop: the program goes on starting.
+    EXPECT_TRUE(shown.isEmpty());
+    runEvents();
+    ASSERT_EQ(shown.size(), 1);
+    const QString text = shown[0].simplified();
+    EXPECT_TRUE(text.contains("The temporary folder \"" + Levels(3) + "\" cannot be used")) << text.toStdString();
+    EXPECT_TRUE(text.contains("The folder \"" + used + "\" is used instead.")) << text.toStdString();
+    UnInitFileSystem();
+    ::unlink(QFile::encodeName(Levels(1)).constData());
+}
+
+// Removes a link as a link, anything else with what it holds.
+void RemoveEntry(const QString& path)
+{
+    if (QFileInfo(path).isSymLink() || !QFileInfo(path).isDir())
+        ::unlink(QFile::encodeName(path).constData());
+    else
+        QDir(path).removeRecursively();
+}
+
+// A folder that a program of the user made in place of the usual one is
+// removed with what it holds at the next start once that program has ended,
+// whether the next start uses the usual folder or a folder of its own. Only
+// the user's own directories of that name go: a link, a file, another user's
+// folder, a folder of a program that runs, and other names stay.
+TEST_F(TempFolder, FoldersOfEndedProgramsMadeInPlaceOfTheUsualOneGo)
+{
+    const pid_t ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const auto hex = [](pid_t pid) { return QString::fromStdString(TestSupport::ProcessIdHex(pid)); };
+    const QString user = Levels(1);
+    const QString endedName = user + " kwb" + hex(ended) + "_";
+    QTemporaryDir elsewhere;
+    MakeFile(elsewhere.path() + "/kept");
+    const struct passwd* nobody = ::getpwnam("nobody");
+
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<bool(const QString&)> make; // false: the case cannot be built here
+        bool stays;
+    };
+    const auto folder = [](const QString& path) {
+        return QDir().mkpath(path + "/kwb0000abcd_dir00000001") && ::chmod(QFile::encodeName(path).constData(), 0700) == 0 &&
+               QFile(path + "/kwb0000abcd_dir00000001/job.ps").open(QIODevice::WriteOnly);
+    };
+    const Case cases[] = {
+        {"ended program's folder", endedName + "a1B2c3", folder, false},
+        {"another of its folders", endedName + "Zz9_x.", folder, false},
+        {"running program's folder", user + " kwb" + hex(::getppid()) + "_a1B2c3", folder, true},
+        {"this process's id", user + " kwb" + ProcessHex() + "_a1B2c3", folder, true},
+        {"a link", endedName + "link00",
+         [&](const QString& path) {
+             return ::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(path).constData()) == 0;
+         },
+         true},
+        {"a file", endedName + "file00",
+         [](const QString& path) { return QFile(path).open(QIODevice::WriteOnly); }, true},
+        {"another user's folder", endedName + "other0",
+         [&](const QString& path) {
+             return ::geteuid() == 0 && nobody && folder(path) &&
+                    ::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+         },
+         true},
+        {"a shorter name", endedName + "a1B2c", folder, true},
+        {"a longer name", endedName + "a1B2c3d", folder, true},
+        {"another user level", Base() + "Corvanta Software (" + UserName() + "x) kwb" + hex(ended) + "_a1B2c3",
+         folder, true},
+        {"mkdtemp's name of before", user + " a1B2c3", folder, true},
+    };
+    for (const bool usual : {true, false}) {
+        SCOPED_TRACE(usual ? "the usual folder" : "a folder of its own");
+        std::vector<const Case*> built;
+        for (const Case& c : cases) {
+            if (c.make(c.path))
+                built.push_back(&c);
+            else
+                EXPECT_STREQ(c.what, "another user's folder") << "could not build the case";
+        }
+        // The usual folder is blocked by a link at its first level.
+        if (!usual)
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(user).constData()), 0);
+        ASSERT_NO_THROW(InitFileSystem(W(m_base.path())));
+        EXPECT_EQ(GetTempDirFallbackReason().isEmpty(), usual);
+        for (const Case* c : built) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(QFile::encodeName(c->path).constData(), &st) == 0, c->stays) << c->what;
+        }
+        EXPECT_TRUE(QFileInfo::exists(elsewhere.path() + "/kept"));
+        UnInitFileSystem();
+        for (const Case* c : built)
+            RemoveEntry(c->path);
+        RemoveEntry(user);
+    }
 }
 
 TEST(KWBFileSystem, LastOpenSaveFolder)

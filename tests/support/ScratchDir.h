@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Corvanta {
@@ -85,13 +86,26 @@ inline int Mode(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-// This process's id as temporary file names carry it: 8 lowercase
-// hexadecimal digits.
-inline std::string ProcessIdHex()
+// A process id as temporary file names carry it: 8 lowercase hexadecimal
+// digits; this process's by default.
+inline std::string ProcessIdHex(pid_t pid = ::getpid())
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(::getpid()));
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(pid));
     return text;
+}
+
+// The id of a child process that has ended and been waited for: a process
+// that no longer runs (until the system hands the id out again); -1 when no
+// child could be started.
+inline pid_t EndedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    if (child < 0 || ::waitpid(child, nullptr, 0) != child)
+        return -1;
+    return child;
 }
 
 // Sets an environment variable for the life of the object.

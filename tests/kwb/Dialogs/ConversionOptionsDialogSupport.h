@@ -8,6 +8,7 @@
 #include "KWB/Error.h"
 #include "KWB/Util/Units.h"
 #include "converter/Util/Numbers.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Widgets/KitScale.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,42 @@ public:
 
 private:
     QStringList m_texts;
+    ModalWatch<ErrorMessageDialog> m_watch;
+};
+
+// Closes every error box that appears while it lives, as ErrorBoxes does,
+// once the box is laid out on the screen, looking at what it shows first:
+// the message label is visible inside the box, and a grab of the box (kept
+// as test-artefacts/dialogs/<name>-<n>.png) is not one flat colour. A box
+// not laid out within two seconds is a failure, and answered all the same.
+class ShownErrorBoxes {
+public:
+    explicit ShownErrorBoxes(const QString& name)
+        : m_watch(
+              [this, name](ErrorMessageDialog* box) {
+                  const QLabel* label = box->GetMessageLabel();
+                  const bool laidOut = !box->size().isEmpty() && !label->size().isEmpty();
+                  if (!laidOut && ++m_polls < 200)
+                      return true;
+                  m_polls = 0;
+                  EXPECT_TRUE(laidOut);
+                  EXPECT_TRUE(label->isVisible());
+                  EXPECT_TRUE(box->rect().contains(label->geometry()));
+                  EXPECT_FALSE(DialogTest::IsOneFlatColour(
+                      DialogTest::GrabAndKeep(box, QStringLiteral("%1-%2").arg(name).arg(m_texts.size()))));
+                  m_texts << label->text();
+                  box->GetOkButton()->click();
+                  return true;
+              },
+              0)
+    {
+    }
+    const QStringList& Texts() const { return m_texts; }
+    int Count() const { return m_texts.size(); }
+
+private:
+    QStringList m_texts;
+    int m_polls = 0;
     ModalWatch<ErrorMessageDialog> m_watch;
 };
 

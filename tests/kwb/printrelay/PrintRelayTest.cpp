@@ -8,6 +8,7 @@
 #include "KWB/printrelay/FileNaming.h"
 #include "KWB/printrelay/PDFCreationThread.h"
 #include "KWB/printrelay/PrintingJobs.h"
+#include "KWB/Version.h"
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "pdfcreator/Initialize.h"
 #include "support/PrivateScheduler.h"
@@ -129,6 +130,22 @@ void SaveRelaySettings(const QString& file, const QString& out)
     options.SetOutputDirPath(out);
     options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
     options.Save(file);
+}
+
+// The environment of a relay program started by a test: `home`, its user data
+// folder and the backend's spool folder, offscreen, with no session runtime
+// folder, and no leak report (Qt's platform set-up keeps allocations to the
+// end of the process).
+QProcessEnvironment RelayEnvironment(const QString& home, const QString& userData, const QString& spool)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CORVANTA_USER_DATA_DIR", userData);
+    env.insert("CORVPCR3_SPOOL_DIR", spool);
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("XDG_RUNTIME_DIR");
+    return env;
 }
 
 bool WaitFor(const std::function<bool()>& done, int ms)
@@ -514,13 +531,7 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
     options.Save(settings);
     ASSERT_TRUE(QFileInfo::exists(settings));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("CORVANTA_USER_DATA_DIR", userData);
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    env.remove("XDG_RUNTIME_DIR");
-    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
     const QString folder = UserSpoolFolder(home.filePath("spool"));
     QProcess relay;
     relay.setProcessEnvironment(env);
@@ -577,14 +588,8 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     ASSERT_TRUE(WriteFile(bin + "/gs", wrapper, 0700));
     SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
+    QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
     env.insert("PATH", bin + ":" + env.value("PATH"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("CORVANTA_USER_DATA_DIR", userData);
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    env.remove("XDG_RUNTIME_DIR");
-    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
     const QString folder = UserSpoolFolder(home.filePath("spool"));
     QProcess relay;
     relay.setProcessEnvironment(env);
@@ -622,6 +627,70 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     EXPECT_EQ(started, 7);
     EXPECT_LE(most, 5);
     EXPECT_GE(most, 2);
+}
+
+// A relay killed while Ghostscript converts a job leaves the job claimed and
+// the conversion's working files (the log, the marks, Ghostscript's folder,
+// the PDF being written) in the user's temporary folder; its next start
+// converts the job and removes every entry the killed relay left there.
+TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
+{
+    if (!HasProgram("gs") || !HasProgram("pdftotext"))
+        GTEST_SKIP() << "needs gs and pdftotext";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata");
+    const QString out = home.filePath("PDFs");
+    const QString bin = home.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin));
+    // A Ghostscript that never ends on its own: the relay is killed while it runs.
+    const QString started = home.filePath("gs-started");
+    ASSERT_TRUE(WriteFile(bin + "/gs", "#!/bin/sh\ntouch \"" + QFile::encodeName(started) + "\"\nexec sleep 300\n", 0700));
+    SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
+    QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
+    const QString folder = UserSpoolFolder(home.filePath("spool"));
+    QProcessEnvironment stuck = env;
+    stuck.insert("PATH", bin + ":" + env.value("PATH"));
+
+    QProcess killed;
+    killed.setProcessEnvironment(stuck);
+    killed.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(killed.waitForStarted());
+    ASSERT_TRUE(WriteFile(folder + "/21.ps.new", Job("%%Corv: Interrupted", "Converted after all"), 0600));
+    ASSERT_EQ(::rename(QFile::encodeName(folder + "/21.ps.new").constData(),
+                       QFile::encodeName(folder + "/21.ps").constData()),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(started); }, 60000)) << killed.readAllStandardError().constData();
+    const qint64 pid = killed.processId();
+    const QString temp = QStringLiteral("/var/tmp/%1 (%2)/KWB/%3.%4/")
+                             .arg(QString::fromLatin1(kCompanyName), UserName())
+                             .arg(kVersionMajor)
+                             .arg(kVersionMinor);
+    const QString hex = QString("%1_").arg(uint(pid), 8, 16, QChar('0'));
+    QStringList left;
+    for (const QString& name : QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.mid(3).startsWith(hex))
+            left << name;
+    EXPECT_FALSE(left.filter(QRegularExpression("^pcr.*_gs[0-9a-f]+$")).isEmpty()) << left.join(',').toStdString();
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    for (const QString& name : left)
+        EXPECT_TRUE(QFileInfo::exists(temp + name) || QFileInfo(temp + name).isSymLink()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/21.ps.taken.%2").arg(folder).arg(pid)));
+
+    QProcess next;
+    next.setProcessEnvironment(env);
+    next.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(next.waitForStarted());
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(out + "/Interrupted.pdf") && QDir(folder).isEmpty(); }, 60000))
+        << QDir(folder).entryList().join(",").toStdString();
+    for (const QString& name : left)
+        EXPECT_FALSE(QFileInfo::exists(temp + name) || QFileInfo(temp + name).isSymLink()) << name.toStdString();
+    QByteArray text;
+    ASSERT_TRUE(RunProgram("pdftotext", {out + "/Interrupted.pdf", "-"}, &text));
+    EXPECT_TRUE(text.contains("Converted after all")) << text.constData();
+    next.terminate();
+    next.waitForFinished(10000);
 }
 
 // The autostart entry and the systemd user unit the build writes.
@@ -1195,13 +1264,7 @@ struct RelayUser {
 
     bool Start(Children& children, const PrivateScheduler& scheduler)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("CORVANTA_USER_DATA_DIR", userData);
-        env.insert("CORVPCR3_SPOOL_DIR", QString::fromStdString(scheduler.SpoolDir()));
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        env.remove("XDG_RUNTIME_DIR");
+        QProcessEnvironment env = RelayEnvironment(home, userData, QString::fromStdString(scheduler.SpoolDir()));
         env.remove("XDG_CONFIG_HOME");
         relay = children.Start("setpriv",
                                {QStringLiteral("--reuid=%1").arg(account.Uid()),

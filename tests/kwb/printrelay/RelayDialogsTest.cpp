@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -54,6 +55,7 @@ using OptionsDialogTest::ErrorBoxes;
 using OptionsDialogTest::ModalOf;
 using OptionsDialogTest::ModalWatch;
 using OptionsDialogTest::Panels;
+using OptionsDialogTest::ShownErrorBoxes;
 
 namespace {
 
@@ -638,6 +640,72 @@ TEST_F(RelayController, QuitAsksFirst)
     m_controller->EnqueuePrintingRequest(job);
     EXPECT_EQ(PrintingJobSecurityRequest::NumberOfUnprocessedPrintingJobs(), queued);
     EXPECT_TRUE(QFile::exists(job.psFilePath));
+}
+
+// A file of the spool folder that the relay cannot take (no title line, a
+// mode other than 0600, a link, a pipe) is removed and reported in an error
+// box naming the job and the reason, one box per file; a proper job after
+// them still becomes its PDF.
+TEST_F(RelayController, ASpoolFileItCannotTakeIsRemovedAndShownInABox)
+{
+    const QString spool = m_dir.filePath("spool");
+    ASSERT_TRUE(QDir().mkpath(spool));
+    ASSERT_EQ(::chmod(QFile::encodeName(spool).constData(), 0700), 0);
+    const QByteArray untitled = "%!PS-Adobe-3.0\n72 700 moveto showpage\n";
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* reason;
+    };
+    const auto file = [](const QByteArray& content, mode_t mode) {
+        return [content, mode](const QString& path) {
+            return WriteFile(path, content) && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+        };
+    };
+    const QString target = m_dir.filePath("target.ps");
+    ASSERT_TRUE(WriteFile(target, "%!PS-Adobe-3.0\n%%Corv: Linked\n"));
+    const Case cases[] = {
+        {"11.ps", file(untitled, 0600), "no title line"},
+        {"12.ps", file("%!PS-Adobe-3.0\n%%Corv: Open to all\n", 0644), "mode is not 0600"},
+        {"13.ps",
+         [&](const QString& path) {
+             return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
+         },
+         "a symbolic link"},
+        {"14.ps", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "not a regular file"},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(c.make(spool + "/" + c.name)) << c.name;
+
+    const ShownErrorBoxes boxes(QStringLiteral("PrintRelay-rejected"));
+    const QStringList& shown = boxes.Texts();
+    m_controller->CreateMessageListener(QFile::encodeName(spool).toStdString(), 1, 900);
+    EXPECT_TRUE(WaitUntil([&] { return shown.size() >= 4; }, 30000)) << shown.join('|').toStdString();
+    // Each file has a box of its own that names it and the reason (a box
+    // may open while another still waits, so their order is open).
+    for (const Case& c : cases) {
+        const QString description = QStringLiteral("The print job \"%1\" could not be converted (%2); it was removed.")
+                                        .arg(QString::fromLatin1(c.name), QString::fromLatin1(c.reason));
+        int count = 0;
+        for (const QString& text : shown)
+            count += text.simplified().contains(description);
+        EXPECT_EQ(count, 1) << description.toStdString() << "\nshown: " << shown.join("\n").toStdString();
+    }
+    EXPECT_TRUE(QDir(spool).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    // A link's target is no business of the relay's.
+    EXPECT_EQ(ReadAll(target), QByteArray("%!PS-Adobe-3.0\n%%Corv: Linked\n"));
+
+    // The next proper job is converted as usual, with no box.
+    ASSERT_TRUE(file("%!PS-Adobe-3.0\n%%Corv: Proper\n/Helvetica findfont 24 scalefont setfont 72 700 moveto "
+                     "(After the refusals) show showpage\n",
+                     0600)(spool + "/15.ps.new"));
+    ASSERT_TRUE(QFile::rename(spool + "/15.ps.new", spool + "/15.ps"));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Out("Proper.pdf")) && m_controller->RunningConversions() == 0 &&
+                                       QDir(spool).entryList(QDir::Files).isEmpty(); },
+                          60000));
+    EXPECT_TRUE(Text(Out("Proper.pdf")).contains("After the refusals"));
+    EXPECT_EQ(shown.size(), 4) << shown.join('|').toStdString();
 }
 
 // A Ghostscript that takes its time, first on the PATH while it lives.
