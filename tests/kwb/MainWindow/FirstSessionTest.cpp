@@ -556,6 +556,33 @@ TEST(ShippedHelp, EveryDialogsTopicHasALocalPageListedOnTheStartPage)
     }
 }
 
+// A page whose content the PDF library cannot read (its compressed data is
+// damaged) fails on the render thread as the view and the thumbnails render
+// it: the view shows the library's error in one box.
+TEST_F(FirstSession, APageThatCannotBeRenderedShowsItsError)
+{
+    const std::string good = "0 0 1 rg 20 20 160 160 re f";
+    const std::string damaged = "this is no compressed data";
+    const QString pdf = WriteFixture(
+        QStringLiteral("first-session-damaged-page.pdf"),
+        BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                  "<< /Length " + std::to_string(good.size()) + " >>\nstream\n" + good + "\nendstream",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 6 0 R >>",
+                  "<< /Filter /FlateDecode /Length " + std::to_string(damaged.size()) + " >>\nstream\n" + damaged +
+                      "\nendstream"}));
+    ASSERT_FALSE(pdf.isEmpty());
+    const ShownErrorBoxes boxes(QStringLiteral("FirstSession-render-failure"));
+    ASSERT_TRUE(Open(pdf));
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_TRUE(WaitFor([&] { return boxes.Count() >= 1; }, 30000));
+    // The box says what failed, in the library's words.
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("ERR_PDF_STREAM_CORRUPTED"))) << boxes.Texts()[0].toStdString();
+    A(3)->trigger();
+    ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 10000));
+}
+
 // Each of the three error signals of the render thread, emitted off the GUI
 // thread as the thread does, reaches the view and shows its box.
 TEST_F(FirstSession, ARenderFailureFromTheRenderThreadShowsItsError)
