@@ -217,12 +217,11 @@ void RadioButton::SetState(State state)
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
     for (FieldPtr widget : widgets) {
-        if (state == StateChecked && SameObject(widget, m_Widget))
-            SetAS(widget, on);
-        else if (state == StateChecked && unison && SiblingOnName(widget) == on)
-            SetAS(widget, on);
-        else
-            SetAS(widget, "Off");
+        const bool shows =
+            state == StateChecked && (SameObject(widget, m_Widget) || (unison && SiblingOnName(widget) == on));
+        if (shows)
+            RadioButton(m_Core, m_Page, m_Field, widget).DrawMissingStates();
+        SetAS(widget, shows ? on : Std::String("Off"));
     }
     m_Field.MarkModified();
     m_Field->m_VName = ADP::NamePtr(new ADP::Name(state == StateChecked ? on : Std::String("Off")));
@@ -424,6 +423,17 @@ void RadioButton::RegenerateAP()
                 throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
         }
     }
+    StoreGeneratedAppearance(AppearanceNormal, on, builder.MakeYesAP(), builder.width, builder.height);
+    StoreGeneratedAppearance(AppearanceNormal, "Off", builder.MakeOffAP(), builder.width, builder.height);
+}
+
+void RadioButton::DrawMissingStates()
+{
+    Validate();
+    if (!StatesToDraw(m_Widget, IsMadeWithDOD()))
+        return;
+    const Std::String on = GetOnStateName(m_Widget);
+    const APStringBuilder builder = Builder();
     StoreGeneratedAppearance(AppearanceNormal, on, builder.MakeYesAP(), builder.width, builder.height);
     StoreGeneratedAppearance(AppearanceNormal, "Off", builder.MakeOffAP(), builder.width, builder.height);
 }
