@@ -464,18 +464,22 @@ void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double 
         return;
     }
     // Another producer's box shows the look its producer stored for the
-    // state: its cross, star or square, not this library's check mark.
-    ADP::Stream_XObject_FormPtr stream;
-    if (appearance == AppearanceDown || appearance == AppearanceRollover)
-        stream = StoredAppearance(appearance, state);
-    if (stream.IsEmpty())
-        stream = StoredAppearance(AppearanceNormal, state);
+    // state: its cross, star or square, not this library's check mark. A
+    // box without states, once checked, shows the looks the save draws for
+    // it (DrawMissingStates).
     const bool stateless = ButtonStates::NormalStates(m_Widget).IsEmpty();
-    if (stream.IsEmpty() && stateless)
-        stream = StoredAppearance(AppearanceNormal, Std::String());
-    if (!stream.IsEmpty() || (m_Widget->m_MK.IsEmpty() && !stateless)) {
-        RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
-        return;
+    if (!(stateless && checked)) {
+        ADP::Stream_XObject_FormPtr stream;
+        if (appearance == AppearanceDown || appearance == AppearanceRollover)
+            stream = StoredAppearance(appearance, state);
+        if (stream.IsEmpty())
+            stream = StoredAppearance(AppearanceNormal, state);
+        if (stream.IsEmpty() && stateless)
+            stream = StoredAppearance(AppearanceNormal, Std::String());
+        if (!stream.IsEmpty() || m_Widget->m_MK.IsEmpty()) {
+            RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+            return;
+        }
     }
     Std::String on, off;
     ADP::Dictionary_ResourcePtr resources;

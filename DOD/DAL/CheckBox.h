@@ -80,8 +80,8 @@ public:
     // generated stream of that state; another producer's from its stored
     // stream of the state (/D or /R when asked for and present), drawn as
     // its producer drew it; without one, from its /MK colours with the
-    // check mark when checked (the check mark alone for a widget with
-    // neither appearance states nor /MK). ERR_OBJECT_NOT_FOUND for a widget made here
+    // check mark when checked; checked without appearance states, as
+    // DrawMissingStates draws it. ERR_OBJECT_NOT_FOUND for a widget made here
     // without the state's stream, or without /Rect where /MK is drawn.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;

@@ -446,20 +446,24 @@ void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, doub
     if (m_Widget->m_Rect.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     const bool checked = GetState() == StateChecked;
-    if (!IsMadeWithDOD()) {
+    const bool stateless = NormalStates(m_Widget).IsEmpty();
+    if (!IsMadeWithDOD() && !(stateless && checked)) {
         // Another producer's button shows the look its producer stored for
-        // the state: its cross, square or star, not this library's dot.
+        // the state: its cross, square or star, not this library's dot;
+        // nothing where it stored none, as other readers show it.
         const Std::String state = checked ? GetOnStateName(m_Widget) : Std::String("Off");
         ADP::Stream_XObject_FormPtr stream;
         if (appearance == AppearanceDown || appearance == AppearanceRollover)
             stream = StoredAppearance(appearance, state);
         if (stream.IsEmpty())
             stream = StoredAppearance(AppearanceNormal, state);
-        if (!stream.IsEmpty()) {
-            RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
-            return;
-        }
+        if (stream.IsEmpty() && stateless)
+            stream = StoredAppearance(AppearanceNormal, Std::String());
+        RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+        return;
     }
+    // A button without states, once selected, shows the looks the save
+    // draws for it (DrawMissingStates).
     const APStringBuilder builder = Builder();
     Std::String content = checked ? builder.MakeYesAP() : builder.MakeOffAP();
     RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);

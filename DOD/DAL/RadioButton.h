@@ -82,8 +82,9 @@ public:
     void RegenerateAP() override;
     // Draws the button in its current state: a widget made here as the
     // circle and dot are generated; another producer's from its stored
-    // stream of the state (/D or /R when asked for and present), else
-    // generated. ERR_OBJECT_NOT_FOUND without /Rect.
+    // stream of the state (/D or /R when asked for and present; its single
+    // /N stream without states), nothing without one, or, selected without
+    // appearance states, as generated. ERR_OBJECT_NOT_FOUND without /Rect.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
