@@ -44,13 +44,28 @@ bool HasKids(const ADP::Dictionary_InteractiveForm_Field& f)
                        [](const ADP::Dictionary_InteractiveForm_Field::Kids::Slot& kid) { return !kid.IsEmpty(); });
 }
 
-// A kid without a partial name, a type or kids of its own has its parent's
-// full name, and so is one of the parent's widgets, whatever inheritable
-// entries it repeats (a /DA, /Q or /MaxLen of the widget's own).
+// The nearest /FT above `f`; FT_NOT_SET when no parent has one.
+ADP::Dictionary_InteractiveForm_Field::FT ParentType(const ADP::Dictionary_InteractiveForm_Field& f)
+{
+    auto type = ADP::Dictionary_InteractiveForm_Field::FT_NOT_SET;
+    ADP::Dictionary_InteractiveForm_Field::WalkParents(f.m_Parent, [&](const FieldPtr& up) {
+        if (up->m_FT == ADP::Dictionary_InteractiveForm_Field::FT_NOT_SET)
+            return true;
+        type = up->m_FT;
+        return false;
+    });
+    return type;
+}
+
+// A kid without a partial name or kids of its own has its parent's full
+// name, and so is one of the parent's widgets, whatever inheritable entries
+// it repeats (a /DA, /Q or /MaxLen of the widget's own, or the parent's own
+// /FT, which LibreOffice writes into every button of a radio group).
 bool IsUnnamedWidgetKid(const ADP::Dictionary_InteractiveForm_Field& f)
 {
-    return !f.m_Parent.IsEmpty() && f.m_T.IsEmpty() && !f.Unmodelled.entries.Get("T") &&
-           f.m_FT == ADP::Dictionary_InteractiveForm_Field::FT_NOT_SET && !HasKids(f);
+    if (f.m_Parent.IsEmpty() || !f.m_T.IsEmpty() || f.Unmodelled.entries.Get("T") || HasKids(f))
+        return false;
+    return f.m_FT == ADP::Dictionary_InteractiveForm_Field::FT_NOT_SET || f.m_FT == ParentType(f);
 }
 
 void EnumChildren(const FieldPtr& field, TerminalFormFields& list, std::vector<const void*>& inside)

@@ -117,6 +117,16 @@ std::size_t KidIndex(FieldPtr field, FieldPtr widget)
     return static_cast<std::size_t>(-1);
 }
 
+bool StatesToDraw(FieldPtr widget, bool madeHere)
+{
+    if (madeHere || !NormalStates(widget).IsEmpty())
+        return false;
+    ADP::Memory::AutoLockPtr pin(widget);
+    if (widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    return true;
+}
+
 void SetAS(FieldPtr widget, const Std::String& state)
 {
     if (!widget->m_AS.IsEmpty() && widget->m_AS->Value == state)

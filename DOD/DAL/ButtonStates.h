@@ -42,6 +42,11 @@ void Widgets(FieldPtr field, std::vector<FieldPtr>& out);
 // The place of the widget among the field's kids; npos when not there.
 std::size_t KidIndex(FieldPtr field, FieldPtr widget);
 
+// Whether a button's widget is to get drawn on and off looks: another
+// producer's (`madeHere` false) without a /N state dictionary.
+// ERR_OBJECT_NOT_FOUND for such a widget without /Rect.
+bool StatesToDraw(FieldPtr widget, bool madeHere);
+
 // Sets /AS when it is missing or names another state.
 void SetAS(FieldPtr widget, const Std::String& state);
 // Moves the stream of state `from` to `to` in /N; false when /N has no

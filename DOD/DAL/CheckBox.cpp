@@ -183,15 +183,28 @@ void CheckBox::SetState(State state)
     if (state == GetState())
         return;
     const Std::String value = state == StateChecked ? GetOnStateName(m_Widget) : Std::String("Off");
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    // The value must be one a widget shows: its own state, or one drawn for
+    // a widget without states.
+    if (state == StateChecked && std::none_of(widgets.begin(), widgets.end(), [&](FieldPtr widget) {
+            if (GetOnStateName(widget) != value)
+                return false;
+            const std::vector<Std::String> names = StateNames(widget);
+            return NormalStates(widget).IsEmpty() || std::find(names.begin(), names.end(), value) != names.end();
+        }))
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
     if (!m_Core->Options.DirectFieldValues) {
         m_Core->GetFormFieldValue(m_Field).State = value;
         return;
     }
-    std::vector<FieldPtr> widgets;
-    Widgets(m_Field, widgets);
     // A widget shows its own on state only when that is the value.
-    for (FieldPtr widget : widgets)
-        SetAS(widget, GetOnStateName(widget) == value ? value : Std::String("Off"));
+    for (FieldPtr widget : widgets) {
+        const bool shows = state == StateChecked && GetOnStateName(widget) == value;
+        if (shows)
+            CheckBox(m_Core, m_Page, m_Field, widget).DrawMissingStates();
+        SetAS(widget, shows ? value : Std::String("Off"));
+    }
     m_Field.MarkModified();
     m_Field->m_VName = ADP::NamePtr(new ADP::Name(value));
     m_Field->m_VText = ADP::TextStringPtr();
@@ -410,6 +423,11 @@ void CheckBox::RegenerateAP()
             offAt->second.IsEmpty())
             throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     }
+    StoreStates(on);
+}
+
+void CheckBox::StoreStates(const Std::String& on)
+{
     Std::String checked, unchecked;
     ADP::Dictionary_ResourcePtr resources;
     BuildContents(checked, unchecked, resources);
@@ -417,6 +435,13 @@ void CheckBox::RegenerateAP()
     const double w = static_cast<float>(r.x2 - r.x1), h = static_cast<float>(r.y2 - r.y1);
     StoreGeneratedAppearance(AppearanceNormal, on, checked, w, h);
     StoreGeneratedAppearance(AppearanceNormal, "Off", unchecked, w, h);
+}
+
+void CheckBox::DrawMissingStates()
+{
+    Validate();
+    if (StatesToDraw(m_Widget, IsMadeWithDOD()))
+        StoreStates(GetOnStateName(m_Widget));
 }
 
 void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -439,17 +464,22 @@ void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double 
         return;
     }
     // Another producer's box shows the look its producer stored for the
-    // state: its cross, star or square, not this library's check mark.
-    ADP::Stream_XObject_FormPtr stream;
-    if (appearance == AppearanceDown || appearance == AppearanceRollover)
-        stream = StoredAppearance(appearance, state);
-    if (stream.IsEmpty())
-        stream = StoredAppearance(AppearanceNormal, state);
-    if (stream.IsEmpty() && ButtonStates::NormalStates(m_Widget).IsEmpty())
-        stream = StoredAppearance(AppearanceNormal, Std::String());
-    if (!stream.IsEmpty() || m_Widget->m_MK.IsEmpty()) {
-        RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
-        return;
+    // state: its cross, star or square, not this library's check mark. A
+    // box without states, once checked, shows the looks the save draws for
+    // it (DrawMissingStates).
+    const bool stateless = ButtonStates::NormalStates(m_Widget).IsEmpty();
+    if (!(stateless && checked)) {
+        ADP::Stream_XObject_FormPtr stream;
+        if (appearance == AppearanceDown || appearance == AppearanceRollover)
+            stream = StoredAppearance(appearance, state);
+        if (stream.IsEmpty())
+            stream = StoredAppearance(AppearanceNormal, state);
+        if (stream.IsEmpty() && stateless)
+            stream = StoredAppearance(AppearanceNormal, Std::String());
+        if (!stream.IsEmpty() || m_Widget->m_MK.IsEmpty()) {
+            RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+            return;
+        }
     }
     Std::String on, off;
     ADP::Dictionary_ResourcePtr resources;

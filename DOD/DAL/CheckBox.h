@@ -38,7 +38,12 @@ public:
     Util::U16String GetName() const;
 
     State GetState() const;
-    // ERR_WRONG_PARAM (extra: the value) for another value.
+    // ERR_WRONG_PARAM (extra: the value) for another value;
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION, with nothing changed, to check a box
+    // none of whose widgets can show its on state (each has appearance
+    // states, none of them that one). With DirectFieldValues the widgets
+    // without appearance states that show the new value get them
+    // (DrawMissingStates), else the save draws them.
     void SetState(State state);
     State GetDefaultState() const;
     void SetDefaultState(State state);
@@ -75,10 +80,17 @@ public:
     // generated stream of that state; another producer's from its stored
     // stream of the state (/D or /R when asked for and present), drawn as
     // its producer drew it; without one, from its /MK colours with the
-    // check mark when checked. ERR_OBJECT_NOT_FOUND for a widget made here
+    // check mark when checked; checked without appearance states, as
+    // DrawMissingStates draws it. ERR_OBJECT_NOT_FOUND for a widget made here
     // without the state's stream, or without /Rect where /MK is drawn.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
+
+    // Another producer's widget without appearance states gets the checked
+    // and unchecked looks Render draws for it, as streams of its own, so
+    // that other readers show it checked; a widget with states, or made
+    // here, is left as it is. ERR_OBJECT_NOT_FOUND without /Rect.
+    void DrawMissingStates();
 
     // ERR_WRONG_PARAM for an empty reference.
     static Std::String GetOnStateName(FieldPtr widget);
@@ -94,6 +106,8 @@ private:
     // The checked and unchecked contents: the template look for a widget
     // made here, else the /MK colours; `resources` to draw them with.
     void BuildContents(Std::String& checked, Std::String& unchecked, ADP::Dictionary_ResourcePtr& resources) const;
+    // Draws the contents into the /N streams of `on` and "Off".
+    void StoreStates(const Std::String& on);
 };
 
 } // namespace DAL

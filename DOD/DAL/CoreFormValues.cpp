@@ -4,10 +4,12 @@
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/String.h"
+#include "DOD/DAL/CheckBox.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/FormFieldFactory.h"
 #include "DOD/DAL/ListBox.h"
+#include "DOD/DAL/RadioButton.h"
 #include "DOD/DAL/SameObject.h"
 
 #include <functional>
@@ -71,6 +73,58 @@ COS::ObjectPtr TextObject(const Util::U16String& text)
     return std::make_shared<COS::Object>(ADP::TextString::Encode(text), false);
 }
 
+// The field's kids, or the field itself without kids.
+std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> WidgetsOf(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
+{
+    std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
+    for (const auto& kid : field->m_Kids)
+        if (!kid.IsEmpty())
+            widgets.push_back(kid);
+    if (widgets.empty())
+        widgets.push_back(field);
+    return widgets;
+}
+
+// The widgets of a check box or radio group whose pending state is `state`:
+// those without appearance states that show it get them drawn.
+void DrawMissingButtonStates(Core& core, const ADP::Dictionary_InteractiveForm_FieldPtr& field,
+                             const Std::String& state)
+{
+    // A button without appearance states shows no state in other readers:
+    // the widgets whose on state is the value get the looks the field
+    // draws for them in the view.
+    FormField::Type type;
+    try {
+        type = FormField::GetFieldType(field);
+    } catch (const Error&) {
+        return;
+    }
+    const FormFieldMaker make = GetFormFieldMaker(type);
+    if ((type != FormField::TypeCheckBox && type != FormField::TypeRadioButton) || !make || state == "Off")
+        return;
+    const Core::Ptr self(&core, [](Core*) {});
+    for (const auto& widget : WidgetsOf(field)) {
+        if (!widget->m_IsWidget || (!widget->m_AP.IsEmpty() && !widget->m_AP->m_NStates.IsEmpty()))
+            continue;
+        ADP::Dictionary_PagePtr page = widget->m_P;
+        // A widget that cannot be drawn keeps its old look; the value is
+        // saved all the same.
+        try {
+            if (page.IsEmpty())
+                page = core.FindPage(1);
+            const FormField::Ptr object = make(type, self, page, field, widget);
+            if (const auto box = std::dynamic_pointer_cast<CheckBox>(object)) {
+                if (CheckBox::GetOnStateName(widget) == state)
+                    box->DrawMissingStates();
+            } else if (const auto radio = std::dynamic_pointer_cast<RadioButton>(object)) {
+                if (RadioButton::GetOnStateName(widget) == state)
+                    radio->DrawMissingStates();
+            }
+        } catch (const Error&) {
+        }
+    }
+}
+
 } // namespace
 
 bool Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
@@ -126,12 +180,7 @@ bool Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
     if (!make)
         return false;
     bool drawn = true;
-    std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
-    for (const auto& kid : field->m_Kids)
-        if (!kid.IsEmpty())
-            widgets.push_back(kid);
-    if (widgets.empty())
-        widgets.push_back(field);
+    const std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets = WidgetsOf(field);
     // The field object needs the core as a shared pointer only for the call.
     const Core::Ptr self(this, [](Core*) {});
     for (const auto& widget : widgets) {
@@ -169,6 +218,8 @@ void Core::WriteFormFieldValues()
     for (const FormFieldValue& value : FormFieldValues) {
         if (!IsObjectOfDocument(TypedDocument, value.Field))
             continue; // the field is gone: its value goes with it
+        if (!value.State.empty())
+            DrawMissingButtonStates(*this, ADP::Dictionary_InteractiveForm_FieldPtr(value.Field), value.State);
         const COS::ObjectPtr field = ADP::Dictionary_InteractiveForm_FieldPtr(value.Field)->SaveSerialize();
         if (!value.State.empty()) {
             const Std::String state = value.State;

@@ -449,22 +449,35 @@ Helpers::BasicFont::Ptr FormField::GetBasicFont() const
     // as "F1" names it where the library writes appearances.
     if (font.IsEmpty())
         font = find("F1");
-    if (font.IsEmpty()) {
-        if (m_FallbackFont.IsEmpty()) {
-            m_FallbackFont = ADP::Dictionary_FontPtr(new ADP::Dictionary_Font());
-            m_FallbackFont->subtype = ADP::Dictionary_Font::Type1;
-            m_FallbackFont->baseFont = "Helvetica";
-            m_FallbackFont->encodingName = "WinAnsiEncoding";
-        }
-        font = m_FallbackFont;
-    }
+    if (font.IsEmpty())
+        font = FallbackFont();
     return m_Core->Fonts.CacheFont(font);
+}
+
+ADP::Dictionary_FontPtr FormField::FallbackFont() const
+{
+    if (m_FallbackFont.IsEmpty()) {
+        m_FallbackFont = ADP::Dictionary_FontPtr(new ADP::Dictionary_Font());
+        m_FallbackFont->subtype = ADP::Dictionary_Font::Type1;
+        m_FallbackFont->baseFont = "Helvetica";
+        m_FallbackFont->encodingName = "WinAnsiEncoding";
+    }
+    return m_FallbackFont;
 }
 
 void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
                              double x1, double x2, double y1, double y2, std::int32_t rotation,
                              Rendering::RenderingOptions& options) const
 {
+    // Contents built here name "F1" where /DR lacks the /DA font; a form
+    // without "F1" shows its text all the same, set in Helvetica through a
+    // copy of the resources (the document is left as it is).
+    if (resources.IsEmpty() || !resources->m_Font.Entries.count("F1")) {
+        resources =
+            ADP::Dictionary_ResourcePtr(resources.IsEmpty() ? new ADP::Dictionary_Resource()
+                                                            : new ADP::Dictionary_Resource(*resources.operator->()));
+        resources->m_Font.Entries["F1"] = FallbackFont();
+    }
     ADP::Content::Operators operators(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
     operators.Load(std::make_shared<IO::StringBuffer>(content));
     Rendering::Renderer renderer(m_Core, resources, operators, options);

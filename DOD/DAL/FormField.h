@@ -276,6 +276,8 @@ protected:
                       double y2, std::int32_t rotation, Rendering::RenderingOptions& options) const;
     // The form's default resources; empty without form or /DR.
     ADP::Dictionary_ResourcePtr FormResources() const;
+    // Helvetica (WinAnsiEncoding) for a font the form's resources lack.
+    ADP::Dictionary_FontPtr FallbackFont() const;
 
     // The widget's /Rect with its corners in order; ERR_OBJECT_NOT_FOUND
     // without one.

@@ -217,12 +217,11 @@ void RadioButton::SetState(State state)
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
     for (FieldPtr widget : widgets) {
-        if (state == StateChecked && SameObject(widget, m_Widget))
-            SetAS(widget, on);
-        else if (state == StateChecked && unison && SiblingOnName(widget) == on)
-            SetAS(widget, on);
-        else
-            SetAS(widget, "Off");
+        const bool shows =
+            state == StateChecked && (SameObject(widget, m_Widget) || (unison && SiblingOnName(widget) == on));
+        if (shows)
+            RadioButton(m_Core, m_Page, m_Field, widget).DrawMissingStates();
+        SetAS(widget, shows ? on : Std::String("Off"));
     }
     m_Field.MarkModified();
     m_Field->m_VName = ADP::NamePtr(new ADP::Name(state == StateChecked ? on : Std::String("Off")));
@@ -428,6 +427,17 @@ void RadioButton::RegenerateAP()
     StoreGeneratedAppearance(AppearanceNormal, "Off", builder.MakeOffAP(), builder.width, builder.height);
 }
 
+void RadioButton::DrawMissingStates()
+{
+    Validate();
+    if (!StatesToDraw(m_Widget, IsMadeWithDOD()))
+        return;
+    const Std::String on = GetOnStateName(m_Widget);
+    const APStringBuilder builder = Builder();
+    StoreGeneratedAppearance(AppearanceNormal, on, builder.MakeYesAP(), builder.width, builder.height);
+    StoreGeneratedAppearance(AppearanceNormal, "Off", builder.MakeOffAP(), builder.width, builder.height);
+}
+
 void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                          std::int32_t rotation, Rendering::RenderingOptions options) const
 {
@@ -436,20 +446,24 @@ void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, doub
     if (m_Widget->m_Rect.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     const bool checked = GetState() == StateChecked;
-    if (!IsMadeWithDOD()) {
+    const bool stateless = NormalStates(m_Widget).IsEmpty();
+    if (!IsMadeWithDOD() && !(stateless && checked)) {
         // Another producer's button shows the look its producer stored for
-        // the state: its cross, square or star, not this library's dot.
+        // the state: its cross, square or star, not this library's dot;
+        // nothing where it stored none, as other readers show it.
         const Std::String state = checked ? GetOnStateName(m_Widget) : Std::String("Off");
         ADP::Stream_XObject_FormPtr stream;
         if (appearance == AppearanceDown || appearance == AppearanceRollover)
             stream = StoredAppearance(appearance, state);
         if (stream.IsEmpty())
             stream = StoredAppearance(AppearanceNormal, state);
-        if (!stream.IsEmpty()) {
-            RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
-            return;
-        }
+        if (stream.IsEmpty() && stateless)
+            stream = StoredAppearance(AppearanceNormal, Std::String());
+        RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+        return;
     }
+    // A button without states, once selected, shows the looks the save
+    // draws for it (DrawMissingStates).
     const APStringBuilder builder = Builder();
     Std::String content = checked ? builder.MakeYesAP() : builder.MakeOffAP();
     RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);

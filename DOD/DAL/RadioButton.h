@@ -42,7 +42,9 @@ public:
 
     State GetState() const;
     // Selecting a button turns the others off (those sharing its on state
-    // stay on with RadiosInUnison). ERR_OBJ_NOT_SUPPORTED_OPERATION to turn
+    // stay on with RadiosInUnison); with DirectFieldValues a selected button
+    // without appearance states gets them (DrawMissingStates), else the
+    // save draws them. ERR_OBJ_NOT_SUPPORTED_OPERATION to turn
     // the selected button off under NoToggleToOff; ERR_WRONG_PARAM (extra:
     // the value) for another value.
     void SetState(State state);
@@ -80,10 +82,17 @@ public:
     void RegenerateAP() override;
     // Draws the button in its current state: a widget made here as the
     // circle and dot are generated; another producer's from its stored
-    // stream of the state (/D or /R when asked for and present), else
-    // generated. ERR_OBJECT_NOT_FOUND without /Rect.
+    // stream of the state (/D or /R when asked for and present; its single
+    // /N stream without states), nothing without one, or, selected without
+    // appearance states, as generated. ERR_OBJECT_NOT_FOUND without /Rect.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
+
+    // Another producer's button without appearance states gets the on and
+    // off looks Render draws for it, as streams of its own, so that other
+    // readers show it selected; a button with states, or made here, is left
+    // as it is. ERR_PDF_STRUCTURE when its on state cannot be named.
+    void DrawMissingStates();
 
     // ERR_WRONG_PARAM for an empty reference; ERR_PDF_STRUCTURE when /N has
     // only "Off", or a widget without /AP is not among its parent's kids.

@@ -206,8 +206,16 @@ void ComboBoxFormFieldItem::ShowModelSelection()
 
 void ComboBoxFormFieldItem::WriteSelection(const QString& text)
 {
-    if (!Guarded("Cannot write the combo box", [&] { m_comboModel->SetSelection(text); }, true))
+    if (Guarded("Cannot write the combo box", [&] { m_comboModel->SetSelection(text); }, true))
+        ShowValueInOtherWidgets();
+    else
         ShowModelSelection();
+    RenderNewPicture();
+}
+
+void ComboBoxFormFieldItem::ShowFieldValue()
+{
+    ShowModelSelection();
     RenderNewPicture();
 }
 

@@ -76,6 +76,7 @@ public:
 
     void SetWorkingMode(DocumentInteractionSubMode mode) override;
     void RenderNewPicture() override;
+    void ShowFieldValue() override;
     AcroFormField::PictureStates ShownPicture() const override
     {
         return m_editingLook ? AcroFormField::Down : AcroFormField::Normal;

@@ -145,6 +145,18 @@ void ListFormFieldItem::SetSelection(QStringList texts)
     Select(texts, multiple);
 }
 
+void ListFormFieldItem::ShowFieldValue()
+{
+    if (m_editing)
+        return;
+    QStringList now;
+    if (!Guarded("Cannot read the list box", [&] { m_listModel->GetSelection(now); }, false))
+        return;
+    const QSignalBlocker blocker(m_widget);
+    SetSelection(now);
+    RenderNewPicture(false);
+}
+
 void ListFormFieldItem::SetAsMultiselected(bool multiple)
 {
     m_widget->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -204,7 +216,9 @@ void ListFormFieldItem::focusOutEvent(QFocusEvent* event)
         m_editing = false;
         if (!IsReadOnly()) {
             const QStringList texts = SelectedTexts();
-            if (!Guarded("Cannot write the list box", [&] { m_listModel->SetSelection(texts); }, true)) {
+            if (Guarded("Cannot write the list box", [&] { m_listModel->SetSelection(texts); }, true)) {
+                ShowValueInOtherWidgets();
+            } else {
                 // The field gets back what it held, and the list shows it.
                 Guarded("Cannot write the list box", [&] { m_listModel->SetSelection(m_heldSelection); }, false);
                 QStringList now;

@@ -47,6 +47,7 @@ public:
     void SetWidget(QWidget* widget) override;
     using ProxyFormFieldItem::RenderNewPicture;
     void RenderNewPicture(bool);
+    void ShowFieldValue() override;
     void GetProperties(QMap<QString, QVariant>& properties) override;
     void SetProperties(bool& needsRender, QMap<QString, QVariant>& properties) override;
 

@@ -714,6 +714,19 @@ void MainFormFieldsControler::ChangeRadioButtonGroupState(QString groupName)
         group->GetNewStatePictures();
 }
 
+void MainFormFieldsControler::ShowFieldValueElsewhere(ProxyFormFieldItem* changed)
+{
+    if (!changed)
+        return;
+    const QString name = changed->GetName();
+    for (FormFieldsControler* page : m_formsControlers)
+        if (page)
+            for (ProxyFormFieldItem* item : page->GetFormFieldItems())
+                if (item && item != changed && item->GetFormsType() == changed->GetFormsType() &&
+                    item->GetName() == name)
+                    item->ShowFieldValue();
+}
+
 // Design operations.
 
 bool MainFormFieldsControler::Execute(UndoCommand* command)

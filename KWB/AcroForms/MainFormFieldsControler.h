@@ -115,6 +115,9 @@ public:
     void InsertRadioButtonInGroup(QString groupName, RadioButtonFormFieldItem* item);
     void DeleteRadioButtonFromGroup(QString groupName, RadioButtonFormFieldItem* item);
     void ChangeRadioButtonGroupState(QString groupName);
+    // The items of `changed`'s field other than `changed`, on every page,
+    // show the field's value anew.
+    void ShowFieldValueElsewhere(ProxyFormFieldItem* changed);
     RadioButtonGroupControler* GetRadioButtonGroup(const QString& groupName) const
     {
         return m_radioButtonGroups.value(groupName, nullptr);

@@ -5,6 +5,7 @@
 #include "KWB/AcroForms/EditHoverIndicatorBorder.h"
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
+#include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Error.h"
@@ -205,6 +206,12 @@ bool ProxyFormFieldItem::Guarded(const char* what, const std::function<void()>& 
             ErrorMessageDialog::ShowError(error);
     }
     return false;
+}
+
+void ProxyFormFieldItem::ShowValueInOtherWidgets()
+{
+    if (MainFormFieldsControler* main = m_controller ? m_controller->GetMainFormFieldControler() : nullptr)
+        main->ShowFieldValueElsewhere(this);
 }
 
 bool ProxyFormFieldItem::RenderPictures(QVector<QImage>& images)

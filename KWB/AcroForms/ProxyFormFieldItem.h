@@ -43,6 +43,12 @@ public:
     virtual void SetWorkingMode(DocumentInteractionSubMode mode);
     virtual void SetWidget(QWidget* widget);
     virtual void RenderNewPicture() {}
+    // Shows the field's value anew after another widget of the field
+    // changed it (nothing for the kinds whose groups do that themselves).
+    virtual void ShowFieldValue() {}
+    // Every other item of this item's field, on every page of the view,
+    // shows the value this item just wrote.
+    void ShowValueInOtherWidgets();
     // The picture the item shows now: Down while it is edited.
     virtual AcroFormField::PictureStates ShownPicture() const { return AcroFormField::Normal; }
     virtual QString GetName() { return m_name; }

@@ -247,6 +247,22 @@ void TextEditFormFieldItem::RenderNewPicture()
     RenderPicturesToBackground();
 }
 
+void TextEditFormFieldItem::ShowFieldValue()
+{
+    if (m_editing)
+        return;
+    QString text;
+    bool password = false;
+    if (!Guarded("Cannot read the text field", [&] {
+            password = m_textModel->GetTextSpecificFlag(TextAcroForm::Password);
+            text = m_textModel->GetText();
+        }, false))
+        return;
+    if (!password)
+        SetText(text);
+    RenderNewPicture();
+}
+
 void TextEditFormFieldItem::ShowDownPicture()
 {
     BackgroundWidgetItem* background = GetBackground();
@@ -285,8 +301,9 @@ void TextEditFormFieldItem::focusOutEvent(QFocusEvent* event)
                 false)) {
         // A password's value is never stored in the file. A refused write
         // leaves the field as it was; the editor keeps what was typed.
-        if (!password && !IsReadOnly())
-            Guarded("Cannot write the text field", [&] { m_textModel->SetText(GetText()); }, true);
+        if (!password && !IsReadOnly() &&
+            Guarded("Cannot write the text field", [&] { m_textModel->SetText(GetText()); }, true))
+            ShowValueInOtherWidgets();
     }
     RenderNewPicture();
     if (GetBackground())

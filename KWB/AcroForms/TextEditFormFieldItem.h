@@ -82,6 +82,9 @@ public:
     bool HasEditor() const { return widget() != nullptr; }
 
     void RenderNewPicture() override;
+    // The field's text in the editor (or what it will be made with) and
+    // the pictures, unless the field is being edited here.
+    void ShowFieldValue() override;
     AcroFormField::PictureStates ShownPicture() const override
     {
         return m_editing ? AcroFormField::Down : AcroFormField::Normal;

@@ -22,6 +22,8 @@ namespace {
 // 12, 13, 14. 15: unnamed node with terminal kids 16 (merged) and 17
 // (field with widget 18). 19: widget of 11 with a "T" of its own besides
 // widget-only siblings. 20: a field whose widget part goes elsewhere.
+// 24: a radio group whose widgets 25 and 26 repeat its /FT, as LibreOffice
+// writes them; 28: a field whose kid 29 gives another /FT of its own.
 std::string FormFile(const std::string& acroForm, const std::string& extra = std::string())
 {
     PdfBuilder b;
@@ -45,6 +47,11 @@ std::string FormFile(const std::string& acroForm, const std::string& extra = std
     b.Object(21, "<< /Parent 20 0 R /Private 3 >>");
     b.Object(22, "<< /FT /Btn /T (own) /Kids [23 0 R] >>");
     b.Object(23, "<< /Type /Annot /Subtype /Widget /Parent 22 0 R /DA (/ZaDb 0 Tf 0 g) /Q 1 /Rect [0 0 9 9] >>");
+    b.Object(24, "<< /FT /Btn /Ff 49152 /T (size) /V /Off /Kids [25 0 R 26 0 R] >>");
+    for (int n : {25, 26})
+        b.Object(n, "<< /Type /Annot /Subtype /Widget /Parent 24 0 R /FT /Btn /Rect [0 0 9 9] /F 4 >>");
+    b.Object(28, "<< /FT /Btn /T (mixed) /Kids [29 0 R] >>");
+    b.Object(29, "<< /Type /Annot /Subtype /Widget /Parent 28 0 R /FT /Tx /Rect [0 0 9 9] >>");
     b.Object(30, extra.empty() ? "null" : extra);
     b.ClassicXRef("/Size 31 /Root 1 0 R");
     return b.data;
@@ -159,6 +166,12 @@ TEST_F(AcroFormTest, KindsOfFieldDictionaries)
         // The only kid, unnamed, with a /DA and /Q of its own: a widget.
         {22, DAL::FFDT_FIELD, false},
         {23, DAL::FFDT_WIDGET, false},
+        // Unnamed kids that repeat the parent's /FT are its widgets; one of
+        // another type stands for itself.
+        {24, DAL::FFDT_FIELD, false},
+        {25, DAL::FFDT_WIDGET, false},
+        {26, DAL::FFDT_WIDGET, false},
+        {29, DAL::FFDT_MERGED, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DAL::GetFormFieldDicType(Ref<FieldPtr>(*core, c.n)), c.kind) << c.n;
@@ -180,6 +193,7 @@ TEST_F(AcroFormTest, TerminalFieldsOfTheForm)
     };
     EXPECT_EQ(list("10 0 R 11 0 R 15 0 R"), "10m 11f 16m 17f ");
     EXPECT_EQ(list(""), "");
+    EXPECT_EQ(list("24 0 R 28 0 R"), "24f 29m ");
     // A widget at the top, a field without kids, mixed kids behind a widget,
     // and a node that is its own kid or descendant: damage, with the pairs
     // found before it.

@@ -57,8 +57,45 @@ std::string ButtonFile()
     return b.data;
 }
 
+// qpdf's reading of a saved file: each widget's /AS and its field's /V.
+struct QpdfStates {
+    std::map<unsigned, std::string> as, value;
+};
+
 class ButtonFieldTest : public DALCoreTest {
 protected:
+    // Saves the core and reads the file back through qpdf; `widgets` is how
+    // many widgets qpdf must list.
+    QpdfStates SaveAndReadStates(std::size_t widgets, std::string* bytes = nullptr)
+    {
+        std::string& out = NewFile();
+        m_core->SaveTo(Over(out));
+        if (bytes)
+            *bytes = out;
+        const std::string path = m_temp.Path() + "pending.pdf";
+        WriteFile(path, out);
+        const TestTools::Result r =
+            TestTools::Run({"qpdf", "--json", "--json-key=acroform", path}, TestTools::ErrorOutput::Passed);
+        EXPECT_EQ(r.status, 0) << r.output;
+        QpdfStates states;
+        const Qpdf::Json json = Qpdf::JsonReader(r.output).Read();
+        const Qpdf::Json* form = json.Find("acroform");
+        const Qpdf::Json* fields = form ? form->Find("fields") : nullptr;
+        if (fields)
+            for (const Qpdf::Json& field : fields->items) {
+                const Qpdf::Json* annotation = field.Find("annotation");
+                const Qpdf::Json* object = annotation ? annotation->Find("object") : nullptr;
+                const Qpdf::Json* as = annotation ? annotation->Find("appearancestate") : nullptr;
+                const Qpdf::Json* value = field.Find("value");
+                if (!object || !as || !value)
+                    continue;
+                const unsigned n = unsigned(std::stoul(object->text));
+                states.as[n] = as->text;
+                states.value[n] = value->text;
+            }
+        EXPECT_EQ(states.as.size(), widgets);
+        return states;
+    }
     void TearDown() override
     {
         m_core.reset();
@@ -313,7 +350,8 @@ std::string PendingBoxesFile()
         kids += ref;
         b.Object(n, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [" + std::to_string(n % 20 * 12) + " " +
                         std::to_string(n / 20 * 12) + " " + std::to_string(n % 20 * 12 + 10) + " " +
-                        std::to_string(n / 20 * 12 + 10) + "] /AS /Off /MK << /CA (4) >> "
+                        std::to_string(n / 20 * 12 + 10) +
+                        "] /AS /Off /MK << /CA (4) >> "
                         "/DA (/ZaDb 0 Tf 0 g) /AP << /N << /Yes 30 0 R /Off 31 0 R >> >> >>");
     }
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 20 0 R 40 0 R] /DA (/Helv 0 Tf 0 g) >> "
@@ -335,42 +373,11 @@ std::string PendingBoxesFile()
     return b.data;
 }
 
-// qpdf's reading of a saved file: each widget's /AS and its field's /V.
-struct QpdfStates {
-    std::map<unsigned, std::string> as, value;
-};
-
 TEST_F(ButtonFieldTest, PendingClicksSaveTheFieldValueAndEveryWidgetsState)
 {
     if (!TestTools::HaveProgram("qpdf"))
         GTEST_SKIP() << "qpdf is not installed";
-    const auto saved = [this]() {
-        std::string& out = NewFile();
-        m_core->SaveTo(Over(out));
-        const std::string path = m_temp.Path() + "pending.pdf";
-        WriteFile(path, out);
-        const TestTools::Result r =
-            TestTools::Run({"qpdf", "--json", "--json-key=acroform", path}, TestTools::ErrorOutput::Passed);
-        EXPECT_EQ(r.status, 0) << r.output;
-        QpdfStates states;
-        const Qpdf::Json json = Qpdf::JsonReader(r.output).Read();
-        const Qpdf::Json* form = json.Find("acroform");
-        const Qpdf::Json* fields = form ? form->Find("fields") : nullptr;
-        if (fields)
-            for (const Qpdf::Json& field : fields->items) {
-                const Qpdf::Json* annotation = field.Find("annotation");
-                const Qpdf::Json* object = annotation ? annotation->Find("object") : nullptr;
-                const Qpdf::Json* as = annotation ? annotation->Find("appearancestate") : nullptr;
-                const Qpdf::Json* value = field.Find("value");
-                if (!object || !as || !value)
-                    continue;
-                const unsigned n = unsigned(std::stoul(object->text));
-                states.as[n] = as->text;
-                states.value[n] = value->text;
-            }
-        EXPECT_EQ(states.as.size(), 104u);
-        return states;
-    };
+    const auto saved = [this]() { return SaveAndReadStates(104u); };
     struct Case {
         unsigned field, widget;
         std::string on;
@@ -414,6 +421,115 @@ TEST_F(ButtonFieldTest, PendingClicksSaveTheFieldValueAndEveryWidgetsState)
         }
         m_core.reset();
     }
+}
+
+// Buttons as other producers leave them: 50, a radio group whose widgets
+// 51 /S and 52 /L repeat its /FT without a /T (LibreOffice); 60, a radio
+// group whose widgets 61, 62, 63 have no appearance at all; 70, a check box
+// whose widget 71 has none either; 80, a check box whose widget 81 has only
+// an /Off look. Every /V /Off.
+std::string StatelessButtonsFile()
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [50 0 R 60 0 R 70 0 R 80 0 R] "
+                "/DA (/Helv 0 Tf 0 g) >> >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] "
+                "/Annots [51 0 R 52 0 R 61 0 R 62 0 R 63 0 R 71 0 R 81 0 R] >>");
+    b.Object(50, "<< /FT /Btn /Ff 49152 /T (size) /V /Off /DV /Off /Kids [51 0 R 52 0 R] >>");
+    b.Object(51, "<< /Type /Annot /Subtype /Widget /FT /Btn /Parent 50 0 R /P 4 0 R /Rect [0 0 10 10] /F 4 /AS /Off "
+                 "/MK << /CA (l) >> /AP << /N << /S 30 0 R /Off 31 0 R >> >> >>");
+    b.Object(52, "<< /Type /Annot /Subtype /Widget /FT /Btn /Parent 50 0 R /P 4 0 R /Rect [20 0 30 10] /F 4 /AS /Off "
+                 "/MK << /CA (l) >> /AP << /N << /L 30 0 R /Off 31 0 R >> >> >>");
+    b.Object(60, "<< /FT /Btn /Ff 49152 /T (bare) /V /Off /Kids [61 0 R 62 0 R 63 0 R] >>");
+    for (unsigned n : {61u, 62u, 63u})
+        b.Object(n, "<< /Type /Annot /Subtype /Widget /Parent 60 0 R /P 4 0 R /Rect [" + std::to_string((n - 61) * 30) +
+                        " 100 " + std::to_string((n - 61) * 30 + 20) + " 120] /F 4 >>");
+    b.Object(70, "<< /FT /Btn /T (plain) /V /Off /Kids [71 0 R] >>");
+    b.Object(71, "<< /Type /Annot /Subtype /Widget /Parent 70 0 R /P 4 0 R /Rect [0 200 20 220] /F 4 >>");
+    b.Object(80, "<< /FT /Btn /T (offonly) /V /Off /Kids [81 0 R] >>");
+    b.Object(81, "<< /Type /Annot /Subtype /Widget /Parent 80 0 R /P 4 0 R /Rect [50 200 70 220] /F 4 /AS /Off "
+                 "/AP << /N << /Off 31 0 R >> >> >>");
+    b.Stream(30, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f");
+    b.Stream(31, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "");
+    b.ClassicXRef("/Size 90 /Root 1 0 R");
+    return b.data;
+}
+
+TEST_F(ButtonFieldTest, ASavedValueNamesAStateAWidgetShows)
+{
+    if (!TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    struct Case {
+        unsigned field, widget;
+        std::string on;
+        std::vector<unsigned> widgets, shown; // the field's widgets; those showing `on`
+        bool drawn;                           // the shown widget's looks are drawn at the save
+    };
+    const Case cases[] = {
+        // One group of two widgets, the value on the group.
+        {50, 52, "/L", {51, 52}, {52}, false},
+        {50, 51, "/S", {51, 52}, {51}, false},
+        // Widgets without appearance states are named by their place and
+        // get the looks the view draws for them.
+        {60, 63, "/2", {61, 62, 63}, {63}, true},
+        {60, 61, "/0", {61, 62, 63}, {61}, true},
+        {70, 71, "/Yes", {71}, {71}, true},
+    };
+    for (bool direct : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.widget) + (direct ? " direct" : " pending"));
+            Open(direct, StatelessButtonsFile());
+            DAL::Page page = PageOf();
+            DAL::FormField::Ptr button;
+            for (std::uint32_t i = 0; i < page.GetNumberOfFormFields() && !button; ++i)
+                if (page.GetFormField(i)->GetWidgetDictionary().GetObjNum() == c.widget)
+                    button = page.GetFormField(i);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->GetFieldDictionary().GetObjNum(), c.field);
+            if (const auto radio = std::dynamic_pointer_cast<RB>(button)) {
+                std::vector<RB::Ptr> group;
+                radio->GetFieldsSameGroup(group);
+                EXPECT_EQ(group.size() + 1, c.widgets.size());
+                radio->SetState(RB::StateChecked);
+            } else {
+                ASSERT_TRUE(std::dynamic_pointer_cast<CB>(button));
+                std::dynamic_pointer_cast<CB>(button)->SetState(CB::StateChecked);
+            }
+            std::string bytes;
+            QpdfStates states = SaveAndReadStates(7u, &bytes);
+            auto saved = OpenCore(bytes);
+            for (unsigned w : c.widgets) {
+                const bool on = std::find(c.shown.begin(), c.shown.end(), w) != c.shown.end();
+                EXPECT_EQ(states.value[w], c.on) << w;
+                EXPECT_EQ(states.as[w], on ? c.on : "/Off") << w;
+                // The state /AS names is among the widget's looks.
+                const COS::ObjectPtr ap = Follow(*saved, Raw(*saved, w)->dictionary.Get("AP"));
+                const COS::ObjectPtr normal = ap ? Follow(*saved, ap->dictionary.Get("N")) : nullptr;
+                if (!on) {
+                    EXPECT_EQ(!ap, c.drawn) << w << ": a widget not shown on is left as it was";
+                    continue;
+                }
+                ASSERT_TRUE(normal && normal->type == COS::OBJ_DICTIONARY) << w;
+                EXPECT_TRUE(normal->dictionary.Get(c.on.substr(1))) << w;
+                EXPECT_TRUE(normal->dictionary.Get("Off")) << w;
+                if (c.drawn) {
+                    const COS::ObjectPtr look = Follow(*saved, normal->dictionary.Get(c.on.substr(1)));
+                    ASSERT_TRUE(look && look->type == COS::OBJ_STREAM) << w;
+                    EXPECT_FALSE(look->value.empty()) << w;
+                }
+            }
+            // The box whose only widget has no on look refuses the check:
+            // its value stays /Off.
+            CB::Ptr refused = Wrap<CB>(80, 81);
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(CodeOf([&] { refused->SetState(CB::StateChecked); }), ERR_OBJ_NOT_SUPPORTED_OPERATION);
+            EXPECT_EQ(refused->GetState(), CB::StateUnchecked);
+            QpdfStates after = SaveAndReadStates(7u);
+            EXPECT_EQ(after.value[81], "/Off");
+            EXPECT_EQ(after.as[81], "/Off");
+            m_core.reset();
+        }
 }
 
 } // namespace

@@ -222,4 +222,51 @@ TEST_F(FieldAppearanceTest, DamagedFieldsEndInACleanErrorOrATolerantResult)
     EXPECT_NE(ADP::Stream_XObject_FormPtr(F(24)->m_AP->m_N)->Data.find("(new) Tj"), std::string::npos);
 }
 
+// A form without default resources, as Ghostscript's pdfmark forms come:
+// 10 a text field, 11 a combo box, 12 a list box, 13 a push button with a
+// caption, 14 a check box without appearance or /MK, checked. None has an
+// appearance of its own.
+std::string NoResourcesFile()
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] "
+                "/DA (/Helv 0 Tf 0 g) >> >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>");
+    b.Object(10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (value) /Rect [0 0 60 20] /P 4 0 R "
+                 "/DA (/Helv 12 Tf 0 g) >>");
+    b.Object(11, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (combo) /V (xyz) /Opt [(xyz) (y)] "
+                 "/Rect [0 0 60 20] /P 4 0 R /DA (/Helv 12 Tf 0 g) >>");
+    b.Object(12, "<< /Type /Annot /Subtype /Widget /FT /Ch /T (list) /V (b) /Opt [(abc) (b)] /Rect [0 0 60 20] "
+                 "/P 4 0 R /DA (/Helv 8 Tf 0 g) >>");
+    b.Object(13, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (push) /Rect [0 0 60 20] /P 4 0 R "
+                 "/DA (/Helv 12 Tf 0 g) /MK << /CA (Push) >> >>");
+    b.Object(14, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (box) /V /Yes /Rect [0 0 60 20] /P 4 0 R >>");
+    b.ClassicXRef("/Size 15 /Root 1 0 R");
+    return b.data;
+}
+
+TEST_F(DALCoreTest, FieldsOfAFormWithoutDefaultResourcesShowTheirValues)
+{
+    auto core = OpenCore(NoResourcesFile());
+    DAL::Page page(core, Ref<ADP::Dictionary_PagePtr>(*core, 4));
+    for (unsigned n : {10u, 11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE(n);
+        const FormField::Ptr field = page.CreateConcreteFormField(Ref<FieldPtr>(*core, n), Ref<FieldPtr>(*core, n));
+        ASSERT_TRUE(field);
+        std::vector<std::uint8_t> buffer(60 * 20 * 3, 0xff);
+        DAL::Rendering::PixArray pixels(buffer.data(), 60, 20, DAL::CM_RGB, DAL::CS_SRGB, {1, 1, 1});
+        field->Render(FormField::AppearanceNormal, pixels, 0, 60, 0, 20, 0, DAL::Rendering::RenderingOptions());
+        std::size_t dark = 0;
+        for (std::size_t i = 0; i < buffer.size(); i += 3)
+            dark += buffer[i] < 100 && buffer[i + 1] < 100 && buffer[i + 2] < 100;
+        // The text is drawn in Helvetica, not left out.
+        EXPECT_GT(dark, 10u);
+    }
+    // The document did not get resources from drawing.
+    const COS::ObjectPtr form = Follow(*core, Raw(*core, 1)->dictionary.Get("AcroForm"));
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->dictionary.Get("DR"));
+}
+
 } // namespace

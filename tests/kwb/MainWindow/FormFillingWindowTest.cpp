@@ -8,11 +8,12 @@
 #include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/AcroForms/CheckBoxFormFieldItem.h"
+#include "KWB/AcroForms/ComboBoxFormFieldItem.h"
 #include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
 #include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
-#include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
@@ -21,8 +22,8 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -107,8 +108,9 @@ showpage
 showpage
 )";
 
-// One page of 500 x 500: a text field "shared" with two widgets and a
-// check box "twice" with two widgets that share their on state.
+// One page of 500 x 500: a text field "shared" with two widgets, a check
+// box "twice" with two widgets that share their on state, and, without any
+// appearance, a radio group "bare" of three widgets and a check box "plain".
 const char kWidgetsForm[] = R"(%!PS
 << /PageSize [500 500] >> setpagedevice
 [/_objdef {helv} /type /dict /OBJ pdfmark
@@ -125,10 +127,42 @@ const char kWidgetsForm[] = R"(%!PS
   /AP << /N << /On {on} /Off {off} >> >> /ANN pdfmark
 [/_objdef {c2} /Rect [300 300 320 320] /Subtype /Widget /Parent {twice} /AS /Off /F 4
   /AP << /N << /On {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {bare} /type /dict /OBJ pdfmark
+[/_objdef {b1} /Rect [20 200 40 220] /Subtype /Widget /Parent {bare} /F 4 /ANN pdfmark
+[/_objdef {b2} /Rect [60 200 80 220] /Subtype /Widget /Parent {bare} /F 4 /ANN pdfmark
+[/_objdef {b3} /Rect [100 200 120 220] /Subtype /Widget /Parent {bare} /F 4 /ANN pdfmark
+[/_objdef {plain} /Rect [300 200 320 220] /Subtype /Widget /FT /Btn /T (plain) /V /Off /F 4 /ANN pdfmark
 [{shared} << /FT /Tx /T (shared) /DA (/Helv 12 Tf 0 g) /Kids [{s1} {s2}] >> /PUT pdfmark
 [{twice} << /FT /Btn /T (twice) /V /Off /Kids [{c1} {c2}] >> /PUT pdfmark
-[{form} << /Fields [{shared} {twice}] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >> /PUT pdfmark
+[{bare} << /FT /Btn /Ff 49152 /T (bare) /V /Off /Kids [{b1} {b2} {b3}] >> /PUT pdfmark
+[{form} << /Fields [{shared} {twice} {bare} {plain}] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >>
+  /PUT pdfmark
 [{Catalog} << /AcroForm {form} >> /PUT pdfmark
+showpage
+)";
+
+// One page of 300 x 300 whose form has no default resources, as
+// Ghostscript's pdfmark forms often come: a text field "name" holding
+// "value", a radio group "radio" of two buttons with their own looks (One
+// selected), a combo box "combo" showing "x" and a push button "push"
+// captioned "Push"; only the radio buttons have appearances.
+const char kBareForm[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+[/_objdef {on} /BBox [0 0 20 20] /BP pdfmark 0 0 1 setrgbcolor 2 2 16 16 rectfill [/EP pdfmark
+[/_objdef {off} /BBox [0 0 20 20] /BP pdfmark 0 setgray 2 2 16 16 rectstroke [/EP pdfmark
+[/_objdef {radio} /type /dict /OBJ pdfmark
+[/_objdef {tx} /Rect [10 250 150 270] /Subtype /Widget /FT /Tx /T (name) /V (value) /F 4 /DA (/Helv 12 Tf 0 g)
+  /ANN pdfmark
+[/_objdef {r1} /Rect [10 200 30 220] /Subtype /Widget /Parent {radio} /F 4 /AS /One
+  /AP << /N << /One {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {r2} /Rect [40 200 60 220] /Subtype /Widget /Parent {radio} /F 4 /AS /Off
+  /AP << /N << /Two {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {co} /Rect [10 150 150 170] /Subtype /Widget /FT /Ch /Ff 131072 /T (combo) /V (x) /Opt [(x) (y)] /F 4
+  /DA (/Helv 12 Tf 0 g) /ANN pdfmark
+[/_objdef {pb} /Rect [10 100 110 120] /Subtype /Widget /FT /Btn /Ff 65536 /T (push) /F 4 /DA (/Helv 12 Tf 0 g)
+  /MK << /CA (Push) >> /ANN pdfmark
+[{radio} << /FT /Btn /Ff 49152 /T (radio) /V /One /Kids [{r1} {r2}] >> /PUT pdfmark
+[{Catalog} << /AcroForm << /Fields [{tx} {radio} {co} {pb}] /DA (/Helv 0 Tf 0 g) >> >> /PUT pdfmark
 showpage
 )";
 
@@ -202,10 +236,17 @@ QMap<QString, QString> PdftkFields(const QString& path)
     return fields;
 }
 
-// pdftoppm of page `page` at 72 dpi in gray.
-QImage Render72(const QString& path, int page, const QString& dir)
+// pdftoppm's (or mutool's) render of page `page` at 72 dpi in gray.
+QImage Render72(const QString& path, int page, const QString& dir, bool mutool = false)
 {
     const QString base = QDir(dir).filePath(QStringLiteral("r%1-%2").arg(page).arg(QFileInfo(path).baseName()));
+    if (mutool) {
+        const QString png = base + QStringLiteral("-mutool.png");
+        if (!RunProgram(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-r"), QStringLiteral("72"),
+                                                   QStringLiteral("-o"), png, path, QString::number(page)}))
+            return QImage();
+        return QImage(png).convertToFormat(QImage::Format_Grayscale8);
+    }
     if (!RunProgram(QStringLiteral("pdftoppm"),
                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), QStringLiteral("-png"),
                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
@@ -266,8 +307,7 @@ print(json.dumps(out))
         const QJsonObject o = v.toObject();
         const QJsonArray r = o.value(QStringLiteral("rect")).toArray();
         widgets.append(WidgetBox{o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("page")).toInt(),
-                                 QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(),
-                                        r.at(3).toDouble()),
+                                 QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble()),
                                  o.value(QStringLiteral("top")).toDouble()});
     }
     return widgets;
@@ -283,8 +323,8 @@ QString LibreOfficeForm()
         return path;
     if (!HasProgram("soffice"))
         return QString();
-    const QString work = QDir(FixtureDir()).filePath(QStringLiteral("lo-form-") +
-                                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString work =
+        QDir(FixtureDir()).filePath(QStringLiteral("lo-form-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!QDir().mkpath(work))
         return QString();
     const QString html = QDir(work).filePath(QStringLiteral("form.html"));
@@ -316,7 +356,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        for (const char* program : {"gs", "qpdf", "pdftk", "pdftoppm"})
+        for (const char* program : {"gs", "qpdf", "pdftk", "pdftoppm", "mutool"})
             if (!HasProgram(program))
                 GTEST_SKIP() << program << " missing";
         QByteArray out;
@@ -382,24 +422,31 @@ protected:
         return item->GetName();
     }
     QWidget* Viewport() const { return m_view->GetGraphicsView()->viewport(); }
+    // Scrolls the view, where needed, until the whole item is inside the
+    // viewport; the item's box in viewport pixels.
+    QRect ShowItem(KWB::ProxyFormFieldItem* item)
+    {
+        QGraphicsView* view = m_view->GetGraphicsView();
+        const auto shown = [&] { return view->mapFromScene(item->sceneBoundingRect()).boundingRect(); };
+        if (!Viewport()->rect().contains(shown())) {
+            auto* page = qobject_cast<KWB::MainDocViewPageItem*>(item->GetControler()->GetPageItem());
+            // The top of the field a little below the top of the view.
+            const QRectF user = page->MapToUserSpace(item->mapRectToItem(page, item->boundingRect()));
+            m_view->GoTo(page->GetPageNo(), QPointF(0, std::max(user.top(), user.bottom()) + 20));
+            QApplication::processEvents();
+        }
+        return shown();
+    }
     // Brings the item into the viewport and clicks into it at `at` (0..1
     // of its width and height), as the user would.
     void ClickAt(KWB::ProxyFormFieldItem* item, QPointF at = QPointF(0.5, 0.5), Qt::KeyboardModifiers mods = {})
     {
         ASSERT_NE(item, nullptr);
+        ShowItem(item);
         QGraphicsView* view = m_view->GetGraphicsView();
         const QRectF box = item->boundingRect();
-        QPoint point = view->mapFromScene(
+        const QPoint point = view->mapFromScene(
             item->mapToScene(QPointF(box.left() + box.width() * at.x(), box.top() + box.height() * at.y())));
-        if (!Viewport()->rect().contains(point)) {
-            auto* page = qobject_cast<KWB::MainDocViewPageItem*>(item->GetControler()->GetPageItem());
-            // The top of the field a little below the top of the view.
-            const QRectF user = page->MapToUserSpace(item->mapRectToItem(page, box));
-            m_view->GoTo(page->GetPageNo(), QPointF(0, std::max(user.top(), user.bottom()) + 20));
-            QApplication::processEvents();
-            point = view->mapFromScene(
-                item->mapToScene(QPointF(box.left() + box.width() * at.x(), box.top() + box.height() * at.y())));
-        }
         ASSERT_TRUE(Viewport()->rect().contains(point)) << item->GetName().toStdString();
         QTest::mouseClick(Viewport(), Qt::LeftButton, mods, point);
         QApplication::processEvents();
@@ -431,15 +478,19 @@ protected:
         const char* name;
         QString value; // pypdf's text; a name with its slash
     };
+    // How a widget's /Rect at 72 dpi compares with the unfilled file's:
+    // ChangedForMutool where pdftoppm cannot show the change (it is asked
+    // to rebuild the look and fails) and mutool does.
+    enum Change { Same, Changed, ChangedForMutool };
     struct Look {
         const char* name;
         int nth; // the widget of the field in page order; -1 all
-        bool changed;
+        Change change;
     };
     // Save is enabled by the filling alone (no undo step); Control+S saves
     // in place; the saved file passes qpdf, pypdf and pdftk read `values`,
     // and at 72 dpi every widget's /Rect differs from the unfilled file's
-    // except those `looks` says stay.
+    // in pdftoppm except those `looks` says otherwise of.
     void SaveAndCheck(const QList<Value>& values, const QList<Look>& looks)
     {
         EXPECT_TRUE(A(1)->isEnabled()) << "filling leaves Save disabled";
@@ -463,23 +514,165 @@ protected:
         QMap<int, QImage> before, after;
         QMap<QString, int> seen;
         for (const WidgetBox& w : widgets) {
-            if (!before.contains(w.page)) {
-                before.insert(w.page, Render72(m_unfilled, w.page, m_dir.path()));
-                after.insert(w.page, Render72(m_path, w.page, m_dir.path()));
-                ASSERT_FALSE(before.value(w.page).isNull());
-                ASSERT_FALSE(after.value(w.page).isNull());
-            }
             const int nth = seen[w.name]++;
-            bool changed = true;
+            Change change = Changed;
             for (const Look& look : looks)
                 if (w.name == QString::fromUtf8(look.name) && (look.nth < 0 || look.nth == nth))
-                    changed = look.changed;
-            const int pixels = ChangedPixels(before.value(w.page), after.value(w.page), w.rect, w.top);
-            if (changed)
+                    change = look.change;
+            const bool mutool = change == ChangedForMutool;
+            const int key = mutool ? -w.page : w.page;
+            if (!before.contains(key)) {
+                before.insert(key, Render72(m_unfilled, w.page, m_dir.path(), mutool));
+                after.insert(key, Render72(m_path, w.page, m_dir.path(), mutool));
+                ASSERT_FALSE(before.value(key).isNull());
+                ASSERT_FALSE(after.value(key).isNull());
+            }
+            const int pixels = ChangedPixels(before.value(key), after.value(key), w.rect, w.top);
+            if (change != Same)
                 EXPECT_GT(pixels, 3) << w.name.toStdString() << " widget " << nth << " looks as before";
             else
                 EXPECT_LE(pixels, 3) << w.name.toStdString() << " widget " << nth << " changed";
         }
+    }
+
+    // Every field item as the view draws it agrees with the widget in
+    // pdftoppm's or mutool's render of `path` at the view's scale (readers
+    // differ: poppler draws no border where /MK gives only a colour, mutool
+    // does). The combo box's drop-down button is widget chrome, left out.
+    void ExpectViewDrawsWhatReadersDraw(const QString& path, const char* when)
+    {
+        // No field has the focus or the pointer.
+        if (QGraphicsScene* scene = m_view->GetGraphicsView()->scene())
+            scene->setFocusItem(nullptr);
+        QTest::mouseMove(Viewport(), QPoint(1, 1));
+        QApplication::processEvents();
+        QMap<quint32, QVector<TestSupport::Image>> references;
+        int compared = 0;
+        for (quint32 p = 1; p <= m_view->GetPageCount(); ++p)
+            for (KWB::ProxyFormFieldItem* item : Items(p)) {
+                if (!item->isVisible())
+                    continue;
+                const std::string what =
+                    std::string(when) + " page " + std::to_string(p) + " " + NameOf(item).toStdString();
+                SCOPED_TRACE(what);
+                ShowItem(item);
+                KWB::MainDocViewPageItem* page = m_view->GetPageItem(p);
+                ASSERT_TRUE(WaitFor([&] { return page->GetImage().size() == page->GetRenderSize(); }, 20000));
+                QApplication::processEvents();
+                if (!references.contains(p)) {
+                    references[p].resize(2);
+                    ASSERT_TRUE(Pdftoppm(path, int(p), 72, references[p][0], page->GetRenderSize()));
+                    ASSERT_TRUE(Mutool(path, p, page->GetRenderSize(), references[p][1]));
+                }
+                // The item's box in the viewport, and the same box on the
+                // readers' pages, to whole pixels around it.
+                QGraphicsView* view = m_view->GetGraphicsView();
+                const QRectF box = view->viewportTransform().mapRect(item->sceneBoundingRect());
+                const QPointF origin = view->viewportTransform().map(page->mapToScene(page->boundingRect().topLeft()));
+                QRect around(QPoint(int(std::floor(box.left())), int(std::floor(box.top()))),
+                             QPoint(int(std::ceil(box.right())) - 1, int(std::ceil(box.bottom())) - 1));
+                if (qobject_cast<KWB::ComboBoxFormFieldItem*>(item))
+                    around.setRight(around.right() - around.height());
+                const QPoint onPage(int(std::floor(box.left() - origin.x())), int(std::floor(box.top() - origin.y())));
+                const QImage grab = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+                const QImage ours = grab.copy(around);
+                // Everything the view draws, a reader draws too, and the
+                // view draws everything that one of them draws (ink: text,
+                // marks, frames), and the rest in the colours of one.
+                double extra = 1, missing = 1, colours = 1;
+                std::string described;
+                QImage theirs[2];
+                for (int r = 0; r < 2; ++r) {
+                    const TestSupport::Image& ref = references[p][r];
+                    const QImage whole(ref.pixels.data(), int(ref.width), int(ref.height), int(ref.width * 3),
+                                       QImage::Format_RGB888);
+                    theirs[r] = whole.copy(QRect(onPage, around.size()));
+                    const double more = UnmatchedShare(ours, theirs[r], true);
+                    const double less = UnmatchedShare(theirs[r], ours, true);
+                    const double colour =
+                        std::max(UnmatchedShare(ours, theirs[r], false), UnmatchedShare(theirs[r], ours, false));
+                    extra = std::min(extra, more);
+                    missing = std::min(missing, less);
+                    colours = std::min(colours, colour);
+                    described += std::string(r ? "; mutool" : "pdftoppm") + ": ink only in the view " +
+                                 std::to_string(more * 100) + "%, only in the reader " + std::to_string(less * 100) +
+                                 "%, other colours " + std::to_string(colour * 100) + "%";
+                }
+                const bool agrees = extra <= 0.2 && missing <= 0.2 && colours <= 0.1;
+                if (!agrees) {
+                    QDir().mkpath(QStringLiteral("test-artefacts/form-window"));
+                    const QString stem = QStringLiteral("test-artefacts/form-window/%1-%2-%3")
+                                             .arg(QString::fromLatin1(when), NameOf(item))
+                                             .arg(compared);
+                    ours.save(stem + QStringLiteral("-view.png"));
+                    theirs[0].save(stem + QStringLiteral("-pdftoppm.png"));
+                    theirs[1].save(stem + QStringLiteral("-mutool.png"));
+                }
+                EXPECT_TRUE(agrees) << described;
+                ++compared;
+            }
+        EXPECT_GT(compared, 0) << when;
+    }
+    // The share of a's ink (dark pixels: text, marks, frames) that b has no
+    // ink or grey for two pixels away or nearer, or, with `ink` false, of
+    // a's pixels away from ink (backgrounds) that no pixel of b one pixel
+    // away matches (each channel within 64): two renderers may put an edge
+    // or a glyph a pixel or two apart, and draw a line of 1.4 pixels one or
+    // two pixels wide, black or grey.
+    static double UnmatchedShare(const QImage& a, const QImage& b, bool ink)
+    {
+        if (a.size() != b.size() || a.isNull())
+            return 1;
+        const auto dark = [](QRgb p) { return qGray(p) < 128; };
+        // Whether some pixel of `image` within `reach` of (x, y) passes.
+        const auto near = [](const QImage& image, int x, int y, int reach, auto&& test) {
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
+                    if (image.rect().contains(x + dx, y + dy) && test(image.pixel(x + dx, y + dy)))
+                        return true;
+            return false;
+        };
+        int unmatched = 0, counted = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb pa = a.pixel(x, y);
+                if (ink) {
+                    if (!dark(pa))
+                        continue;
+                    ++counted;
+                    unmatched += !near(b, x, y, 2, [](QRgb pb) { return qGray(pb) < 200; });
+                    continue;
+                }
+                if (near(a, x, y, 2, dark) || near(b, x, y, 2, dark))
+                    continue;
+                ++counted;
+                unmatched += !near(b, x, y, 1, [pa](QRgb pb) {
+                    return qAbs(qRed(pa) - qRed(pb)) <= 64 && qAbs(qGreen(pa) - qGreen(pb)) <= 64 &&
+                           qAbs(qBlue(pa) - qBlue(pb)) <= 64;
+                });
+            }
+        // A few stray pixels are no drawing.
+        return counted > 4 ? double(unmatched) / counted : 0;
+    }
+    // mutool's render of page `page` at `size`.
+    static bool Mutool(const QString& path, quint32 page, QSize size, TestSupport::Image& out)
+    {
+        QTemporaryDir dir;
+        const QString png = QDir(dir.path()).filePath(QStringLiteral("page.png"));
+        QByteArray log;
+        if (!RunProgram(QStringLiteral("mutool"),
+                        {QStringLiteral("draw"), QStringLiteral("-w"), QString::number(size.width()),
+                         QStringLiteral("-h"), QString::number(size.height()), QStringLiteral("-o"), png, path,
+                         QString::number(page)},
+                        &log)) {
+            ADD_FAILURE() << log.constData();
+            return false;
+        }
+        QImage image = QImage(png).convertToFormat(QImage::Format_RGB888);
+        if (image.size() != size)
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        out = ToTestImage(image);
+        return !image.isNull();
     }
 
     QTemporaryDir m_dir;
@@ -494,6 +687,7 @@ TEST_F(FormFillingWindowTest, EveryKindIsFilledWithClicksAndKeysAndEveryReaderSe
     UrlRecorder urls;
     ASSERT_TRUE(OpenForm(source));
     EXPECT_FALSE(A(1)->isEnabled()) << "Save before anything was filled";
+    ExpectViewDrawsWhatReadersDraw(m_unfilled, "unfilled");
 
     // Text, multi-line, comb: click, type, Tab.
     // Tab and Shift+Tab move through the page's fields in their order.
@@ -555,7 +749,8 @@ TEST_F(FormFillingWindowTest, EveryKindIsFilledWithClicksAndKeysAndEveryReaderSe
             {"fixed", QStringLiteral("locked")},
             {"city", QStringLiteral("Paris")},
         },
-        {{"color", 0, false}, {"color", 1, false}, {"fixed", -1, false}, {"go", -1, false}});
+        {{"color", 0, Same}, {"color", 1, Same}, {"fixed", -1, Same}, {"go", -1, Same}});
+    ExpectViewDrawsWhatReadersDraw(m_path, "filled");
 }
 
 // A LibreOffice export of a document with form controls (made from an HTML
@@ -572,6 +767,20 @@ TEST_F(FormFillingWindowTest, LibreOfficeExportIsFilledAndSaved)
     Type(QStringLiteral("Grace Hopper"));
     Key(Qt::Key_Tab);
     ClickAt(Field(0, QStringLiteral("agree")));
+    // The radio buttons repeat their group's /FT: one group of two.
+    KWB::ProxyFormFieldItem* large = Field(0, QStringLiteral("size"), 1);
+    ASSERT_NE(large, nullptr);
+    auto* radio = qobject_cast<KWB::RadioButtonFormFieldItem*>(large);
+    ASSERT_NE(radio, nullptr);
+    QVector<std::shared_ptr<KWB::RadioButtonAcroForm>> group;
+    radio->GetRadiobuttonFormField()->GetFieldsSameGroup(group);
+    EXPECT_EQ(group.size(), 1);
+    ClickAt(Field(0, QStringLiteral("size"), 0));
+    ClickAt(large); // L takes over from S
+    // The drop-down: opened by a click, the next entry chosen by keys.
+    ClickAt(Field(0, QStringLiteral("town")), QPointF(0.3, 0.5));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
     ClickAt(Field(0, QStringLiteral("note")));
     Type(QStringLiteral("written here"));
     Key(Qt::Key_Tab);
@@ -579,10 +788,14 @@ TEST_F(FormFillingWindowTest, LibreOfficeExportIsFilledAndSaved)
         {
             {"fullname", QStringLiteral("Grace Hopper")},
             {"agree", QStringLiteral("/yes")},
-            {"size", QStringLiteral("/Off")},
+            {"size", QStringLiteral("/L")},
+            {"town", QStringLiteral("Rome")},
             {"note", QStringLiteral("written here")},
         },
-        {{"size", -1, false}, {"town", -1, false}});
+        // poppler rebuilds LibreOffice's radio buttons from a /DA without a
+        // font and draws none selected, not even in LibreOffice's own file
+        {{"size", 0, Same}, {"size", 1, ChangedForMutool}});
+    ExpectViewDrawsWhatReadersDraw(m_path, "LibreOffice");
 }
 
 // One text field shown by two widgets, a check box by two, filled with a
@@ -595,13 +808,44 @@ TEST_F(FormFillingWindowTest, FieldOfSeveralWidgetsAndANonLatinValue)
     ClickAt(Field(1, QStringLiteral("shared"), 1));
     Type(QStringLiteral("Zoë Ωμέγα Привет"));
     Key(Qt::Key_Tab);
+    // The other widget shows the new text; going through it keeps it.
+    ClickAt(Field(1, QStringLiteral("shared"), 0));
+    Key(Qt::Key_Tab);
     ClickAt(Field(1, QStringLiteral("twice")));
-    SaveAndCheck({{"shared", QStringLiteral("Zoë Ωμέγα Привет")}, {"twice", QStringLiteral("/On")}}, {});
+    // Buttons without appearance states: the third radio button and the
+    // box are saved on with looks drawn for them, and no value names a
+    // state that no widget shows.
+    ClickAt(Field(1, QStringLiteral("bare"), 2));
+    ClickAt(Field(1, QStringLiteral("plain")));
+    SaveAndCheck({{"shared", QStringLiteral("Zoë Ωμέγα Привет")},
+                  {"twice", QStringLiteral("/On")},
+                  {"bare", QStringLiteral("/2")},
+                  {"plain", QStringLiteral("/Yes")}},
+                 {{"bare", 0, Same}, {"bare", 1, Same}});
+    ExpectViewDrawsWhatReadersDraw(m_path, "several-widgets");
     // The field the other widget stands for holds the value too.
     auto* other = qobject_cast<KWB::TextEditFormFieldItem*>(Field(1, QStringLiteral("shared"), 0));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(std::static_pointer_cast<KWB::TextAcroForm>(other->GetModel())->GetText(),
               QStringLiteral("Zoë Ωμέγα Привет"));
+}
+
+// A form without default resources: its values are drawn as the readers
+// draw them before and after filling, not left out.
+TEST_F(FormFillingWindowTest, FormWithoutDefaultResourcesShowsItsValues)
+{
+    const QString source = Ghostscript(QStringLiteral("window-form-bare.pdf"), kBareForm);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(OpenForm(source));
+    ExpectViewDrawsWhatReadersDraw(m_unfilled, "bare-unfilled");
+    ClickAt(Field(1, QStringLiteral("name")));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("typed"));
+    Key(Qt::Key_Tab);
+    ClickAt(Field(1, QStringLiteral("radio"), 1));
+    SaveAndCheck({{"name", QStringLiteral("typed")}, {"radio", QStringLiteral("/Two")}, {"combo", QStringLiteral("x")}},
+                 {{"combo", -1, Same}, {"push", -1, Same}});
+    ExpectViewDrawsWhatReadersDraw(m_path, "bare-filled");
 }
 
 } // namespace
