@@ -287,6 +287,13 @@ TEST_F(FirstSession, TheKeyboardIsBackOnThePageAfterAConversionAndAfterAPageNumb
     EXPECT_TRUE(doc->HasSelectionSet()) << "Control+A after a conversion selects all pages";
     // And Control+T converts again at once.
     EXPECT_TRUE(ConvertToTextByKey(QDir(out.path()).filePath(QStringLiteral("again.txt"))));
+
+    // A shortcut the focused field has no use for reaches the window: with
+    // the keyboard in the page field, Control+T converts.
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(ConvertToTextByKey(QDir(out.path()).filePath(QStringLiteral("from-field.txt"))));
+    EXPECT_TRUE(FocusOnPage(view)) << "after a conversion started from the field";
 }
 
 TEST_F(FirstSession, TheWordSubmenuFollowsItsCommands)
