@@ -443,6 +443,10 @@ TEST_F(FirstSession, FOneInADialogOpensItsShippedHelpPage)
         bool seen = false;
         ModalOf<QDialog> answer([&](QDialog* dialog) {
             seen = c.is(dialog);
+            // The user presses F1 in the dialog's window once it is the
+            // active one; offscreen, it may not be yet when it first shows.
+            QApplication::setActiveWindow(dialog);
+            QTest::qWaitForWindowActive(dialog, 2000);
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
             dialog->reject();
