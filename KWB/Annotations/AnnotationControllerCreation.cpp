@@ -297,6 +297,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
                 const QRectF rect = Centred(record->position, SoundAnnotation::DefaultSize());
                 movie->SetBoundingRect(rect, false);
                 movie->SetFile(record->filePath);
+                movie->SaveAppearanceStream();
                 return rect;
             }
         }
