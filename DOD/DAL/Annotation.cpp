@@ -6,7 +6,7 @@
 #include "DOD/COS/Compression.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/MarkupAnnotation.h"
-#include "DOD/DAL/Movie.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageTree.h"
 #include "DOD/DAL/Popup.h"
@@ -144,21 +144,16 @@ void Annotation::SetCoordinates(const RectangleDoubles& rect)
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    // The looks of screens and movies are drawn by this library from the
-    // rectangle alone: they are drawn again for the new one, so other
-    // readers keep showing them.
-    const auto subtype = m_Annotation->m_Subtype;
-    const bool redraw = (subtype == ADP::Dictionary_Annotation::SUBTYPE_SCREEN ||
-                         subtype == ADP::Dictionary_Annotation::SUBTYPE_MOVIE) &&
-                        !m_Annotation->m_AP.IsEmpty();
+    // The looks this library draws from the rectangle (screens, movies,
+    // sounds, carets) are drawn again for the new one, so other readers
+    // keep showing them.
+    const bool redraw = DrawsOwnAppearance(m_Annotation);
     DropAppearance();
     MarkModified();
     SetModificationDate();
     m_Annotation->m_Rect = {{rect.x1, rect.y1, rect.x2, rect.y2}};
-    if (redraw && subtype == ADP::Dictionary_Annotation::SUBTYPE_SCREEN)
-        Screen(m_Annotation, m_Page, m_Core).SaveAppearanceStream();
-    else if (redraw && rect.x1 != rect.x2 && rect.y1 != rect.y2)
-        Movie(m_Annotation, m_Page, m_Core).SaveAppearanceStream();
+    if (redraw)
+        DrawOwnAppearance(m_Annotation, m_Page, m_Core);
 }
 
 Util::U16String Annotation::GetContents() const

@@ -3,7 +3,6 @@
 #include "DOD/ADP/Boolean.h"
 #include "DOD/ADP/Content/ColorOperators.h"
 #include "DOD/ADP/Content/GraphicsStateOperators.h"
-#include "DOD/ADP/Content/Operators.h"
 #include "DOD/ADP/Content/PathOperators.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
@@ -14,13 +13,10 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Name.h"
 #include "DOD/ADP/Number.h"
-#include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/ADP/String.h"
-#include "DOD/COS/Compression.h"
 #include "DOD/DAL/Attachment.h"
 #include "DOD/DAL/MediaClip.h"
-#include "DOD/DAL/NormalAppearance.h"
-#include "DOD/IO/StringBuffer.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringConv.h"
 
@@ -294,8 +290,7 @@ void Movie::SaveAppearanceStream()
     if (!(w > 0) || !(h > 0))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     namespace C = ADP::Content;
-    auto operators =
-        std::make_shared<C::Operators>(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    auto operators = NewAppearanceOperators(*m_Core);
     auto& list = operators->GetOperators();
     // Where the movie plays: a translucent magenta area in a black frame,
     // as the application shows it.
@@ -316,13 +311,8 @@ void Movie::SaveAppearanceStream()
     gs->nonStrokeAlpha.Reset(new ADP::Number(70.0 / 255.0));
     ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
     resources->m_ExtGState.Entries[state] = gs;
-    ADP::Stream_XObject_FormPtr form(new ADP::Stream_XObject_Form());
-    form->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, w, h));
-    form->resources = resources;
-    operators->Save(std::make_shared<IO::StringBuffer>(form->Data));
-    m_Core->TypedDocument.AddNewObject(form);
     MarkModified();
-    ReplaceNormalAppearance(*m_Core, m_Annotation, form);
+    PutOwnForm(*m_Core, m_Annotation, w, h, operators, resources);
 }
 
 } // namespace DAL

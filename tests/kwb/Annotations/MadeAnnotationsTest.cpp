@@ -266,12 +266,16 @@ TEST_F(MadeAnnotationsTest, EveryKindMadeReadsAsMadeInOtherReaders)
         std::function<AnnotationViewItem*()> make;
         const char* typed;  // free texts: what the user types
         bool hasAppearance; // checked to have /AP in the file
+        // A reader that draws no annotation of the kind at all: mutool
+        // takes links for links only and draws none, even one with /AP.
+        const char* notDrawnBy = nullptr;
     };
     const QRectF screenRect = cell(22).adjusted(0, 0, -40, -30);
     const std::vector<Kind> kinds = {
         {"sticky note", "/Text",
          controllerMakes([&] { return new StickyNoteAnnotationCreationData(cell(0).center()); }), nullptr, false},
-        {"link", "/Link", controllerMakes([&] { return new LinkAnnotationCreationData(1, cell(1)); }), nullptr, false},
+        {"link", "/Link", controllerMakes([&] { return new LinkAnnotationCreationData(1, cell(1)); }), nullptr, false,
+         "mutool"},
         {"free text Latin", "/FreeText",
          controllerMakes([&] { return new AnnotationCreationData(ANNOT_FREE_TEXT, cell(2)); }),
          "Gr\u00fc\u00dfe caf\u00e9 \u20ac 5", true},
@@ -330,7 +334,7 @@ TEST_F(MadeAnnotationsTest, EveryKindMadeReadsAsMadeInOtherReaders)
          true},
         {"caret", "/Caret",
          controllerMakes([&] { return new AnnotationCreationData(ANNOT_CARET, cell(17).adjusted(40, 20, -40, -20)); }),
-         nullptr, false},
+         nullptr, true},
         {"ink", "/Ink", controllerMakes([&] {
              const QRectF c = cell(18);
              return new InkAnnotationCreationData(
@@ -346,7 +350,7 @@ TEST_F(MadeAnnotationsTest, EveryKindMadeReadsAsMadeInOtherReaders)
                            cell(20).center(), wavPath);
              return nullptr;
          },
-         nullptr, false},
+         nullptr, true},
         {"movie", "/Movie",
          [&]() -> AnnotationViewItem* {
              PlaceWithTool(new CreateMovieAnnotationTool(Page()->GetLayer(MainDocViewPageItem::AnnotationsLayer)),
@@ -410,7 +414,9 @@ TEST_F(MadeAnnotationsTest, EveryKindMadeReadsAsMadeInOtherReaders)
         for (int i = 0; i < annots.size(); ++i) {
             SCOPED_TRACE(kinds[size_t(i)].name);
             EXPECT_EQ(annots[i].value("/Subtype").toString().toStdString(), kinds[size_t(i)].subtype);
-            EXPECT_GT(Differing(blank.image, drawn.image, Numbers(annots[i].value("/Rect"))), 10);
+            const char* notDrawnBy = kinds[size_t(i)].notDrawnBy;
+            if (!notDrawnBy || program != QLatin1String(notDrawnBy))
+                EXPECT_GT(Differing(blank.image, drawn.image, Numbers(annots[i].value("/Rect"))), 10);
             if (kinds[size_t(i)].hasAppearance) {
                 EXPECT_TRUE(annots[i].contains("/AP"));
             }
