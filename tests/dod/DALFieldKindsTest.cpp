@@ -75,17 +75,17 @@ struct Kind {
     std::function<bool(FormField&, FormField::Flag)> getFlag;
     std::function<void(FormField&, FormField::Flag, bool)> setFlag;
     FormField::Type type;
-    bool merged;                 // one dictionary for field and widget
-    Field::FT ft;                // of a merged new field
-    std::uint32_t ff;            // of a merged new field
-    bool down;                   // a new merged field's /AP has /D
-    FormField::Flag absent;      // a flag of another kind
+    bool merged;            // one dictionary for field and widget
+    Field::FT ft;           // of a merged new field
+    std::uint32_t ff;       // of a merged new field
+    bool down;              // a new merged field's /AP has /D
+    FormField::Flag absent; // a flag of another kind
 };
 
-template <typename T> Kind KindOf(const char* label, FormField::Type type, bool merged, Field::FT ft, std::uint32_t ff,
-                                  bool down, FormField::Flag absent,
-                                  std::shared_ptr<T> (DAL::Page::*add)(const Util::U16String&,
-                                                                       const DAL::RectangleDoubles&))
+template <typename T>
+Kind KindOf(const char* label, FormField::Type type, bool merged, Field::FT ft, std::uint32_t ff, bool down,
+            FormField::Flag absent,
+            std::shared_ptr<T> (DAL::Page::*add)(const Util::U16String&, const DAL::RectangleDoubles&))
 {
     Kind k{label, {}, {}, {}, type, merged, ft, ff, down, absent};
     k.add = [add](DAL::Page& page, const Util::U16String& name, const DAL::RectangleDoubles& rect) {
@@ -100,8 +100,8 @@ std::vector<Kind> Kinds()
 {
     using P = DAL::Page;
     return {
-        KindOf<DAL::CheckBox>("check box", FormField::TypeCheckBox, false, Field::FT_BTN, 0, false,
-                              FormField::Password, &P::AddCheckBox),
+        KindOf<DAL::CheckBox>("check box", FormField::TypeCheckBox, false, Field::FT_BTN, 0, false, FormField::Password,
+                              &P::AddCheckBox),
         KindOf<DAL::RadioButton>("radio button", FormField::TypeRadioButton, false, Field::FT_BTN, 0, false,
                                  FormField::Sort, &P::AddRadioButton),
         KindOf<DAL::ComboBox>("combo box", FormField::TypeComboBox, true, Field::FT_CH, Field::FF_COMBO, false,
@@ -159,7 +159,8 @@ TEST_F(FieldKindsTest, NamesAndCommonFlagsAreTheSameForEveryKind)
         EXPECT_EQ(f->GetPartialName(), u"first");
         EXPECT_EQ(f->GetName(), u"first");
         for (const char16_t* refused : {u"", u"x.y", u"."})
-            EXPECT_EQ(CodeOf([&] { f->SetPartialName(refused); }), ERR_WRONG_PARAM) << Util::ToU8(std::u16string(refused));
+            EXPECT_EQ(CodeOf([&] { f->SetPartialName(refused); }), ERR_WRONG_PARAM)
+                << Util::ToU8(std::u16string(refused));
         EXPECT_EQ(f->GetPartialName(), u"first");
         f->SetPartialName(u"second");
         EXPECT_EQ(f->GetPartialName(), u"second");
@@ -334,8 +335,8 @@ TEST_F(FieldKindsTest, ButtonStatePlumbingIsTheSameForCheckBoxesAndRadioButtons)
                 }
                 EXPECT_EQ(kind.exported(b), kind.exports[i]);
                 EXPECT_EQ(kind.checked(b), kind.widgets[i] == kind.checkedWidget);
-                EXPECT_EQ(kind.defaultChecked(b), !kind.defaultName.empty() &&
-                                                      kind.defaultName == Util::ToU8(kind.exports[i]));
+                EXPECT_EQ(kind.defaultChecked(b),
+                          !kind.defaultName.empty() && kind.defaultName == Util::ToU8(kind.exports[i]));
             }
             // The last widget becomes the default and a reset selects it.
             FormField& last = *buttons.back();
