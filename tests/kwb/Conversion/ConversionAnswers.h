@@ -2,10 +2,11 @@
 // What the conversion tests that drive the commands as a user does share:
 // the entries of an output folder, the files the program asks the desktop
 // to open, and the replace questions answered.
+// (The dialog support wants the footer buttons first.)
+#include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
 
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/Widgets/DialogButtons.h"
 
 #include <QAbstractButton>
 #include <QLabel>
