@@ -6,11 +6,9 @@
 
 #include "PDFDrawTestSupport.h"
 
-#include "converter/Initialize.h"
 #include "converter/input/PDF/Image.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
-#include "DOD/DAL/Initialize.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -166,34 +164,6 @@ TEST_F(PDFLazyImages, ThePagePassPlacesImagesWithoutDecodingThem)
 
 namespace {
 
-// The conversion engine with the build's resource folder (the HTML script,
-// the DOCX templates), in a scratch temporary folder.
-class ResourceEngine {
-public:
-    ResourceEngine()
-    {
-        using namespace Corvanta::DOD;
-        m_dal = !DAL::Initialize({CORVANTA_DATA_DIR}, m_dalTemp.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8, DAL::CS_SRGB,
-                                 DAL::CS_ISO_COATED_V2, true)
-                     .Failed();
-        m_vud = !VUD::Initialize({VUDTest::StartedEngine::Wide(CORVANTA_DATA_DIR)},
-                                 VUDTest::StartedEngine::Wide(m_temp.Path()), nullptr)
-                     .Failed();
-    }
-    ~ResourceEngine()
-    {
-        if (m_vud)
-            VUD::UnInitialize();
-        if (m_dal)
-            DOD::DAL::UnInitialize();
-    }
-    bool Started() const { return m_dal && m_vud; }
-
-private:
-    TestSupport::ScratchDir m_dalTemp, m_temp;
-    bool m_dal = false, m_vud = false;
-};
-
 // What a conversion wrote: the file's bytes, the members of a ZIP package
 // one after another, or every file of a folder by name.
 std::string Written(const std::string& path)
@@ -238,7 +208,7 @@ struct Writer {
 
 TEST(PDFLazyImagesWriters, OnlyWritersThatDrawPicturesReadThem)
 {
-    ResourceEngine engine;
+    VUDTest::StartedEngine engine(true);
     if (!engine.Started())
         GTEST_SKIP() << "the engine did not start";
     if (!TestTools::HaveProgram("unzip"))
