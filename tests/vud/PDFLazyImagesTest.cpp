@@ -165,7 +165,7 @@ TEST_F(PDFLazyImages, ThePagePassPlacesImagesWithoutDecodingThem)
 namespace {
 
 // What a conversion wrote: the file's bytes, the members of a ZIP package
-// one after another, or every file of a folder by name.
+// one after another (but its dates), or every file of a folder by name.
 std::string Written(const std::string& path)
 {
     namespace fs = std::filesystem;
@@ -185,7 +185,9 @@ std::string Written(const std::string& path)
         bytes << in.rdbuf();
         std::string text = bytes.str();
         if (text.compare(0, 2, "PK") == 0) {
-            const TestTools::Result r = TestTools::Run({"unzip", "-p", file});
+            // The package's dates (docProps/core.xml, meta.xml) say when it
+            // was written, not what.
+            const TestTools::Result r = TestTools::Run({"unzip", "-p", file, "-x", "docProps/*", "meta.xml"});
             if (r.started && r.status == 0)
                 text = r.output;
         }
