@@ -1,0 +1,318 @@
+// Tables read back cell for cell: Ghostscript pages whose tables have the
+// faults that glue or split cells (a narrow gutter between two columns, a
+// lone "$" beside a date, a ruled table drawn column by column with a
+// number 2 points before the next cell, text clipped at its cell's edge,
+// lines wrapped inside ruled and unruled cells) are converted to every
+// format that writes tables, and each file's rows are read back by an
+// independent reader: the spreadsheets (CSV by Python's csv module, XLSX by
+// python3-openpyxl, XLS by python3-xlrd, ODS and XML Spreadsheet 2003 as
+// XML) and the word-processor files (DOCX by python3-docx, ODT as XML, RTF by
+// its control words), where a row is a table row or a paragraph whose cells
+// the tabs separate.
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+
+// Helvetica 10; (text) x y L shows text from x, (text) x y R ends it at x.
+const char* const kPrelude = R"(%!PS
+/Helvetica findfont 10 scalefont setfont
+/L { moveto show } def
+/R { /y exch def /x exch def dup stringwidth pop x exch sub y moveto show } def
+0.5 setlinewidth
+/hline { /y exch def /x2 exch def /x1 exch def x1 y moveto x2 y lineto stroke } def
+/vline { /x exch def /y2 exch def /y1 exch def x y1 moveto x y2 lineto stroke } def
+)";
+
+struct Case {
+    const char* name;
+    const char* page; // PostScript after the prelude, one page
+    // The expected cells, row by row ("|" between cells, "\n" inside one).
+    std::vector<const char*> rows;
+    // The outputs that write each line of this table as a row of its own:
+    // the fixed-position spreadsheets place every line where it stands, and
+    // the word-processor files write a table without rules (ODT: every
+    // table) as a paragraph per line.
+    std::vector<std::string> linesAsRows;
+};
+
+const Case kCases[] = {
+    {"a number column 2 points before a column of codes",
+     R"([(100234) (98) (4711) (12345)] [(XYZ) (AB) (QRT) (MN)] [(Smith) (Jones) (Brown) (Lee)]
+/names exch def /codes exch def /numbers exch def
+(Number) 100 700 L (Code) 152 700 L (Name) 200 700 L
+0 1 3 { /i exch def /y 686 i 14 mul sub def
+  numbers i get 150 y R codes i get 152 y L names i get 200 y L } for
+showpage
+)",
+     {"Number|Code|Name", "100234|XYZ|Smith", "98|AB|Jones", "4711|QRT|Brown", "12345|MN|Lee"},
+     {}},
+
+    {"a currency column's sign 2 points before the dates",
+     R"([(Tea) (Milk) (Bread) (Salt)] [(234.50) (3.10) (12.00) (0.99)] [(13-Sep-11) (02-Jan-12) (28-Feb-13) (01-Mar-14)]
+/dates exch def /amounts exch def /items exch def
+0 1 3 { /i exch def /y 700 i 14 mul sub def
+  items i get 72 y L amounts i get 200 y R ($) 206 y L dates i get 206 ($) stringwidth pop add 2 add y L } for
+showpage
+)",
+     {"Tea|234.50|$|13-Sep-11", "Milk|3.10|$|02-Jan-12", "Bread|12.00|$|28-Feb-13", "Salt|0.99|$|01-Mar-14"},
+     {}},
+
+    {"a ruled table drawn column by column, numbers 2 points before the amounts",
+     R"([(No) (12) (7) (105)] [(Price) ($234.50) ($3.10) ($12.00)] [(Item) (tea) (milk) (bread)]
+/items exch def /prices exch def /numbers exch def
+0 1 3 { /i exch def numbers i get 119.1 700 i 16 mul sub R } for
+0 1 3 { /i exch def prices i get 120.9 700 i 16 mul sub L } for
+0 1 3 { /i exch def items i get 182 700 i 16 mul sub L } for
+0 1 4 { /i exch def 80 260 712 i 16 mul sub hline } for
+[80 120 180 260] { 648 712 3 -1 roll vline } forall
+showpage
+)",
+     {"No|Price|Item", "12|$234.50|tea", "7|$3.10|milk", "105|$12.00|bread"},
+     {}},
+
+    {"a name clipped at its cell's edge before the street",
+     R"(/edge 101 (Jane Q. & Rober) stringwidth pop add (t) stringwidth pop 0.6 mul add def
+/cell { /y exch def /x2 exch def /x1 exch def /text exch def
+  gsave x1 y 3 sub x2 x1 sub 14 rectclip text x1 1 add y moveto show grestore } def
+[(Name) (Bob Lee) (Jane Q. & Robert Smith) (Ann Cole)] [(Street) (9 Elm Road) (123 Main Street) (4 Oak Lane)]
+[(City) (Salem) (Springfield) (Bristol)]
+/cities exch def /streets exch def /names exch def
+0 1 3 { /i exch def /y 700 i 14 mul sub def
+  names i get 100 edge y cell streets i get edge edge 110 add y cell cities i get edge 110 add edge 200 add y cell } for
+showpage
+)",
+     {"Name|Street|City", "Bob Lee|9 Elm Road|Salem", "Jane Q. & Robert|123 Main Street|Springfield",
+      "Ann Cole|4 Oak Lane|Bristol"},
+     {}},
+
+    {"lines wrapped inside the cells of a ruled table",
+     R"((Serial) 74 710 L (No.) 74 698 L (Description) 114 710 L (Price) 264 710 L
+(14) 106 684 R (fees office) 114 684 L (delta travel) 114 672 L (270.94) 316 684 R
+(26) 106 658 R (price sales) 114 658 L (354.79) 316 658 R
+(35) 106 644 R (east sales net) 114 644 L (share units) 114 632 L (office gross) 114 620 L (273.38) 316 644 R
+[722 694 668 654 616] { 70 320 3 -1 roll hline } forall
+[70 110 260 320] { 616 722 3 -1 roll vline } forall
+showpage
+)",
+     {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
+      "35|east sales net\nshare units\noffice gross|273.38"},
+     {"fixed-csv", "xml2003", "odt"}},
+
+    {"lines wrapped inside the cells of an unruled table",
+     R"((Serial) 74 710 L (No.) 74 698 L (Description) 114 710 L (Price) 264 710 L
+(14) 106 684 R (fees office) 114 684 L (delta travel) 114 672 L (270.94) 316 684 R
+(26) 106 656 R (price sales) 114 656 L (354.79) 316 656 R
+(35) 106 640 R (east sales net) 114 640 L (share units) 114 628 L (office gross) 114 616 L (273.38) 316 640 R
+showpage
+)",
+     {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
+      "35|east sales net\nshare units\noffice gross|273.38"},
+     {"fixed-csv", "xml2003", "docx", "odt", "rtf"}},
+};
+
+// Reads the rows of a written file (argv[1], its kind argv[2]) and compares
+// them with the expected rows (argv[3], rows separated by "\x1e", cells by
+// "|"): a number cell may hold the number its text shows. The rows are the
+// first sheet's for a spreadsheet; for a word-processor file the rows of its
+// tables and its paragraphs in document order, a paragraph's cells being the
+// parts between its tabs. Rows without text do not count. Prints one line
+// per difference.
+const char* const kCompare = R"PY(
+import sys, csv, re, zipfile
+import xml.etree.ElementTree as ET
+path, kind, want = sys.argv[1], sys.argv[2], [r.split('|') for r in sys.argv[3].split('\x1e')]
+
+def ns(tag):
+    prefix, name = tag.split(':')
+    return '{%s}%s' % ({
+        'table': 'urn:oasis:names:tc:opendocument:xmlns:table:1.0',
+        'text': 'urn:oasis:names:tc:opendocument:xmlns:text:1.0',
+        'office': 'urn:oasis:names:tc:opendocument:xmlns:office:1.0',
+        'ss': 'urn:schemas-microsoft-com:office:spreadsheet'}[prefix], name)
+
+def odf_text(p):
+    # The text of an ODF paragraph: tabs, line breaks and runs of blanks.
+    out = [p.text or '']
+    for child in p:
+        if child.tag == ns('text:tab'):
+            out.append('\t')
+        elif child.tag == ns('text:line-break'):
+            out.append('\n')
+        elif child.tag == ns('text:s'):
+            out.append(' ' * int(child.get(ns('text:c'), '1')))
+        else:
+            out.append(odf_text(child))
+        out.append(child.tail or '')
+    return ''.join(out)
+
+def odf_cells(row):
+    cells = []
+    for cell in row:
+        if cell.tag not in (ns('table:table-cell'), ns('table:covered-table-cell')):
+            continue
+        text = '\n'.join(odf_text(p) for p in cell.iter(ns('text:p')))
+        cells += [text] * int(cell.get(ns('table:number-columns-repeated'), '1'))
+    return cells
+
+def fields(text):
+    # A paragraph's cells: the parts between its tabs.
+    return [f for f in text.split('\t') if f.strip()]
+
+rows = []
+if kind in ('csv', 'fixed-csv'):
+    rows = list(csv.reader(open(path, encoding='utf-8-sig', newline='')))
+elif kind == 'xlsx':
+    import openpyxl
+    rows = [[c.value for c in r] for r in openpyxl.load_workbook(path).worksheets[0].iter_rows()]
+elif kind == 'xls':
+    import xlrd
+    sheet = xlrd.open_workbook(path).sheet_by_index(0)
+    rows = [[c.value for c in sheet.row(r)] for r in range(sheet.nrows)]
+elif kind == 'ods':
+    content = ET.fromstring(zipfile.ZipFile(path).read('content.xml'))
+    for row in next(content.iter(ns('table:table'))).iter(ns('table:table-row')):
+        rows += [odf_cells(row)] * int(row.get(ns('table:number-rows-repeated'), '1'))
+elif kind == 'xml2003':
+    for row in ET.parse(path).getroot().iter(ns('ss:Row')):
+        cells = []
+        for cell in row.iter(ns('ss:Cell')):
+            at = int(cell.get(ns('ss:Index'), len(cells) + 1))
+            cells += [''] * (at - 1 - len(cells)) + [''.join(cell.itertext())]
+        rows.append(cells)
+elif kind == 'docx':
+    import docx
+    from docx.table import Table
+    from docx.text.paragraph import Paragraph
+    document = docx.Document(path)
+    for element in document.element.body:
+        if element.tag.endswith('}p'):
+            rows.append(fields(Paragraph(element, document).text))
+        elif element.tag.endswith('}tbl'):
+            for row in Table(element, document).rows:
+                seen, cells = set(), []
+                for cell in row.cells:
+                    if id(cell._tc) not in seen:
+                        seen.add(id(cell._tc))
+                        cells.append(cell.text)
+                rows.append(cells)
+elif kind == 'odt':
+    body = ET.fromstring(zipfile.ZipFile(path).read('content.xml')).find(ns('office:body'))
+    def walk(element):
+        for child in element:
+            if child.tag in (ns('text:p'), ns('text:h')):
+                rows.append(fields(odf_text(child)))
+            elif child.tag == ns('table:table-row'):
+                rows.append(odf_cells(child))
+            else:
+                walk(child)
+    walk(body)
+elif kind == 'rtf':
+    # A paragraph ends at \par, in a table (\intbl) as a line of its cell;
+    # a cell ends at \cell, a table row at \row.
+    line, cells, depth, skip, intbl = [], [], 0, [], False
+    data = open(path, encoding='latin-1').read()
+    for m in re.finditer(r"\\([a-z]+)(-?\d+)? ?|\\'([0-9a-f]{2})|\\(.)|([{}])|([^\\{}\r\n]+)", data):
+        word, _, hexa, symbol, brace, text = m.groups()
+        if brace:
+            depth += 1 if brace == '{' else -1
+            while skip and skip[-1] > depth:
+                skip.pop()
+            continue
+        if word in ('fonttbl', 'colortbl', 'stylesheet', 'info', 'pict', 'bkmkstart', 'bkmkend') or symbol == '*':
+            skip.append(depth)
+        if skip:
+            continue
+        if word == 'intbl':
+            intbl = True
+        elif word == 'pard':
+            intbl = False
+        elif word == 'tab':
+            line.append('\t')
+        elif word == 'line' or (word == 'par' and intbl):
+            line.append('\n')
+        elif word == 'par':
+            rows.append(fields(''.join(line)))
+            line = []
+        elif word == 'cell':
+            cells.append(''.join(line).strip('\n'))
+            line = []
+        elif word == 'row':
+            rows.append(cells)
+            cells = []
+        elif hexa:
+            line.append(bytes([int(hexa, 16)]).decode('cp1252'))
+        elif symbol in ('\\', '{', '}'):
+            line.append(symbol)
+        elif text:
+            line.append(text)
+rows = [[('' if v is None else v) for v in r] for r in rows]
+rows = [r for r in rows if any(str(v).strip() for v in r)]
+def number(t):
+    t = str(t).replace('$', '').replace(',', '')
+    try:
+        return float(t)
+    except ValueError:
+        return None
+def same(v, w):
+    if isinstance(v, str) and v.strip() == w:
+        return True
+    n = number(w)
+    return n is not None and number(v) is not None and abs(number(v) - n) < 1e-9
+for i, w in enumerate(want):
+    got = rows[i] if i < len(rows) else []
+    while got and not str(got[-1]).strip():
+        got = got[:-1]
+    if len(got) != len(w) or not all(same(v, x) for v, x in zip(got, w)):
+        print('row %d: %r, want %r' % (i + 1, got, w))
+if len(rows) > len(want):
+    print('more rows: %r' % rows[len(want):])
+)PY";
+
+// Every output that writes tables.
+const char* const kOutputs[] = {"csv", "xlsx", "xls", "ods", "fixed-csv", "xml2003", "docx", "odt", "rtf"};
+
+TEST(TableCells, EachCellOfTheTableIsOneCellOfEveryOutput)
+{
+    if (!TestTools::HaveProgram("ps2pdf"))
+        GTEST_SKIP() << "ps2pdf missing";
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl, xlrd, docx"}).status != 0)
+        GTEST_SKIP() << "python3-openpyxl, python3-xlrd or python3-docx missing";
+    ScratchDir dir;
+    int n = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = dir / ("case" + std::to_string(++n));
+        WriteFile(base + ".ps", std::string(kPrelude) + c.page);
+        ASSERT_EQ(TestTools::Run({"ps2pdf", base + ".ps", base + ".pdf"}).status, 0);
+        std::string want;
+        for (const char* row : c.rows)
+            want += (want.empty() ? "" : "\x1e") + std::string(row);
+        for (const char* const name : kOutputs) {
+            const std::string format = name;
+            if (std::find(c.linesAsRows.begin(), c.linesAsRows.end(), format) != c.linesAsRows.end())
+                continue;
+            SCOPED_TRACE(format);
+            const std::string out = base + "." + format;
+            const TestTools::Result convert =
+                TestTools::Run({VUDCONVERT_PATH, format, base + ".pdf", out}, TestTools::ErrorOutput::Passed);
+            ASSERT_EQ(convert.status, 0) << convert.output;
+            const TestTools::Result compare = TestTools::Run(
+                {"/usr/bin/python3", "-c", kCompare, out, format, want}, TestTools::ErrorOutput::Passed);
+            EXPECT_EQ(compare.status, 0) << compare.output;
+            EXPECT_EQ(compare.output, "");
+        }
+    }
+}
+
+} // namespace
