@@ -5,6 +5,7 @@
 #include "converter/Util/StringConv.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace Corvanta {
 namespace VUD {
@@ -211,12 +212,15 @@ std::wstring NamedByFamily(const std::wstring& words, const std::wstring& family
     // The family's last letter must end a word of `words`.
     if (letters == 0 || (i < words.size() && words[i] != L' '))
         return words;
-    std::size_t rest = i;
-    while (rest < words.size() && words[rest] == L' ')
-        ++rest;
     std::wstring named = family.substr(0, family.find_last_not_of(L' ') + 1);
     named.erase(0, named.find_first_not_of(L' '));
-    return rest == words.size() ? named : named + L" " + words.substr(rest);
+    // The style words, but those that name the upright face of normal
+    // weight, which no family name holds.
+    std::wistringstream rest(words.substr(i));
+    for (std::wstring word; rest >> word;)
+        if (word != L"Regular" && word != L"Roman" && word != L"Book" && word != L"Normal" && word != L"Plain")
+            named += L" " + word;
+    return named;
 }
 
 bool FontRecord::IsExactMatch(const std::wstring& family, const wchar_t* skip1, const wchar_t* skip2,

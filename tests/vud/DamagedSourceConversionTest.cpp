@@ -144,6 +144,26 @@ std::string AnnotationsWithoutRect()
                        "(http://example.com/) >> >>"}});
 }
 
+// Page 1 draws a form whose resources name the form itself, and which
+// draws itself: the drawing loop is refused at its Do (pdftotext draws the
+// form's text once). A form held by its own resources must not outlive the
+// conversion (the sanitizer build reports such a leak).
+std::string SelfDrawingForm()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 19 "
+                "0 R >> /XObject << /Fm 5 0 R >> >> >>");
+    w.Stream(4, "", Text("page words") + " /Fm Do");
+    w.Stream(5,
+             "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 19 0 R >> /XObject << /Me "
+             "5 0 R >> >>",
+             "BT /F1 12 Tf 72 650 Td (form words) Tj ET /Me Do");
+    w.Object(19, kHelvetica);
+    return w.Finish();
+}
+
 const std::string kNotDeflate = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
 
 // Page 2's content stream does not inflate.
@@ -181,6 +201,9 @@ const Fixture kFixtures[] = {
     {"uninflatable-page",
      UninflatablePage,
      {"skipped: 1 pages", "skipped: page 2 page (object 5): ERR_PDF_STREAM_CORRUPTED"}},
+    {"self-drawing-form",
+     SelfDrawingForm,
+     {"skipped: 0 pages", "skipped: page 1 image or form (operator 12): ERR_PDF_STRUCTURE"}},
 };
 
 struct Converted {
@@ -228,10 +251,12 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         const Converted c = Convert(format, pdf, target);
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
-        // The page images are rendered without reading the annotations.
+        // The page images are rendered by the page renderer, which reads no
+        // annotation and keeps the operators it skips to itself.
         std::vector<std::string> expected;
         for (const std::string& line : fixture.skipped)
-            if (format != "png" || line.find(" annotation ") == std::string::npos)
+            if (format != "png" ||
+                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos))
                 expected.push_back(line);
         if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
             expected.clear();

@@ -129,10 +129,14 @@ TEST(VUDFontRecord, NamedByFamily)
         {"Deja Vu Sans", "DejaVu Sans", "DejaVu Sans"},
         {"Deja Vu Sans Condensed Bold Oblique", "DejaVu Sans", "DejaVu Sans Condensed Bold Oblique"},
         {"Times New Roman Bold", "Times New Roman", "Times New Roman Bold"},
-        {"Nimbus Roman Regular", "Nimbus Roman", "Nimbus Roman Regular"},
+        // The words of the upright face of normal weight go.
+        {"Nimbus Roman Regular", "Nimbus Roman", "Nimbus Roman"},
+        {"C059 Roman", "C059", "C059"},
+        {"URW Gothic Book Oblique", "URW Gothic", "URW Gothic Oblique"},
+        {"URW Bookman Light", "URW Bookman", "URW Bookman Light"},
         // Letters compared without case; words that end inside the family
         // (a vendor tag the words dropped) give the family.
-        {"Noto Sans CJKjp Regular", "Noto Sans CJK JP", "Noto Sans CJK JP Regular"},
+        {"Noto Sans CJKjp Bold", "Noto Sans CJK JP", "Noto Sans CJK JP Bold"},
         {"Standard Symbols", "Standard Symbols PS", "Standard Symbols PS"},
         // No family, or one the words do not begin with at a word's end:
         // the words.
