@@ -20,6 +20,7 @@
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
+#include "DOD/DAL/Content.h"
 #include "DOD/IO/ConstMemBuffer.h"
 #include "DOD/IO/File.h"
 #include "DOD/IO/StringBuffer.h"
@@ -200,13 +201,16 @@ LayerFont WriteFontObjects(CosDocument& cos)
 }
 
 // Lays the layer of `first` on the page object `reference` of the copy: the
-// page's content is wrapped in q/Q and followed by the layer; the page gets
-// its own resources with the layer's font. Everything is read before
-// anything is written, so that a page whose objects cannot be read leaves
-// the copy as it was. The box and the rotation are the conversion page's,
-// by which its tokens are measured.
+// page's content, wrapped in q/Q, is followed by the layer in the page's own
+// content stream, or in a new stream when the page has several streams,
+// none, or one that `shared` says another page shows too (so that no other
+// page shows this page's layer); the page gets its own resources with the
+// layer's font. Everything is read before anything is written, so that a
+// page whose objects cannot be read leaves the copy as it was. The box and
+// the rotation are the conversion page's, by which its tokens are measured;
+// a "Rotate" that is no multiple of 90 is ERR_PDF_SYNTAX.
 void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const LayerFont& font, const Token* first,
-                const PDF::Page& convPage)
+                const PDF::Page& convPage, const std::set<PageReference>& shared)
 {
     const ObjectPtr page = cos->ReadIndirectObjectSkeleton(reference.first, reference.second);
     if (!page || page->type != OBJ_DICTIONARY)
@@ -229,6 +233,12 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
         resources->MakeDictionary();
     }
 
+    const ObjectPtr rotate = FindAndReadInheritableObject("Rotate", cos, page);
+    if (rotate && rotate->type != OBJ_NUMERIC)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const long long stated = rotate ? static_cast<long long>(rotate->ToDouble()) : 0;
+    if (((stated % 360) + 360) % 360 % 90 != 0)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, stated);
     const double* b = convPage.GetPageBox();
     const double x0 = std::min(b[0], b[2]), y0 = std::min(b[1], b[3]);
     const double width = std::fabs(b[2] - b[0]), height = std::fabs(b[3] - b[1]);
@@ -247,23 +257,57 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
     fonts->dictionary.Set(kFontName, std::make_shared<Object>(font.number, font.generation));
     resources->dictionary.Set("Font", fonts);
 
-    // The page's own content streams stay as they are, shared or not,
-    // read or not: the page's "Contents" becomes a q stream, those streams
-    // and the layer's stream (Q first). Readers join the streams of a
-    // "Contents" array into one content.
-    std::vector<ObjectPtr> parts;
-    if (const ObjectPtr contentsEntry = page->dictionary.Get("Contents")) {
-        const ObjectPtr contents = GetDirect(cos, contentsEntry, true);
-        if (contents && contents->type == OBJ_ARRAY) {
-            for (std::size_t i = 0; i < contents->array.Size(); ++i)
-                if (contents->array[i] && contents->array[i]->type == OBJ_REFERENCE)
-                    parts.push_back(contents->array[i]);
-        } else if (contentsEntry->type == OBJ_REFERENCE) {
-            parts.push_back(contentsEntry);
+    const ObjectPtr contentsEntry = page->dictionary.Get("Contents");
+    const ObjectPtr contents = contentsEntry ? GetDirect(cos, contentsEntry, false) : nullptr;
+    std::string text;
+    std::vector<ObjectPtr> unread;
+    ObjectPtr target;
+    ObjectNumber targetNumber = 0;
+    GenerationNumber targetGeneration = 0;
+    if (contents && contents->type == OBJ_STREAM) {
+        if (contentsEntry->type != OBJ_REFERENCE)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        text = contents->value;
+        if (!shared.count({contentsEntry->objNum, contentsEntry->genNum})) {
+            target = contents;
+            targetNumber = contentsEntry->objNum;
+            targetGeneration = contentsEntry->genNum;
         }
+    } else if (contents && contents->type == OBJ_ARRAY) {
+        for (std::size_t i = 0; i < contents->array.Size(); ++i) {
+            ObjectPtr part;
+            try {
+                part = GetDirect(cos, contents->array[i], false);
+            } catch (const DOD::Error& error) {
+                // A part that cannot be read is left out of the content,
+                // as the conversion left it out, and kept after it.
+                if (!contents->array[i] || contents->array[i]->type != OBJ_REFERENCE ||
+                    !DOD::DAL::IsUnreadableContentPart(error))
+                    throw;
+                unread.push_back(contents->array[i]);
+                continue;
+            }
+            if (!part || part->type != OBJ_STREAM)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            // The parts meet at an operator boundary: without white space
+            // between them the last operator of one and the first of the
+            // next would run together ("ETBT").
+            if (!text.empty())
+                text += '\n';
+            text += part->value;
+        }
+    } else if (contents) {
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    }
+    if (!target) {
+        target = std::make_shared<Object>();
+        target->MakeStream(std::string());
     }
 
-    std::vector<Operator> ops;
+    Content::Operators list(cos->GetFormat().version, false);
+    list.Load(std::make_shared<DOD::IO::StringBuffer>(text));
+    std::vector<Operator>& ops = list.operators;
+    ops.insert(ops.begin(), Op("q"));
     ops.push_back(Op("Q"));
     ops.push_back(Op("q"));
     const double c = std::cos(a), s = std::sin(a);
@@ -287,30 +331,33 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
         ops.push_back(std::move(op));
     ops.push_back(Op("ET"));
     ops.push_back(Op("Q"));
-    Content::Operators list(cos->GetFormat().version, false);
-    list.operators = std::move(ops);
+
     std::string written;
     list.Save(std::make_shared<DOD::IO::StringBuffer>(written));
+    Object stream = *target;
+    stream.dictionary.Erase("Filter");
+    stream.dictionary.Erase("DecodeParms");
+    stream.dictionary.Erase("DecodeParams");
+    stream.value = written;
+    cos->EncodeIndirectObject(stream, false);
 
-    const auto newStream = [&](const std::string& data) {
-        Object stream;
-        stream.MakeStream(data);
-        cos->EncodeIndirectObject(stream, false);
-        ObjectNumber number = 0;
-        GenerationNumber generation = 0;
-        cos->CreateIndirectObject(number, generation, false);
-        cos->WriteIndirectObject(number, generation, stream);
-        return std::make_shared<Object>(number, generation);
-    };
-    auto contents = std::make_shared<Object>();
-    contents->MakeArray();
-    contents->array.PushBack(newStream("q\n"));
-    for (const ObjectPtr& part : parts)
-        contents->array.PushBack(part);
-    contents->array.PushBack(newStream("\n" + written));
-    page->dictionary.Set("Contents", contents);
+    if (targetNumber == 0) {
+        cos->CreateIndirectObject(targetNumber, targetGeneration, false);
+        auto reference = std::make_shared<Object>(targetNumber, targetGeneration);
+        if (unread.empty()) {
+            page->dictionary.Set("Contents", reference);
+        } else {
+            auto parts = std::make_shared<Object>();
+            parts->MakeArray();
+            parts->array.PushBack(reference);
+            for (const ObjectPtr& part : unread)
+                parts->array.PushBack(part);
+            page->dictionary.Set("Contents", parts);
+        }
+    }
     page->dictionary.Set("Resources", resources);
     cos->WriteIndirectObject(reference.first, reference.second, *page);
+    cos->WriteIndirectObject(targetNumber, targetGeneration, stream);
 }
 
 } // namespace
@@ -470,8 +517,40 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
 
     // Each page's object is the one the conversion page was read from (the
     // library's page-tree walk); a page object listed in several places of
-    // the tree gets its layer once, which every place then shows.
-    std::set<PageReference> layered;
+    // the tree gets its layer once, which every place then shows. A content
+    // stream that several page objects show is not written over.
+    std::set<PageReference> layered, shared;
+    {
+        std::set<PageReference> pageObjects, seen;
+        for (PageNumber n = 1; n <= count; ++n) {
+            const auto* pdfPage = dynamic_cast<const PDF::Page*>(document->GetPage(n).get());
+            const DOD::ADP::Memory::SwapableRef* ref = pdfPage ? pdfPage->GetPageDictionary().GetRef() : nullptr;
+            if (!ref || ref->objNum == 0 || !pageObjects.insert({ref->objNum, ref->genNum}).second)
+                continue;
+            std::vector<ObjectPtr> streams;
+            try {
+                const ObjectPtr object = cos->ReadIndirectObjectSkeleton(ref->objNum, ref->genNum);
+                const ObjectPtr entry =
+                    object && object->type == OBJ_DICTIONARY ? object->dictionary.Get("Contents") : nullptr;
+                const ObjectPtr array = entry && entry->type == OBJ_REFERENCE
+                                            ? cos->ReadIndirectObjectSkeleton(entry->objNum, entry->genNum)
+                                            : entry;
+                if (array && array->type == OBJ_ARRAY) {
+                    for (std::size_t i = 0; i < array->array.Size(); ++i)
+                        streams.push_back(array->array[i]);
+                } else if (entry) {
+                    streams.push_back(entry);
+                }
+            } catch (...) {
+                // A page that cannot be read is left to its own layer step.
+                if (!SkippedContent::IsContained(std::current_exception()))
+                    throw;
+            }
+            for (const ObjectPtr& part : streams)
+                if (part && part->type == OBJ_REFERENCE && !seen.insert({part->objNum, part->genNum}).second)
+                    shared.insert({part->objNum, part->genNum});
+        }
+    }
     for (PageNumber n = 1; n <= count; ++n) {
         const std::size_t p = n - 1;
         const Page::Ptr page = document->GetPage(n);
@@ -489,7 +568,7 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
         if (p < pages.size() && pages[p] && first && ref && ref->objNum != 0 &&
             layered.insert({ref->objNum, ref->genNum}).second) {
             try {
-                WriteLayer(cos, {ref->objNum, ref->genNum}, font, first, *pdfPage);
+                WriteLayer(cos, {ref->objNum, ref->genNum}, font, first, *pdfPage, shared);
             } catch (...) {
                 // A page whose objects cannot be read keeps its place and
                 // its look without a layer.

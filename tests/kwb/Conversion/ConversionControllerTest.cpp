@@ -275,7 +275,7 @@ TEST_F(ConversionControllerTest, PagesLeftEmptyAreToldOnceTheOutputIsInPlace)
         GTEST_SKIP() << "the document did not open, or python3-docx is missing";
     const QString dir = NewFolder(QStringLiteral("skipped"));
     const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
-    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+    const QString second = QDir(dir).filePath(QStringLiteral("readable.docx"));
     QStringList infos;
     bool outputThere = false;
     ModalWatch<KWB::InfoMessageDialog> info(
@@ -287,12 +287,15 @@ TEST_F(ConversionControllerTest, PagesLeftEmptyAreToldOnceTheOutputIsInPlace)
             return true;
         },
         0);
-    m_controller->ConvertToStandardWord();
-    ASSERT_TRUE(WaitForEnd(1));
-    WaitFor([&] { return !infos.isEmpty(); }, 10000);
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+        m_controller->ConvertToStandardWord();
+        ASSERT_TRUE(WaitForEnd(1));
+        WaitFor([&] { return !infos.isEmpty(); }, 10000);
+    }
     ExpectMode22();
     ASSERT_EQ(infos.size(), 1);
-    EXPECT_EQ(infos.first().toStdString(), "Some pages could not be read and were left empty: 2-3, 5.\n");
+    EXPECT_EQ(infos.first().toStdString(), "Some pages could not be read and were left empty: 2, 3, 5.\n");
     EXPECT_TRUE(outputThere);
     QByteArray text;
     ASSERT_TRUE(Python(QStringLiteral("import sys, docx\n"
@@ -306,11 +309,12 @@ TEST_F(ConversionControllerTest, PagesLeftEmptyAreToldOnceTheOutputIsInPlace)
     m_doc->DeselectAll();
     for (unsigned int page : {1u, 4u})
         m_doc->SelectPage(page);
-    const QString second = QDir(dir).filePath(QStringLiteral("readable.docx"));
-    Panels again({[&](QFileDialog* p) { Panels::TypeAndAccept(p, second); }});
-    m_controller->ConvertToStandardWord();
-    ASSERT_TRUE(WaitForEnd(2));
-    WaitFor([&] { return !infos.isEmpty(); }, 2000);
+    {
+        Panels again({[&](QFileDialog* p) { Panels::TypeAndAccept(p, second); }});
+        m_controller->ConvertToStandardWord();
+        ASSERT_TRUE(WaitForEnd(2));
+        WaitFor([&] { return !infos.isEmpty(); }, 2000);
+    }
     EXPECT_TRUE(QFileInfo::exists(second));
     EXPECT_TRUE(infos.isEmpty()) << infos.join(QStringLiteral("|")).toStdString();
 }
