@@ -92,7 +92,7 @@ using CommonFontAliases = std::array<CommonFontAlias, CommonFontTypesNumber>;
 struct SystemFont {
     std::string name;
     std::string path;
-    std::string family;
+    std::string family{};
 };
 using SystemFontList = std::vector<SystemFont>;
 

@@ -2,7 +2,8 @@
 // readers read although parts of them are damaged or unusual: glyphs with
 // negative advances (vertical writing through a -V CMap, kerning that steps
 // back further than the glyph is wide), annotations without the rectangle
-// their type requires, and a page whose content stream does not inflate.
+// their type requires, a page whose content stream does not inflate, and a
+// page with one such stream among others.
 // Each page converts with what can be read, what was left out is reported
 // on standard error ("skipped: N pages", then one line per item), and a
 // conversion fails only when no selected page can be read. The text of each
@@ -173,6 +174,25 @@ std::string UninflatablePage()
                  {"", "/Filter /FlateDecode", ""});
 }
 
+// Page 1's "Contents" array holds a stream that does not inflate between
+// two that do; page 2 is whole. The page converts from the streams that
+// can be read, as pdftotext and mutool read it.
+std::string UninflatablePart()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>");
+    const std::string resources = " /Resources << /Font << /F1 19 0 R >> >> >>";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents [4 0 R 5 0 R 6 0 R]" + resources);
+    w.Stream(4, "", Text("words before the damage"));
+    w.Stream(5, "/Filter /FlateDecode", kNotDeflate);
+    w.Stream(6, "", Text("words after the damage", 650));
+    w.Object(7, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R" + resources);
+    w.Stream(8, "", Text("second page words"));
+    w.Object(19, kHelvetica);
+    return w.Finish();
+}
+
 // The words of each page of pdftotext's text (pages end with a form feed).
 std::vector<Corvanta::TestSupport::Words> PageWords(const std::string& text)
 {
@@ -201,6 +221,9 @@ const Fixture kFixtures[] = {
     {"uninflatable-page",
      UninflatablePage,
      {"skipped: 1 pages", "skipped: page 2 page (object 5): ERR_PDF_STREAM_CORRUPTED"}},
+    {"uninflatable-part",
+     UninflatablePart,
+     {"skipped: 0 pages", "skipped: page 1 content stream (object 5): ERR_PDF_STREAM_CORRUPTED"}},
     {"self-drawing-form",
      SelfDrawingForm,
      {"skipped: 0 pages", "skipped: page 1 image or form (operator 12): ERR_PDF_STRUCTURE"}},
