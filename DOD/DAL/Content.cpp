@@ -77,8 +77,8 @@ Std::String PageContentData(const ADP::Dictionary_PagePtr& page, std::vector<Unr
                 throw;
             if (!first)
                 first = std::current_exception();
-            left.push_back({part, part.IsIndirect() ? static_cast<std::uint64_t>(part.GetObjNum()) : 0,
-                            std::current_exception()});
+            left.push_back(
+                {part, part.IsIndirect() ? static_cast<std::uint64_t>(part.GetObjNum()) : 0, std::current_exception()});
         }
     }
     if (!read && first)
