@@ -148,6 +148,26 @@ template <typename Op> void SetComponents(C::Operator* op, const std::vector<dou
     colour->blue = rgb[2];
 }
 
+// The last `BT` of the list; end of the list when there is none.
+template <typename List> auto LastTextObject(List& list)
+{
+    auto last = list.end();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (TypeAt(it) == C::OP_BT)
+            last = it;
+    return last;
+}
+
+// The text colour `rg`: the first between `bt` (a `BT`) and its `ET`. End
+// of the list when there is none.
+template <typename List, typename It> It TextColorOperator(List& list, It bt)
+{
+    for (auto it = std::next(bt); it != list.end() && TypeAt(it) != C::OP_ET; ++it)
+        if (TypeAt(it) == C::OP_rg)
+            return it;
+    return list.end();
+}
+
 bool IsAppearanceFont(ADP::Dictionary_FontPtr font)
 {
     if (font.IsEmpty() || !font.IsIndirect())
@@ -252,9 +272,7 @@ void FreeText::SetDefaultAppearance(const std::string& appearance)
 
 FreeText::Q FreeText::GetTextJustification() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadFreeText().m_Q;
+    return Locked(CORVANTA_HERE, [&] { return ReadFreeText().m_Q; });
 }
 
 void FreeText::SetTextJustification(Q justification)
@@ -382,30 +400,22 @@ void FreeText::SetIntent(FreeTextIntent intent)
 
 BorderEffect FreeText::GetBorderEffect() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadBorderEffect(ReadFreeText().m_BE);
+    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(ReadFreeText().m_BE); });
 }
 
 void FreeText::SetBorderEffect(BorderEffect effect)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderEffect(*this, WriteFreeText().m_BE, effect);
+    Locked(CORVANTA_HERE, [&] { WriteBorderEffect(*this, WriteFreeText().m_BE, effect); });
 }
 
 double FreeText::GetBorderEffectIntensity() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadBorderEffectIntensity(ReadFreeText().m_BE);
+    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(ReadFreeText().m_BE); });
 }
 
 void FreeText::SetBorderEffectIntensity(double intensity)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderEffectIntensity(*this, WriteFreeText().m_BE, intensity);
+    Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(*this, WriteFreeText().m_BE, intensity); });
 }
 
 ADP::Dictionary_BorderStyle::S FreeText::GetBorderStyle() const
@@ -418,16 +428,12 @@ ADP::Dictionary_BorderStyle::S FreeText::GetBorderStyle() const
 
 void FreeText::SetBorderStyle(ADP::Dictionary_BorderStyle::S style)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderStyle(WriteFreeText().m_BS, style);
+    Locked(CORVANTA_HERE, [&] { WriteBorderStyle(WriteFreeText().m_BS, style); });
 }
 
 double FreeText::GetLineWidth() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadLineWidth(ReadFreeText().m_BS);
+    return Locked(CORVANTA_HERE, [&] { return ReadLineWidth(ReadFreeText().m_BS); });
 }
 
 void FreeText::SetLineWidth(double width)
@@ -463,9 +469,7 @@ void FreeText::SetLineDashPattern(const LineDashPattern& pattern)
 
 InnerIndent FreeText::GetInnerIndent() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadInnerIndent(ReadFreeText().m_RD);
+    return Locked(CORVANTA_HERE, [&] { return ReadInnerIndent(ReadFreeText().m_RD); });
 }
 
 void FreeText::SetInnerIndent(const InnerIndent& indent)
@@ -486,9 +490,7 @@ void FreeText::SetInnerIndent(const InnerIndent& indent)
 
 FreeText::LineEndingStyle FreeText::GetLineEndingStyle() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadFreeText().m_LE;
+    return Locked(CORVANTA_HERE, [&] { return ReadFreeText().m_LE; });
 }
 
 void FreeText::SetLineEndingStyle(LineEndingStyle style)
@@ -602,6 +604,42 @@ bool FreeText::HasNormalForm() const
     return !NormalFormOf(m_Annotation).IsEmpty();
 }
 
+std::vector<double> FreeText::ToDeviceRGB(ColorModel model, ColorSpace space,
+                                          const std::vector<double>& components) const
+{
+    std::vector<double> rgb;
+    m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
+    return rgb;
+}
+
+std::vector<double> FreeText::FromDeviceRGB(const std::vector<double>& rgb, ColorModel model, ColorSpace space) const
+{
+    std::vector<double> out;
+    m_Core->Colors.ConvertColor(DeviceRGB(), rgb, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
+    return out;
+}
+
+std::vector<double> FreeText::NormalFormColor(const char* function, unsigned line, ColorOf of, ColorModel model,
+                                              ColorSpace space) const
+{
+    return Locked(function, line, [&] {
+        ReadFreeText();
+        const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
+        if (form.IsEmpty())
+            return (this->*of)(nullptr, model, space);
+        const ADP::Content::Operators::Ptr operators = NormalOperators(form);
+        return (this->*of)(operators.get(), model, space);
+    });
+}
+
+template <typename Edit> void FreeText::EditNormalForm(Edit&& edit)
+{
+    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
+    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
+    if (edit(operators->GetOperators()))
+        StoreNormalForm(form, form.IsEmpty(), operators);
+}
+
 std::vector<double> FreeText::LineColorOf(const ADP::Content::Operators* operators, ColorModel model,
                                           ColorSpace space) const
 {
@@ -616,21 +654,12 @@ std::vector<double> FreeText::LineColorOf(const ADP::Content::Operators* operato
     }
     if (stored.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    std::vector<double> out;
-    m_Core->Colors.ConvertColor(DeviceRGB(), stored, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
-    return out;
+    return FromDeviceRGB(stored, model, space);
 }
 
 std::vector<double> FreeText::GetLineColor(ColorModel model, ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ReadFreeText();
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    if (form.IsEmpty())
-        return LineColorOf(nullptr, model, space);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    return LineColorOf(operators.get(), model, space);
+    return NormalFormColor(CORVANTA_HERE, &FreeText::LineColorOf, model, space);
 }
 
 void FreeText::SetLineColor(ColorModel model, ColorSpace space, std::vector<double>& components)
@@ -638,21 +667,19 @@ void FreeText::SetLineColor(ColorModel model, ColorSpace space, std::vector<doub
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     ReadFreeText();
-    std::vector<double> rgb;
-    m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    auto& list = operators->GetOperators();
-    bool found = false;
-    for (C::Operator* op : list) {
-        if (op && op->GetTypeId() == C::OP_RG) {
-            SetComponents<C::Operator_RG>(op, rgb);
-            found = true;
+    const std::vector<double> rgb = ToDeviceRGB(model, space, components);
+    EditNormalForm([&](C::Operators::OperatorList& list) {
+        bool found = false;
+        for (C::Operator* op : list) {
+            if (op && op->GetTypeId() == C::OP_RG) {
+                SetComponents<C::Operator_RG>(op, rgb);
+                found = true;
+            }
         }
-    }
-    if (!found)
-        list.push_front(new C::Operator_RG(rgb[0], rgb[1], rgb[2]));
-    StoreNormalForm(form, form.IsEmpty(), operators);
+        if (!found)
+            list.push_front(new C::Operator_RG(rgb[0], rgb[1], rgb[2]));
+        return true;
+    });
 }
 
 std::vector<double> FreeText::TextColorOf(const ADP::Content::Operators* operators, ColorModel model,
@@ -661,36 +688,21 @@ std::vector<double> FreeText::TextColorOf(const ADP::Content::Operators* operato
     if (!operators)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     const auto& list = operators->GetOperators();
-    auto lastBT = list.end();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (TypeAt(it) == C::OP_BT)
-            lastBT = it;
+    const auto lastBT = LastTextObject(list);
     std::vector<double> stored;
     if (lastBT != list.end()) {
-        for (auto it = std::next(lastBT); it != list.end() && TypeAt(it) != C::OP_ET; ++it) {
-            if (TypeAt(it) == C::OP_rg) {
-                stored = Components(**it);
-                break;
-            }
-        }
+        const auto fill = TextColorOperator(list, lastBT);
+        if (fill != list.end())
+            stored = Components(**fill);
     }
     if (stored.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    std::vector<double> out;
-    m_Core->Colors.ConvertColor(DeviceRGB(), stored, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
-    return out;
+    return FromDeviceRGB(stored, model, space);
 }
 
 std::vector<double> FreeText::GetTextColor(ColorModel model, ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ReadFreeText();
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    if (form.IsEmpty())
-        return TextColorOf(nullptr, model, space);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    return TextColorOf(operators.get(), model, space);
+    return NormalFormColor(CORVANTA_HERE, &FreeText::TextColorOf, model, space);
 }
 
 void FreeText::SetTextColor(ColorModel model, ColorSpace space, std::vector<double>& components)
@@ -698,32 +710,22 @@ void FreeText::SetTextColor(ColorModel model, ColorSpace space, std::vector<doub
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     ReadFreeText();
-    std::vector<double> rgb;
-    m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    auto& list = operators->GetOperators();
-    auto lastBT = list.end();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (TypeAt(it) == C::OP_BT)
-            lastBT = it;
-    if (lastBT == list.end()) {
-        list.push_back(new C::Operator_BT());
-        list.push_back(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
-        list.push_back(new C::Operator_ET());
-    } else {
-        bool found = false;
-        for (auto it = std::next(lastBT); it != list.end() && TypeAt(it) != C::OP_ET; ++it) {
-            if (TypeAt(it) == C::OP_rg) {
-                SetComponents<C::Operator_rg>(*it, rgb);
-                found = true;
-                break;
-            }
+    const std::vector<double> rgb = ToDeviceRGB(model, space, components);
+    EditNormalForm([&](C::Operators::OperatorList& list) {
+        const auto lastBT = LastTextObject(list);
+        if (lastBT == list.end()) {
+            list.push_back(new C::Operator_BT());
+            list.push_back(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
+            list.push_back(new C::Operator_ET());
+            return true;
         }
-        if (!found)
+        const auto fill = TextColorOperator(list, lastBT);
+        if (fill != list.end())
+            SetComponents<C::Operator_rg>(*fill, rgb);
+        else
             list.insert(std::next(lastBT), new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
-    }
-    StoreNormalForm(form, form.IsEmpty(), operators);
+        return true;
+    });
 }
 
 std::vector<double> FreeText::InteriorColorOf(ADP::Content::Operators& operators, ColorModel model,
@@ -731,12 +733,9 @@ std::vector<double> FreeText::InteriorColorOf(ADP::Content::Operators& operators
 {
     auto& list = operators.GetOperators();
     const auto interior = InteriorOperator(list);
-    std::vector<double> out;
     if (interior == list.end())
-        return out;
-    m_Core->Colors.ConvertColor(DeviceRGB(), Components(**interior), model, space, out, ADP::FunctionPtr(),
-                                ADP::FunctionPtr());
-    return out;
+        return std::vector<double>();
+    return FromDeviceRGB(Components(**interior), model, space);
 }
 
 std::vector<double> FreeText::GetInteriorColor(ColorModel model, ColorSpace space)
@@ -814,31 +813,28 @@ void FreeText::SetInteriorColor(ColorModel model, ColorSpace space, std::vector<
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     ReadFreeText();
-    std::vector<double> rgb;
-    if (!components.empty())
-        m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    auto& list = operators->GetOperators();
-    const auto interior = InteriorOperator(list);
-    if (rgb.empty()) {
-        // No interior colour: the white the generator fills with.
-        if (interior == list.end())
-            return;
-        delete *interior;
-        *interior = new C::Operator_g(1);
-    } else if (interior != list.end()) {
-        SetComponents<C::Operator_rg>(*interior, rgb);
-    } else {
-        const auto marker = NoInteriorMarker(list);
-        if (marker != list.end()) {
-            delete *marker;
-            *marker = new C::Operator_rg(rgb[0], rgb[1], rgb[2]);
+    const std::vector<double> rgb = components.empty() ? std::vector<double>() : ToDeviceRGB(model, space, components);
+    EditNormalForm([&](C::Operators::OperatorList& list) {
+        const auto interior = InteriorOperator(list);
+        if (rgb.empty()) {
+            // No interior colour: the white the generator fills with.
+            if (interior == list.end())
+                return false;
+            delete *interior;
+            *interior = new C::Operator_g(1);
+        } else if (interior != list.end()) {
+            SetComponents<C::Operator_rg>(*interior, rgb);
         } else {
-            list.push_front(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
+            const auto marker = NoInteriorMarker(list);
+            if (marker != list.end()) {
+                delete *marker;
+                *marker = new C::Operator_rg(rgb[0], rgb[1], rgb[2]);
+            } else {
+                list.push_front(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
+            }
         }
-    }
-    StoreNormalForm(form, form.IsEmpty(), operators);
+        return true;
+    });
 }
 
 // --- Generated appearance ---------------------------------------------------------------

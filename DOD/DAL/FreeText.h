@@ -179,6 +179,18 @@ private:
     std::vector<double> LineColorOf(const ADP::Content::Operators* operators, ColorModel model, ColorSpace space) const;
     std::vector<double> TextColorOf(const ADP::Content::Operators* operators, ColorModel model, ColorSpace space) const;
     std::vector<double> InteriorColorOf(ADP::Content::Operators& operators, ColorModel model, ColorSpace space) const;
+    using ColorOf = std::vector<double> (FreeText::*)(const ADP::Content::Operators*, ColorModel, ColorSpace) const;
+    // Checks the dictionary (naming the caller) and the subtype under the
+    // lock, then `of` over the operators of /AP /N (null without it).
+    std::vector<double> NormalFormColor(const char* function, unsigned line, ColorOf of, ColorModel model,
+                                        ColorSpace space) const;
+    // Components of `model` and `space` converted to DeviceRGB.
+    std::vector<double> ToDeviceRGB(ColorModel model, ColorSpace space, const std::vector<double>& components) const;
+    // DeviceRGB components converted to `model` and `space`.
+    std::vector<double> FromDeviceRGB(const std::vector<double>& rgb, ColorModel model, ColorSpace space) const;
+    // `edit` changes the operators of /AP /N (a new list without it); the
+    // form is stored unless `edit` answers false.
+    template <typename Edit> void EditNormalForm(Edit&& edit);
     // The appearance font: one the annotation or another free text of the
     // document already uses, else a new one.
     ADP::Dictionary_FontPtr AppearanceFont();
