@@ -151,10 +151,16 @@ public:
     // Saves into the document's own stream. ERR_NOT_INITIALIZED for a new
     // document, ERR_FILE_READ_ONLY, ERR_INCONSISTENCY without engine.
     //
-    // A full rewrite of a file on disk (a stream that knows its path: an
-    // IO::File, or the file of an earlier full rewrite) is made in a new
-    // file beside it, flushed, and renamed over it: until then the file is
-    // not touched, and any failure leaves it byte for byte as it was. A
+    // A file on disk (a stream that knows its path: an IO::File, or the file
+    // of an earlier save) is never written in place: the new file (the old
+    // bytes followed by the incremental update, or the full rewrite) is made
+    // beside it (beside the file a link leads to), flushed, and renamed over
+    // it with the old one's permission bits: until then the file is not
+    // touched, and any failure or kill leaves it byte for byte as it was.
+    // The error says why: ERR_FILE_CREATE when its folder takes no new file
+    // (read-only, full; error number, folder), ERR_FILE_IO when writing or
+    // flushing fails (error number), ERR_FILE_SAVE when the rename fails
+    // (error number, path; a folder at the path). A
     // stream without a path gets the complete new file copied over it only
     // once it is made; a failure during that copy leaves the stream
     // incomplete (there is no other place to keep it), while the document

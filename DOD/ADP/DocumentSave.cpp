@@ -1,7 +1,8 @@
 // Saving: changed objects go to the file engine as an incremental update, or
 // the whole file is written anew when the security handler changed. A file
-// on disk is rewritten beside itself and replaced by rename, so that no
-// failure can leave it half written. Changed marks and swap copies go only
+// on disk is never written in place: the updated or rewritten file is made
+// beside it and replaces it by rename, so that no failure can leave it half
+// written. Changed marks and swap copies go only
 // once the save has succeeded, so a failed save loses no edit and can be
 // tried again.
 
@@ -274,7 +275,33 @@ void Document::Save()
     if (!m_cosDoc)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     if (m_writeHandler == m_fileHandler && !m_engineOffStream) {
-        SaveObjects(true);
+        const std::string path = PathOf(m_stream);
+        if (path.empty()) {
+            SaveObjects(true);
+        } else {
+            // The update never goes into the user's file: the new file (the
+            // old bytes, then the update) is made beside it and takes its
+            // place whole, so that a full disk or a kill leaves the old file
+            // or the complete new one.
+            auto replacement = std::make_shared<IO::ReplacementFile>(path);
+            m_cosDoc->SwitchStream(replacement);
+            try {
+                SaveObjects(true);
+                replacement->Commit();
+            } catch (...) {
+                // The engine holds the update in a file that never takes the
+                // user's place: it goes on with a private copy (the new file
+                // goes with it), and the next save writes the whole file.
+                m_engineOffStream = true;
+                try {
+                    m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
+                } catch (...) {
+                    // It stays on the new file until then.
+                }
+                throw;
+            }
+            m_stream = replacement;
+        }
         m_lostObjects.clear();
     } else {
         SaveRewritten(m_stream, true);

@@ -176,11 +176,14 @@ TEST_F(SaveSafetyTest, FullRewriteOfAFileOnDiskReplacesItByRename)
         EXPECT_EQ(EditedValue(TestSupport::ReadFile(real), "user"), "encrypted with the rewrite");
         QpdfCheck(real, "user");
 
-        // The document's stream is the new file: the next save appends to it.
+        // The document's stream is the new file: the next save is an update
+        // of it, made in a new file again.
         ASSERT_NE(doc.GetStream(), stream);
         Edit(doc, "appended later");
+        const std::string rewritten = TestSupport::ReadFile(real);
         doc.Save();
-        EXPECT_EQ(StatOf(real).st_ino, replaced.st_ino);
+        EXPECT_NE(StatOf(real).st_ino, replaced.st_ino);
+        EXPECT_EQ(TestSupport::ReadFile(real).compare(0, rewritten.size(), rewritten), 0);
         EXPECT_EQ(EditedValue(TestSupport::ReadFile(real), "user"), "appended later");
         QpdfCheck(real, "user");
     }
@@ -200,12 +203,12 @@ enum CutShort {
 };
 
 // In a child process: the file written into `folder`, `limit` applied, an
-// edited and newly encrypted document saved. The save must fail with
-// `expected`, leaving the file byte for byte and no stray file, the edit and
-// its mark kept; after `lift` the same document saves, and the file holds
-// the edit.
+// edited (and with `encrypt` newly encrypted, a full rewrite; else an
+// incremental update) document saved. The save must fail with `expected`,
+// leaving the file byte for byte and no stray file, the edit and its mark
+// kept; after `lift` the same document saves, and the file holds the edit.
 int SaveCutShort(const std::string& folder, const std::function<bool()>& limit, const std::function<bool()>& lift,
-                 ErrorCode expected)
+                 ErrorCode expected, bool encrypt = true)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     if (!limit())
@@ -215,7 +218,8 @@ int SaveCutShort(const std::string& folder, const std::function<bool()>& limit, 
     TestSupport::WriteFile(path, original);
     Document doc(std::make_shared<IO::File>(path, false, false), nullptr, nullptr, 0);
     Edit(doc, "cut short");
-    doc.EncryptDecrypt(AesStrings());
+    if (encrypt)
+        doc.EncryptDecrypt(AesStrings());
     const std::set<std::string> before = FolderEntries(folder);
     try {
         doc.Save();
@@ -238,7 +242,7 @@ int SaveCutShort(const std::string& folder, const std::function<bool()>& limit, 
     } catch (const Error&) {
         return kRetryFailed;
     }
-    if (doc.IsModified() || EditedValue(TestSupport::ReadFile(path), "user") != "cut short" ||
+    if (doc.IsModified() || EditedValue(TestSupport::ReadFile(path), encrypt ? "user" : "") != "cut short" ||
         FolderEntries(folder) != before)
         return kRetryWrong;
     return kCutShortOk;
@@ -304,6 +308,196 @@ TEST_F(SaveSafetyTest, RewriteOnAFullDiskLeavesTheFile)
     if (status == kCannotLimit)
         GTEST_SKIP() << "no mount namespace for a small file system";
     EXPECT_EQ(status, kCutShortOk);
+}
+
+// An incremental save of a file on disk never appends to it: the old bytes
+// and the update go to a new file that replaces it (a link followed, its
+// permissions kept), and the next save does the same.
+TEST_F(SaveSafetyTest, IncrementalSaveOfAFileOnDiskReplacesItByRename)
+{
+    for (const bool viaLink : {false, true}) {
+        SCOPED_TRACE(viaLink ? "opened through a link" : "opened by its path");
+        const std::string folder = m_dir / (viaLink ? "linked" : "direct");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        const std::string real = folder + "/document.pdf";
+        TestSupport::WriteFile(real, Source());
+        ASSERT_EQ(::chmod(real.c_str(), 0604), 0);
+        std::string path = real;
+        if (viaLink) {
+            path = folder + "/link.pdf";
+            ASSERT_EQ(::symlink("document.pdf", path.c_str()), 0);
+        }
+        const std::set<std::string> before = FolderEntries(folder);
+        for (const char* text : {"first update", "second update"}) {
+            const std::string old = TestSupport::ReadFile(real);
+            const ino_t inode = StatOf(real).st_ino;
+            auto stream = std::make_shared<IO::File>(path, false, false);
+            Document doc(stream, nullptr, nullptr, 0);
+            Edit(doc, text);
+            doc.Save();
+            EXPECT_FALSE(doc.IsModified());
+            const std::string now = TestSupport::ReadFile(real);
+            EXPECT_GT(now.size(), old.size());
+            EXPECT_EQ(now.compare(0, old.size(), old), 0) << "the old bytes, then the update";
+            EXPECT_NE(StatOf(real).st_ino, inode);
+            EXPECT_EQ(StatOf(real).st_mode & 0777, 0604u);
+            struct stat link {};
+            ASSERT_EQ(::lstat(path.c_str(), &link), 0);
+            EXPECT_EQ(S_ISLNK(link.st_mode), viaLink);
+            EXPECT_EQ(FolderEntries(folder), before);
+            EXPECT_EQ(EditedValue(now, ""), text);
+            QpdfCheck(real, "");
+        }
+    }
+}
+
+TEST_F(SaveSafetyTest, IncrementalSaveCutShortLeavesTheFile)
+{
+    const std::string folder = m_dir / "limited";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    // Less than the old bytes: the new file cannot even take them.
+    const rlim_t limit = Source().size() / 2;
+    const int status = InChild([&] {
+        return SaveCutShort(
+            folder,
+            [&] {
+                const rlimit small{limit, RLIM_INFINITY};
+                return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+            },
+            [] {
+                const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+                return ::setrlimit(RLIMIT_FSIZE, &lifted) == 0;
+            },
+            ERR_FILE_IO, false);
+    });
+    ASSERT_NE(status, kCannotLimit) << "no file-size limit";
+    EXPECT_EQ(status, kCutShortOk);
+}
+
+TEST_F(SaveSafetyTest, IncrementalSaveOnAFullDiskLeavesTheFile)
+{
+    const std::string folder = m_dir / "small-disk";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    // Room for the file, not for a second copy of it.
+    const std::size_t size = 16384;
+    ASSERT_LT(Source().size(), size);
+    ASSERT_GT(Source().size() * 2, size);
+    const int status = InChild([&] {
+        return SaveCutShort(
+            folder,
+            [&] {
+                return ::unshare(CLONE_NEWNS) == 0 &&
+                       ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                       ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(size)).c_str()) == 0;
+            },
+            [&] { return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, "size=4m") == 0; }, ERR_FILE_IO, false);
+    });
+    if (status == kCannotLimit)
+        GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(status, kCutShortOk);
+}
+
+// A folder that takes no new file, or a folder standing at the document's
+// path: the save fails saying why and leaves everything as it was.
+TEST_F(SaveSafetyTest, SaveIntoAReadOnlyFolderOrOverAFolderFailsAndSaysWhy)
+{
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "full rewrite" : "incremental");
+        const std::string folder = m_dir / (encrypt ? "ro-full" : "ro-inc");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        const std::string path = folder + "/document.pdf";
+        TestSupport::WriteFile(path, Source());
+        // A full rewrite needs the private temporary folder, which is the
+        // test's and not nobody's: it runs only where the test is not root.
+        if (!encrypt || ::geteuid() != 0) {
+            // Root may write into any folder: the save then runs as nobody.
+            const bool root = ::geteuid() == 0;
+            if (root)
+                ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            const int status = InChild([&] {
+                if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    return 90;
+                Document doc(std::make_shared<IO::File>(path, false, false), nullptr, nullptr, 0);
+                Edit(doc, "nowhere to go");
+                if (encrypt)
+                    doc.EncryptDecrypt(AesStrings());
+                try {
+                    doc.Save();
+                    return 91;
+                } catch (const Error& e) {
+                    if (e.Code() != ERR_FILE_CREATE || e.entries[0].sec != EACCES || e.entries[0].description != folder)
+                        return 92;
+                }
+                return doc.IsModified() ? 0 : 93;
+            });
+            ::chmod(folder.c_str(), 0755);
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(TestSupport::ReadFile(path), Source());
+            EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"document.pdf"});
+        }
+
+        // The path now holds a folder.
+        Document doc(std::make_shared<IO::File>(path, false, false), nullptr, nullptr, 0);
+        ASSERT_EQ(::rename(path.c_str(), (folder + "/moved.pdf").c_str()), 0);
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        Edit(doc, "onto a folder");
+        if (encrypt)
+            doc.EncryptDecrypt(AesStrings());
+        try {
+            doc.Save();
+            ADD_FAILURE() << "saved over a folder";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Code(), ERR_FILE_SAVE);
+            EXPECT_EQ(e.entries[0].sec, EISDIR);
+            EXPECT_EQ(e.entries[0].description, path);
+        }
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(TestSupport::ReadFile(folder + "/moved.pdf"), Source());
+        EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"document.pdf", "moved.pdf"}));
+        EXPECT_TRUE(FolderEntries(path).empty());
+    }
+}
+
+// Saves killed at any moment: the path holds the old file or a complete
+// new one, never a torn one.
+TEST_F(SaveSafetyTest, AKilledSaveLeavesTheOldFileOrTheCompleteNewOne)
+{
+    const std::string folder = m_dir / "killed";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/document.pdf";
+    for (const int delay : {5, 30, 90, 200}) {
+        SCOPED_TRACE(delay);
+        TestSupport::WriteFile(path, Source());
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                Document doc(std::make_shared<IO::File>(path, false, false), nullptr, nullptr, 0);
+                for (int i = 0; i < 400; ++i) {
+                    Edit(doc, "save " + std::to_string(i) + std::string(20000, 'x'));
+                    doc.Save();
+                }
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        ::usleep(static_cast<useconds_t>(delay) * 1000);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string bytes = TestSupport::ReadFile(path);
+        std::string value;
+        EXPECT_NO_THROW(value = EditedValue(bytes, ""));
+        EXPECT_TRUE(value == "original" || value.rfind("save ", 0) == 0) << value.substr(0, 20);
+        QpdfCheck(path, "");
+        for (const std::string& entry : FolderEntries(folder))
+            if (entry != "document.pdf")
+                ::unlink((folder + "/" + entry).c_str());
+    }
 }
 
 // A stream of the caller's (no file behind it) gets the new file only once
