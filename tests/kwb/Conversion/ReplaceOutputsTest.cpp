@@ -501,15 +501,15 @@ TEST_P(KwbConvertReplaceTest, ExistingNamesAreRefusedOrReplacedExactly)
     }
 }
 
-// The page-file formats (dxf, dwg, bmp, jpg, png, gif, tif: {"png", "png",
-// true}, ...) join this table once their writers take their file names from
-// the engine's naming function; until then a one-page image is written as
-// B_1.E and DWG pages unpadded, beside the names the function gives.
 const Format kFormats[] = {
     {"docx", "docx", false}, {"docx-frames", "docx", false}, {"rtf", "rtf", false},  {"rtf-frames", "rtf", false},
     {"rtf-text", "rtf", false}, {"xlsx", "xlsx", false},     {"csv", "csv", false},  {"odt", "odt", false},
     {"ods", "ods", false},   {"odp", "odp", false},          {"pptx", "pptx", false}, {"html", "html", false},
     {"txt", "txt", false},   {"gif-all", "gif", true},       {"tif-all", "tif", true},
+    // The page-file formats: one file per page (a one-page document: the
+    // chosen name itself), numbered as the engine's naming function says.
+    {"dxf", "dxf", true},    {"dwg", "dwg", true},           {"bmp", "bmp", true},   {"jpg", "jpg", true},
+    {"png", "png", true},    {"gif", "gif", true},           {"tif", "tif", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, KwbConvertReplaceTest, ::testing::ValuesIn(kFormats),
