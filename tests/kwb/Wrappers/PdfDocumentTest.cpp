@@ -434,7 +434,7 @@ TEST_F(DocumentTest, SaveToReplacesOnlyWhenComplete)
     QByteArray encryption;
     RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), target}, &encryption);
     EXPECT_TRUE(encryption.contains("File is not encrypted")) << encryption.constData();
-    EXPECT_TRUE(QDir(dir).entryList({QStringLiteral(".corvanta-save-*")}, QDir::Hidden | QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir).entryList({QStringLiteral(".~saved.pdf.*")}, QDir::Hidden | QDir::Files).isEmpty());
 
     // A following edit and Save change that file.
     Error rotateError;
@@ -468,6 +468,9 @@ TEST_F(DocumentTest, SaveAsFollowsLinksKeepsModesAndAFailureLeavesTheDocumentOnI
     const QString source = LetterA4Pdf();
     if (source.isEmpty() || !HasProgram("qpdf") || !HasProgram("pdfinfo"))
         GTEST_SKIP() << "gs, qpdf or pdfinfo missing";
+    const auto listing = [](const QString& dir) {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct Case {
@@ -502,12 +505,8 @@ TEST_F(DocumentTest, SaveAsFollowsLinksKeepsModesAndAFailureLeavesTheDocumentOnI
         }
         struct stat old {};
         ::stat(QFile::encodeName(target).constData(), &old);
-        const QStringList hereBefore =
-            QDir(base + QStringLiteral("/here"))
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const QStringList thereBefore =
-            QDir(base + QStringLiteral("/there"))
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList hereBefore = listing(base + QStringLiteral("/here"));
+        const QStringList thereBefore = listing(base + QStringLiteral("/there"));
 
         std::unique_ptr<PdfDocument> doc(PdfDocument::CreateNew(opened, QString(), QString(), nullptr));
         Error rotateError;
@@ -531,12 +530,8 @@ TEST_F(DocumentTest, SaveAsFollowsLinksKeepsModesAndAFailureLeavesTheDocumentOnI
         QStringList hereAfter = hereBefore;
         if (!hereAfter.contains(QStringLiteral("target.pdf")))
             hereAfter << QStringLiteral("target.pdf");
-        EXPECT_EQ(QDir(base + QStringLiteral("/here"))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  hereAfter);
-        EXPECT_EQ(QDir(base + QStringLiteral("/there"))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  thereBefore);
+        EXPECT_EQ(listing(base + QStringLiteral("/here")), hereAfter);
+        EXPECT_EQ(listing(base + QStringLiteral("/there")), thereBefore);
 
         // The next Save goes to the same file, by the same rules.
         doc->GetPage(1)->SetRotation(180, &rotateError);
@@ -546,12 +541,8 @@ TEST_F(DocumentTest, SaveAsFollowsLinksKeepsModesAndAFailureLeavesTheDocumentOnI
         EXPECT_EQ(QFileInfo(chosen).isSymLink(), *c.link != '\0');
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &now), 0);
         EXPECT_EQ(now.st_mode & 07777, c.exists ? 0640u : (0666u & ~mask));
-        EXPECT_EQ(QDir(base + QStringLiteral("/here"))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  hereAfter);
-        EXPECT_EQ(QDir(base + QStringLiteral("/there"))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  thereBefore);
+        EXPECT_EQ(listing(base + QStringLiteral("/here")), hereAfter);
+        EXPECT_EQ(listing(base + QStringLiteral("/there")), thereBefore);
     }
 
     // A folder at the path: refused with its reason, nothing changed, and
@@ -579,16 +570,13 @@ TEST_F(DocumentTest, SaveAsFollowsLinksKeepsModesAndAFailureLeavesTheDocumentOnI
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), bytes);
     original.close();
-    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("opened.pdf"), QStringLiteral("taken.pdf")}));
-    EXPECT_TRUE(QDir(base + QStringLiteral("/taken.pdf"))
-                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_EQ(listing(base), (QStringList{QStringLiteral("opened.pdf"), QStringLiteral("taken.pdf")}));
+    EXPECT_TRUE(listing(base + QStringLiteral("/taken.pdf")).isEmpty());
     doc->Save();
     PdfInfoPage info;
     ASSERT_TRUE(PdfInfo(opened, 1, info));
     EXPECT_EQ(info.rotation, 90);
-    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("opened.pdf"), QStringLiteral("taken.pdf")}));
+    EXPECT_EQ(listing(base), (QStringList{QStringLiteral("opened.pdf"), QStringLiteral("taken.pdf")}));
 }
 
 TEST_F(DocumentTest, SnapshotUndoAndRedoOfARotation)
