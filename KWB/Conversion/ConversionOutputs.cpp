@@ -65,6 +65,8 @@ VUD::OutputFormat EngineFormat(const ConversionParams& job) {
     }
 }
 
+} // namespace
+
 bool WritesFile(ConversionParams::TargetFormat format) {
     switch (format) {
     case ConversionParams::ExcelAuto:
@@ -78,8 +80,6 @@ bool WritesFile(ConversionParams::TargetFormat format) {
                static_cast<int>(format) != 16;
     }
 }
-
-} // namespace
 
 QList<quint32> GetSelectedPages(const BasicConversionDocument& document) {
     QList<quint32> pages;

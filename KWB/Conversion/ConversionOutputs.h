@@ -27,6 +27,10 @@ struct ConversionOutput {
     bool isFolder = false; // a companion folder (an HTML file's NAME_files)
 };
 
+// Whether a job of this format writes files at an output path (the formats
+// that only decide another one, or fill the clipboard, do not).
+bool WritesFile(ConversionParams::TargetFormat format);
+
 // The files and folders `job` writes for `document` with the output path
 // `path` (the final one, its extension settled), in the writers' order.
 // Empty for a format that writes no file.

@@ -19,20 +19,6 @@ bool HasFailed(const Error& error) {
     return error.GetCount() > 0 && error.GetErrorCode(0) != ERR_SUCCESS;
 }
 
-bool WritesFile(ConversionParams::TargetFormat format) {
-    switch (format) {
-    case ConversionParams::ExcelAuto:
-    case ConversionParams::CustomExcelAuto:
-    case ConversionParams::Publisher:
-    case ConversionParams::TextToClipboard:
-    case ConversionParams::WordAuto:
-        return false;
-    default:
-        return format >= ConversionParams::AutoCADDWG && format <= ConversionParams::OOoWriter &&
-               static_cast<int>(format) != 16;
-    }
-}
-
 // Whether the job writes plain text from a small input: so small an output
 // that a batch may write it in memory first.
 bool SmallTextOutput(ConversionParams::TargetFormat format, const BasicConversionDocument& document) {

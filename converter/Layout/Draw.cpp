@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -197,6 +199,105 @@ void Draw::SortGlyphsInsideEachRow()
     }
 }
 
+namespace {
+
+// The glyphs between the first band and the one being placed, cut into
+// blocks, each with the largest "top" (topK) of its glyphs, so that the
+// search for a glyph's place skips blocks that lie wholly above it instead
+// of walking them glyph by glyph. A block runs from its start to the next
+// block's start (the last one to the glyph being placed). A block's bound
+// may be larger than its glyphs' after glyphs leave it, never smaller; a
+// glyph whose top is not a number makes its block's bound infinite, so the
+// block is never skipped.
+class BandBlocks {
+public:
+    using Iterator = Glyphs::iterator;
+    struct Block {
+        Iterator start;
+        float bound;
+        std::size_t size;
+    };
+
+    static float Bound(float top) { return std::isnan(top) ? std::numeric_limits<float>::infinity() : top; }
+
+    std::vector<Block> blocks;
+
+    // `g`, at the end of the glyphs before the one being placed, joins them.
+    void Append(Iterator g, float top)
+    {
+        if (blocks.empty() || blocks.back().size >= kBlock)
+            blocks.push_back({g, Bound(top), 1});
+        else {
+            Block& last = blocks.back();
+            last.bound = std::max(last.bound, Bound(top));
+            ++last.size;
+        }
+    }
+
+    // A run of `count` glyphs whose largest top is `top` now stands right
+    // before `at` (a glyph of block `block`); `runStart` is the run's first
+    // glyph.
+    template <typename TopK> void Inserted(std::size_t block, Iterator at, Iterator runStart, std::size_t count,
+                                           float top, const TopK& topK)
+    {
+        std::size_t j = block;
+        if (blocks[j].start == at) {
+            if (j == 0)
+                blocks[0].start = runStart; // the run opens the first block
+            else
+                --j; // the run ends the block before
+        }
+        Block& b = blocks[j];
+        b.bound = std::max(b.bound, Bound(top));
+        b.size += count;
+        if (b.size > 2 * kBlock)
+            Split(j, topK);
+    }
+
+    // The glyphs from `first` up to (not including) `last`, the end of the
+    // glyphs before the one being placed, leave them.
+    void Removed(Iterator first, Iterator last)
+    {
+        for (Iterator it = last; it != first;) {
+            --it;
+            if (blocks.empty())
+                return;
+            if (blocks.back().start == it)
+                blocks.pop_back();
+            else if (blocks.back().size > 0)
+                --blocks.back().size;
+        }
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+
+    template <typename TopK> void Split(std::size_t j, const TopK& topK)
+    {
+        Block& b = blocks[j];
+        Iterator it = b.start;
+        float firstBound = -std::numeric_limits<float>::infinity();
+        for (std::size_t n = 0; n < kBlock; ++n, ++it)
+            firstBound = std::max(firstBound, Bound(topK(*it)));
+        Block second{it, -std::numeric_limits<float>::infinity(), b.size - kBlock};
+        Iterator stop = j + 1 < blocks.size() ? blocks[j + 1].start : Iterator();
+        // The second half's bound keeps what the whole block's was when its
+        // end is not known here (the last block ends at the glyph being
+        // placed): never smaller than its glyphs' tops.
+        if (j + 1 < blocks.size()) {
+            for (Iterator g = it; g != stop; ++g)
+                second.bound = std::max(second.bound, Bound(topK(*g)));
+        } else {
+            second.bound = b.bound;
+        }
+        b.bound = firstBound;
+        b.size = kBlock;
+        blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(j + 1), second);
+    }
+};
+
+} // namespace
+
 void Draw::ChangeGlyphsOrder()
 {
     if (!pGlyphSorter || !pGlyphSorter->pGlyphs)
@@ -230,7 +331,13 @@ void Draw::ChangeGlyphsOrder()
     // hostile one from cycling.
     const std::size_t bound = 64 * list.size() + 1000000;
     std::size_t steps = 0;
+    // The glyphs after the first band and before b.
+    BandBlocks before;
     auto b = std::next(P);
+    const auto advance = [&]() {
+        before.Append(b, topK(*b));
+        ++b;
+    };
     while (b != end && ++steps < bound) {
         if (b->fY > lowestY) {
             lowestY = b->fY;
@@ -252,18 +359,42 @@ void Draw::ChangeGlyphsOrder()
                     break;
                 first = e;
             }
+            before.Removed(first, b);
             const auto nextB = std::next(b);
             list.splice(u, list, first, nextB);
             b = nextB;
             continue;
         }
         if (lowestTopK > botK(*b)) {
-            auto C = std::next(P);
-            while (C != b && botK(*b) > topK(*C) && (topK(*b) > topK(*C) || b->fX > C->fX))
-                ++C;
+            // The first glyph C after the first band that b does not follow:
+            // b follows every glyph whose top lies above both of b's lines,
+            // so a block of such glyphs is passed whole.
+            const float bTop = topK(*b);
+            const float bBot = botK(*b);
+            const float above = std::min(bTop, bBot);
+            const auto follows = [&](const Glyph& c) { return bBot > topK(c) && (bTop > topK(c) || b->fX > c.fX); };
+            std::size_t block = 0;
+            auto C = b;
+            while (block < before.blocks.size() && before.blocks[block].bound < above)
+                ++block;
+            if (block < before.blocks.size()) {
+                C = before.blocks[block].start;
+                while (C != b && follows(*C)) {
+                    ++C;
+                    if (block + 1 < before.blocks.size() && C == before.blocks[block + 1].start) {
+                        ++block;
+                        while (block + 1 < before.blocks.size() && before.blocks[block].bound < above) {
+                            ++block;
+                            C = before.blocks[block].start;
+                        }
+                        if (before.blocks[block].bound < above)
+                            C = b; // the last block is passed whole
+                    }
+                }
+            }
             const bool atStart = C == std::next(P);
             if (C == b || (!atStart && topK(*b) <= botK(*std::prev(C)))) {
-                ++b;
+                advance();
                 continue;
             }
             auto E = std::next(b);
@@ -276,14 +407,20 @@ void Draw::ChangeGlyphsOrder()
                 }
             }
             if (abandon) {
-                ++b;
+                advance();
                 continue;
             }
+            std::size_t count = 0;
+            float runTop = -std::numeric_limits<float>::infinity();
+            for (auto g = b; g != E; ++g, ++count)
+                runTop = std::max(runTop, BandBlocks::Bound(topK(*g)));
+            const auto runStart = b;
             list.splice(C, list, b, E);
+            before.Inserted(block, C, runStart, count, runTop, topK);
             b = E;
             continue;
         }
-        ++b;
+        advance();
     }
 }
 

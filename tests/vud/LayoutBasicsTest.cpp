@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <list>
+#include <random>
 #include <memory>
 #include <set>
 #include <string>
@@ -555,4 +558,198 @@ TEST(GlyphObserver, SeesEveryGlyphInOrderAndNothingWhenUnset)
     doc.Drawing().DrawSelectedPage(2, false, false, nullptr, Options::FormConversionControlTokens);
     EXPECT_TRUE(recorder.seen.empty());
     EXPECT_EQ(Draw::GetGlyphObserver(), nullptr);
+}
+
+namespace {
+
+// The order pass written as a plain walk: every glyph that belongs above the
+// lowest one seen so far looks for its place from the start of the list. The
+// pass itself passes whole blocks of glyphs that lie above the one it places;
+// both must give the same order.
+void OrderByWalking(Glyphs& list)
+{
+    if (list.empty())
+        return;
+    for (const Glyph& g : list)
+        if (g.iRotation != 0)
+            return;
+    const float k = static_cast<float>(Token::dYTopBotDiffRate);
+    const auto top = [](const Glyph& g) { return g.fY - g.fHeight; };
+    const auto topK = [k](const Glyph& g) { return g.fY - g.fHeight + k * g.fHeight; };
+    const auto botK = [k](const Glyph& g) { return g.fY - k * g.fHeight; };
+    const auto end = list.end();
+    const Glyph& F = list.front();
+    auto P = list.begin();
+    for (auto n = std::next(P); n != end; n = std::next(P)) {
+        if (!(n->fY < F.fY + 0.2 * F.fHeight && static_cast<double>(top(*n)) > F.fY - 1.2 * F.fHeight))
+            break;
+        P = n;
+    }
+    if (std::next(P) == end)
+        return;
+    float lowestY = 0.0f;
+    float lowestTopK = 0.0f;
+    const std::size_t bound = 64 * list.size() + 1000000;
+    std::size_t steps = 0;
+    auto b = std::next(P);
+    while (b != end && ++steps < bound) {
+        if (b->fY > lowestY) {
+            lowestY = b->fY;
+            lowestTopK = topK(*b);
+        }
+        auto u = std::next(b);
+        float maxY = 0.0f;
+        bool risen = false;
+        for (; u != end && botK(*u) < topK(*b); ++u) {
+            maxY = std::max(maxY, u->fY);
+            risen = true;
+        }
+        if (risen && (u == end || top(*u) > maxY)) {
+            auto first = b;
+            while (true) {
+                const auto e = std::prev(first);
+                if (e == P || !(botK(*b) > topK(*e) && botK(*e) > topK(*b)))
+                    break;
+                first = e;
+            }
+            const auto nextB = std::next(b);
+            list.splice(u, list, first, nextB);
+            b = nextB;
+            continue;
+        }
+        if (lowestTopK > botK(*b)) {
+            auto C = std::next(P);
+            while (C != b && botK(*b) > topK(*C) && (topK(*b) > topK(*C) || b->fX > C->fX))
+                ++C;
+            const bool atStart = C == std::next(P);
+            if (C == b || (!atStart && topK(*b) <= botK(*std::prev(C)))) {
+                ++b;
+                continue;
+            }
+            auto E = std::next(b);
+            bool abandon = false;
+            for (; E != end && b->fY > top(*E); ++E) {
+                if ((botK(*E) > topK(*C) && (topK(*E) > topK(*C) || E->fX > C->fX)) ||
+                    (!atStart && botK(*std::prev(C)) > top(*E) + k * b->fHeight)) {
+                    abandon = true;
+                    break;
+                }
+            }
+            if (abandon) {
+                ++b;
+                continue;
+            }
+            list.splice(C, list, b, E);
+            b = E;
+            continue;
+        }
+        ++b;
+    }
+}
+
+struct LayoutGlyph {
+    float x, y, width, height;
+};
+
+// A page of `columns` columns of `lines` lines of `perLine` glyphs, drawn
+// column after column; `extras` adds superscripts, side notes and glyphs
+// drawn out of place at random.
+std::vector<LayoutGlyph> ColumnPage(std::mt19937& random, int columns, int lines, int perLine, int extras)
+{
+    std::vector<LayoutGlyph> glyphs;
+    std::uniform_real_distribution<float> jitter(-0.6f, 0.6f);
+    std::uniform_real_distribution<float> size(6.0f, 14.0f);
+    const float lineHeight = 12.0f;
+    for (int c = 0; c < columns; ++c) {
+        const float left = 36.0f + static_cast<float>(c) * 540.0f / static_cast<float>(columns);
+        for (int l = 0; l < lines; ++l)
+            for (int g = 0; g < perLine; ++g)
+                glyphs.push_back({left + static_cast<float>(g) * 5.5f, 60.0f + l * lineHeight + jitter(random), 5.0f,
+                                  10.0f});
+    }
+    std::uniform_int_distribution<std::size_t> where(0, glyphs.size());
+    std::uniform_real_distribution<float> anywhereY(20.0f, 60.0f + lines * lineHeight);
+    std::uniform_real_distribution<float> anywhereX(0.0f, 600.0f);
+    for (int e = 0; e < extras; ++e) {
+        const LayoutGlyph g{anywhereX(random), anywhereY(random), 4.0f, size(random)};
+        glyphs.insert(glyphs.begin() + static_cast<std::ptrdiff_t>(where(random)), g);
+    }
+    return glyphs;
+}
+
+std::vector<int> OrderOf(const Glyphs& list)
+{
+    std::vector<int> order;
+    for (const Glyph& g : list)
+        order.push_back(g.iZOrder);
+    return order;
+}
+
+} // namespace
+
+TEST(Draw, TheOrderPassGivesTheOrderOfAPlainWalk)
+{
+    // Pages of one to four columns drawn column after column (every line of
+    // a later column moves up among the earlier ones), with glyphs out of
+    // place, lines drawn in shuffled order, and damaged sizes: a negative or
+    // zero height, a height or position that is not a number.
+    std::mt19937 random(20261231);
+    const struct {
+        int columns, lines, perLine, extras;
+        bool shuffleLines;
+        bool damaged;
+    } cases[] = {
+        {1, 40, 30, 0, false, false},   {2, 60, 40, 0, false, false},  {2, 60, 40, 30, false, false},
+        {3, 50, 25, 60, false, false},  {4, 30, 20, 10, false, false}, {2, 40, 30, 0, true, false},
+        {3, 30, 20, 200, true, false},  {2, 50, 30, 40, false, true},  {1, 5, 3, 0, false, false},
+        {2, 200, 12, 100, false, false}, {1, 1, 1, 0, false, false},   {4, 80, 10, 500, true, true},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << c.columns << " columns, " << c.lines << " lines, " << c.extras
+                                            << " extras, round " << round);
+            std::vector<LayoutGlyph> glyphs = ColumnPage(random, c.columns, c.lines, c.perLine, c.extras);
+            if (c.shuffleLines) {
+                // Runs of a line's length drawn in another order.
+                std::vector<std::vector<LayoutGlyph>> runs;
+                for (std::size_t i = 0; i < glyphs.size(); i += static_cast<std::size_t>(c.perLine))
+                    runs.emplace_back(glyphs.begin() + static_cast<std::ptrdiff_t>(i),
+                                      glyphs.begin() + static_cast<std::ptrdiff_t>(
+                                                           std::min(glyphs.size(), i + c.perLine)));
+                std::shuffle(runs.begin(), runs.end(), random);
+                glyphs.clear();
+                for (const auto& run : runs)
+                    glyphs.insert(glyphs.end(), run.begin(), run.end());
+            }
+            if (c.damaged) {
+                std::uniform_int_distribution<std::size_t> which(0, glyphs.size() - 1);
+                const float nan = std::numeric_limits<float>::quiet_NaN();
+                for (int d = 0; d < 12; ++d) {
+                    LayoutGlyph& g = glyphs[which(random)];
+                    switch (d % 4) {
+                    case 0: g.height = -g.height; break;
+                    case 1: g.height = 0; break;
+                    case 2: g.height = nan; break;
+                    default: g.y = nan; break;
+                    }
+                }
+            }
+            TestDocument doc({{612, 792, 0}});
+            TestDraw& draw = doc.Drawing();
+            draw.pGlyphSorter = new GlyphSorter();
+            Glyphs walked;
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                const LayoutGlyph& g = glyphs[i];
+                draw.pGlyphSorter->AppendGlyph(u'a', g.x, g.y, g.width, g.height, 0xff000000u, nullptr,
+                                               static_cast<int>(i), 0);
+                walked.push_back(draw.pGlyphSorter->pGlyphs->back());
+            }
+            draw.ChangeGlyphsOrder();
+            OrderByWalking(walked);
+            const std::vector<int> expected = OrderOf(walked);
+            EXPECT_EQ(OrderOf(*draw.pGlyphSorter->pGlyphs), expected);
+            delete draw.pGlyphSorter;
+            draw.pGlyphSorter = nullptr;
+        }
+    }
 }

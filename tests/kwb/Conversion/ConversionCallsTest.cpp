@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -292,11 +294,13 @@ TEST_F(ConversionCallsTest, RefusalsWriteNothingAndFreeTheLock)
     EXPECT_TRUE(LockIsFree(*doc));
 }
 
-TEST_F(ConversionCallsTest, ADamagedPageRefusesTheConversion)
+TEST_F(ConversionCallsTest, ADamagedPageIsLeftEmptyAndOnlyADamagedSelectionFails)
 {
     // Page 2's content stream claims Flate but holds no compressed data: the
-    // file opens and is selected; the conversions that read the page fail
-    // with the library's record and write nothing.
+    // file opens and is selected. With the good page selected too, every
+    // conversion writes its file with the damaged page left empty; with the
+    // damaged page alone, nothing can be read: it fails with the library's
+    // record and writes nothing.
     const std::string good = "BT /F1 12 Tf 20 100 Td (Fine) Tj ET";
     const QString path = WriteFixture(
         QStringLiteral("damaged-page.pdf"),
@@ -310,26 +314,47 @@ TEST_F(ConversionCallsTest, ADamagedPageRefusesTheConversion)
     const auto doc = OpenForConversion(path);
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->GetPageCount(), 2u);
-    doc->SelectAllPages();
-    KWB::Error applied;
-    doc->ApplyConversionSelection(&applied);
-    EXPECT_TRUE(applied.IsEmpty());
-    const QString folder = NewFolder(QStringLiteral("damaged"));
     BasicConversionDocument* d = doc.get();
     const std::pair<const char*, std::function<void(const QString&, KWB::Error*)>> calls[] = {
-        {"text", [d](const QString& p, KWB::Error* e) { d->ConvertToText(p + ".txt", nullptr, e); }},
+        {"txt", [d](const QString& p, KWB::Error* e) { d->ConvertToText(p, nullptr, e); }},
         {"docx", [d](const QString& p, KWB::Error* e) {
-             d->ConvertToMSWord2007(p + ".docx", nullptr, KWB::Word2007ConversionOptions::MSWord2007Format(0), e);
+             d->ConvertToMSWord2007(p, nullptr, KWB::Word2007ConversionOptions::MSWord2007Format(0), e);
          }},
-        {"xlsx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSExcel2007(p + ".xlsx", nullptr, e); }},
+        {"xlsx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSExcel2007(p, nullptr, e); }},
     };
-    for (const auto& call : calls) {
-        SCOPED_TRACE(call.first);
-        KWB::Error error;
-        call.second(QDir(folder).filePath(QStringLiteral("out")), &error);
-        EXPECT_EQ(LastCode(error), KWB::ERR_PDF_STREAM_CORRUPTED);
-        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_TRUE(LockIsFree(*doc));
+    const struct {
+        const char* what;
+        std::vector<unsigned> pages;
+        bool converts;
+    } selections[] = {{"both pages", {1, 2}, true}, {"the damaged page alone", {2}, false}};
+    for (const auto& selection : selections) {
+        SCOPED_TRACE(selection.what);
+        doc->DeselectAll();
+        for (unsigned page : selection.pages)
+            doc->SelectPage(page);
+        KWB::Error applied;
+        doc->ApplyConversionSelection(&applied);
+        EXPECT_TRUE(applied.IsEmpty());
+        const QString folder = NewFolder(QString::fromLatin1(selection.converts ? "damaged-both" : "damaged-alone"));
+        for (const auto& call : calls) {
+            SCOPED_TRACE(call.first);
+            const QString out = QDir(folder).filePath(QStringLiteral("out.") + QString::fromLatin1(call.first));
+            KWB::Error error;
+            call.second(out, &error);
+            if (selection.converts) {
+                EXPECT_TRUE(error.IsEmpty()) << LastCode(error);
+                EXPECT_TRUE(QFileInfo(out).isFile());
+            } else {
+                EXPECT_EQ(LastCode(error), KWB::ERR_PDF_STREAM_CORRUPTED);
+                EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+            }
+            EXPECT_TRUE(LockIsFree(*doc));
+        }
+        if (selection.converts) {
+            QFile text(QDir(folder).filePath(QStringLiteral("out.txt")));
+            ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(text.readAll().contains("Fine"));
+        }
     }
     // The good page alone converts.
     doc->DeselectAll();
