@@ -144,14 +144,9 @@ ReplacementFile::ReplacementFile(const Util::U8String& path, mode_t newFileMode)
         m_work.assign(name.data());
     }
     // Held for as long as the file exists under a hidden name, so that it
-    // is never taken for one left by a killed process.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int code = errno;
-        if (!m_work.empty())
-            ::unlink(m_work.c_str());
-        ::close(fd);
-        throw Error(ERR_FILE_CREATE, CORVANTA_HERE, code, m_folder);
-    }
+    // is never taken for one left by a killed process. A file system without
+    // locks cannot have it; its left files then are never removed either.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
     m_fd = fd;
     Attach(fd, 0);
 }

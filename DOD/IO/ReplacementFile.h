@@ -11,9 +11,10 @@
 // (O_TMPFILE): a process killed while writing it leaves nothing in the
 // folder. Elsewhere it is a hidden file named after the target
 // (".~NAME.XXXXXX"); the whole time it exists its stream holds an exclusive
-// flock on it, and a later ReplacementFile for the same target removes such
-// files whose lock it can take (their process is gone). Commit gives the
-// unnamed file that name for the instant before the rename, under the lock.
+// flock on it (where the file system has locks), and a later
+// ReplacementFile for the same target removes such files whose lock it can
+// take (their process is gone). Commit gives the unnamed file that name for
+// the instant before the rename, under the lock.
 //
 // The path may name a symbolic link (or a chain of them, also one that leads
 // to no file yet): the file it leads to is replaced, in that file's folder,
