@@ -29,6 +29,7 @@
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_BorderStyle.h"
 #include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Date.h"
@@ -207,6 +208,15 @@ protected:
 
     // ERR_OBJECT_NOT_FOUND, naming the caller, when the dictionary is gone.
     void CheckDictionary(const char* function, unsigned line) const;
+    // Checks the dictionary as above, then runs `access` with the
+    // annotation dictionary pinned; answers its result. The accessors of
+    // one entry are written `return Locked(CORVANTA_HERE, [&] { ... });`.
+    template <typename Access> auto Locked(const char* function, unsigned line, Access&& access) const
+    {
+        CheckDictionary(function, line);
+        ADP::Memory::AutoLockPtr pin(m_Annotation);
+        return access();
+    }
     // The write step for the annotation dictionary.
     void MarkModified();
     // Removes /AP when present.

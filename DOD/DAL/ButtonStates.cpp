@@ -4,6 +4,7 @@
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/AcroForm.h"
 #include "DOD/DAL/SameObject.h"
+#include "DOD/Util/StringConv.h"
 
 #include <algorithm>
 
@@ -220,6 +221,74 @@ void FollowRenames(Core& core, FieldPtr field, std::vector<FieldPtr> widgets, co
 }
 
 // A new widget at `rect` whose /N has a new empty form for each state.
+bool IsOn(const Core& core, FieldPtr field, FieldPtr widget, const Std::String& on)
+{
+    if (!core.Options.DirectFieldValues)
+        if (const Core::FormFieldValue* pending = core.FindFormFieldValue(field))
+            return pending->State == on;
+    Std::String value;
+    if (InheritedName(field, &Field::m_VName, value) && !value.empty())
+        return value == on;
+    return !widget->m_AS.IsEmpty() && widget->m_AS->Value == on;
+}
+
+bool IsMerged(FieldPtr field, FieldPtr widget)
+{
+    return SameObject(field, widget);
+}
+
+std::size_t WidgetIndex(FieldPtr field, FieldPtr widget)
+{
+    if (IsMerged(field, widget))
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::size_t index = KidIndex(field, widget);
+    if (index == static_cast<std::size_t>(-1))
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    return index;
+}
+
+std::size_t WidgetCount(FieldPtr field, FieldPtr widget)
+{
+    return IsMerged(field, widget) ? 1 : field->m_Kids.size();
+}
+
+Util::U16String OptEntry(FieldPtr field, FieldPtr widget, bool& hasOpt)
+{
+    const std::size_t index = IsMerged(field, widget) ? 0 : WidgetIndex(field, widget);
+    FieldPtr holder = OptHolder(field);
+    hasOpt = !holder.IsEmpty();
+    if (!hasOpt)
+        return Util::U16String();
+    const std::vector<Util::U16String> texts = OptTexts(holder);
+    if (texts.size() != WidgetCount(field, widget))
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    return texts[index];
+}
+
+void RenameOnStates(Core& core, FieldPtr field, const std::vector<FieldPtr>& widgets,
+                    const std::vector<Std::String>& newNames)
+{
+    std::vector<Std::String> oldNames(widgets.size());
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        // A widget without /AP keeps the on state it is given by default.
+        if (widgets[i]->m_AP.IsEmpty())
+            continue;
+        if (NormalStates(widgets[i]).IsEmpty())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        for (const Std::String& name : StateNames(widgets[i]))
+            if (name != "Off" && name != newNames[i]) {
+                RenameState(widgets[i], name, newNames[i]);
+                oldNames[i] = name;
+                break;
+            }
+        // A widget already so named whose /AS shows another on state.
+        if (oldNames[i].empty() && !widgets[i]->m_AS.IsEmpty() && widgets[i]->m_AS->Value != "Off" &&
+            widgets[i]->m_AS->Value != newNames[i])
+            SetAS(widgets[i], newNames[i]);
+    }
+    FollowRenames(core, field, widgets, oldNames, newNames);
+}
+
 FieldPtr NewWidget(Core& core, ADP::Dictionary_PagePtr page, const RectangleDoubles& rect, const Std::String& on)
 {
     FieldPtr widget(new Field());

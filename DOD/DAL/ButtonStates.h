@@ -5,9 +5,12 @@
 
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/DAL/Core.h"
+#include "DOD/DAL/SameObject.h"
 #include "DOD/DAL/Types.h"
+#include "DOD/Util/StringConv.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Corvanta {
@@ -57,6 +60,65 @@ void AllocateStates(Core& core, FieldPtr widget, const std::vector<Std::String>&
 // one.
 void FollowRenames(Core& core, FieldPtr field, std::vector<FieldPtr> widgets, const std::vector<Std::String>& oldNames,
                    const std::vector<Std::String>& newNames);
+
+// The state plumbing of a check box and a radio button, over the object's
+// field and widget and the widget's on state `on`:
+// Whether the widget shows its on state: the core's pending state when
+// values are not direct, else the inherited /V name, else the widget's /AS.
+bool IsOn(const Core& core, FieldPtr field, FieldPtr widget, const Std::String& on);
+// Whether the inherited /DV names the on state `on()` gives (asked only
+// for a /DV name that is not empty).
+template <typename OnName> bool IsDefaultOn(FieldPtr field, OnName on)
+{
+    Std::String value;
+    InheritedName(field, &Field::m_DVName, value);
+    return !value.empty() && value == on();
+}
+// The field's own /DV, its text and array forms dropped: the on state
+// `on()` gives (`checked`), else "Off".
+template <typename OnName> void WriteDefault(FieldPtr field, bool checked, OnName on)
+{
+    field.MarkModified();
+    field->m_DVName = ADP::NamePtr(new ADP::Name(checked ? on() : Std::String("Off")));
+    field->m_DVText = ADP::TextStringPtr();
+    field->m_DVArray = Field::A_V::Ptr();
+}
+// Field and widget are one dictionary.
+bool IsMerged(FieldPtr field, FieldPtr widget);
+// The widget's place among the field's kids; ERR_INCONSISTENCY for a
+// merged field or a widget not among them.
+std::size_t WidgetIndex(FieldPtr field, FieldPtr widget);
+// 1 for a merged field, else the number of kids.
+std::size_t WidgetCount(FieldPtr field, FieldPtr widget);
+// The /Opt entry of the widget; empty, with no /Opt up the chain
+// (`hasOpt` false). ERR_INCONSISTENCY as WidgetIndex; ERR_PDF_STRUCTURE
+// when /Opt does not have one entry per widget.
+Util::U16String OptEntry(FieldPtr field, FieldPtr widget, bool& hasOpt);
+// The /Opt entry of the widget, else the on state `on()` gives as text.
+template <typename OnName> Util::U16String ExportedValue(FieldPtr field, FieldPtr widget, OnName on)
+{
+    bool hasOpt = false;
+    Util::U16String entry = OptEntry(field, widget, hasOpt);
+    return hasOpt ? entry : Util::ToU16(on());
+}
+// Renames the on state of each widget with an /AP to newNames[i] (its /AS
+// follows when it shows another on state), then what named the old states
+// (FollowRenames). ERR_PDF_STRUCTURE for a widget whose /AP has no /N
+// state dictionary.
+void RenameOnStates(Core& core, FieldPtr field, const std::vector<FieldPtr>& widgets,
+                    const std::vector<Std::String>& newNames);
+// An object of the kind over each other widget of the field, with `page`.
+template <typename Kind>
+void OtherWidgets(const Core::Ptr& core, const ADP::Dictionary_PagePtr& page, FieldPtr field, FieldPtr widget,
+                  std::vector<std::shared_ptr<Kind>>& out)
+{
+    out.clear();
+    std::vector<FieldPtr> widgets;
+    Widgets(field, widgets);
+    for (FieldPtr other : widgets)
+        if (!SameObject(other, widget))
+            out.push_back(std::make_shared<Kind>(core, page, field, other));
+}
 
 // A new widget at `rect` on the page whose /N holds a new empty form
 // under `on` and "Off", showing "Off"; not yet registered.

@@ -22,34 +22,6 @@ namespace {
 using Field = ADP::Dictionary_InteractiveForm_Field;
 using namespace ButtonStates;
 
-using FlagBit = FieldFlagBit;
-
-const FlagBit kFlags[] = {
-    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
-    {FormField::Required, false, Field::FF_REQUIRED},
-    {FormField::Invisible, true, Field::F_INVISIBLE},
-    {FormField::Locked, true, Field::F_LOCKED},
-};
-
-const FlagBit& BitOf(FormField::Flag flag)
-{
-    return FindFieldFlag(kFlags, flag);
-}
-
-double GrayOf(Field::CorvAPTemplate t)
-{
-    switch (t) {
-    case Field::AP_TEMPLATE_GRAY:
-        return 0.7;
-    case Field::AP_TEMPLATE_LIGHT_GRAY:
-        return 0.8;
-    case Field::AP_TEMPLATE_DARK_GRAY:
-        return 0.6;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
@@ -128,25 +100,7 @@ CheckBox::~CheckBox() = default;
 
 bool CheckBox::IsMerged() const
 {
-    return SameObject(m_Field, m_Widget);
-}
-
-Util::U16String CheckBox::GetPartialName() const
-{
-    Validate();
-    return GetPartialNameInternal();
-}
-
-void CheckBox::SetPartialName(const Util::U16String& name)
-{
-    Validate();
-    SetPartialNameInternal(name);
-}
-
-Util::U16String CheckBox::GetName() const
-{
-    Validate();
-    return GetNameInternal();
+    return ButtonStates::IsMerged(m_Field, m_Widget);
 }
 
 Std::String CheckBox::GetOnStateName(FieldPtr widget)
@@ -165,14 +119,7 @@ void CheckBox::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
 CheckBox::State CheckBox::GetState() const
 {
     Validate();
-    const Std::String on = GetOnStateName(m_Widget);
-    if (!m_Core->Options.DirectFieldValues)
-        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field))
-            return pending->State == on ? StateChecked : StateUnchecked;
-    Std::String value;
-    if (InheritedName(m_Field, &Field::m_VName, value) && !value.empty())
-        return value == on ? StateChecked : StateUnchecked;
-    return !m_Widget->m_AS.IsEmpty() && m_Widget->m_AS->Value == on ? StateChecked : StateUnchecked;
+    return IsOn(*m_Core, m_Field, m_Widget, GetOnStateName(m_Widget)) ? StateChecked : StateUnchecked;
 }
 
 void CheckBox::SetState(State state)
@@ -201,9 +148,7 @@ void CheckBox::SetState(State state)
 CheckBox::State CheckBox::GetDefaultState() const
 {
     Validate();
-    Std::String value;
-    InheritedName(m_Field, &Field::m_DVName, value);
-    return value == GetOnStateName(m_Widget) ? StateChecked : StateUnchecked;
+    return IsDefaultOn(m_Field, [&] { return GetOnStateName(m_Widget); }) ? StateChecked : StateUnchecked;
 }
 
 void CheckBox::SetDefaultState(State state)
@@ -213,11 +158,7 @@ void CheckBox::SetDefaultState(State state)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
     if (state == GetDefaultState())
         return;
-    m_Field.MarkModified();
-    m_Field->m_DVName =
-        ADP::NamePtr(new ADP::Name(state == StateChecked ? GetOnStateName(m_Widget) : Std::String("Off")));
-    m_Field->m_DVText = ADP::TextStringPtr();
-    m_Field->m_DVArray = Field::A_V::Ptr();
+    WriteDefault(m_Field, state == StateChecked, [&] { return GetOnStateName(m_Widget); });
 }
 
 void CheckBox::Reset()
@@ -227,30 +168,18 @@ void CheckBox::Reset()
 
 std::size_t CheckBox::GetWidgetIndex() const
 {
-    if (IsMerged())
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    const std::size_t index = KidIndex(m_Field, m_Widget);
-    if (index == static_cast<std::size_t>(-1))
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    return index;
+    return WidgetIndex(m_Field, m_Widget);
 }
 
 std::size_t CheckBox::GetNumberOfWidgets() const
 {
-    return IsMerged() ? 1 : m_Field->m_Kids.size();
+    return WidgetCount(m_Field, m_Widget);
 }
 
 Util::U16String CheckBox::GetExportedValue() const
 {
     Validate();
-    const std::size_t index = IsMerged() ? 0 : GetWidgetIndex();
-    FieldPtr holder = OptHolder(m_Field);
-    if (holder.IsEmpty())
-        return Util::ToU16(GetOnStateName(m_Widget));
-    const std::vector<Util::U16String> texts = OptTexts(holder);
-    if (texts.size() != GetNumberOfWidgets())
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    return texts[index];
+    return ExportedValue(m_Field, m_Widget, [&] { return GetOnStateName(m_Widget); });
 }
 
 void CheckBox::SetExportedValue(const Util::U16String& value)
@@ -263,54 +192,27 @@ void CheckBox::SetExportedValue(const Util::U16String& value)
     WriteOpt(m_Field, std::vector<Util::U16String>(GetNumberOfWidgets(), value));
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
-    std::vector<Std::String> oldNames(widgets.size()), newNames(widgets.size(), "0");
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        if (widgets[i]->m_AP.IsEmpty())
-            continue; // keeps "Yes" as its on state; nothing to move
-        if (NormalStates(widgets[i]).IsEmpty())
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-        for (const Std::String& name : StateNames(widgets[i]))
-            if (name != "Off" && name != "0") {
-                RenameState(widgets[i], name, "0");
-                oldNames[i] = name;
-                break;
-            }
-        // A widget already named "0" whose /AS shows another on state.
-        if (oldNames[i].empty() && !widgets[i]->m_AS.IsEmpty() && widgets[i]->m_AS->Value != "Off" &&
-            widgets[i]->m_AS->Value != "0")
-            SetAS(widgets[i], "0");
-    }
-    FollowRenames(*m_Core, m_Field, widgets, oldNames, newNames);
+    // (A widget without /AP keeps "Yes" as its on state.)
+    RenameOnStates(*m_Core, m_Field, widgets, std::vector<Std::String>(widgets.size(), "0"));
 }
 
 void CheckBox::GetFieldsSameGroup(std::vector<Ptr>& out) const
 {
     Validate();
-    out.clear();
-    std::vector<FieldPtr> widgets;
-    Widgets(m_Field, widgets);
-    for (FieldPtr widget : widgets)
-        if (!SameObject(widget, m_Widget))
-            out.push_back(std::make_shared<CheckBox>(m_Core, m_Page, m_Field, widget));
+    OtherWidgets(m_Core, m_Page, m_Field, m_Widget, out);
 }
 
 bool CheckBox::GetFlag(Flag flag) const
 {
     Validate();
-    const FlagBit& f = BitOf(flag);
-    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
-                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+    return GetFlagBit(FindFieldFlag(flag));
 }
 
 void CheckBox::SetFlag(Flag flag, bool on)
 {
     if (GetFlag(flag) == on)
         return;
-    const FlagBit& f = BitOf(flag);
-    if (f.widget)
-        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
-    else
-        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    SetFlagBit(FindFieldFlag(flag), on);
 }
 
 void CheckBox::AllocateAP()
@@ -370,7 +272,7 @@ void CheckBox::BuildContents(Std::String& checked, Std::String& unchecked, ADP::
     const Std::String check = "/Tx BMC \n" + setter.Generate_FormXObjectString() + " EMC \n";
 
     if (IsMadeWithDOD()) {
-        const Std::String gray = Fixed3(GrayOf(m_Widget->m_CorvAPTemplate));
+        const Std::String gray = Fixed3(GrayOfTemplate(m_Widget->m_CorvAPTemplate, 0));
         checked = box + "W n \n" + gray + " g \n" + box + "f 0 G \n" + box + "1 w \nS \n" + check;
         unchecked = "0 G \n" + box + "W n \n" + gray + " g \n" + box + "f \n0 G \n0 0 \n" + Fixed3(w) + " " +
                     Fixed3(h) + " re \n1 w \nS \n";

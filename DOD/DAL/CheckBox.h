@@ -33,10 +33,6 @@ public:
     CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~CheckBox() override;
 
-    Util::U16String GetPartialName() const;
-    void SetPartialName(const Util::U16String& name);
-    Util::U16String GetName() const;
-
     State GetState() const;
     // ERR_WRONG_PARAM (extra: the value) for another value.
     void SetState(State state);

@@ -70,6 +70,40 @@ void ChoiceOptions::SortByExport()
     *this = std::move(sorted);
 }
 
+ChoiceOptions ChoiceOptions::Added(const FormField::FieldPtr& field, const List& exports, const List& displays)
+{
+    if (exports.empty() || (!displays.empty() && displays.size() != exports.size()))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ChoiceOptions all = Of(field);
+    ChoiceOptions added{exports, displays};
+    FormField::NormalizeOptions(added.exports, added.displays);
+    for (const Util::U16String& value : all.exports)
+        if (added.HasExport(value))
+            throw Error(ERR_OBJECT_ALREADY_EXISTS, CORVANTA_HERE);
+    all.exports.insert(all.exports.end(), added.exports.begin(), added.exports.end());
+    all.displays.insert(all.displays.end(), added.displays.begin(), added.displays.end());
+    return all;
+}
+
+ChoiceOptions ChoiceOptions::Removed(const FormField::FieldPtr& field, const List& values)
+{
+    if (values.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ChoiceOptions rest = Of(field);
+    const std::size_t missing = rest.Remove(values);
+    if (missing < values.size())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(missing));
+    return rest;
+}
+
+ChoiceOptions ChoiceOptions::Sorted(const FormField::FieldPtr& field)
+{
+    ChoiceOptions sorted = Of(field);
+    sorted.SortByExport();
+    FormField::ConvertToOptVector(sorted.exports, sorted.displays);
+    return sorted;
+}
+
 void ChoiceOptions::WriteTo(FormField::FieldPtr& field) const
 {
     const ADP::Dictionary_InteractiveForm_Field::Opt::Ptr opt = FormField::ConvertToOptVector(exports, displays);

@@ -41,6 +41,20 @@ struct ChoiceOptions {
     // Ordered by export value, code unit by code unit, a prefix first; each
     // display text stays with its export value.
     void SortByExport();
+    // The field's own options with `exports` (and `displays`, empty for
+    // none) appended, display texts filled. ERR_WRONG_PARAM for no export
+    // value or lists of different lengths (and the errors of
+    // NormalizeOptions), ERR_OBJECT_ALREADY_EXISTS for an export value the
+    // field has.
+    static ChoiceOptions Added(const FormField::FieldPtr& field, const List& exports, const List& displays);
+    // The field's own options without the first remaining option exporting
+    // each value. ERR_WRONG_PARAM for no value, or (extra: its position)
+    // for a value no remaining option exports.
+    static ChoiceOptions Removed(const FormField::FieldPtr& field, const List& values);
+    // The field's own options sorted by export value; the errors of
+    // FormField::ConvertToOptVector, as writing them would raise.
+    static ChoiceOptions Sorted(const FormField::FieldPtr& field);
+
     // The field's /Opt written from the lists (none when they are empty),
     // through the field's write step; the other entries stay. The errors of
     // FormField::ConvertToOptVector, raised before anything changes.

@@ -18,10 +18,6 @@ namespace {
 using Field = ADP::Dictionary_InteractiveForm_Field;
 
 const FieldFlagBit kFlags[] = {
-    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
-    {FormField::Required, false, Field::FF_REQUIRED},
-    {FormField::Invisible, true, Field::F_INVISIBLE},
-    {FormField::Locked, true, Field::F_LOCKED},
     {FormField::Sort, false, Field::FF_SORT},
     {FormField::CommitOnSelChange, false, Field::FF_COMMIT_ON_SEL_CHANGE},
     {FormField::DoNotSpellCheck, false, Field::FF_DO_NOT_SPELL_CHECK},
@@ -50,26 +46,7 @@ ComboBox::ComboBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16
                    const RectangleDoubles& rect)
     : FormField(TypeComboBox, std::move(core), std::move(page))
 {
-    if (name.find(u'.') != Util::U16String::npos)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FieldPtr field(new Field());
-    field->m_FT = Field::FT_CH;
-    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(Field::FF_COMBO));
-    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
-    field->m_IsWidget = 1;
-    field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(rect.x1, rect.y1, rect.x2, rect.y2));
-    field->m_P = m_Page;
-    field->m_CorvAPTemplate = Field::AP_TEMPLATE_GRAY;
-    field->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
-    field->m_AP->m_N = normal;
-    m_Core->TypedDocument.AddNewObject(normal);
-    m_Core->TypedDocument.AddNewObject(field);
-    m_Field = field;
-    m_Widget = field;
-    m_Core->AddFieldToAcroForm(field);
-    AddWidgetToAnnots(field);
-    InitNewField();
+    FieldPtr field = NewMergedField(Field::FT_CH, Field::FF_COMBO, name, rect);
     AllocateAP();
     RegenerateAP();
     SetDA();
@@ -85,24 +62,6 @@ ComboBox::ComboBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field,
 }
 
 ComboBox::~ComboBox() = default;
-
-Util::U16String ComboBox::GetPartialName() const
-{
-    Validate();
-    return GetPartialNameInternal();
-}
-
-void ComboBox::SetPartialName(const Util::U16String& name)
-{
-    Validate();
-    SetPartialNameInternal(name);
-}
-
-Util::U16String ComboBox::GetName() const
-{
-    Validate();
-    return GetNameInternal();
-}
 
 // --- Options --------------------------------------------------------------------------
 
@@ -137,28 +96,14 @@ void ComboBox::SetOptions(const Values& exports, const Values& displays)
 void ComboBox::AddOptions(const Values& exports, const Values& displays)
 {
     Validate();
-    if (exports.empty() || (!displays.empty() && displays.size() != exports.size()))
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ChoiceOptions all = ChoiceOptions::Of(m_Field);
-    ChoiceOptions added{exports, displays};
-    NormalizeOptions(added.exports, added.displays);
-    for (const Util::U16String& value : all.exports)
-        if (added.HasExport(value))
-            throw Error(ERR_OBJECT_ALREADY_EXISTS, CORVANTA_HERE);
-    all.exports.insert(all.exports.end(), added.exports.begin(), added.exports.end());
-    all.displays.insert(all.displays.end(), added.displays.begin(), added.displays.end());
+    const ChoiceOptions all = ChoiceOptions::Added(m_Field, exports, displays);
     SetOptions(all.exports, all.displays);
 }
 
 void ComboBox::RemoveOptions(const Values& values)
 {
     Validate();
-    if (values.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ChoiceOptions rest = ChoiceOptions::Of(m_Field);
-    const std::size_t missing = rest.Remove(values);
-    if (missing < values.size())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(missing));
+    const ChoiceOptions rest = ChoiceOptions::Removed(m_Field, values);
     SetOptions(rest.exports, rest.displays);
     if (m_Core->Options.DirectFieldValues)
         return;
@@ -241,9 +186,7 @@ void ComboBox::Reset()
 bool ComboBox::GetFlag(Flag flag) const
 {
     Validate();
-    const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
-    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
-                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+    return GetFlagBit(FindFieldFlag(kFlags, flag));
 }
 
 void ComboBox::SetFlag(Flag flag, bool on)
@@ -252,19 +195,13 @@ void ComboBox::SetFlag(Flag flag, bool on)
     if (GetFlag(flag) == on)
         return;
     const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
-    if (f.widget) {
-        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
-        return;
-    }
-    if (flag != Sort || !on) {
-        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    if (f.widget || flag != Sort || !on) {
+        SetFlagBit(f, on);
         return;
     }
     // The sorted options are checked before the bit is set, so that a list
     // that cannot be written (repeated export values) leaves both alone.
-    ChoiceOptions sorted = ChoiceOptions::Of(m_Field);
-    sorted.SortByExport();
-    ConvertToOptVector(sorted.exports, sorted.displays);
+    const ChoiceOptions sorted = ChoiceOptions::Sorted(m_Field);
     SetFieldFlagInternal(Field::FF_SORT, true);
     SetOptions(sorted.exports, sorted.displays);
 }

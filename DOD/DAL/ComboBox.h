@@ -41,10 +41,6 @@ public:
     ComboBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~ComboBox() override;
 
-    Util::U16String GetPartialName() const;
-    void SetPartialName(const Util::U16String& name);
-    Util::U16String GetName() const;
-
     // The field's own /Opt; both lists empty without one.
     void GetOptions(Values& exports, Values& displays) const;
     // Replaces the options (empty display texts show their export values;

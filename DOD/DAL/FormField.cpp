@@ -5,6 +5,7 @@
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/DAL/FieldFlags.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/IO/StringBuffer.h"
@@ -1145,6 +1146,86 @@ void FormField::SetWidgetFlagInternal(Field::F bit, bool on)
         return;
     m_Widget.MarkModified();
     m_Widget->m_F = on ? (m_Widget->m_F | bit) : (m_Widget->m_F & ~static_cast<std::uint32_t>(bit));
+}
+
+FieldPtr FormField::NewMergedField(Field::FT type, std::uint32_t flags, const Util::U16String& name,
+                                   const RectangleDoubles& rect, bool withDown,
+                                   const std::function<void(FieldPtr&)>& entries)
+{
+    if (name.find(u'.') != Util::U16String::npos)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FieldPtr field(new Field());
+    field->m_FT = type;
+    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(flags));
+    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
+    if (entries)
+        entries(field);
+    field->m_IsWidget = 1;
+    field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(rect.x1, rect.y1, rect.x2, rect.y2));
+    field->m_P = m_Page;
+    field->m_CorvAPTemplate = Field::AP_TEMPLATE_GRAY;
+    field->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
+    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
+    field->m_AP->m_N = normal;
+    m_Core->TypedDocument.AddNewObject(normal);
+    if (withDown) {
+        ADP::Stream_XObject_FormPtr down(new ADP::Stream_XObject_Form());
+        field->m_AP->m_D = down;
+        m_Core->TypedDocument.AddNewObject(down);
+    }
+    m_Core->TypedDocument.AddNewObject(field);
+    m_Field = field;
+    m_Widget = field;
+    m_Core->AddFieldToAcroForm(field);
+    AddWidgetToAnnots(field);
+    InitNewField();
+    return field;
+}
+
+double FormField::GrayOfTemplate(Field::CorvAPTemplate value, double otherwise)
+{
+    switch (value) {
+    case Field::AP_TEMPLATE_GRAY:
+        return 0.7;
+    case Field::AP_TEMPLATE_LIGHT_GRAY:
+        return 0.8;
+    case Field::AP_TEMPLATE_DARK_GRAY:
+        return 0.6;
+    default:
+        return otherwise;
+    }
+}
+
+bool FormField::GetFlagBit(const FieldFlagBit& entry) const
+{
+    return entry.widget ? GetWidgetFlagInternal(static_cast<Field::F>(entry.bit))
+                        : GetFieldFlagInternal(static_cast<Field::Ff>(entry.bit));
+}
+
+void FormField::SetFlagBit(const FieldFlagBit& entry, bool on)
+{
+    if (entry.widget)
+        SetWidgetFlagInternal(static_cast<Field::F>(entry.bit), on);
+    else
+        SetFieldFlagInternal(static_cast<Field::Ff>(entry.bit), on);
+}
+
+Util::U16String FormField::GetPartialName() const
+{
+    Validate();
+    return GetPartialNameInternal();
+}
+
+void FormField::SetPartialName(const Util::U16String& name)
+{
+    Validate();
+    SetPartialNameInternal(name);
+}
+
+Util::U16String FormField::GetName() const
+{
+    Validate();
+    return GetNameInternal();
 }
 
 Util::U16String FormField::GetCaption() const

@@ -29,12 +29,16 @@
 #include "DOD/DAL/Types.h"
 #include "DOD/Util/StringTypes.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
+
+struct FieldFlagBit;
 
 class FormField {
 public:
@@ -149,6 +153,14 @@ public:
     FieldPtr GetFieldDictionary() const { return m_Field; }
     FieldPtr GetWidgetDictionary() const { return m_Widget; }
 
+    // The field's /T and its fully qualified name (the partial names joined
+    // by periods), the same for every kind; each validates the field first.
+    // The setter refuses an empty name and one holding a period
+    // (ERR_WRONG_PARAM).
+    Util::U16String GetPartialName() const;
+    void SetPartialName(const Util::U16String& name);
+    Util::U16String GetName() const;
+
     // /TU and /TM of the field; empty when absent.
     Util::U16String GetCaption() const;
     void SetCaption(const Util::U16String& caption);
@@ -253,11 +265,25 @@ protected:
     // A widget flag of /F other than ReadOnly (ERR_WRONG_PARAM).
     bool GetWidgetFlagInternal(ADP::Dictionary_InteractiveForm_Field::F bit) const;
     void SetWidgetFlagInternal(ADP::Dictionary_InteractiveForm_Field::F bit, bool on);
+    // The flag a kind's table entry names: its bit of the widget's /F or of
+    // the field's /Ff.
+    bool GetFlagBit(const FieldFlagBit& entry) const;
+    void SetFlagBit(const FieldFlagBit& entry, bool on);
     // Appends the widget to the page's /Annots, making the array when needed.
     void AddWidgetToAnnots(FieldPtr widget);
     // For a new field: the form with its default fonts, size and colour 0,
     // and the /DA written.
     void InitNewField();
+    // For a new field of one widget (field and widget one dictionary): /FT
+    // `type`, /Ff `flags`, /T `name`, /Rect, /P, the gray template and an
+    // /AP with a new /N stream (and a /D one with `withDown`); `entries`
+    // adds the kind's own before the objects join the document. It becomes
+    // this object's field and widget, joins the form and the page's /Annots
+    // and gets the form's defaults (InitNewField). ERR_WRONG_PARAM, before
+    // anything changes, for a name holding a period.
+    FieldPtr NewMergedField(ADP::Dictionary_InteractiveForm_Field::FT type, std::uint32_t flags,
+                            const Util::U16String& name, const RectangleDoubles& rect, bool withDown = false,
+                            const std::function<void(FieldPtr&)>& entries = {});
     // The /DA text in force. ERR_OBJECT_NOT_FOUND when neither the field, an
     // ancestor nor the form has one.
     Std::String GetDAStringValue() const;
@@ -303,6 +329,9 @@ protected:
     Std::String AppearanceFontName() const;
     // Fixed notation with three decimals, whatever the process locale.
     static Std::String Fixed3(double value);
+    // The gray of a template's box (gray 0.7, light 0.8, dark 0.6);
+    // `otherwise` for another value.
+    static double GrayOfTemplate(ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate value, double otherwise);
 
 public:
     // Give the widget an appearance dictionary of its own and draw its

@@ -20,10 +20,6 @@ using Field = ADP::Dictionary_InteractiveForm_Field;
 using Values = ListBox::Values;
 
 const FieldFlagBit kFlags[] = {
-    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
-    {FormField::Required, false, Field::FF_REQUIRED},
-    {FormField::Invisible, true, Field::F_INVISIBLE},
-    {FormField::Locked, true, Field::F_LOCKED},
     {FormField::Sort, false, Field::FF_SORT},
     {FormField::CommitOnSelChange, false, Field::FF_COMMIT_ON_SEL_CHANGE},
     {FormField::DoNotSpellCheck, false, Field::FF_DO_NOT_SPELL_CHECK},
@@ -49,26 +45,7 @@ ListBox::ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16St
                  const RectangleDoubles& rect)
     : FormField(TypeListBox, std::move(core), std::move(page))
 {
-    if (name.find(u'.') != Util::U16String::npos)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FieldPtr field(new Field());
-    field->m_FT = Field::FT_CH;
-    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(Field::FF_MULTI_SELECT));
-    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
-    field->m_IsWidget = 1;
-    field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(rect.x1, rect.y1, rect.x2, rect.y2));
-    field->m_P = m_Page;
-    field->m_CorvAPTemplate = Field::AP_TEMPLATE_GRAY;
-    field->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
-    field->m_AP->m_N = normal;
-    m_Core->TypedDocument.AddNewObject(normal);
-    m_Core->TypedDocument.AddNewObject(field);
-    m_Field = field;
-    m_Widget = field;
-    m_Core->AddFieldToAcroForm(field);
-    AddWidgetToAnnots(field);
-    InitNewField();
+    FieldPtr field = NewMergedField(Field::FT_CH, Field::FF_MULTI_SELECT, name, rect);
     AllocateAP();
     RegenerateAP();
     SetDA();
@@ -85,24 +62,6 @@ ListBox::ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, F
 }
 
 ListBox::~ListBox() = default;
-
-Util::U16String ListBox::GetPartialName() const
-{
-    Validate();
-    return GetPartialNameInternal();
-}
-
-void ListBox::SetPartialName(const Util::U16String& name)
-{
-    Validate();
-    SetPartialNameInternal(name);
-}
-
-Util::U16String ListBox::GetName() const
-{
-    Validate();
-    return GetNameInternal();
-}
 
 // --- Arrays of values -----------------------------------------------------------------
 
@@ -167,28 +126,14 @@ void ListBox::SetOptions(const Values& exports, const Values& displays)
 void ListBox::AddOptions(const Values& exports, const Values& displays)
 {
     Validate();
-    if (exports.empty() || (!displays.empty() && displays.size() != exports.size()))
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ChoiceOptions all = ChoiceOptions::Of(m_Field);
-    ChoiceOptions added{exports, displays};
-    NormalizeOptions(added.exports, added.displays);
-    for (const Util::U16String& value : all.exports)
-        if (added.HasExport(value))
-            throw Error(ERR_OBJECT_ALREADY_EXISTS, CORVANTA_HERE);
-    all.exports.insert(all.exports.end(), added.exports.begin(), added.exports.end());
-    all.displays.insert(all.displays.end(), added.displays.begin(), added.displays.end());
+    const ChoiceOptions all = ChoiceOptions::Added(m_Field, exports, displays);
     SetOptions(all.exports, all.displays);
 }
 
 void ListBox::RemoveOptions(const Values& values)
 {
     Validate();
-    if (values.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ChoiceOptions rest = ChoiceOptions::Of(m_Field);
-    const std::size_t missing = rest.Remove(values);
-    if (missing < values.size())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(missing));
+    const ChoiceOptions rest = ChoiceOptions::Removed(m_Field, values);
     SetOptions(rest.exports, rest.displays);
 }
 
@@ -328,9 +273,7 @@ void ListBox::RefreshI()
 bool ListBox::GetFlag(Flag flag) const
 {
     Validate();
-    const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
-    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
-                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+    return GetFlagBit(FindFieldFlag(kFlags, flag));
 }
 
 void ListBox::SetFlag(Flag flag, bool on)
@@ -340,16 +283,14 @@ void ListBox::SetFlag(Flag flag, bool on)
         return;
     const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
     if (f.widget) {
-        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
+        SetFlagBit(f, on);
         return;
     }
     if (flag == Sort && on) {
         // The sorted options are checked before the bit is set, so that a
         // list that cannot be written (repeated export values) leaves both
         // alone.
-        ChoiceOptions sorted = ChoiceOptions::Of(m_Field);
-        sorted.SortByExport();
-        ConvertToOptVector(sorted.exports, sorted.displays);
+        const ChoiceOptions sorted = ChoiceOptions::Sorted(m_Field);
         SetFieldFlagInternal(Field::FF_SORT, true);
         SetOptions(sorted.exports, sorted.displays);
         return;

@@ -84,86 +84,62 @@ void PolygonAndPolyLine::WritePoints(const Points& points)
 
 double PolygonAndPolyLine::GetLineWidth() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadLineWidth(ReadPoly().m_BS);
+    return Locked(CORVANTA_HERE, [&] { return ReadLineWidth(ReadPoly().m_BS); });
 }
 
 void PolygonAndPolyLine::SetLineWidth(double width)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteLineWidth(WritePoly().m_BS, width);
+    Locked(CORVANTA_HERE, [&] { WriteLineWidth(WritePoly().m_BS, width); });
 }
 
 LineDashPattern PolygonAndPolyLine::GetLineDashPattern() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadDashPattern(ReadPoly().m_BS);
+    return Locked(CORVANTA_HERE, [&] { return ReadDashPattern(ReadPoly().m_BS); });
 }
 
 void PolygonAndPolyLine::SetLineDashPattern(const LineDashPattern& pattern)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteDashPattern(WritePoly().m_BS, pattern, ERR_WRONG_FORMAT);
+    Locked(CORVANTA_HERE, [&] { WriteDashPattern(WritePoly().m_BS, pattern, ERR_WRONG_FORMAT); });
 }
 
 ADP::Dictionary_BorderStyle::S PolygonAndPolyLine::GetBorderStyle() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadBorderStyle(ReadPoly().m_BS);
+    return Locked(CORVANTA_HERE, [&] { return ReadBorderStyle(ReadPoly().m_BS); });
 }
 
 void PolygonAndPolyLine::SetBorderStyle(ADP::Dictionary_BorderStyle::S style)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderStyle(WritePoly().m_BS, style);
+    Locked(CORVANTA_HERE, [&] { WriteBorderStyle(WritePoly().m_BS, style); });
 }
 
 std::vector<double> PolygonAndPolyLine::GetInteriorColor(ColorModel model, ColorSpace space)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadDeviceColor(ReadPoly().m_IC, model, space);
+    return Locked(CORVANTA_HERE, [&] { return ReadDeviceColor(ReadPoly().m_IC, model, space); });
 }
 
 void PolygonAndPolyLine::SetInteriorColor(ColorModel model, ColorSpace space, const std::vector<double>& components)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteDeviceColor(WritePoly().m_IC, model, space, components);
+    Locked(CORVANTA_HERE, [&] { WriteDeviceColor(WritePoly().m_IC, model, space, components); });
 }
 
 BorderEffect PolygonAndPolyLine::GetBorderEffect() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadBorderEffect(ReadPoly().m_BE);
+    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(ReadPoly().m_BE); });
 }
 
 void PolygonAndPolyLine::SetBorderEffect(BorderEffect effect)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderEffect(*this, WritePoly().m_BE, effect);
+    Locked(CORVANTA_HERE, [&] { WriteBorderEffect(*this, WritePoly().m_BE, effect); });
 }
 
 double PolygonAndPolyLine::GetBorderEffectIntensity() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadBorderEffectIntensity(ReadPoly().m_BE);
+    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(ReadPoly().m_BE); });
 }
 
 void PolygonAndPolyLine::SetBorderEffectIntensity(double intensity)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderEffectIntensity(*this, WritePoly().m_BE, intensity);
+    Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(*this, WritePoly().m_BE, intensity); });
 }
 
 PoligonAndPolylineIntent PolygonAndPolyLine::GetIntent() const

@@ -15,27 +15,6 @@ namespace {
 using Field = ADP::Dictionary_InteractiveForm_Field;
 using MK = ADP::Dictionary_AppearanceCharacteristics;
 
-const FieldFlagBit kFlags[] = {
-    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
-    {FormField::Required, false, Field::FF_REQUIRED},
-    {FormField::Invisible, true, Field::F_INVISIBLE},
-    {FormField::Locked, true, Field::F_LOCKED},
-};
-
-double GrayOf(Field::CorvAPTemplate t)
-{
-    switch (t) {
-    case Field::AP_TEMPLATE_GRAY:
-        return 0.7;
-    case Field::AP_TEMPLATE_LIGHT_GRAY:
-        return 0.8;
-    case Field::AP_TEMPLATE_DARK_GRAY:
-        return 0.6;
-    default:
-        return 0;
-    }
-}
-
 // A colour of /MK with each component inverted; a CMYK colour is inverted
 // as the RGB colour it shows.
 std::vector<double> Inverted(const std::vector<double>& c)
@@ -72,29 +51,7 @@ PushButton::PushButton(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util:
                        const RectangleDoubles& rect)
     : FormField(TypePushButton, std::move(core), std::move(page))
 {
-    if (name.find(u'.') != Util::U16String::npos)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FieldPtr field(new Field());
-    field->m_FT = Field::FT_BTN;
-    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(Field::FF_PUSHBUTTON));
-    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
-    field->m_IsWidget = 1;
-    field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(rect.x1, rect.y1, rect.x2, rect.y2));
-    field->m_P = m_Page;
-    field->m_CorvAPTemplate = Field::AP_TEMPLATE_GRAY;
-    field->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
-    ADP::Stream_XObject_FormPtr down(new ADP::Stream_XObject_Form());
-    field->m_AP->m_N = normal;
-    field->m_AP->m_D = down;
-    m_Core->TypedDocument.AddNewObject(normal);
-    m_Core->TypedDocument.AddNewObject(down);
-    m_Core->TypedDocument.AddNewObject(field);
-    m_Field = field;
-    m_Widget = field;
-    m_Core->AddFieldToAcroForm(field);
-    AddWidgetToAnnots(field);
-    InitNewField();
+    FieldPtr field = NewMergedField(Field::FT_BTN, Field::FF_PUSHBUTTON, name, rect, true);
     SetDA();
     field.MarkModified();
     field->m_Ff = ADP::IntegerPtr(new ADP::Integer(Field::FF_PUSHBUTTON));
@@ -118,24 +75,6 @@ PushButton::PushButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr fi
 
 PushButton::~PushButton() = default;
 
-Util::U16String PushButton::GetPartialName() const
-{
-    Validate();
-    return GetPartialNameInternal();
-}
-
-void PushButton::SetPartialName(const Util::U16String& name)
-{
-    Validate();
-    SetPartialNameInternal(name);
-}
-
-Util::U16String PushButton::GetName() const
-{
-    Validate();
-    return GetNameInternal();
-}
-
 void PushButton::Reset()
 {
     Validate();
@@ -144,20 +83,14 @@ void PushButton::Reset()
 bool PushButton::GetFlag(Flag flag) const
 {
     Validate();
-    const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
-    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
-                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+    return GetFlagBit(FindFieldFlag(flag));
 }
 
 void PushButton::SetFlag(Flag flag, bool on)
 {
     if (GetFlag(flag) == on)
         return;
-    const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
-    if (f.widget)
-        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
-    else
-        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    SetFlagBit(FindFieldFlag(flag), on);
 }
 
 // --- Action -------------------------------------------------------------------------------------------
@@ -312,7 +245,7 @@ Std::String PushButton::BuildContent(bool down, const Util::U16String& caption, 
         // A box of the template gray, framed in it, with a bevel: the band
         // top left is light when raised and dark when pressed, the band
         // bottom right the other way round.
-        const double gray = GrayOf(m_Widget->m_CorvAPTemplate);
+        const double gray = GrayOfTemplate(m_Widget->m_CorvAPTemplate, 0);
         const Std::String g = Fixed3(gray), shadow = Fixed3(gray * 0.6667);
         const float w1 = static_cast<float>(W) - 1, h1 = static_cast<float>(H) - 1;
         const float w2 = static_cast<float>(W) - 2, h2 = static_cast<float>(H) - 2;

@@ -41,9 +41,6 @@ public:
     PushButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~PushButton() override;
 
-    Util::U16String GetPartialName() const;
-    void SetPartialName(const Util::U16String& name);
-    Util::U16String GetName() const;
     // A push button has no value: nothing to reset.
     void Reset();
 

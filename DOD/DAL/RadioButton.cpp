@@ -24,10 +24,6 @@ using namespace ButtonStates;
 using FlagBit = FieldFlagBit;
 
 const FlagBit kFlags[] = {
-    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
-    {FormField::Required, false, Field::FF_REQUIRED},
-    {FormField::Invisible, true, Field::F_INVISIBLE},
-    {FormField::Locked, true, Field::F_LOCKED},
     {FormField::NoToggleToOff, false, Field::FF_NO_TOGGLE_TO_OFF},
     {FormField::RadiosInUnison, false, Field::FF_RADIOS_IN_UNISON},
 };
@@ -140,25 +136,7 @@ RadioButton::~RadioButton() = default;
 
 bool RadioButton::IsMerged() const
 {
-    return SameObject(m_Field, m_Widget);
-}
-
-Util::U16String RadioButton::GetPartialName() const
-{
-    Validate();
-    return GetPartialNameInternal();
-}
-
-void RadioButton::SetPartialName(const Util::U16String& name)
-{
-    Validate();
-    SetPartialNameInternal(name);
-}
-
-Util::U16String RadioButton::GetName() const
-{
-    Validate();
-    return GetNameInternal();
+    return ButtonStates::IsMerged(m_Field, m_Widget);
 }
 
 Std::String RadioButton::GetOnStateName(FieldPtr widget)
@@ -188,14 +166,7 @@ void RadioButton::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
 RadioButton::State RadioButton::GetState() const
 {
     Validate();
-    const Std::String on = GetOnStateName(m_Widget);
-    if (!m_Core->Options.DirectFieldValues)
-        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field))
-            return pending->State == on ? StateChecked : StateUnchecked;
-    Std::String value;
-    if (InheritedName(m_Field, &Field::m_VName, value) && !value.empty())
-        return value == on ? StateChecked : StateUnchecked;
-    return !m_Widget->m_AS.IsEmpty() && m_Widget->m_AS->Value == on ? StateChecked : StateUnchecked;
+    return IsOn(*m_Core, m_Field, m_Widget, GetOnStateName(m_Widget)) ? StateChecked : StateUnchecked;
 }
 
 void RadioButton::SetState(State state)
@@ -233,9 +204,7 @@ void RadioButton::SetState(State state)
 RadioButton::State RadioButton::GetDefaultState() const
 {
     Validate();
-    Std::String value;
-    InheritedName(m_Field, &Field::m_DVName, value);
-    return !value.empty() && value == GetOnStateName(m_Widget) ? StateChecked : StateUnchecked;
+    return IsDefaultOn(m_Field, [&] { return GetOnStateName(m_Widget); }) ? StateChecked : StateUnchecked;
 }
 
 void RadioButton::SetDefaultState(State state)
@@ -245,11 +214,7 @@ void RadioButton::SetDefaultState(State state)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
     if (state == GetDefaultState())
         return;
-    m_Field.MarkModified();
-    m_Field->m_DVName =
-        ADP::NamePtr(new ADP::Name(state == StateChecked ? GetOnStateName(m_Widget) : Std::String("Off")));
-    m_Field->m_DVText = ADP::TextStringPtr();
-    m_Field->m_DVArray = Field::A_V::Ptr();
+    WriteDefault(m_Field, state == StateChecked, [&] { return GetOnStateName(m_Widget); });
 }
 
 void RadioButton::Reset()
@@ -260,30 +225,18 @@ void RadioButton::Reset()
 
 std::size_t RadioButton::GetWidgetIndex() const
 {
-    if (IsMerged())
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    const std::size_t index = KidIndex(m_Field, m_Widget);
-    if (index == static_cast<std::size_t>(-1))
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    return index;
+    return WidgetIndex(m_Field, m_Widget);
 }
 
 std::size_t RadioButton::GetNumberOfWidgets() const
 {
-    return IsMerged() ? 1 : m_Field->m_Kids.size();
+    return WidgetCount(m_Field, m_Widget);
 }
 
 Util::U16String RadioButton::GetExportedValue() const
 {
     Validate();
-    const std::size_t index = IsMerged() ? 0 : GetWidgetIndex();
-    FieldPtr holder = OptHolder(m_Field);
-    if (holder.IsEmpty())
-        return Util::ToU16(GetOnStateName(m_Widget));
-    const std::vector<Util::U16String> texts = OptTexts(holder);
-    if (texts.size() != GetNumberOfWidgets())
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    return texts[index];
+    return ExportedValue(m_Field, m_Widget, [&] { return GetOnStateName(m_Widget); });
 }
 
 void RadioButton::SetExportedValue(const Util::U16String& value)
@@ -312,55 +265,30 @@ void RadioButton::SetExportedValue(const Util::U16String& value)
 
     // Each button's on state becomes its place in the group, so that the
     // export values, not the state names, tell the buttons apart.
-    std::vector<Std::String> oldNames(widgets.size()), newNames(widgets.size());
-    for (std::size_t m = 0; m < widgets.size(); ++m) {
+    // (A button without /AP is already named by its place.)
+    std::vector<Std::String> newNames(widgets.size());
+    for (std::size_t m = 0; m < widgets.size(); ++m)
         newNames[m] = Decimal(m);
-        if (widgets[m]->m_AP.IsEmpty())
-            continue; // already named by its place
-        if (NormalStates(widgets[m]).IsEmpty())
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-        for (const Std::String& name : StateNames(widgets[m]))
-            if (name != "Off" && name != newNames[m]) {
-                RenameState(widgets[m], name, newNames[m]);
-                oldNames[m] = name;
-                break;
-            }
-        if (oldNames[m].empty() && !widgets[m]->m_AS.IsEmpty() && widgets[m]->m_AS->Value != "Off" &&
-            widgets[m]->m_AS->Value != newNames[m])
-            SetAS(widgets[m], newNames[m]);
-    }
-    FollowRenames(*m_Core, m_Field, widgets, oldNames, newNames);
+    RenameOnStates(*m_Core, m_Field, widgets, newNames);
 }
 
 void RadioButton::GetFieldsSameGroup(std::vector<Ptr>& out) const
 {
     Validate();
-    out.clear();
-    std::vector<FieldPtr> widgets;
-    Widgets(m_Field, widgets);
-    out.reserve(widgets.size() - 1);
-    for (FieldPtr widget : widgets)
-        if (!SameObject(widget, m_Widget))
-            out.push_back(std::make_shared<RadioButton>(m_Core, m_Page, m_Field, widget));
+    OtherWidgets(m_Core, m_Page, m_Field, m_Widget, out);
 }
 
 bool RadioButton::GetFlag(Flag flag) const
 {
     Validate();
-    const FlagBit& f = BitOf(flag);
-    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
-                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+    return GetFlagBit(BitOf(flag));
 }
 
 void RadioButton::SetFlag(Flag flag, bool on)
 {
     if (GetFlag(flag) == on)
         return;
-    const FlagBit& f = BitOf(flag);
-    if (f.widget)
-        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
-    else
-        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    SetFlagBit(BitOf(flag), on);
     if (flag != RadiosInUnison)
         return;
     const Std::String own = GetOnStateName(m_Widget);

@@ -36,10 +36,6 @@ public:
     RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~RadioButton() override;
 
-    Util::U16String GetPartialName() const;
-    void SetPartialName(const Util::U16String& name);
-    Util::U16String GetName() const;
-
     State GetState() const;
     // Selecting a button turns the others off (those sharing its on state
     // stay on with RadiosInUnison). ERR_OBJ_NOT_SUPPORTED_OPERATION to turn

@@ -18,20 +18,6 @@ namespace {
 
 using Field = ADP::Dictionary_InteractiveForm_Field;
 
-double GrayOfTemplate(Field::CorvAPTemplate t)
-{
-    switch (t) {
-    case Field::AP_TEMPLATE_GRAY:
-        return 0.7;
-    case Field::AP_TEMPLATE_LIGHT_GRAY:
-        return 0.8;
-    case Field::AP_TEMPLATE_DARK_GRAY:
-        return 0.6;
-    default:
-        return 1;
-    }
-}
-
 // One asterisk per character, line breaks kept.
 Util::U16String Masked(const Util::U16String& text)
 {
@@ -73,28 +59,10 @@ Util::U16String InheritedText(const FormField::FieldPtr& field, ADP::TextStringP
 Text::Text(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name, const RectangleDoubles& rect)
     : FormField(TypeText, std::move(core), std::move(page))
 {
-    if (name.find(u'.') != Util::U16String::npos)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FieldPtr field(new Field());
-    field->m_FT = Field::FT_TX;
-    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(0));
-    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
-    field->m_VText = ADP::TextStringPtr(new ADP::TextString());
-    field->m_DVText = ADP::TextStringPtr(new ADP::TextString());
-    field->m_IsWidget = 1;
-    field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(rect.x1, rect.y1, rect.x2, rect.y2));
-    field->m_P = m_Page;
-    field->m_CorvAPTemplate = Field::AP_TEMPLATE_GRAY;
-    field->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
-    field->m_AP->m_N = normal;
-    m_Core->TypedDocument.AddNewObject(normal);
-    m_Core->TypedDocument.AddNewObject(field);
-    m_Field = field;
-    m_Widget = field;
-    m_Core->AddFieldToAcroForm(field);
-    AddWidgetToAnnots(field);
-    InitNewField();
+    FieldPtr field = NewMergedField(Field::FT_TX, 0, name, rect, false, [](FieldPtr& f) {
+        f->m_VText = ADP::TextStringPtr(new ADP::TextString());
+        f->m_DVText = ADP::TextStringPtr(new ADP::TextString());
+    });
     SetDA();
     field.MarkModified();
     field->m_Q = ADP::IntegerPtr(new ADP::Integer(0));
@@ -110,24 +78,6 @@ Text::Text(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPt
 }
 
 Text::~Text() = default;
-
-Util::U16String Text::GetPartialName() const
-{
-    Validate();
-    return GetPartialNameInternal();
-}
-
-void Text::SetPartialName(const Util::U16String& name)
-{
-    Validate();
-    SetPartialNameInternal(name);
-}
-
-Util::U16String Text::GetName() const
-{
-    Validate();
-    return GetNameInternal();
-}
 
 Util::U16String Text::GetText() const
 {
@@ -212,10 +162,6 @@ namespace {
 using FlagBit = FieldFlagBit;
 
 const FlagBit kFlags[] = {
-    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
-    {FormField::Required, false, Field::FF_REQUIRED},
-    {FormField::Invisible, true, Field::F_INVISIBLE},
-    {FormField::Locked, true, Field::F_LOCKED},
     {FormField::DoNotSpellCheck, false, Field::FF_DO_NOT_SPELL_CHECK},
     {FormField::Multiline, false, Field::FF_MULTILINE},
     {FormField::Password, false, Field::FF_PASSWORD},
@@ -233,20 +179,14 @@ const FlagBit& BitOf(FormField::Flag flag)
 bool Text::GetFlag(Flag flag) const
 {
     Validate();
-    const FlagBit& f = BitOf(flag);
-    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
-                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+    return GetFlagBit(BitOf(flag));
 }
 
 void Text::SetFlag(Flag flag, bool on)
 {
     if (GetFlag(flag) == on)
         return;
-    const FlagBit& f = BitOf(flag);
-    if (f.widget)
-        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
-    else
-        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    SetFlagBit(BitOf(flag), on);
     if (flag == Multiline || flag == Password) {
         AllocateAP();
         RegenerateAP();
@@ -282,7 +222,7 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
     Std::String out = box + "W n \n";
     if (ownLook) {
-        out += Fixed3(GrayOfTemplate(m_Widget->m_CorvAPTemplate)) + " g \n" + box + "f \n0 G\n" + box + "1 w \nS \n";
+        out += Fixed3(GrayOfTemplate(m_Widget->m_CorvAPTemplate, 1)) + " g \n" + box + "f \n0 G\n" + box + "1 w \nS \n";
     } else if (!m_Widget->m_MK.IsEmpty()) {
         const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
         const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);

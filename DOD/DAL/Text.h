@@ -39,10 +39,6 @@ public:
     Text(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~Text() override;
 
-    Util::U16String GetPartialName() const;
-    void SetPartialName(const Util::U16String& name);
-    Util::U16String GetName() const;
-
     Util::U16String GetText() const;
     void SetText(const Util::U16String& text);
     // /MaxLen from the widget up; 0 for no limit.

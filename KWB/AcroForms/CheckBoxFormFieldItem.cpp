@@ -12,57 +12,18 @@ namespace KWB {
 
 CheckBoxFormFieldItem::CheckBoxFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                                              std::shared_ptr<CheckBoxAcroForm> model, QGraphicsItem* parent)
-    : ProxyFormFieldItem(controller, background, model, parent), m_widget(new CheckBoxFormFieldWidget(nullptr)),
-      m_checkModel(std::move(model))
+    : ToggleFormFieldItem(controller, background, model, parent), m_checkModel(std::move(model))
 {
-    setWidget(m_widget);
     SetFormsType(FF_CHECK_BOX);
     Guarded("Cannot read the check box", [&] { m_groupName = m_checkModel->GetName(); }, false);
 }
 
 CheckBoxFormFieldItem::~CheckBoxFormFieldItem() = default;
 
-void CheckBoxFormFieldItem::SetWidget(QWidget* widget)
-{
-    m_widget = qobject_cast<CheckBoxFormFieldWidget*>(widget);
-    if (m_widget)
-        connect(m_widget, &ToggleFormFieldWidget::EmitStateChanged, this, &CheckBoxFormFieldItem::EmitStateChanged);
-    setWidget(widget);
-}
-
-void CheckBoxFormFieldItem::SetChecked(bool checked)
-{
-    if (m_widget)
-        m_widget->SetChecked(checked);
-}
-
 void CheckBoxFormFieldItem::EmitStateChanged()
 {
     if (GetControler() && GetPrediction())
         GetControler()->EmitCheckBoxHasToChangeState(GetPrediction()->GetOrderNumber());
-}
-
-void CheckBoxFormFieldItem::RenderNewPicture(bool show)
-{
-    QVector<QImage> pictures;
-    if (!RenderPictures(pictures))
-        return; // the pictures shown stay as they were
-    m_pictures = pictures;
-    if (show && GetBackground())
-        GetBackground()->SetImages(m_pictures);
-}
-
-void CheckBoxFormFieldItem::UpdateNewPicture()
-{
-    if (GetBackground())
-        GetBackground()->update();
-}
-
-void CheckBoxFormFieldItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (GetBackground())
-        GetBackground()->Repaint(AcroFormField::Down);
-    ProxyFormFieldItem::mousePressEvent(event);
 }
 
 void CheckBoxFormFieldItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)

@@ -41,10 +41,8 @@ void RadioButtonFormFieldWidget::keyPressEvent(QKeyEvent* event)
 
 RadioButtonFormFieldItem::RadioButtonFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                                                    std::shared_ptr<RadioButtonAcroForm> model, QGraphicsItem* parent)
-    : ProxyFormFieldItem(controller, background, model, parent), m_widget(new RadioButtonFormFieldWidget(nullptr)),
-      m_radioModel(std::move(model))
+    : ToggleFormFieldItem(controller, background, model, parent), m_radioModel(std::move(model))
 {
-    setWidget(m_widget);
     SetFormsType(FF_RADIO_BUTTON);
     Guarded("Cannot read the radio button", [&] {
         m_builtChecked = m_radioModel->IsChecked();
@@ -54,47 +52,10 @@ RadioButtonFormFieldItem::RadioButtonFormFieldItem(FormFieldsControler* controll
 
 RadioButtonFormFieldItem::~RadioButtonFormFieldItem() = default;
 
-void RadioButtonFormFieldItem::SetWidget(QWidget* widget)
-{
-    m_widget = qobject_cast<RadioButtonFormFieldWidget*>(widget);
-    if (m_widget)
-        connect(m_widget, &ToggleFormFieldWidget::EmitStateChanged, this, &RadioButtonFormFieldItem::EmitStateChanged);
-    setWidget(widget);
-}
-
-void RadioButtonFormFieldItem::SetChecked(bool checked)
-{
-    if (m_widget)
-        m_widget->SetChecked(checked);
-}
-
 void RadioButtonFormFieldItem::EmitStateChanged()
 {
     if (GetControler() && GetPrediction())
         GetControler()->UpdateRadioButtonStateInConversionMode(m_groupName, GetPrediction()->GetOrderNumber());
-}
-
-void RadioButtonFormFieldItem::RenderNewPicture()
-{
-    QVector<QImage> pictures;
-    if (!RenderPictures(pictures))
-        return;
-    m_pictures = pictures;
-    if (GetBackground())
-        GetBackground()->SetImages(m_pictures);
-}
-
-void RadioButtonFormFieldItem::UpdateNewPicture()
-{
-    if (GetBackground())
-        GetBackground()->update();
-}
-
-void RadioButtonFormFieldItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (GetBackground())
-        GetBackground()->Repaint(AcroFormField::Down);
-    ProxyFormFieldItem::mousePressEvent(event);
 }
 
 void RadioButtonFormFieldItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)

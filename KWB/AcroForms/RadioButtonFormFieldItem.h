@@ -2,11 +2,8 @@
 // A radio button on its page: a click switches the button in the PDF field
 // (the library switches the others of its field) and every button of the
 // field, on every page of the view, renders its new state.
-#include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/AcroForms/RadioButtonAcroForm.h"
-#include "KWB/AcroForms/ToggleFormFieldWidget.h"
-
-#include <QList>
+#include "KWB/AcroForms/ToggleFormFieldItem.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -29,59 +26,41 @@ protected:
     void focusOutEvent(QFocusEvent* event) override { ToggleFormFieldWidget::focusOutEvent(event); }
 };
 
-class RadioButtonFormFieldItem : public ProxyFormFieldItem {
+class RadioButtonFormFieldItem : public ToggleFormFieldItem<RadioButtonFormFieldWidget> {
     Q_OBJECT
 public:
     RadioButtonFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                              std::shared_ptr<RadioButtonAcroForm> model, QGraphicsItem* parent);
     ~RadioButtonFormFieldItem() override;
 
-    void SetWidget(QWidget* widget) override;
-    void SetChecked(bool checked);
     std::shared_ptr<RadioButtonAcroForm> GetRadiobuttonFormField() const { return m_radioModel; }
-    QString GetGroupName() const { return m_groupName; }
-    void SetGroupName(QString name) { m_groupName = name; }
-    void RenderNewPicture() override;
-    void UpdateNewPicture();
-    const QVector<QImage>& GetPictures() const { return m_pictures; }
+    void RenderNewPicture() override { RenderAndKeepPictures(true); }
     void GetProperties(QMap<QString, QVariant>& properties) override;
     void SetProperties(bool& needsRender, QMap<QString, QVariant>& properties) override;
 
 public slots:
-    void EmitStateChanged();
+    void EmitStateChanged() override;
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override { ProxyFormFieldItem::keyPressEvent(event); }
     void keyReleaseEvent(QKeyEvent* event) override { ProxyFormFieldItem::keyReleaseEvent(event); }
 
 private:
     bool m_builtChecked = false;
-    QString m_groupName;
     QImage m_image;
-    QVector<QImage> m_pictures;
-    RadioButtonFormFieldWidget* m_widget;
     std::shared_ptr<RadioButtonAcroForm> m_radioModel;
 };
 
 // The buttons of one radio field, on every page of a view.
-class RadioButtonGroupControler : public QObject {
+class RadioButtonGroupControler : public ToggleFieldGroup<RadioButtonFormFieldItem> {
     Q_OBJECT
 public:
-    explicit RadioButtonGroupControler(QObject* parent) : QObject(parent) {}
+    using ToggleFieldGroup::ToggleFieldGroup;
 
-    void SetGroupName(QString name) { m_groupName = name; }
-    QString GetGroupName() const { return m_groupName; }
     void AddNewRadioButton(RadioButtonFormFieldItem* item) { m_items.append(item); }
     void DeleteRadioButton(RadioButtonFormFieldItem* item) { m_items.removeOne(item); }
     void GetNewStatePictures();
-    QList<RadioButtonFormFieldItem*> GetItems() const { return m_items; }
-    bool IsEmpty() const { return m_items.isEmpty(); }
-
-private:
-    QString m_groupName;
-    QList<RadioButtonFormFieldItem*> m_items;
 };
 
 } // namespace KWB

@@ -182,6 +182,15 @@ protected:
     void UpdateSelectionRect();
     // Concrete items make their preview a child and hand it here.
     void SetPredictionItem(AnnotationViewPrediciton* prediction) { m_prediction = prediction; }
+    // The item's preview made over `model` as its child, hidden and handed
+    // to SetPredictionItem.
+    template <typename Preview, typename Model> Preview* AddHiddenPreview(std::shared_ptr<Model> model)
+    {
+        auto* preview = new Preview(std::move(model), this);
+        preview->SetVisible(false);
+        SetPredictionItem(preview);
+        return preview;
+    }
     QPointF GetPressPosition() const { return m_pressPosition; }
 
 private:

@@ -34,6 +34,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <memory>
 
 namespace Corvanta {
 namespace KWB {
@@ -86,6 +87,13 @@ bool IsImageFormat(ConversionParams::TargetFormat format) {
 
 bool IsCadFormat(ConversionParams::TargetFormat format) {
     return format == ConversionParams::AutoCADDWG || format == ConversionParams::AutoCADDXF;
+}
+
+// Runs a choice dialog with its initial button focused; true when accepted.
+bool RunChoiceDialog(BasicConversionDialog& dialog) {
+    if (QWidget* focus = dialog.GetInitialInFocusButton())
+        focus->setFocus(Qt::OtherFocusReason);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace
@@ -145,89 +153,70 @@ bool ConversionController::HasCurrentView(const char* command) const {
 
 // The commands without options.
 
-void ConversionController::ConvertToHtml() {
-    if (!HasCurrentView("HTML"))
+void ConversionController::StartCommand(const char* command, const char* message,
+                                        const std::function<ConversionParams*()>& make) {
+    if (!HasCurrentView(command))
         return;
-    auto* job = new HtmlConversionOptions;
-    KWB_LOG << Message("Starting HTML conversion");
+    ConversionParams* job = make();
+    KWB_LOG << Message(message);
     StartConversion(job);
+}
+
+void ConversionController::ConvertToHtml() {
+    StartCommand("HTML", "Starting HTML conversion", [] { return new HtmlConversionOptions; });
 }
 
 void ConversionController::ConvertToPowerPoint() {
-    if (!HasCurrentView("PowerPoint"))
-        return;
-    auto* job = new PowerPoint2007ConversionOptions;
-    KWB_LOG << Message("Starting MS PowerPoint 2007 conversion");
-    StartConversion(job);
+    StartCommand("PowerPoint", "Starting MS PowerPoint 2007 conversion",
+                 [] { return new PowerPoint2007ConversionOptions; });
 }
 
 void ConversionController::ConvertToText() {
-    if (!HasCurrentView("Text"))
-        return;
-    auto* job = new TextConversionOptions;
-    KWB_LOG << Message("Starting Text conversion");
-    StartConversion(job);
+    StartCommand("Text", "Starting Text conversion", [] { return new TextConversionOptions; });
 }
 
 void ConversionController::ConvertToWord() {
+    StartCommand("Word", "Starting MS Word Auto Standard conversion", [] {
+        auto* job = new WordAutoConversionOptions;
+        job->format = 1;
+        return job;
+    });
+}
+
+void ConversionController::StartWordConversion(Word2007ConversionOptions::MSWord2007Format docx,
+                                               const char* docxMessage, WordRTFConversionOptions::MSWordRTFFormat rtf,
+                                               const char* rtfMessage) {
     if (!HasCurrentView("Word"))
         return;
-    auto* job = new WordAutoConversionOptions;
-    job->format = 1;
-    KWB_LOG << Message("Starting MS Word Auto Standard conversion");
-    StartConversion(job);
+    const MSWordFormat setting = ConversionOptions::GetInstance()->GetMSWordFormat();
+    if (setting == MSWordFormat2007) {
+        auto* job = new Word2007ConversionOptions;
+        job->format = docx;
+        KWB_LOG << Message(docxMessage);
+        StartConversion(job);
+    } else if (setting == MSWordFormatRTF) {
+        auto* job = new WordRTFConversionOptions;
+        job->format = rtf;
+        KWB_LOG << Message(rtfMessage);
+        StartConversion(job);
+    }
 }
 
 void ConversionController::ConvertToStandardWord() {
-    if (!HasCurrentView("Word"))
-        return;
-    const MSWordFormat setting = ConversionOptions::GetInstance()->GetMSWordFormat();
-    if (setting == MSWordFormat2007) {
-        auto* job = new Word2007ConversionOptions;
-        job->format = Word2007ConversionOptions::Standard;
-        KWB_LOG << Message("Starting MS Word 2007 Standard conversion");
-        StartConversion(job);
-    } else if (setting == MSWordFormatRTF) {
-        auto* job = new WordRTFConversionOptions;
-        job->format = WordRTFConversionOptions::Standard;
-        KWB_LOG << Message("Starting MS Word RTF Standard conversion");
-        StartConversion(job);
-    }
+    StartWordConversion(Word2007ConversionOptions::Standard, "Starting MS Word 2007 Standard conversion",
+                        WordRTFConversionOptions::Standard, "Starting MS Word RTF Standard conversion");
 }
 
 void ConversionController::ConvertToFramesWord() {
-    if (!HasCurrentView("Word"))
-        return;
-    const MSWordFormat setting = ConversionOptions::GetInstance()->GetMSWordFormat();
-    if (setting == MSWordFormat2007) {
-        auto* job = new Word2007ConversionOptions;
-        job->format = Word2007ConversionOptions::Frames;
-        KWB_LOG << Message("Starting MS Word 2007 Frames conversion");
-        StartConversion(job);
-    } else if (setting == MSWordFormatRTF) {
-        auto* job = new WordRTFConversionOptions;
-        job->format = WordRTFConversionOptions::Frames;
-        KWB_LOG << Message("Starting MS Word RTF Frames conversion");
-        StartConversion(job);
-    }
+    StartWordConversion(Word2007ConversionOptions::Frames, "Starting MS Word 2007 Frames conversion",
+                        WordRTFConversionOptions::Frames, "Starting MS Word RTF Frames conversion");
 }
 
 void ConversionController::ConvertToTextWord() {
-    if (!HasCurrentView("Word"))
-        return;
-    const MSWordFormat setting = ConversionOptions::GetInstance()->GetMSWordFormat();
-    if (setting == MSWordFormat2007) {
-        // DOCX has no text-only writer: the standard one serves.
-        auto* job = new Word2007ConversionOptions;
-        job->format = Word2007ConversionOptions::Standard;
-        KWB_LOG << Message("Starting MS Word 2007 Simple conversion (Inconsistency!!!)");
-        StartConversion(job);
-    } else if (setting == MSWordFormatRTF) {
-        auto* job = new WordRTFConversionOptions;
-        job->format = WordRTFConversionOptions::Simple;
-        KWB_LOG << Message("Starting MS Word RTF Simple conversion");
-        StartConversion(job);
-    }
+    // DOCX has no text-only writer: the standard one serves.
+    StartWordConversion(Word2007ConversionOptions::Standard,
+                        "Starting MS Word 2007 Simple conversion (Inconsistency!!!)", WordRTFConversionOptions::Simple,
+                        "Starting MS Word RTF Simple conversion");
 }
 
 void ConversionController::ConvertToClipboardText() {
@@ -245,10 +234,8 @@ void ConversionController::ConvertToClipboardText() {
 void ConversionController::ConvertToExcel() {
     if (!HasCurrentView("Excel"))
         return;
-    BasicConversionDialog* dialog = BasicConversionDialog::CreateFirstExcelDialog(tabWidget);
-    if (QWidget* focus = dialog->GetInitialInFocusButton())
-        focus->setFocus(Qt::OtherFocusReason);
-    if (dialog->exec() == QDialog::Accepted) {
+    const std::unique_ptr<BasicConversionDialog> dialog(BasicConversionDialog::CreateFirstExcelDialog(tabWidget));
+    if (RunChoiceDialog(*dialog)) {
         if (dialog->GetSelectedDialogOption() == ConversionDialogCellWidget::CustomExel) {
             KWB_LOG;
             auto* job = new CustomExcel2007ConversionOptions;
@@ -265,7 +252,6 @@ void ConversionController::ConvertToExcel() {
             StartConversion(job);
         }
     }
-    delete dialog;
 }
 
 void ConversionController::ActivateCustomExcelConversion(ConversionParams* job) {
@@ -282,10 +268,8 @@ void ConversionController::ActivateCustomExcelConversion(ConversionParams* job) 
 void ConversionController::ConvertToOpenOffice() {
     if (!HasCurrentView("OpenOffice"))
         return;
-    BasicConversionDialog* dialog = BasicConversionDialog::CreateOpenOfficeDialog(tabWidget);
-    if (QWidget* focus = dialog->GetInitialInFocusButton())
-        focus->setFocus(Qt::OtherFocusReason);
-    if (dialog->exec() == QDialog::Accepted) {
+    const std::unique_ptr<BasicConversionDialog> dialog(BasicConversionDialog::CreateOpenOfficeDialog(tabWidget));
+    if (RunChoiceDialog(*dialog)) {
         switch (dialog->GetSelectedDialogOption()) {
         case ConversionDialogCellWidget::OpenOfficeCalc:
             KWB_LOG << Message("Starting OOo Calc conversion");
@@ -303,7 +287,6 @@ void ConversionController::ConvertToOpenOffice() {
             break;
         }
     }
-    delete dialog;
 }
 
 void ConversionController::ConvertToAutoCad() {

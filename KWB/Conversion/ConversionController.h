@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -107,6 +109,12 @@ private:
     enum class Outcome { Finished, Error, Cancelled };
 
     void StartConversion(ConversionParams* job);
+    // A command without options: nothing without a current view, else the
+    // job `make` gives, logged with `message`, after the save dialog.
+    void StartCommand(const char* command, const char* message, const std::function<ConversionParams*()>& make);
+    // A Word command: the variant of the Word format the options choose.
+    void StartWordConversion(Word2007ConversionOptions::MSWord2007Format docx, const char* docxMessage,
+                             WordRTFConversionOptions::MSWordRTFFormat rtf, const char* rtfMessage);
     // Progress dialog, connections, options, busy mode and start; the job
     // is the thread's from here on.
     void RunJob(ConversionParams* job, MainDocView* view);

@@ -110,23 +110,131 @@ void AbstractViewMode::SetScrollRanges(double contentW, double contentH, double 
     m_vPageStep = vPageStep = static_cast<int>(h);
 }
 
-int AbstractViewMode::HorizontalStepAction(int action) const
+int AbstractViewMode::StepAction(Qt::Orientation orientation, int action, int singleStep, int pageStep) const
 {
-    const int v = m_view->GetScrollBarValue(Qt::Horizontal);
+    const int v = m_view->GetScrollBarValue(orientation);
     switch (action) {
     case QAbstractSlider::SliderSingleStepAdd:
-        return v + m_hSingleStep;
+        return v + singleStep;
     case QAbstractSlider::SliderSingleStepSub:
-        return v - m_hSingleStep;
+        return v - singleStep;
     case QAbstractSlider::SliderPageStepAdd:
-        return v + m_hPageStep;
+        return v + pageStep;
     case QAbstractSlider::SliderPageStepSub:
-        return v - m_hPageStep;
+        return v - pageStep;
     case QAbstractSlider::SliderMove:
-        return m_view->GetScrollBarPosition(Qt::Horizontal);
+        return m_view->GetScrollBarPosition(orientation);
     default:
         return v;
     }
+}
+
+GridViewMode::GridViewMode(const BasicDocView* view)
+    : AbstractViewMode(view), m_hGap(BasicDocView::PAGE_GAP * m_pixelsPerPointX),
+      m_vGap(BasicDocView::PAGE_GAP * m_pixelsPerPointY), m_contentWidth(view->GetViewportSize().width()),
+      m_contentHeight(view->GetViewportSize().height())
+{
+}
+
+void GridViewMode::StartLayout()
+{
+    m_columnCount = GetColumnsCount();
+    m_pageSizes = MeasurePages();
+    const int count = m_pageSizes.size();
+    const int columns = static_cast<int>(m_columnCount);
+    m_rowCount = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(m_columnCount)));
+    m_columnWidths.fill(0.0, columns);
+    for (int i = 0; i < count; ++i)
+        m_columnWidths[i % columns] = std::max(m_columnWidths[i % columns], m_pageSizes[i].width());
+}
+
+bool GridViewMode::FitZoom(double& zoom, bool flag, double contentWidth, double pageHeight,
+                           const std::function<void()>& relayout)
+{
+    const FittingMode mode = m_view->GetFittingMode();
+    if (flag && mode != FitWidth && mode != FitPage) {
+        const double previous = m_zoom;
+        zoom = ClampZoom(zoom, m_zoom);
+        m_zoom = zoom;
+        relayout();
+        return m_zoom != previous;
+    }
+    switch (mode) {
+    case ActualSize:
+        zoom = 1.0;
+        m_zoom = 1.0;
+        relayout();
+        return true;
+    case CustomZoom:
+        if (m_zoom == 0)
+            m_zoom = 1.0;
+        return false;
+    case FitWidth:
+    case FitPage: {
+        m_fitPending = true;
+        const QSizeF viewport = m_view->GetViewportSize();
+        const double w = viewport.width();
+        double h = viewport.height();
+        if (m_view->IsScollBarVisible(Qt::Horizontal))
+            h += m_view->GetScrollBarThickness(Qt::Horizontal);
+        double z = w / contentWidth;
+        if (mode == FitPage && pageHeight > 0 && h < z * pageHeight)
+            z = h / pageHeight;
+        zoom = ClampZoom(z, m_zoom);
+        m_zoom = zoom;
+        relayout();
+        return true;
+    }
+    default:
+        KWB_LOG << Message("Unhandled fitting mode:") << Message(QString::number(mode));
+        return false;
+    }
+}
+
+bool GridViewMode::TakeFitPending()
+{
+    const FittingMode mode = m_view->GetFittingMode();
+    const bool pending = m_fitPending && (mode == FitWidth || mode == FitPage);
+    m_fitPending = false;
+    return pending;
+}
+
+double GridViewMode::RowTop(const QVector<QPointF>& positions, quint32 page) const
+{
+    const quint32 count = quint32(positions.size());
+    double top = positions[page - 1].y();
+    if (m_columnCount == 2) {
+        if (page % 2 == 1 && page < count)
+            top = std::min(top, positions[page].y());
+        else if (page % 2 == 0)
+            top = std::min(top, positions[page - 2].y());
+    }
+    return top;
+}
+
+QSizeF GridViewMode::LayoutViewport(double zoomedWidth, bool& hOverflow, bool& vOverflow) const
+{
+    const QSizeF viewport = m_view->GetViewportSize();
+    hOverflow = viewport.width() < zoomedWidth;
+    vOverflow = viewport.height() < m_contentHeight;
+    return QSizeF(viewport.width(), CorrectedHeight(viewport.height(), hOverflow));
+}
+
+double GridViewMode::HorizontalRatio(bool readValues, bool hOverflow) const
+{
+    const double value =
+        readValues ? m_view->GetScrollBarValue(Qt::Horizontal) : m_view->GetScrollBarPosition(Qt::Horizontal);
+    const int hMax = m_view->GetScrollBarMaximum(Qt::Horizontal);
+    return hOverflow && hMax ? value / hMax : 0.5;
+}
+
+void GridViewMode::ClearLayout(QVector<QPointF>& positions, QSet<quint32>& visible, QSet<quint32>& prefetch,
+                               quint32& currentPage)
+{
+    positions.clear();
+    visible.clear();
+    prefetch.clear();
+    currentPage = 0;
 }
 
 } // namespace KWB

@@ -18,6 +18,9 @@
 #include <QSet>
 #include <QSizeF>
 #include <QVector>
+#include <Qt>
+
+#include <functional>
 
 namespace Corvanta {
 namespace KWB {
@@ -68,7 +71,13 @@ protected:
     // the vertical value from rv.
     void SetScrollRanges(double contentW, double contentH, double w, double h, double& rh, double& rv,
                          int& hValue, int& hPageStep, int& hMax, int& vPageStep, int& vMax);
-    int HorizontalStepAction(int action) const;
+    // The bar's value moved by a slider action: a single or a page step
+    // either way, the slider's position for a move, else unchanged.
+    int StepAction(Qt::Orientation orientation, int action, int singleStep, int pageStep) const;
+    int HorizontalStepAction(int action) const
+    {
+        return StepAction(Qt::Horizontal, action, m_hSingleStep, m_hPageStep);
+    }
 
     const BasicDocView* m_view;
     double m_pixelsPerPointX;
@@ -79,11 +88,65 @@ protected:
     int m_hPageStep = 0;
 };
 
-class ContinuousViewMode : public AbstractViewMode {
+// What the continuous and the discrete mode share: pages in rows of one or
+// two columns (each column as wide as its widest page, gaps of PAGE_GAP
+// points), the content size, the zoom (0 until a fitting sets one) and a
+// fitting whose scroll position is still to be placed.
+class GridViewMode : public AbstractViewMode {
     Q_OBJECT
 
 public:
-    explicit ContinuousViewMode(const BasicDocView* view);
+    explicit GridViewMode(const BasicDocView* view);
+
+    double GetContentWidth() const { return m_contentWidth; }
+    double GetContentHeight() const { return m_contentHeight; }
+
+protected:
+    // The zoom, 1 until one is set.
+    double Zoom() const { return m_zoom > 0 ? m_zoom : 1.0; }
+    bool HasPage(quint32 pageNo) const { return pageNo != 0 && int(pageNo) <= m_pageSizes.size(); }
+    // Columns, page sizes, rows and column widths of the view's pages.
+    void StartLayout();
+    // The answer to FitPages: a zoom asked for (flag) outside the fitting
+    // modes, actual size, a custom zoom kept, or the zoom at which pages
+    // `contentWidth` wide at zoom 1 fill the viewport's width and, for
+    // FitPage, `pageHeight` (0: none) its height; `relayout` follows each
+    // zoom set. True when the zoom was set (changed, for a flag).
+    bool FitZoom(double& zoom, bool flag, double contentWidth, double pageHeight,
+                 const std::function<void()>& relayout);
+    // Whether a fitting's scroll position is still to be placed (for a
+    // fitting mode); cleared.
+    bool TakeFitPending();
+    // The top of the current page's row in `positions`: the page's, or its
+    // row neighbour's when higher.
+    double RowTop(const QVector<QPointF>& positions, quint32 page) const;
+    // The viewport of a new layout: its width, and its height corrected for
+    // the horizontal bar that content `zoomedWidth` wide brings or takes
+    // away; the overflows of that width and of the content height.
+    QSizeF LayoutViewport(double zoomedWidth, bool& hOverflow, bool& vOverflow) const;
+    // The horizontal bar's value (readValues) or position as a fraction of
+    // its range; the centre without an overflow.
+    double HorizontalRatio(bool readValues, bool hOverflow) const;
+    static void ClearLayout(QVector<QPointF>& positions, QSet<quint32>& visible, QSet<quint32>& prefetch,
+                            quint32& currentPage);
+
+    double m_hGap;
+    double m_vGap;
+    double m_contentWidth;
+    double m_contentHeight;
+    int m_rowCount = 0;
+    quint32 m_columnCount = 0;
+    double m_zoom = 0;
+    bool m_fitPending = false;
+    QVector<double> m_columnWidths;
+    QVector<QSizeF> m_pageSizes;
+};
+
+class ContinuousViewMode : public GridViewMode {
+    Q_OBJECT
+
+public:
+    explicit ContinuousViewMode(const BasicDocView* view) : GridViewMode(view) {}
 
     int VerticalAction(int action) override;
     int HorizontalAction(int action) override { return HorizontalStepAction(action); }
@@ -98,30 +161,18 @@ public:
 
     void CalculateLayout();
 
-    double GetContentWidth() const { return m_contentWidth; }
-    double GetContentHeight() const { return m_contentHeight; }
     QVector<QPointF> GetLayoutPositions() const { return m_positions; }
 
 private:
-    double m_hGap;
-    double m_vGap;
-    double m_contentWidth;
-    double m_contentHeight;
-    int m_rowCount = 0;
-    quint32 m_columnCount = 0;
-    double m_zoom = 0;
-    bool m_fitPending = false;
-    QVector<double> m_columnWidths;
     QVector<double> m_rowHeights;
     QVector<QPointF> m_positions;
-    QVector<QSizeF> m_pageSizes;
 };
 
-class DiscreteViewMode : public AbstractViewMode {
+class DiscreteViewMode : public GridViewMode {
     Q_OBJECT
 
 public:
-    explicit DiscreteViewMode(const BasicDocView* view);
+    explicit DiscreteViewMode(const BasicDocView* view) : GridViewMode(view) {}
 
     int VerticalAction(int action) override;
     int HorizontalAction(int action) override { return HorizontalStepAction(action); }
@@ -135,24 +186,12 @@ public:
     int GetMode() const override { return 0; }
     int GetValidVerticalScrollValueForPosition(int position) override;
 
-    double GetContentWidth() const { return m_contentWidth; }
-    double GetContentHeight() const { return m_contentHeight; }
     int GetRowSpan() const { return m_rowSpan; }
 
 private:
-    double m_hGap;
-    double m_vGap;
-    double m_contentWidth;
-    double m_contentHeight;
-    int m_rowCount = 0;
-    quint32 m_columnCount = 0;
-    double m_zoom = 0;
-    bool m_fitPending = false;
     double m_highestPage = 0;
     int m_rowSpan = 0;
-    QVector<double> m_columnWidths;
     QVector<QPointF> m_rowPositions;
-    QVector<QSizeF> m_pageSizes;
 };
 
 } // namespace KWB

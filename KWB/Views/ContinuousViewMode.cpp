@@ -1,9 +1,7 @@
-#include "KWB/DebugLogger.h"
 #include "KWB/Views/AbstractViewMode.h"
 #include "KWB/Views/BasicDocView.h"
 #include "KWB/Views/BasicPageItem.h"
 
-#include <QAbstractSlider>
 #include <QRectF>
 
 #include <algorithm>
@@ -12,33 +10,20 @@
 namespace Corvanta {
 namespace KWB {
 
-ContinuousViewMode::ContinuousViewMode(const BasicDocView* view)
-    : AbstractViewMode(view), m_hGap(BasicDocView::PAGE_GAP * m_pixelsPerPointX),
-      m_vGap(BasicDocView::PAGE_GAP * m_pixelsPerPointY), m_contentWidth(view->GetViewportSize().width()),
-      m_contentHeight(view->GetViewportSize().height())
-{
-}
-
 void ContinuousViewMode::InitLayout()
 {
-    m_columnCount = GetColumnsCount();
-    m_pageSizes = MeasurePages();
-    const int count = m_pageSizes.size();
-    m_rowCount = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(m_columnCount)));
-    m_columnWidths.fill(0.0, static_cast<int>(m_columnCount));
+    StartLayout();
     m_rowHeights.fill(0.0, m_rowCount);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < m_pageSizes.size(); ++i) {
         const int row = i / static_cast<int>(m_columnCount);
-        const int column = i % static_cast<int>(m_columnCount);
         m_rowHeights[row] = std::max(m_rowHeights[row], m_pageSizes[i].height());
-        m_columnWidths[column] = std::max(m_columnWidths[column], m_pageSizes[i].width());
     }
     CalculateLayout();
 }
 
 void ContinuousViewMode::CalculateLayout()
 {
-    const double z = m_zoom > 0 ? m_zoom : 1.0;
+    const double z = Zoom();
     const double gy = std::max(1.0, m_vGap * z);
     const double gx = std::max(1.0, m_hGap * z);
     const int count = m_pageSizes.size();
@@ -81,50 +66,14 @@ void ContinuousViewMode::CalculateLayout()
 
 bool ContinuousViewMode::FitPages(double& zoom, bool flag)
 {
-    const FittingMode mode = m_view->GetFittingMode();
-    if (flag && mode != FitWidth && mode != FitPage) {
-        const double previous = m_zoom;
-        zoom = ClampZoom(zoom, m_zoom);
-        m_zoom = zoom;
-        CalculateLayout();
-        return m_zoom != previous;
+    // FitPage fits the current page's row with a gap above and below.
+    double rowHeight = 0;
+    if (!m_rowHeights.isEmpty()) {
+        const quint32 page = std::max(1u, std::min(m_view->GetCurrentPageNo(), m_view->GetPageCount()));
+        const int row = std::min(static_cast<int>((page - 1) / std::max(1u, m_columnCount)), m_rowCount - 1);
+        rowHeight = m_rowHeights[row] + 2 * m_vGap;
     }
-    switch (mode) {
-    case ActualSize:
-        zoom = 1.0;
-        m_zoom = 1.0;
-        CalculateLayout();
-        return true;
-    case CustomZoom:
-        if (m_zoom == 0)
-            m_zoom = 1.0;
-        return false;
-    case FitWidth:
-    case FitPage: {
-        m_fitPending = true;
-        const QSizeF viewport = m_view->GetViewportSize();
-        const double w = viewport.width();
-        double h = viewport.height();
-        if (m_view->IsScollBarVisible(Qt::Horizontal))
-            h += m_view->GetScrollBarThickness(Qt::Horizontal);
-        const double current = m_zoom > 0 ? m_zoom : 1.0;
-        double z = w / (m_contentWidth / current);
-        if (mode == FitPage && !m_rowHeights.isEmpty()) {
-            const quint32 page = std::max(1u, std::min(m_view->GetCurrentPageNo(), m_view->GetPageCount()));
-            const int row = std::min(static_cast<int>((page - 1) / std::max(1u, m_columnCount)), m_rowCount - 1);
-            const double H = m_rowHeights[row] + 2 * m_vGap;
-            if (H > 0 && h < z * H)
-                z = h / H;
-        }
-        zoom = ClampZoom(z, current);
-        m_zoom = zoom;
-        CalculateLayout();
-        return true;
-    }
-    default:
-        KWB_LOG << Message("Unhandled fitting mode:") << Message(QString::number(mode));
-        return false;
-    }
+    return FitZoom(zoom, flag, m_contentWidth / Zoom(), rowHeight, [this] { CalculateLayout(); });
 }
 
 void ContinuousViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep,
@@ -136,24 +85,12 @@ void ContinuousViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vM
     double rh = 0;
     double rv = 0;
     ScrollRatios(rh, rv);
-    if (m_fitPending) {
-        const FittingMode mode = m_view->GetFittingMode();
-        const int count = m_positions.size();
-        if ((mode == FitWidth || mode == FitPage) && count > 0) {
-            const quint32 p = std::max(1u, std::min(m_view->GetCurrentPageNo(), quint32(count)));
-            double Y = m_positions[p - 1].y();
-            if (m_columnCount == 2) {
-                if (p % 2 == 1 && p < quint32(count))
-                    Y = std::min(Y, m_positions[p].y());
-                else if (p % 2 == 0)
-                    Y = std::min(Y, m_positions[p - 2].y());
-            }
-            rh = 0.5;
-            const double z = m_zoom > 0 ? m_zoom : 1.0;
-            const double range = m_contentHeight - h;
-            rv = range > 0 ? (Y - std::max(1.0, m_vGap * z)) / range : 0;
-        }
-        m_fitPending = false;
+    const int count = m_positions.size();
+    if (TakeFitPending() && count > 0) {
+        const double Y = RowTop(m_positions, std::max(1u, std::min(m_view->GetCurrentPageNo(), quint32(count))));
+        rh = 0.5;
+        const double range = m_contentHeight - h;
+        rv = range > 0 ? (Y - std::max(1.0, m_vGap * Zoom())) / range : 0;
     }
     SetScrollRanges(m_contentWidth, m_contentHeight, w, h, rh, rv, hValue, hPageStep, hMax, vPageStep, vMax);
     vValue = Clamp(Nearest(rv * vMax), vMax);
@@ -163,26 +100,15 @@ void ContinuousViewMode::GetNewLayout(QVector<QPointF>& positions, QSet<quint32>
                                       quint32& currentPage, double& zoom, bool& hOverflow, bool& vOverflow,
                                       bool readValues)
 {
-    zoom = m_zoom > 0 ? m_zoom : 1.0;
-    const QSizeF viewport = m_view->GetViewportSize();
+    zoom = Zoom();
+    const QSizeF viewport = LayoutViewport(m_contentWidth, hOverflow, vOverflow);
     const double w = viewport.width();
-    double h = viewport.height();
+    const double h = viewport.height();
     const double V = readValues ? m_view->GetScrollBarValue(Qt::Vertical) : m_view->GetScrollBarPosition(Qt::Vertical);
-    const double Hz =
-        readValues ? m_view->GetScrollBarValue(Qt::Horizontal) : m_view->GetScrollBarPosition(Qt::Horizontal);
-    hOverflow = w < m_contentWidth;
-    vOverflow = h < m_contentHeight;
-    h = CorrectedHeight(h, hOverflow);
     const double oy = m_contentHeight < h ? std::floor((h - m_contentHeight) * 0.5) : 0;
-    const int hMax = m_view->GetScrollBarMaximum(Qt::Horizontal);
-    double rh = hMax ? Hz / hMax : 0.5;
-    if (!hOverflow)
-        rh = 0.5;
-    positions.clear();
-    visible.clear();
-    prefetch.clear();
+    const double rh = HorizontalRatio(readValues, hOverflow);
+    ClearLayout(positions, visible, prefetch, currentPage);
     const int count = m_positions.size();
-    currentPage = 0;
     if (count == 0)
         return;
     auto height = [&](int i) { return m_pageSizes[i].height() * zoom; };
@@ -250,28 +176,14 @@ void ContinuousViewMode::GetNewLayout(QVector<QPointF>& positions, QSet<quint32>
 
 int ContinuousViewMode::VerticalAction(int action)
 {
-    const int v = m_view->GetScrollBarValue(Qt::Vertical);
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        return v + m_vSingleStep;
-    case QAbstractSlider::SliderSingleStepSub:
-        return v - m_vSingleStep;
-    case QAbstractSlider::SliderPageStepAdd:
-        return v + m_vPageStep;
-    case QAbstractSlider::SliderPageStepSub:
-        return v - m_vPageStep;
-    case QAbstractSlider::SliderMove:
-        return m_view->GetScrollBarPosition(Qt::Vertical);
-    default:
-        return v;
-    }
+    return StepAction(Qt::Vertical, action, m_vSingleStep, m_vPageStep);
 }
 
 void ContinuousViewMode::GoToPage(quint32 pageNo, int& vValue, int& hValue)
 {
     const QSizeF viewport = m_view->GetViewportSize();
-    const double z = m_zoom > 0 ? m_zoom : 1.0;
-    if (pageNo == 0 || int(pageNo) > m_positions.size())
+    const double z = Zoom();
+    if (!HasPage(pageNo))
         return;
     const QPointF pos = m_positions[int(pageNo) - 1];
     vValue = m_contentHeight <= viewport.height()
@@ -283,10 +195,10 @@ void ContinuousViewMode::GoToPage(quint32 pageNo, int& vValue, int& hValue)
 
 void ContinuousViewMode::GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue)
 {
-    if (pageNo == 0 || int(pageNo) > m_positions.size())
+    if (!HasPage(pageNo))
         return;
     const QSizeF viewport = m_view->GetViewportSize();
-    const double z = m_zoom > 0 ? m_zoom : 1.0;
+    const double z = Zoom();
     const QRectF box = m_view->GetPageItem(pageNo)->boundingRect();
     const QPointF pos = m_positions[int(pageNo) - 1];
     vValue = Clamp(Nearest(pos.y() + (point.y() - box.y()) * z - viewport.height() * 0.5),

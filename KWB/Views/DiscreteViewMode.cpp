@@ -1,4 +1,3 @@
-#include "KWB/DebugLogger.h"
 #include "KWB/Views/AbstractViewMode.h"
 #include "KWB/Views/BasicDocView.h"
 #include "KWB/Views/BasicPageItem.h"
@@ -12,26 +11,14 @@
 namespace Corvanta {
 namespace KWB {
 
-DiscreteViewMode::DiscreteViewMode(const BasicDocView* view)
-    : AbstractViewMode(view), m_hGap(BasicDocView::PAGE_GAP * m_pixelsPerPointX),
-      m_vGap(BasicDocView::PAGE_GAP * m_pixelsPerPointY), m_contentWidth(view->GetViewportSize().width()),
-      m_contentHeight(view->GetViewportSize().height())
-{
-}
-
 void DiscreteViewMode::InitLayout()
 {
-    m_columnCount = GetColumnsCount();
-    m_pageSizes = MeasurePages();
+    StartLayout();
     const int count = m_pageSizes.size();
     const int columns = static_cast<int>(m_columnCount);
-    m_rowCount = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(m_columnCount)));
-    m_columnWidths.fill(0.0, columns);
     m_highestPage = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         m_highestPage = std::max(m_highestPage, m_pageSizes[i].height());
-        m_columnWidths[i % columns] = std::max(m_columnWidths[i % columns], m_pageSizes[i].width());
-    }
     m_rowPositions.resize(count);
     m_contentWidth = m_hGap;
     for (int r = 0; r < m_rowCount; ++r) {
@@ -53,50 +40,14 @@ void DiscreteViewMode::InitLayout()
 
 bool DiscreteViewMode::FitPages(double& zoom, bool flag)
 {
-    const FittingMode mode = m_view->GetFittingMode();
-    if (flag && mode != FitWidth && mode != FitPage) {
-        const double previous = m_zoom;
-        zoom = ClampZoom(zoom, m_zoom);
-        m_zoom = zoom;
-        return m_zoom != previous;
-    }
-    switch (mode) {
-    case ActualSize:
-        zoom = 1.0;
-        m_zoom = 1.0;
-        return true;
-    case CustomZoom:
-        if (m_zoom == 0)
-            m_zoom = 1.0;
-        return false;
-    case FitWidth:
-    case FitPage: {
-        m_fitPending = true;
-        const QSizeF viewport = m_view->GetViewportSize();
-        const double w = viewport.width();
-        double h = viewport.height();
-        if (m_view->IsScollBarVisible(Qt::Horizontal))
-            h += m_view->GetScrollBarThickness(Qt::Horizontal);
-        double z = w / m_contentWidth;
-        if (mode == FitPage) {
-            const double H = 2 * m_vGap + m_highestPage;
-            if (H > 0 && h < z * H)
-                z = h / H;
-        }
-        zoom = ClampZoom(z, m_zoom);
-        m_zoom = zoom;
-        return true;
-    }
-    default:
-        KWB_LOG << Message("Unhandled fitting mode:") << Message(QString::number(mode));
-        return false;
-    }
+    // FitPage fits the highest page with a gap above and below.
+    return FitZoom(zoom, flag, m_contentWidth, 2 * m_vGap + m_highestPage, [] {});
 }
 
 void DiscreteViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep,
                                           int& hMax)
 {
-    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const double zoom = Zoom();
     const QSizeF viewport = m_view->GetViewportSize();
     const double w = viewport.width();
     const double W = m_contentWidth * zoom;
@@ -109,24 +60,13 @@ void DiscreteViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vMax
     const int count = m_pageSizes.size();
     const quint32 page = count ? std::max(1u, std::min(m_view->GetCurrentPageNo(), quint32(count))) : 1;
     const int row = int((page - 1) / std::max(1u, m_columnCount));
-    if (m_fitPending) {
-        const FittingMode mode = m_view->GetFittingMode();
-        if ((mode == FitWidth || mode == FitPage) && count > 0) {
-            double Y = m_rowPositions[page - 1].y();
-            if (m_columnCount == 2) {
-                if (page % 2 == 1 && page < quint32(count))
-                    Y = std::min(Y, m_rowPositions[page].y());
-                else if (page % 2 == 0)
-                    Y = std::min(Y, m_rowPositions[page - 2].y());
-            }
-            rh = 0.5;
-            const double range = m_contentHeight - h;
-            rv = range > 0 ? (double(m_rowSpan) * row + (Y - m_vGap) * zoom +
-                              (m_rowSpan - m_highestPage * zoom) * 0.5) /
-                                 range
-                           : 0;
-        }
-        m_fitPending = false;
+    if (TakeFitPending() && count > 0) {
+        const double Y = RowTop(m_rowPositions, page);
+        rh = 0.5;
+        const double range = m_contentHeight - h;
+        rv = range > 0
+                 ? (double(m_rowSpan) * row + (Y - m_vGap) * zoom + (m_rowSpan - m_highestPage * zoom) * 0.5) / range
+                 : 0;
     }
     SetScrollRanges(W, m_contentHeight, w, h, rh, rv, hValue, hPageStep, hMax, vPageStep, vMax);
     if (m_rowSpan == int(h)) {
@@ -148,28 +88,17 @@ void DiscreteViewMode::GetNewLayout(QVector<QPointF>& positions, QSet<quint32>& 
                                     quint32& currentPage, double& zoom, bool& hOverflow, bool& vOverflow,
                                     bool readValues)
 {
-    zoom = m_zoom > 0 ? m_zoom : 1.0;
-    const QSizeF viewport = m_view->GetViewportSize();
+    zoom = Zoom();
+    const QSizeF viewport = LayoutViewport(m_contentWidth * zoom, hOverflow, vOverflow);
     const double w = viewport.width();
-    double h = viewport.height();
+    const double h = viewport.height();
     const double V = readValues ? m_view->GetScrollBarValue(Qt::Vertical)
                                 : GetValidVerticalScrollValueForPosition(m_view->GetScrollBarPosition(Qt::Vertical));
-    const double Hz =
-        readValues ? m_view->GetScrollBarValue(Qt::Horizontal) : m_view->GetScrollBarPosition(Qt::Horizontal);
-    hOverflow = w < m_contentWidth * zoom;
-    vOverflow = h < m_contentHeight;
-    h = CorrectedHeight(h, hOverflow);
     const int vMax = m_view->GetScrollBarMaximum(Qt::Vertical);
     const double rv = vMax ? V / vMax : 0;
-    const int hMax = m_view->GetScrollBarMaximum(Qt::Horizontal);
-    double rh = hMax ? Hz / hMax : 0.5;
-    if (!hOverflow)
-        rh = 0.5;
-    positions.clear();
-    visible.clear();
-    prefetch.clear();
+    const double rh = HorizontalRatio(readValues, hOverflow);
+    ClearLayout(positions, visible, prefetch, currentPage);
     const int count = m_pageSizes.size();
-    currentPage = 0;
     if (count == 0)
         return;
     const int columns = int(std::max(1u, m_columnCount));
@@ -218,7 +147,7 @@ int DiscreteViewMode::VerticalAction(int action)
     const int v = m_view->GetScrollBarValue(Qt::Vertical);
     const int rowSpan = std::max(1, m_rowSpan);
     const double h = m_view->GetViewportSize().height();
-    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const double zoom = Zoom();
     const double below = double(v / rowSpan + 1) * rowSpan - (v + h);
     const int above = v % rowSpan;
     const int page = m_vPageStep;
@@ -244,13 +173,12 @@ int DiscreteViewMode::VerticalAction(int action)
 
 void DiscreteViewMode::GoToPage(quint32 pageNo, int& vValue, int& hValue)
 {
-    const int count = m_pageSizes.size();
-    if (pageNo == 0 || int(pageNo) > count)
+    if (!HasPage(pageNo))
         return;
     const QSizeF viewport = m_view->GetViewportSize();
     const double w = viewport.width();
     const double h = viewport.height();
-    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const double zoom = Zoom();
     const QPointF p = m_rowPositions[int(pageNo) - 1];
     const int r = int((pageNo - 1) / std::max(1u, m_columnCount));
     if (h <= m_contentHeight) {
@@ -268,11 +196,10 @@ void DiscreteViewMode::GoToPage(quint32 pageNo, int& vValue, int& hValue)
 
 void DiscreteViewMode::GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue)
 {
-    const int count = m_pageSizes.size();
-    if (pageNo == 0 || int(pageNo) > count)
+    if (!HasPage(pageNo))
         return;
     const QSizeF viewport = m_view->GetViewportSize();
-    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const double zoom = Zoom();
     const QRectF box = m_view->GetPageItem(pageNo)->boundingRect();
     const QPointF p = m_rowPositions[int(pageNo) - 1];
     const int r = int((pageNo - 1) / std::max(1u, m_columnCount));

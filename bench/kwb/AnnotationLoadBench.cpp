@@ -5,21 +5,9 @@
 //
 //   kwb_bench --benchmark_filter=AnnotationLoad   (needs gs and pdftoppm)
 
-#include "BenchEngines.h"
+#include "AnnotationPageBench.h"
 
-#include "KWB/Annotations/AnnotationController.h"
-#include "KWB/Views/MainDocView.h"
-#include "KWB/Wrappers/PdfDocument.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <memory>
 
 using namespace Corvanta;
 
@@ -40,15 +28,7 @@ struct LoadFixture {
                   "/Contents (square " + QByteArray::number(i) + ") /ANN pdfmark\n";
         }
         ps += "showpage\n";
-        const QString source = QDir(dir.path()).filePath(QStringLiteral("squares.ps"));
-        QFile file(source);
-        file.open(QIODevice::WriteOnly);
-        file.write(ps);
-        file.close();
-        path = QDir(dir.path()).filePath(QStringLiteral("squares.pdf"));
-        QProcess::execute(QStringLiteral("gs"),
-                          {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + path, source});
+        path = KWBBench::GhostscriptPdf(dir.path(), QStringLiteral("squares"), ps);
     }
 };
 
@@ -62,26 +42,21 @@ void AnnotationLoadPage(benchmark::State& state)
 {
     KWBBench::App();
     LoadFixture& f = Fixture();
-    if (!QFile::exists(f.path)) {
+    if (f.path.isEmpty()) {
         state.SkipWithError("gs missing");
         return;
     }
     std::int64_t items = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* doc = KWB::PdfDocument::CreateNew(f.path, QString(), QString(), nullptr);
-        if (!doc) {
-            state.SkipWithError("the page does not open");
+        KWBBench::AnnotationView opened;
+        if (!KWBBench::OpenAnnotationView(state, f.path, opened))
             return;
-        }
-        auto view = std::make_unique<KWB::MainDocView>(doc);
-        KWB::AnnotationController* controller = view->CreateAnnotationController();
         state.ResumeTiming();
-        controller->LoadAnnotationsForPage(1);
+        opened.controller->LoadAnnotationsForPage(1);
         state.PauseTiming();
-        items += controller->GetAnnotationItemList().size();
-        view.reset();
-        QApplication::processEvents();
+        items += opened.controller->GetAnnotationItemList().size();
+        KWBBench::CloseAnnotationView(opened);
         state.ResumeTiming();
     }
     state.counters["items"] = benchmark::Counter(double(items), benchmark::Counter::kAvgIterations);
@@ -91,20 +66,7 @@ BENCHMARK(AnnotationLoadPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 void AnnotationLoadPeerPdftoppm(benchmark::State& state)
 {
     LoadFixture& f = Fixture();
-    if (!QFile::exists(f.path)) {
-        state.SkipWithError("gs missing");
-        return;
-    }
-    const QString out = QDir(f.dir.path()).filePath(QStringLiteral("render"));
-    for (auto _ : state) {
-        if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
-                                                           QStringLiteral("-f"), QStringLiteral("1"),
-                                                           QStringLiteral("-l"), QStringLiteral("1"),
-                                                           QStringLiteral("-png"), f.path, out}) != 0) {
-            state.SkipWithError("pdftoppm missing or failed");
-            return;
-        }
-    }
+    KWBBench::PdftoppmAt72(state, f.path, f.dir.path());
 }
 BENCHMARK(AnnotationLoadPeerPdftoppm)->Unit(benchmark::kMillisecond)->UseRealTime();
 

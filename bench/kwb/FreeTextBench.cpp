@@ -5,23 +5,12 @@
 //
 //   kwb_bench --benchmark_filter=FreeText   (needs gs and pdftoppm)
 
-#include "BenchEngines.h"
+#include "AnnotationPageBench.h"
 
-#include "KWB/Annotations/AnnotationController.h"
 #include "KWB/Annotations/AnnotationViewItem.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
-#include "KWB/Views/MainDocView.h"
-#include "KWB/Wrappers/PdfDocument.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <memory>
 
 using namespace Corvanta;
 
@@ -45,15 +34,7 @@ struct FreeTextFixture {
                   " " + QByteArray::number(y + 14) + "] /LE /OpenArrow /Contents (t" + n + ") /ANN pdfmark\n";
         }
         ps += "showpage\n";
-        const QString source = QDir(dir.path()).filePath(QStringLiteral("freetexts.ps"));
-        QFile file(source);
-        file.open(QIODevice::WriteOnly);
-        file.write(ps);
-        file.close();
-        path = QDir(dir.path()).filePath(QStringLiteral("freetexts.pdf"));
-        QProcess::execute(QStringLiteral("gs"),
-                          {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + path, source});
+        path = KWBBench::GhostscriptPdf(dir.path(), QStringLiteral("freetexts"), ps);
     }
 };
 
@@ -67,7 +48,7 @@ void FreeTextMoveAllAndSave(benchmark::State& state)
 {
     KWBBench::App();
     FreeTextFixture& f = Fixture();
-    if (!QFile::exists(f.path)) {
+    if (f.path.isEmpty()) {
         state.SkipWithError("gs missing");
         return;
     }
@@ -75,25 +56,20 @@ void FreeTextMoveAllAndSave(benchmark::State& state)
     std::int64_t moved = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* doc = KWB::PdfDocument::CreateNew(f.path, QString(), QString(), nullptr);
-        if (!doc) {
-            state.SkipWithError("the page does not open");
+        KWBBench::AnnotationView opened;
+        if (!KWBBench::OpenAnnotationView(state, f.path, opened))
             return;
-        }
-        auto view = std::make_unique<KWB::MainDocView>(doc);
-        KWB::AnnotationController* controller = view->CreateAnnotationController();
-        controller->LoadAnnotationsForPage(1);
+        opened.controller->LoadAnnotationsForPage(1);
         state.ResumeTiming();
-        for (KWB::AnnotationViewItem* item : controller->GetAnnotationItemList())
+        for (KWB::AnnotationViewItem* item : opened.controller->GetAnnotationItemList())
             if (auto model = std::dynamic_pointer_cast<KWB::FreeTextAnnotation>(item->GetAnnotation())) {
                 model->MoveAnnotation(QPointF(1.0, 0.0));
                 ++moved;
             }
         KWB::Error error;
-        doc->SaveTo(target, &error);
+        opened.document->SaveTo(target, &error);
         state.PauseTiming();
-        view.reset();
-        QApplication::processEvents();
+        KWBBench::CloseAnnotationView(opened);
         state.ResumeTiming();
     }
     state.counters["moved"] = benchmark::Counter(double(moved), benchmark::Counter::kAvgIterations);
@@ -103,20 +79,7 @@ BENCHMARK(FreeTextMoveAllAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 void FreeTextPeerPdftoppm(benchmark::State& state)
 {
     FreeTextFixture& f = Fixture();
-    if (!QFile::exists(f.path)) {
-        state.SkipWithError("gs missing");
-        return;
-    }
-    const QString out = QDir(f.dir.path()).filePath(QStringLiteral("render"));
-    for (auto _ : state) {
-        if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
-                                                           QStringLiteral("-f"), QStringLiteral("1"),
-                                                           QStringLiteral("-l"), QStringLiteral("1"),
-                                                           QStringLiteral("-png"), f.path, out}) != 0) {
-            state.SkipWithError("pdftoppm missing or failed");
-            return;
-        }
-    }
+    KWBBench::PdftoppmAt72(state, f.path, f.dir.path());
 }
 BENCHMARK(FreeTextPeerPdftoppm)->Unit(benchmark::kMillisecond)->UseRealTime();
 

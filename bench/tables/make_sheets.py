@@ -339,14 +339,26 @@ MAKERS = [("ledger", make_ledger), ("account", make_account), ("tight", make_tig
 def column_points(t, c, font, size):
     """Width of own column c: its widest single-column cell plus margins,
     plus a small gutter, unless the maker fixed it."""
-    if c in t.widths:
-        return t.widths[c]
     widest = 0.0
     for (r, cc), cell in t.cells.items():
         if cc != c or (cell.merge and cell.merge[1] != c):
             continue
         for line in cell.lines():
-            widest = max(widest, text_width(line, font, size, cell.bold))
+            if cell.fmt.startswith("_("):
+                # The accounting format pads both sides and keeps room for
+                # the parentheses of a negative amount.
+                line = "$ (%s) " % "{:,.2f}".format(abs(cell.value))
+            # Numbers get room to spare: LibreOffice shows ### for a number
+            # that does not fit.
+            slack = 3.0 if cell.type() != "text" else 0.0
+            widest = max(widest, text_width(line, font, size, cell.bold) + slack)
+    if c in t.widths:
+        # A width the maker fixed, unless a cell that must not be cut
+        # needs more (a long name is meant to be cut).
+        need = max((text_width(line, font, size, cell.bold) + 2 * PAD + 1 for (r, cc), cell in t.cells.items()
+                    if cc == c and not cell.merge and (cell.type() != "text" or cell.wrap) for line in cell.lines()),
+                   default=0)
+        return max(t.widths[c], need)
     gutter = 0.3 if getattr(t, "tight", False) else 6.0
     return widest + 2 * PAD + gutter
 
@@ -451,8 +463,13 @@ def write_sheet(path, tables, rng, name):
                     x["kinds"] = sorted(set(x["kinds"]) | {"narrow-gutter"})
         table["cells"] = [e for e, _, _, _ in table["entries"]]
         del table["entries"]
+    # A sheet wider than the page would go on further pages to the right,
+    # which a table read back from the PDF cannot know about: the wide
+    # tables are printed on landscape pages, and every sheet is shrunk to the
+    # page width when it needs to be.
     if any(getattr(t, "fit", False) for t in tables):
         ws.page_setup.orientation = "landscape"
+    if any(getattr(t, "fit", False) for t in tables) or sum(widths.values()) > 400:
         ws.sheet_properties.pageSetUpPr.fitToPage = True
         ws.page_setup.fitToWidth = 1
         ws.page_setup.fitToHeight = 0

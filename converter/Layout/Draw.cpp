@@ -100,6 +100,11 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                 const UCS2Char nextChar = next == glyphs->end() ? 0 : next->uChar;
                 const bool gap = grid && grid->GapAt(TruncToIntRange(g.fX), TruncToIntRange(g.fY));
                 const Font::Ptr font(Font::Ptr(), g.pFont);
+                if (g.fInkLeft != g.fX || g.fInkRight != g.fX + g.fWidth) {
+                    tokenizer.oNextGlyphInk.bSet = true;
+                    tokenizer.oNextGlyphInk.fLeft = g.fInkLeft;
+                    tokenizer.oNextGlyphInk.fRight = g.fInkRight;
+                }
                 tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, font, false, nullptr,
                                       0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation,
                                       false, nextChar);

@@ -157,11 +157,21 @@ void GlyphSorter::AppendGlyph(UCS2Char ch, float x, float y, float width, float 
     glyph.fY = y;
     glyph.fHeight = height;
     glyph.iZOrder = zOrder;
+    glyph.fInkLeft = x;
+    glyph.fInkRight = x + width;
     glyph.iRotation = rotation;
     glyph.uColor = colour;
     glyph.pFont = font;
     if (GlyphObserver* observer = Draw::GetGlyphObserver())
         observer->OnCollectorGlyph(glyph);
+}
+
+void GlyphSorter::SetLastGlyphInk(float left, float right)
+{
+    if (pGlyphs && !pGlyphs->empty()) {
+        pGlyphs->back().fInkLeft = left;
+        pGlyphs->back().fInkRight = right;
+    }
 }
 
 void GlyphSorter::SortGlyphs()
@@ -206,6 +216,8 @@ void GlyphSorter::SortGlyphs()
         copy.fY = g.fY;
         copy.fHeight = g.fHeight;
         copy.iZOrder = g.iZOrder;
+        copy.fInkLeft = g.fInkLeft;
+        copy.fInkRight = g.fInkRight;
         copy.iRotation = 0;
         copy.uColor = g.uColor;
         copy.pFont = g.pFont;

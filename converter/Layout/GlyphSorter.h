@@ -35,6 +35,11 @@ struct Glyph {
     float fHeight = 0.0f;
     // The index of the content operator that drew the glyph.
     std::int32_t iZOrder = 0;
+    // The part of the glyph's box the page shows across: fX to fX + fWidth,
+    // cut to the clip the glyph was drawn under where that clip is a
+    // rectangle (SetLastGlyphInk).
+    float fInkLeft = 0.0f;
+    float fInkRight = 0.0f;
     // The direction of the text in whole degrees, 0 to 359; 0 upright.
     std::int32_t iRotation = 0;
     Color uColor = 0xff000000u;
@@ -132,6 +137,9 @@ public:
     // ERR_NOT_INITIALIZED without a list.
     void AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, Font* font, int zOrder,
                      int rotation);
+    // The part of the last glyph appended that the page shows across
+    // (Glyph::fInkLeft, fInkRight); nothing without a glyph.
+    void SetLastGlyphInk(float left, float right);
     // Orders the list by rows (fY truncated) and within a row by columns (fX
     // truncated), stable for equal keys; every sorted glyph is upright and
     // has no font name. ERR_NOT_INITIALIZED without a list.

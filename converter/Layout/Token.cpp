@@ -134,6 +134,7 @@ void Token::CreateToken(Type type, float xMin, float yBottom, float xMax, float 
     sText.clear();
     vFontIds.clear();
     vCharX.clear();
+    vCharInk.clear();
     // A record reused in place keeps its place in the chain (pNext, pPrev):
     // its neighbours still point at it.
     pPrevInStream = pOverlapped = nullptr;
@@ -190,6 +191,7 @@ void Token::CleanAndCopyWithoutLinks(const Token& other)
     sText.clear();
     vFontIds.clear();
     vCharX.clear();
+    vCharInk.clear();
     vSubSupScripts.clear();
     CopyWithoutLinks(other);
 }
@@ -203,6 +205,8 @@ void Token::CheckLengths(const char* function, unsigned line) const
 void Token::PushFrontChar(UCS2Char ch, FontID font, float x)
 {
     CheckLengths(CORVANTA_HERE);
+    if (vCharInk.size() == sText.size())
+        vCharInk.insert(vCharInk.begin(), CharInk{x, x, -1});
     sText.insert(sText.begin(), static_cast<char16_t>(ch));
     vFontIds.insert(vFontIds.begin(), font);
     vCharX.insert(vCharX.begin(), x);
@@ -212,6 +216,8 @@ void Token::PushFrontChar(UCS2Char ch, FontID font, float x)
 void Token::PushBackChar(UCS2Char ch, FontID font, float x, bool updateScripts)
 {
     CheckLengths(CORVANTA_HERE);
+    if (vCharInk.size() == sText.size())
+        vCharInk.push_back(CharInk{x, x, -1});
     sText.push_back(static_cast<char16_t>(ch));
     vFontIds.push_back(font);
     vCharX.push_back(x);
@@ -224,6 +230,8 @@ void Token::InsertChar(std::size_t index, UCS2Char ch, FontID font, float x)
     CheckLengths(CORVANTA_HERE);
     if (index > sText.size())
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, static_cast<std::int64_t>(index));
+    if (vCharInk.size() == sText.size())
+        vCharInk.insert(vCharInk.begin() + static_cast<std::ptrdiff_t>(index), CharInk{x, x, -1});
     sText.insert(sText.begin() + static_cast<std::ptrdiff_t>(index), static_cast<char16_t>(ch));
     vFontIds.insert(vFontIds.begin() + static_cast<std::ptrdiff_t>(index), font);
     vCharX.insert(vCharX.begin() + static_cast<std::ptrdiff_t>(index), x);
@@ -235,6 +243,8 @@ void Token::RemoveFirstChar()
     CheckLengths(CORVANTA_HERE);
     if (sText.empty())
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    if (vCharInk.size() == sText.size())
+        vCharInk.erase(vCharInk.begin());
     sText.erase(sText.begin());
     vFontIds.erase(vFontIds.begin());
     vCharX.erase(vCharX.begin());
@@ -248,6 +258,8 @@ void Token::RemoveLastChar()
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
     fXMax = fXMaxRaw = fXMaxClosed = vCharX.back();
     const std::size_t last = sText.size() - 1;
+    if (vCharInk.size() == sText.size())
+        vCharInk.pop_back();
     sText.pop_back();
     vFontIds.pop_back();
     vCharX.pop_back();
@@ -259,6 +271,8 @@ void Token::RemoveChar(std::size_t index)
     CheckLengths(CORVANTA_HERE);
     if (index >= sText.size())
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE, static_cast<std::int64_t>(index));
+    if (vCharInk.size() == sText.size())
+        vCharInk.erase(vCharInk.begin() + static_cast<std::ptrdiff_t>(index));
     sText.erase(sText.begin() + static_cast<std::ptrdiff_t>(index));
     vFontIds.erase(vFontIds.begin() + static_cast<std::ptrdiff_t>(index));
     vCharX.erase(vCharX.begin() + static_cast<std::ptrdiff_t>(index));

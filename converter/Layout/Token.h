@@ -10,6 +10,9 @@
 //
 // sText, vFontIds and vCharX always have one length: every character edit
 // checks it first and fails with ERR_INCONSISTENCY when they differ.
+// vCharInk follows them through every edit while it has their length too;
+// a token whose characters were set another way has no ink (an empty or
+// shorter vector), and readers then take the characters' positions alone.
 // Deleting a token never unlinks it.
 
 #include "converter/Types.h"
@@ -58,6 +61,16 @@ public:
 
     // A range of characters that links to a web address: 1-based positions,
     // both included.
+    // What the page shows of one character's glyph: its box from left to
+    // right, cut to the clip it was drawn under, and the index of the
+    // content operator that drew it. A character no glyph drew (an inferred
+    // space) shows nothing: left and right at its x, operator -1.
+    struct CharInk {
+        float fLeft = 0.0f;
+        float fRight = 0.0f;
+        std::int32_t iZOrder = -1;
+    };
+
     struct HyperLink {
         std::int32_t iFirst = 0;
         std::int32_t iLast = 0;
@@ -162,6 +175,10 @@ public:
     double dCompression = 0.0;
     // The x of each character's left edge.
     std::vector<float> vCharX;
+    // Per character, what its glyph shows (see CharInk); HasInk tells
+    // whether it is in step with the text.
+    std::vector<CharInk> vCharInk;
+    bool HasInk() const { return vCharInk.size() == sText.size() && !sText.empty(); }
     float fXMin;
     // The right edge in use.
     float fXMax = 0.0f;

@@ -286,6 +286,9 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
     std::u16string text;
     std::vector<FontID> fonts;
     std::vector<float> xs;
+    std::vector<Token::CharInk> ink;
+    // The ink goes with the characters when both tokens have it.
+    const bool inked = lead.HasInk() && trail.HasInk();
     const std::size_t total = lead.sText.size() + trail.sText.size() + 1;
     text.reserve(total);
     fonts.reserve(total);
@@ -294,15 +297,25 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
         text.push_back(lead.sText[k]);
         fonts.push_back(lead.vFontIds[k]);
         xs.push_back(lead.vCharX[k] - shift);
+        if (inked) {
+            Token::CharInk moved = lead.vCharInk[k];
+            moved.fLeft -= shift;
+            moved.fRight -= shift;
+            ink.push_back(moved);
+        }
     }
     if (space) {
         text.push_back(u' ');
         fonts.push_back(!lead.vFontIds.empty() ? lead.vFontIds.back() : trail.vFontIds.front());
         xs.push_back(p.fXMax - shift);
+        if (inked)
+            ink.push_back(Token::CharInk{xs.back(), xs.back(), -1});
     }
     text.append(trail.sText);
     fonts.insert(fonts.end(), trail.vFontIds.begin(), trail.vFontIds.end());
     xs.insert(xs.end(), trail.vCharX.begin(), trail.vCharX.end());
+    if (inked)
+        ink.insert(ink.end(), trail.vCharInk.begin(), trail.vCharInk.end());
 
     if (aFirst) {
         a.fXMin -= shift;
@@ -318,6 +331,7 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
     a.sText.swap(text);
     a.vFontIds.swap(fonts);
     a.vCharX.swap(xs);
+    a.vCharInk.swap(ink);
     a.iDateKind = -1;
     a.bIsNumber = false;
     if (a.uUniformFontId != b.uUniformFontId)

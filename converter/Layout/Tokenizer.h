@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,22 @@ public:
     void CalculateConversion(bool spreadsheet, bool tokenChecks);
     // The row steps of CalculateConversion, in their order.
     void CalculateLines(bool spreadsheet, bool tokenChecks);
+    // Cuts the words that run across a gutter between two table columns:
+    // a vertical band that no glyph covers down the rows of pLineSorter
+    // around it, with the text on one side aligned on it (see
+    // TokenizerGutters.cpp). True when a token was cut.
+    bool SplitTokensAtGutters();
+    // Gives the tokens of one column cluster of a table that a gutter
+    // separates (a band no glyph of the table's rows covers) columns of
+    // their own, numbered left to right with the others; raises iMaxColumn.
+    void SeparateColumnsAtGutters();
+    // Whether a vertical rule of the page, or a gutter of their table that
+    // SeparateColumnsAtGutters found, stands between `left` and `right`
+    // (tokens of one row): then they are two cells, however close.
+    bool bColumnsApart(const Token& left, const Token& right) const;
+    // The gutters of each table (by table number), as x positions:
+    // SeparateColumnsAtGutters leaves them for the sequential chain.
+    std::map<std::int32_t, std::vector<float>> mTableGutters;
     void PopulateAndClusterHorizontalLines(bool spreadsheet);
     void InitialParagraphAndTokenLineAssignment();
     void AssignParagraphTableAndSection();
@@ -327,6 +344,14 @@ public:
     std::uint16_t iGlyphState = 0;
     // An underscore glyph was just absorbed as garbage.
     bool bGlyphFlag = false;
+    // What the page shows across of the glyph handed to the next
+    // AddNewGlyph, when the caller knows it (a glyph the clip cuts);
+    // without it the glyph's box. Each call uses it up.
+    struct GlyphInk {
+        bool bSet = false;
+        float fLeft = 0.0f;
+        float fRight = 0.0f;
+    } oNextGlyphInk;
     // Gap after the current token's first glyph, -1 for none.
     double dFirstGap = -1.0;
     bool bFirstGapPending = false;
@@ -503,6 +528,9 @@ private:
     void AppendToCurrent(NewGlyph& g);
     void StartNewToken(NewGlyph& g);
     void StoreFirstChar(NewGlyph& g, Token& token);
+    // Records what the page shows of the glyph just stored as t's last
+    // character.
+    void SetLastCharInk(Token& t, const NewGlyph& g);
     bool bSplitTwoNumbers(Token* closed);
     void ReviveAbuttingToken();
     // The font id of `ch` in the glyph's font.

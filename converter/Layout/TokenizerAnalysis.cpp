@@ -238,6 +238,10 @@ void Tokenizer::CalculateConversion(bool spreadsheet, bool tokenChecks)
     if (vSections.empty())
         vSections.assign(kSectionSlots, nullptr);
     ConversionCleanup();
+    // Words glued across a gutter between table columns are cut before the
+    // rows are judged, so that each cell of a table row counts as a token.
+    PopulateAndClusterHorizontalLines(spreadsheet);
+    SplitTokensAtGutters();
     CalculateLines(spreadsheet, tokenChecks);
     ClusterTablesToMaximumWithoutConflicts(spreadsheet);
 }

@@ -120,6 +120,9 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
     const Options& options = pDocument->ConvOptions;
     const bool keepAll = options.GetKeepAllSpaces();
     Token* cur = pCurrent;
+    // The caller's word on this glyph's ink holds for this call only.
+    const GlyphInk ink = oNextGlyphInk;
+    oNextGlyphInk.bSet = false;
 
     // Entry filters. A glyph placed by a broken matrix can carry infinite
     // or undefined values, which every later comparison would take for
@@ -179,6 +182,8 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
     iGlyphState = g.ch;
     bGlyphFlag = false;
 
+    g.inkLeft = ink.bSet ? ink.fLeft : fX;
+    g.inkRight = ink.bSet ? ink.fRight : fX + fWidth;
     g.w = fWidth;
     if ((g.ch == u'%' || g.ch == u')') && 0.1f * g.h > fWidth)
         g.w = 0.3f * g.h;
@@ -192,10 +197,16 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         static const char16_t* const kLetters[] = {u"ff", u"fi", u"fl", u"ffi", u"ffl"};
         const std::u16string letters = kLetters[g.ch - 0xFB00];
         const float part = g.w / static_cast<float>(letters.size());
-        for (std::size_t k = 0; k < letters.size(); ++k)
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            // Each letter shows what the ligature showed of its share.
+            const float from = g.x + part * static_cast<float>(k);
+            oNextGlyphInk.bSet = true;
+            oNextGlyphInk.fLeft = std::min(std::max(from, g.inkLeft), g.inkRight);
+            oNextGlyphInk.fRight = std::max(oNextGlyphInk.fLeft, std::min(from + part, g.inkRight));
             AddGlyph(letters[k], g.x + part * static_cast<float>(k), fY, part, fHeight, uColor, pFont, false, pImage,
                      uImageColor, uImageRotation, bImageFlipped, bKeepSpaces, false, iZOrder, pCrop, iClipId, 0, false,
                      0);
+        }
         return;
     }
 
@@ -944,6 +955,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             vGlyphWidth[index] = w;
         }
         t.PushBackChar(g.c, GlyphFontId(g, g.c), p, false);
+        SetLastCharInk(t, g);
         if (restar && t.vFontIds.size() >= 2)
             t.vFontIds.front() = t.vFontIds.back();
         t.fCharHeight = h;
@@ -963,12 +975,20 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
     }
 }
 
+void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
+{
+    if (t.HasInk())
+        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z};
+}
+
 void Tokenizer::StoreFirstChar(NewGlyph& g, Token& token)
 {
     const bool keepAll = pDocument->ConvOptions.GetKeepAllSpaces();
     const bool blank = IsSpace(g.c);
     if (!(token.sText.empty() && blank && !keepAll)) {
         Create1CharToken(g.c, g.x, g.y, g.w, g.h, g.color, g.font(), g.z, g.clipId, g.r);
+        if (pCurrent)
+            SetLastCharInk(*pCurrent, g);
         if (pDocument->ConvOptions.GetProcessHyperLinks() && g.r == 0)
             AddHyperLink(g.x + g.w / 2.0f, g.y - g.h / 2.0f);
     }
@@ -1107,6 +1127,10 @@ void Tokenizer::ReviveAbuttingToken()
     a->fXMaxClosed += d;
     for (float& x : a->vCharX)
         x += d;
+    for (Token::CharInk& ink : a->vCharInk) {
+        ink.fLeft += d;
+        ink.fRight += d;
+    }
     if (bMergeTokens(a, b, false, -1.0f)) {
         a->pPrevInStream = b->pPrevInStream;
         Unlink(b);

@@ -30,6 +30,9 @@ struct Tokenizer::NewGlyph {
         static const std::shared_ptr<Font> none;
         return fontHeld ? *fontHeld : none;
     }
+    // What the page shows of the glyph across (Token::CharInk).
+    float inkLeft = 0.0f;
+    float inkRight = 0.0f;
     bool gridGap = false;
     bool keepSpaces = false;
     int z = 0;

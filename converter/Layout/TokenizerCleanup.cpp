@@ -154,6 +154,10 @@ void Tokenizer::ChangeTokensOrder()
                 b->fXMaxClosed += d;
                 for (float& x : b->vCharX)
                     x += d;
+                for (Token::CharInk& ink : b->vCharInk) {
+                    ink.fLeft += d;
+                    ink.fRight += d;
+                }
             }
         }
         if (!bMergeTokens(a, b, false, -1.0f))

@@ -276,6 +276,8 @@ void Tokenizer::CalculateTokenPositions_Columns(std::shared_ptr<Page> page)
         t->iColumn = static_cast<std::int32_t>(column);
         iMaxColumn = std::max(iMaxColumn, t->iColumn);
     }
+    if (!dividers)
+        SeparateColumnsAtGutters();
 }
 
 void Tokenizer::CorrectTokenPositions_Columns()
@@ -328,7 +330,7 @@ Token* Tokenizer::SortTokensForSequentialAccess()
             if (prev && IsActiveText(prev) && prev->iRow == copy->iRow &&
                 std::fabs(prev->dFontSize - copy->dFontSize) < 0.1 * std::min(prev->dFontSize, copy->dFontSize) &&
                 std::fabs(static_cast<double>(copy->fXMin) - prev->fXMax) < 0.2 * copy->dFontSize &&
-                first->pPrevInStream != previousCellFirst) {
+                first->pPrevInStream != previousCellFirst && !bColumnsApart(*prev, *copy)) {
                 bMergeTokens(prev, copy, false, -1.0f);
                 chain.Remove(copy);
                 delete copy;

@@ -170,6 +170,9 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 ImproveTokensPositions(chain);
                 if (options.GetImpove1TokRowPosExcel())
                     Improve1TokRowPositions(chain);
+                // A cell of several lines shows them as lines.
+                if (JoinWrappedCellLines(chain) && m_calcWriter)
+                    m_calcWriter->m_wrapText = true;
             }
         }
         if (customMode && !m_page->IsCustHorLinesEnabled()) {

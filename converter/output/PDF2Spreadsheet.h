@@ -150,6 +150,13 @@ public:
     void ImproveTokensPositions(Token* chain);
     void Improve1TokRowPositions(Token* chain);
     void CorrectTokensX2(Token* chain);
+    // Lines of text wrapped inside one table cell become that cell's lines:
+    // between the same horizontal rules of a table ruled row by row, or,
+    // without such rules, a line of text only under cells of the line above
+    // it and close below it. The lines of a cell are joined with line
+    // breaks; the rows after a joined row move up. True when a cell got a
+    // line break.
+    bool JoinWrappedCellLines(Token* chain);
     // Skip-type padding columns at the edges of section `index` of the
     // current page (custom spreadsheet mode): kept positions with `keep`,
     // else from the extent of the section's text.

@@ -53,6 +53,7 @@ void Discard(Token* t)
     t->sText.clear();
     t->vCharX.clear();
     t->vFontIds.clear();
+    t->vCharInk.clear();
     t->bActive = false;
     t->bEmpty = true;
 }
@@ -703,6 +704,257 @@ int PDF2Spreadsheet::MoveHitTokensLeft(Token* chain, const Section& section)
         }
     }
     return examined;
+}
+
+namespace {
+
+// One row of the positioned chain, for JoinWrappedCellLines.
+struct ChainRow {
+    int number = 0;
+    std::vector<Token*> tokens;
+    float top = 0.0f;     // smallest top of its lines
+    float bottom = 0.0f;  // largest baseline of its lines
+    float lineTop = 0.0f; // top of its last line
+    double size = 0.0;
+    bool absorbed = false;
+};
+
+void Unlink(Token* t)
+{
+    if (t->pPrev)
+        t->pPrev->pNext = t->pNext;
+    if (t->pNext)
+        t->pNext->pPrev = t->pPrev;
+    t->pPrev = t->pNext = nullptr;
+}
+
+void InsertAfter(Token* at, Token* t)
+{
+    t->pPrev = at;
+    t->pNext = at->pNext;
+    if (at->pNext)
+        at->pNext->pPrev = t;
+    at->pNext = t;
+}
+
+// Appends `line` to `cell` as a line of its own (`newLine`) or after a blank.
+void AppendLine(Token* cell, const Token* line, bool newLine)
+{
+    const FontID font =
+        line->vFontIds.empty() ? (cell->vFontIds.empty() ? 0 : cell->vFontIds.back()) : line->vFontIds.front();
+    cell->sText.push_back(newLine ? u'\n' : u' ');
+    cell->vFontIds.push_back(font);
+    cell->vCharX.push_back(line->fXMin);
+    cell->sText.append(line->sText);
+    cell->vFontIds.insert(cell->vFontIds.end(), line->vFontIds.begin(), line->vFontIds.end());
+    cell->vCharX.insert(cell->vCharX.end(), line->vCharX.begin(), line->vCharX.end());
+    // What the page showed of each character no longer stands in one line.
+    cell->vCharInk.clear();
+    cell->fXMin = std::min(cell->fXMin, line->fXMin);
+    cell->fXMax = std::max(cell->fXMax, line->fXMax);
+    cell->fXMaxRaw = std::max(cell->fXMaxRaw, line->fXMaxRaw);
+    cell->fXMaxClosed = std::max(cell->fXMaxClosed, line->fXMaxClosed);
+    cell->fYTop = std::min(cell->fYTop, line->fYTop);
+    cell->fYBottom = std::max(cell->fYBottom, line->fYBottom);
+    cell->bIsNumber = false;
+    cell->iDateKind = -1;
+}
+
+bool Overlap(const Token* a, const Token* b)
+{
+    return a->fXMin < b->fXMaxRaw && b->fXMin < a->fXMaxRaw;
+}
+
+} // namespace
+
+bool PDF2Spreadsheet::JoinWrappedCellLines(Token* chain)
+{
+    // The rows, in chain order.
+    std::vector<ChainRow> rows;
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t) || t->iRow < 1 || t->sText.empty())
+            continue;
+        if (rows.empty() || rows.back().number != t->iRow) {
+            rows.emplace_back();
+            rows.back().number = t->iRow;
+            rows.back().top = t->fYTop;
+            rows.back().bottom = t->fYBottom;
+        }
+        ChainRow& row = rows.back();
+        row.tokens.push_back(t);
+        row.top = std::min(row.top, t->fYTop);
+        row.bottom = std::max(row.bottom, t->fYBottom);
+        row.size = std::max(row.size, t->dFontSize);
+    }
+    for (ChainRow& row : rows)
+        row.lineTop = row.top;
+    if (rows.size() < 2)
+        return false;
+    // The horizontal rules of the page.
+    std::vector<const VGHorLine*> rules;
+    if (m_page) {
+        const std::size_t n =
+            std::min(m_page->VGHorLines.size(), static_cast<std::size_t>(std::max(0, m_page->VGHorLineCount)));
+        for (std::size_t i = 0; i < n; ++i)
+            rules.push_back(&m_page->VGHorLines[i]);
+    }
+    // A rule between the heights `from` and `to` under part of left..right.
+    const auto ruleBetween = [&](float from, float to, float left, float right) {
+        for (const VGHorLine* rule : rules)
+            if (rule->Y > from && rule->Y < to && rule->X1 < right - 1.0 && rule->X2 > left + 1.0)
+                return true;
+        return false;
+    };
+    const auto extent = [](const std::vector<Token*>& tokens, float& left, float& right) {
+        left = tokens.front()->fXMin;
+        right = tokens.front()->fXMaxRaw;
+        for (const Token* t : tokens) {
+            left = std::min(left, t->fXMin);
+            right = std::max(right, t->fXMaxRaw);
+        }
+    };
+    // Whether rules divide the rows around row i from each other: a table
+    // ruled row by row, not one framed as a whole.
+    const auto ruledBoundary = [&](std::size_t i) {
+        // Between row i and row i + 1.
+        float left, right;
+        extent(rows[i].tokens, left, right);
+        return ruleBetween(rows[i].bottom - 0.5f, rows[i + 1].top + 1.0f, left, right);
+    };
+    // The smallest distance of two baselines, the table's line spacing.
+    double spacing = 0.0;
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const double d = rows[i + 1].bottom - rows[i].bottom;
+        if (d > 0.5 * std::max(rows[i].size, rows[i + 1].size) && (spacing == 0.0 || d < spacing))
+            spacing = d;
+    }
+
+    bool joined = false;
+    std::size_t open = 0; // the row that takes the lines below it
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ChainRow& above = rows[open];
+        ChainRow& row = rows[i];
+        const double size = std::max(above.size, row.size);
+        const double pitch = row.bottom - above.bottom;
+        bool ruled = false, join = false;
+        if (pitch > 0.0 && pitch <= 1.6 * size) {
+            bool divided = false;
+            for (const Token* b : row.tokens)
+                divided = divided || ruleBetween(above.bottom - 0.5f, row.lineTop + 1.0f, b->fXMin, b->fXMaxRaw);
+            if (!divided) {
+                // Ruled row by row: a rule above the cell's first line, one
+                // below this line, and two more between the rows near by.
+                float left, right;
+                extent(row.tokens, left, right);
+                const bool over =
+                    ruleBetween(above.top - static_cast<float>(1.5 * size), above.top + 1.0f, left, right);
+                const float below =
+                    i + 1 < rows.size() ? rows[i + 1].top + 1.0f : row.bottom + static_cast<float>(1.5 * size);
+                const bool under = ruleBetween(row.bottom - 0.5f, below, left, right);
+                std::size_t others = 0;
+                for (std::size_t k = open >= 6 ? open - 6 : 0; k + 1 < rows.size() && k < i + 6; ++k)
+                    if ((k + 1 <= open || k >= i) && ruledBoundary(k))
+                        ++others;
+                ruled = over && under && others >= 2;
+            }
+            if (ruled) {
+                join = true;
+            } else if (!divided && spacing > 0.0 && pitch <= 1.15 * spacing &&
+                       row.tokens.size() < above.tokens.size()) {
+                // Without rules: only text, each piece under one cell of
+                // the row above and within that cell's room.
+                join = true;
+                for (const Token* b : row.tokens) {
+                    if (IsAnyKindOfNumber(b->sText, false, 0, m_europNumbers)) {
+                        join = false;
+                        break;
+                    }
+                    std::size_t hits = 0;
+                    for (std::size_t k = 0; k < above.tokens.size(); ++k) {
+                        const Token* a = above.tokens[k];
+                        if (!Overlap(a, b))
+                            continue;
+                        ++hits;
+                        if ((k > 0 && b->fXMin < above.tokens[k - 1]->fXMaxRaw) ||
+                            (k + 1 < above.tokens.size() && b->fXMaxRaw > above.tokens[k + 1]->fXMin))
+                            hits += 2;
+                    }
+                    if (hits != 1) {
+                        join = false;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!join) {
+            open = i;
+            continue;
+        }
+        // The row's pieces join the cells above them; in a ruled table the
+        // others take their places in the row above.
+        std::vector<Token*> taken;
+        for (Token* b : row.tokens) {
+            Token* into = nullptr;
+            for (Token* a : above.tokens)
+                if (Overlap(a, b)) {
+                    into = a;
+                    break;
+                }
+            if (into) {
+                const bool sameLine = std::find(taken.begin(), taken.end(), into) != taken.end();
+                AppendLine(into, b, !sameLine);
+                taken.push_back(into);
+                b->bActive = false;
+                b->bEmpty = true;
+                joined = true;
+                continue;
+            }
+            // A cell of its own in the row above, in column order.
+            Unlink(b);
+            Token* at = above.tokens.front();
+            for (Token* a : above.tokens)
+                if (a->iColumn < b->iColumn)
+                    at = a;
+            if (at == above.tokens.front() && at->iColumn > b->iColumn) {
+                // Before the row's first cell.
+                b->pPrev = at->pPrev;
+                b->pNext = at;
+                if (at->pPrev)
+                    at->pPrev->pNext = b;
+                at->pPrev = b;
+                above.tokens.insert(above.tokens.begin(), b);
+            } else {
+                InsertAfter(at, b);
+                above.tokens.insert(std::find(above.tokens.begin(), above.tokens.end(), at) + 1, b);
+            }
+            b->iRow = above.number;
+            b->iRowY = above.tokens.front()->iRowY;
+        }
+        above.bottom = std::max(above.bottom, row.bottom);
+        above.lineTop = row.lineTop;
+        row.absorbed = true;
+    }
+    if (!joined && std::none_of(rows.begin(), rows.end(), [](const ChainRow& r) { return r.absorbed; }))
+        return false;
+    // The rows below a joined one move up.
+    int gone = 0;
+    std::vector<std::pair<int, int>> shift; // from row number on, the rows gone
+    for (const ChainRow& row : rows) {
+        if (row.absorbed)
+            ++gone;
+        else
+            shift.emplace_back(row.number, gone);
+    }
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsText(t) || t->iRow < 1)
+            continue;
+        int by = 0;
+        for (const auto& s : shift)
+            if (s.first <= t->iRow)
+                by = s.second;
+        t->iRow -= by;
+    }
+    return joined;
 }
 
 } // namespace VUD

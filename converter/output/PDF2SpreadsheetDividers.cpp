@@ -80,6 +80,7 @@ void Discard(Token* t)
     t->sText.clear();
     t->vCharX.clear();
     t->vFontIds.clear();
+    t->vCharInk.clear();
     t->bActive = false;
     t->bEmpty = true;
 }

@@ -349,41 +349,13 @@ TEST_F(ChoiceFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
             const double pageHeight = std::round(pImage.height / scale);
             for (const DAL::FormField::Ptr& field : Fields()) {
                 const DAL::RectangleDoubles r = field->GetCoordinates();
-                const unsigned x0 = unsigned(std::lround(std::min(r.x1, r.x2) * scale));
-                const unsigned y0 = unsigned(std::lround((pageHeight - std::max(r.y1, r.y2)) * scale));
-                const unsigned w = unsigned(std::lround(std::fabs(r.x2 - r.x1) * scale));
-                const unsigned h = unsigned(std::lround(std::fabs(r.y2 - r.y1) * scale));
-                // The outermost pixels hold half of a frame stroked on the
-                // box edge, which each renderer puts on the grid its own way.
-                const unsigned inset = unsigned(std::ceil(scale));
-                const auto crop = [&](const Image& image, unsigned left, unsigned top) {
-                    Image out;
-                    out.width = w - 2 * inset, out.height = h - 2 * inset, out.channels = 3;
-                    for (unsigned y = inset; y + inset < h; ++y)
-                        for (unsigned x = inset; x + inset < w; ++x)
-                            for (unsigned c = 0; c < 3; ++c)
-                                out.pixels.push_back(image.At(left + x, top + y, c));
-                    return out;
-                };
-                Image ours;
-                ours.width = w, ours.height = h, ours.channels = 3;
-                ours.pixels.assign(std::size_t(w) * h * 3, 0);
-                DAL::Rendering::PixArray pixels(ours.pixels.data(), w, h, DAL::CM_RGB, DAL::CS_SRGB, {1, 1, 1});
-                field->Render(DAL::FormField::AppearanceNormal, pixels, 0, std::fabs(r.x2 - r.x1), 0,
-                              std::fabs(r.y2 - r.y1), 0, DAL::Rendering::RenderingOptions());
-                ours = crop(ours, 0, 0);
-                // Region limit: 0.1% of the rectangle or 16 pixels; the
-                // share of differing pixels 1% (glyph edges alone differ by
-                // more than 0.5% between the two references in a small box).
-                const double area = double(w - 2 * inset) * (h - 2 * inset);
-                const double region = std::max(0.001, 16.0 / area), share = std::max(0.01, 16.0 / area);
-                const Image p = crop(pImage, x0, y0), m = crop(mImage, x0, y0);
+                const WidgetImages images = CropWidget(*field, scale, pageHeight, pImage, mImage);
+                const Image &ours = images.ours, &p = images.poppler, &m = images.mupdf;
+                const double region = images.region, share = images.share;
                 const std::string name = Utf8(NameOf(*field));
                 // The two convert CMYK to RGB differently: there only Render
                 // is compared, with the nearer of the two.
-                const bool cmyk = field->GetWidgetDictionary()->m_MK.IsEmpty()
-                                      ? false
-                                      : field->GetWidgetDictionary()->m_MK->m_BG.size() == 4;
+                const bool cmyk = images.cmyk;
                 if (!cmyk) {
                     const auto pm = CompareImages(p, m, 48, share, region);
                     EXPECT_TRUE(pm.agrees) << "pdftoppm/mutool, " << name << ": " << pm.Describe();

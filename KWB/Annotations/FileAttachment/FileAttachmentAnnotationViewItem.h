@@ -10,12 +10,11 @@
 // file to a path the user picks and shows the error when it could not be
 // written. The item never writes to its model. GUI thread only.
 
+#include "KWB/Annotations/FileAttachment/FileAttachIconImageGenerator.h"
 #include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
-#include "KWB/Annotations/FileAttachment/IconAnnotationItemSupport.h"
+#include "KWB/Annotations/FileAttachment/IconAnnotationViewItem.h"
 #include "KWB/Annotations/FileAttachment/InDialogFileAttachAnnotationProperties.h"
-#include "KWB/Annotations/MarkupAnnotationViewItem.h"
 
-#include <QPixmap>
 #include <QPointF>
 
 class QAction;
@@ -31,7 +30,11 @@ public:
     using IconAnnotationPreview::IconAnnotationPreview;
 };
 
-class FileAttachmentAnnotationViewItem : public MarkupAnnotationViewItem {
+using FileAttachmentIconItem =
+    Annotations::IconAnnotationViewItem<FileAttachmentAnnotationViewItem, FileAttachmentAnnotation,
+                                        FileAttachmentAnnotationPrediction, FileAttachIconImageGenerator>;
+
+class FileAttachmentAnnotationViewItem : public FileAttachmentIconItem {
     Q_OBJECT
 public:
     FileAttachmentAnnotationViewItem(std::shared_ptr<FileAttachmentAnnotation> annotation,
@@ -39,24 +42,15 @@ public:
     ~FileAttachmentAnnotationViewItem() override;
 
     std::shared_ptr<FileAttachmentAnnotation> GetFileAttachmentAnnotation() const { return m_annotation; }
-    Annotations::FILE_ATTACHMENT_ICON GetIconType() const { return m_icon; }
-    QPixmap GetIconPicture() const { return m_pixmap; }
-    FileAttachmentAnnotationPrediction* GetPreview() const { return m_preview; }
     // Builds the context menu when it has not been built yet.
     QAction* GetExportAction() const;
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    QRectF boundingRect() const override;
-    void ShowModelAppearance() override;
 
 public slots:
     void ShowPropertiesDialog() override;
-    void SetBorderRect(QRectF rectInUserSpace) override;
-    void SetIcon(KWB::Annotations::FILE_ATTACHMENT_ICON icon);
-    void SetColor(QColor color) override;
-    void SetOpacity(double opacity) override;
+    void SetIcon(KWB::Annotations::FILE_ATTACHMENT_ICON icon) { ShowIcon(icon); }
     void ShowExportAttachmentDialog();
-    void UpdateTotalRotation() override;
 
 signals:
     void InDialogPropertiesChanged(KWB::FileAttachmentAnnotationViewItem* invoker,
@@ -70,14 +64,8 @@ protected:
     void ExtendContextMenu(Menu& menu) override;
 
 private:
-    void RegenerateIcon();
-
     QPointF m_pressPosition;
-    Annotations::FILE_ATTACHMENT_ICON m_icon = Annotations::FILE_ATTACHMENT_ICON_PUSH_PIN;
-    QPixmap m_pixmap;
     QAction* m_exportAction = nullptr;
-    std::shared_ptr<FileAttachmentAnnotation> m_annotation;
-    FileAttachmentAnnotationPrediction* m_preview = nullptr;
 };
 
 } // namespace KWB

@@ -9,12 +9,10 @@
 // accepted one becomes InDialogPropertiesChanged. The item never writes to
 // its model. GUI thread only.
 
-#include "KWB/Annotations/FileAttachment/IconAnnotationItemSupport.h"
-#include "KWB/Annotations/MarkupAnnotationViewItem.h"
+#include "KWB/Annotations/FileAttachment/IconAnnotationViewItem.h"
 #include "KWB/Annotations/Sound/InDialogSoundAnnotationProperties.h"
 #include "KWB/Annotations/Sound/SoundAnnotation.h"
-
-#include <QPixmap>
+#include "KWB/Annotations/Sound/SoundAnnotationIconImageGenerator.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -27,7 +25,10 @@ public:
     using IconAnnotationPreview::IconAnnotationPreview;
 };
 
-class SoundAnnotationViewItem : public MarkupAnnotationViewItem {
+using SoundIconItem = Annotations::IconAnnotationViewItem<SoundAnnotationViewItem, SoundAnnotation,
+                                                          SoundAnnotationPrediciton, SoundAnnotationIconImageGenerator>;
+
+class SoundAnnotationViewItem : public SoundIconItem {
     Q_OBJECT
 public:
     SoundAnnotationViewItem(std::shared_ptr<SoundAnnotation> annotation, MainDocViewPageItem* pageItem,
@@ -35,24 +36,15 @@ public:
     ~SoundAnnotationViewItem() override;
 
     std::shared_ptr<SoundAnnotation> GetSoundAnnotation() const { return m_annotation; }
-    Annotations::SOUND_ANNOTATION_ICON GetIconType() const { return m_icon; }
-    QPixmap GetIconPicture() const { return m_pixmap; }
-    SoundAnnotationPrediciton* GetPreview() const { return m_preview; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    QRectF boundingRect() const override;
-    void ShowModelAppearance() override;
     // Exports the sound and asks the desktop to play it; false when nothing
     // was handed over.
     bool PlaySound();
 
 public slots:
     void ShowPropertiesDialog() override;
-    void SetBorderRect(QRectF rectInUserSpace) override;
-    void SetColor(QColor color) override;
-    void SetOpacity(double opacity) override;
-    void SetIcon(KWB::Annotations::SOUND_ANNOTATION_ICON icon);
-    void UpdateTotalRotation() override;
+    void SetIcon(KWB::Annotations::SOUND_ANNOTATION_ICON icon) { ShowIcon(icon); }
 
 signals:
     void InDialogPropertiesChanged(KWB::SoundAnnotationViewItem* invoker,
@@ -60,18 +52,9 @@ signals:
                                    KWB::InDialogSoundAnnotationProperties after);
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
-
-private:
-    void RegenerateIcon();
-
-    Annotations::SOUND_ANNOTATION_ICON m_icon = Annotations::SOUND_ANNOTATION_ICON_NONE;
-    QPixmap m_pixmap;
-    std::shared_ptr<SoundAnnotation> m_annotation;
-    SoundAnnotationPrediciton* m_preview = nullptr;
 };
 
 } // namespace KWB

@@ -372,6 +372,14 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
                                   iZOrder, angle);
+        // Of a glyph the clip cuts, the page shows only the part inside:
+        // that part belongs to the cell the clip bounds, not the cell
+        // beside it that the rest of the glyph would reach into.
+        if (clipping && bClipIsRect && angle == 0 && (left < aClipRect[0] || right > aClipRect[2])) {
+            const double inkLeft = std::max(left, aClipRect[0]);
+            const double inkRight = std::max(inkLeft, std::min(right, aClipRect[2]));
+            pGlyphSorter->SetLastGlyphInk(static_cast<float>(inkLeft), static_cast<float>(inkRight));
+        }
         CountGlyphAngle(unit, angle);
         if (bActualTextActive) {
             oActualTextEnd.bValid = true;

@@ -2,6 +2,7 @@
 // commands with their save panels and replace questions answered as a user
 // does, the progress dialog over the view, the end handlers, the names the
 // controller settles, and the choice dialog.
+#include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
@@ -40,41 +41,6 @@ namespace {
 using KWB::ConversionController;
 using KWB::ConversionParams;
 using namespace KWB::OptionsDialogTest;
-
-QStringList Entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Records the files the program asks the desktop to open.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    UrlSink() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~UrlSink() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void Open(const QUrl& url) { opened << url.toLocalFile(); }
-};
-
-// Answers every replace question with `answer` and keeps the texts.
-class Questions {
-public:
-    explicit Questions(int answer)
-        : m_watch(
-              [this, answer](KWB::QuestionMessageDialog* box) {
-                  texts << box->GetMessageLabel()->text();
-                  (answer == KWB::KWBYes ? box->GetYesButton() : box->GetNoButton())->click();
-                  return true;
-              },
-              0)
-    {
-    }
-    QStringList texts;
-
-private:
-    ModalWatch<KWB::QuestionMessageDialog> m_watch;
-};
 
 // With CORVANTA_SCREENSHOTS set to a folder, shown dialogs are saved there
 // for review by eye (tests/kwb/Conversion/screenshots.sh).
@@ -158,7 +124,7 @@ TEST_F(ConversionControllerTest, WordReplacesTheChosenFileAfterSuccessAndOpensIt
     ASSERT_TRUE(WriteFile(out, "known bytes"));
     KWB::ConversionOptions::GetInstance()->SetMSWordFormat(KWB::MSWordFormat2007);
     KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(true);
-    UrlSink urls;
+    OpenedFiles urls;
     Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
     Questions questions(KWB::KWBYes);
 
@@ -572,4 +538,3 @@ TEST_F(ConversionControllerTest, WordSettingsDecideTheJob)
 } // namespace KWBTest
 } // namespace Corvanta
 
-#include "ConversionControllerTest.moc"

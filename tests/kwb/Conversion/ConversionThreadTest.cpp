@@ -2,6 +2,7 @@
 // jobs on a real document, files at the user's names that stay as they were
 // on a cancel, an error or a killed process, and kwbconvert, the command-line
 // form of the menu road.
+#include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
 
 #include "KWB/Conversion/AsyncDocumentConverter.h"
@@ -42,11 +43,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // Every entry of the folder, hidden ones included.
-QStringList Entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 enum class Outcome { None, Finished, Error, Cancelled };
 
 // Runs the job on the document's thread; the outcome signal's job must be

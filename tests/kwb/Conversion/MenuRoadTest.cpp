@@ -4,6 +4,7 @@
 // action is triggered with its dialogs and save panel answered as a user
 // answers them. Every output is read back by an independent reader; the
 // page-file questions and an engine error are shown on the same road.
+#include "kwb/Conversion/ConversionAnswers.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Conversion/OutputReaders.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
@@ -41,41 +42,6 @@ using namespace KWB::OptionsDialogTest;
 const QStringList kReportWords{QStringLiteral("Quarterly"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
                                QStringLiteral("R1C1"), QStringLiteral("R4C3")};
 const QStringList kTableWords{QStringLiteral("R1C1"), QStringLiteral("R2C2"), QStringLiteral("R4C3")};
-
-QStringList Entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The files the program asks the desktop to open.
-class OpenedFiles : public QObject {
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void Open(const QUrl& url) { opened << url.toLocalFile(); }
-};
-
-// Answers every replace question with `answer`, keeping the texts.
-class Questions {
-public:
-    explicit Questions(int answer)
-        : m_watch(
-              [this, answer](KWB::QuestionMessageDialog* box) {
-                  texts << box->GetMessageLabel()->text();
-                  (answer == KWB::KWBYes ? box->GetYesButton() : box->GetNoButton())->click();
-                  return true;
-              },
-              0)
-    {
-    }
-    QStringList texts;
-
-private:
-    ModalWatch<KWB::QuestionMessageDialog> m_watch;
-};
 
 // Presses cell `index` (in the dialog's order) of the next choice dialog.
 class Choice {
@@ -789,4 +755,3 @@ TEST_F(MenuRoad, ClosingWhileConvertingCancelsAndKeepsEveryFile)
 } // namespace KWBTest
 } // namespace Corvanta
 
-#include "MenuRoadTest.moc"

@@ -2,6 +2,7 @@
 // staged commit that replaces only the names agreed to and never the
 // document itself, the staging folders' locks and the removal of stale ones,
 // and names whose bytes would not survive a trip through QString.
+#include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
 
 #include "KWB/Conversion/ConversionOutputs.h"
@@ -42,11 +43,6 @@ bool Write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QStringList Entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QStringList Staging(const QString& dir)

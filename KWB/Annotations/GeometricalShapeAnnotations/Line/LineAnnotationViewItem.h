@@ -36,10 +36,6 @@ public:
                            QGraphicsItem* parent);
     ~LineAnnotationViewItem() override;
 
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
     // Within the sensitivity of an end point (item coordinates).
     bool AreaUnderCursor(double x, double y) const;
     // 0 the first end point, 1 the second, 2 neither.
@@ -48,16 +44,14 @@ public:
     // without a leader-line length or for coinciding end points.
     QVector<QLineF> CalculateLeaderLines() const;
     // The line and its endings grown by the pen thickness.
-    QRectF CalculateLineBoundinRect() const;
-    void UpdateShape();
+    QRectF CalculateLineBoundinRect() const { return ShapeBox(); }
+    void UpdateShape() override;
     void UpdateBorderRect();
 
     QLineF GetLine() const { return m_line; }
     QVector<QLineF> GetLeaderLines() const { return m_leaderLines; }
-    QVector<QPointF> GetStartEndingPoints() const { return m_startPoints; }
-    QVector<QPointF> GetEndEndingPoints() const { return m_endPoints; }
-    QRectF GetLineRect() const { return m_lineRect; }
-    QRectF GetOuterRect() const { return m_outerRect; }
+    QRectF GetLineRect() const { return GetShapeRect(); }
+    QRectF GetOuterRect() const { return GetShapeOuterRect(); }
     LineAnnotationPrediction* GetPrediction() const { return m_prediction; }
 
 signals:
@@ -67,32 +61,22 @@ signals:
 
 public slots:
     void ShowPropertiesDialog() override;
-    void SetPenThickness(double width) override;
     void SetLineCoordinates(QPointF firstEndInUserSpace, QPointF secondEndInUserSpace);
-    void SetBorderRect(QRectF rectInUserSpace) override;
 
 protected:
-    void EndingsChanged() override;
-    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    QVector<QPointF> ShapeVertices() const override { return {m_line.p1(), m_line.p2()}; }
+    void PaintBody(QPainter& painter) const override;
+    void DragPreviewVertex(unsigned int index, const QPointF& d) override;
+    QVector<QPointF> PreviewVertices() const override;
+    void ResetPreview() override;
+    void VerticesDragged(const QVector<QPointF>& now) override;
 
 private:
-    void ComputeEndings();
-    void RenewLineRect();
     void ShowModelValues();
 
-    bool m_endPointPress = false;
-    QVector<QPointF> m_startPoints;
-    QVector<QPointF> m_endPoints;
     QLineF m_line;
     QVector<QLineF> m_leaderLines;
-    unsigned int m_pressedEnd = 2;
-    QPainterPath m_shape;
     std::shared_ptr<LineAnnotation> m_model;
-    QRectF m_lineRect;
-    QRectF m_outerRect;
     LineAnnotationPrediction* m_prediction = nullptr;
 };
 

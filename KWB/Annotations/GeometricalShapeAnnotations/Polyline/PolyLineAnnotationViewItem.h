@@ -33,25 +33,19 @@ public:
                                QGraphicsItem* parent);
     ~PolyLineAnnotationViewItem() override;
 
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
     // 3 within the sensitivity of a vertex, else 2.
     int AreaUnderCursor(double x, double y) const;
     // The first vertex within the sensitivity, else the vertex count.
     unsigned int PointIndex(double x, double y) const;
-    void UpdateShape();
+    void UpdateShape() override;
     // The vertices and endings grown by the pen thickness.
-    QRectF CalculatePolylineBoundingRect() const;
+    QRectF CalculatePolylineBoundingRect() const { return ShapeBox(); }
     void UpdateBorderRect();
     void TranslatePointLocaly(unsigned int index, double dx, double dy);
     void TranslatePointLocaly(unsigned int index, QPointF d);
 
     QVector<QPointF> GetVertices() const { return m_vertices; }
-    QVector<QPointF> GetStartEndingPoints() const { return m_startPoints; }
-    QVector<QPointF> GetEndEndingPoints() const { return m_endPoints; }
-    QRectF GetPolylineRect() const { return m_polylineRect; }
+    QRectF GetPolylineRect() const { return GetShapeRect(); }
     PolyLineAnnotationPrediction* GetPrediction() const { return m_prediction; }
 
 signals:
@@ -62,33 +56,25 @@ signals:
 
 public slots:
     void ShowPropertiesDialog() override;
-    void SetPenThickness(double width) override;
     void SetPolyLinePoints(QVector<QPointF> lineInUserSpace);
-    void SetBorderRect(QRectF rectInUserSpace) override;
 
 protected:
-    void EndingsChanged() override;
-    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    QVector<QPointF> ShapeVertices() const override { return m_vertices; }
+    void PaintBody(QPainter& painter) const override;
+    void DragPreviewVertex(unsigned int index, const QPointF& d) override;
+    QVector<QPointF> PreviewVertices() const override;
+    void ResetPreview() override;
+    void VerticesDragged(const QVector<QPointF>& now) override;
+    // The ending paths as well.
+    void ComputeEndings() override;
 
 private:
-    void ComputeEndings();
-    void RenewPolylineRect();
     void ShowModelValues();
 
-    int m_pressArea = 2;
-    unsigned int m_pressedVertex = 0;
     QVector<QPointF> m_vertices;
-    QVector<QPointF> m_startPoints;
-    QVector<QPointF> m_endPoints;
     QPainterPath m_startPath;
     QPainterPath m_endPath;
-    QPainterPath m_shape;
     std::shared_ptr<PolyLineAnnotation> m_model;
-    QRectF m_polylineRect;
-    QRectF m_outerRect;
     PolyLineAnnotationPrediction* m_prediction = nullptr;
 };
 

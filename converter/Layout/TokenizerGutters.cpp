@@ -1,0 +1,638 @@
+// Table columns that an empty gutter separates. The glyph assembly joins a
+// glyph to the word before it when the gap between them is small against
+// the font, which in a table with narrow gutters glues neighbouring cells
+// together ("100234 XYZ", "$13-Sep-11"), and the column clusters may give a
+// header and the cells of another column one column. Here the rows of a
+// page are looked at together: a vertical band that no glyph covers down
+// several rows is a gutter between two columns when the gaps it passes are
+// no word spaces of the text around them. Every word that runs across it is
+// cut there, whatever the band's width against the font (SplitTokensAtGutters),
+// and no column of a table reaches across one (SeparateColumnsAtGutters).
+// Only what the page shows counts: a glyph the clip cuts covers only its
+// visible part (Token::CharInk).
+//
+// A gap that the operator drawing both sides fills with space glyphs is a
+// word space of one run of text, and so is the gap after a currency sign
+// that starts an amount: neither is ever cut. A vertical rule across a gap
+// cuts it; the words of a cell that vertical rules enclose stay together,
+// since the rules say what the cells are. In running text a band may stay
+// free down a few lines by chance (a river), but there every gap it passes
+// is as wide as the other word spaces of its line.
+
+#include "converter/Error.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+#include "converter/Util/NumberRecognition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct Span {
+    float left;
+    float right;
+};
+
+// One character of a token as the gutter search sees it.
+struct InkChar {
+    float left;
+    float right;
+    std::int32_t zOrder;
+    bool blank;
+};
+
+InkChar InkAt(const Token& t, std::size_t k)
+{
+    const bool blank = IsSpace(t.sText[k]);
+    if (t.HasInk()) {
+        const Token::CharInk& ink = t.vCharInk[k];
+        return {ink.fLeft, ink.fRight, ink.iZOrder, blank};
+    }
+    // Without ink a character reaches to the next one, the last to the
+    // token's right edge.
+    const float right = k + 1 < t.vCharX.size() ? t.vCharX[k + 1] : t.fXMaxRaw;
+    return {t.vCharX[k], std::max(t.vCharX[k], right), -1, blank};
+}
+
+// A gap inside a token between two characters that are no blanks: the
+// index of the character after it and the band between their inks.
+struct Gap {
+    std::size_t next;
+    Span band;
+    // Both sides drawn by one operator.
+    bool sameOperator;
+    // A figure stands next to the gap, on either side.
+    bool figure;
+    // One run of text: never a gutter.
+    bool oneRun;
+};
+
+// A text row of the page: its tokens and the merged extents of the ink of
+// their characters, left to right.
+struct Row {
+    double y = 0.0;
+    double size = 0.0;
+    std::vector<Token*> tokens;
+    std::vector<Span> ink;
+    // The gaps between the characters inside its tokens.
+    std::vector<Gap> gaps;
+};
+
+// The widest gap of `row`'s ink (unbounded sides at infinity) that leaves
+// part of `band` free; false when its ink covers all of the band.
+bool FreeWithin(const Row& row, const Span& band, Span& free)
+{
+    bool found = false;
+    float widest = 0.0f;
+    const auto consider = [&](float left, float right) {
+        const float part = std::min(right, band.right) - std::max(left, band.left);
+        if (part > widest) {
+            widest = part;
+            free = {left, right};
+            found = true;
+        }
+    };
+    float left = -kInfinity;
+    for (const Span& s : row.ink) {
+        if (s.right <= band.left) {
+            left = s.right;
+            continue;
+        }
+        consider(left, s.left);
+        if (s.left >= band.right)
+            return found;
+        left = s.right;
+    }
+    consider(left, kInfinity);
+    return found;
+}
+
+// The word of `text` that starts at index k (up to the next blank).
+std::u16string WordAt(const std::u16string& text, std::size_t k)
+{
+    std::size_t end = k;
+    while (end < text.size() && !IsSpace(text[end]))
+        ++end;
+    return text.substr(k, end - k);
+}
+
+// The blanks right before index k of `text`.
+std::size_t CountBlanksBefore(const std::u16string& text, std::size_t k)
+{
+    std::size_t n = 0;
+    while (k > n && IsSpace(text[k - 1 - n]))
+        ++n;
+    return n;
+}
+
+std::vector<Gap> GapsOf(const Token& t)
+{
+    std::vector<Gap> gaps;
+    const std::size_t n = t.sText.size();
+    if (n < 2 || t.vCharX.size() != n)
+        return gaps;
+    bool have = false;
+    InkChar last{};
+    std::size_t before = 0; // characters that are no blanks, before k
+    char16_t lastChar = 0;  // the last of them
+    float spaces = 0.0f;    // the width the drawn blanks since then cover
+    for (std::size_t k = 0; k < n; ++k) {
+        const InkChar c = InkAt(t, k);
+        if (c.blank) {
+            if (have && c.zOrder >= 0 && c.zOrder == last.zOrder)
+                spaces += std::max(0.0f, c.right - c.left);
+            continue;
+        }
+        if (have && c.left > last.right) {
+            const bool sameOperator = last.zOrder >= 0 && last.zOrder == c.zOrder;
+            // Space glyphs that the operator drawing both sides drew across
+            // the gap: a word space of that run of text.
+            bool oneRun = sameOperator && spaces >= 0.6f * (c.left - last.right);
+            // A currency sign at the start of an amount, however far the
+            // amount stands from it (an accounting format puts the sign at
+            // the cell's left edge): one run too.
+            const char16_t ch = t.sText[k];
+            if (before == 1 && IsCurrencySymbol(t.sText[k - 1 - CountBlanksBefore(t.sText, k)]) &&
+                IsAnyKindOfNumber(WordAt(t.sText, k), false, 0, false))
+                oneRun = true;
+            const auto isFigure = [](char16_t x) { return x >= u'0' && x <= u'9'; };
+            gaps.push_back({k, {last.right, c.left}, sameOperator, isFigure(ch) || isFigure(lastChar), oneRun});
+        }
+        ++before;
+        spaces = 0.0f;
+        lastChar = t.sText[k];
+        if (!have || c.right > last.right || c.zOrder != last.zOrder) {
+            const float right = have ? std::max(last.right, c.right) : c.right;
+            last = c;
+            last.right = right;
+        }
+        have = true;
+    }
+    return gaps;
+}
+
+// Whether the characters of t before index `next` are one list marker (a
+// bullet or a dash, not a currency sign, or a short number or letter closed by "." or ")"): the
+// marker and the text after it are one item of a list, not two cells.
+bool ListMarkerBefore(const Token& t, std::size_t next)
+{
+    std::size_t end = next;
+    while (end > 0 && IsSpace(t.sText[end - 1]))
+        --end;
+    std::size_t start = 0;
+    while (start < end && IsSpace(t.sText[start]))
+        ++start;
+    if (start >= end)
+        return false;
+    for (std::size_t k = start; k < end; ++k)
+        if (IsSpace(t.sText[k]))
+            return false;
+    const std::u16string word = t.sText.substr(start, end - start);
+    const auto alnum = [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (word.size() == 1)
+        return !alnum(word[0]) && !IsCurrencySymbol(word[0]);
+    const char16_t close = word.back();
+    if (word.size() > 5 || (close != u'.' && close != u')'))
+        return false;
+    const std::size_t from = word.front() == u'(' ? 1 : 0;
+    for (std::size_t k = from; k + 1 < word.size(); ++k)
+        if (!alnum(word[k]))
+            return false;
+    return word.size() > from + 1;
+}
+
+// Where the page's vertical rules stand against a gap of token t: one
+// crossing the gap (at the token's middle height, its edges a little
+// widened) cuts the token there, a rule on each side of it and none between
+// enclose the gap in one ruled cell, and otherwise the rules say nothing.
+enum class Rules { None, Cross, Enclose };
+
+Rules RulesAt(const Page* page, const Token& t, const Span& gap)
+{
+    if (!page)
+        return Rules::None;
+    const std::size_t count =
+        std::min(page->VGVertLines.size(), static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)));
+    const double middle = 0.5 * (static_cast<double>(t.fYBottom) + t.fYTop);
+    bool left = false, right = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const VGVertLine& line = page->VGVertLines[i];
+        if (line.Y1 > middle || middle > line.Y2)
+            continue;
+        if (line.X >= gap.left - 0.5 && line.X <= gap.right + 0.5)
+            return Rules::Cross;
+        if (line.X < gap.left)
+            left = true;
+        else
+            right = true;
+    }
+    return left && right ? Rules::Enclose : Rules::None;
+}
+
+// What one row with text on both sides of a band tells: where the text
+// left of the band ends and where the text right of it starts, and whether
+// the gap the band passes is no word space of the row.
+struct Side {
+    Span free;
+    bool unlikeSpaces;
+};
+
+// Whether the gap `free` of `row` differs from the row's word spaces. The
+// word spaces are the other gaps inside its tokens at least `least` wide
+// (narrower ones are kerning): those between characters of one operator,
+// whose middle width stands for them, or, where every gap lies between
+// operators (a page drawn word by word), all of them when they are alike
+// and few of them stand by figures, as in running text. A row without such
+// gaps, with gaps of many widths or among many figures (a table row of
+// equal gutters), or with the band between two tokens, tells nothing
+// against a gutter.
+bool UnlikeWordSpaces(const Row& row, const Span& free, float least)
+{
+    std::vector<float> same, other;
+    std::size_t figures = 0;
+    bool inside = false;
+    for (const Gap& g : row.gaps) {
+        const float width = g.band.right - g.band.left;
+        if (width < least)
+            continue;
+        if (g.band.left >= free.left - 0.01f && g.band.right <= free.right + 0.01f) {
+            inside = true;
+            continue;
+        }
+        (g.sameOperator ? same : other).push_back(width);
+        if (!g.sameOperator && g.figure)
+            ++figures;
+    }
+    const auto middle = [](std::vector<float>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    if (!inside)
+        return true;
+    float typical = 0.0f;
+    if (!same.empty()) {
+        typical = middle(same);
+    } else if (other.size() >= 2 && 4 * figures < other.size()) {
+        typical = middle(other);
+        const auto range = std::minmax_element(other.begin(), other.end());
+        if (*range.second - *range.first > 0.15f * typical)
+            return true;
+    } else {
+        return true;
+    }
+    const float width = free.right - free.left;
+    return std::fabs(width - typical) > std::max(0.15f, 0.06f * typical);
+}
+
+// Whether the rows beside a band make it a gutter between columns: text on
+// both sides in two rows or more, the gaps unlike the word spaces of their
+// rows in at least half of them, and, over two rows only, the text of one
+// side aligned on the band (a column of left-aligned cells starts at one x,
+// a column of right-aligned cells ends at one).
+bool IsGutter(const std::vector<Side>& sides, float tolerance)
+{
+    if (sides.size() < 2)
+        return false;
+    std::size_t unlike = 0;
+    for (const Side& s : sides)
+        if (s.unlikeSpaces)
+            ++unlike;
+    if (2 * unlike < sides.size())
+        return false;
+    if (sides.size() > 2)
+        return true;
+    return std::fabs(sides[0].free.left - sides[1].free.left) <= tolerance ||
+           std::fabs(sides[0].free.right - sides[1].free.right) <= tolerance;
+}
+
+} // namespace
+
+bool Tokenizer::SplitTokensAtGutters()
+{
+    if (!pLineSorter || bPlainTextSource || pLineSorter->uCount < 2)
+        return false;
+    LineSorter::Index index(*pLineSorter);
+    std::vector<Row> rows(index.Size());
+    for (Token* t = pFirst; t; t = t->pNext) {
+        if (t->iType != Token::Text || !t->bActive || t->sText.empty())
+            continue;
+        const int i = index.Closest(static_cast<int>(t->fYBottom), false);
+        if (i < 0 || static_cast<std::size_t>(i) >= rows.size())
+            continue;
+        Row& row = rows[static_cast<std::size_t>(i)];
+        if (t->iRotation != 0 || t->bFromPlainText) {
+            // Turned or plain text: its box covers the row, and it is never
+            // cut.
+            row.ink.push_back({std::min(t->fXMin, t->fXMax), std::max(t->fXMin, t->fXMax)});
+            continue;
+        }
+        row.tokens.push_back(t);
+        row.size = std::max(row.size, t->dFontSize);
+        for (const Gap& gap : GapsOf(*t))
+            row.gaps.push_back(gap);
+        for (std::size_t k = 0; k < t->sText.size() && k < t->vCharX.size(); ++k) {
+            const InkChar c = InkAt(*t, k);
+            if (!c.blank && c.right > c.left)
+                row.ink.push_back({c.left, c.right});
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        row.y = pLineSorter->GetLineYPos(static_cast<int>(i));
+        std::sort(row.ink.begin(), row.ink.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+        std::vector<Span> merged;
+        for (const Span& s : row.ink) {
+            if (!merged.empty() && s.left <= merged.back().right)
+                merged.back().right = std::max(merged.back().right, s.right);
+            else
+                merged.push_back(s);
+        }
+        row.ink.swap(merged);
+    }
+
+    Page::Ptr page = pPage.lock();
+    // Where each token is cut: the left edges of the characters that start
+    // its parts.
+    std::map<Token*, std::set<std::size_t>> cuts;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (Token* t : rows[r].tokens) {
+            for (const Gap& gap : GapsOf(*t)) {
+                if (cuts.count(t) && cuts[t].count(gap.next))
+                    continue;
+                // Ruled tables are cut at every vertical rule, and a
+                // ruled cell is one cell whatever its gaps.
+                const Rules rules = RulesAt(page.get(), *t, gap.band);
+                if (rules == Rules::Cross)
+                    cuts[t].insert(gap.next);
+                if (rules != Rules::None || gap.oneRun)
+                    continue;
+                const double size = std::max(rows[r].size, t->dFontSize);
+                const float least = static_cast<float>(std::max(0.5, 0.07 * size));
+                if (gap.band.right - gap.band.left < least)
+                    continue;
+                // The band shrinks to what stays free in every row it
+                // passes, up and down, while the rows follow each other
+                // closely.
+                Span band = gap.band;
+                std::size_t top = r, bottom = r;
+                std::vector<Side> sides;
+                const auto extend = [&](std::size_t k, std::size_t from) {
+                    const Row& row = rows[k];
+                    if (row.ink.empty())
+                        return true;
+                    const double pitch = std::fabs(row.y - rows[from].y);
+                    if (pitch > 2.5 * std::max({row.size, rows[from].size, size}))
+                        return false;
+                    // The widest part of the band this row leaves free.
+                    Span free;
+                    if (!FreeWithin(row, band, free))
+                        return false;
+                    const Span narrowed{std::max(band.left, free.left), std::min(band.right, free.right)};
+                    if (narrowed.right - narrowed.left < least)
+                        return false;
+                    band = narrowed;
+                    if (free.left > -kInfinity && free.right < kInfinity)
+                        sides.push_back({free, UnlikeWordSpaces(row, free, least)});
+                    return true;
+                };
+                {
+                    Span free;
+                    FreeWithin(rows[r], band, free);
+                    sides.push_back({free, UnlikeWordSpaces(rows[r], free, least)});
+                }
+                std::size_t last = r;
+                while (top > 0 && extend(top - 1, last)) {
+                    --top;
+                    if (!rows[top].ink.empty())
+                        last = top;
+                }
+                last = r;
+                while (bottom + 1 < rows.size() && extend(bottom + 1, last)) {
+                    ++bottom;
+                    if (!rows[bottom].ink.empty())
+                        last = bottom;
+                }
+                if (!IsGutter(sides, static_cast<float>(std::max(0.75, 0.08 * size))))
+                    continue;
+                // Every word across the band, in every row it passes, is cut,
+                // unless the gap there is a word space like the others of
+                // its row: running text beside the table.
+                for (std::size_t k = top; k <= bottom; ++k) {
+                    Span free;
+                    if (!FreeWithin(rows[k], band, free) || !UnlikeWordSpaces(rows[k], free, least))
+                        continue;
+                    for (Token* u : rows[k].tokens) {
+                        for (const Gap& other : GapsOf(*u)) {
+                            if (other.oneRun || other.band.left > band.left + 0.01f ||
+                                other.band.right < band.right - 0.01f ||
+                                RulesAt(page.get(), *u, other.band) == Rules::Enclose ||
+                                ListMarkerBefore(*u, other.next))
+                                continue;
+                            cuts[u].insert(other.next);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    bool split = false;
+    for (auto& entry : cuts) {
+        Token* t = entry.first;
+        // From the right, so that each cut leaves the token's left part in
+        // place for the next one.
+        for (auto it = entry.second.rbegin(); it != entry.second.rend(); ++it) {
+            const std::size_t next = *it;
+            if (next == 0 || next >= t->sText.size())
+                continue;
+            const float at = t->vCharX[next];
+            std::size_t end = next;
+            while (end > 0 && IsSpace(t->sText[end - 1]))
+                --end;
+            if (end == 0)
+                continue;
+            const float inkRight = InkAt(*t, end - 1).right;
+            if (!bSplitToken(t, at - 0.01f, false))
+                continue;
+            split = true;
+            // The left part ends where its last glyph does.
+            while (t->sText.size() > 1 && IsSpace(t->sText.back()))
+                t->RemoveLastChar();
+            t->fXMax = t->fXMaxRaw = t->fXMaxClosed = std::max(t->fXMin, inkRight);
+        }
+    }
+    return split;
+}
+
+bool Tokenizer::bColumnsApart(const Token& left, const Token& right) const
+{
+    const float from = std::min(left.fXMaxRaw, right.fXMin);
+    const float to = std::max(left.fXMaxRaw, right.fXMin);
+    if (const Page::Ptr page = pPage.lock()) {
+        const Token& t = left;
+        const double middle = 0.5 * (static_cast<double>(t.fYBottom) + t.fYTop);
+        const std::size_t count =
+            std::min(page->VGVertLines.size(), static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)));
+        for (std::size_t i = 0; i < count; ++i) {
+            const VGVertLine& line = page->VGVertLines[i];
+            if (line.Y1 <= middle && middle <= line.Y2 && line.X >= from - 0.5 && line.X <= to + 0.5)
+                return true;
+        }
+    }
+    if (left.bInParagraph || right.bInParagraph || left.iBlock != right.iBlock)
+        return false;
+    const auto gutters = mTableGutters.find(left.iBlock);
+    if (gutters == mTableGutters.end())
+        return false;
+    for (const float x : gutters->second)
+        if (x >= from && x <= to)
+            return true;
+    return false;
+}
+
+void Tokenizer::SeparateColumnsAtGutters()
+{
+    mTableGutters.clear();
+    // The tokens of each table.
+    std::map<std::int32_t, std::vector<Token*>> tables;
+    for (Token* t = pFirst; t; t = t->pNext)
+        if (t->iType == Token::Text && t->bActive && !t->bInParagraph && !t->sText.empty() && t->iBlock >= 0)
+            tables[t->iBlock].push_back(t);
+    for (auto& entry : tables) {
+        std::vector<Token*>& tokens = entry.second;
+        if (tokens.size() < 4)
+            continue;
+        // The ink of the table; a table with turned or plain text keeps
+        // the clustered columns.
+        std::vector<Span> all;
+        double size = 0.0;
+        bool usable = true;
+        for (const Token* t : tokens) {
+            if (t->iRotation != 0 || t->bFromPlainText) {
+                usable = false;
+                break;
+            }
+            size = std::max(size, t->dFontSize);
+            for (std::size_t k = 0; k < t->sText.size() && k < t->vCharX.size(); ++k) {
+                const InkChar c = InkAt(*t, k);
+                if (!c.blank && c.right > c.left)
+                    all.push_back({c.left, c.right});
+            }
+        }
+        if (!usable)
+            continue;
+        // The bands no row covers.
+        std::sort(all.begin(), all.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+        const float least = static_cast<float>(std::max(0.5, 0.07 * size));
+        std::vector<float> gutters; // the middle of each band
+        float reach = -kInfinity;
+        for (const Span& s : all) {
+            if (reach > -kInfinity && s.left - reach >= least)
+                gutters.push_back(0.5f * (reach + s.left));
+            reach = std::max(reach, s.right);
+        }
+        // A gutter separates two columns only where cells stand on both
+        // sides of it in one row: of two neighbouring stretches between
+        // gutters, one holding a header and the other the cells under it
+        // (never in one row) are one column. The gutter with the fewest
+        // such rows goes while it has fewer than two.
+        const auto stretchOf = [&](const Token* t) {
+            const float middle = 0.5f * (t->fXMin + t->fXMaxRaw);
+            return static_cast<std::int32_t>(std::upper_bound(gutters.begin(), gutters.end(), middle) -
+                                             gutters.begin());
+        };
+        while (!gutters.empty()) {
+            std::vector<std::map<std::int32_t, int>> rowsOf(gutters.size() + 1);
+            for (const Token* t : tokens)
+                rowsOf[static_cast<std::size_t>(stretchOf(t))][t->iRow] = 1;
+            std::size_t weakest = 0;
+            std::size_t fewest = std::numeric_limits<std::size_t>::max();
+            for (std::size_t g = 0; g < gutters.size(); ++g) {
+                std::size_t both = 0;
+                for (const auto& r : rowsOf[g])
+                    both += rowsOf[g + 1].count(r.first);
+                if (both < fewest) {
+                    fewest = both;
+                    weakest = g;
+                }
+            }
+            if (fewest >= 2)
+                break;
+            gutters.erase(gutters.begin() + static_cast<std::ptrdiff_t>(weakest));
+        }
+        if (gutters.empty())
+            continue;
+        mTableGutters[entry.first] = gutters;
+
+        // The pieces of the clustered columns, by stretch.
+        using Key = std::pair<std::int32_t, std::int32_t>; // stretch, column
+        std::map<Key, std::set<std::int32_t>> pieces;
+        for (const Token* t : tokens)
+            pieces[{stretchOf(t), t->iColumn}].insert(t->iRow);
+        // Within a stretch, a piece joins the piece before it when no row
+        // holds both: a column the clusters split where no gutter separates
+        // it. Across stretches the pieces of one column stay apart: a
+        // gutter separates them.
+        std::map<Key, Key> group;
+        std::map<Key, std::set<std::int32_t>> groupRows;
+        Key open{-1, -1};
+        for (const auto& piece : pieces) {
+            const Key& k = piece.first;
+            bool joins = false;
+            if (open.first == k.first) {
+                joins = true;
+                for (const std::int32_t r : piece.second)
+                    if (groupRows[open].count(r)) {
+                        joins = false;
+                        break;
+                    }
+            }
+            if (!joins)
+                open = k;
+            group[k] = open;
+            groupRows[open].insert(piece.second.begin(), piece.second.end());
+        }
+        // Nothing changes unless a column is cut or two are joined.
+        std::map<std::int32_t, std::set<Key>> groupsOfColumn;
+        bool joined = false;
+        for (const auto& g : group) {
+            groupsOfColumn[g.first.second].insert(g.second);
+            joined = joined || g.first != g.second;
+        }
+        bool cut = false;
+        for (const auto& c : groupsOfColumn)
+            cut = cut || c.second.size() > 1;
+        if (!cut && !joined)
+            continue;
+        // Numbered left to right from the table's first column.
+        std::int32_t number = std::numeric_limits<std::int32_t>::max();
+        for (const Token* t : tokens)
+            number = std::min(number, t->iColumn);
+        std::map<Key, std::int32_t> numbers;
+        for (const auto& g : group)
+            numbers[g.second] = 0;
+        for (auto& n : numbers)
+            n.second = number++;
+        for (Token* t : tokens) {
+            t->iColumn = numbers[group[{stretchOf(t), t->iColumn}]];
+            if (t->iColumn >= static_cast<std::int32_t>(kGlyphSlots))
+                throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, t->iColumn);
+            iMaxColumn = std::max(iMaxColumn, t->iColumn);
+        }
+    }
+}
+
+} // namespace VUD
+} // namespace Corvanta
