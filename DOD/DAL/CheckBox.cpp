@@ -98,11 +98,6 @@ CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field,
 
 CheckBox::~CheckBox() = default;
 
-bool CheckBox::IsMerged() const
-{
-    return ButtonStates::IsMerged(m_Field, m_Widget);
-}
-
 Std::String CheckBox::GetOnStateName(FieldPtr widget)
 {
     if (widget.IsEmpty())
@@ -114,12 +109,6 @@ Std::String CheckBox::GetOnStateName(FieldPtr widget)
 void CheckBox::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
 {
     Widgets(field, out);
-}
-
-CheckBox::State CheckBox::GetState() const
-{
-    Validate();
-    return IsOn(*m_Core, m_Field, m_Widget, GetOnStateName(m_Widget)) ? StateChecked : StateUnchecked;
 }
 
 void CheckBox::SetState(State state)
@@ -145,43 +134,6 @@ void CheckBox::SetState(State state)
     m_Field->m_VArray = Field::A_V::Ptr();
 }
 
-CheckBox::State CheckBox::GetDefaultState() const
-{
-    Validate();
-    return IsDefaultOn(m_Field, [&] { return GetOnStateName(m_Widget); }) ? StateChecked : StateUnchecked;
-}
-
-void CheckBox::SetDefaultState(State state)
-{
-    Validate();
-    if (state != StateChecked && state != StateUnchecked)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
-    if (state == GetDefaultState())
-        return;
-    WriteDefault(m_Field, state == StateChecked, [&] { return GetOnStateName(m_Widget); });
-}
-
-void CheckBox::Reset()
-{
-    SetState(GetDefaultState());
-}
-
-std::size_t CheckBox::GetWidgetIndex() const
-{
-    return WidgetIndex(m_Field, m_Widget);
-}
-
-std::size_t CheckBox::GetNumberOfWidgets() const
-{
-    return WidgetCount(m_Field, m_Widget);
-}
-
-Util::U16String CheckBox::GetExportedValue() const
-{
-    Validate();
-    return ExportedValue(m_Field, m_Widget, [&] { return GetOnStateName(m_Widget); });
-}
-
 void CheckBox::SetExportedValue(const Util::U16String& value)
 {
     Validate();
@@ -194,12 +146,6 @@ void CheckBox::SetExportedValue(const Util::U16String& value)
     Widgets(m_Field, widgets);
     // (A widget without /AP keeps "Yes" as its on state.)
     RenameOnStates(*m_Core, m_Field, widgets, std::vector<Std::String>(widgets.size(), "0"));
-}
-
-void CheckBox::GetFieldsSameGroup(std::vector<Ptr>& out) const
-{
-    Validate();
-    OtherWidgets(m_Core, m_Page, m_Field, m_Widget, out);
 }
 
 bool CheckBox::GetFlag(Flag flag) const

@@ -9,6 +9,7 @@
 // first. Each widget of the field shows its own on state when that is the
 // field's value, and "Off" otherwise.
 
+#include "DOD/DAL/ButtonField.h"
 #include "DOD/DAL/FormField.h"
 
 #include <vector>
@@ -17,10 +18,13 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-class CheckBox : public FormField {
+// Its state, default state, reset, widget index and count, export value
+// and other widgets: ButtonField.h.
+class CheckBox : public FormField, public ButtonField<CheckBox> {
+    friend class ButtonField<CheckBox>;
+
 public:
     using Ptr = std::shared_ptr<CheckBox>;
-    enum State { StateChecked = 0, StateUnchecked = 1 };
 
     // A new field with one widget at `rect`, unchecked, on state "Yes".
     // ERR_WRONG_PARAM for a name holding a period.
@@ -33,25 +37,12 @@ public:
     CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~CheckBox() override;
 
-    State GetState() const;
     // ERR_WRONG_PARAM (extra: the value) for another value.
     void SetState(State state);
-    State GetDefaultState() const;
-    void SetDefaultState(State state);
-    void Reset();
 
-    // The field's /Opt entry of this widget, else the on-state name.
-    // ERR_PDF_STRUCTURE when /Opt does not have one entry per widget.
-    Util::U16String GetExportedValue() const;
     // Every widget exports `value`; their on states become "0" and what
     // named the old states (/AS, /V, /DV, a pending state) follows.
     void SetExportedValue(const Util::U16String& value);
-
-    // ERR_INCONSISTENCY for a merged field or a widget not among the kids.
-    std::size_t GetWidgetIndex() const;
-    std::size_t GetNumberOfWidgets() const;
-    // The other widgets of the field, each with this object's page.
-    void GetFieldsSameGroup(std::vector<Ptr>& out) const;
 
     // ReadOnly, Required, Invisible, Locked; ERR_WRONG_PARAM (extra: the
     // flag) for another.
@@ -82,7 +73,6 @@ public:
     static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
 
 private:
-    bool IsMerged() const;
     // The "ZaDb" font of the form's resources, with those resources; a
     // ZapfDingbats made for the call, with resources holding it, when the
     // form has none.

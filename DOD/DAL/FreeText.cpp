@@ -8,6 +8,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/TextStream.h"
 #include "DOD/COS/Compression.h"
+#include "DOD/DAL/AppearanceText.h"
 #include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/LineEnding.h"
 #include "DOD/DAL/NormalAppearance.h"
@@ -148,6 +149,26 @@ template <typename Op> void SetComponents(C::Operator* op, const std::vector<dou
     colour->blue = rgb[2];
 }
 
+// The last `BT` of the list; end of the list when there is none.
+template <typename List> auto LastTextObject(List& list)
+{
+    auto last = list.end();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (TypeAt(it) == C::OP_BT)
+            last = it;
+    return last;
+}
+
+// The text colour `rg`: the first between `bt` (a `BT`) and its `ET`. End
+// of the list when there is none.
+template <typename List, typename It> It TextColorOperator(List& list, It bt)
+{
+    for (auto it = std::next(bt); it != list.end() && TypeAt(it) != C::OP_ET; ++it)
+        if (TypeAt(it) == C::OP_rg)
+            return it;
+    return list.end();
+}
+
 bool IsAppearanceFont(ADP::Dictionary_FontPtr font)
 {
     if (font.IsEmpty() || !font.IsIndirect())
@@ -252,9 +273,7 @@ void FreeText::SetDefaultAppearance(const std::string& appearance)
 
 FreeText::Q FreeText::GetTextJustification() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadFreeText().m_Q;
+    return Locked(CORVANTA_HERE, [&] { return ReadFreeText().m_Q; });
 }
 
 void FreeText::SetTextJustification(Q justification)
@@ -382,30 +401,22 @@ void FreeText::SetIntent(FreeTextIntent intent)
 
 BorderEffect FreeText::GetBorderEffect() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadBorderEffect(ReadFreeText().m_BE);
+    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(ReadFreeText().m_BE); });
 }
 
 void FreeText::SetBorderEffect(BorderEffect effect)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderEffect(*this, WriteFreeText().m_BE, effect);
+    Locked(CORVANTA_HERE, [&] { WriteBorderEffect(*this, WriteFreeText().m_BE, effect); });
 }
 
 double FreeText::GetBorderEffectIntensity() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadBorderEffectIntensity(ReadFreeText().m_BE);
+    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(ReadFreeText().m_BE); });
 }
 
 void FreeText::SetBorderEffectIntensity(double intensity)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderEffectIntensity(*this, WriteFreeText().m_BE, intensity);
+    Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(*this, WriteFreeText().m_BE, intensity); });
 }
 
 ADP::Dictionary_BorderStyle::S FreeText::GetBorderStyle() const
@@ -418,16 +429,12 @@ ADP::Dictionary_BorderStyle::S FreeText::GetBorderStyle() const
 
 void FreeText::SetBorderStyle(ADP::Dictionary_BorderStyle::S style)
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteBorderStyle(WriteFreeText().m_BS, style);
+    Locked(CORVANTA_HERE, [&] { WriteBorderStyle(WriteFreeText().m_BS, style); });
 }
 
 double FreeText::GetLineWidth() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadLineWidth(ReadFreeText().m_BS);
+    return Locked(CORVANTA_HERE, [&] { return ReadLineWidth(ReadFreeText().m_BS); });
 }
 
 void FreeText::SetLineWidth(double width)
@@ -463,9 +470,7 @@ void FreeText::SetLineDashPattern(const LineDashPattern& pattern)
 
 InnerIndent FreeText::GetInnerIndent() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadInnerIndent(ReadFreeText().m_RD);
+    return Locked(CORVANTA_HERE, [&] { return ReadInnerIndent(ReadFreeText().m_RD); });
 }
 
 void FreeText::SetInnerIndent(const InnerIndent& indent)
@@ -486,9 +491,7 @@ void FreeText::SetInnerIndent(const InnerIndent& indent)
 
 FreeText::LineEndingStyle FreeText::GetLineEndingStyle() const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    return ReadFreeText().m_LE;
+    return Locked(CORVANTA_HERE, [&] { return ReadFreeText().m_LE; });
 }
 
 void FreeText::SetLineEndingStyle(LineEndingStyle style)
@@ -602,6 +605,42 @@ bool FreeText::HasNormalForm() const
     return !NormalFormOf(m_Annotation).IsEmpty();
 }
 
+std::vector<double> FreeText::ToDeviceRGB(ColorModel model, ColorSpace space,
+                                          const std::vector<double>& components) const
+{
+    std::vector<double> rgb;
+    m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
+    return rgb;
+}
+
+std::vector<double> FreeText::FromDeviceRGB(const std::vector<double>& rgb, ColorModel model, ColorSpace space) const
+{
+    std::vector<double> out;
+    m_Core->Colors.ConvertColor(DeviceRGB(), rgb, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
+    return out;
+}
+
+std::vector<double> FreeText::NormalFormColor(const char* function, unsigned line, ColorOf of, ColorModel model,
+                                              ColorSpace space) const
+{
+    return Locked(function, line, [&] {
+        ReadFreeText();
+        const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
+        if (form.IsEmpty())
+            return (this->*of)(nullptr, model, space);
+        const ADP::Content::Operators::Ptr operators = NormalOperators(form);
+        return (this->*of)(operators.get(), model, space);
+    });
+}
+
+template <typename Edit> void FreeText::EditNormalForm(Edit&& edit)
+{
+    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
+    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
+    if (edit(operators->GetOperators()))
+        StoreNormalForm(form, form.IsEmpty(), operators);
+}
+
 std::vector<double> FreeText::LineColorOf(const ADP::Content::Operators* operators, ColorModel model,
                                           ColorSpace space) const
 {
@@ -616,21 +655,12 @@ std::vector<double> FreeText::LineColorOf(const ADP::Content::Operators* operato
     }
     if (stored.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    std::vector<double> out;
-    m_Core->Colors.ConvertColor(DeviceRGB(), stored, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
-    return out;
+    return FromDeviceRGB(stored, model, space);
 }
 
 std::vector<double> FreeText::GetLineColor(ColorModel model, ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ReadFreeText();
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    if (form.IsEmpty())
-        return LineColorOf(nullptr, model, space);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    return LineColorOf(operators.get(), model, space);
+    return NormalFormColor(CORVANTA_HERE, &FreeText::LineColorOf, model, space);
 }
 
 void FreeText::SetLineColor(ColorModel model, ColorSpace space, std::vector<double>& components)
@@ -638,21 +668,19 @@ void FreeText::SetLineColor(ColorModel model, ColorSpace space, std::vector<doub
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     ReadFreeText();
-    std::vector<double> rgb;
-    m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    auto& list = operators->GetOperators();
-    bool found = false;
-    for (C::Operator* op : list) {
-        if (op && op->GetTypeId() == C::OP_RG) {
-            SetComponents<C::Operator_RG>(op, rgb);
-            found = true;
+    const std::vector<double> rgb = ToDeviceRGB(model, space, components);
+    EditNormalForm([&](C::Operators::OperatorList& list) {
+        bool found = false;
+        for (C::Operator* op : list) {
+            if (op && op->GetTypeId() == C::OP_RG) {
+                SetComponents<C::Operator_RG>(op, rgb);
+                found = true;
+            }
         }
-    }
-    if (!found)
-        list.push_front(new C::Operator_RG(rgb[0], rgb[1], rgb[2]));
-    StoreNormalForm(form, form.IsEmpty(), operators);
+        if (!found)
+            list.push_front(new C::Operator_RG(rgb[0], rgb[1], rgb[2]));
+        return true;
+    });
 }
 
 std::vector<double> FreeText::TextColorOf(const ADP::Content::Operators* operators, ColorModel model,
@@ -661,36 +689,21 @@ std::vector<double> FreeText::TextColorOf(const ADP::Content::Operators* operato
     if (!operators)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     const auto& list = operators->GetOperators();
-    auto lastBT = list.end();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (TypeAt(it) == C::OP_BT)
-            lastBT = it;
+    const auto lastBT = LastTextObject(list);
     std::vector<double> stored;
     if (lastBT != list.end()) {
-        for (auto it = std::next(lastBT); it != list.end() && TypeAt(it) != C::OP_ET; ++it) {
-            if (TypeAt(it) == C::OP_rg) {
-                stored = Components(**it);
-                break;
-            }
-        }
+        const auto fill = TextColorOperator(list, lastBT);
+        if (fill != list.end())
+            stored = Components(**fill);
     }
     if (stored.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    std::vector<double> out;
-    m_Core->Colors.ConvertColor(DeviceRGB(), stored, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
-    return out;
+    return FromDeviceRGB(stored, model, space);
 }
 
 std::vector<double> FreeText::GetTextColor(ColorModel model, ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ReadFreeText();
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    if (form.IsEmpty())
-        return TextColorOf(nullptr, model, space);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    return TextColorOf(operators.get(), model, space);
+    return NormalFormColor(CORVANTA_HERE, &FreeText::TextColorOf, model, space);
 }
 
 void FreeText::SetTextColor(ColorModel model, ColorSpace space, std::vector<double>& components)
@@ -698,32 +711,22 @@ void FreeText::SetTextColor(ColorModel model, ColorSpace space, std::vector<doub
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     ReadFreeText();
-    std::vector<double> rgb;
-    m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    auto& list = operators->GetOperators();
-    auto lastBT = list.end();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (TypeAt(it) == C::OP_BT)
-            lastBT = it;
-    if (lastBT == list.end()) {
-        list.push_back(new C::Operator_BT());
-        list.push_back(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
-        list.push_back(new C::Operator_ET());
-    } else {
-        bool found = false;
-        for (auto it = std::next(lastBT); it != list.end() && TypeAt(it) != C::OP_ET; ++it) {
-            if (TypeAt(it) == C::OP_rg) {
-                SetComponents<C::Operator_rg>(*it, rgb);
-                found = true;
-                break;
-            }
+    const std::vector<double> rgb = ToDeviceRGB(model, space, components);
+    EditNormalForm([&](C::Operators::OperatorList& list) {
+        const auto lastBT = LastTextObject(list);
+        if (lastBT == list.end()) {
+            list.push_back(new C::Operator_BT());
+            list.push_back(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
+            list.push_back(new C::Operator_ET());
+            return true;
         }
-        if (!found)
+        const auto fill = TextColorOperator(list, lastBT);
+        if (fill != list.end())
+            SetComponents<C::Operator_rg>(*fill, rgb);
+        else
             list.insert(std::next(lastBT), new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
-    }
-    StoreNormalForm(form, form.IsEmpty(), operators);
+        return true;
+    });
 }
 
 std::vector<double> FreeText::InteriorColorOf(ADP::Content::Operators& operators, ColorModel model,
@@ -731,12 +734,9 @@ std::vector<double> FreeText::InteriorColorOf(ADP::Content::Operators& operators
 {
     auto& list = operators.GetOperators();
     const auto interior = InteriorOperator(list);
-    std::vector<double> out;
     if (interior == list.end())
-        return out;
-    m_Core->Colors.ConvertColor(DeviceRGB(), Components(**interior), model, space, out, ADP::FunctionPtr(),
-                                ADP::FunctionPtr());
-    return out;
+        return std::vector<double>();
+    return FromDeviceRGB(Components(**interior), model, space);
 }
 
 std::vector<double> FreeText::GetInteriorColor(ColorModel model, ColorSpace space)
@@ -814,31 +814,28 @@ void FreeText::SetInteriorColor(ColorModel model, ColorSpace space, std::vector<
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     ReadFreeText();
-    std::vector<double> rgb;
-    if (!components.empty())
-        m_Core->Colors.ConvertColor(model, space, components, DeviceRGB(), rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
-    auto& list = operators->GetOperators();
-    const auto interior = InteriorOperator(list);
-    if (rgb.empty()) {
-        // No interior colour: the white the generator fills with.
-        if (interior == list.end())
-            return;
-        delete *interior;
-        *interior = new C::Operator_g(1);
-    } else if (interior != list.end()) {
-        SetComponents<C::Operator_rg>(*interior, rgb);
-    } else {
-        const auto marker = NoInteriorMarker(list);
-        if (marker != list.end()) {
-            delete *marker;
-            *marker = new C::Operator_rg(rgb[0], rgb[1], rgb[2]);
+    const std::vector<double> rgb = components.empty() ? std::vector<double>() : ToDeviceRGB(model, space, components);
+    EditNormalForm([&](C::Operators::OperatorList& list) {
+        const auto interior = InteriorOperator(list);
+        if (rgb.empty()) {
+            // No interior colour: the white the generator fills with.
+            if (interior == list.end())
+                return false;
+            delete *interior;
+            *interior = new C::Operator_g(1);
+        } else if (interior != list.end()) {
+            SetComponents<C::Operator_rg>(*interior, rgb);
         } else {
-            list.push_front(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
+            const auto marker = NoInteriorMarker(list);
+            if (marker != list.end()) {
+                delete *marker;
+                *marker = new C::Operator_rg(rgb[0], rgb[1], rgb[2]);
+            } else {
+                list.push_front(new C::Operator_rg(rgb[0], rgb[1], rgb[2]));
+            }
         }
-    }
-    StoreNormalForm(form, form.IsEmpty(), operators);
+        return true;
+    });
 }
 
 // --- Generated appearance ---------------------------------------------------------------
@@ -893,23 +890,16 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         m_Core->Colors.ConvertColor(CM_RGB, CS_SRGB, textColour, DeviceRGB(), text, ADP::FunctionPtr(),
                                     ADP::FunctionPtr());
     CheckLineEndingOutline(part.m_LE, lineEnding);
-    std::vector<std::string> encoded;
+    // The text in Helvetica where its encoding holds it, else in fonts of
+    // installed faces that have the characters.
+    AppearanceText written(*m_Core, kFontResource, &FreeText::EncodeCharacter);
+    std::vector<Util::U8String> texts;
+    std::vector<std::pair<double, double>> moves;
     for (const TextLine& textLine : lines) {
-        std::u32string characters;
-        try {
-            characters = Util::ToU32(textLine.first);
-        } catch (const Error&) {
-            // Text that is no UTF-8 is the caller's fault, whatever the
-            // converter calls it.
-            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-        }
-        std::string bytes;
-        for (char32_t c : characters) {
-            unsigned char code = '?';
-            bytes += EncodeCharacter(c, code) ? static_cast<char>(code) : '?';
-        }
-        encoded.push_back(bytes);
+        texts.push_back(textLine.first);
+        moves.emplace_back(textLine.second.x, textLine.second.y);
     }
+    written.SetLines(texts);
 
     const auto rect = m_Annotation->m_Rect;
     InnerIndent indent;
@@ -921,6 +911,12 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
     const double boxY = rect[1] + indent.bottom;
     const double boxW = rect[2] - indent.right - boxX;
     const double boxH = rect[3] - indent.top - boxY;
+
+    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
+    const ADP::Stream_XObject_FormPtr previous = NormalFormOf(m_Annotation);
+    if (!lines.empty())
+        resources->m_Font.Entries[kFontResource] = AppearanceFont();
+    written.AddFonts(resources, previous);
 
     const ADP::Content::Operators::Ptr operators = NewOperators(*m_Core);
     auto& list = operators->GetOperators();
@@ -961,10 +957,7 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         list.push_back(new C::Operator_BT());
         list.push_back(new C::Operator_Tf(kFontResource, kFontSize));
         list.push_back(new C::Operator_rg(text[0], text[1], text[2]));
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            list.push_back(new C::Operator_Td(lines[i].second.x, lines[i].second.y));
-            list.push_back(new C::Operator_Tj(encoded[i]));
-        }
+        written.AppendLines(list, moves, kFontSize);
         list.push_back(new C::Operator_ET());
     }
     list.push_back(new C::Operator_Q());
@@ -972,15 +965,12 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
     // The form.
     ADP::Document& document = m_Core->TypedDocument;
     ADP::Stream_XObject_FormPtr form = NewPageSpaceForm(rect);
-    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
     resources->m_ProcSet = {"PDF", "Text"};
     ADP::Dictionary_GraphicsStateParameterPtr gs(new ADP::Dictionary_GraphicsStateParameter());
     const double opacity = GetOpacity();
     gs->strokeAlpha.Reset(new ADP::Number(opacity));
     gs->nonStrokeAlpha.Reset(new ADP::Number(opacity));
     resources->m_ExtGState.Entries[state] = gs;
-    if (!lines.empty())
-        resources->m_Font.Entries[kFontResource] = AppearanceFont();
     form->resources = resources;
     operators->Save(std::make_shared<IO::StringBuffer>(form->Data));
     document.AddNewObject(form);
@@ -993,10 +983,12 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         da.imbue(std::locale::classic());
         da.setf(std::ios::fixed);
         da.precision(3);
-        da << text[0] << ' ' << text[1] << ' ' << text[2] << " rg /" << kFontResource << ' ' << static_cast<int>(kFontSize) << " Tf";
+        da << text[0] << ' ' << text[1] << ' ' << text[2] << " rg /" << written.FirstFont() << ' '
+           << static_cast<int>(kFontSize) << " Tf";
         WriteFreeText().m_DA.Reset(new ADP::String(da.str()));
     }
     ReplaceNormalAppearance(*m_Core, m_Annotation, form);
+    written.DropUnused();
 }
 
 FreeText::TextLines FreeText::GetTextFromApStream() const
@@ -1015,24 +1007,44 @@ FreeText::TextLines FreeText::GetTextFromApStream() const
         ++it;
     if (it == list.end())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    // Each line is a Td and its Tj; a line set in several fonts goes on
+    // with a Tf and a Tj for each further run.
     TextLines lines;
+    std::u32string characters;
+    auto finish = [&] {
+        if (lines.empty())
+            return;
+        std::string text;
+        Util::U32ToU8(characters, text);
+        lines.back().first = text;
+        characters.clear();
+    };
+    std::string font;
+    bool inLine = false;
     for (++it; it != list.end(); ++it) {
         const std::int32_t type = TypeAt(it);
-        if (type == C::OP_ET)
+        if (type == C::OP_ET) {
+            finish();
             return lines;
+        }
+        if (type == C::OP_Tf) {
+            font = static_cast<const C::Operator_Tf&>(**it).fontName;
+            continue;
+        }
+        if (type == C::OP_Tj && inLine) {
+            characters += AppearanceText::Decode(form->resources, font, static_cast<const C::Operator_Tj&>(**it).text,
+                                                 &FreeText::DecodeCharacter);
+            continue;
+        }
         if (type != C::OP_Td)
             continue;
         const auto& move = static_cast<const C::Operator_Td&>(**it);
         const auto next = std::next(it);
         if (next == list.end() || TypeAt(next) != C::OP_Tj)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-        std::u32string characters;
-        for (unsigned char code : static_cast<const C::Operator_Tj&>(**next).text)
-            characters += DecodeCharacter(code);
-        std::string text;
-        Util::U32ToU8(characters, text);
-        lines.emplace_back(text, Point{move.tx, move.ty});
-        it = next;
+        finish();
+        lines.emplace_back(std::string(), Point{move.tx, move.ty});
+        inLine = true;
     }
     throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
 }

@@ -134,11 +134,6 @@ RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr 
 
 RadioButton::~RadioButton() = default;
 
-bool RadioButton::IsMerged() const
-{
-    return ButtonStates::IsMerged(m_Field, m_Widget);
-}
-
 Std::String RadioButton::GetOnStateName(FieldPtr widget)
 {
     if (widget.IsEmpty())
@@ -161,12 +156,6 @@ Std::String RadioButton::GetOnStateName(FieldPtr widget)
 void RadioButton::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
 {
     Widgets(field, out);
-}
-
-RadioButton::State RadioButton::GetState() const
-{
-    Validate();
-    return IsOn(*m_Core, m_Field, m_Widget, GetOnStateName(m_Widget)) ? StateChecked : StateUnchecked;
 }
 
 void RadioButton::SetState(State state)
@@ -201,44 +190,6 @@ void RadioButton::SetState(State state)
     m_Field->m_VArray = Field::A_V::Ptr();
 }
 
-RadioButton::State RadioButton::GetDefaultState() const
-{
-    Validate();
-    return IsDefaultOn(m_Field, [&] { return GetOnStateName(m_Widget); }) ? StateChecked : StateUnchecked;
-}
-
-void RadioButton::SetDefaultState(State state)
-{
-    Validate();
-    if (state != StateChecked && state != StateUnchecked)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
-    if (state == GetDefaultState())
-        return;
-    WriteDefault(m_Field, state == StateChecked, [&] { return GetOnStateName(m_Widget); });
-}
-
-void RadioButton::Reset()
-{
-    Validate();
-    SetState(GetDefaultState());
-}
-
-std::size_t RadioButton::GetWidgetIndex() const
-{
-    return WidgetIndex(m_Field, m_Widget);
-}
-
-std::size_t RadioButton::GetNumberOfWidgets() const
-{
-    return WidgetCount(m_Field, m_Widget);
-}
-
-Util::U16String RadioButton::GetExportedValue() const
-{
-    Validate();
-    return ExportedValue(m_Field, m_Widget, [&] { return GetOnStateName(m_Widget); });
-}
-
 void RadioButton::SetExportedValue(const Util::U16String& value)
 {
     Validate();
@@ -270,12 +221,6 @@ void RadioButton::SetExportedValue(const Util::U16String& value)
     for (std::size_t m = 0; m < widgets.size(); ++m)
         newNames[m] = Decimal(m);
     RenameOnStates(*m_Core, m_Field, widgets, newNames);
-}
-
-void RadioButton::GetFieldsSameGroup(std::vector<Ptr>& out) const
-{
-    Validate();
-    OtherWidgets(m_Core, m_Page, m_Field, m_Widget, out);
 }
 
 bool RadioButton::GetFlag(Flag flag) const

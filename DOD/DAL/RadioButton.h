@@ -10,6 +10,7 @@
 // first.
 
 #include "DOD/DAL/APStringBuilder.h"
+#include "DOD/DAL/ButtonField.h"
 #include "DOD/DAL/FormField.h"
 
 #include <vector>
@@ -18,10 +19,13 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-class RadioButton : public FormField {
+// Its state, default state, reset, button index and count, export value
+// and other buttons: ButtonField.h.
+class RadioButton : public FormField, public ButtonField<RadioButton> {
+    friend class ButtonField<RadioButton>;
+
 public:
     using Ptr = std::shared_ptr<RadioButton>;
-    enum State { StateChecked = 0, StateUnchecked = 1 };
 
     // A new group of one button at `rect`, unselected, on state "0".
     // ERR_WRONG_PARAM for a name holding a period.
@@ -36,29 +40,16 @@ public:
     RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~RadioButton() override;
 
-    State GetState() const;
     // Selecting a button turns the others off (those sharing its on state
     // stay on with RadiosInUnison). ERR_OBJ_NOT_SUPPORTED_OPERATION to turn
     // the selected button off under NoToggleToOff; ERR_WRONG_PARAM (extra:
     // the value) for another value.
     void SetState(State state);
-    State GetDefaultState() const;
-    void SetDefaultState(State state);
-    void Reset();
 
-    // The group's /Opt entry of this button, else its on-state name.
-    // ERR_PDF_STRUCTURE when /Opt does not have one entry per button.
-    Util::U16String GetExportedValue() const;
     // This button exports `value`; every button's on state becomes its
     // place in the group, and what named an old state (/AS, /V, /DV, a
     // pending state) follows.
     void SetExportedValue(const Util::U16String& value);
-
-    // ERR_INCONSISTENCY for a merged field or a widget not among the kids.
-    std::size_t GetWidgetIndex() const;
-    std::size_t GetNumberOfWidgets() const;
-    // The other buttons of the group, each with this object's page.
-    void GetFieldsSameGroup(std::vector<Ptr>& out) const;
 
     // ReadOnly, Required, Invisible, Locked, NoToggleToOff, RadiosInUnison;
     // ERR_WRONG_PARAM (extra: the flag) for another.
@@ -88,7 +79,6 @@ public:
     static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
 
 private:
-    bool IsMerged() const;
     // A builder filled from the widget's box and the text colour.
     APStringBuilder Builder() const;
 };

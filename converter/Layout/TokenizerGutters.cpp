@@ -478,8 +478,18 @@ bool Tokenizer::SplitTokensAtGutters()
 
 bool Tokenizer::bColumnsApart(const Token& left, const Token& right) const
 {
-    const float from = std::min(left.fXMaxRaw, right.fXMin);
-    const float to = std::max(left.fXMaxRaw, right.fXMin);
+    // From where the left token's glyphs end as the page shows them (a
+    // glyph the clip cuts ends at the clip) to where the right one starts.
+    float shown = left.fXMaxRaw;
+    for (std::size_t k = left.sText.size(); k > 0 && left.HasInk(); --k) {
+        const InkChar c = InkAt(left, k - 1);
+        if (!c.blank && c.right > c.left) {
+            shown = c.right;
+            break;
+        }
+    }
+    const float from = std::min(shown, right.fXMin);
+    const float to = std::max(shown, right.fXMin);
     if (const Page::Ptr page = pPage.lock()) {
         const Token& t = left;
         const double middle = 0.5 * (static_cast<double>(t.fYBottom) + t.fYTop);

@@ -861,7 +861,10 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     const Token* before = prev ? prev : t->pPrev;
                     const double right = std::max(before->fXMax, before->fDotsEndX);
                     const double gap = t->fXMin - right;
-                    if (gap < 2) {
+                    // Two columns that a rule or an empty gutter of the
+                    // table separates are reached by a tab however close
+                    // they stand.
+                    if (gap < 2 && !tokenizer.bColumnsApart(*before, *t)) {
                         if (!odt && gap > 0 && gap > 0.1 * (t->fYBottom - t->fYTop)) {
                             if (docx)
                                 doc << "          <w:r><w:t xml:space=\"preserve\"> </w:t></w:r>\n";

@@ -9,19 +9,25 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace VUDTest {
 
 class StartedEngine {
 public:
-    StartedEngine()
+    // With `resources`, the build's resource folder (the HTML script, the
+    // DOCX templates) is the engine's; without, it has none.
+    explicit StartedEngine(bool resources = false)
     {
         using namespace Corvanta::DOD;
         const Error dal = DAL::Initialize({CORVANTA_DATA_DIR}, m_dalTemp.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8,
                                           DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
         m_dalStarted = !dal.Failed();
         EXPECT_TRUE(m_dalStarted) << dal.Code();
-        const Corvanta::VUD::Error vud = Corvanta::VUD::Initialize({}, Wide(m_temp.Path()), nullptr);
+        std::vector<std::wstring> folders;
+        if (resources)
+            folders.push_back(Wide(CORVANTA_DATA_DIR));
+        const Corvanta::VUD::Error vud = Corvanta::VUD::Initialize(folders, Wide(m_temp.Path()), nullptr);
         m_started = !vud.Failed();
         EXPECT_TRUE(m_started) << vud.Code();
     }

@@ -2,15 +2,20 @@
 // faults that glue or split cells (a narrow gutter between two columns, a
 // lone "$" beside a date, a ruled table drawn column by column with a
 // number 2 points before the next cell, text clipped at its cell's edge,
-// lines wrapped inside ruled and unruled cells) become spreadsheets whose
-// cells are the table's: the CSV file read by Python's csv module, the XLSX
-// file by python3-openpyxl.
+// lines wrapped inside ruled and unruled cells) are converted to every
+// format that writes tables, and each file's rows are read back by an
+// independent reader: the spreadsheets (CSV by Python's csv module, XLSX by
+// python3-openpyxl, XLS by python3-xlrd, ODS and XML Spreadsheet 2003 as
+// XML) and the word-processor files (DOCX by python3-docx, ODT as XML, RTF by
+// its control words), where a row is a table row or a paragraph whose cells
+// the tabs separate.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,11 @@ struct Case {
     const char* page; // PostScript after the prelude, one page
     // The expected cells, row by row ("|" between cells, "\n" inside one).
     std::vector<const char*> rows;
+    // The outputs that write each line of this table as a row of its own:
+    // the fixed-position spreadsheets place every line where it stands, and
+    // the word-processor files write a table without rules (ODT: every
+    // table) as a paragraph per line.
+    std::vector<std::string> linesAsRows;
 };
 
 const Case kCases[] = {
@@ -45,7 +55,8 @@ const Case kCases[] = {
   numbers i get 150 y R codes i get 152 y L names i get 200 y L } for
 showpage
 )",
-     {"Number|Code|Name", "100234|XYZ|Smith", "98|AB|Jones", "4711|QRT|Brown", "12345|MN|Lee"}},
+     {"Number|Code|Name", "100234|XYZ|Smith", "98|AB|Jones", "4711|QRT|Brown", "12345|MN|Lee"},
+     {}},
 
     {"a currency column's sign 2 points before the dates",
      R"([(Tea) (Milk) (Bread) (Salt)] [(234.50) (3.10) (12.00) (0.99)] [(13-Sep-11) (02-Jan-12) (28-Feb-13) (01-Mar-14)]
@@ -54,7 +65,8 @@ showpage
   items i get 72 y L amounts i get 200 y R ($) 206 y L dates i get 206 ($) stringwidth pop add 2 add y L } for
 showpage
 )",
-     {"Tea|234.50|$|13-Sep-11", "Milk|3.10|$|02-Jan-12", "Bread|12.00|$|28-Feb-13", "Salt|0.99|$|01-Mar-14"}},
+     {"Tea|234.50|$|13-Sep-11", "Milk|3.10|$|02-Jan-12", "Bread|12.00|$|28-Feb-13", "Salt|0.99|$|01-Mar-14"},
+     {}},
 
     {"a ruled table drawn column by column, numbers 2 points before the amounts",
      R"([(No) (12) (7) (105)] [(Price) ($234.50) ($3.10) ($12.00)] [(Item) (tea) (milk) (bread)]
@@ -66,7 +78,8 @@ showpage
 [80 120 180 260] { 648 712 3 -1 roll vline } forall
 showpage
 )",
-     {"No|Price|Item", "12|$234.50|tea", "7|$3.10|milk", "105|$12.00|bread"}},
+     {"No|Price|Item", "12|$234.50|tea", "7|$3.10|milk", "105|$12.00|bread"},
+     {}},
 
     {"a name clipped at its cell's edge before the street",
      R"(/edge 101 (Jane Q. & Rober) stringwidth pop add (t) stringwidth pop 0.6 mul add def
@@ -80,7 +93,8 @@ showpage
 showpage
 )",
      {"Name|Street|City", "Bob Lee|9 Elm Road|Salem", "Jane Q. & Robert|123 Main Street|Springfield",
-      "Ann Cole|4 Oak Lane|Bristol"}},
+      "Ann Cole|4 Oak Lane|Bristol"},
+     {}},
 
     {"lines wrapped inside the cells of a ruled table",
      R"((Serial) 74 710 L (No.) 74 698 L (Description) 114 710 L (Price) 264 710 L
@@ -92,7 +106,8 @@ showpage
 showpage
 )",
      {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
-      "35|east sales net\nshare units\noffice gross|273.38"}},
+      "35|east sales net\nshare units\noffice gross|273.38"},
+     {"fixed-csv", "xml2003", "odt"}},
 
     {"lines wrapped inside the cells of an unruled table",
      R"((Serial) 74 710 L (No.) 74 698 L (Description) 114 710 L (Price) 264 710 L
@@ -102,21 +117,145 @@ showpage
 showpage
 )",
      {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
-      "35|east sales net\nshare units\noffice gross|273.38"}},
+      "35|east sales net\nshare units\noffice gross|273.38"},
+     {"fixed-csv", "xml2003", "docx", "odt", "rtf"}},
 };
 
-// Compares the first sheet of an XLSX file, or a CSV file, with the
-// expected rows (argv[3], rows separated by "\x1e", cells by "|"): a number
-// cell may hold the number its text shows. Prints one line per difference.
-const char* const kCompare = R"(
-import sys, csv
+// Reads the rows of a written file (argv[1], its kind argv[2]) and compares
+// them with the expected rows (argv[3], rows separated by "\x1e", cells by
+// "|"): a number cell may hold the number its text shows. The rows are the
+// first sheet's for a spreadsheet; for a word-processor file the rows of its
+// tables and its paragraphs in document order, a paragraph's cells being the
+// parts between its tabs. Rows without text do not count. Prints one line
+// per difference.
+const char* const kCompare = R"PY(
+import sys, csv, re, zipfile
+import xml.etree.ElementTree as ET
 path, kind, want = sys.argv[1], sys.argv[2], [r.split('|') for r in sys.argv[3].split('\x1e')]
-if kind == 'xlsx':
-    import openpyxl
-    ws = openpyxl.load_workbook(path).worksheets[0]
-    rows = [[c.value for c in r] for r in ws.iter_rows()]
-else:
+
+def ns(tag):
+    prefix, name = tag.split(':')
+    return '{%s}%s' % ({
+        'table': 'urn:oasis:names:tc:opendocument:xmlns:table:1.0',
+        'text': 'urn:oasis:names:tc:opendocument:xmlns:text:1.0',
+        'office': 'urn:oasis:names:tc:opendocument:xmlns:office:1.0',
+        'ss': 'urn:schemas-microsoft-com:office:spreadsheet'}[prefix], name)
+
+def odf_text(p):
+    # The text of an ODF paragraph: tabs, line breaks and runs of blanks.
+    out = [p.text or '']
+    for child in p:
+        if child.tag == ns('text:tab'):
+            out.append('\t')
+        elif child.tag == ns('text:line-break'):
+            out.append('\n')
+        elif child.tag == ns('text:s'):
+            out.append(' ' * int(child.get(ns('text:c'), '1')))
+        else:
+            out.append(odf_text(child))
+        out.append(child.tail or '')
+    return ''.join(out)
+
+def odf_cells(row):
+    cells = []
+    for cell in row:
+        if cell.tag not in (ns('table:table-cell'), ns('table:covered-table-cell')):
+            continue
+        text = '\n'.join(odf_text(p) for p in cell.iter(ns('text:p')))
+        cells += [text] * int(cell.get(ns('table:number-columns-repeated'), '1'))
+    return cells
+
+def fields(text):
+    # A paragraph's cells: the parts between its tabs.
+    return [f for f in text.split('\t') if f.strip()]
+
+rows = []
+if kind in ('csv', 'fixed-csv'):
     rows = list(csv.reader(open(path, encoding='utf-8-sig', newline='')))
+elif kind == 'xlsx':
+    import openpyxl
+    rows = [[c.value for c in r] for r in openpyxl.load_workbook(path).worksheets[0].iter_rows()]
+elif kind == 'xls':
+    import xlrd
+    sheet = xlrd.open_workbook(path).sheet_by_index(0)
+    rows = [[c.value for c in sheet.row(r)] for r in range(sheet.nrows)]
+elif kind == 'ods':
+    content = ET.fromstring(zipfile.ZipFile(path).read('content.xml'))
+    for row in next(content.iter(ns('table:table'))).iter(ns('table:table-row')):
+        rows += [odf_cells(row)] * int(row.get(ns('table:number-rows-repeated'), '1'))
+elif kind == 'xml2003':
+    for row in ET.parse(path).getroot().iter(ns('ss:Row')):
+        cells = []
+        for cell in row.iter(ns('ss:Cell')):
+            at = int(cell.get(ns('ss:Index'), len(cells) + 1))
+            cells += [''] * (at - 1 - len(cells)) + [''.join(cell.itertext())]
+        rows.append(cells)
+elif kind == 'docx':
+    import docx
+    from docx.table import Table
+    from docx.text.paragraph import Paragraph
+    document = docx.Document(path)
+    for element in document.element.body:
+        if element.tag.endswith('}p'):
+            rows.append(fields(Paragraph(element, document).text))
+        elif element.tag.endswith('}tbl'):
+            for row in Table(element, document).rows:
+                seen, cells = set(), []
+                for cell in row.cells:
+                    if id(cell._tc) not in seen:
+                        seen.add(id(cell._tc))
+                        cells.append(cell.text)
+                rows.append(cells)
+elif kind == 'odt':
+    body = ET.fromstring(zipfile.ZipFile(path).read('content.xml')).find(ns('office:body'))
+    def walk(element):
+        for child in element:
+            if child.tag in (ns('text:p'), ns('text:h')):
+                rows.append(fields(odf_text(child)))
+            elif child.tag == ns('table:table-row'):
+                rows.append(odf_cells(child))
+            else:
+                walk(child)
+    walk(body)
+elif kind == 'rtf':
+    # A paragraph ends at \par, in a table (\intbl) as a line of its cell;
+    # a cell ends at \cell, a table row at \row.
+    line, cells, depth, skip, intbl = [], [], 0, [], False
+    data = open(path, encoding='latin-1').read()
+    for m in re.finditer(r"\\([a-z]+)(-?\d+)? ?|\\'([0-9a-f]{2})|\\(.)|([{}])|([^\\{}\r\n]+)", data):
+        word, _, hexa, symbol, brace, text = m.groups()
+        if brace:
+            depth += 1 if brace == '{' else -1
+            while skip and skip[-1] > depth:
+                skip.pop()
+            continue
+        if word in ('fonttbl', 'colortbl', 'stylesheet', 'info', 'pict', 'bkmkstart', 'bkmkend') or symbol == '*':
+            skip.append(depth)
+        if skip:
+            continue
+        if word == 'intbl':
+            intbl = True
+        elif word == 'pard':
+            intbl = False
+        elif word == 'tab':
+            line.append('\t')
+        elif word == 'line' or (word == 'par' and intbl):
+            line.append('\n')
+        elif word == 'par':
+            rows.append(fields(''.join(line)))
+            line = []
+        elif word == 'cell':
+            cells.append(''.join(line).strip('\n'))
+            line = []
+        elif word == 'row':
+            rows.append(cells)
+            cells = []
+        elif hexa:
+            line.append(bytes([int(hexa, 16)]).decode('cp1252'))
+        elif symbol in ('\\', '{', '}'):
+            line.append(symbol)
+        elif text:
+            line.append(text)
 rows = [[('' if v is None else v) for v in r] for r in rows]
 rows = [r for r in rows if any(str(v).strip() for v in r)]
 def number(t):
@@ -138,14 +277,17 @@ for i, w in enumerate(want):
         print('row %d: %r, want %r' % (i + 1, got, w))
 if len(rows) > len(want):
     print('more rows: %r' % rows[len(want):])
-)";
+)PY";
 
-TEST(TableCells, EachCellOfTheTableIsOneCellOfTheSheet)
+// Every output that writes tables.
+const char* const kOutputs[] = {"csv", "xlsx", "xls", "ods", "fixed-csv", "xml2003", "docx", "odt", "rtf"};
+
+TEST(TableCells, EachCellOfTheTableIsOneCellOfEveryOutput)
 {
     if (!TestTools::HaveProgram("ps2pdf"))
         GTEST_SKIP() << "ps2pdf missing";
-    if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
-        GTEST_SKIP() << "python3-openpyxl missing";
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl, xlrd, docx"}).status != 0)
+        GTEST_SKIP() << "python3-openpyxl, python3-xlrd or python3-docx missing";
     ScratchDir dir;
     int n = 0;
     for (const Case& c : kCases) {
@@ -156,15 +298,19 @@ TEST(TableCells, EachCellOfTheTableIsOneCellOfTheSheet)
         std::string want;
         for (const char* row : c.rows)
             want += (want.empty() ? "" : "\x1e") + std::string(row);
-        for (const char* format : {"csv", "xlsx"}) {
+        for (const char* const name : kOutputs) {
+            const std::string format = name;
+            if (std::find(c.linesAsRows.begin(), c.linesAsRows.end(), format) != c.linesAsRows.end())
+                continue;
+            SCOPED_TRACE(format);
             const std::string out = base + "." + format;
             const TestTools::Result convert =
                 TestTools::Run({VUDCONVERT_PATH, format, base + ".pdf", out}, TestTools::ErrorOutput::Passed);
             ASSERT_EQ(convert.status, 0) << convert.output;
-            const TestTools::Result compare =
-                TestTools::Run({"/usr/bin/python3", "-c", kCompare, out, format, want}, TestTools::ErrorOutput::Passed);
+            const TestTools::Result compare = TestTools::Run(
+                {"/usr/bin/python3", "-c", kCompare, out, format, want}, TestTools::ErrorOutput::Passed);
             EXPECT_EQ(compare.status, 0) << compare.output;
-            EXPECT_EQ(compare.output, "") << format;
+            EXPECT_EQ(compare.output, "");
         }
     }
 }

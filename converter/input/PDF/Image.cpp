@@ -38,18 +38,74 @@ Image::Image(Document* document, ADP::Stream_XObject_ImagePtr image) : m_Stream(
     if (!document || m_Stream.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     m_Core = document->GetCore();
+    // An image the document has not read: its dictionary, read without the
+    // data and taken through the image class as a full read takes it,
+    // says where the image goes. Decoding (a JPEG 2000 image costs more
+    // than the rest of a page) waits for a writer that draws it.
+    const ADP::Memory::SwapableRef* ref = m_Stream.GetRef();
+    if (ref && ref->document && ref->objNum != 0 && !ref->object && !ref->modified) {
+        DOD::COS::ObjectPtr raw;
+        const DOD::Error read = ref->document->GetCOSObjectSkeleton(ref->objNum, ref->genNum, raw);
+        if (!read.Failed() && raw && raw->type == DOD::COS::OBJ_STREAM) {
+            const ADP::Stream_XObject_Image dictionary(*ref->document, raw);
+            Describe(dictionary);
+            m_Deferred = true;
+            return;
+        }
+    }
     ADP::Memory::AutoLockPtr pin(m_Stream);
-    width = m_Stream->width;
-    height = m_Stream->height;
-    m_ImageMask = m_Stream->imageMask;
-    m_Decode = m_Stream->decode;
+    Describe(Loaded());
+}
+
+const ADP::Stream_XObject_Image& Image::Loaded()
+{
+    return *m_Stream.operator->();
+}
+
+void Image::Describe(const ADP::Stream_XObject_Image& stream)
+{
+    width = stream.width;
+    height = stream.height;
+    m_ImageMask = stream.imageMask;
+    m_Decode = stream.decode;
     if (m_ImageMask) {
         bitsPerPixel = 1;
         m_ColorSpace = ADP::ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::TYPE_DEVICE_GRAY));
     } else {
-        bitsPerPixel = m_Stream->bitsPerComponent;
-        m_ColorSpace = m_Stream->colorSpace;
+        bitsPerPixel = stream.bitsPerComponent;
+        m_ColorSpace = stream.colorSpace;
     }
+}
+
+bool Image::ReadSamples()
+{
+    if (m_Unreadable)
+        return false;
+    if (!m_Deferred)
+        return true;
+    const std::uint32_t placedWidth = width, placedHeight = height;
+    try {
+        ADP::Memory::AutoLockPtr pin(m_Stream);
+        // Decoding may say what the dictionary left out (the depth and
+        // colour space of a JPEG 2000 image).
+        Describe(Loaded());
+    } catch (const DOD::Error& error) {
+        if (error.Code() == DOD::ERR_ABORTED)
+            throw;
+        m_Unreadable = true;
+    }
+    // The size the image was placed with stays.
+    width = placedWidth;
+    height = placedHeight;
+    m_Deferred = false;
+    return !m_Unreadable;
+}
+
+ADP::ColorSpacePtr Image::GetColorSpace()
+{
+    if (!ReadSamples())
+        return ADP::ColorSpacePtr();
+    return m_ColorSpace;
 }
 
 Image::Image(Document* document, std::shared_ptr<Resource> resources, const ADP::Content::Operator_BI_ID_EI& op)
@@ -100,6 +156,8 @@ std::shared_ptr<ImageConverter> Image::GetBitmap(bool, Color color, RectF* crop,
         partH = std::min(partH, height - y);
     }
     if (partW == 0 || partH == 0)
+        return nullptr;
+    if (!ReadSamples())
         return nullptr;
 
     const std::uint64_t outStride = std::uint64_t(partW) * 3;

@@ -8,6 +8,12 @@
 //
 // GetBitmap reads nothing outside the image data: short data repeat the last
 // complete row, and a bitmap far beyond what the data hold is refused.
+//
+// An image XObject that the document has not read yet is described from its
+// dictionary alone (size, stencil mask): placing it on the page decodes
+// nothing, and its samples are read and decoded on the first GetBitmap or
+// GetColorSpace, by the writers that draw it. A stream whose data then
+// cannot be decoded gives an empty bitmap; its box on the page stays.
 
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
@@ -37,7 +43,8 @@ public:
     // output: more is refused, however many pixels the image claims.
     static constexpr std::uint64_t kMaxBitmapBytes = std::uint64_t(512) << 20;
 
-    // ERR_WRONG_PARAM for a null document or an empty stream.
+    // ERR_WRONG_PARAM for a null document or an empty stream; the image
+    // class's errors for a dictionary it refuses.
     Image(Document* document, DOD::ADP::Stream_XObject_ImagePtr image);
     // An inline image whose colour space name is resolved in `resources`.
     // ERR_WRONG_PARAM for a null document or resources.
@@ -60,9 +67,22 @@ public:
     DOD::ADP::Stream_XObject_ImagePtr GetStream() const { return m_Stream; }
     // The document's caches find the image by this.
     const DOD::ADP::Stream_XObject_ImagePtr& GetKey() const { return m_Stream; }
-    DOD::ADP::ColorSpacePtr GetColorSpace() const { return m_ColorSpace; }
+    // The colour space the samples are in (read with them). Null when the
+    // data cannot be read.
+    DOD::ADP::ColorSpacePtr GetColorSpace();
+    // Whether the samples of an image XObject were read (always for the
+    // other kinds).
+    bool SamplesRead() const { return !m_Deferred; }
 
 private:
+    // The image stream, read in full (the caller pins it).
+    const DOD::ADP::Stream_XObject_Image& Loaded();
+    // Takes size, mask, colour space, decode array and depth from `stream`.
+    void Describe(const DOD::ADP::Stream_XObject_Image& stream);
+    // Reads the stream in full when it was described from its dictionary;
+    // false when it cannot be read.
+    bool ReadSamples();
+
     DOD::DAL::Core::Ptr m_Core;
     DOD::ADP::Stream_XObject_ImagePtr m_Stream;
     std::string m_Samples;
@@ -70,6 +90,10 @@ private:
     bool m_ImageMask = false;
     std::vector<double> m_Decode;
     std::shared_ptr<Resource> m_Resources;
+    // Described from the dictionary; the samples not read yet.
+    bool m_Deferred = false;
+    // The stream could not be read in full.
+    bool m_Unreadable = false;
 };
 
 } // namespace PDF
