@@ -23,7 +23,8 @@ using namespace Corvanta::DOD;
 
 // Page 3 lists 10 to 16, each but 15 and 16 showing the foreign form 20:
 //   10 screen 100 x 40 with /Border [0 0 2]; 11 movie 40 x 30;
-//   12 sound 20 x 20, /Name /Mic, /C [0 0 1]; 13 caret 10 x 10 with
+//   12 sound 20 x 20, /Name /Mic, /C [0 0 1], sound stream 21 (poppler
+//   draws no sound without one); 13 caret 10 x 10 with
 //   /RD [1 1 1 1], /C [1 0 0]; 14 square; 15 sound and 16 caret without /AP
 // (`annots`: the page's /Annots in place of all seven)
 std::string OwnLooksPage(const std::string& annots = "10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R")
@@ -38,14 +39,15 @@ std::string OwnLooksPage(const std::string& annots = "10 0 R 11 0 R 12 0 R 13 0 
     b.Object(11, "<< /Type /Annot /Subtype /Movie /Rect [0 0 40 30] /P 3 0 R /Movie << /F (m.mov) >> "
                  "/AP << /N 20 0 R >> >>");
     b.Object(12, "<< /Type /Annot /Subtype /Sound /Rect [0 0 20 20] /P 3 0 R /Name /Mic /C [0 0 1] "
-                 "/AP << /N 20 0 R >> >>");
+                 "/Sound 21 0 R /AP << /N 20 0 R >> >>");
     b.Object(13, "<< /Type /Annot /Subtype /Caret /Rect [0 0 10 10] /P 3 0 R /RD [1 1 1 1] /C [1 0 0] "
                  "/AP << /N 20 0 R >> >>");
     b.Object(14, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /P 3 0 R /AP << /N 20 0 R >> >>");
     b.Object(15, "<< /Type /Annot /Subtype /Sound /Rect [0 0 20 20] /P 3 0 R >>");
     b.Object(16, "<< /Type /Annot /Subtype /Caret /Rect [0 0 10 10] /P 3 0 R >>");
     b.Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 5 5]", "0 g 0 0 5 5 re f");
-    b.ClassicXRef("/Size 21 /Root 1 0 R");
+    b.Stream(21, "/Type /Sound /R 8000 /C 1 /B 8 /E /Raw", "\x80\x80\x80\x80");
+    b.ClassicXRef("/Size 22 /Root 1 0 R");
     return b.data;
 }
 
