@@ -5,6 +5,7 @@
 #include "converter/Util/StringConv.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace Corvanta {
 namespace VUD {
@@ -189,6 +190,39 @@ void FontRecord::CreateElements()
     savedName = name;
 }
 
+std::wstring NamedByFamily(const std::wstring& words, const std::wstring& family)
+{
+    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    std::size_t i = 0, j = 0, letters = 0;
+    for (;;) {
+        while (j < family.size() && family[j] == L' ')
+            ++j;
+        if (j == family.size())
+            break;
+        while (i < words.size() && words[i] == L' ')
+            ++i;
+        if (i == words.size())
+            return family;
+        if (lower(words[i]) != lower(family[j]))
+            return words;
+        ++i;
+        ++j;
+        ++letters;
+    }
+    // The family's last letter must end a word of `words`.
+    if (letters == 0 || (i < words.size() && words[i] != L' '))
+        return words;
+    std::wstring named = family.substr(0, family.find_last_not_of(L' ') + 1);
+    named.erase(0, named.find_first_not_of(L' '));
+    // The style words, but those that name the upright face of normal
+    // weight, which no family name holds.
+    std::wistringstream rest(words.substr(i));
+    for (std::wstring word; rest >> word;)
+        if (word != L"Regular" && word != L"Roman" && word != L"Book" && word != L"Normal" && word != L"Plain")
+            named += L" " + word;
+    return named;
+}
+
 bool FontRecord::IsExactMatch(const std::wstring& family, const wchar_t* skip1, const wchar_t* skip2,
                               const wchar_t* skip3, const wchar_t* skip4) const
 {
@@ -309,14 +343,19 @@ void FontList::Build(const SystemFontList& fonts, const CommonFontAliases& alias
     m_records.reserve(std::max<std::size_t>(200, m_records.size() + fonts.size()));
     for (const auto& font : fonts) {
         FontRecord::Ptr record = std::make_shared<FontRecord>();
-        record->postScriptName = ToWStr(font.first);
-        record->path = ToWStr(font.second);
+        record->postScriptName = ToWStr(font.name);
+        record->path = ToWStr(font.path);
         const bool listed = std::any_of(m_records.begin(), m_records.end(), [&](const FontRecord::Ptr& r) {
             return r->postScriptName == record->postScriptName;
         });
         if (listed || IsFontBlacklisted(record->path))
             continue;
         record->CreateElements();
+        // Matched by the words of its PostScript name, written under the
+        // family it names itself.
+        record->name = NamedByFamily(record->name, ToWStr(font.family));
+        if (!record->savedName.empty())
+            record->savedName = record->name;
         m_records.push_back(std::move(record));
     }
     m_commonFonts.resize(CommonFontTypesNumber);
@@ -697,7 +736,7 @@ CommonFontAliases AliasesOf(const DOD::DAL::Helpers::Fonts::FontCollector& colle
         // The stand-in of Arial Unicode MS keeps its own name: no office
         // suite maps that family to it.
         if (key.first == ArialUnicodeMS)
-            alias.name = ToWStr(found->second.m_Name);
+            alias.name = NamedByFamily(ToWStr(found->second.m_Name), ToWStr(found->second.m_Family));
     }
     return aliases;
 }
@@ -716,9 +755,11 @@ void BuildPendingList(FontList& list)
     SystemFontList fonts;
     CommonFontAliases aliases;
     try {
-        DOD::DAL::Helpers::Fonts cache;
-        cache.GetSystemFonts(fonts);
-        aliases = AliasesOf(*DOD::DAL::Helpers::Fonts::FontCollector::Instance());
+        const DOD::DAL::Helpers::Fonts::FontCollector::Ptr collector =
+            DOD::DAL::Helpers::Fonts::FontCollector::Instance();
+        for (const auto& record : collector->GetRecords())
+            fonts.push_back(SystemFont{record.m_Name, record.m_Path, record.m_Family});
+        aliases = AliasesOf(*collector);
     } catch (const DOD::Error& error) {
         // An installation without any font leaves the list empty.
         if (error.Code() != DOD::ERR_NOT_INITIALIZED)

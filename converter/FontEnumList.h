@@ -86,8 +86,27 @@ struct CommonFontAlias {
 };
 using CommonFontAliases = std::array<CommonFontAlias, CommonFontTypesNumber>;
 
-// Installed faces as the PDF library's index lists them: (name, file path).
-using SystemFontList = std::vector<std::pair<std::string, std::string>>;
+// An installed face as the PDF library's index lists it: its name (the
+// words of its PostScript name), file path and the family the font names
+// itself (empty when none).
+struct SystemFont {
+    std::string name;
+    std::string path;
+    std::string family{};
+};
+using SystemFontList = std::vector<SystemFont>;
+
+// The name a face is given to the writers: the family the font names
+// itself, then the words of `words` beyond the family's letters (the style:
+// "Bold", "Condensed Bold") but those of the upright face of normal weight
+// ("Regular", "Roman", "Book", "Normal", "Plain"), so that the words "Deja
+// Vu Sans Bold" of DejaVuSans-Bold with the family "DejaVu Sans" give
+// "DejaVu Sans Bold" and "C059 Roman" with "C059" gives "C059": the writers
+// name the family as other programs list it. Letters are compared without
+// case and spaces; words that end inside the family give the family.
+// `words` as they are when the family is empty or its letters do not begin
+// the words at a word's end.
+std::wstring NamedByFamily(const std::wstring& words, const std::wstring& family);
 
 // One font list with its slots. The caller holds the lock around every
 // member but the public entry points of converter/FontEnum.h, which take it.

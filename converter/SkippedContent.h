@@ -38,7 +38,8 @@ public:
         PageNumber page = 0;
         // "page" (converted empty), "page picture" (left out),
         // "annotation", "form field", "image", "image or form", "font",
-        // "content operator".
+        // "content operator", "text layer" (a searchable PDF's page kept
+        // without its layer).
         std::string kind;
         // The object number in the file, 0 when the item has none.
         std::uint32_t object = 0;

@@ -2,8 +2,9 @@
 // A page object, the leaf of the page tree. What makes a dictionary a page
 // is its kind (GetDictionaryType, page-tree group): never a non-empty /Kids
 // array; /Type /Page, /Type /Pages with /Contents or without /Kids, or no
-// /Type with /Contents or /MediaBox, or with /Parent and no /Kids. /Page is
-// always written, so what a page writes is a page again.
+// /Type with /Contents or /MediaBox or without /Kids (a stream without
+// /Type: only with /Parent). /Page is always written, so what a page writes
+// is a page again.
 //
 // Inheritance: the members hold only the page's own entries. /Resources,
 // /MediaBox, /CropBox and /Rotate that the page lacks may come from its

@@ -20,6 +20,7 @@
 #include "DOD/ADP/StreamBase.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
 #include "DOD/COS/TempStore.h"
+#include "DOD/IO/ReplacementFile.h"
 #include "DOD/IO/Stream.h"
 #include "DOD/Util/Error.h"
 
@@ -151,10 +152,20 @@ public:
     // Saves into the document's own stream. ERR_NOT_INITIALIZED for a new
     // document, ERR_FILE_READ_ONLY, ERR_INCONSISTENCY without engine.
     //
-    // A full rewrite of a file on disk (a stream that knows its path: an
-    // IO::File, or the file of an earlier full rewrite) is made in a new
-    // file beside it, flushed, and renamed over it: until then the file is
-    // not touched, and any failure leaves it byte for byte as it was. A
+    // A file on disk (a stream that knows its path: an IO::File, or the file
+    // of an earlier save) is never written in place: the new file (the old
+    // bytes followed by the incremental update, or the full rewrite) is made
+    // as an IO::ReplacementFile of its path (in the folder of the file a
+    // link leads to), flushed, and renamed over it with the old one's
+    // permission bits: until then the file is not touched, and any failure
+    // or kill leaves it byte for byte as it was. The error says why (see
+    // IO::ReplacementFile): ERR_FILE_SAVE with EISDIR when a folder stands at
+    // the path, ERR_FILE_CREATE when its folder takes no new file (error
+    // number, folder), ERR_FILE_IO when writing or flushing fails (error
+    // number: ENOSPC, EFBIG), ERR_FILE_SAVE when the rename fails (error
+    // number, path). After an incremental save failed past the copy of the
+    // old bytes, the next save rewrites the whole file. Other hard links to
+    // the file keep the old contents. A
     // stream without a path gets the complete new file copied over it only
     // once it is made; a failure during that copy leaves the stream
     // incomplete (there is no other place to keep it), while the document
@@ -163,6 +174,10 @@ public:
     void Save();
     // Saves into `target`, which becomes the document's stream.
     // ERR_WRONG_PARAM (empty), ERR_FILE_READ_ONLY, ERR_INCONSISTENCY.
+    // An IO::ReplacementFile target is committed as the last step (flushed,
+    // renamed over its path): the save is done only when the new file stands
+    // there. Any failure, that one included, leaves the document on its own
+    // stream with every edit, and the uncommitted file with its stream.
     void SaveTo(IO::Stream::Ptr target);
     // Hands every changed object to the engine and finalises it; the changed
     // marks and swap copies go only once that has succeeded.
@@ -292,10 +307,21 @@ private:
     // `work` by a new engine, finalised; the unreadable ones go to `lost`.
     FileEngine::Ptr RewriteInto(IO::Stream::Ptr work, FileEngine::References& lost) const;
     // The full rewrite with the engine's changes saved first, then the
-    // new file becomes `target`: by rename when `byRename` and the target
-    // is a file on disk, else copied over it. `target` becomes the
-    // document's stream (with a rename: the new file).
+    // new file becomes `target`: written into it when it is a replacement
+    // file not yet in place (then committed), by rename when `byRename` and
+    // the target is a file on disk, else copied over it. `target` becomes
+    // the document's stream (with a rename: the new file).
     void SaveRewritten(IO::Stream::Ptr target, bool byRename);
+    // The incremental save into the empty `target`: the engine's file
+    // copied there, the changes appended and, for a replacement file, the
+    // file put in place; then `target` is the document's stream. A failure
+    // leaves the document's stream as it was (LeaveFailedStream).
+    void SaveUpdateInto(const IO::Stream::Ptr& target);
+    // After a save failed with the engine on a new file that does not take
+    // the user's place: the engine goes on with a private copy, or on the
+    // new file with its name removed (`replacement`), and the next save
+    // rewrites the whole file.
+    void LeaveFailedStream(const IO::ReplacementFile::Ptr& replacement) noexcept;
     // Copies the record's current state (loaded: serialised; else the swap
     // store's copy) into `store`; false when there is none to copy.
     bool KeepState(const Memory::SwapableRef& record, COS::TempStore& store) const;

@@ -1,7 +1,8 @@
 // Saving: changed objects go to the file engine as an incremental update, or
 // the whole file is written anew when the security handler changed. A file
-// on disk is rewritten beside itself and replaced by rename, so that no
-// failure can leave it half written. Changed marks and swap copies go only
+// on disk is never written in place: the updated or rewritten file is made
+// beside it and replaces it by rename, so that no failure can leave it half
+// written. Changed marks and swap copies go only
 // once the save has succeeded, so a failed save loses no edit and can be
 // tried again.
 
@@ -41,14 +42,16 @@ bool IsDamage(ErrorCode code)
     }
 }
 
-// The path of the file on disk behind a stream; empty for any other stream.
 std::string PathOf(const IO::Stream::Ptr& stream)
 {
-    if (const auto* file = dynamic_cast<const IO::File*>(stream.get()))
-        return file->GetPath();
-    if (const auto* file = dynamic_cast<const IO::ReplacementFile*>(stream.get()))
-        return file->IsCommitted() ? file->GetPath() : std::string();
-    return std::string();
+    return IO::PathOnDisk(stream.get());
+}
+
+// `stream` as a replacement file not yet in place; null for any other.
+IO::ReplacementFile::Ptr PendingReplacement(const IO::Stream::Ptr& stream)
+{
+    IO::ReplacementFile::Ptr file = std::dynamic_pointer_cast<IO::ReplacementFile>(stream);
+    return file && !file->IsCommitted() ? file : IO::ReplacementFile::Ptr();
 }
 
 } // namespace
@@ -247,11 +250,17 @@ void Document::SaveRewritten(IO::Stream::Ptr target, bool byRename)
     const std::vector<Memory::SwapableRef*> written = WriteModified(true);
     m_cosDoc->Finalize();
     DropStepsIfEngineDid();
-    const std::string path = byRename ? PathOf(target) : std::string();
-    if (path.empty()) {
+    // A new file of the caller's that is to replace another takes the
+    // rewrite itself; a file on disk gets such a new file beside it.
+    IO::ReplacementFile::Ptr replacement = PendingReplacement(target);
+    if (!replacement && byRename) {
+        const std::string path = PathOf(target);
+        if (!path.empty())
+            replacement = std::make_shared<IO::ReplacementFile>(path);
+    }
+    if (!replacement) {
         ReWriteCOSDoc(target);
     } else {
-        auto replacement = std::make_shared<IO::ReplacementFile>(path);
         FileEngine::References lost;
         FileEngine::Ptr fresh = RewriteInto(replacement, lost);
         replacement->Commit();
@@ -265,6 +274,40 @@ void Document::SaveRewritten(IO::Stream::Ptr target, bool byRename)
     SettleWritten(written);
 }
 
+void Document::LeaveFailedStream(const IO::ReplacementFile::Ptr& replacement) noexcept
+{
+    // The engine holds the update in a file that never takes the user's
+    // place: it goes on with a private copy, and the next save writes the
+    // whole file. Where no copy can be made it stays on the new file, which
+    // then has no name in the user's folder.
+    m_engineOffStream = true;
+    try {
+        m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
+    } catch (...) {
+        if (replacement)
+            replacement->Discard();
+    }
+}
+
+void Document::SaveUpdateInto(const IO::Stream::Ptr& target)
+{
+    // The engine copies its file into the target; a failure on the way
+    // leaves it on its own stream.
+    m_cosDoc->SwitchStream(target);
+    const IO::ReplacementFile::Ptr replacement = PendingReplacement(target);
+    try {
+        SaveObjects(true);
+        if (replacement)
+            replacement->Commit();
+    } catch (...) {
+        LeaveFailedStream(replacement);
+        throw;
+    }
+    m_stream = target;
+    m_engineOffStream = false;
+    m_lostObjects.clear();
+}
+
 void Document::Save()
 {
     if (!m_stream)
@@ -274,8 +317,17 @@ void Document::Save()
     if (!m_cosDoc)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     if (m_writeHandler == m_fileHandler && !m_engineOffStream) {
-        SaveObjects(true);
-        m_lostObjects.clear();
+        const std::string path = PathOf(m_stream);
+        if (path.empty()) {
+            SaveObjects(true);
+            m_lostObjects.clear();
+        } else {
+            // The update never goes into the user's file: the new file (the
+            // old bytes, then the update) is made beside it and takes its
+            // place whole, so that a full disk or a kill leaves the old file
+            // or the complete new one.
+            SaveUpdateInto(std::make_shared<IO::ReplacementFile>(path));
+        }
     } else {
         SaveRewritten(m_stream, true);
     }
@@ -297,12 +349,7 @@ void Document::SaveTo(IO::Stream::Ptr target)
     }
     if (m_writeHandler == m_fileHandler) {
         target->Resize(0, '\0');
-        m_cosDoc->SwitchStream(target);
-        // The engine works on the target from here on.
-        m_stream = target;
-        m_engineOffStream = false;
-        SaveObjects(true);
-        m_lostObjects.clear();
+        SaveUpdateInto(target);
     } else {
         // The caller's stream is the one to write: it gets the new file
         // copied over it once that is complete.

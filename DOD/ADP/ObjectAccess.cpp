@@ -101,13 +101,15 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
     // Page trees are read as peers read them (qpdf, poppler, MuPDF): a
     // non-empty "Kids" array makes a node, whether "Type" says /Page or
     // /Pages; without one, "Type" decides, and a dictionary without "Type"
-    // (some producers leave it out of pages and nodes) is a page when it
-    // has "Contents" or "MediaBox", a node when it has "Kids" (empty or
-    // damaged), and else a page when it names a "Parent": other dictionaries
-    // without /Type (a web capture's source information, say) stay what they
-    // are. Any other "Type" is neither. The kinds are closed under writing: what the
-    // two classes write (/Type /Page or /Pages, "Kids" kept) is of their
-    // kind again.
+    // (some producers leave it out of pages and nodes) is a node when it
+    // has "Kids" (empty or damaged) and neither "Contents" nor "MediaBox",
+    // and else a page: all three peers take a kid like << /Foo /Bar >> for
+    // a page, and this group is asked only where a page or a node belongs
+    // (a node's "Kids", an annotation's page, a destination's page). A
+    // stream without "Type" is neither (poppler passes over such a kid),
+    // and so is a dictionary of any other "Type". The kinds are closed
+    // under writing: what the two classes write (/Type /Page or /Pages,
+    // "Kids" kept) is of their kind again.
     COS::ConstObjectPtr type = Entry(document, dict, "Type");
     if (type && type->type == COS::OBJ_NULL)
         type.reset();
@@ -127,6 +129,8 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
         return DT_PAGE;
     if (kids)
         return DT_PAGE_TREE_NODE;
+    if (dict.type != COS::OBJ_STREAM)
+        return DT_PAGE;
     return dict.dictionary.Get("Parent") ? DT_PAGE : DT_NONE;
 }
 

@@ -6,6 +6,7 @@
 #include "DOD/COS/Compression.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/MarkupAnnotation.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageTree.h"
 #include "DOD/DAL/Popup.h"
@@ -143,16 +144,16 @@ void Annotation::SetCoordinates(const RectangleDoubles& rect)
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    // A screen's look is its border alone, which this library draws: it is
-    // drawn again for the new rectangle, so other readers keep showing it.
-    const bool redrawScreen =
-        m_Annotation->m_Subtype == ADP::Dictionary_Annotation::SUBTYPE_SCREEN && !m_Annotation->m_AP.IsEmpty();
+    // The looks this library draws from the rectangle (screens, movies,
+    // sounds, carets) are drawn again for the new one, so other readers
+    // keep showing them.
+    const bool redraw = DrawsOwnAppearance(m_Annotation);
     DropAppearance();
     MarkModified();
     SetModificationDate();
     m_Annotation->m_Rect = {{rect.x1, rect.y1, rect.x2, rect.y2}};
-    if (redrawScreen)
-        Screen(m_Annotation, m_Page, m_Core).SaveAppearanceStream();
+    if (redraw)
+        DrawOwnAppearance(m_Annotation, m_Page, m_Core);
 }
 
 Util::U16String Annotation::GetContents() const

@@ -1,5 +1,6 @@
 #include "DOD/DAL/Content.h"
 
+#include "DOD/ADP/Kit/Damage.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream.h"
 #include "DOD/DAL/Date.h"
@@ -29,6 +30,64 @@ bool IsPainting(const Operator* op)
 
 } // namespace
 
+bool IsUnreadableContentPart(const Error& error)
+{
+    switch (error.Code()) {
+    case ERR_PDF_STREAM_CORRUPTED:
+    case ERR_PDF_UNSUPPORTED_FEATURE:
+    case ERR_OBJECT_NOT_FOUND:
+    case ERR_MM_GENERAL_FAILURE:
+        return true;
+    case ERR_INCONSISTENCY:
+        return false;
+    default:
+        return ADP::Kit::IsDamage(error.Code());
+    }
+}
+
+Std::String PageContentData(const ADP::Dictionary_PagePtr& page, std::vector<UnreadContentPart>* unread)
+{
+    if (page.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pagePin(page);
+    ADP::StreamPtr single = page->m_ContentsStream;
+    if (!single.IsEmpty()) {
+        ADP::Memory::AutoLockPtr pin(single);
+        return single->Data;
+    }
+    auto array = page->m_ContentsArray;
+    Std::String joined;
+    if (array.IsEmpty())
+        return joined;
+    std::exception_ptr first;
+    bool read = false;
+    std::vector<UnreadContentPart> left;
+    const std::size_t count = array->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ADP::StreamPtr part = array->operator[](i);
+        if (part.IsEmpty())
+            continue;
+        try {
+            ADP::Memory::AutoLockPtr pin(part);
+            joined += ' ';
+            joined += part->Data;
+            read = true;
+        } catch (const Error& error) {
+            if (!IsUnreadableContentPart(error))
+                throw;
+            if (!first)
+                first = std::current_exception();
+            left.push_back(
+                {part, part.IsIndirect() ? static_cast<std::uint64_t>(part.GetObjNum()) : 0, std::current_exception()});
+        }
+    }
+    if (!read && first)
+        std::rethrow_exception(first);
+    if (unread)
+        *unread = std::move(left);
+    return joined;
+}
+
 Content::Snapshot::Record::Record(const Record& other)
     : operation(other.operation), backup(CloneOf(other.backup.get())), position(other.position)
 {
@@ -53,27 +112,7 @@ Content::Content(ADP::Document& document, ADP::Dictionary_PagePtr page, Snapshot
 {
     if (m_page.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pagePin(m_page);
-    ADP::StreamPtr single = m_page->m_ContentsStream;
-    if (!single.IsEmpty()) {
-        ADP::Memory::AutoLockPtr pin(single);
-        Load(single->Data);
-        return;
-    }
-    auto array = m_page->m_ContentsArray;
-    if (array.IsEmpty())
-        return;
-    Std::String joined;
-    const std::size_t count = array->size();
-    for (std::size_t i = 0; i < count; ++i) {
-        ADP::StreamPtr part = array->operator[](i);
-        if (part.IsEmpty())
-            continue;
-        ADP::Memory::AutoLockPtr pin(part);
-        joined += ' ';
-        joined += part->Data;
-    }
-    Load(joined);
+    Load(PageContentData(m_page, &m_unreadParts));
 }
 
 Content::Content(ADP::Document& document, ADP::Stream_XObject_FormPtr form, SnapshotSynchronizer* synchronizer,
@@ -131,8 +170,19 @@ bool Content::Save()
         ADP::DatePtr now = Date::GetCurrent();
         m_page.MarkModified();
         m_document.AddNewObject(stream);
-        m_page->m_ContentsArray.Reset(nullptr);
-        m_page->m_ContentsStream = stream;
+        if (m_unreadParts.empty()) {
+            m_page->m_ContentsArray.Reset(nullptr);
+            m_page->m_ContentsStream = stream;
+        } else {
+            // The parts that could not be read stay in the file, after the
+            // content that replaces the others.
+            ADP::Array<ADP::StreamPtr>::Ptr parts(new ADP::Array<ADP::StreamPtr>());
+            parts->push_back(stream);
+            for (const UnreadContentPart& part : m_unreadParts)
+                parts->push_back(part.stream);
+            m_page->m_ContentsStream.Reset(nullptr);
+            m_page->m_ContentsArray = parts;
+        }
         m_page->m_LastModified = now;
     } else {
         m_form.MarkModified();

@@ -41,6 +41,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <list>
 #include <memory>
 #include <vector>
@@ -50,6 +51,28 @@ namespace DOD {
 namespace DAL {
 
 class TextStates;
+
+// A part of a page's "Contents" array that could not be read: its data does
+// not decode, or its object is damaged or missing.
+struct UnreadContentPart {
+    ADP::StreamPtr stream;
+    std::uint64_t objNum = 0;
+    std::exception_ptr error;
+};
+
+// Whether a part of a "Contents" array that failed to read with `error` is
+// left out (data that does not decode, a filter this library does not
+// have, a damaged or missing object); memory, file and programming errors
+// are not.
+bool IsUnreadableContentPart(const Error& error);
+
+// The data a page's content is read from: its "Contents" stream, or the
+// streams of its array joined (each after one space), or nothing. A part of
+// the array that cannot be read is left out and listed in `unread` (when
+// given), and the page reads from the others, as other readers read it;
+// when no part of the array can be read, the first part's failure passes,
+// as does the failure of a single stream.
+Std::String PageContentData(const ADP::Dictionary_PagePtr& page, std::vector<UnreadContentPart>* unread);
 
 class Content {
 public:
@@ -84,9 +107,10 @@ public:
         bool modified = false;
     };
 
-    // Loads the page's content: its "Contents" stream, or the streams of its
-    // array joined (each after one space), or nothing. ERR_WRONG_PARAM for
-    // an empty page; parse errors of a strict read pass through.
+    // Loads the page's content from PageContentData (the parts of its array
+    // that cannot be read are left out and kept, see GetUnreadParts).
+    // ERR_WRONG_PARAM for an empty page; parse errors of a strict read pass
+    // through.
     Content(ADP::Document& document, ADP::Dictionary_PagePtr page, SnapshotSynchronizer* synchronizer,
             std::size_t snapshotLimit);
     Content(ADP::Document& document, ADP::Stream_XObject_FormPtr form, SnapshotSynchronizer* synchronizer,
@@ -98,8 +122,9 @@ public:
     Content& operator=(const Content&) = delete;
 
     // Writes a changed list into the document: for a page a new content
-    // stream (and "LastModified" now), for a form XObject its data. True when
-    // it wrote. Nothing for an unchanged list, or for an owner that is no
+    // stream (and "LastModified" now), followed in a "Contents" array by the
+    // parts that could not be read, which are kept as they were; for a form
+    // XObject its data. True when it wrote. Nothing for an unchanged list, or for an owner that is no
     // longer an object of the document.
     bool Save();
     // After the document's save succeeded: clears the modified flag and both
@@ -149,6 +174,8 @@ public:
 
     const ADP::Dictionary_PagePtr& GetPage() const { return m_page; }
     const ADP::Stream_XObject_FormPtr& GetForm() const { return m_form; }
+    // The parts of the page's "Contents" array left out when it was loaded.
+    const std::vector<UnreadContentPart>& GetUnreadParts() const { return m_unreadParts; }
     ADP::Content::Operators& GetOperators() { return m_operators; }
     const ADP::Content::Operators& GetOperators() const { return m_operators; }
     OperatorList& GetOperatorList() { return m_operators.GetOperators(); }
@@ -191,6 +218,7 @@ private:
     ADP::Dictionary_PagePtr m_page;
     ADP::Stream_XObject_FormPtr m_form;
     ADP::Content::Operators m_operators;
+    std::vector<UnreadContentPart> m_unreadParts;
     SnapshotSynchronizer* m_synchronizer = nullptr;
 
     void Changed() { ++m_revision; }

@@ -11,6 +11,7 @@
 #include "DOD/ADP/Stream_FontFile.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/Document.h"
+#include "DOD/DAL/Helpers/FallbackFonts.h"
 #include "DOD/DAL/Helpers/FontProgram.h"
 #include "DOD/DAL/Helpers/TextEnc.h"
 #include "DOD/IO/File.h"
@@ -34,40 +35,6 @@ namespace {
 
 // Forms nested deeper than this are not followed (no real file nests so).
 constexpr std::size_t kMaxFormNesting = 64;
-
-// A face value in font units as a number of a 1000-unit em, rounded half
-// away from zero.
-long long Scaled(double v, double unitsPerEm)
-{
-    const double s = v * 1000.0 / unitsPerEm;
-    return static_cast<long long>(s > 0 ? s + 0.5 : s - 0.5);
-}
-
-ADP::NumberPtr ScaledNumber(double v, double unitsPerEm)
-{
-    return ADP::NumberPtr(new ADP::Number(Scaled(v, unitsPerEm)));
-}
-
-// The unscaled metrics of a glyph; ERR_UNKNOWN (FreeType's code) when it
-// cannot be loaded.
-const FT_Glyph_Metrics& LoadMetrics(FT_Face face, FT_UInt gid, const char* function, unsigned line)
-{
-    const FT_Error error = DOD::Util::GetLibfreetype().Load_Glyph(face, gid, FT_LOAD_NO_SCALE);
-    if (error != 0)
-        throw Error(ERR_UNKNOWN, function, line, error);
-    return face->glyph->metrics;
-}
-
-// The glyph of a character: through the Unicode charmap, else by name.
-FT_UInt GlyphOf(FT_Face face, std::uint16_t unicode, const Std::String& name)
-{
-    FT_UInt gid = 0;
-    if (unicode != 0 && face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE)
-        gid = DOD::Util::GetLibfreetype().Get_Char_Index(face, unicode);
-    if (gid == 0 && !name.empty() && FT_HAS_GLYPH_NAMES(face))
-        gid = DOD::Util::GetLibfreetype().Get_Name_Index(face, const_cast<FT_String*>(name.c_str()));
-    return gid;
-}
 
 // The whole font file.
 Std::String ReadFontFile(const Util::U8String& path)
@@ -274,44 +241,7 @@ ADP::Dictionary_FontPtr Document::AddSystemFontResource(const Std::String& name,
         }
     }
 
-    ADP::Dictionary_FontDescriptorPtr descriptor(new ADP::Dictionary_FontDescriptor());
-    if (handle->family_name)
-        descriptor->fontFamily = ADP::ByteString::Ptr(new ADP::ByteString(handle->family_name));
-    descriptor->fontBBox =
-        ADP::RectanglePtr(new ADP::Rectangle(Scaled(handle->bbox.xMin, em), Scaled(handle->bbox.yMin, em),
-                                             Scaled(handle->bbox.xMax, em), Scaled(handle->bbox.yMax, em)));
-    DOD::Util::GetLibfreetype().Select_Charmap(handle, FT_ENCODING_UNICODE);
-    // Symbol and CJK faces may lack "X" and "l": the OS/2 table's cap
-    // height, else the ascender, and no stem width stand in.
-    const FT_UInt capital = GlyphOf(handle, 'X', "X");
-    double capHeight = handle->ascender;
-    if (capital != 0) {
-        capHeight = static_cast<double>(LoadMetrics(handle, capital, CORVANTA_HERE).height);
-    } else if (const auto* os2 =
-                   static_cast<const TT_OS2*>(DOD::Util::GetLibfreetype().Get_Sfnt_Table(handle, FT_SFNT_OS2))) {
-        if (os2->version >= 2 && os2->version != 0xFFFF && os2->sCapHeight > 0)
-            capHeight = os2->sCapHeight;
-    }
-    descriptor->capHeight = ScaledNumber(capHeight, em);
-    const FT_UInt small = GlyphOf(handle, 'l', "l");
-    descriptor->stemV =
-        ScaledNumber(small ? static_cast<double>(LoadMetrics(handle, small, CORVANTA_HERE).width) : 0.0, em);
-    descriptor->ascent = ScaledNumber(handle->ascender, em);
-    descriptor->descent = ScaledNumber(handle->descender, em);
-    if (handle->style_name) {
-        const std::string style = handle->style_name;
-        if (style == "Condensed" || style == "Normal" || style == "Expanded")
-            descriptor->fontStretch = ADP::NamePtr(new ADP::Name(style));
-    }
-    descriptor->fontName = psName;
-    std::uint32_t flags = 32;
-    if (handle->style_flags & FT_STYLE_FLAG_ITALIC)
-        flags |= 64;
-    if (handle->style_flags & FT_STYLE_FLAG_BOLD)
-        flags |= 262144;
-    if (FT_IS_FIXED_WIDTH(handle))
-        flags |= 1;
-    descriptor->flags = flags;
+    ADP::Dictionary_FontDescriptorPtr descriptor = Helpers::DescribeFace(face, psName);
 
     ADP::Dictionary_FontPtr font(new ADP::Dictionary_Font());
     font->subtype = trueType ? ADP::Dictionary_Font::TrueType : ADP::Dictionary_Font::Type1;
@@ -326,9 +256,10 @@ ADP::Dictionary_FontPtr Document::AddSystemFontResource(const Std::String& name,
             continue;
         std::uint16_t unicode = 0;
         Helpers::g_UniEncAdobe.GetCode(glyph, unicode);
-        const FT_UInt gid = GlyphOf(handle, unicode, glyph);
+        const FT_UInt gid = Helpers::GlyphOfCharacter(handle, unicode, glyph);
         if (gid != 0)
-            font->widths[code] = static_cast<double>(Scaled(LoadMetrics(handle, gid, CORVANTA_HERE).horiAdvance, em));
+            font->widths[code] =
+                static_cast<double>(Helpers::ThousandthsOfEm(Helpers::UnscaledMetrics(handle, gid).horiAdvance, em));
     }
 
     ADP::Document& document = m_core->TypedDocument;

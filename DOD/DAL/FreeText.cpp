@@ -8,6 +8,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/TextStream.h"
 #include "DOD/COS/Compression.h"
+#include "DOD/DAL/AppearanceText.h"
 #include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/LineEnding.h"
 #include "DOD/DAL/NormalAppearance.h"
@@ -889,23 +890,16 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         m_Core->Colors.ConvertColor(CM_RGB, CS_SRGB, textColour, DeviceRGB(), text, ADP::FunctionPtr(),
                                     ADP::FunctionPtr());
     CheckLineEndingOutline(part.m_LE, lineEnding);
-    std::vector<std::string> encoded;
+    // The text in Helvetica where its encoding holds it, else in fonts of
+    // installed faces that have the characters.
+    AppearanceText written(*m_Core, kFontResource, &FreeText::EncodeCharacter);
+    std::vector<Util::U8String> texts;
+    std::vector<std::pair<double, double>> moves;
     for (const TextLine& textLine : lines) {
-        std::u32string characters;
-        try {
-            characters = Util::ToU32(textLine.first);
-        } catch (const Error&) {
-            // Text that is no UTF-8 is the caller's fault, whatever the
-            // converter calls it.
-            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-        }
-        std::string bytes;
-        for (char32_t c : characters) {
-            unsigned char code = '?';
-            bytes += EncodeCharacter(c, code) ? static_cast<char>(code) : '?';
-        }
-        encoded.push_back(bytes);
+        texts.push_back(textLine.first);
+        moves.emplace_back(textLine.second.x, textLine.second.y);
     }
+    written.SetLines(texts);
 
     const auto rect = m_Annotation->m_Rect;
     InnerIndent indent;
@@ -917,6 +911,12 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
     const double boxY = rect[1] + indent.bottom;
     const double boxW = rect[2] - indent.right - boxX;
     const double boxH = rect[3] - indent.top - boxY;
+
+    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
+    const ADP::Stream_XObject_FormPtr previous = NormalFormOf(m_Annotation);
+    if (!lines.empty())
+        resources->m_Font.Entries[kFontResource] = AppearanceFont();
+    written.AddFonts(resources, previous);
 
     const ADP::Content::Operators::Ptr operators = NewOperators(*m_Core);
     auto& list = operators->GetOperators();
@@ -957,10 +957,7 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         list.push_back(new C::Operator_BT());
         list.push_back(new C::Operator_Tf(kFontResource, kFontSize));
         list.push_back(new C::Operator_rg(text[0], text[1], text[2]));
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            list.push_back(new C::Operator_Td(lines[i].second.x, lines[i].second.y));
-            list.push_back(new C::Operator_Tj(encoded[i]));
-        }
+        written.AppendLines(list, moves, kFontSize);
         list.push_back(new C::Operator_ET());
     }
     list.push_back(new C::Operator_Q());
@@ -968,15 +965,12 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
     // The form.
     ADP::Document& document = m_Core->TypedDocument;
     ADP::Stream_XObject_FormPtr form = NewPageSpaceForm(rect);
-    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
     resources->m_ProcSet = {"PDF", "Text"};
     ADP::Dictionary_GraphicsStateParameterPtr gs(new ADP::Dictionary_GraphicsStateParameter());
     const double opacity = GetOpacity();
     gs->strokeAlpha.Reset(new ADP::Number(opacity));
     gs->nonStrokeAlpha.Reset(new ADP::Number(opacity));
     resources->m_ExtGState.Entries[state] = gs;
-    if (!lines.empty())
-        resources->m_Font.Entries[kFontResource] = AppearanceFont();
     form->resources = resources;
     operators->Save(std::make_shared<IO::StringBuffer>(form->Data));
     document.AddNewObject(form);
@@ -989,10 +983,12 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         da.imbue(std::locale::classic());
         da.setf(std::ios::fixed);
         da.precision(3);
-        da << text[0] << ' ' << text[1] << ' ' << text[2] << " rg /" << kFontResource << ' ' << static_cast<int>(kFontSize) << " Tf";
+        da << text[0] << ' ' << text[1] << ' ' << text[2] << " rg /" << written.FirstFont() << ' '
+           << static_cast<int>(kFontSize) << " Tf";
         WriteFreeText().m_DA.Reset(new ADP::String(da.str()));
     }
     ReplaceNormalAppearance(*m_Core, m_Annotation, form);
+    written.DropUnused();
 }
 
 FreeText::TextLines FreeText::GetTextFromApStream() const
@@ -1011,24 +1007,44 @@ FreeText::TextLines FreeText::GetTextFromApStream() const
         ++it;
     if (it == list.end())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    // Each line is a Td and its Tj; a line set in several fonts goes on
+    // with a Tf and a Tj for each further run.
     TextLines lines;
+    std::u32string characters;
+    auto finish = [&] {
+        if (lines.empty())
+            return;
+        std::string text;
+        Util::U32ToU8(characters, text);
+        lines.back().first = text;
+        characters.clear();
+    };
+    std::string font;
+    bool inLine = false;
     for (++it; it != list.end(); ++it) {
         const std::int32_t type = TypeAt(it);
-        if (type == C::OP_ET)
+        if (type == C::OP_ET) {
+            finish();
             return lines;
+        }
+        if (type == C::OP_Tf) {
+            font = static_cast<const C::Operator_Tf&>(**it).fontName;
+            continue;
+        }
+        if (type == C::OP_Tj && inLine) {
+            characters += AppearanceText::Decode(form->resources, font, static_cast<const C::Operator_Tj&>(**it).text,
+                                                 &FreeText::DecodeCharacter);
+            continue;
+        }
         if (type != C::OP_Td)
             continue;
         const auto& move = static_cast<const C::Operator_Td&>(**it);
         const auto next = std::next(it);
         if (next == list.end() || TypeAt(next) != C::OP_Tj)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-        std::u32string characters;
-        for (unsigned char code : static_cast<const C::Operator_Tj&>(**next).text)
-            characters += DecodeCharacter(code);
-        std::string text;
-        Util::U32ToU8(characters, text);
-        lines.emplace_back(text, Point{move.tx, move.ty});
-        it = next;
+        finish();
+        lines.emplace_back(std::string(), Point{move.tx, move.ty});
+        inLine = true;
     }
     throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
 }

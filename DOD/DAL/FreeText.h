@@ -15,9 +15,11 @@
 // SaveAppearanceStream draws a whole new appearance from the dictionary and
 // what the caller laid out (colours, the line-ending outline, text lines
 // with their Td positions); GetTextFromApStream reads the lines back. The
-// text is written in the font's own encoding: Helvetica with /Differences
-// that make codes 32 to 255 PDFDocEncoding; a character the encoding lacks
-// is written as "?". Every appearance of the document reuses one such font.
+// text is written in Helvetica with /Differences that make codes 32 to 255
+// PDFDocEncoding (every appearance of the document reuses one such font);
+// characters that encoding lacks are written in composite fonts embedding
+// subsets of installed faces that have them (AppearanceText.h), so the
+// appearance shows, and reads back as, the text it was given in any script.
 //
 // The setters of dictionary entries keep the appearance. Every operation
 // fails with ERR_OBJ_NOT_SUPPORTED_OPERATION on a dictionary of another
@@ -142,7 +144,8 @@ public:
 
     // Replaces /AP /N by a new appearance: box with border and fill, the
     // callout line of a six-number /CL with its line ending, and the text
-    // lines in Helvetica 12. Colours are RGB components of sRGB; the line
+    // lines in Helvetica 12 (other characters in installed faces); /DA then
+    // names the text's colour, size and the font its first line starts in. Colours are RGB components of sRGB; the line
     // colour must be given, the text colour when there are lines, and the
     // interior colour may be empty (no fill; /C becomes [1 1 1], else the
     // interior colour). A missing /RD counts as no indent. Everything is
@@ -153,7 +156,8 @@ public:
     void SaveAppearanceStream(std::vector<double>& lineColour, std::vector<double>& interiorColour,
                               std::vector<double>& textColour, Path lineEnding, TextLines lines);
     // The lines of the first text object of the active appearance, with
-    // their Td operands. ERR_OBJECT_NOT_FOUND without an appearance, for an
+    // their Td operands; a line runs on over the Tf and Tj pairs after its
+    // Td and Tj, each Tj decoded in its font. ERR_OBJECT_NOT_FOUND without an appearance, for an
     // empty one and without a complete text object; ERR_PDF_STRUCTURE for a
     // Td not followed by a Tj.
     TextLines GetTextFromApStream() const;

@@ -1,8 +1,13 @@
 #include "DOD/DAL/Movie.h"
 
 #include "DOD/ADP/Boolean.h"
+#include "DOD/ADP/Content/ColorOperators.h"
+#include "DOD/ADP/Content/GraphicsStateOperators.h"
+#include "DOD/ADP/Content/PathOperators.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
+#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
+#include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Helpers.h"
 #include "DOD/ADP/Integer.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
@@ -11,9 +16,12 @@
 #include "DOD/ADP/String.h"
 #include "DOD/DAL/Attachment.h"
 #include "DOD/DAL/MediaClip.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringConv.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Corvanta {
@@ -270,6 +278,41 @@ void Movie::SetSynchronous(const bool synchronous)
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     EditActivation().m_Synchronous.Reset(new ADP::Boolean(synchronous));
+}
+
+void Movie::SaveAppearanceStream()
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    const std::array<double, 4> rect = m_Annotation->m_Rect;
+    const double w = std::fabs(rect[2] - rect[0]);
+    const double h = std::fabs(rect[3] - rect[1]);
+    if (!(w > 0) || !(h > 0))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    namespace C = ADP::Content;
+    auto operators = NewAppearanceOperators(*m_Core);
+    auto& list = operators->GetOperators();
+    // Where the movie plays: a translucent magenta area in a black frame,
+    // as the application shows it.
+    const double frame = std::min(2.0, std::min(w, h) / 4);
+    const std::string state = "R0";
+    list.push_back(new C::Operator_q());
+    list.push_back(new C::Operator_gs(state));
+    list.push_back(new C::Operator_rg(1, 0, 1));
+    list.push_back(new C::Operator_re(0, 0, w, h));
+    list.push_back(new C::Operator_f());
+    list.push_back(new C::Operator_Q());
+    list.push_back(new C::Operator_G(0));
+    list.push_back(new C::Operator_w(frame));
+    list.push_back(new C::Operator_re(frame / 2, frame / 2, w - frame, h - frame));
+    list.push_back(new C::Operator_S());
+
+    ADP::Dictionary_GraphicsStateParameterPtr gs(new ADP::Dictionary_GraphicsStateParameter());
+    gs->nonStrokeAlpha.Reset(new ADP::Number(70.0 / 255.0));
+    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
+    resources->m_ExtGState.Entries[state] = gs;
+    MarkModified();
+    PutOwnForm(*m_Core, m_Annotation, w, h, operators, resources);
 }
 
 } // namespace DAL

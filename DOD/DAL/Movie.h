@@ -64,6 +64,12 @@ public:
     bool IsSynchronous() const;
     void SetSynchronous(const bool synchronous);
 
+    // Writes the normal appearance: the rectangle filled with translucent
+    // magenta in a black frame, /BBox [0 0 width height]. A moved or
+    // resized movie that has an appearance is drawn again
+    // (Annotation::SetCoordinates). ERR_WRONG_PARAM for an empty /Rect.
+    void SaveAppearanceStream();
+
 private:
     const ADP::Dictionary_MovieActivation& ReadActivation(const char* function, unsigned line) const;
     ADP::Dictionary_MovieActivation& EditActivation();

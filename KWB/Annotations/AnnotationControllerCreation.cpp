@@ -40,6 +40,7 @@
 #include "KWB/Wrappers/Actions/PDFGoToAction.h"
 #include "KWB/Wrappers/Actions/PDFRenditionAction.h"
 #include "KWB/Wrappers/EmbedFile.h"
+#include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/MediaClip.h"
 #include "KWB/Wrappers/Rendition.h"
 #include "KWB/DebugLogger.h"
@@ -51,6 +52,7 @@
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/DAL/Sound.h"
 
 #include <QFileInfo>
@@ -59,6 +61,8 @@
 
 namespace Corvanta {
 namespace KWB {
+
+#define KWB_SITE KWB_CALL_SITE("KWB/Annotations/annotationcontroller")
 
 namespace {
 
@@ -104,6 +108,18 @@ QVector<QPointF> QuadOf(const QRectF& rect)
     const QRectF r = rect.normalized();
     return {QPointF(r.left(), -r.top()), QPointF(r.right(), -r.top()), QPointF(r.left(), -r.bottom()),
             QPointF(r.right(), -r.bottom())};
+}
+
+// Gives a new annotation of a kind other readers do not draw from its
+// entries (sounds, carets) the look the library draws for it; a failure is
+// logged and leaves the annotation without one.
+void DrawOwnLook(const AnnotationPtr& annotation)
+{
+    Wrappers::GuardedVoid(annotation->GetDocument(), KWB_SITE, nullptr, [&] {
+        const std::shared_ptr<DOD::DAL::Annotation> made = annotation->GetDODAnnotation();
+        if (made)
+            DOD::DAL::DrawOwnAppearance(made->GetAnnotationDictionary(), made->GetPageDictionary(), made->GetCore());
+    });
 }
 
 template <typename Model> Model* As(const AnnotationPtr& annotation)
@@ -225,6 +241,7 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
             caret->SetBoundingRect(Grown(r, 1.0), false);
             caret->SetInnerRect(r, false);
             caret->SetParagraphSymbol(true, false);
+            DrawOwnLook(annotation);
         }
         break;
     case ANNOT_INK:
@@ -287,6 +304,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
                 sound->SetBoundingRect(rect, false);
                 sound->SetIconType(Annotations::SOUND_ANNOTATION_ICON_EAR, false);
                 sound->SetFile(record->filePath);
+                DrawOwnLook(annotation);
                 return rect;
             }
         }
@@ -297,6 +315,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
                 const QRectF rect = Centred(record->position, SoundAnnotation::DefaultSize());
                 movie->SetBoundingRect(rect, false);
                 movie->SetFile(record->filePath);
+                movie->SaveAppearanceStream();
                 return rect;
             }
         }

@@ -9,6 +9,7 @@
 
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/IO/File.h"
+#include "DOD/IO/ReplacementFile.h"
 #include "converter/input/PDF/Document.h"
 #include "platform/UserFiles/NewFile.h"
 
@@ -43,27 +44,10 @@ std::string Utf8(const QString& text)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// A new private file (mode 0600, created exclusively) in `folder`, its name
-// hidden and of the program's own making. Throws ERR_FILE_CREATE.
-std::string NewPrivateFileIn(const QString& folder, const char* function, unsigned line)
+// What a file newly created at a path the user chose gets: the mode any
+// program's new file gets under the process's umask.
+mode_t NewFileMode()
 {
-    std::string pattern = Utf8(QDir(folder).filePath(QStringLiteral(".corvanta-save-XXXXXX")));
-    const int fd = ::mkstemp(&pattern[0]);
-    if (fd < 0) {
-        const int code = errno;
-        throw Error(ERR_FILE_CREATE, function, line, code, std::strerror(code));
-    }
-    ::close(fd);
-    return pattern;
-}
-
-// The mode a file written at `target` should have: the mode of the file it
-// replaces, else what a newly created file gets under the process's umask.
-mode_t ModeFor(const std::string& target)
-{
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -232,23 +216,16 @@ void PdfDocument::SaveTo(QString targetPath, KWB::Error* error)
 {
     bool saved = false;
     Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
-        const std::string target = Utf8(targetPath);
-        const std::string written =
-            NewPrivateFileIn(QFileInfo(targetPath).absolutePath(), __PRETTY_FUNCTION__, __LINE__);
-        try {
-            auto stream = std::make_shared<DOD::IO::File>(written, false, false);
-            {
-                ScopedLock lock(this);
-                m_document->SaveTo(stream);
-            }
-            ::chmod(written.c_str(), ModeFor(target));
-            if (::rename(written.c_str(), target.c_str()) != 0) {
-                const int code = errno;
-                throw Error(ERR_FILE_SAVE, __PRETTY_FUNCTION__, __LINE__, code, std::strerror(code));
-            }
-        } catch (...) {
-            ::unlink(written.c_str());
-            throw;
+        // The new file is made for the target (in the folder of the file a
+        // link leads to); the library writes it, flushes it and renames it
+        // over the target as the last step of the save, and on any failure
+        // stays on the document's own file.
+        const QByteArray target = QFile::encodeName(targetPath);
+        auto file = std::make_shared<DOD::IO::ReplacementFile>(
+            std::string(target.constData(), std::size_t(target.size())), NewFileMode());
+        {
+            ScopedLock lock(this);
+            m_document->SaveTo(file);
         }
         saved = true;
     });

@@ -19,10 +19,14 @@
 // library's open then fails; nothing is created there.
 //
 // SaveTo never destroys a file: the document is written into a new private
-// file in the target's folder, which replaces the target by rename only when
-// the save succeeded (the library goes on working on that file, now under
-// the target's name). On failure the target and the three paths stay as
-// they were.
+// file made for the target (DOD::IO::ReplacementFile: in the folder of the
+// file a link leads to, so that the link stays a link), which is flushed to
+// the disk and renamed over the target only when the save succeeded, with
+// the old file's permission bits (a new file gets 0666 under the umask);
+// the library goes on working on that file, now under the target's name.
+// On failure the target and the three paths stay as they were, no new file
+// is left, and the document stays on its own file, so that Save still
+// writes there.
 //
 // Page numbers count from 1.
 

@@ -29,8 +29,8 @@ enum : std::uint16_t {
     kIXFE = 0x0044,
 };
 
-// BIFF2 addresses rows with 16 bits and columns 0 to 255.
-constexpr std::size_t kMaxRows = 65536;
+// BIFF2 addresses columns 0 to 255; its rows are CMiniExcel::kExcel21Rows.
+constexpr std::size_t kMaxRows = CMiniExcel::kExcel21Rows;
 constexpr std::size_t kMaxColumns = 256;
 constexpr int kDefaultFonts = 4;
 constexpr int kDefaultRowHeight = 220;
@@ -231,10 +231,29 @@ void CMiniExcel::SetColWidth(int count, const int* widths)
     m_colWidths = widths;
 }
 
+std::size_t CMiniExcel::UsedRows() const
+{
+    for (std::size_t r = m_rows.size(); r > 0; --r)
+        for (const ExcelCell& cell : m_rows[r - 1])
+            if (cell.type != ExcelCell::Empty)
+                return r;
+    return 0;
+}
+
+void CMiniExcel::RefuseRowsPastExcel21() const
+{
+    const std::size_t rows = UsedRows();
+    if (rows > kExcel21Rows)
+        throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE, static_cast<long long>(rows),
+                    "An Excel 2.1 sheet holds at most 16384 rows; this one needs " + std::to_string(rows) +
+                        " (a spreadsheet format of more rows takes it)");
+}
+
 void CMiniExcel::SaveToExcel21File(const std::wstring& path)
 {
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    RefuseRowsPastExcel21();
     auto file = std::make_shared<File>(path, true, false, true, true);
     LittleEndianWriter writer(file);
     WriteExcel21(writer);
@@ -354,6 +373,7 @@ void CMiniExcel::WriteExcel21(LittleEndianWriter& writer)
 
 void CMiniExcel::Write(const FilePtr& file)
 {
+    RefuseRowsPastExcel21();
     LittleEndianWriter writer(file);
     excelBOF().Write(&writer);
     WriteCodePage(writer);

@@ -175,6 +175,9 @@ class CMiniExcel {
 public:
     static constexpr int kBiff2Formats = 64;
     static constexpr int kXFCombinations = 8191;
+    // The rows of an Excel 2.1 sheet (and a BIFF2 file holds one sheet):
+    // readers refuse a file with more.
+    static constexpr std::size_t kExcel21Rows = 16384;
 
     explicit CMiniExcel(bool colourFonts);
     CMiniExcel(const CMiniExcel&) = delete;
@@ -190,12 +193,17 @@ public:
     bool WBookIsEmpty() const { return m_rows.empty(); }
 
     // Writes a new Excel 2.1 file at `path`: ERR_WRONG_PARAM for an empty
-    // path, ERR_FILE_CREATE when it exists or cannot be created, ERR_FILE_IO
+    // path, ERR_OUT_DOC_CANNOT_FIT_DATA (the message names the limit) when
+    // cells lie beyond the sheet's kExcel21Rows rows, before any file is
+    // made, ERR_FILE_CREATE when it exists or cannot be created, ERR_FILE_IO
     // for a failed write or close, which leave no file behind.
     void SaveToExcel21File(const std::wstring& path);
     // The plain dump into an open file: BOF, CODEPAGE, the number cells, the
-    // text cells, EOF. The file stays open.
+    // text cells, EOF. The file stays open. ERR_OUT_DOC_CANNOT_FIT_DATA
+    // before anything is written, as above.
     void Write(const FilePtr& file);
+    // The rows up to the last that holds a cell with content.
+    std::size_t UsedRows() const;
 
     const std::vector<std::vector<ExcelCell>>& Rows() const { return m_rows; }
     std::vector<std::vector<ExcelCell>>& Rows() { return m_rows; }
@@ -212,6 +220,8 @@ public:
 
 private:
     void WriteExcel21(LittleEndianWriter& writer);
+    // ERR_OUT_DOC_CANNOT_FIT_DATA when UsedRows() passes kExcel21Rows.
+    void RefuseRowsPastExcel21() const;
 
     std::vector<std::vector<ExcelCell>> m_rows;
     int m_colWidthCount = 0;

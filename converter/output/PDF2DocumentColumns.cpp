@@ -1187,7 +1187,6 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
             Q -= 3 * f;
     }
     const int d1 = p > 15 ? p / 4 : 4;
-    const int d2 = p > 23 ? p / 6 : 4;
     const int d3 = p / 2;
     const int d4 = p < 14 ? 7 : p / 2;
     const auto rightClass = [&](const Token* u) {

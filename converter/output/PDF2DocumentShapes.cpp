@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 namespace Corvanta {
 namespace VUD {
@@ -151,14 +152,17 @@ void PDF2Document::ShapesToRTF(Iterator<ShapeRecords>& it, int zordLimit, int& e
         out << "32768}}";
     };
     auto zIndex = [](int zord) { return std::max(100000 - zord, 1); };
-    auto polylineOpen = [&](int zord) {
-        out << kRunOpen << "       <v:polyline style=\"position:absolute;z-index:-" << zIndex(zord) << ";"
+    // The opening of a VML shape `element` up to its first coordinate
+    // attribute `coordinates`.
+    auto vmlOpen = [&](const char* element, int zord, const char* coordinates) {
+        out << kRunOpen << "       <v:" << element << " style=\"position:absolute;z-index:-" << zIndex(zord) << ";"
             << (A ? "mso-position-horizontal:absolute;mso-position-horizontal-relative:page;mso-position-vertical:"
-                    "absolute;mso-position-vertical-relative:paragraph\" points=\""
+                    "absolute;mso-position-vertical-relative:paragraph\" "
                   : "mso-position-horizontal:absolute;mso-position-horizontal-relative:page;mso-position-vertical:"
-                    "absolute;mso-position-vertical-relative:page\" points=\"")
-            << std::fixed << std::setprecision(2);
+                    "absolute;mso-position-vertical-relative:page\" ")
+            << coordinates << "=\"" << std::fixed << std::setprecision(2);
     };
+    auto polylineOpen = [&](int zord) { vmlOpen("polyline", zord, "points"); };
     auto lwpolyline = [&](const std::pair<int, int>* points, int n, const Shape& r) {
         out << std::fixed << std::setprecision(3) << "  0\nLWPOLYLINE\n  5\n" << entityHandle
             << "\n 100\nAcDbEntity\n  8\nP\n 100\nAcDbPolyline\n 90\n     " << n << "\n 43\n" << lineWeight(r.iWidth)
@@ -183,15 +187,23 @@ void PDF2Document::ShapesToRTF(Iterator<ShapeRecords>& it, int zordLimit, int& e
             out << "{\\sp{\\sn shapeType}{\\sv 20}}{\\sp{\\sn fBehindDocument}{\\sv 1}}{\\sp{\\sn lineColor}{\\sv "
                 << r.uColor << "}}{\\sp{\\sn lineWidth}{\\sv " << r.iWidth << "}}\n}}";
         } else {
-            polylineOpen(r.iZOrder);
-            out << r.iX1 / 20.0 << "pt," << (r.iY1 - O) / 20.0 << "pt," << r.iX2 / 20.0 << "pt," << (r.iY2 - O) / 20.0
-                << "pt\" coordsize=\"" << std::max(1, std::abs(r.iX2 - r.iX1)) << "," << std::max(1, std::abs(r.iY2 - r.iY1))
-                << "\" o:allowincell=\"f\" filled=\"f\" strokecolor=\"";
+            // A line from its upper (or left) end to the other: LibreOffice
+            // scales the flat side of a polyline's coordinate space (a ruled
+            // line ends up below the page and takes a page of its own) and
+            // drops a line drawn upwards.
+            int x1 = r.iX1, y1 = r.iY1, x2 = r.iX2, y2 = r.iY2;
+            if (y2 < y1 || (y2 == y1 && x2 < x1)) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            vmlOpen("line", r.iZOrder, "from");
+            out << x1 / 20.0 << "pt," << (y1 - O) / 20.0 << "pt\" to=\"" << x2 / 20.0 << "pt," << (y2 - O) / 20.0
+                << "pt\" o:allowincell=\"f\" filled=\"f\" strokecolor=\"";
             out << '#' << HexColour(r.uColor);
-            out << "\" strokeweight=\"" << r.iWidth << "\">\n         <v:path arrowok=\"t\" /> \n";
+            out << "\" strokeweight=\"" << r.iWidth << "\">\n";
             if (!A)
                 out << "         <w10:wrap anchorx=\"page\" anchory=\"page\" /> \n";
-            out << "       </v:polyline>\n" << kRunClose;
+            out << "       </v:line>\n" << kRunClose;
         }
         ++shapeId;
     };

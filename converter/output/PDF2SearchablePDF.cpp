@@ -20,6 +20,7 @@
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
+#include "DOD/DAL/Content.h"
 #include "DOD/IO/ConstMemBuffer.h"
 #include "DOD/IO/File.h"
 #include "DOD/IO/StringBuffer.h"
@@ -150,73 +151,21 @@ ObjectPtr GetDirect(const CosDocument::ConstPtr& document, const ObjectPtr& obje
     return direct;
 }
 
-// Appends the pages under the reference `node`, in page order. `inside`
-// holds the nodes the walk is in: a node met again is a cycle.
-void GetPageReferences(const CosDocument::ConstPtr& document, const ObjectPtr& node,
-                       std::vector<PageReference>& references, std::set<PageReference>& inside, int depth)
-{
-    if (!document || !node || node->type != OBJ_REFERENCE)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const PageReference self{node->objNum, node->genNum};
-    if (depth > kMaxTreeDepth || inside.count(self))
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(node->objNum));
-    const ObjectPtr dictionary = GetDirect(document, node, true);
-    if (!dictionary)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    const ObjectPtr type = dictionary->dictionary.Get("Type");
-    if (!type)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    const ObjectPtr typeName = GetDirect(document, type, true);
-    if (!typeName || typeName->type != OBJ_NAME)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    if (typeName->value == "Page") {
-        references.push_back(self);
-        return;
-    }
-    if (typeName->value != "Pages")
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    const ObjectPtr kidsEntry = dictionary->dictionary.Get("Kids");
-    if (!kidsEntry)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    const ObjectPtr kids = GetDirect(document, kidsEntry, true);
-    if (!kids || kids->type != OBJ_ARRAY)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    inside.insert(self);
-    struct Leave {
-        std::set<PageReference>& inside;
-        PageReference self;
-        ~Leave() { inside.erase(self); }
-    } leave{inside, self};
-    for (std::size_t i = 0; i < kids->array.Size(); ++i)
-        GetPageReferences(document, kids->array[i], references, inside, depth + 1);
-}
-
-// The value under `key` in `node` or its nearest ancestor, resolved; empty
-// when none holds it. A "Parent" chain that comes back or goes too deep is
-// ERR_PDF_STRUCTURE.
+// The value under `key` in `node` or its nearest ancestor along "Parent",
+// resolved; empty when none holds it. A "Parent" chain that comes back, goes
+// too deep or names no object ends the search there.
 ObjectPtr FindAndReadInheritableObject(const std::string& key, const CosDocument::Ptr& document, ObjectPtr node)
 {
     std::set<PageReference> seen;
-    for (int depth = 0; node; ++depth) {
-        if (depth > kMaxTreeDepth)
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    for (int depth = 0; node && node->type == OBJ_DICTIONARY && depth <= kMaxTreeDepth; ++depth) {
         if (const ObjectPtr value = node->dictionary.Get(key))
             return GetDirect(document, value, false);
         const ObjectPtr parent = node->dictionary.Get("Parent");
-        if (!parent)
+        if (!parent || parent->type != OBJ_REFERENCE || !seen.insert({parent->objNum, parent->genNum}).second)
             return nullptr;
-        if (parent->type != OBJ_REFERENCE)
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        if (!seen.insert({parent->objNum, parent->genNum}).second)
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(parent->objNum));
         node = GetDirect(document, parent, false);
     }
     return nullptr;
-}
-
-bool IsNumber(const ObjectPtr& object)
-{
-    return object && object->type == OBJ_NUMERIC;
 }
 
 struct LayerFont {
@@ -251,117 +200,109 @@ LayerFont WriteFontObjects(CosDocument& cos)
     return create(type0);
 }
 
-// The page's box as the conversion page measures its tokens: lower-left
-// corner, width and height of the unrotated box.
-struct PageBox {
-    double x0 = 0, y0 = 0, width = 0, height = 0;
-};
-
+// Lays the layer of `first` on the page object `reference` of the copy: the
+// page's content, wrapped in q/Q, is followed by the layer in the page's own
+// content stream, or in a new stream when the page has several streams,
+// none, or one that `shared` says another page shows too (so that no other
+// page shows this page's layer); the page gets its own resources with the
+// layer's font. Everything is read before anything is written, so that a
+// page whose objects cannot be read leaves the copy as it was. The box and
+// the rotation are the conversion page's, by which its tokens are measured;
+// a "Rotate" that is no multiple of 90 is ERR_PDF_SYNTAX.
 void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const LayerFont& font, const Token* first,
-                const VUD::Page& convPage)
+                const PDF::Page& convPage, const std::set<PageReference>& shared)
 {
     const ObjectPtr page = cos->ReadIndirectObjectSkeleton(reference.first, reference.second);
     if (!page || page->type != OBJ_DICTIONARY)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
 
     ObjectPtr resources = FindAndReadInheritableObject("Resources", cos, page);
-    if (resources && resources->type == OBJ_DICTIONARY)
+    if (!resources || resources->type != OBJ_DICTIONARY) {
+        // Inherited along a path that "Parent" does not lead back to: the
+        // resources the conversion page drew with, when they are an object
+        // of their own.
+        resources.reset();
+        const DOD::ADP::Dictionary_ResourcePtr drawn = convPage.GetResources();
+        if (const DOD::ADP::Memory::SwapableRef* ref = drawn.GetRef(); ref && ref->objNum != 0)
+            resources = cos->ReadIndirectObject(ref->objNum, ref->genNum);
+    }
+    if (resources && resources->type == OBJ_DICTIONARY) {
         resources = std::make_shared<Object>(*resources);
-    else {
+    } else {
         resources = std::make_shared<Object>();
         resources->MakeDictionary();
     }
-    page->dictionary.Set("Resources", resources);
 
-    const ObjectPtr mediaBox = FindAndReadInheritableObject("MediaBox", cos, page);
-    if (!mediaBox || mediaBox->type != OBJ_ARRAY || mediaBox->array.Size() != 4)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    PageBox box;
-    for (std::size_t i = 0; i < 4; ++i)
-        if (!IsNumber(mediaBox->array[i]))
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    box.x0 = std::min(mediaBox->array[0]->ToDouble(), mediaBox->array[2]->ToDouble());
-    box.y0 = std::min(mediaBox->array[1]->ToDouble(), mediaBox->array[3]->ToDouble());
-    box.width = std::fabs(mediaBox->array[2]->ToDouble() - mediaBox->array[0]->ToDouble());
-    box.height = std::fabs(mediaBox->array[3]->ToDouble() - mediaBox->array[1]->ToDouble());
-    // The tokens are measured from the box the conversion page uses (the
-    // crop box when there is one).
-    if (const auto* pdfPage = dynamic_cast<const PDF::Page*>(&convPage)) {
-        const double* b = pdfPage->GetPageBox();
-        box.x0 = std::min(b[0], b[2]);
-        box.y0 = std::min(b[1], b[3]);
-        box.width = std::fabs(b[2] - b[0]);
-        box.height = std::fabs(b[3] - b[1]);
-    }
-
-    const ObjectPtr userUnit = FindAndReadInheritableObject("UserUnit", cos, page);
-    if (userUnit && !IsNumber(userUnit))
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
     const ObjectPtr rotate = FindAndReadInheritableObject("Rotate", cos, page);
-    if (rotate && !IsNumber(rotate))
+    if (rotate && rotate->type != OBJ_NUMERIC)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    long long r = rotate ? static_cast<long long>(rotate->ToDouble()) : 0;
-    r = ((r % 360) + 360) % 360;
-    if (r % 90 != 0)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, r);
-    // The tokens are measured on the page as the conversion displays it,
-    // which the automatic rotation may have turned away from "Rotate".
-    const unsigned int shown = convPage.GetPageRotation() % 360;
-    if (shown % 90 == 0)
-        r = static_cast<long long>(shown);
+    const long long stated = rotate ? static_cast<long long>(rotate->ToDouble()) : 0;
+    if (((stated % 360) + 360) % 360 % 90 != 0)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, stated);
+    const double* b = convPage.GetPageBox();
+    const double x0 = std::min(b[0], b[2]), y0 = std::min(b[1], b[3]);
+    const double width = std::fabs(b[2] - b[0]), height = std::fabs(b[3] - b[1]);
+    // The page as the conversion displays it, which the automatic rotation
+    // may have turned away from "Rotate".
+    const long long r = static_cast<long long>(convPage.GetPageRotation() % 360 / 90 * 90);
     const double a = static_cast<double>(r) * 3.14159265359 / 180.0;
 
     const ObjectPtr fontEntry = resources->dictionary.Get("Font");
-    ObjectPtr fonts;
-    if (fontEntry) {
-        const ObjectPtr direct = GetDirect(cos, fontEntry, false);
-        fonts = std::make_shared<Object>();
-        if (direct && direct->type == OBJ_DICTIONARY)
-            *fonts = *direct;
-        else
-            fonts->MakeDictionary();
-    } else {
-        fonts = std::make_shared<Object>();
+    ObjectPtr fonts = std::make_shared<Object>();
+    if (const ObjectPtr direct = fontEntry ? GetDirect(cos, fontEntry, false) : nullptr;
+        direct && direct->type == OBJ_DICTIONARY)
+        *fonts = *direct;
+    else
         fonts->MakeDictionary();
-    }
     fonts->dictionary.Set(kFontName, std::make_shared<Object>(font.number, font.generation));
     resources->dictionary.Set("Font", fonts);
 
     const ObjectPtr contentsEntry = page->dictionary.Get("Contents");
-    const ObjectPtr contents = GetDirect(cos, contentsEntry, false);
-    if (!contents)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const ObjectPtr contents = contentsEntry ? GetDirect(cos, contentsEntry, false) : nullptr;
     std::string text;
+    std::vector<ObjectPtr> unread;
     ObjectPtr target;
     ObjectNumber targetNumber = 0;
     GenerationNumber targetGeneration = 0;
-    if (contents->type == OBJ_STREAM) {
-        target = contents;
-        text = contents->value;
-        targetNumber = contentsEntry->objNum;
-        targetGeneration = contentsEntry->genNum;
+    if (contents && contents->type == OBJ_STREAM) {
         if (contentsEntry->type != OBJ_REFERENCE)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    } else if (contents->type == OBJ_ARRAY) {
+        text = contents->value;
+        if (!shared.count({contentsEntry->objNum, contentsEntry->genNum})) {
+            target = contents;
+            targetNumber = contentsEntry->objNum;
+            targetGeneration = contentsEntry->genNum;
+        }
+    } else if (contents && contents->type == OBJ_ARRAY) {
         for (std::size_t i = 0; i < contents->array.Size(); ++i) {
-            const ObjectPtr part = GetDirect(cos, contents->array[i], false);
+            ObjectPtr part;
+            try {
+                part = GetDirect(cos, contents->array[i], false);
+            } catch (const DOD::Error& error) {
+                // A part that cannot be read is left out of the content,
+                // as the conversion left it out, and kept after it.
+                if (!contents->array[i] || contents->array[i]->type != OBJ_REFERENCE ||
+                    !DOD::DAL::IsUnreadableContentPart(error))
+                    throw;
+                unread.push_back(contents->array[i]);
+                continue;
+            }
             if (!part || part->type != OBJ_STREAM)
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
             // The parts meet at an operator boundary: without white space
             // between them the last operator of one and the first of the
             // next would run together ("ETBT").
-            if (i > 0)
+            if (!text.empty())
                 text += '\n';
             text += part->value;
         }
-        target = std::make_shared<Object>();
-        target->MakeStream(std::string());
-        cos->CreateIndirectObject(targetNumber, targetGeneration, false);
-        page->dictionary.Set("Contents", std::make_shared<Object>(targetNumber, targetGeneration));
-    } else {
+    } else if (contents) {
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
     }
-    cos->WriteIndirectObject(reference.first, reference.second, *page);
+    if (!target) {
+        target = std::make_shared<Object>();
+        target->MakeStream(std::string());
+    }
 
     Content::Operators list(cos->GetFormat().version, false);
     list.Load(std::make_shared<DOD::IO::StringBuffer>(text));
@@ -372,21 +313,21 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
     const double c = std::cos(a), s = std::sin(a);
     double e = 0, f = 0;
     if (r == 90) {
-        e = box.height;
+        e = height;
     } else if (r == 180) {
-        e = box.width;
-        f = box.height;
+        e = width;
+        f = height;
     } else if (r == 270) {
-        e = box.width - box.height;
-        f = box.height;
+        e = width - height;
+        f = height;
     }
-    if (r != 0 || box.x0 != 0 || box.y0 != 0)
+    if (r != 0 || x0 != 0 || y0 != 0)
         ops.push_back(Op("cm", {Real(r == 0 ? 1.0 : c), Real(r == 0 ? 0.0 : s), Real(r == 0 ? 0.0 : -s),
-                                Real(r == 0 ? 1.0 : c), Real(e + box.x0), Real(f + box.y0)}));
+                                Real(r == 0 ? 1.0 : c), Real(e + x0), Real(f + y0)}));
     ops.push_back(Op("BT"));
     ops.push_back(Op("Tr", {Int(3)}));
     ops.push_back(Op("rg", {Int(1), Int(0), Int(0)}));
-    for (Operator& op : SearchableTextOperators(first, box.height))
+    for (Operator& op : SearchableTextOperators(first, height))
         ops.push_back(std::move(op));
     ops.push_back(Op("ET"));
     ops.push_back(Op("Q"));
@@ -399,6 +340,23 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
     stream.dictionary.Erase("DecodeParams");
     stream.value = written;
     cos->EncodeIndirectObject(stream, false);
+
+    if (targetNumber == 0) {
+        cos->CreateIndirectObject(targetNumber, targetGeneration, false);
+        auto reference = std::make_shared<Object>(targetNumber, targetGeneration);
+        if (unread.empty()) {
+            page->dictionary.Set("Contents", reference);
+        } else {
+            auto parts = std::make_shared<Object>();
+            parts->MakeArray();
+            parts->array.PushBack(reference);
+            for (const ObjectPtr& part : unread)
+                parts->array.PushBack(part);
+            page->dictionary.Set("Contents", parts);
+        }
+    }
+    page->dictionary.Set("Resources", resources);
+    cos->WriteIndirectObject(reference.first, reference.second, *page);
     cos->WriteIndirectObject(targetNumber, targetGeneration, stream);
 }
 
@@ -557,18 +515,42 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
 
     const LayerFont font = WriteFontObjects(*cos);
 
-    const ObjectPtr catalog = cos->ReadIndirectObject(cos->GetCatalogObjNum(), cos->GetCatalogGenNum());
-    const ObjectPtr pagesEntry = catalog ? catalog->dictionary.Get("Pages") : nullptr;
-    if (!pagesEntry)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    if (pagesEntry->type != OBJ_REFERENCE)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    std::vector<PageReference> references;
-    std::set<PageReference> inside;
-    GetPageReferences(cos, pagesEntry, references, inside, 0);
-    if (references.empty())
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-
+    // Each page's object is the one the conversion page was read from (the
+    // library's page-tree walk); a page object listed in several places of
+    // the tree gets its layer once, which every place then shows. A content
+    // stream that several page objects show is not written over.
+    std::set<PageReference> layered, shared;
+    {
+        std::set<PageReference> pageObjects, seen;
+        for (PageNumber n = 1; n <= count; ++n) {
+            const auto* pdfPage = dynamic_cast<const PDF::Page*>(document->GetPage(n).get());
+            const DOD::ADP::Memory::SwapableRef* ref = pdfPage ? pdfPage->GetPageDictionary().GetRef() : nullptr;
+            if (!ref || ref->objNum == 0 || !pageObjects.insert({ref->objNum, ref->genNum}).second)
+                continue;
+            std::vector<ObjectPtr> streams;
+            try {
+                const ObjectPtr object = cos->ReadIndirectObjectSkeleton(ref->objNum, ref->genNum);
+                const ObjectPtr entry =
+                    object && object->type == OBJ_DICTIONARY ? object->dictionary.Get("Contents") : nullptr;
+                const ObjectPtr array = entry && entry->type == OBJ_REFERENCE
+                                            ? cos->ReadIndirectObjectSkeleton(entry->objNum, entry->genNum)
+                                            : entry;
+                if (array && array->type == OBJ_ARRAY) {
+                    for (std::size_t i = 0; i < array->array.Size(); ++i)
+                        streams.push_back(array->array[i]);
+                } else if (entry) {
+                    streams.push_back(entry);
+                }
+            } catch (...) {
+                // A page that cannot be read is left to its own layer step.
+                if (!SkippedContent::IsContained(std::current_exception()))
+                    throw;
+            }
+            for (const ObjectPtr& part : streams)
+                if (part && part->type == OBJ_REFERENCE && !seen.insert({part->objNum, part->genNum}).second)
+                    shared.insert({part->objNum, part->genNum});
+        }
+    }
     for (PageNumber n = 1; n <= count; ++n) {
         const std::size_t p = n - 1;
         const Page::Ptr page = document->GetPage(n);
@@ -579,9 +561,23 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
             first = tokenizer->CalculateTokenPositions(nullptr, false);
         }
         progress.SetProgress(static_cast<int>(n));
-        // A page the page tree does not list gets no layer.
-        if (p < pages.size() && pages[p] && first && p < references.size())
-            WriteLayer(cos, references[p], font, first, *page);
+        const auto* pdfPage = dynamic_cast<const PDF::Page*>(page.get());
+        const DOD::ADP::Memory::SwapableRef* ref = pdfPage ? pdfPage->GetPageDictionary().GetRef() : nullptr;
+        // A page written directly into its node's "Kids" has no object of
+        // its own to update: it keeps no layer.
+        if (p < pages.size() && pages[p] && first && ref && ref->objNum != 0 &&
+            layered.insert({ref->objNum, ref->genNum}).second) {
+            try {
+                WriteLayer(cos, {ref->objNum, ref->genNum}, font, first, *pdfPage, shared);
+            } catch (...) {
+                // A page whose objects cannot be read keeps its place and
+                // its look without a layer.
+                const std::exception_ptr error = std::current_exception();
+                if (!SkippedContent::IsContained(error))
+                    throw;
+                document->Skipped.Add(n, "text layer", ref->objNum, error);
+            }
+        }
         page->Flush(false, true);
         if (n < count)
             draw(n + 1);

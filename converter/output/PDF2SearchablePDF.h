@@ -10,8 +10,12 @@
 // It works on the file engine and the raw object layer of the PDF library.
 // The source is only read; an output path naming the source itself is
 // refused before anything is created. A failure or a cancel after the output
-// was created removes it. Page-tree walks end a "Kids" or "Parent" cycle, or
-// a tree deeper than they allow, with ERR_PDF_STRUCTURE.
+// was created removes it. The pages are the conversion's (the library's
+// page-tree walk): a page object listed twice gets its layer once; a content
+// stream that several pages show is left as it is (the page gets a new
+// one); and a page whose objects cannot be read, or whose "Rotate" is no
+// multiple of 90, keeps no layer and is recorded on the document ("text
+// layer") while the others get theirs.
 
 #include "DOD/COS/Content/Operator.h"
 

@@ -149,9 +149,9 @@ TEST_F(ADPObjectTest, DictionaryClassification)
         {"<< /Type /Pages /Contents 3 0 R >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Type /Pages /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},
         {"<< /Types /Pages /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},
-        // Without /Type: a page when it has what pages have, as other
-        // readers take it; a dictionary with nothing of a page is neither.
-        {"<< /Types /Pages >>", ADP::DTG_PAGE_TREE, ADP::DT_NONE},
+        // Without /Type: a node only with "Kids" and nothing of a page,
+        // else a page, as other readers take a page-tree kid.
+        {"<< /Types /Pages >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Parent 3 0 R >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Contents 3 0 R /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Types /Pages /Kids [3 0 R] /MediaBox [0 0 1 1] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},

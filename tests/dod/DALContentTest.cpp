@@ -45,6 +45,89 @@ TEST_F(DALCoreTest, ContentLoadsAStreamAnArrayOfStreamsAndNothing)
     EXPECT_THROW(DAL::Content(core->TypedDocument, ADP::Stream_XObject_FormPtr(), nullptr, 0), Error);
 }
 
+// One page whose "Contents" array is given, over streams 10 to 14:
+//   10 "0 0 1 1 re f", 11 "0 0 2 2 re f" (plain), 12 Flate data that gives
+//   nothing, 13 under a filter this library does not have, 14 "0 0 3 3 re f".
+std::string PageWithParts(const std::string& contents)
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + contents + "] >>");
+    b.Stream(10, "", "0 0 1 1 re f");
+    b.Stream(11, "", "0 0 2 2 re f");
+    b.Stream(12, "/Filter /FlateDecode", std::string("x\x9c not deflate data ") + std::string(40, '\x07'));
+    b.Stream(13, "/Filter /NoSuchDecode", "0 0 9 9 re f");
+    b.Stream(14, "", "0 0 3 3 re f");
+    b.ClassicXRef("/Size 15 /Root 1 0 R");
+    return b.data;
+}
+
+// A part of a page's "Contents" array that cannot be read leaves out that
+// part only, as pdftotext and mutool read such a page; the page fails only
+// when no part can be read.
+TEST_F(DALCoreTest, APartOfTheContentsArrayThatCannotBeReadIsLeftOut)
+{
+    const struct {
+        const char* contents;
+        const char* written; // empty: the content does not load
+        std::vector<std::uint64_t> unread;
+    } cases[] = {
+        {"10 0 R 12 0 R 14 0 R", "0. 0. 1. 1. re f 0. 0. 3. 3. re f ", {12}},
+        {"12 0 R 10 0 R", "0. 0. 1. 1. re f ", {12}},
+        {"10 0 R 12 0 R", "0. 0. 1. 1. re f ", {12}},
+        {"13 0 R 11 0 R 12 0 R", "0. 0. 2. 2. re f ", {13, 12}},
+        {"10 0 R 11 0 R", "0. 0. 1. 1. re f 0. 0. 2. 2. re f ", {}},
+        {"12 0 R", "", {}},
+        {"12 0 R 13 0 R", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        auto core = OpenCore(PageWithParts(c.contents));
+        const auto page = Ref<ADP::Dictionary_PagePtr>(*core, 3);
+        if (*c.written == '\0') {
+            EXPECT_THROW(core->GetContent(page), Error);
+            EXPECT_THROW(DAL::PageContentData(page, nullptr), Error);
+            continue;
+        }
+        const auto content = core->GetContent(page);
+        EXPECT_EQ(Written(*content), c.written);
+        std::vector<std::uint64_t> unread;
+        for (const DAL::UnreadContentPart& part : content->GetUnreadParts()) {
+            unread.push_back(part.objNum);
+            EXPECT_TRUE(part.error);
+        }
+        EXPECT_EQ(unread, c.unread);
+        EXPECT_FALSE(content->IsModified());
+    }
+}
+
+// An edited page keeps the parts it could not read, after its new content.
+TEST_F(DALCoreTest, SavingAPageKeepsThePartsItCouldNotRead)
+{
+    std::string& file = NewFile(PageWithParts("10 0 R 12 0 R 14 0 R"));
+    DAL::DocumentOptions options;
+    options.MaxUndoSteps = 10;
+    DAL::Document document(Over(file), nullptr, options);
+    auto core = document.GetCore();
+    auto content = core->GetContent(Ref<ADP::Dictionary_PagePtr>(*core, 3));
+    core->TakeSnapshot();
+    content->EraseOperator(Nth(*content, 1)); // the first f
+    document.Save();
+    // (qpdf --check reports the kept stream, which stays as damaged as it was.)
+
+    auto reopened = OpenCore(file);
+    const auto contents = Raw(*reopened, 3)->dictionary.Get("Contents");
+    ASSERT_EQ(contents->type, COS::OBJ_ARRAY);
+    ASSERT_EQ(contents->array.Size(), 2u);
+    EXPECT_NE(contents->array[0]->objNum, 10u);
+    EXPECT_EQ(contents->array[1]->objNum, 12u);
+    auto again = reopened->GetContent(Ref<ADP::Dictionary_PagePtr>(*reopened, 3));
+    EXPECT_EQ(Written(*again), "0. 0. 1. 1. re 0. 0. 3. 3. re f ");
+    ASSERT_EQ(again->GetUnreadParts().size(), 1u);
+    EXPECT_EQ(again->GetUnreadParts()[0].objNum, 12u);
+}
+
 TEST_F(DALCoreTest, RecordsOfOneStepCombineAndUndoRestoresTheListOfBefore)
 {
     auto core = OpenCore(ThreePages());

@@ -7,6 +7,7 @@
 #include "QpdfJson.h"
 
 #include "DOD/DAL/FreeText.h"
+#include "DOD/DAL/Helpers/FallbackFonts.h"
 #include "DOD/DAL/LineEnding.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PolyLine.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <sstream>
 
 namespace CorvantaTest {
 namespace {
@@ -501,8 +503,9 @@ TEST_F(DALFreeTextTest, TextIsWrittenInTheFontsEncodingAndReadBack)
     auto operators = Appearance(*text);
     EXPECT_EQ(Nth<ADP::Content::Operator_Tj>(*operators, ADP::Content::OP_Tj).text, "Gr\xfc\xdf"
                                                                                     "e (f\xfcr) 10 \xa0");
+    // A character the encoding lacks is set in another font and read back.
     text->SaveAppearanceStream(black, none, black, DAL::Path(), {{"\xe4\xb8\xad", {0, 0}}});
-    EXPECT_EQ(text->GetTextFromApStream()[0].first, "?");
+    EXPECT_EQ(text->GetTextFromApStream()[0].first, "\xe4\xb8\xad");
 
     // Streams of other makers.
     const struct {
@@ -583,6 +586,165 @@ TEST_F(DALFreeTextTest, OneFontServesEveryAppearance)
         euro = euro || (differences[i].kind == Qpdf::Json::Number && differences[i].number == 160 &&
                         differences[i + 1].text == "/Euro");
     EXPECT_TRUE(euro);
+}
+
+// The dark pixels of a gray image (binary PGM, as pdftoppm -gray and mutool
+// write it) within [x0, x1) x [y0, y1); -1 when the file is no such image.
+int DarkPixels(const std::string& pgm, int x0, int y0, int x1, int y1)
+{
+    std::istringstream in(pgm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P5" || width <= 0 || height <= 0 || maximum != 255)
+        return -1;
+    const std::size_t start = static_cast<std::size_t>(in.tellg());
+    if (pgm.size() < start + std::size_t(width) * std::size_t(height))
+        return -1;
+    int dark = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            dark += static_cast<unsigned char>(pgm[start + std::size_t(y) * std::size_t(width) + std::size_t(x)]) < 128;
+    return dark;
+}
+
+// One page of 400 x 400 with one free text, 10, on [100 200 300 260],
+// without appearance.
+std::string OneFreeText()
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Annots [10 0 R] >>");
+    b.Object(10, "<< /Type /Annot /Subtype /FreeText /Rect [100 200 300 260] /P 3 0 R >>");
+    b.ClassicXRef("/Size 11 /Root 1 0 R");
+    return b.data;
+}
+
+// What a program printed, less MuPDF's note on its build's colour
+// management.
+std::string Complaints(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find("ICC support") == std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
+// Text in any script: what Helvetica's encoding holds is written in it
+// alone, as it always was; other characters in fonts embedding subsets of
+// installed faces that have them. Other readers then show the characters,
+// extract them and warn about nothing, and the text reads back whole.
+TEST_F(DALFreeTextTest, TextInAnyScriptIsShownExtractedAndReadBack)
+{
+    for (const char* program : {"qpdf", "pdftotext", "pdftoppm", "mutool"})
+        if (!TestTools::HaveProgram(program))
+            GTEST_SKIP() << program << " missing";
+    {
+        DAL::Helpers::FallbackFonts fonts;
+        if (fonts.FaceOf(U'\u6F22') < 0 || fonts.FaceOf(U'\u03A9') < 0)
+            GTEST_SKIP() << "no installed font with Greek and CJK (scripts/setup installs fonts-wqy-zenhei)";
+    }
+    const struct {
+        const char* name;
+        const char* text;
+        bool helveticaOnly;
+        const char* daFont; // the font /DA names: the first line's first
+    } cases[] = {
+        {"Latin", "Gr\u00fc\u00dfe \u2013 caf\u00e9 \u20ac 5", true, "Helv"},
+        {"Greek", "\u03a9\u03bc\u03ad\u03b3\u03b1 \u03b1\u03b2\u03b3", false, "Uni0"},
+        {"CJK", "\u6f22\u5b57 \u30c6\u30b9\u30c8", false, "Uni0"},
+        {"Symbols", "\u2713 \u2603 \u2192 \u221e", false, "Uni0"},
+        {"Mixed", "Gr\u00fc\u00dfe \u03a9\u03bc\u03ad\u03b3\u03b1 \u6f22\u5b57 \u2713", false, "Helv"},
+    };
+    std::vector<double> black{0, 0, 0}, none;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string& file = NewFile(OneFreeText());
+        auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{0, false});
+        auto text = Make<DAL::FreeText>(*core, core, 10);
+        const DAL::FreeText::TextLines lines = {{c.text, {104, 244}}, {"line two", {0, -14}}};
+        text->SaveAppearanceStream(black, none, black, DAL::Path(), lines);
+        const DAL::FreeText::TextLines back = text->GetTextFromApStream();
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0].first, c.text);
+        EXPECT_EQ(back[1].first, "line two");
+        EXPECT_EQ(back[1].second.y, -14);
+        EXPECT_EQ(text->GetDefaultAppearance(), std::string("0.000 0.000 0.000 rg /") + c.daFont + " 12 Tf");
+        const std::string names = OperatorNames(*Appearance(*text));
+        std::size_t fontChanges = 0;
+        for (std::size_t at = names.find("Tf"); at != std::string::npos; at = names.find("Tf", at + 1))
+            ++fontChanges;
+        EXPECT_EQ(fontChanges == 1, c.helveticaOnly) << names;
+        core->Save();
+        ExpectQpdfClean(file, m_temp);
+        EXPECT_EQ(file.find("/Type0") == std::string::npos, c.helveticaOnly);
+
+        const std::string pdf = m_temp.Path() + "scripts.pdf";
+        WriteFile(pdf, file);
+        // Each word extracted by poppler and by MuPDF.
+        const TestTools::Result poppler = TestTools::Run({"pdftotext", "-enc", "UTF-8", pdf, "-"});
+        const TestTools::Result mupdf = TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf});
+        std::istringstream words(c.text);
+        for (std::string word; words >> word;) {
+            EXPECT_NE(poppler.output.find(word), std::string::npos) << word << " in " << poppler.output;
+            EXPECT_NE(mupdf.output.find(word), std::string::npos) << word << " in " << mupdf.output;
+        }
+        // Drawn without a warning: the first line's area holds ink.
+        const std::string prefix = m_temp.Path() + "scripts";
+        const TestTools::Result drawn = TestTools::Run({"pdftoppm", "-r", "72", "-gray", "-singlefile", pdf, prefix});
+        EXPECT_EQ(drawn.status, 0);
+        EXPECT_EQ(Complaints(drawn.output), "");
+        const TestTools::Result muDrawn =
+            TestTools::Run({"mutool", "draw", "-q", "-r", "72", "-c", "gray", "-o", prefix + "-mu.pgm", pdf});
+        EXPECT_EQ(muDrawn.status, 0);
+        EXPECT_EQ(Complaints(muDrawn.output), "");
+        for (const std::string& image : {prefix + ".pgm", prefix + "-mu.pgm"})
+            EXPECT_GT(DarkPixels(Corvanta::TestSupport::ReadFile(image), 104, 400 - 256, 300, 400 - 240), 20) << image;
+    }
+}
+
+// A composite font is kept while the text it was made for stays (a move
+// draws again with it) and leaves the document with that text.
+TEST_F(DALFreeTextTest, CompositeFontsFollowTheirText)
+{
+    {
+        DAL::Helpers::FallbackFonts fonts;
+        if (fonts.FaceOf(U'\u03A9') < 0)
+            GTEST_SKIP() << "no installed font with Greek";
+    }
+    std::string& file = NewFile(FreeTexts());
+    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{0, false});
+    auto text = Make<DAL::FreeText>(*core, core, 17);
+    std::vector<double> black{0, 0, 0}, none;
+    auto fontOf = [&](const char* name) {
+        ADP::Dictionary_AnnotationPtr typed = AnnotRef(*core, 17);
+        const auto& fonts = typed->m_AP->m_N->resources->m_Font.Entries;
+        const auto found = fonts.find(name);
+        return found == fonts.end() ? 0u : found->second.GetObjNum();
+    };
+    text->SaveAppearanceStream(black, none, black, DAL::Path(), {{"\u03a9\u03bc\u03ad\u03b3\u03b1", {104, 244}}});
+    const unsigned first = fontOf("Uni0");
+    ASSERT_NE(first, 0u);
+    // The same characters, fewer of them, elsewhere: the same font.
+    text->SaveAppearanceStream(black, none, black, DAL::Path(), {{"\u03b3\u03a9", {110, 240}}});
+    EXPECT_EQ(fontOf("Uni0"), first);
+    EXPECT_EQ(text->GetTextFromApStream()[0].first, "\u03b3\u03a9");
+    // A character more: a new font, the old one gone.
+    text->SaveAppearanceStream(black, none, black, DAL::Path(), {{"\u03a9\u03c8", {104, 244}}});
+    const unsigned second = fontOf("Uni0");
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    // Latin again: Helvetica alone. Neither composite font is left.
+    text->SaveAppearanceStream(black, none, black, DAL::Path(), {{"Omega", {104, 244}}});
+    EXPECT_EQ(fontOf("Uni0"), 0u);
+    core->Save();
+    ExpectQpdfClean(file, m_temp);
+    EXPECT_EQ(file.find("/Type0"), std::string::npos);
+    EXPECT_EQ(file.find("/FontFile2"), std::string::npos);
 }
 
 // The outline of each line-ending style: what is written, what reads back.

@@ -308,8 +308,8 @@ TEST_F(FontIndexCacheTest, CachedMachineIndexIsTheScannedOne)
     for (std::size_t i = 0; i < scanned.GetRecords().size(); ++i) {
         const auto& a = cached->GetRecords()[i];
         const auto& b = scanned.GetRecords()[i];
-        EXPECT_EQ(std::tie(a.m_Name, a.m_Components, a.m_Path, a.m_FaceIndex),
-                  std::tie(b.m_Name, b.m_Components, b.m_Path, b.m_FaceIndex))
+        EXPECT_EQ(std::tie(a.m_Name, a.m_Components, a.m_Path, a.m_FaceIndex, a.m_Family),
+                  std::tie(b.m_Name, b.m_Components, b.m_Path, b.m_FaceIndex, b.m_Family))
             << i;
     }
     ASSERT_EQ(cached->GetCommonFonts().size(), scanned.GetCommonFonts().size());
@@ -323,7 +323,8 @@ TEST(FontIndexCacheFormatTest, EveryByteCounts)
     index.systemFolders = {"/fonts", "/more fonts"};
     index.dataFolders = {"/data/Fonts"};
     index.folders = {{"/fonts", true, 1700000000, 5}, {"/more fonts", false, 0, 0}, {"/data/Fonts", true, 12, 0}};
-    index.faces = {{"Deja Vu Sans", "/fonts/a b\n.ttf", 0}, {"Face Two", "/fonts/c.ttc", 1}};
+    // A family the font names, and none.
+    index.faces = {{"Deja Vu Sans", "/fonts/a b\n.ttf", 0, "DejaVu Sans"}, {"Face Two", "/fonts/c.ttc", 1, ""}};
     const std::string bytes = FontIndexCache::Serialize(index);
     FontIndexCache::Index back;
     ASSERT_TRUE(FontIndexCache::Parse(bytes, back));

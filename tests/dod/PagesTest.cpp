@@ -110,8 +110,11 @@ TEST_F(PagesTest, PagesAndNodesAreToldApartByKind)
         {"<< /Kids [] /Contents 9 0 R >>", true, false},
         {"<< /MediaBox [0 0 10 10] >>", true, false},
         {"<< /Parent 9 0 R >>", true, false},
-        {"<< /AU (http://example.org/) >>", false, false},
-        {"<< >>", false, false},
+        // Where a page belongs, an untyped dictionary without "Kids" is a
+        // page, as qpdf, poppler and MuPDF take a kid like it.
+        {"<< /AU (http://example.org/) >>", true, false},
+        {"<< /Foo /Bar >>", true, false},
+        {"<< >>", true, false},
         {"<< /Type /Catalog >>", false, false},
         {"<< /Type /Annot /Kids [9 0 R] >>", false, false},
     };

@@ -477,11 +477,15 @@ TEST_F(RenditionsWebCaptureTest, ContentSetsTellPagesFromImagesWithoutDecodingTh
         EXPECT_EQ(!set.m_RArray.IsEmpty(), f.rArray);
     }
 
-    Dictionary_WebCapture_ContentSet set(Doc(), Parse("<< /O [70 0 R 71 0 R 72 0 R] >>"));
-    ASSERT_EQ(set.m_O->size(), 3u);
+    Put(76, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    Dictionary_WebCapture_ContentSet set(Doc(), Parse("<< /O [70 0 R 71 0 R 76 0 R 72 0 R] >>"));
+    ASSERT_EQ(set.m_O->size(), 4u);
     EXPECT_FALSE(set.m_O->at(0).Value1.IsEmpty());
     EXPECT_FALSE(set.m_O->at(1).Value2.IsEmpty()) << "the damaged image is an image";
-    EXPECT_TRUE(set.m_O->at(2).Value1.IsEmpty() && set.m_O->at(2).Value2.IsEmpty());
+    EXPECT_TRUE(set.m_O->at(2).Value1.IsEmpty() && set.m_O->at(2).Value2.IsEmpty()) << "a font is neither";
+    // An untyped dictionary where pages belong reads as a page, as readers
+    // take an untyped page-tree kid.
+    EXPECT_FALSE(set.m_O->at(3).Value1.IsEmpty());
     EXPECT_FALSE(set.m_O->at(0).Value1.GetRef()->object) << "classified, not built";
 }
 

@@ -17,14 +17,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <sched.h>
 #include <set>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,8 +120,12 @@ int InChild(const std::function<int()>& body)
         int code = 100;
         try {
             code = body();
-        } catch (...) {
+        } catch (const Error& e) {
+            std::fprintf(stderr, "child: error %d, number %d, %s\n", int(e.Code()), int(e.entries[0].sec),
+                         e.count == 0 ? "" : e.entries[0].description.c_str());
             code = 101;
+        } catch (...) {
+            code = 102;
         }
         ::_exit(code);
     }
@@ -176,11 +189,14 @@ TEST_F(SaveSafetyTest, FullRewriteOfAFileOnDiskReplacesItByRename)
         EXPECT_EQ(EditedValue(TestSupport::ReadFile(real), "user"), "encrypted with the rewrite");
         QpdfCheck(real, "user");
 
-        // The document's stream is the new file: the next save appends to it.
+        // The document's stream is the new file: the next save is an update
+        // of it, made in a new file again.
         ASSERT_NE(doc.GetStream(), stream);
         Edit(doc, "appended later");
+        const std::string rewritten = TestSupport::ReadFile(real);
         doc.Save();
-        EXPECT_EQ(StatOf(real).st_ino, replaced.st_ino);
+        EXPECT_NE(StatOf(real).st_ino, replaced.st_ino);
+        EXPECT_EQ(TestSupport::ReadFile(real).compare(0, rewritten.size(), rewritten), 0);
         EXPECT_EQ(EditedValue(TestSupport::ReadFile(real), "user"), "appended later");
         QpdfCheck(real, "user");
     }
@@ -199,46 +215,93 @@ enum CutShort {
     kCannotLimit = 77,
 };
 
-// In a child process: the file written into `folder`, `limit` applied, an
-// edited and newly encrypted document saved. The save must fail with
-// `expected`, leaving the file byte for byte and no stray file, the edit and
-// its mark kept; after `lift` the same document saves, and the file holds
-// the edit.
-int SaveCutShort(const std::string& folder, const std::function<bool()>& limit, const std::function<bool()>& lift,
-                 ErrorCode expected)
+// How a child process cuts a save short: `setUp` before the file is
+// written (a small file system mounted over the folder), `apply` once it is
+// (a file-size limit), `lift` ends it; `number` is the error number the
+// failed write must report.
+struct Cut {
+    std::function<bool()> setUp;
+    std::function<bool()> apply;
+    std::function<bool()> lift;
+    int number;
+};
+
+// A process's file-size limit of `limit` bytes (SIGXFSZ ignored, so that a
+// write over it fails with EFBIG).
+Cut SizeLimit(rlim_t limit)
+{
+    return {[] { return true; },
+            [limit] {
+                const rlimit small{limit, RLIM_INFINITY};
+                return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+            },
+            [] {
+                const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+                return ::setrlimit(RLIMIT_FSIZE, &lifted) == 0;
+            },
+            EFBIG};
+}
+
+// A file system of `size` bytes over `folder`, in a mount namespace of the
+// child process; the temporary files have room elsewhere.
+Cut SmallDisk(const std::string& folder, std::size_t size)
+{
+    return {[folder, size] {
+                return ::unshare(CLONE_NEWNS) == 0 &&
+                       ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                       ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(size)).c_str()) == 0;
+            },
+            [] { return true; },
+            [folder] { return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, "size=4m") == 0; }, ENOSPC};
+}
+
+// In a child process: the file written into `folder` and the cut applied,
+// an edited (`text`; with `encrypt` newly encrypted, a full rewrite; else an
+// incremental update) document saved. The save must fail with `expected`
+// and the cut's error number, leaving the file byte for byte and no stray
+// file, the edit and its mark kept; after `lift` the same document saves,
+// and the file holds the edit.
+int SaveCutShort(const std::string& folder, const Cut& cut, ErrorCode expected, bool encrypt = true,
+                 const std::string& text = "cut short")
 {
     std::signal(SIGXFSZ, SIG_IGN);
-    if (!limit())
+    if (!cut.setUp())
         return kCannotLimit;
     const std::string path = folder + "/document.pdf";
     const std::string original = Source();
     TestSupport::WriteFile(path, original);
+    if (!cut.apply())
+        return kCannotLimit;
     Document doc(std::make_shared<IO::File>(path, false, false), nullptr, nullptr, 0);
-    Edit(doc, "cut short");
-    doc.EncryptDecrypt(AesStrings());
+    Edit(doc, text);
+    if (encrypt)
+        doc.EncryptDecrypt(AesStrings());
     const std::set<std::string> before = FolderEntries(folder);
     try {
         doc.Save();
         return kSavedDespiteTheLimit;
     } catch (const Error& e) {
-        if (e.Code() != expected)
+        if (e.Code() != expected || e.count == 0 || e.entries[0].sec != cut.number) {
+            std::fprintf(stderr, "error %d, number %d\n", int(e.Code()), int(e.entries[0].sec));
             return kWrongError;
+        }
     }
     if (TestSupport::ReadFile(path) != original)
         return kFileChanged;
     if (FolderEntries(folder) != before)
         return kStrayFile;
     SwapablePtr<TestDict> object(doc.GetObjectPtr(Ref(4)));
-    if (!doc.IsModified() || !object.GetRef()->modified || object->Payload() != "cut short")
+    if (!doc.IsModified() || !object.GetRef()->modified || object->Payload() != text)
         return kEditLost;
-    if (!lift())
+    if (!cut.lift())
         return kCannotLimit;
     try {
         doc.Save();
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        std::fprintf(stderr, "retry: error %d\n", int(e.Code()));
         return kRetryFailed;
     }
-    if (doc.IsModified() || EditedValue(TestSupport::ReadFile(path), "user") != "cut short" ||
+    if (doc.IsModified() || EditedValue(TestSupport::ReadFile(path), encrypt ? "user" : "") != text ||
         FolderEntries(folder) != before)
         return kRetryWrong;
     return kCutShortOk;
@@ -264,19 +327,7 @@ TEST_F(SaveSafetyTest, RewriteCutShortByAFileSizeLimitLeavesTheFile)
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     const rlim_t limit = Source().size() + 8192;
     ASSERT_GT(RewrittenSize(), limit + 8192);
-    const int status = InChild([&] {
-        return SaveCutShort(
-            folder,
-            [&] {
-                const rlimit small{limit, RLIM_INFINITY};
-                return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-            },
-            [] {
-                const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
-                return ::setrlimit(RLIMIT_FSIZE, &lifted) == 0;
-            },
-            ERR_FILE_IO);
-    });
+    const int status = InChild([&] { return SaveCutShort(folder, SizeLimit(limit), ERR_FILE_IO); });
     ASSERT_NE(status, kCannotLimit) << "no file-size limit";
     EXPECT_EQ(status, kCutShortOk);
 }
@@ -291,20 +342,436 @@ TEST_F(SaveSafetyTest, RewriteOnAFullDiskLeavesTheFile)
     const std::size_t size = 65536;
     ASSERT_LT(Source().size() * 2, size);
     ASSERT_GT(RewrittenSize(), size);
-    const int status = InChild([&] {
-        return SaveCutShort(
-            folder,
-            [&] {
-                return ::unshare(CLONE_NEWNS) == 0 &&
-                       ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                       ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(size)).c_str()) == 0;
-            },
-            [&] { return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, "size=4m") == 0; }, ERR_FILE_IO);
-    });
+    const int status = InChild([&] { return SaveCutShort(folder, SmallDisk(folder, size), ERR_FILE_IO); });
     if (status == kCannotLimit)
         GTEST_SKIP() << "no mount namespace for a small file system";
     EXPECT_EQ(status, kCutShortOk);
 }
+
+// An incremental save of a file on disk never appends to it: the old bytes
+// and the update go to a new file that replaces it (a link followed to the
+// file's own folder, its permissions kept), and the next save does the same.
+TEST_F(SaveSafetyTest, IncrementalSaveOfAFileOnDiskReplacesItByRename)
+{
+    for (const char* link : {"", "link.pdf", "../elsewhere/link.pdf"}) {
+        SCOPED_TRACE(*link ? link : "opened by its path");
+        const std::string base = m_dir / (std::string("incremental-") + std::to_string(std::strlen(link)));
+        const std::string folder = base + "/folder";
+        const std::string elsewhere = base + "/elsewhere";
+        for (const std::string& made : {base, folder, elsewhere})
+            ASSERT_EQ(::mkdir(made.c_str(), 0700), 0);
+        const std::string real = folder + "/document.pdf";
+        TestSupport::WriteFile(real, Source());
+        ASSERT_EQ(::chmod(real.c_str(), 0604), 0);
+        std::string path = real;
+        if (*link) {
+            path = folder + "/" + link;
+            ASSERT_EQ(::symlink((folder + "/document.pdf").c_str(), path.c_str()), 0);
+        }
+        const std::set<std::string> before = FolderEntries(folder);
+        const std::set<std::string> beforeElsewhere = FolderEntries(elsewhere);
+        for (const char* text : {"first update", "second update"}) {
+            const std::string old = TestSupport::ReadFile(real);
+            const ino_t inode = StatOf(real).st_ino;
+            auto stream = std::make_shared<IO::File>(path, false, false);
+            Document doc(stream, nullptr, nullptr, 0);
+            Edit(doc, text);
+            doc.Save();
+            EXPECT_FALSE(doc.IsModified());
+            const std::string now = TestSupport::ReadFile(real);
+            EXPECT_GT(now.size(), old.size());
+            EXPECT_EQ(now.compare(0, old.size(), old), 0) << "the old bytes, then the update";
+            EXPECT_NE(StatOf(real).st_ino, inode);
+            EXPECT_EQ(StatOf(real).st_mode & 0777, 0604u);
+            struct stat linkStat {};
+            ASSERT_EQ(::lstat(path.c_str(), &linkStat), 0);
+            EXPECT_EQ(S_ISLNK(linkStat.st_mode), *link != '\0');
+            EXPECT_EQ(FolderEntries(folder), before);
+            EXPECT_EQ(FolderEntries(elsewhere), beforeElsewhere);
+            EXPECT_EQ(EditedValue(now, ""), text);
+            QpdfCheck(real, "");
+            // The document goes on with the new file, and saves it again.
+            Edit(doc, std::string(text) + " again");
+            doc.Save();
+            EXPECT_EQ(EditedValue(TestSupport::ReadFile(real), ""), std::string(text) + " again");
+            EXPECT_EQ(FolderEntries(folder), before);
+        }
+    }
+}
+
+// An incremental save that the disk cuts short, while the old bytes are
+// copied into the new file or while the update is appended: the file stays
+// byte for byte, nothing is left in the folder, the error names the cause
+// (ENOSPC on a small file system the test mounts; where it cannot mount,
+// EFBIG from a file-size limit), and once there is room the same document
+// saves with its edit.
+TEST_F(SaveSafetyTest, IncrementalSaveOnAFullDiskLeavesTheFile)
+{
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto pages = [page](std::size_t bytes) { return (bytes + page - 1) / page * page; };
+    const std::size_t original = Source().size();
+    // An update of several pages.
+    const std::string bigEdit = "cut short " + std::string(4 * page, 'x');
+    struct Case {
+        const char* name;
+        std::size_t diskSize; // the small file system's size
+        rlim_t fileLimit;     // the file-size limit where it cannot be mounted
+        const std::string* text;
+    };
+    const std::string smallEdit = "cut short";
+    const Case cases[] = {
+        // Room for the file, not for its copy.
+        {"while the old bytes are copied", pages(original) + page, original / 2, &smallEdit},
+        // Room for the file and its copy, not for the update.
+        {"while the update is appended", 2 * pages(original) + page, original + page, &bigEdit},
+    };
+    bool mounted = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_dir / (std::string("full-") + std::to_string(&c - cases));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        int status = kCannotLimit;
+        if (mounted) {
+            status = InChild(
+                [&] { return SaveCutShort(folder, SmallDisk(folder, c.diskSize), ERR_FILE_IO, false, *c.text); });
+            mounted = status != kCannotLimit;
+        }
+        if (!mounted)
+            status = InChild([&] { return SaveCutShort(folder, SizeLimit(c.fileLimit), ERR_FILE_IO, false, *c.text); });
+        ASSERT_NE(status, kCannotLimit) << "neither a small file system nor a file-size limit";
+        EXPECT_EQ(status, kCutShortOk);
+    }
+}
+
+// A folder that takes no new file, or a folder standing at the document's
+// path: the save fails saying why and leaves everything as it was. Root
+// may write into any folder, so there the save runs as nobody in a child
+// process, with a temporary folder of nobody's.
+TEST_F(SaveSafetyTest, SaveIntoAReadOnlyFolderOrOverAFolderFailsAndSaysWhy)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    // The scratch folder must be open to nobody on the way to the folders.
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
+    const std::string nobodyTemp = m_dir / "nobody-temp";
+    ASSERT_EQ(::mkdir(nobodyTemp.c_str(), 0700), 0);
+    if (root) {
+        ASSERT_EQ(::chown(nobodyTemp.c_str(), nobody, nobody), 0);
+    }
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "full rewrite" : "incremental");
+        const std::string folder = m_dir / (encrypt ? "ro-full" : "ro-inc");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        const std::string path = folder + "/document.pdf";
+        TestSupport::WriteFile(path, Source());
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+        }
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        const int status = InChild([&] {
+            if (root) {
+                // The library's temporary folder must be the saving user's.
+                if (ADP::UnInitialize().Failed())
+                    return 94;
+                if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                    return 90;
+                if (ADP::Initialize(nobodyTemp + "/").Failed())
+                    return 95;
+            }
+            Document doc(std::make_shared<IO::File>(path, false, false), nullptr, nullptr, 0);
+            Edit(doc, "nowhere to go");
+            if (encrypt)
+                doc.EncryptDecrypt(AesStrings());
+            try {
+                doc.Save();
+                return 91;
+            } catch (const Error& e) {
+                if (e.Code() != ERR_FILE_CREATE || e.entries[0].sec != EACCES || e.entries[0].description != folder) {
+                    std::fprintf(stderr, "error %d, number %d, %s\n", int(e.Code()), int(e.entries[0].sec),
+                                 e.entries[0].description.c_str());
+                    return 92;
+                }
+            }
+            return doc.IsModified() ? 0 : 93;
+        });
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(TestSupport::ReadFile(path), Source());
+        EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"document.pdf"});
+
+        // The path now holds a folder.
+        Document doc(std::make_shared<IO::File>(path, false, false), nullptr, nullptr, 0);
+        ASSERT_EQ(::rename(path.c_str(), (folder + "/moved.pdf").c_str()), 0);
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        Edit(doc, "onto a folder");
+        if (encrypt)
+            doc.EncryptDecrypt(AesStrings());
+        try {
+            doc.Save();
+            ADD_FAILURE() << "saved over a folder";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Code(), ERR_FILE_SAVE);
+            EXPECT_EQ(e.entries[0].sec, EISDIR);
+            EXPECT_EQ(e.entries[0].description, path);
+        }
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(TestSupport::ReadFile(folder + "/moved.pdf"), Source());
+        EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"document.pdf", "moved.pdf"}));
+        EXPECT_TRUE(FolderEntries(path).empty());
+    }
+}
+
+// Saving as a new file (a replacement file for another path): the library
+// commits it as the last step, so that the document goes on with the new
+// file only once it stands at its path. When it cannot be put there (a
+// folder took its path), the document stays on its own file with every
+// edit, the next save writes that file, and the other path gets nothing.
+TEST_F(SaveSafetyTest, SaveToAReplacementFileCommitsItOrStaysOnItsOwnFile)
+{
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "full rewrite" : "incremental");
+        const std::string folder = m_dir / (encrypt ? "save-as-full" : "save-as-inc");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        const std::string own = folder + "/own.pdf";
+        const std::string other = folder + "/other.pdf";
+        TestSupport::WriteFile(own, Source());
+        const std::string password = encrypt ? "user" : "";
+        Document doc(std::make_shared<IO::File>(own, false, false), nullptr, nullptr, 0);
+        Edit(doc, "saved as");
+        if (encrypt)
+            doc.EncryptDecrypt(AesStrings());
+
+        // A folder takes the path once the new file is made.
+        auto refused = std::make_shared<IO::ReplacementFile>(other);
+        ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+        try {
+            doc.SaveTo(refused);
+            ADD_FAILURE() << "saved over a folder";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Code(), ERR_FILE_SAVE);
+            EXPECT_EQ(e.entries[0].sec, EISDIR);
+        }
+        EXPECT_FALSE(refused->IsCommitted());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetStream()->GetLength(), static_cast<std::int64_t>(Source().size()));
+        EXPECT_EQ(TestSupport::ReadFile(own), Source());
+        refused.reset();
+        EXPECT_TRUE(FolderEntries(other).empty());
+        EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"other.pdf", "own.pdf"}));
+        // The next save writes the document's own file.
+        doc.Save();
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(EditedValue(TestSupport::ReadFile(own), password), "saved as");
+        QpdfCheck(own, password);
+        ASSERT_EQ(::rmdir(other.c_str()), 0);
+
+        // Put in place: the document works on the new file from then on.
+        Edit(doc, "saved as again");
+        const std::string ownBytes = TestSupport::ReadFile(own);
+        auto file = std::make_shared<IO::ReplacementFile>(other);
+        doc.SaveTo(file);
+        EXPECT_TRUE(file->IsCommitted());
+        EXPECT_EQ(doc.GetStream(), file);
+        EXPECT_EQ(EditedValue(TestSupport::ReadFile(other), password), "saved as again");
+        Edit(doc, "and saved");
+        doc.Save();
+        EXPECT_EQ(EditedValue(TestSupport::ReadFile(other), password), "and saved");
+        EXPECT_EQ(TestSupport::ReadFile(own), ownBytes);
+        EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"other.pdf", "own.pdf"}));
+        QpdfCheck(other, password);
+    }
+}
+
+#if defined(__x86_64__)
+// A step of a save at which its process is killed: at the entry of (or on
+// return from) a system call of `calls` for which `matches` holds.
+struct KillPoint {
+    const char* name;
+    std::vector<unsigned long long> calls;
+    bool onReturn;
+    std::function<bool(pid_t, const user_regs_struct&)> matches;
+    bool renamed;    // the new file is in place when it is killed there
+    bool namedThere; // the new file has its hidden name in the folder then
+};
+
+enum class Traced { kKilled, kFinished, kCannotTrace };
+
+// Runs `body` in a child process that the test traces system call by
+// system call, and kills it with SIGKILL at `point`: the same step in every
+// run, with no timing involved.
+Traced RunKilledAt(const std::function<void()>& body, const KillPoint& point)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(kCannotLimit);
+        ::raise(SIGSTOP);
+        try {
+            body();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    if (pid < 0)
+        return Traced::kCannotTrace;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+        return Traced::kCannotTrace;
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    int pending = 0;
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(pending))) != 0)
+            return Traced::kCannotTrace;
+        pending = 0;
+        if (::waitpid(pid, &status, 0) != pid)
+            return Traced::kCannotTrace;
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            return Traced::kFinished;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pending = WSTOPSIG(status);
+            continue;
+        }
+        user_regs_struct regs{};
+        ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+        // At a call's entry its result register holds -ENOSYS.
+        const bool onReturn = static_cast<long long>(regs.rax) != -ENOSYS;
+        if (onReturn == point.onReturn &&
+            std::find(point.calls.begin(), point.calls.end(), regs.orig_rax) != point.calls.end() &&
+            point.matches(pid, regs)) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) == pid && !WIFEXITED(status) && !WIFSIGNALED(status))
+                ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+            return Traced::kKilled;
+        }
+    }
+}
+
+// The file a descriptor of process `pid` is open on.
+std::string OpenFileOf(pid_t pid, unsigned long long fd)
+{
+    char target[PATH_MAX + 1] = {};
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), target, PATH_MAX);
+    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Saves killed at each of their steps (once a first write of the copy of
+// the old bytes, of the update or of the rewrite is made, at the flush, the
+// naming, the rename, after it), for an
+// incremental save and a full rewrite of a document opened through a link
+// from another folder: the file is the old one byte for byte or the
+// complete new one; the new file is made in the folder of the file the link
+// leads to and has no name there until just before its rename; the next
+// save into that folder leaves nothing but the document, with the old
+// permission bits, and the link still a link.
+TEST_F(SaveSafetyTest, ASaveKilledAtAnyStepLeavesTheOldFileOrTheCompleteNewOne)
+{
+    const std::string base = m_dir / "killed";
+    const std::string folder = base + "/folder";
+    const std::string links = base + "/links";
+    for (const std::string& made : {base, folder, links})
+        ASSERT_EQ(::mkdir(made.c_str(), 0700), 0);
+    const std::string path = folder + "/document.pdf";
+    const std::string link = links + "/document.pdf";
+    ASSERT_EQ(::symlink("../folder/document.pdf", link.c_str()), 0);
+    const std::string original = Source();
+    const bool unnamed = [&] {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    }();
+
+    const auto intoFolder = [folder](pid_t pid, const user_regs_struct& regs) {
+        return OpenFileOf(pid, regs.rdi).rfind(folder + "/", 0) == 0;
+    };
+    const auto past = [intoFolder](std::size_t offset) {
+        return [intoFolder, offset](pid_t pid, const user_regs_struct& regs) {
+            return intoFolder(pid, regs) && regs.r10 >= offset;
+        };
+    };
+    const auto any = [](pid_t, const user_regs_struct&) { return true; };
+    const std::vector<unsigned long long> renames = {SYS_rename, SYS_renameat, SYS_renameat2};
+    const std::vector<KillPoint> incremental = {
+        {"copying the old bytes", {SYS_pwrite64}, true, intoFolder, false, false},
+        {"appending the update", {SYS_pwrite64}, true, past(original.size()), false, false},
+        {"flushing the new file", {SYS_fsync}, false, intoFolder, false, false},
+        {"naming the new file", {SYS_linkat}, false, any, false, false},
+        {"renaming the new file", renames, false, any, false, true},
+        {"just renamed", renames, true, any, true, false},
+    };
+    const std::vector<KillPoint> rewrite = {
+        {"writing the rewrite", {SYS_pwrite64}, true, intoFolder, false, false},
+        {"halfway through the rewrite", {SYS_pwrite64}, true, past(8192), false, false},
+        {"flushing the new file", {SYS_fsync}, false, intoFolder, false, false},
+        {"naming the new file", {SYS_linkat}, false, any, false, false},
+        {"renaming the new file", renames, false, any, false, true},
+        {"just renamed", renames, true, any, true, false},
+    };
+    for (const bool encrypt : {false, true}) {
+        for (const KillPoint& point : encrypt ? rewrite : incremental) {
+            if (!unnamed && std::string(point.name) == "naming the new file")
+                continue; // a hidden file from the start: no naming step
+            SCOPED_TRACE(std::string(encrypt ? "full rewrite, " : "incremental, ") + point.name);
+            TestSupport::WriteFile(path, original);
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            const Traced traced = RunKilledAt(
+                [&] {
+                    Document doc(std::make_shared<IO::File>(link, false, false), nullptr, nullptr, 0);
+                    Edit(doc, "killed save " + std::string(20000, 'x'));
+                    if (encrypt)
+                        doc.EncryptDecrypt(AesStrings());
+                    doc.Save();
+                },
+                point);
+            if (traced == Traced::kCannotTrace)
+                GTEST_SKIP() << "no process tracing here";
+            ASSERT_EQ(traced, Traced::kKilled) << "the save ended before that step";
+
+            const std::string bytes = TestSupport::ReadFile(path);
+            if (point.renamed) {
+                EXPECT_EQ(EditedValue(bytes, encrypt ? "user" : "").substr(0, 12), "killed save ");
+                QpdfCheck(path, encrypt ? "user" : "");
+            } else {
+                EXPECT_EQ(bytes, original);
+            }
+            EXPECT_EQ(StatOf(path).st_mode & 0777, 0640u);
+            EXPECT_EQ(FolderEntries(links), std::set<std::string>{"document.pdf"});
+            std::set<std::string> left = FolderEntries(folder);
+            left.erase("document.pdf");
+            // Only between its naming and its rename (or, where the file
+            // system has no unnamed files, until its rename) does the new
+            // file stand in the folder, hidden and named after the document.
+            if (point.namedThere || (!unnamed && !point.renamed)) {
+                ASSERT_EQ(left.size(), 1u);
+                EXPECT_EQ(left.begin()->rfind(".~document.pdf.", 0), 0u) << *left.begin();
+            } else {
+                EXPECT_TRUE(left.empty()) << *left.begin();
+            }
+
+            // The next save into that folder leaves nothing else.
+            {
+                COS::SecurityHandler::Ptr handler;
+                if (point.renamed && encrypt)
+                    handler = std::make_shared<COS::StandardSecurityHandler>("user");
+                Document doc(std::make_shared<IO::File>(link, false, false), handler, nullptr, 0);
+                Edit(doc, "after the kill");
+                doc.Save();
+            }
+            EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"document.pdf"});
+            EXPECT_EQ(EditedValue(TestSupport::ReadFile(path), point.renamed && encrypt ? "user" : ""),
+                      "after the kill");
+            EXPECT_EQ(StatOf(path).st_mode & 0777, 0640u);
+            struct stat linkStat {};
+            ASSERT_EQ(::lstat(link.c_str(), &linkStat), 0);
+            EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+        }
+    }
+}
+#endif
 
 // A stream of the caller's (no file behind it) gets the new file only once
 // it is complete; a write that fails during that copy leaves the stream

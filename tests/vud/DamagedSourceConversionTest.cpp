@@ -2,7 +2,8 @@
 // readers read although parts of them are damaged or unusual: glyphs with
 // negative advances (vertical writing through a -V CMap, kerning that steps
 // back further than the glyph is wide), annotations without the rectangle
-// their type requires, and a page whose content stream does not inflate.
+// their type requires, a page whose content stream does not inflate, and a
+// page with one such stream among others.
 // Each page converts with what can be read, what was left out is reported
 // on standard error ("skipped: N pages", then one line per item), and a
 // conversion fails only when no selected page can be read. The text of each
@@ -144,6 +145,26 @@ std::string AnnotationsWithoutRect()
                        "(http://example.com/) >> >>"}});
 }
 
+// Page 1 draws a form whose resources name the form itself, and which
+// draws itself: the drawing loop is refused at its Do (pdftotext draws the
+// form's text once). A form held by its own resources must not outlive the
+// conversion (the sanitizer build reports such a leak).
+std::string SelfDrawingForm()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 19 "
+                "0 R >> /XObject << /Fm 5 0 R >> >> >>");
+    w.Stream(4, "", Text("page words") + " /Fm Do");
+    w.Stream(5,
+             "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 19 0 R >> /XObject << /Me "
+             "5 0 R >> >>",
+             "BT /F1 12 Tf 72 650 Td (form words) Tj ET /Me Do");
+    w.Object(19, kHelvetica);
+    return w.Finish();
+}
+
 const std::string kNotDeflate = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
 
 // Page 2's content stream does not inflate.
@@ -151,6 +172,25 @@ std::string UninflatablePage()
 {
     return Pages({Text("first page words"), kNotDeflate, Text("third page words")}, {}, {},
                  {"", "/Filter /FlateDecode", ""});
+}
+
+// Page 1's "Contents" array holds a stream that does not inflate between
+// two that do; page 2 is whole. The page converts from the streams that
+// can be read, as pdftotext and mutool read it.
+std::string UninflatablePart()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>");
+    const std::string resources = " /Resources << /Font << /F1 19 0 R >> >> >>";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents [4 0 R 5 0 R 6 0 R]" + resources);
+    w.Stream(4, "", Text("words before the damage"));
+    w.Stream(5, "/Filter /FlateDecode", kNotDeflate);
+    w.Stream(6, "", Text("words after the damage", 650));
+    w.Object(7, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R" + resources);
+    w.Stream(8, "", Text("second page words"));
+    w.Object(19, kHelvetica);
+    return w.Finish();
 }
 
 // The words of each page of pdftotext's text (pages end with a form feed).
@@ -178,13 +218,21 @@ const Fixture kFixtures[] = {
      AnnotationsWithoutRect,
      {"skipped: 0 pages", "skipped: page 2 annotation (object 20): ERR_PDF_OBJECT_DAMAGED",
       "skipped: page 2 annotation (object 21): ERR_PDF_OBJECT_DAMAGED"}},
-    {"uninflatable-page", UninflatablePage, {"skipped: 1 pages", "skipped: page 2 page (object 5): ERR_PDF_STREAM_CORRUPTED"}},
+    {"uninflatable-page",
+     UninflatablePage,
+     {"skipped: 1 pages", "skipped: page 2 page (object 5): ERR_PDF_STREAM_CORRUPTED"}},
+    {"uninflatable-part",
+     UninflatablePart,
+     {"skipped: 0 pages", "skipped: page 1 content stream (object 5): ERR_PDF_STREAM_CORRUPTED"}},
+    {"self-drawing-form",
+     SelfDrawingForm,
+     {"skipped: 0 pages", "skipped: page 1 image or form (operator 12): ERR_PDF_STRUCTURE"}},
 };
 
 struct Converted {
     int status = -1;
-    std::string out;  // standard output: the error code's name on failure
-    std::string err;  // standard error
+    std::string out; // standard output: the error code's name on failure
+    std::string err; // standard error
 };
 
 Converted Convert(const std::string& format, const std::string& pdf, const std::string& target)
@@ -226,10 +274,12 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         const Converted c = Convert(format, pdf, target);
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
-        // The page images are rendered without reading the annotations.
+        // The page images are rendered by the page renderer, which reads no
+        // annotation and keeps the operators it skips to itself.
         std::vector<std::string> expected;
         for (const std::string& line : fixture.skipped)
-            if (format != "png" || line.find(" annotation ") == std::string::npos)
+            if (format != "png" ||
+                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos))
                 expected.push_back(line);
         if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
             expected.clear();
@@ -301,8 +351,9 @@ TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
     } cases[] = {
         {"one unreadable page", Pages({kNotDeflate}, {}, {}, {"/Filter /FlateDecode"}), 1,
          "ERR_PDF_STREAM_CORRUPTED\n"},
-        {"every page unreadable", Pages({kNotDeflate, kNotDeflate}, {}, {}, {"/Filter /FlateDecode", "/Filter /FlateDecode"}),
-         1, "ERR_PDF_STREAM_CORRUPTED\n"},
+        {"every page unreadable",
+         Pages({kNotDeflate, kNotDeflate}, {}, {}, {"/Filter /FlateDecode", "/Filter /FlateDecode"}), 1,
+         "ERR_PDF_STREAM_CORRUPTED\n"},
         {"one of two readable", Pages({kNotDeflate, Text("second")}, {}, {}, {"/Filter /FlateDecode"}), 0,
          "skipped: 1 pages\nskipped: page 1 page (object 3): ERR_PDF_STREAM_CORRUPTED\n"},
     };
@@ -325,10 +376,14 @@ TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
 TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
 {
     // A node or page listed twice is shown twice, as pdftotext shows it; a
-    // node inside itself is a loop, dropped with what lies under it. The
-    // conversion's pages are vuddump's, and the text of each is its own.
-    if (!TestTools::HaveProgram("pdftotext"))
-        GTEST_SKIP() << "pdftotext missing";
+    // node inside itself is a loop, dropped with what lies under it; a kid
+    // that is a dictionary of no kind (no /Type, no page keys) is an empty
+    // page, as poppler, qpdf and MuPDF show it; a stream without /Type is
+    // no page (poppler passes over it). The conversion's pages are
+    // vuddump's and dodrender's, and the text of each is its own.
+    for (const char* tool : {"pdftotext", "qpdf"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " missing";
     const auto page = [](int n, int parent) {
         return "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 612 792] /Contents " +
                std::to_string(n + 100) + " 0 R /Resources << /Font << /F1 19 0 R >> >> >>";
@@ -338,14 +393,25 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
         std::string kids;
         std::vector<std::pair<int, std::string>> nodes;
         std::vector<std::string> words;
+        // Whether qpdf walks the tree alike: it calls a node listed twice a
+        // loop, and takes a stream kid for a page.
+        bool qpdf = true;
     } cases[] = {
-        {"node listed twice", "3 0 R 4 0 R 5 0 R 5 0 R",
+        {"node listed twice",
+         "3 0 R 4 0 R 5 0 R 5 0 R",
          {{5, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R] /Count 1 >>"}},
-         {"alpha", "beta", "gamma", "gamma"}},
+         {"alpha", "beta", "gamma", "gamma"},
+         false},
         {"page listed twice", "3 0 R 4 0 R 3 0 R", {}, {"alpha", "beta", "alpha"}},
-        {"node inside itself", "3 0 R 5 0 R 4 0 R",
+        {"node inside itself",
+         "3 0 R 5 0 R 4 0 R",
          {{5, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 5 0 R] /Count 2 >>"}},
-         {"alpha", "gamma", "beta"}},
+         {"alpha", "gamma", "beta"},
+         false},
+        {"kid without page keys", "3 0 R 7 0 R 4 0 R", {{7, "<< /Foo /Bar >>"}}, {"alpha", "", "beta"}},
+        {"empty dictionary kid", "3 0 R 7 0 R 4 0 R", {{7, "<< >>"}}, {"alpha", "", "beta"}},
+        {"untyped kid naming a parent", "7 0 R 3 0 R", {{7, "<< /Parent 2 0 R /Rotate 90 >>"}}, {"", "alpha"}},
+        {"stream kid", "3 0 R 7 0 R 4 0 R", {{7, "<< /Length 2 >>\nstream\nxx\nendstream"}}, {"alpha", "beta"}, false},
     };
     ScratchDir dir;
     for (const auto& c : cases) {
@@ -363,21 +429,43 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
         w.Object(19, kHelvetica);
         const std::string pdf = dir / "tree.pdf";
         WriteFile(pdf, w.Finish());
-        const auto peer = PageWords(TestTools::Run({"pdftotext", "-q", pdf, "-"}).output);
-        ASSERT_EQ(peer.size(), c.words.size());
+        // An empty page holds no word.
+        const auto wordsOf = [](const std::string& word) {
+            return word.empty() ? Corvanta::TestSupport::Words() : Corvanta::TestSupport::Words{word};
+        };
+        const std::string peerText = TestTools::Run({"pdftotext", "-q", pdf, "-"}).output;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(peerText.begin(), peerText.end(), '\f')), c.words.size());
+        const auto peer = PageWords(peerText);
         for (std::size_t p = 0; p < peer.size(); ++p)
-            EXPECT_EQ(peer[p], Corvanta::TestSupport::Words{c.words[p]}) << p;
+            EXPECT_EQ(peer[p], wordsOf(c.words[p])) << p;
+        // qpdf's walk (its --show-npages prints the root's /Count instead).
+        if (c.qpdf) {
+            std::istringstream shown(
+                TestTools::Run({"qpdf", "--show-pages", pdf}, TestTools::ErrorOutput::Passed).output);
+            std::size_t qpdfPages = 0;
+            for (std::string line; std::getline(shown, line);)
+                qpdfPages += line.rfind("page ", 0) == 0;
+            EXPECT_EQ(qpdfPages, c.words.size());
+        }
         const std::string dump = TestTools::Run({VUDDUMP_PATH, pdf}).output;
         std::size_t pages = 0;
         for (std::size_t at = dump.find("page\t"); at != std::string::npos; at = dump.find("\npage\t", at + 1))
             ++pages;
         EXPECT_EQ(pages, c.words.size()) << dump;
+        // dodrender: one image per page.
+        const std::string images = dir / (std::string("render-") + std::to_string(&c - cases));
+        ASSERT_EQ(TestTools::Run({DODRENDER_PATH, "-r", "10", pdf, images}).status, 0);
+        std::size_t rendered = 0;
+        for (std::size_t p = 1; p <= c.words.size() + 1; ++p)
+            rendered += Corvanta::TestSupport::Exists(images + "-" + std::to_string(p) + ".png");
+        EXPECT_EQ(rendered, c.words.size());
         for (std::size_t p = 0; p < c.words.size(); ++p) {
             const std::string out = dir / ("page-" + std::to_string(p) + ".txt");
             std::remove(out.c_str());
             const std::string range = std::to_string(p + 1) + "-" + std::to_string(p + 1);
             ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status, 0);
-            EXPECT_EQ(PageWords(ReadFile(out)), std::vector<Corvanta::TestSupport::Words>{{c.words[p]}}) << p;
+            const auto ours = PageWords(ReadFile(out));
+            EXPECT_EQ(ours.empty() ? Corvanta::TestSupport::Words() : ours[0], wordsOf(c.words[p])) << p;
         }
     }
 }

@@ -45,10 +45,11 @@ const Exempt kExempt[] = {
     {"fuzz/typed_dictionaries/annotations.pdf", 1, "annotation appearance text"},
     // The only text lies outside the clip path, which pdftotext ignores.
     {"fuzz/vud_draw/mixed.pdf", 1, "text outside the clip"},
-    // A kid with no key of a page or node (<< /Foo /Bar >>): poppler, qpdf
-    // and MuPDF take it for a page, the page tree walk drops it, so the
-    // pages after it come one number earlier.
-    {"fuzz/pdf_source/hostile-tree.pdf", 0, "page tree kid without page keys"},
+    // Page 1 shows its one character before any Tf: pdftotext and mutool
+    // drop it, the conversion reads it in its fallback font. Page 3's
+    // "Hi" lies below the crop box (text at 0 0, the box from 10 20).
+    {"fuzz/pdf_source/hostile-tree.pdf", 1, "text shown before any font is set"},
+    {"fuzz/pdf_source/hostile-tree.pdf", 3, "text outside the crop box"},
 };
 
 std::vector<std::string> Fixtures()

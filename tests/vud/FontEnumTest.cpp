@@ -117,6 +117,63 @@ TEST(VUDFontRecord, IsExactMatch)
     }
 }
 
+TEST(VUDFontRecord, NamedByFamily)
+{
+    const struct {
+        const char* words;
+        const char* family;
+        const char* named;
+    } cases[] = {
+        // The family's own spelling, then the style words.
+        {"Deja Vu Sans Bold", "DejaVu Sans", "DejaVu Sans Bold"},
+        {"Deja Vu Sans", "DejaVu Sans", "DejaVu Sans"},
+        {"Deja Vu Sans Condensed Bold Oblique", "DejaVu Sans", "DejaVu Sans Condensed Bold Oblique"},
+        {"Times New Roman Bold", "Times New Roman", "Times New Roman Bold"},
+        // The words of the upright face of normal weight go.
+        {"Nimbus Roman Regular", "Nimbus Roman", "Nimbus Roman"},
+        {"C059 Roman", "C059", "C059"},
+        {"URW Gothic Book Oblique", "URW Gothic", "URW Gothic Oblique"},
+        {"URW Bookman Light", "URW Bookman", "URW Bookman Light"},
+        // Letters compared without case; words that end inside the family
+        // (a vendor tag the words dropped) give the family.
+        {"Noto Sans CJKjp Bold", "Noto Sans CJK JP", "Noto Sans CJK JP Bold"},
+        {"Standard Symbols", "Standard Symbols PS", "Standard Symbols PS"},
+        // No family, or one the words do not begin with at a word's end:
+        // the words.
+        {"Deja Vu Sans Bold", "", "Deja Vu Sans Bold"},
+        {"Deja Vu Sans Mono", "DejaVu San", "Deja Vu Sans Mono"},
+        {"M Shei", "Ming Hei", "M Shei"},
+        {"Arial", "   ", "Arial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.words) + " / " + c.family);
+        EXPECT_EQ(U8(NamedByFamily(W(c.words), W(c.family))), c.named);
+    }
+}
+
+TEST(VUDFontList, FacesAreNamedByTheirFamilyAndMatchedByTheirWords)
+{
+    FontList list;
+    list.Build({{"DejaVuSans-Bold", "/f/dv-bold.ttf", "DejaVu Sans"},
+                {"DejaVuSerif", "/f/dvs.ttf", "DejaVu Serif"},
+                {"LiberationMono", "/f/mono.ttf", ""}},
+               CommonFontAliases());
+    std::vector<std::string> names;
+    for (const FontRecord::Ptr& record : list.Records())
+        names.push_back(U8(record->name) + " / " + U8(record->savedName));
+    EXPECT_EQ(names, (std::vector<std::string>{"DejaVu Sans Bold / DejaVu Sans Bold", "DejaVu Serif / DejaVu Serif",
+                                               "Liberation Mono / Liberation Mono"}));
+    // A document's name for the face finds it, and the writers get the
+    // family's spelling.
+    std::wstring face, second, path;
+    ASSERT_TRUE(list.GetBestMatchInternal(L"ABCDEF+DejaVuSans-Bold", false, face, second, path));
+    EXPECT_EQ(U8(face), "DejaVu Sans Bold");
+    EXPECT_EQ(U8(second), "DejaVu Sans Bold");
+    EXPECT_EQ(U8(path), "/f/dv-bold.ttf");
+    ASSERT_TRUE(list.GetBestMatchInternal(L"DejaVuSerif", false, face, second, path));
+    EXPECT_EQ(U8(face), "DejaVu Serif");
+}
+
 TEST(VUDFontList, BlacklistNamesMacFilesOnly)
 {
     EXPECT_TRUE(IsFontBlacklisted(L"/Library/Fonts/AlBayan.ttf"));

@@ -44,7 +44,8 @@ std::string ReadAll(const std::string& path)
 }
 
 // The path the engine's font list records for a face, by its PostScript
-// name; "" when it lists none.
+// name (the list keeps the name's words as the library gives them; the
+// name it writes is the family's); "" when it lists none.
 std::string RecordedPath(const std::string& psName)
 {
     VUD::FontEnumDetail::FontRecord wanted;
@@ -52,9 +53,13 @@ std::string RecordedPath(const std::string& psName)
     wanted.CreateElements();
     VUD::FontEnumDetail::FontList& list = VUD::FontEnumDetail::ProcessFontList();
     std::lock_guard<std::mutex> lock(list.Lock());
-    for (const auto& record : list.Records())
-        if (record->name == wanted.name)
+    for (const auto& record : list.Records()) {
+        VUD::FontEnumDetail::FontRecord words;
+        words.postScriptName = record->postScriptName;
+        words.CreateElements();
+        if (words.name == wanted.name)
             return U8(record->path);
+    }
     return std::string();
 }
 

@@ -309,6 +309,60 @@ TEST(MiniExcel, RefusesBadPathsAndLeavesNoFileOnAFailedWrite)
     EXPECT_FALSE(Exists(path));
 }
 
+// An Excel 2.1 sheet holds 16,384 rows (readers refuse a file with more):
+// both writers refuse a grid with cells beyond them before they write or
+// create anything; the last row itself, and empty rows beyond it, are fine.
+TEST(MiniExcel, RowsPastTheExcel21SheetAreRefusedBeforeWriting)
+{
+    ScratchDir dir;
+    const struct {
+        const char* name;
+        unsigned lastRow;
+        bool styledRowBeyond; // a cell with a format but no value further down
+        bool fits;
+    } cases[] = {
+        {"last row", 16383, false, true},
+        {"format only beyond", 16383, true, true},
+        {"one row past", 16384, false, false},
+        {"far past", 65535, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMiniExcel grid(false);
+        grid.GetCellOrGrow(0, 0).SetValue(u"first");
+        grid.GetCellOrGrow(c.lastRow, 2).SetValue(7.0);
+        if (c.styledRowBeyond) {
+            grid.GetCellOrGrow(c.lastRow + 10, 0);
+            grid.SetCellFormat(c.lastRow + 10, 0, "0.00");
+        }
+        EXPECT_EQ(grid.UsedRows(), c.lastRow + 1u);
+        const std::string path = dir / (std::string(c.name) + ".xls");
+        const std::string dump = dir / (std::string(c.name) + "-dump.xls");
+        auto file = std::make_shared<VUD::File>(Wide(dump), true, false, true, true);
+        if (c.fits) {
+            grid.SaveToExcel21File(Wide(path));
+            EXPECT_TRUE(Exists(path));
+            grid.Write(file);
+            file->Close();
+            EXPECT_FALSE(ReadFile(dump).empty());
+        } else {
+            try {
+                grid.SaveToExcel21File(Wide(path));
+                ADD_FAILURE() << "no error";
+            } catch (const VUD::Error& e) {
+                EXPECT_EQ(e.Code(), VUD::ERR_OUT_DOC_CANNOT_FIT_DATA);
+                ASSERT_EQ(e.count, 1u);
+                EXPECT_NE(e.entries[0].description.find("at most 16384 rows"), std::string::npos);
+                EXPECT_NE(e.entries[0].description.find(std::to_string(c.lastRow + 1)), std::string::npos);
+            }
+            EXPECT_FALSE(Exists(path));
+            EXPECT_VUD_ERROR(grid.Write(file), VUD::ERR_OUT_DOC_CANNOT_FIT_DATA);
+            file->Close();
+            EXPECT_EQ(ReadFile(dump), "");
+        }
+    }
+}
+
 // Grids read back by python3-xlrd and LibreOffice.
 class MiniExcelReaders : public ::testing::Test {
 protected:

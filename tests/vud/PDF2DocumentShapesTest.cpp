@@ -139,10 +139,27 @@ TEST(ShapesToRTF, DocxVml)
         Writer s(2, PDF2Document::CT_DOCX);
         const std::string xml = s.Write({Seg(200, 400, 600, 400, c.zord, 0x0000FF, 12700)}, -1, true);
         EXPECT_NE(xml.find(c.zIndex), std::string::npos) << xml;
-        EXPECT_NE(xml.find("points=\"10.00pt,20.00pt,30.00pt,20.00pt\""), std::string::npos) << xml;
+        EXPECT_NE(xml.find("<v:line style=\"position:absolute;"), std::string::npos) << xml;
+        EXPECT_NE(xml.find("from=\"10.00pt,20.00pt\" to=\"30.00pt,20.00pt\""), std::string::npos) << xml;
         EXPECT_NE(xml.find("strokecolor=\"#ff0000\" strokeweight=\"12700\""), std::string::npos) << xml;
         EXPECT_NE(xml.find("<w10:wrap anchorx=\"page\" anchory=\"page\" />"), std::string::npos);
         EXPECT_TRUE(s.writer->rtfBodyStream.str().empty());
+    }
+    // A single line runs from its upper end, or from its left end when it
+    // is level, whichever way it was drawn.
+    const struct {
+        Shape drawn;
+        const char* ends;
+    } lines[] = {
+        {Seg(600, 800, 600, 400), "from=\"30.00pt,20.00pt\" to=\"30.00pt,40.00pt\""},
+        {Seg(600, 400, 200, 400), "from=\"10.00pt,20.00pt\" to=\"30.00pt,20.00pt\""},
+        {Seg(600, 800, 200, 400), "from=\"10.00pt,20.00pt\" to=\"30.00pt,40.00pt\""},
+    };
+    for (const auto& line : lines) {
+        Writer w(2, PDF2Document::CT_DOCX);
+        const std::string xml = w.Write({line.drawn}, -1, true);
+        EXPECT_NE(xml.find(line.ends), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("coordsize"), std::string::npos) << xml;
     }
     Writer s(2, PDF2Document::CT_DOCX);
     const std::string poly = s.Write(Poly(3, {{100, 200}, {500, 200}, {500, 500}, {100, 200}}, 0x00FF00), -1, true);

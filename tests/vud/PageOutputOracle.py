@@ -320,14 +320,21 @@ def check_screenshot(browser, path, pdf):
     width, height = int(float(m.group(1))), int(float(m.group(2)))
     with tempfile.TemporaryDirectory() as tmp:
         shot = os.path.join(tmp, "shot.png")
-        # The page division is centred: a window of its width (plus its
-        # borders) shows it from the left edge.
+        # The page division's border has no width of its own: CSS's
+        # "medium", which Chromium draws 3 pixels wide. Its left edge is at
+        # half the window's width less half the page's width, so its
+        # content (the page) starts the border's width further right, and
+        # the border's width down from the top; a window 12 pixels wider
+        # than the page shows the whole division.
+        border = 3
+        window = width + 4 * border
         run([browser, "--headless", "--disable-gpu", "--hide-scrollbars", "--no-sandbox",
-             "--window-size=%d,%d" % (width + 4, height + 4), "--screenshot=" + shot, "file://" + os.path.abspath(path)])
+             "--window-size=%d,%d" % (window, height + 2 * border), "--screenshot=" + shot,
+             "file://" + os.path.abspath(path)])
         run(["pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, os.path.join(tmp, "ref")])
         ours = Image.open(shot).convert("RGB")
-        border = (ours.width - width) // 2
-        ours = ours.crop((border, border, border + width, border + height))
+        left = window // 2 - width // 2 + border
+        ours = ours.crop((left, border, left + width, border + height))
         theirs = Image.open(os.path.join(tmp, "ref.png")).convert("RGB").resize((width, height))
         for image in (ours, theirs):
             draw = ImageDraw.Draw(image)

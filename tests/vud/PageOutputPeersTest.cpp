@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -375,14 +376,77 @@ TEST_F(PageOutputPeers, HostileInputsEndCleanly)
     parent.Stream(4, "", content);
     parent.Object(5, font);
     parent.Object(6, "<< /Type /Pages /Kids [] /Count 0 /Parent 2 0 R >>");
+    // The loops are dropped as the conversion drops them (pdftotext reads
+    // the one page too): the page gets its layer, so its word is read twice
+    // from the copy, which begins with the source's bytes.
     for (auto& [name, writer] :
          std::vector<std::pair<std::string, PDFSourceTest::PdfWriter*>>{{"kids.pdf", &kids}, {"parent.pdf", &parent}}) {
+        SCOPED_TRACE(name);
         WriteFile(dir / name, writer->Finish());
-        const TestTools::Result r = Convert({"searchable-pdf", dir / name, dir / (name + ".out.pdf")});
-        EXPECT_NE(r.status, 0) << name;
-        EXPECT_EQ(r.output, "ERR_PDF_STRUCTURE\n") << name;
-        EXPECT_FALSE(fs::exists(dir / (name + ".out.pdf"))) << name;
+        const std::string out = dir / (name + ".out.pdf");
+        const TestTools::Result r = Convert({"searchable-pdf", dir / name, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(ReadFile(out).compare(0, ReadFile(dir / name).size(), ReadFile(dir / name)), 0);
+        const std::string source = TestTools::Run({"pdftotext", "-q", "-l", "1", dir / name, "-"}).output;
+        const std::string copy = TestTools::Run({"pdftotext", "-q", "-l", "1", out, "-"}).output;
+        EXPECT_EQ(source.find("cycle"), source.rfind("cycle")) << source;
+        ASSERT_NE(copy.find("cycle"), std::string::npos) << copy;
+        EXPECT_NE(copy.find("cycle"), copy.rfind("cycle")) << copy;
     }
+}
+
+// Pages the library reads as other readers do, where a walk of the raw tree
+// of its own would stop: the fixtures of hostile page trees (a kid without
+// page keys, a node listed under itself), a page listed twice (its one
+// object gets one layer), and a page whose content is an array holding the
+// other page's stream (the streams stay as they are: neither page shows the
+// other's layer).
+TEST_F(PageOutputPeers, SearchableCopiesOfHostilePageTrees)
+{
+    REQUIRE_TOOLS();
+    std::vector<std::string> sources = {std::string(CORVANTA_TEST_DATA) + "/fuzz/pdf_source/hostile-tree.pdf",
+                                        std::string(CORVANTA_TEST_DATA) + "/fuzz/pdf_source/kids-loop.pdf"};
+    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+    PDFSourceTest::PdfWriter twice;
+    twice.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    twice.Object(2, "<< /Type /Pages /Kids [3 0 R 6 0 R 3 0 R] /Count 3 /MediaBox [0 0 612 792] >>");
+    twice.Object(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
+    twice.Stream(4, "", "BT /F1 12 Tf 72 700 Td (twice listed) Tj ET");
+    twice.Object(5, font);
+    twice.Object(6, "<< /Type /Page /Parent 2 0 R /Contents [7 0 R 4 0 R] /Resources << /Font << /F1 5 0 R >> >> >>");
+    twice.Stream(7, "", "BT /F1 12 Tf 72 650 Td (readable stream) Tj ET");
+    WriteFile(dir / "twice.pdf", twice.Finish());
+    sources.push_back(dir / "twice.pdf");
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        const std::string out = dir / (fs::path(source).filename().string() + ".searchable.pdf");
+        const TestTools::Result r = Convert({"searchable-pdf", source, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(ReadFile(out).compare(0, ReadFile(source).size(), ReadFile(source)), 0);
+        // The copy has the source's pages, each read as before plus its layer.
+        const std::string before = TestTools::Run({"pdftotext", "-q", source, "-"}).output;
+        const std::string after = TestTools::Run({"pdftotext", "-q", out, "-"}).output;
+        EXPECT_EQ(std::count(before.begin(), before.end(), '\f'), std::count(after.begin(), after.end(), '\f'));
+    }
+    // Each place of the page listed twice reads its words twice (the
+    // visible ones and the layer's), not three times.
+    const std::string copy = dir / "twice.pdf.searchable.pdf";
+    for (const char* page : {"1", "3"}) {
+        const std::string text = TestTools::Run({"pdftotext", "-q", "-f", page, "-l", page, copy, "-"}).output;
+        std::size_t count = 0;
+        for (std::size_t at = text.find("listed"); at != std::string::npos; at = text.find("listed", at + 1))
+            ++count;
+        EXPECT_EQ(count, 2u) << page << ": " << text;
+    }
+    const std::string second = TestTools::Run({"pdftotext", "-q", "-f", "2", "-l", "2", copy, "-"}).output;
+    for (const char* word : {"readable", "listed"}) {
+        std::size_t count = 0;
+        for (std::size_t at = second.find(word); at != std::string::npos; at = second.find(word, at + 1))
+            ++count;
+        EXPECT_EQ(count, 2u) << word << ": " << second;
+    }
+    // Warnings only: the page listed twice.
+    EXPECT_EQ(TestTools::Run({"qpdf", "--check", copy}).status, 3);
 }
 
 class PageOutputMachinePdfs : public testing::TestWithParam<std::string> {};

@@ -4,7 +4,9 @@
 // page count. Two documents of three pages: one of text lines alone, whose
 // frames flavour of RTF ends every page with positioned paragraphs, and one
 // whose pages each hold a table ruled with lines (a grid of the DOCX
-// writer's tables).
+// writer's tables); and two pages of a font sample, a grid of ruled lines
+// over most of the page with a character and its code in each cell (drawn
+// as lines in the DOCX, which LibreOffice must keep on their page).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -50,6 +52,24 @@ const char* const kTablePages =
     "  showpage } def\n"
     "1 pg 2 pg 3 pg\n";
 
+const char* const kFontSamplePages =
+    "%!PS\n"
+    "/pg { /fn exch def\n"
+    "  /Helvetica-Bold findfont 16 scalefont setfont 50 760 moveto (Font sample ) show fn 40 string cvs show\n"
+    "  /Helvetica findfont 9 scalefont setfont\n"
+    "  50 742 moveto (The quick brown fox jumps over the lazy dog 0123456789) show\n"
+    "  0.5 setlinewidth\n"
+    "  0 1 16 { /c exch def 60 c 30 mul add 60 moveto 0 644 rlineto stroke } for\n"
+    "  0 1 14 { /r exch def 60 60 r 46 mul add moveto 480 0 rlineto stroke } for\n"
+    "  fn findfont 18 scalefont setfont\n"
+    "  0 1 13 { /r exch def 0 1 15 { /c exch def /code r 16 mul c add 32 add def\n"
+    "    60 c 30 mul add 8 add 704 r 1 add 46 mul sub 14 add moveto ( ) dup 0 code put show } for } for\n"
+    "  /Helvetica findfont 6 scalefont setfont\n"
+    "  0 1 13 { /r exch def 0 1 15 { /c exch def /code r 16 mul c add 32 add def\n"
+    "    60 c 30 mul add 3 add 704 r 46 mul sub 8 sub moveto code 3 string cvs show } for } for\n"
+    "  showpage } def\n"
+    "<< /PageSize [595 842] >> setpagedevice /Helvetica pg /Times-Roman pg\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -85,6 +105,11 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         const char* name;
         const char* ps;
         std::vector<std::pair<std::string, std::string>> outputs; // format, file name
+        unsigned pages = 3;
+        // The cells of a grid are read in a grouping of their own by each
+        // reader (a row of codes is one word or sixteen): only the page
+        // count is compared.
+        bool countOnly = false;
     } cases[] = {
         // File names differ before their extension: LibreOffice names its
         // PDF after that part alone.
@@ -94,6 +119,11 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
          {{"docx", "tables-docx.docx"},
           {"docx-frames", "tables-docx-frames.docx"},
           {"rtf-frames", "tables-rtf-frames.rtf"}}},
+        {"font-sample",
+         kFontSamplePages,
+         {{"docx", "font-sample-docx.docx"}, {"docx-frames", "font-sample-docx-frames.docx"}},
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +133,7 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
                                   "-sOutputFile=" + pdf, dir / (std::string(c.name) + ".ps")})
                       .status,
                   0);
-        ASSERT_EQ(PageCount(pdf), 3u);
+        ASSERT_EQ(PageCount(pdf), c.pages);
         std::vector<std::string> args = {"timeout",  "300",          "soffice", "-env:UserInstallation=file://" +
                                                                                     (dir / "profile"),
                                          "--headless", "--convert-to", "pdf",     "--outdir",
@@ -124,8 +154,8 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         for (const auto& output : c.outputs) {
             SCOPED_TRACE(output.first);
             const std::string back = dir / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf");
-            EXPECT_EQ(PageCount(back), 3u);
-            for (unsigned page = 1; page <= 3; ++page) {
+            EXPECT_EQ(PageCount(back), c.pages);
+            for (unsigned page = 1; !c.countOnly && page <= c.pages; ++page) {
                 const Words source = PageWords(pdf, page);
                 const Words shown = PageWords(back, page);
                 EXPECT_GE(Similarity(shown, source), 0.95) << "page " << page << ":\n"

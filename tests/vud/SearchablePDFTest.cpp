@@ -1,13 +1,15 @@
 // The searchable PDF writer on small PDFs written by the test: what the
 // update does to the page objects (inherited resources copied, a font
 // dictionary by reference made direct, an existing CorvPCVP2SPF1 replaced,
-// single and joined contents), which pages it leaves alone (flags shorter
-// than the document), and the failures that leave no file (bad rotation,
-// cancel, arguments).
+// single and joined contents, a stream two pages show), which pages it
+// leaves alone (flags shorter than the document, a page whose rotation is
+// no multiple of 90), and the failures that leave no file (cancel,
+// arguments).
 
 #include "PDFSourceTestSupport.h"
 
 #include "converter/ProgressMonitor.h"
+#include "converter/SkippedContent.h"
 #include "converter/output/PDF2SearchablePDF.h"
 #include "support/ExpectEngineError.h"
 
@@ -137,16 +139,74 @@ TEST_F(SearchablePDF, PagesBeyondTheFlagsAreLeftAlone)
     EXPECT_EQ(o.Get(4)->dictionary.Get("Contents")->type, COS::OBJ_ARRAY);
 }
 
+// A page whose layer cannot be placed ("Rotate" 45, no multiple of 90)
+// keeps its look without a layer and is recorded; the other page gets its
+// layer, and the conversion goes on.
+TEST_F(SearchablePDF, APageWithoutItsLayerLeavesTheOthersTheirs)
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] /Resources 9 0 R >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R /Rotate 45 >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
+    w.Stream(5, "", "BT /F1 24 Tf 72 700 Td (Alpha beta) Tj ET");
+    w.Stream(6, "", "BT /F1 24 Tf 72 700 Td (Gamma) Tj ET");
+    w.Object(8, kFont);
+    w.Object(9, "<< /Font << /F1 8 0 R >> >>");
+    auto doc = Open(Write("r45.pdf", w.Finish()));
+    doc->SelectAllPages();
+    const std::string out = scratch / "out.pdf";
+    Corvanta::VUD::PDF2SearchablePDF(doc.get(), W(out), {true, true}, nullptr);
+    Output o(out);
+    EXPECT_EQ(o.Get(3)->dictionary.Get("Resources"), nullptr) << "page 1's object is not rewritten";
+    EXPECT_NE(o.Content(o.Get(4)).find("/CorvPCVP2SPF1"), std::string::npos);
+    ASSERT_EQ(doc->Skipped.Listed().size(), 1u);
+    const auto& item = doc->Skipped.Listed()[0];
+    EXPECT_EQ(item.page, 1u);
+    EXPECT_EQ(item.kind, "text layer");
+    EXPECT_EQ(item.object, 3u);
+    EXPECT_STREQ(Corvanta::VUD::SkippedContent::CodeName(item), "ERR_PDF_SYNTAX");
+    EXPECT_TRUE(doc->Skipped.Pages().empty()) << "the page itself converted";
+}
+
+// Two page objects showing one content stream: neither shows the other's
+// layer (the stream is left as it is, each page gets a new one).
+TEST_F(SearchablePDF, AStreamTwoPagesShowIsLeftAlone)
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] /Resources 9 0 R >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /Contents [6 0 R 5 0 R] >>");
+    w.Stream(5, "", "BT /F1 24 Tf 72 700 Td (Shared) Tj ET");
+    w.Stream(6, "", "BT /F1 24 Tf 72 600 Td (Own) Tj ET");
+    w.Object(8, kFont);
+    w.Object(9, "<< /Font << /F1 8 0 R >> >>");
+    auto doc = Open(Write("shared.pdf", w.Finish()));
+    doc->SelectAllPages();
+    const std::string out = scratch / "out.pdf";
+    Corvanta::VUD::PDF2SearchablePDF(doc.get(), W(out), {true, true}, nullptr);
+    Output o(out);
+    const COS::ObjectPtr sharedStream = o.Get(5);
+    ASSERT_TRUE(sharedStream);
+    o.doc->DecodeIndirectObject(*sharedStream);
+    EXPECT_EQ(sharedStream->value, "BT /F1 24 Tf 72 700 Td (Shared) Tj ET");
+    const COS::ObjectPtr first = o.Get(3)->dictionary.Get("Contents");
+    ASSERT_EQ(first->type, COS::OBJ_REFERENCE);
+    EXPECT_GT(first->objNum, 9u);
+    for (const COS::ObjectNumber n : {3u, 4u}) {
+        const std::string text = o.Content(o.Get(n));
+        // The page's own layer once: one Tj per word shown, one per layer word.
+        std::size_t count = 0;
+        for (std::size_t at = text.find("Tj"); at != std::string::npos; at = text.find("Tj", at + 1))
+            ++count;
+        EXPECT_EQ(count, n == 3 ? 2u : 4u) << n << ": " << text;
+    }
+}
+
 TEST_F(SearchablePDF, FailuresLeaveNoFile)
 {
     const std::string out = scratch / "out.pdf";
-    {
-        auto doc = Open(Write("r45.pdf", TwoPages("/Rotate 45")));
-        doc->SelectAllPages();
-        EXPECT_VUD_ERROR(Corvanta::VUD::PDF2SearchablePDF(doc.get(), W(out), {true, true}, nullptr),
-                         Corvanta::VUD::ERR_PDF_SYNTAX);
-        EXPECT_FALSE(fs::exists(out));
-    }
     {
         auto doc = Open(Write("two.pdf", TwoPages()));
         doc->SelectAllPages();

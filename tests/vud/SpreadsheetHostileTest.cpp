@@ -99,39 +99,35 @@ TEST_F(SpreadsheetHostile, SeventyThousandRowsFillAnXlsxSheet)
               "70000 ('r1', 1.0) ('r70000', 70000.0) 71399\n");
 }
 
-// Excel 2.1 sheets of this writer address 65,536 rows (python3-xlrd reads
-// BIFF2 sheets of 16,384 rows only; LibreOffice reads them all): a page
-// crossing row 65531 ends there with the limit message once; more than 65,000
-// rows before a further page that is not the last fail.
+// An Excel 2.1 sheet holds 16,384 rows, BIFF2's own limit (python3-xlrd
+// refuses a file with more, and the format has one sheet per file): a
+// conversion that needs more fails before any file is made, naming the
+// limit; one that fills the sheet to its last row is read whole. Two pages
+// of 50 rows with N rows between them need 100 + N rows.
 TEST_F(SpreadsheetHostile, Excel21RowLimit)
 {
-    for (const char* tool : {"soffice", "timeout"})
-        if (!TestTools::HaveProgram(tool))
-            GTEST_SKIP() << tool << " missing";
     const std::string pdf = Pdf("rows", TablePages(5, 50));
-    ASSERT_EQ(Vudconvert({"-o", "NumOfRowsBetweenPagesExcel=32700", "-p", "1-3", "xls", pdf, m_dir / "limit.xls"}), "");
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + m_dir / "profile",
-                              "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
-                              m_dir / "lo", m_dir / "limit.xls"})
-                  .status,
-              0);
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(m_dir / "lo/limit.csv");
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-    }
-    ASSERT_EQ(lines.size(), 65533u);
-    EXPECT_EQ(lines[0], "r1,1");
-    EXPECT_EQ(lines[49], "r50,50");
-    EXPECT_EQ(lines[32750], "r51,51");
-    EXPECT_EQ(lines[65500], "r101,101");
-    EXPECT_EQ(lines[65528], "r129,129");
-    EXPECT_EQ(lines[65529], ",");
-    EXPECT_EQ(lines[65532], "Amount of rows exceeds the limit (page 3),");
+    ASSERT_EQ(Vudconvert({"-o", "NumOfRowsBetweenPagesExcel=16284", "-p", "1-2", "xls", pdf, m_dir / "full.xls"}), "");
+    EXPECT_EQ(Python("import sys, xlrd\ns = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                     "print(s.nrows, s.cell(0, 0).value, s.cell(49, 0).value, s.cell(16334, 0).value, "
+                     "s.cell(16383, 0).value)",
+                     m_dir / "full.xls"),
+              "16384 r1 r50 r51 r100\n");
+
+    const TestTools::Result over = TestTools::Run(
+        {VUDCONVERT_PATH, "-o", "NumOfRowsBetweenPagesExcel=16285", "-p", "1-2", "xls", pdf, m_dir / "over.xls"});
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(over.output, "ERR_OUT_DOC_CANNOT_FIT_DATA\nvudconvert: An Excel 2.1 sheet holds at most 16384 rows; "
+                           "this one needs 16385 (a spreadsheet format of more rows takes it)\n");
+    EXPECT_FALSE(Exists(m_dir / "over.xls"));
+    // Far past the sheet, where the page loop's own limit (65,000 rows
+    // before a further page) is met first.
     EXPECT_EQ(Vudconvert({"-o", "NumOfRowsBetweenPagesExcel=32700", "xls", pdf, m_dir / "fails.xls"}),
               "ERR_OUT_DOC_CANNOT_FIT_DATA\n");
     EXPECT_FALSE(Exists(m_dir / "fails.xls"));
+    // The other spreadsheet formats take the same rows.
+    ASSERT_EQ(Vudconvert({"-o", "NumOfRowsBetweenPagesExcel=16285", "-p", "1-2", "xlsx", pdf, m_dir / "over.xlsx"}),
+              "");
 }
 
 TEST_F(SpreadsheetHostile, WritesFailingPartWayLeaveNoFile)

@@ -20,7 +20,7 @@ namespace Helpers {
 
 namespace {
 
-const char kHeader[] = "corvanta font index 1\n";
+const char kHeader[] = "corvanta font index 2\n";
 const char kFilePrefix[] = "font-index-";
 // Far above the index of any machine (a record is well under 1 KB).
 constexpr std::size_t kMaxFileSize = 64u << 20;
@@ -214,6 +214,8 @@ std::string FontIndexCache::Serialize(const Index& index)
         PutBytes(out, face.path);
         out += ' ';
         PutBytes(out, face.name);
+        out += ' ';
+        PutBytes(out, face.family);
         out += '\n';
     }
     char check[32];
@@ -264,8 +266,9 @@ bool FontIndexCache::Parse(const std::string& bytes, Index& index)
     for (Face& face : read.faces) {
         std::int64_t faceIndex = 0;
         if (!in.Number(faceIndex) || faceIndex < 0 || faceIndex > std::numeric_limits<std::int32_t>::max() ||
-            !in.Literal(" ") || !in.Bytes(face.path) || !in.Literal(" ") || !in.Bytes(face.name) || !in.Literal("\n") ||
-            face.path.empty() || face.path[0] != '/' || face.name.empty())
+            !in.Literal(" ") || !in.Bytes(face.path) || !in.Literal(" ") || !in.Bytes(face.name) || !in.Literal(" ") ||
+            !in.Bytes(face.family) || !in.Literal("\n") || face.path.empty() || face.path[0] != '/' ||
+            face.name.empty())
             return false;
         face.faceIndex = static_cast<std::int32_t>(faceIndex);
     }

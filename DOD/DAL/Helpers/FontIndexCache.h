@@ -50,15 +50,18 @@ public:
                    nanoseconds == other.nanoseconds;
         }
     };
-    // One indexed face: its name (words joined by single spaces), file and
-    // face index.
+    // One indexed face: its name (words joined by single spaces), file,
+    // face index and family.
     struct Face {
         std::string name;
         Util::U8String path;
         std::int32_t faceIndex = 0;
+        // The family the font names itself (may be empty).
+        std::string family;
         bool operator==(const Face& other) const
         {
-            return name == other.name && path == other.path && faceIndex == other.faceIndex;
+            return name == other.name && path == other.path && faceIndex == other.faceIndex &&
+                   family == other.family;
         }
     };
     struct Index {

@@ -195,6 +195,7 @@ Fonts::FontCollector::FontCollector(const FontIndexCache::Index& index) : m_Inde
         record.m_Name = face.name;
         record.m_Path = face.path;
         record.m_FaceIndex = face.faceIndex;
+        record.m_Family = face.family;
         if (SplitPSNameComponents(record, std::string()))
             m_Records.push_back(std::move(record));
     }
@@ -212,7 +213,7 @@ void Fonts::FontCollector::Finish()
     m_Index.faces.clear();
     m_Index.faces.reserve(m_Records.size());
     for (const FontRecord& record : m_Records)
-        m_Index.faces.push_back({record.m_Name, record.m_Path, record.m_FaceIndex});
+        m_Index.faces.push_back({record.m_Name, record.m_Path, record.m_FaceIndex, record.m_Family});
 }
 
 void Fonts::FontCollector::WalkFolder(const Util::U8String& folder, int depth, std::vector<Util::U8String>& files)
@@ -288,6 +289,8 @@ bool Fonts::FontCollector::RecordFromFace(const FreeType::Face& face, FontRecord
     if (face.GetHandle()->num_faces < 1)
         return false;
     const std::string psName = face.GetPostScriptName();
+    if (const char* family = face.GetHandle()->family_name)
+        record.m_Family = family;
     return !psName.empty() && SplitPSNameComponents(record, psName);
 }
 

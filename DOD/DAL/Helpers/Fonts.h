@@ -53,6 +53,10 @@ public:
         // for TimesNewRomanPSMT).
         std::string m_Name;
         std::vector<std::string> m_Components;
+        // The family the font itself names (FreeType's family name: the
+        // name other programs list the face under, "DejaVu Sans" for
+        // DejaVuSans-Bold); empty when the font names none.
+        std::string m_Family;
         Util::U8String m_Path;
         // The face's index within its file (0 unless a collection).
         std::int32_t m_FaceIndex = 0;

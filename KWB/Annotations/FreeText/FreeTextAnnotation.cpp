@@ -245,12 +245,25 @@ FreeTextLines FreeTextAnnotation::LayoutText(const QString& text, const QPointF&
 FreeTextLines FreeTextAnnotation::GetVisibleTextLines() const
 {
     FreeTextLines lines = GetTextFromAppStream();
-    if (!lines.isEmpty())
-        return lines;
     const QString content = GetAnnotationContent();
     if (content.isEmpty())
         return lines;
-    return LayoutText(content, GetTextEditRect().topLeft());
+    // The text is the contents, never what an appearance shows of it: an
+    // appearance may hold less than was typed (another writer's font), and
+    // drawing again from it would make the loss stick. The appearance gives
+    // where its lines stand when they are the contents' lines.
+    QString normal = content;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList parts = normal.split(QLatin1Char('\n'));
+    if (lines.size() == parts.size()) {
+        for (int i = 0; i < lines.size(); ++i)
+            lines[i].first = parts[i];
+        return lines;
+    }
+    FreeTextLines laid = LayoutText(content, GetTextEditRect().topLeft());
+    if (!lines.isEmpty() && !laid.isEmpty())
+        laid[0].second = lines[0].second;
+    return laid;
 }
 
 void FreeTextAnnotation::SetTextEditRect(const QRectF& rect, bool force)

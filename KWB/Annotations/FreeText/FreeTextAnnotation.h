@@ -93,10 +93,12 @@ public:
     QPainterPath GetVisibleCalloutEndingPath();
     // The lines of the appearance's text.
     FreeTextLines GetTextFromAppStream() const;
-    // The lines the annotation shows: those of the appearance, or, when none
-    // can be read (an appearance of another producer, or none) and the
-    // annotation has contents, the contents laid out as an edited text is,
-    // the first line at the text box's top-left.
+    // The lines the annotation is to show, its text always taken from the
+    // contents when it has any: the appearance's lines with the contents'
+    // lines as their text when there are as many; otherwise the contents
+    // laid out as an edited text is, the first line where the appearance's
+    // first line starts, or at the text box's top-left without one. Without
+    // contents, the appearance's lines.
     FreeTextLines GetVisibleTextLines() const;
     // The contents laid out in 12-unit Helvetica at the box's top-left.
     static FreeTextLines LayoutText(const QString& text, const QPointF& topLeft);

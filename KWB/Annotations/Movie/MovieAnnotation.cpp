@@ -2,6 +2,7 @@
 
 #include "KWB/Annotations/AnnotationModels.h"
 #include "KWB/Annotations/FileAttachment/EmbeddedFileSupport.h"
+#include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 namespace Corvanta {
@@ -27,6 +28,14 @@ void MovieAnnotation::SetFile(const QString& path)
     Annotations::EmbedFile(GetDocument(), KWB_SITE, path, [&](const DOD::Util::U16String& source) {
         Handle();
         GetDODMovie()->SetFile(source);
+    });
+}
+
+void MovieAnnotation::SaveAppearanceStream()
+{
+    Wrappers::GuardedVoid(GetDocument(), KWB_SITE, nullptr, [&] {
+        Handle();
+        GetDODMovie()->SaveAppearanceStream();
     });
 }
 

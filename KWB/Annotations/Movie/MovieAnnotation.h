@@ -26,6 +26,10 @@ public:
     // Embeds the file at `path` as the movie; a file that cannot be read
     // leaves the earlier movie. No signal.
     void SetFile(const QString& path);
+    // Writes the movie's appearance (the area it plays in, as the page item
+    // shows it), so that other readers show the new movie; a failure is
+    // logged.
+    void SaveAppearanceStream();
     void MoveAnnotation(QPointF offset) override;
 };
 

@@ -66,16 +66,9 @@ bool BasicContentAnalyzer::Analyze(ADP::Dictionary_PagePtr page,
     Reset();
     if (page.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::StreamPtr single;
-    std::vector<ADP::StreamPtr> parts;
     {
         ADP::Memory::AutoLockPtr pin(page);
         m_Resources = page->m_Resources;
-        single = page->m_ContentsStream;
-        const ADP::Array<ADP::StreamPtr>::Ptr array = page->m_ContentsArray;
-        if (!array.IsEmpty())
-            for (const ADP::StreamPtr& part : *array.operator->())
-                parts.push_back(part);
     }
     SearchForPattern();
     SearchForForm(widgets);
@@ -93,20 +86,7 @@ bool BasicContentAnalyzer::Analyze(ADP::Dictionary_PagePtr page,
         OpByOp(m_Core->GetContent(page));
         return IsContentOCR();
     }
-    if (!single.IsEmpty()) {
-        ADP::Memory::AutoLockPtr pin(single);
-        Scan(single->Data);
-    } else if (!parts.empty()) {
-        DOD::Std::String joined;
-        for (const ADP::StreamPtr& part : parts) {
-            if (part.IsEmpty())
-                continue;
-            ADP::Memory::AutoLockPtr pin(part);
-            joined += ' ';
-            joined += part->Data;
-        }
-        Scan(joined);
-    }
+    Scan(DOD::DAL::PageContentData(page, nullptr));
     return IsContentOCR();
 }
 

@@ -15,6 +15,7 @@
 #include "DOD/DAL/PageTree.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/IO/File.h"
+#include "DOD/IO/ReplacementFile.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -325,8 +326,8 @@ std::string Document::GetSourceFilePath() const
     DOD::IO::Stream::Ptr stream = m_Source;
     if (!stream && m_Core)
         stream = m_Core->TypedDocument.GetStream();
-    const auto file = std::dynamic_pointer_cast<const DOD::IO::File>(stream);
-    return file ? file->GetPath() : std::string();
+    // After a save the library works on the new file at the same path.
+    return DOD::IO::PathOnDisk(stream.get());
 }
 
 std::int64_t Document::GetSourceSize() const

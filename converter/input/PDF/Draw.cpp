@@ -470,9 +470,8 @@ bool AsksOncePerOperator(const Draw::OperatorList& list)
     return true;
 }
 
-// The bytes a page's content was read from: its one stream, or the streams
-// of its array each after one space. False for a form's content or when
-// they cannot be read.
+// The bytes a page's content was read from (DOD::DAL::PageContentData).
+// False for a form's content or when they cannot be read.
 bool ContentSource(const DOD::DAL::Content& content, std::string& out)
 {
     out.clear();
@@ -480,25 +479,7 @@ bool ContentSource(const DOD::DAL::Content& content, std::string& out)
     if (page.IsEmpty())
         return false;
     try {
-        DOD::ADP::Memory::AutoLockPtr pagePin(page);
-        DOD::ADP::StreamPtr single = page->m_ContentsStream;
-        if (!single.IsEmpty()) {
-            DOD::ADP::Memory::AutoLockPtr pin(single);
-            out = single->Data;
-            return true;
-        }
-        auto array = page->m_ContentsArray;
-        if (array.IsEmpty())
-            return true;
-        const std::size_t count = array->size();
-        for (std::size_t i = 0; i < count; ++i) {
-            DOD::ADP::StreamPtr part = array->operator[](i);
-            if (part.IsEmpty())
-                continue;
-            DOD::ADP::Memory::AutoLockPtr pin(part);
-            out += ' ';
-            out += part->Data;
-        }
+        out = DOD::DAL::PageContentData(page, nullptr);
         return true;
     } catch (const DOD::Error&) {
         return false;

@@ -271,6 +271,14 @@ VUD::Page::PageKind Page::GetPageKind(ProgressMonitor*)
     return Kind;
 }
 
+// The parts of the page's "Contents" array that could not be read: the page
+// converts from the others.
+void Page::RecordUnreadParts(const DAL::Content& content) const
+{
+    for (const DAL::UnreadContentPart& part : content.GetUnreadParts())
+        OwnerDocument->Skipped.Add(Number, "content stream", static_cast<std::uint32_t>(part.objNum), part.error);
+}
+
 void Page::Load()
 {
     Bind();
@@ -285,6 +293,7 @@ void Page::Load()
         // converts as an empty page, and the conversion goes on.
         try {
             m_Content = m_Core->GetContent(m_Page);
+            RecordUnreadParts(*m_Content);
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             if (!SkippedContent::IsContained(error))
@@ -376,6 +385,7 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
     if (loaded) {
         try {
             content = m_Core->GetContent(m_Page);
+            RecordUnreadParts(*content);
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             if (!SkippedContent::IsContained(error))

@@ -111,6 +111,8 @@ public:
     Document* GetPDFDocument() const { return m_Document; }
 
 private:
+    void RecordUnreadParts(const DOD::DAL::Content& content) const;
+
     Document* m_Document;
     DOD::DAL::Core::Ptr m_Core;
     DOD::ADP::Dictionary_PagePtr m_Page;

@@ -124,7 +124,8 @@ std::shared_ptr<Form> Resource::GetObjectNamedForm(const char* name)
     const DOD::Std::String key = NameOf(name);
     const auto cached = m_FormCache.find(key);
     if (cached != m_FormCache.end())
-        return cached->second;
+        if (std::shared_ptr<Form> form = cached->second.lock())
+            return form;
     ADP::Stream_XObject_FormPtr stream;
     {
         ADP::Memory::AutoLockPtr pin(m_Resources);

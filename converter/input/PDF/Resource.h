@@ -52,7 +52,11 @@ private:
     DOD::ADP::Dictionary_ResourcePtr m_Resources;
     std::map<DOD::Std::String, std::shared_ptr<Font>> m_FontCache;
     std::map<DOD::Std::String, std::shared_ptr<Image>> m_ImageCache;
-    std::map<DOD::Std::String, std::shared_ptr<Form>> m_FormCache;
+    // Held weakly: a form's resources may name the form itself, or a form
+    // whose resources name it (a drawing loop, refused when drawn), and a
+    // strong hold would keep both, and the document's core with them, past
+    // the document. The document's own cache keeps the forms.
+    std::map<DOD::Std::String, std::weak_ptr<Form>> m_FormCache;
 };
 
 } // namespace PDF

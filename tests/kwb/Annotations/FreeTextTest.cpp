@@ -282,7 +282,9 @@ TEST_F(FreeTextTest, SetterTableAndAppearanceOfOurOwn)
     model->SetTextEditRect(QRectF(225, -295, 150, 40), false);
     EXPECT_EQ(model->GetTextEditRect(), QRectF(225, -295, 150, 40));
 
-    // Our own appearance: three lines, red line, yellow fill, blue text.
+    // Our own appearance: three lines, red line, yellow fill, blue text,
+    // of the contents as the user typed them.
+    model->SetAnnotationContent(QStringLiteral("alpha\nbeta\ngamma"), false);
     const QPointF tip = model->GetCalloutCoordinates()[0];
     const QPointF knee = model->GetCalloutCoordinates()[1];
     const QPainterPath ending = KWB::Annotation_Utils::CalculateLineEndingPath(

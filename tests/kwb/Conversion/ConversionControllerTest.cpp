@@ -7,30 +7,31 @@
 #include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
 
+#include "KWB/Actions/ActionManager.h"
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
 #include "KWB/Conversion/Convert2ImagesDialog.h"
-#include "KWB/Widgets/Slider.h"
-#include "KWB/Widgets/SpinBox.h"
-#include "KWB/Widgets/CheckBox.h"
-#include "KWB/Widgets/LineEdit.h"
-#include "KWB/Widgets/RadioButton.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/Actions/ActionManager.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Views/MainDocView.h"
+#include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/DialogButtons.h"
+#include "KWB/Widgets/LineEdit.h"
 #include "KWB/Widgets/MainTabWidget.h"
+#include "KWB/Widgets/RadioButton.h"
+#include "KWB/Widgets/Slider.h"
+#include "KWB/Widgets/SpinBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QUrl>
 
@@ -73,7 +74,8 @@ protected:
         m_controller.reset(new ConversionController(m_tabs.get(), nullptr));
         QObject::connect(m_controller.get(), &ConversionController::ActivateBusyMode, [this](KWB::MainDocView*) {
             ++m_busy;
-            m_doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+            m_doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy,
+                                              KWB::DocumentInteractionSubMode::Busy);
         });
         QObject::connect(m_doc->GetAsyncConverter(), &QThread::finished, [this] { ++m_ends; });
     }
@@ -95,8 +97,7 @@ protected:
     bool WaitForEnd(int ends)
     {
         return WaitFor([&] {
-            return m_ends >= ends &&
-                   m_doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion;
+            return m_ends >= ends && m_doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion;
         });
     }
     void ExpectMode22() const
@@ -136,7 +137,8 @@ TEST_F(ConversionControllerTest, WordReplacesTheChosenFileAfterSuccessAndOpensIt
     ExpectMode22();
     EXPECT_EQ(panels.Count(), 1);
     ASSERT_EQ(questions.texts.size(), 1);
-    EXPECT_EQ(questions.texts.first().toStdString(), "out.docx already exists.\nDo you want to replace it?\n"); // the box ends its text with a line break
+    EXPECT_EQ(questions.texts.first().toStdString(),
+              "out.docx already exists.\nDo you want to replace it?\n"); // the box ends its text with a line break
     QByteArray text;
     ASSERT_TRUE(Python(QStringLiteral("import sys, docx\n"
                                       "for p in docx.Document(sys.argv[1]).paragraphs: print(p.text)\n"),
@@ -203,9 +205,84 @@ TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
     EXPECT_TRUE(pressed);
     ExpectMode22();
     ASSERT_EQ(infos.size(), 1);
-    EXPECT_EQ(infos.first().toStdString(), ("Conversion cancelled for document: " + m_doc->GetFilePath() + "\n").toStdString());
+    EXPECT_EQ(infos.first().toStdString(),
+              ("Conversion cancelled for document: " + m_doc->GetFilePath() + "\n").toStdString());
     EXPECT_EQ(ReadFile(out), "known bytes");
     EXPECT_EQ(Entries(dir), before);
+}
+
+// A five-page document whose pages 2, 3 and 5 have content streams that do
+// not inflate (pdftotext reads pages 1 and 4 only).
+QString PartlyUnreadablePdf()
+{
+    const std::string bad = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R 10 0 R 12 0 R] /Count 5 >>",
+                                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    for (int page = 1; page <= 5; ++page) {
+        const bool readable = page == 1 || page == 4;
+        const std::string content =
+            readable ? "BT /F1 12 Tf 72 700 Td (Readable page " + std::to_string(page) + " words) Tj ET" : bad;
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                          std::to_string(objects.size() + 2) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) +
+                          (readable ? std::string() : std::string(" /Filter /FlateDecode")) + " >>\nstream\n" +
+                          content + "\nendstream");
+    }
+    return WriteFixture(QStringLiteral("partly-unreadable.pdf"), BuildPdf(objects));
+}
+
+// The pages the source could not read convert as empty pages of the
+// output; once the output is in place, one message lists them.
+TEST_F(ConversionControllerTest, PagesLeftEmptyAreToldOnceTheOutputIsInPlace)
+{
+    Open(PartlyUnreadablePdf());
+    if (!m_doc || !HasPythonModule("docx"))
+        GTEST_SKIP() << "the document did not open, or python3-docx is missing";
+    const QString dir = NewFolder(QStringLiteral("skipped"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
+    const QString second = QDir(dir).filePath(QStringLiteral("readable.docx"));
+    QStringList infos;
+    bool outputThere = false;
+    ModalWatch<KWB::InfoMessageDialog> info(
+        [&](KWB::InfoMessageDialog* box) {
+            infos << box->GetMessageLabel()->text();
+            outputThere = QFileInfo::exists(out);
+            Screenshot(box, "pages-left-empty");
+            box->GetOkButton()->click();
+            return true;
+        },
+        0);
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+        m_controller->ConvertToStandardWord();
+        ASSERT_TRUE(WaitForEnd(1));
+        WaitFor([&] { return !infos.isEmpty(); }, 10000);
+    }
+    ExpectMode22();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos.first().toStdString(), "Some pages could not be read and were left empty: 2, 3, 5.\n");
+    EXPECT_TRUE(outputThere);
+    QByteArray text;
+    ASSERT_TRUE(Python(QStringLiteral("import sys, docx\n"
+                                      "for p in docx.Document(sys.argv[1]).paragraphs: print(p.text)\n"),
+                       {out}, &text));
+    EXPECT_TRUE(text.contains("Readable page 1 words")) << text.constData();
+    EXPECT_TRUE(text.contains("Readable page 4 words")) << text.constData();
+
+    // Pages 1 and 4 alone: nothing was left out, nothing is told.
+    infos.clear();
+    m_doc->DeselectAll();
+    for (unsigned int page : {1u, 4u})
+        m_doc->SelectPage(page);
+    {
+        Panels again({[&](QFileDialog* p) { Panels::TypeAndAccept(p, second); }});
+        m_controller->ConvertToStandardWord();
+        ASSERT_TRUE(WaitForEnd(2));
+        WaitFor([&] { return !infos.isEmpty(); }, 2000);
+    }
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_TRUE(infos.isEmpty()) << infos.join(QStringLiteral("|")).toStdString();
 }
 
 TEST_F(ConversionControllerTest, PageFilesAreListedAndRefusedNamesReopenThePanel)
@@ -219,13 +296,13 @@ TEST_F(ConversionControllerTest, PageFilesAreListedAndRefusedNamesReopenThePanel
     ASSERT_TRUE(WriteFile(QDir(dir).filePath(QStringLiteral("shot_3.png")), "three"));
     KWB::Convert2ImagesDialogSettings settings;
     std::unique_ptr<ConversionParams> job(ConversionController::CreateImagesJob(settings));
-    EXPECT_EQ(m_controller->GetOutputFileList(job.get(), chosen),
-              (QStringList{QDir(dir).filePath(QStringLiteral("shot_1.png")),
-                           QDir(dir).filePath(QStringLiteral("shot_2.png")),
-                           QDir(dir).filePath(QStringLiteral("shot_3.png"))}));
+    EXPECT_EQ(
+        m_controller->GetOutputFileList(job.get(), chosen),
+        (QStringList{QDir(dir).filePath(QStringLiteral("shot_1.png")), QDir(dir).filePath(QStringLiteral("shot_2.png")),
+                     QDir(dir).filePath(QStringLiteral("shot_3.png"))}));
     {
-        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); },
-                       [](QFileDialog* p) { Panels::Cancel(p); }});
+        Panels panels(
+            {[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); }, [](QFileDialog* p) { Panels::Cancel(p); }});
         Questions questions(KWB::KWBNo);
         EXPECT_FALSE(m_controller->OpenSaveAsDialog(job.get()));
         ASSERT_EQ(questions.texts.size(), 1);
@@ -235,8 +312,8 @@ TEST_F(ConversionControllerTest, PageFilesAreListedAndRefusedNamesReopenThePanel
     {
         // A page file name that is a folder: refused before anything runs.
         QDir(dir).mkdir(QStringLiteral("shot_2.png"));
-        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); },
-                       [](QFileDialog* p) { Panels::Cancel(p); }});
+        Panels panels(
+            {[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); }, [](QFileDialog* p) { Panels::Cancel(p); }});
         ErrorBoxes errors;
         EXPECT_FALSE(m_controller->OpenSaveAsDialog(job.get()));
         ASSERT_EQ(errors.Count(), 1);
@@ -276,8 +353,8 @@ TEST_F(ConversionControllerTest, NamesFormatsAndImageJobs)
         quint32 width, height;
     };
     const ImageCase images[] = {
-        {1, 0, 100, 60, 0, 0}, {1, 0, 1, 1, 0, 0}, {1, 0, 250, 150, 0, 0}, {0, 0, 100, 0, 1000, 0},
-        {0, 1, 100, 0, 0, 1000},
+        {1, 0, 100, 60, 0, 0},   {1, 0, 1, 1, 0, 0},      {1, 0, 250, 150, 0, 0},
+        {0, 0, 100, 0, 1000, 0}, {0, 1, 100, 0, 0, 1000},
     };
     for (const ImageCase& c : images) {
         KWB::Convert2ImagesDialogSettings settings;
@@ -322,7 +399,9 @@ TEST_F(ConversionControllerTest, ChoiceDialogsCellsAndFocus)
         const QList<Cell*> cells = dialog->findChildren<Cell*>();
         EXPECT_EQ(cells.size(), c.cells);
         ASSERT_TRUE(dialog->GetInitialInFocusButton());
-        EXPECT_EQ(dialog->GetInitialInFocusButton() == static_cast<QWidget*>(dialog->GetCancelButton()), c.focusOnCancel) << c.title;
+        EXPECT_EQ(dialog->GetInitialInFocusButton() == static_cast<QWidget*>(dialog->GetCancelButton()),
+                  c.focusOnCancel)
+            << c.title;
     }
     // The "Text" cell is off while Word output is DOCX; pressing a cell
     // accepts with its choice.
@@ -438,63 +517,69 @@ TEST_F(ConversionControllerTest, ImageDialogStatesAndItsRecord)
         result = dialog.Exec();
         return result;
     };
-    run([](KWB::Convert2ImagesDialog& d) {
-        Screenshot(&d, "images-dialog");
-        // The defaults.
-        EXPECT_TRUE(d.GetFormatButton(2)->isChecked());
-        EXPECT_FALSE(d.GetQualitySlider()->isEnabled());
-        EXPECT_TRUE(d.GetGalleryBox()->isEnabled());
-        EXPECT_FALSE(d.GetMultipageBox()->isEnabled());
-        EXPECT_TRUE(d.GetSizeByButton(0)->isChecked());
-        EXPECT_TRUE(d.GetDimensionButton(0)->isChecked());
-        EXPECT_TRUE(d.GetWidthBox()->isEnabled());
-        EXPECT_FALSE(d.GetHeightBox()->isEnabled());
-        EXPECT_FALSE(d.GetScaleButton(0)->isEnabled());
-        EXPECT_TRUE(d.GetScaleButton(2)->isChecked());
-        // GIF and multi-page: no gallery, the speed row on; JPG then drops
-        // the multi-page choice.
-        d.GetFormatButton(3)->setChecked(true);
-        d.GetMultipageBox()->setChecked(true);
-        EXPECT_FALSE(d.GetGalleryBox()->isEnabled());
-        EXPECT_TRUE(d.GetSpeedBox()->isEnabled());
-        d.GetFormatButton(1)->setChecked(true);
-        EXPECT_FALSE(d.GetMultipageBox()->isChecked());
-        EXPECT_FALSE(d.GetMultipageBox()->isEnabled());
-        EXPECT_FALSE(d.GetSpeedBox()->isEnabled());
-        EXPECT_TRUE(d.GetQualitySlider()->isEnabled());
-        d.GetQualitySlider()->setValue(42);
-        EXPECT_EQ(d.GetQualityValueLabel()->text(), QStringLiteral("42%"));
-        // TIFF with a gallery: the gallery goes, multi-page comes.
-        d.GetFormatButton(2)->setChecked(true);
-        d.GetGalleryBox()->setChecked(true);
-        d.GetFormatButton(4)->setChecked(true);
-        EXPECT_FALSE(d.GetGalleryBox()->isChecked());
-        EXPECT_FALSE(d.GetGalleryBox()->isEnabled());
-        EXPECT_TRUE(d.GetMultipageBox()->isEnabled());
-        // Scale, Other 75.
-        d.GetSizeByButton(1)->setChecked(true);
-        EXPECT_FALSE(d.GetWidthBox()->isEnabled());
-        d.GetScaleButton(5)->setChecked(true);
-        EXPECT_TRUE(d.GetOtherScaleBox()->isEnabled());
-        d.GetOtherScaleBox()->setValue(75);
-    }, 0);
+    run(
+        [](KWB::Convert2ImagesDialog& d) {
+            Screenshot(&d, "images-dialog");
+            // The defaults.
+            EXPECT_TRUE(d.GetFormatButton(2)->isChecked());
+            EXPECT_FALSE(d.GetQualitySlider()->isEnabled());
+            EXPECT_TRUE(d.GetGalleryBox()->isEnabled());
+            EXPECT_FALSE(d.GetMultipageBox()->isEnabled());
+            EXPECT_TRUE(d.GetSizeByButton(0)->isChecked());
+            EXPECT_TRUE(d.GetDimensionButton(0)->isChecked());
+            EXPECT_TRUE(d.GetWidthBox()->isEnabled());
+            EXPECT_FALSE(d.GetHeightBox()->isEnabled());
+            EXPECT_FALSE(d.GetScaleButton(0)->isEnabled());
+            EXPECT_TRUE(d.GetScaleButton(2)->isChecked());
+            // GIF and multi-page: no gallery, the speed row on; JPG then drops
+            // the multi-page choice.
+            d.GetFormatButton(3)->setChecked(true);
+            d.GetMultipageBox()->setChecked(true);
+            EXPECT_FALSE(d.GetGalleryBox()->isEnabled());
+            EXPECT_TRUE(d.GetSpeedBox()->isEnabled());
+            d.GetFormatButton(1)->setChecked(true);
+            EXPECT_FALSE(d.GetMultipageBox()->isChecked());
+            EXPECT_FALSE(d.GetMultipageBox()->isEnabled());
+            EXPECT_FALSE(d.GetSpeedBox()->isEnabled());
+            EXPECT_TRUE(d.GetQualitySlider()->isEnabled());
+            d.GetQualitySlider()->setValue(42);
+            EXPECT_EQ(d.GetQualityValueLabel()->text(), QStringLiteral("42%"));
+            // TIFF with a gallery: the gallery goes, multi-page comes.
+            d.GetFormatButton(2)->setChecked(true);
+            d.GetGalleryBox()->setChecked(true);
+            d.GetFormatButton(4)->setChecked(true);
+            EXPECT_FALSE(d.GetGalleryBox()->isChecked());
+            EXPECT_FALSE(d.GetGalleryBox()->isEnabled());
+            EXPECT_TRUE(d.GetMultipageBox()->isEnabled());
+            // Scale, Other 75.
+            d.GetSizeByButton(1)->setChecked(true);
+            EXPECT_FALSE(d.GetWidthBox()->isEnabled());
+            d.GetScaleButton(5)->setChecked(true);
+            EXPECT_TRUE(d.GetOtherScaleBox()->isEnabled());
+            d.GetOtherScaleBox()->setValue(75);
+        },
+        0);
     EXPECT_EQ(record.imageFormat, 4);
     EXPECT_EQ(record.sizeDefinedBy, 1);
     EXPECT_EQ(record.scalePercent, 75);
     // The next run shows Other with 75; 200% wins over the Other value.
-    run([](KWB::Convert2ImagesDialog& d) {
-        EXPECT_TRUE(d.GetScaleButton(5)->isChecked());
-        EXPECT_EQ(d.GetOtherScaleBox()->value(), 75);
-        d.GetScaleButton(3)->setChecked(true);
-    }, 0);
+    run(
+        [](KWB::Convert2ImagesDialog& d) {
+            EXPECT_TRUE(d.GetScaleButton(5)->isChecked());
+            EXPECT_EQ(d.GetOtherScaleBox()->value(), 75);
+            d.GetScaleButton(3)->setChecked(true);
+        },
+        0);
     EXPECT_EQ(record.scalePercent, 200);
     // Cancel, and Reset then Cancel, leave the record.
     run([](KWB::Convert2ImagesDialog& d) { d.GetFormatButton(0)->setChecked(true); }, 1);
     EXPECT_EQ(record.imageFormat, 4);
-    run([](KWB::Convert2ImagesDialog& d) {
-        d.GetResetButton()->click();
-        EXPECT_TRUE(d.GetFormatButton(2)->isChecked());
-    }, 1);
+    run(
+        [](KWB::Convert2ImagesDialog& d) {
+            d.GetResetButton()->click();
+            EXPECT_TRUE(d.GetFormatButton(2)->isChecked());
+        },
+        1);
     EXPECT_EQ(record.imageFormat, 4);
     EXPECT_EQ(record.scalePercent, 200);
 }
@@ -506,8 +591,8 @@ TEST_F(ConversionControllerTest, WordSettingsDecideTheJob)
         GTEST_SKIP() << "Ghostscript is missing";
     struct Case {
         int setting;
-        bool asks;           // a save panel appears
-        const char* filter;  // its name filter
+        bool asks;          // a save panel appears
+        const char* filter; // its name filter
     };
     const Case cases[] = {
         {0, true, "Word 2007 Document (*.docx)"},

@@ -628,10 +628,6 @@ TEST_P(MenuReplace, TheQuestionNamesWhatIsWrittenAndYesReplacesExactlyThat)
     }
 }
 
-// The page-file formats other than DXF ({"png", 83, -1, 0, 0, nullptr, 2,
-// false, "png", true, true, false}, the same for dwg, bmp, jpg, gif, tif)
-// join this table once their writers take their file names from the
-// engine's naming function.
 const MenuFormat kMenuFormats[] = {
     // name          act ch word excel cad    img  multi ext     pages  padded companion
     {"docx",         73, -1, 2, 0, nullptr, -1, false, "docx", false, false, false},
@@ -647,6 +643,12 @@ const MenuFormat kMenuFormats[] = {
     {"html",         79, -1, 0, 0, nullptr, -1, false, "html", false, false, true},
     {"txt",          81, -1, 0, 0, nullptr, -1, false, "txt",  false, false, false},
     {"dxf",          80, -1, 0, 0, "DXF", -1, false, "dxf", true, false, false},
+    {"dwg",          80, -1, 0, 0, "DWG", -1, false, "dwg", true, true, false},
+    {"bmp",          83, -1, 0, 0, nullptr, 0, false, "bmp", true, true, false},
+    {"jpg",          83, -1, 0, 0, nullptr, 1, false, "jpg", true, true, false},
+    {"png",          83, -1, 0, 0, nullptr, 2, false, "png", true, true, false},
+    {"gif",          83, -1, 0, 0, nullptr, 3, false, "gif", true, true, false},
+    {"tif",          83, -1, 0, 0, nullptr, 4, false, "tif", true, true, false},
     {"gif_all",      83, -1, 0, 0, nullptr, 3, true, "gif", false, false, false},
     {"tif_all",      83, -1, 0, 0, nullptr, 4, true, "tif", false, false, false},
 };

@@ -409,7 +409,16 @@ struct Format {
     const char* name; // kwbconvert's format
     const char* extension;
     bool pageFiles; // its names take the format's extension, whatever the output ends with
+    bool custom = false; // the custom spreadsheet conversion of that format (kwbconvert --custom)
 };
+
+// kwbconvert's arguments that name the conversion of `format`.
+QStringList FormatArguments(const Format& format)
+{
+    if (format.custom)
+        return {QStringLiteral("--custom"), QLatin1String(format.name)};
+    return {QLatin1String(format.name)};
+}
 
 class KwbConvertReplaceTest : public DocumentTest, public ::testing::WithParamInterface<Format> {};
 
@@ -430,7 +439,7 @@ TEST_P(KwbConvertReplaceTest, ExistingNamesAreRefusedOrReplacedExactly)
 
         // What the writers write.
         const QString fresh = NewFolder(QStringLiteral("fresh"));
-        KwbRun run = KwbConvert({QLatin1String(format.name), pdf, QDir(fresh).filePath(name)});
+        KwbRun run = KwbConvert(FormatArguments(format) << pdf << QDir(fresh).filePath(name));
         ASSERT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char(' ')).toStdString();
         const QStringList written = Entries(fresh);
         ASSERT_FALSE(written.isEmpty());
@@ -452,7 +461,7 @@ TEST_P(KwbConvertReplaceTest, ExistingNamesAreRefusedOrReplacedExactly)
         ASSERT_TRUE(Write(QDir(dir).filePath(QStringLiteral("unrelated.txt")), "unrelated"));
         const QMap<QString, QByteArray> before = Tree(dir);
 
-        run = KwbConvert({QLatin1String(format.name), pdf, QDir(dir).filePath(name)});
+        run = KwbConvert(FormatArguments(format) << pdf << QDir(dir).filePath(name));
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_FALSE(run.lines.isEmpty());
         EXPECT_EQ(run.lines.first(), QStringLiteral("ERR_FILE_EXISTS"));
@@ -462,7 +471,7 @@ TEST_P(KwbConvertReplaceTest, ExistingNamesAreRefusedOrReplacedExactly)
         EXPECT_EQ(named, planted);
         EXPECT_EQ(Tree(dir), before);
 
-        run = KwbConvert({QStringLiteral("-f"), QLatin1String(format.name), pdf, QDir(dir).filePath(name)});
+        run = KwbConvert(QStringList{QStringLiteral("-f")} << FormatArguments(format) << pdf << QDir(dir).filePath(name));
         EXPECT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char(' ')).toStdString();
         QStringList expected = written;
         expected << QStringLiteral("unrelated.txt");
@@ -484,7 +493,7 @@ TEST_P(KwbConvertReplaceTest, ExistingNamesAreRefusedOrReplacedExactly)
         ASSERT_TRUE(QFile::copy(pdf, source));
         const QByteArray sourceBytes = Bytes(source);
         const QMap<QString, QByteArray> sourceBefore = Tree(own);
-        run = KwbConvert({QStringLiteral("-f"), QLatin1String(format.name), source, source});
+        run = KwbConvert(QStringList{QStringLiteral("-f")} << FormatArguments(format) << source << source);
         if (format.pageFiles) {
             EXPECT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char(' ')).toStdString();
             EXPECT_EQ(Bytes(source), sourceBytes);
@@ -497,20 +506,23 @@ TEST_P(KwbConvertReplaceTest, ExistingNamesAreRefusedOrReplacedExactly)
     }
 }
 
-// The page-file formats (dxf, dwg, bmp, jpg, png, gif, tif: {"png", "png",
-// true}, ...) join this table once their writers take their file names from
-// the engine's naming function; until then a one-page image is written as
-// B_1.E and DWG pages unpadded, beside the names the function gives.
 const Format kFormats[] = {
     {"docx", "docx", false}, {"docx-frames", "docx", false}, {"rtf", "rtf", false},  {"rtf-frames", "rtf", false},
     {"rtf-text", "rtf", false}, {"xlsx", "xlsx", false},     {"csv", "csv", false},  {"odt", "odt", false},
     {"ods", "ods", false},   {"odp", "odp", false},          {"pptx", "pptx", false}, {"html", "html", false},
     {"txt", "txt", false},   {"gif-all", "gif", true},       {"tif-all", "tif", true},
+    // The page-file formats: one file per page (a one-page document: the
+    // chosen name itself), numbered as the engine's naming function says.
+    {"dxf", "dxf", true},    {"dwg", "dwg", true},           {"bmp", "bmp", true},   {"jpg", "jpg", true},
+    {"png", "png", true},    {"gif", "gif", true},           {"tif", "tif", true},
+    // The custom spreadsheet conversions, run as requests of the document's
+    // worker.
+    {"xlsx", "xlsx", false, true}, {"csv", "csv", false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, KwbConvertReplaceTest, ::testing::ValuesIn(kFormats),
                          [](const ::testing::TestParamInfo<Format>& info) {
-                             std::string name = info.param.name;
+                             std::string name = std::string(info.param.custom ? "custom_" : "") + info.param.name;
                              for (char& c : name) {
                                  if (c == '-')
                                      c = '_';

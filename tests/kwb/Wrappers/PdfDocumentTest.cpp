@@ -19,6 +19,9 @@
 #include <future>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Corvanta;
 using namespace Corvanta::KWB;
 using namespace Corvanta::KWBTest;
@@ -431,7 +434,7 @@ TEST_F(DocumentTest, SaveToReplacesOnlyWhenComplete)
     QByteArray encryption;
     RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), target}, &encryption);
     EXPECT_TRUE(encryption.contains("File is not encrypted")) << encryption.constData();
-    EXPECT_TRUE(QDir(dir).entryList({QStringLiteral(".corvanta-save-*")}, QDir::Hidden | QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir).entryList({QStringLiteral(".~saved.pdf.*")}, QDir::Hidden | QDir::Files).isEmpty());
 
     // A following edit and Save change that file.
     Error rotateError;
@@ -451,6 +454,129 @@ TEST_F(DocumentTest, SaveToReplacesOnlyWhenComplete)
     ASSERT_TRUE(PdfInfo(target, 1, info));
     EXPECT_EQ(info.rotation, 90);
     EXPECT_EQ(doc->GetPageCount(), 2u);
+}
+
+// Save As through a link (from another folder, or to a file not there
+// yet) replaces or makes the file the link leads to, in that file's folder,
+// and the link stays a link; the old file's permission bits stay, a new file
+// gets the umask's; no other entry appears in either folder, and the next
+// Save goes to the same file. A Save As that fails (a folder at the path)
+// leaves every file as it was, names why, and the document on its own file,
+// where the next Save writes.
+TEST_F(DocumentTest, SaveAsFollowsLinksKeepsModesAndAFailureLeavesTheDocumentOnItsFile)
+{
+    const QString source = LetterA4Pdf();
+    if (source.isEmpty() || !HasProgram("qpdf") || !HasProgram("pdfinfo"))
+        GTEST_SKIP() << "gs, qpdf or pdfinfo missing";
+    const auto listing = [](const QString& dir) {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct Case {
+        const char* name;
+        const char* chosen; // the path given to Save As, below the case's folder
+        const char* link;   // what `chosen` holds as a link, empty for none
+        bool exists;        // here/target.pdf is there before
+    };
+    const Case cases[] = {
+        {"a link from another folder", "there/link.pdf", "../here/target.pdf", true},
+        {"a link to no file yet", "there/link.pdf", "../here/target.pdf", false},
+        {"a new file", "here/target.pdf", "", false},
+        {"an existing file", "here/target.pdf", "", true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = QDir(FixtureDir()).filePath(QStringLiteral("save-as-%1").arg(round++));
+        QDir(base).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/here")));
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/there")));
+        const QString opened = base + QStringLiteral("/opened.pdf");
+        ASSERT_TRUE(QFile::copy(source, opened));
+        const QString target = base + QStringLiteral("/here/target.pdf");
+        const QString chosen = base + QLatin1Char('/') + QLatin1String(c.chosen);
+        if (c.exists) {
+            ASSERT_TRUE(QFile::copy(source, target));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        }
+        if (*c.link) {
+            ASSERT_EQ(::symlink(c.link, QFile::encodeName(chosen).constData()), 0);
+        }
+        struct stat old {};
+        ::stat(QFile::encodeName(target).constData(), &old);
+        const QStringList hereBefore = listing(base + QStringLiteral("/here"));
+        const QStringList thereBefore = listing(base + QStringLiteral("/there"));
+
+        std::unique_ptr<PdfDocument> doc(PdfDocument::CreateNew(opened, QString(), QString(), nullptr));
+        Error rotateError;
+        doc->GetPage(1)->SetRotation(90, &rotateError);
+        ASSERT_TRUE(rotateError.IsEmpty());
+        Error error;
+        doc->SaveTo(chosen, &error);
+        ASSERT_TRUE(error.IsEmpty()) << KWB::Util::GetCompleteErrorDescription(error, true).toStdString();
+        EXPECT_EQ(doc->GetFilePath(), chosen);
+        struct stat now {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, c.exists ? 0640u : (0666u & ~mask));
+        if (c.exists) {
+            EXPECT_NE(now.st_ino, old.st_ino);
+        }
+        EXPECT_EQ(QFileInfo(chosen).isSymLink(), *c.link != '\0');
+        PdfInfoPage info;
+        ASSERT_TRUE(PdfInfo(target, 1, info));
+        EXPECT_EQ(info.rotation, 90);
+        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}));
+        QStringList hereAfter = hereBefore;
+        if (!hereAfter.contains(QStringLiteral("target.pdf")))
+            hereAfter << QStringLiteral("target.pdf");
+        EXPECT_EQ(listing(base + QStringLiteral("/here")), hereAfter);
+        EXPECT_EQ(listing(base + QStringLiteral("/there")), thereBefore);
+
+        // The next Save goes to the same file, by the same rules.
+        doc->GetPage(1)->SetRotation(180, &rotateError);
+        doc->Save();
+        ASSERT_TRUE(PdfInfo(target, 1, info));
+        EXPECT_EQ(info.rotation, 180);
+        EXPECT_EQ(QFileInfo(chosen).isSymLink(), *c.link != '\0');
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, c.exists ? 0640u : (0666u & ~mask));
+        EXPECT_EQ(listing(base + QStringLiteral("/here")), hereAfter);
+        EXPECT_EQ(listing(base + QStringLiteral("/there")), thereBefore);
+    }
+
+    // A folder at the path: refused with its reason, nothing changed, and
+    // the document still saves into its own file.
+    const QString base = QDir(FixtureDir()).filePath(QStringLiteral("save-as-folder"));
+    QDir(base).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/taken.pdf")));
+    const QString opened = base + QStringLiteral("/opened.pdf");
+    ASSERT_TRUE(QFile::copy(source, opened));
+    QFile original(opened);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    std::unique_ptr<PdfDocument> doc(PdfDocument::CreateNew(opened, QString(), QString(), nullptr));
+    QSignalSpy renamed(doc.get(), &PdfDocument::FilePathNameChanged);
+    Error rotateError;
+    doc->GetPage(1)->SetRotation(90, &rotateError);
+    Error error;
+    doc->SaveTo(base + QStringLiteral("/taken.pdf"), &error);
+    ASSERT_FALSE(error.IsEmpty());
+    EXPECT_TRUE(KWB::Util::GetCompleteErrorDescription(error, true).contains(base + QStringLiteral("/taken.pdf")))
+        << KWB::Util::GetCompleteErrorDescription(error, true).toStdString();
+    EXPECT_EQ(renamed.count(), 0);
+    EXPECT_EQ(doc->GetFilePath(), opened);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), bytes);
+    original.close();
+    EXPECT_EQ(listing(base), (QStringList{QStringLiteral("opened.pdf"), QStringLiteral("taken.pdf")}));
+    EXPECT_TRUE(listing(base + QStringLiteral("/taken.pdf")).isEmpty());
+    doc->Save();
+    PdfInfoPage info;
+    ASSERT_TRUE(PdfInfo(opened, 1, info));
+    EXPECT_EQ(info.rotation, 90);
+    EXPECT_EQ(listing(base), (QStringList{QStringLiteral("opened.pdf"), QStringLiteral("taken.pdf")}));
 }
 
 TEST_F(DocumentTest, SnapshotUndoAndRedoOfARotation)
