@@ -125,6 +125,15 @@ void Annotation::DropAppearance()
     m_Annotation->m_AP.Reset(nullptr);
 }
 
+void Annotation::RedrawOwnAppearanceAfter(const std::function<void()>& write)
+{
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    const bool redraw = DrawsOwnAppearance(m_Annotation);
+    write();
+    if (redraw)
+        DrawOwnAppearance(m_Annotation, m_Page, m_Core);
+}
+
 ADP::Dictionary_PagePtr Annotation::OwnerPage() const
 {
     ADP::Dictionary_PagePtr page = m_Annotation->m_P;
@@ -143,17 +152,12 @@ RectangleDoubles Annotation::GetCoordinates() const
 void Annotation::SetCoordinates(const RectangleDoubles& rect)
 {
     CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    // The looks this library draws from the rectangle (screens, movies,
-    // sounds, carets) are drawn again for the new one, so other readers
-    // keep showing them.
-    const bool redraw = DrawsOwnAppearance(m_Annotation);
-    DropAppearance();
-    MarkModified();
-    SetModificationDate();
-    m_Annotation->m_Rect = {{rect.x1, rect.y1, rect.x2, rect.y2}};
-    if (redraw)
-        DrawOwnAppearance(m_Annotation, m_Page, m_Core);
+    RedrawOwnAppearanceAfter([&] {
+        DropAppearance();
+        MarkModified();
+        SetModificationDate();
+        m_Annotation->m_Rect = {{rect.x1, rect.y1, rect.x2, rect.y2}};
+    });
 }
 
 Util::U16String Annotation::GetContents() const
@@ -252,8 +256,10 @@ void Annotation::SetBorderLineWidth(double width)
     CheckDictionary(CORVANTA_HERE);
     if (!(width >= 0))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    MarkModified();
-    m_Annotation->m_Border[2] = width;
+    RedrawOwnAppearanceAfter([&] {
+        MarkModified();
+        m_Annotation->m_Border[2] = width;
+    });
 }
 
 double Annotation::GetBorderHorizontalRadii() const
@@ -306,10 +312,11 @@ void Annotation::SetBorderDashPattern(const std::vector<double>& dashes)
     }
     if (!nonZero)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    MarkModified();
-    SetModificationDate();
-    m_Annotation->m_BorderDash = dashes;
+    RedrawOwnAppearanceAfter([&] {
+        MarkModified();
+        SetModificationDate();
+        m_Annotation->m_BorderDash = dashes;
+    });
 }
 
 // --- Colour ---------------------------------------------------------------------
@@ -363,8 +370,7 @@ std::vector<double> Annotation::GetColor(ColorModel model, ColorSpace space) con
 void Annotation::SetColor(ColorModel model, ColorSpace space, const std::vector<double>& components)
 {
     CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteDeviceColor(m_Annotation->m_C, model, space, components);
+    RedrawOwnAppearanceAfter([&] { WriteDeviceColor(m_Annotation->m_C, model, space, components); });
 }
 
 // --- Flags and kind ------------------------------------------------------------------

@@ -6,7 +6,9 @@
 // else. Every getter reads the typed dictionary, every setter writes into it
 // through the typed layer's write step (undo backup and modified flag) and,
 // unless said otherwise, stamps /M with the current local time. Setters that
-// change what the annotation looks like drop /AP.
+// change what the annotation looks like drop /AP; for the kinds whose look
+// this library draws itself (screens, movies, sounds and carets, see
+// OwnAppearance.h) and which have one, that look is drawn again instead.
 //
 // Several objects may wrap one dictionary at once (the page makes a new one
 // on every look-up); they see each other's changes. Objects that call into
@@ -39,6 +41,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,8 +100,8 @@ public:
     Annotation(const Annotation&) = delete;
     Annotation& operator=(const Annotation&) = delete;
 
-    // /Rect as stored. The setter drops /AP, stamps /M and stores the four
-    // numbers unchanged.
+    // /Rect as stored. The setter drops /AP (an own look is drawn again for
+    // the new rectangle), stamps /M and stores the four numbers unchanged.
     virtual RectangleDoubles GetCoordinates() const;
     virtual void SetCoordinates(const RectangleDoubles& rect);
     // /Contents; empty when absent.
@@ -118,7 +121,8 @@ public:
     // (date unset). ERR_OBJECT_NOT_FOUND when absent.
     virtual void GetModificationDate(Date& date, Util::U16String& text) const;
     // The numbers of /Border. The setters refuse a negative value
-    // (ERR_WRONG_PARAM); they keep /M and /AP.
+    // (ERR_WRONG_PARAM); they keep /M and /AP (a screen's look, which shows
+    // the width, is drawn again).
     virtual double GetBorderLineWidth() const;
     virtual void SetBorderLineWidth(double width);
     virtual double GetBorderHorizontalRadii() const;
@@ -126,14 +130,16 @@ public:
     virtual double GetBorderVerticalRadii() const;
     virtual void SetBorderVerticalRadii(double radius);
     // The dash array of /Border, of any length. The setter takes one to
-    // three values, none negative and not all zero (ERR_WRONG_PARAM).
+    // three values, none negative and not all zero (ERR_WRONG_PARAM); it
+    // keeps /AP (a screen's look, which shows the dashes, is drawn again).
     virtual std::vector<double> GetBorderDashPattern();
     virtual void SetBorderDashPattern(const std::vector<double>& dashes);
     // /C converted into the model and space: empty for no colour;
     // ERR_PDF_OBJECT_DAMAGED for 2 or more than 4 numbers. The setter takes
-    // 0, 1, 3 or 4 components (ERR_WRONG_PARAM otherwise), always drops /AP,
-    // and stores the colour in DeviceGray, DeviceRGB or DeviceCMYK by the
-    // count; an unchanged colour keeps /M.
+    // 0, 1, 3 or 4 components (ERR_WRONG_PARAM otherwise), always drops /AP
+    // (an own look is drawn again in the new colour), and stores the colour
+    // in DeviceGray, DeviceRGB or DeviceCMYK by the count; an unchanged
+    // colour keeps /M.
     virtual std::vector<double> GetColor(ColorModel model, ColorSpace space) const;
     virtual void SetColor(ColorModel model, ColorSpace space, const std::vector<double>& components);
 
@@ -221,6 +227,12 @@ protected:
     void MarkModified();
     // Removes /AP when present.
     void DropAppearance();
+    // Runs `write`, a setter's edit of an entry the annotation's look shows
+    // (which drops /AP or keeps it, as the setter says); a look this library
+    // draws itself (DrawsOwnAppearance before the edit) is then drawn again
+    // from the edited dictionary, so other readers keep showing the
+    // annotation. Nothing is drawn when `write` throws.
+    void RedrawOwnAppearanceAfter(const std::function<void()>& write);
     // The part of `subtype` held in `member` (ERR_OBJ_NOT_SUPPORTED_OPERATION
     // when the dictionary is of another subtype), for reading or editing.
     template <typename Part>

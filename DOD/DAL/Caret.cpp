@@ -36,7 +36,7 @@ void Caret::SetInnerIndent(const InnerIndent& indent)
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteInnerIndent(WriteCaret().m_RD, indent);
+    RedrawOwnAppearanceAfter([&] { WriteInnerIndent(WriteCaret().m_RD, indent); });
 }
 
 bool Caret::IsParagraphSymbol() const

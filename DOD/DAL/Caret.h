@@ -22,7 +22,8 @@ public:
     // /RD; all -1 when absent. ERR_INCONSISTENCY when it does not fit /Rect.
     InnerIndent GetInnerIndent() const;
     // Checks the indent against /Rect first (ERR_INCONSISTENCY; a negative
-    // value ERR_WRONG_PARAM), drops /AP; /M is kept.
+    // value ERR_WRONG_PARAM), drops /AP (the library's own look, when it had
+    // one, is drawn again for the new indent); /M is kept.
     void SetInnerIndent(const InnerIndent& indent);
     // /Sy /P. The setter writes /Sy /P or /Sy /None and keeps /M and /AP.
     bool IsParagraphSymbol() const;

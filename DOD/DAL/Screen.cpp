@@ -118,6 +118,7 @@ void Screen::SetBorderLineWidth(double width)
     if (width == 0)
         DropAppearance();
     EditScreenBorderStyle()->m_W = width;
+    // Draws the look again (when it is still there) with the new width.
     Annotation::SetBorderLineWidth(width);
 }
 
@@ -137,11 +138,12 @@ void Screen::SetBorderStyle(ADP::Dictionary_BorderStyle::S style)
     CheckDictionary(CORVANTA_HERE);
     if (style < ADP::Dictionary_BorderStyle::S_SOLID || style > ADP::Dictionary_BorderStyle::S_UNDERLINE)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ADP::Dictionary_BorderStylePtr bs = EditScreenBorderStyle();
-    SetModificationDate();
-    bs->m_S = style;
-    bs->m_D = m_Annotation->m_BorderDash;
+    RedrawOwnAppearanceAfter([&] {
+        ADP::Dictionary_BorderStylePtr bs = EditScreenBorderStyle();
+        SetModificationDate();
+        bs->m_S = style;
+        bs->m_D = m_Annotation->m_BorderDash;
+    });
 }
 
 LineDashPattern Screen::GetLineDashPattern() const
@@ -166,13 +168,14 @@ void Screen::SetLineDashPattern(const LineDashPattern& pattern)
     CheckDictionary(CORVANTA_HERE);
     if (pattern.phase != 0)
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    DropAppearance();
-    ADP::Dictionary_BorderStylePtr bs = EditScreenBorderStyle();
-    SetModificationDate();
-    bs->m_D = pattern.dashArray;
-    MarkModified();
-    m_Annotation->m_BorderDash = pattern.dashArray;
+    RedrawOwnAppearanceAfter([&] {
+        DropAppearance();
+        ADP::Dictionary_BorderStylePtr bs = EditScreenBorderStyle();
+        SetModificationDate();
+        bs->m_D = pattern.dashArray;
+        MarkModified();
+        m_Annotation->m_BorderDash = pattern.dashArray;
+    });
 }
 
 std::vector<double> Screen::GetLineColor(ColorModel model, ColorSpace space) const

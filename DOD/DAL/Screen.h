@@ -42,6 +42,8 @@ public:
     using Annotation::GetBorderLineWidth;
     // Refuses a negative width (ERR_WRONG_PARAM); a zero width drops /AP.
     // Creates /BS when absent; /BS /W and the /Border width become `width`.
+    // The border setters draw the screen's look (see SaveAppearanceStream)
+    // again when it had one, so it shows the new border.
     void SetBorderLineWidth(double width) override;
     // /BS /S; solid without /BS. The setter refuses a style above underline
     // (ERR_WRONG_PARAM), creates /BS when absent and copies the /Border dash
@@ -49,8 +51,9 @@ public:
     ADP::Dictionary_BorderStyle::S GetBorderStyle() const;
     void SetBorderStyle(ADP::Dictionary_BorderStyle::S style);
     // /BS /D, else the /Border dash array, else [1 0]; phase 0. The setter
-    // refuses a phase other than 0 (ERR_WRONG_FORMAT), drops /AP and writes
-    // /BS /D and the /Border dash array.
+    // refuses a phase other than 0 (ERR_WRONG_FORMAT), drops /AP, writes
+    // /BS /D and the /Border dash array and draws the screen's look again
+    // when it had one.
     LineDashPattern GetLineDashPattern() const;
     void SetLineDashPattern(const LineDashPattern& pattern);
     // The stroke colour of the normal appearance (the first G, RG or K),

@@ -184,10 +184,12 @@ void Sound::SetIcon(const Std::String& name)
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     WriteSoundPart();
-    DropAppearance();
-    SetModificationDate();
-    MarkModified();
-    WriteSoundPart().m_Name.Reset(new ADP::Name(name));
+    RedrawOwnAppearanceAfter([&] {
+        DropAppearance();
+        SetModificationDate();
+        MarkModified();
+        WriteSoundPart().m_Name.Reset(new ADP::Name(name));
+    });
 }
 
 std::int64_t Sound::GetSampleRate() const

@@ -36,7 +36,8 @@ public:
     // Writes the bytes unchanged to the file at `path`; a failure leaves a
     // file there as it was.
     void ExportSound(const Util::U8String& path);
-    // /Name without surrounding white space. The setter drops /AP.
+    // /Name without surrounding white space. The setter drops /AP (the
+    // library's own look, when it had one, is drawn again with the new icon).
     Std::String GetIcon() const;
     void SetIcon(const Std::String& name);
     // /R as an integer (a real is cut toward zero).

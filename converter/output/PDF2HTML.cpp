@@ -97,6 +97,8 @@ PDF2HTML::~PDF2HTML() = default;
 
 std::ostream& PDF2HTML::Out()
 {
+    if (m_body)
+        return *m_body;
     if (m_file.is_open())
         return m_file;
     return m_memOut;
@@ -539,14 +541,16 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
     Options& options = doc.ConvOptions;
     if (!doc.Drawer)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-    DrawSelectedPages(doc, monitor, PageWriterFormMethod(options));
+    const Options::FormConversionMethod method = PageWriterFormMethod(options);
 
     // The drawing switches of the conversion go back whatever way it ends,
     // and so do the selection marks.
     struct Reset {
         Document& doc;
+        std::ostream*& body;
         ~Reset()
         {
+            body = nullptr;
             doc.LinesToOutput = false;
             doc.ImagesToBackground = false;
             try {
@@ -554,8 +558,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             } catch (...) {
             }
         }
-    } reset{doc};
-    doc.MarkAllSelectedTokens(0);
+    } reset{doc, m_body};
 
     Run run;
     run.path = path;
@@ -581,13 +584,21 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
         out << "<html>\n<head><meta http-equiv=Content-Type content=\"text/html; charset=UTF-8\">\n"
             << "<style type=\"text/css\">\n<!--\n";
 
+        // One page at a time: its style rules go into the head as it is
+        // drawn, its body into the spool, and it is let go; the body follows
+        // the head once every page has added its rules.
+        BodySpool body;
+        body.Page() << std::fixed << std::setprecision(2);
         for (unsigned int n = 1; n <= run.pageCount; ++n) {
             current = n;
+            DrawSelectedPageOnly(doc, n, monitor, method);
             const Page::Ptr page = doc.GetPage(n);
             page->Load();
             progress.SetProgress(4 * static_cast<int>(n - 1));
-            if (!doc.IsAnythingSelectedOnPage(n))
+            if (!doc.IsAnythingSelectedOnPage(n)) {
+                page->Flush(true, true);
                 continue;
+            }
             doc.ImagesToBackground = options.GetImagesToBkgrnd();
             const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
             Token* chain = nullptr;
@@ -627,6 +638,13 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
                 WriteTokenStyles(*token);
             }
             CheckWritten();
+
+            m_body = &body.Page();
+            WriteBody(run, n);
+            m_body = nullptr;
+            body.Keep();
+            run.pages[n].chain = nullptr;
+            page->Flush(true, true);
         }
 
         out << "-->\n</style>\n"
@@ -635,11 +653,10 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             << "\"></script>\n"
             << "</head>\n";
         out << std::setprecision(2) << "<body>\n";
-
-        for (unsigned int n = 1; n <= run.pageCount; ++n) {
-            current = n;
-            WriteBody(run, n);
-        }
+        body.CopyTo([&](const char* bytes, std::size_t size) {
+            out.write(bytes, static_cast<std::streamsize>(size));
+            CheckWritten();
+        });
         out << "\n</body>"
             << "\n</html>"
             << "\n";

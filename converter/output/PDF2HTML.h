@@ -95,7 +95,9 @@ public:
     // The box test shared with the XML writer (PageOutputSupport.h).
     bool IsRect(int* x, int* y, int count) const;
 
-    // Where the writing members write: the file when open, else memory.
+    // Where the writing members write: the page body being made during a
+    // conversion's body part of a page, else the file when open, else
+    // memory.
     std::ostream& Out();
     std::string GetMemoryOutput() const { return m_memOut.str(); }
 
@@ -108,6 +110,7 @@ public:
     std::ostringstream m_memOut;
     FileAutoRemove m_fileRemover;
     std::ofstream m_file;
+    std::ostream* m_body = nullptr;
 
 private:
     struct Run;

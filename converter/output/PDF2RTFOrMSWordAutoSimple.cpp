@@ -63,7 +63,6 @@ bool LeftAligned(const Token* t)
     return t->iAlignment == 0 || t->iAlignment == 1 || t->iAlignment == 4;
 }
 
-
 } // namespace
 
 int compare(const void* a, const void* b)
@@ -128,53 +127,65 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
     const Options& options = doc.ConvOptions;
     // Marks are cleared however the conversion ends, a cancel included.
     const UnmarkTokensOnExit unmark(*m_doc);
-    DrawSelectedPages(doc, monitor, PageWriterFormMethod(options));
-    doc.MarkAllSelectedTokens(0);
+    const Options::FormConversionMethod method = PageWriterFormMethod(options);
     const int pages = static_cast<int>(doc.GetPagesNum());
     ProgressMonitorWrapper progress(monitor, 0, 8 * pages, 0);
     m_progress = &progress;
+    // The pages go into the spool, the header (with every font of the
+    // document) into the file once all pages are through, then the pages.
+    BodySpool body;
     struct Forget {
         ProgressMonitorWrapper*& p;
-        ~Forget() { p = nullptr; }
-    } forget{m_progress};
+        std::ostream*& stream;
+        std::ostream* file;
+        ~Forget()
+        {
+            p = nullptr;
+            stream = file;
+        }
+    } forget{m_progress, m_stream, m_stream};
     m_shapeId = 0;
-    std::vector<Token*> chains(static_cast<std::size_t>(pages) + 1, nullptr);
 
     for (int n = 1; n <= pages; ++n) {
-        m_page = doc.GetPage(static_cast<PageNumber>(n));
+        const PageNumber number = static_cast<PageNumber>(n);
+        DrawSelectedPageOnly(doc, number, monitor, method);
+        m_page = doc.GetPage(number);
         m_page->Load();
-        progress.SetProgress(4 * (n - 1));
+        progress.SetProgress(8 * (n - 1));
         if (OCR::IsEngineAvailable() && m_page->IsForOCR())
             progress.SetMessage(ProgressMonitor::MSG_OCR);
-        if (!doc.IsAnythingSelectedOnPage(m_page->GetPageNo()))
+        if (!doc.IsAnythingSelectedOnPage(m_page->GetPageNo())) {
+            m_page->Flush(true, true);
             continue;
+        }
         m_curFont = 0;
         doc.ImagesToBackground = options.GetImagesToBkgrnd();
         const std::shared_ptr<Tokenizer> tokenizer = m_page->PageTokenizer;
+        Token* chain = nullptr;
         if (tokenizer) {
             tokenizer->CalculateConversion(false, false);
-            chains[static_cast<std::size_t>(n)] = tokenizer->CalculateTokenPositions(nullptr, false);
+            chain = tokenizer->CalculateTokenPositions(nullptr, false);
         }
         m_parSection = -1;
         m_tableSection = -1;
         doc.FlushResources();
+
+        progress.SetProgress(8 * (n - 1) + 5);
+        m_pageProgress = 8 * (n - 1) + 4;
+        m_stream = &body.Page();
+        WritePage(number, chain, monitor);
+        m_stream = forget.file;
+        body.Keep();
+        progress.SetProgress(8 * (n - 1) + 7);
+        m_page->Flush(true, true);
     }
 
     WriteHeader();
     CheckWritten();
-
-    for (int n = 1; n <= pages; ++n) {
-        m_page = doc.GetPage(static_cast<PageNumber>(n));
-        m_page->Load();
-        progress.SetProgress(4 * (pages + n - 1));
-        if (OCR::IsEngineAvailable() && m_page->IsForOCR())
-            progress.SetMessage(ProgressMonitor::MSG_OCR);
-        if (!doc.IsAnythingSelectedOnPage(m_page->GetPageNo()))
-            continue;
-        progress.SetProgress(4 * (pages + n - 1) + 1);
-        WritePage(static_cast<PageNumber>(n), chains[static_cast<std::size_t>(n)], monitor);
-        progress.SetProgress(4 * (pages + n - 1) + 3);
-    }
+    body.CopyTo([&](const char* bytes, std::size_t size) {
+        Out().write(bytes, static_cast<std::streamsize>(size));
+        CheckWritten();
+    });
     progress.SetProgress(8 * pages);
     Out() << "}\n";
     m_out.close();
@@ -208,8 +219,8 @@ void PDF2RTFOrMSWordAutoSimple::WriteHeader()
     out << "\n}";
     if (!m_simpleRTF) {
         const Options& o = m_doc->ConvOptions;
-        out << "\\margl" << Trunc(o.GetLeftMargin() * 20) << "\\margr" << Trunc(o.GetRightMargin() * 20)
-            << "\\margt" << Trunc(o.GetTopMargin() * 20) << "\\margb" << Trunc(o.GetBottomMargin() * 20);
+        out << "\\margl" << Trunc(o.GetLeftMargin() * 20) << "\\margr" << Trunc(o.GetRightMargin() * 20) << "\\margt"
+            << Trunc(o.GetTopMargin() * 20) << "\\margb" << Trunc(o.GetBottomMargin() * 20);
     }
     out << "\\viewkind1\\viewscale100\\ul0\\nosupersub\\cf2\\f3\\fs20";
 }
@@ -243,7 +254,7 @@ void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMo
     }
     doc.FlushResources();
     if (m_progress)
-        m_progress->SetProgress(4 * (static_cast<int>(doc.GetPagesNum()) + static_cast<int>(n) - 1) + 2);
+        m_progress->SetProgress(m_pageProgress + 2);
     bool wroteBlock = false;
     const std::shared_ptr<Tokenizer> tokenizer = m_page->PageTokenizer;
     for (Token* t = chain; t;) {
@@ -311,8 +322,7 @@ void PDF2RTFOrMSWordAutoSimple::WriteBackground(ProgressMonitor* monitor)
         image->EncodeJPEG(jpeg, options.GetImageQuality());
     doc.LinesToOutput = false;
     const unsigned w = m_page->GetPageWidth(true), h = m_page->GetPageLength(true);
-    if ((!options.GetLinesToRTF() || (options.GetRotatedCharsToBkgrnd() && doc.BackgroundPicture)) &&
-        !jpeg.IsEmpty())
+    if ((!options.GetLinesToRTF() || (options.GetRotatedCharsToBkgrnd() && doc.BackgroundPicture)) && !jpeg.IsEmpty())
         WriteJPEGShape(0, 0, Trunc(w - options.GetLeftMargin()) * 20, Trunc(h - options.GetTopMargin()) * 20, true,
                        -10000, jpeg.Data(), jpeg.Size());
     if (options.GetLinesToRTF())
@@ -517,8 +527,8 @@ Token* PDF2RTFOrMSWordAutoSimple::Word_RTF_Paragraph(Token* p)
         const int frame = Trunc(std::fabs(w * 20));
         d = Trunc(w) * 0.037;
         const int rows = tk->iBlockRows;
-        const int a = Trunc(((static_cast<double>(p->fYTop) + p->fYBottom) * -0.5 + tk->fBlockYMax) /
-                            std::max(rows, 1) * 20);
+        const int a =
+            Trunc(((static_cast<double>(p->fYTop) + p->fYBottom) * -0.5 + tk->fBlockYMax) / std::max(rows, 1) * 20);
         int s = a < 264 ? 240 : (a >= 325 && a <= 395) ? 360 : a <= 432 ? a : 480;
         if (lineSpacing)
             s = Trunc(average * 11.5);
@@ -676,12 +686,12 @@ Token* PDF2RTFOrMSWordAutoSimple::Word_RTF_ColumnParagraph(Token* first)
     for (const auto& g : groups) {
         const int f = g.first, l = g.second;
         BreakColumnParagraphs(first, f);
-        const double colTop =
-            tk && static_cast<std::size_t>(f) < tk->vColumnYMin.size() ? tk->vColumnYMin[static_cast<std::size_t>(f)]
-                                                                         : first->fYTop;
-        const double colLeft =
-            tk && static_cast<std::size_t>(f) < tk->vColumnXMin.size() ? tk->vColumnXMin[static_cast<std::size_t>(f)]
-                                                                         : first->fXMin;
+        const double colTop = tk && static_cast<std::size_t>(f) < tk->vColumnYMin.size()
+                                  ? tk->vColumnYMin[static_cast<std::size_t>(f)]
+                                  : first->fYTop;
+        const double colLeft = tk && static_cast<std::size_t>(f) < tk->vColumnXMin.size()
+                                   ? tk->vColumnXMin[static_cast<std::size_t>(f)]
+                                   : first->fXMin;
         const int y = colTop * 20.0 > 1.0 ? Trunc(colTop * 20.0) : 1;
         std::vector<int> lefts, rights;
         for (const Token* t : block)

@@ -82,6 +82,8 @@ private:
     bool m_italic = false;
     // The conversion's progress while the pages are written.
     ProgressMonitorWrapper* m_progress = nullptr;
+    // Where the progress of the page being written starts.
+    int m_pageProgress = 0;
 
     std::ostream& Out() { return *m_stream; }
     void CheckWritten();

@@ -2,12 +2,14 @@
 
 #include "converter/Document.h"
 #include "converter/Error.h"
-#include "converter/Layout/Draw.h"
-#include "converter/ProgressMonitor.h"
 #include "converter/Image/BufferPtr.h"
 #include "converter/Image/EncodedOutput.h"
 #include "converter/Image/ImageConverter.h"
+#include "converter/Layout/Draw.h"
 #include "converter/Layout/Token.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Util/File.h"
+#include "converter/Util/Numbers.h"
 #include "converter/Util/StringConv.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -54,6 +57,78 @@ void DrawSelectedPages(Document& doc, ProgressMonitor* monitor, Options::FormCon
     }
 }
 
+void DrawSelectedPageOnly(Document& doc, PageNumber page, ProgressMonitor* monitor,
+                          Options::FormConversionMethod method)
+{
+    if (!doc.Drawer)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    if (!doc.Selections.count(page))
+        return;
+    doc.Drawer->DrawSelectedPage(page, true, false, monitor, method);
+    doc.MarkAllSelectedTokens(page);
+}
+
+struct BodySpool::Store {
+    TempFile file{L"spool", L".tmp", false, true};
+};
+
+BodySpool::BodySpool()
+{
+    InitStreamStdLocale(m_page);
+}
+
+BodySpool::~BodySpool() = default;
+
+void BodySpool::Keep()
+{
+    std::string text = m_page.str();
+    m_page.str("");
+    if (text.empty())
+        return;
+    m_size += text.size();
+    if (!m_store && m_memory.size() + text.size() <= kInMemory) {
+        m_memory += text;
+        return;
+    }
+    if (!m_store) {
+        m_store = std::make_unique<Store>();
+        text.insert(0, m_memory);
+        std::string().swap(m_memory);
+    }
+    // The file takes 32-bit sizes: larger pieces go in parts.
+    const std::size_t kPart = std::size_t(1) << 30;
+    for (std::size_t done = 0; done < text.size(); done += kPart) {
+        const std::size_t n = std::min(kPart, text.size() - done);
+        m_store->file.Write(text.data() + done, static_cast<TempFile::Size>(n));
+    }
+}
+
+void BodySpool::CopyTo(const std::function<void(const char* bytes, std::size_t size)>& write)
+{
+    Keep();
+    if (!m_store) {
+        if (!m_memory.empty())
+            write(m_memory.data(), m_memory.size());
+        return;
+    }
+    m_store->file.Close();
+    std::ifstream in(ToU8(m_store->file.GetFilePath()), std::ios::binary);
+    if (!in.is_open())
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO);
+    std::vector<char> buffer(std::size_t(1) << 20);
+    std::uint64_t copied = 0;
+    while (copied < m_size) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize got = in.gcount();
+        if (got <= 0)
+            break;
+        write(buffer.data(), static_cast<std::size_t>(got));
+        copied += static_cast<std::uint64_t>(got);
+    }
+    if (copied != m_size)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+}
+
 UnmarkTokensOnExit::~UnmarkTokensOnExit()
 {
     try {
@@ -77,8 +152,8 @@ bool RepeatedPictureJPEG::SameAsLast(const ImageConverter& image, ImageQuality q
         return false;
     const ImageConverter& last = *m_last;
     if (image.GetBitsPerPixel() != last.GetBitsPerPixel() || image.GetWidth() != last.GetWidth() ||
-        image.GetHeight() != last.GetHeight() || image.GetRowLength() != last.GetRowLength() ||
-        !image.GetPixels() || !last.GetPixels())
+        image.GetHeight() != last.GetHeight() || image.GetRowLength() != last.GetRowLength() || !image.GetPixels() ||
+        !last.GetPixels())
         return false;
     const std::size_t size = image.GetRowLength() * image.GetHeight();
     return image.GetPixels() == last.GetPixels() || std::memcmp(image.GetPixels(), last.GetPixels(), size) == 0;

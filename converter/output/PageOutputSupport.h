@@ -3,8 +3,9 @@
 // background pictures, the walk over a page's recorded shapes with its
 // consistency checks, the box test of a polygon, the paragraph breaks inside
 // one column of a column paragraph, the style words read from a font name,
-// saving a picture into the writer's own companion folder, the drawing pass
-// over the selected pages and the clearing of the selection marks.
+// saving a picture into the writer's own companion folder, drawing the
+// selected pages one at a time, the clearing of the selection marks, and
+// the spool that holds a body until its head is written.
 
 #include "converter/Image/BufferPtr.h"
 #include "converter/Layout/Iterator.h"
@@ -12,9 +13,11 @@
 #include "converter/Shape.h"
 #include "converter/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,50 @@ Options::FormConversionMethod PageWriterFormMethod(const Options& options);
 // progress of the pass goes to `monitor` only when two or more pages are
 // selected. ERR_NOT_INITIALIZED without a drawing object.
 void DrawSelectedPages(Document& doc, ProgressMonitor* monitor, Options::FormConversionMethod method);
+
+// Draws page `page` into tokens with `method` when it is a selected page,
+// and marks its selected tokens. A writer that draws its pages one by one,
+// in page order, this way and lets each go when it is written gives every
+// page the same tokens as a drawing of all selected pages first would (the
+// output font table grows in the same order) while holding one page at a
+// time. ERR_NOT_INITIALIZED without a drawing object.
+void DrawSelectedPageOnly(Document& doc, PageNumber page, ProgressMonitor* monitor,
+                          Options::FormConversionMethod method);
+
+// What a writer puts after something it knows only once every page is
+// through (the style block of an HTML file, the font table of an RTF file):
+// each page's part is written into Page() and handed on by Keep(), which
+// keeps the first kInMemory bytes in memory and moves all of it into a file
+// of the engine's temporary folder beyond, so that the pages of a long
+// document do not stay in memory; CopyTo hands all of it on, in
+// order. Page() formats numbers in the "C" locale; a writer sets its own
+// number format on it. The file goes with the object.
+class BodySpool {
+public:
+    BodySpool();
+    ~BodySpool();
+    BodySpool(const BodySpool&) = delete;
+    BodySpool& operator=(const BodySpool&) = delete;
+
+    std::ostream& Page() { return m_page; }
+    static constexpr std::size_t kInMemory = std::size_t(4) << 20;
+
+    // Moves what Page() holds on (into the file once there is more than
+    // kInMemory in all).
+    // ERR_FILE_IO when it cannot be written.
+    void Keep();
+    // Keeps what Page() holds, then hands everything on to `write` in
+    // pieces, in the order written; the spool takes nothing more.
+    // ERR_FILE_IO when the file cannot be read back in full.
+    void CopyTo(const std::function<void(const char* bytes, std::size_t size)>& write);
+
+private:
+    struct Store;
+    std::ostringstream m_page;
+    std::unique_ptr<Store> m_store;
+    std::string m_memory;
+    std::uint64_t m_size = 0;
+};
 
 // Clears every token's selection mark of the document when it goes, however
 // the conversion ends.

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace CorvantaTest {
@@ -84,6 +85,33 @@ inline std::string AnnotatedPage()
     b.ClassicXRef("/Size 31 /Root 1 0 R");
     return b.data;
 }
+
+// A binary PPM (P6, maximum 255) as pdftoppm and mutool write it; no
+// samples when the bytes are no such picture.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::string samples;
+
+    explicit Picture(const std::string& bytes)
+    {
+        std::istringstream in(bytes);
+        std::string magic;
+        int maximum = 0;
+        in >> magic >> width >> height >> maximum;
+        in.get();
+        if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0)
+            return;
+        samples = bytes.substr(static_cast<std::size_t>(in.tellg()));
+        if (samples.size() < static_cast<std::size_t>(width) * height * 3)
+            samples.clear();
+    }
+    // Channel `c` of the pixel in column x, row y from the top.
+    int At(int x, int y, int c) const
+    {
+        return static_cast<unsigned char>(samples[(static_cast<std::size_t>(y) * width + x) * 3 + c]);
+    }
+};
 
 class DALAnnotationTestBase : public DALCoreTest {
 protected:

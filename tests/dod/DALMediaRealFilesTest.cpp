@@ -296,32 +296,6 @@ TEST_F(DALMediaRealFiles, GhostscriptMediaReadWhatQpdfShows)
     }
 }
 
-// One page of a binary PPM file: width, height and RGB samples.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string samples;
-
-    explicit Picture(const std::string& bytes)
-    {
-        std::istringstream in(bytes);
-        std::string magic;
-        int maximum = 0;
-        in >> magic >> width >> height >> maximum;
-        in.get();
-        if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0)
-            return;
-        samples = bytes.substr(static_cast<std::size_t>(in.tellg()));
-        if (samples.size() < static_cast<std::size_t>(width) * height * 3)
-            samples.clear();
-    }
-    // Channel `c` of the pixel in column x, row y from the top.
-    int At(int x, int y, int c) const
-    {
-        return static_cast<unsigned char>(samples[(static_cast<std::size_t>(y) * width + x) * 3 + c]);
-    }
-};
-
 class DALScreenBorderRender : public DALAnnotationTestBase {
 protected:
     void SetUp() override

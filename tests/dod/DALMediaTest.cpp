@@ -322,7 +322,9 @@ TEST_F(DALMediaTest, ScreenTitleActionAndBorder)
     screen->SaveAppearanceStream();
     ASSERT_TRUE(Raw(*core, 10)->dictionary.Get("AP"));
     screen->SetLineDashPattern({{3, 2}, 0});
-    EXPECT_FALSE(Raw(*core, 10)->dictionary.Get("AP"));
+    // The look is drawn again with the new dashes.
+    ASSERT_TRUE(Raw(*core, 10)->dictionary.Get("AP"));
+    EXPECT_NE(Ref<ADP::Dictionary_AnnotationPtr>(*core, 10)->m_AP->m_N->Data.find("3. 2."), std::string::npos);
     EXPECT_EQ(screen->GetLineDashPattern().dashArray, (std::vector<double>{3, 2}));
     EXPECT_EQ(Text(Raw(*core, 10)->dictionary.Get("Border")), "[ 0. 0. 2. [ 3. 2. ] ] ");
     screen->SaveAppearanceStream();
@@ -460,7 +462,10 @@ TEST_F(DALMediaTest, SoundParametersAndIcon)
     EXPECT_EQ(sound->GetSoundCompressionFormat(), "MP3");
     EXPECT_EQ(sound->GetSoundStreamContent(), "PCM");
     sound->SetIcon("Speaker");
-    EXPECT_FALSE(Raw(*core, 14)->dictionary.Get("AP"));
+    // Its look is drawn again: the library's speaker (its cone) in place of
+    // form 34.
+    ASSERT_TRUE(Raw(*core, 14)->dictionary.Get("AP"));
+    EXPECT_NE(Ref<ADP::Dictionary_AnnotationPtr>(*core, 14)->m_AP->m_N->Data.find("1.5 3.75 m"), std::string::npos);
     EXPECT_EQ(sound->GetIcon(), "Speaker");
 
     auto ulaw = page.GetSound(1);

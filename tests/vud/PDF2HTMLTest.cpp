@@ -468,16 +468,21 @@ TEST(PDF2HTML, FailuresLeaveNoHTMLFile)
     ScratchDir dir;
     const std::string html = dir / "c.html";
     {
-        // A cancel in the style pass: the file and the folder go.
+        // A cancel before the first page is written: the file and the
+        // folder go.
         ThreePages p;
-        CancelAt monitor(2);
+        CancelAt monitor(0);
         EXPECT_VUD_ERROR(p.doc.ConvertToHTML(W(html), &monitor), ERR_ABORTED);
         EXPECT_FALSE(fs::exists(html));
         EXPECT_FALSE(fs::exists(dir / "c_files"));
         EXPECT_TRUE(fs::is_empty(dir.Path()));
-        for (PageNumber n : {1u, 3u})
-            for (const Token* t = p.doc.GetPage(n)->PageTokenizer->pFirst; t; t = t->pNext)
-                EXPECT_FALSE(t->bActive);
+        // No token stays marked (a page already let go has none).
+        for (PageNumber n : {1u, 3u}) {
+            if (const auto tokenizer = p.doc.GetPage(n)->PageTokenizer) {
+                for (const Token* t = tokenizer->pFirst; t; t = t->pNext)
+                    EXPECT_FALSE(t->bActive);
+            }
+        }
     }
     {
         // A name taken by a link is taken: nothing is written through it.

@@ -1,0 +1,123 @@
+// The writers that put a head before their pages (HTML, simple RTF) hold one drawn page at a time: while a page is
+// drawn, no other page of the document keeps its tokens. A document of
+// eight text pages is written by the test; the text writer, which always
+// went page by page, is the reference.
+
+#include "PDFDrawTestSupport.h"
+
+#include "converter/Layout/Tokenizer.h"
+
+#include "support/ScratchDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace PDFSourceTest;
+
+namespace {
+
+constexpr unsigned kPages = 8;
+
+std::string TextPages()
+{
+    PdfWriter w;
+    std::string kids;
+    for (unsigned i = 0; i < kPages; ++i)
+        kids += std::to_string(10 + 2 * i) + " 0 R ";
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) +
+                    " /Resources << /Font << /F1 3 0 R >> >> >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (unsigned i = 0; i < kPages; ++i) {
+        const int page = 10 + 2 * static_cast<int>(i);
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                           " 0 R >>");
+        std::string content = "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + " heading) Tj ";
+        for (int line = 0; line < 5; ++line)
+            content += "0 -20 Td (A line of running text, number " + std::to_string(line) + ".) Tj ";
+        w.Stream(page + 1, "", content + "ET");
+    }
+    return w.Finish();
+}
+
+// While a page is drawn, how many other pages still hold tokens.
+class HeldPages : public VUD::GlyphObserver {
+public:
+    explicit HeldPages(VUD::Document& doc) : m_doc(doc) { VUD::Draw::SetGlyphObserver(this); }
+    ~HeldPages() override { VUD::Draw::SetGlyphObserver(nullptr); }
+    HeldPages(const HeldPages&) = delete;
+    HeldPages& operator=(const HeldPages&) = delete;
+
+    void OnTokenizerGlyph(VUD::PageNumber page, const VUD::TokenizerGlyph&) override
+    {
+        ++glyphs;
+        unsigned others = 0;
+        for (VUD::PageNumber n = 1; n <= m_doc.GetPagesNum(); ++n) {
+            const std::shared_ptr<VUD::Tokenizer> tokenizer = m_doc.GetPage(n)->PageTokenizer;
+            if (n != page && tokenizer && tokenizer->pFirst)
+                ++others;
+        }
+        most = std::max(most, others);
+    }
+
+    unsigned most = 0;
+    unsigned glyphs = 0;
+
+private:
+    VUD::Document& m_doc;
+};
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+TEST(WholeDocumentWriters, HoldOneDrawnPageAtATime)
+{
+    VUDTest::StartedEngine engine(true);
+    if (!engine.Started())
+        GTEST_SKIP() << "the engine did not start";
+    TestSupport::ScratchDir scratch;
+    const std::string pdf = scratch / "pages.pdf";
+    std::ofstream(pdf, std::ios::binary) << TextPages();
+    using D = VUD::Document;
+    struct Writer {
+        const char* name;
+        std::function<void(D&, const std::wstring&)> convert;
+        // What the output holds of the last page.
+        std::string lastPage;
+    };
+    const std::vector<Writer> writers = {
+        {"html", [](D& d, const std::wstring& o) { d.ConvertToHTML(o, nullptr); }, "Page 8 heading"},
+        {"rtf", [](D& d, const std::wstring& o) { d.ConvertToRTF(o, nullptr, D::RTF_Simple); }, "Page 8 heading"},
+        {"txt", [](D& d, const std::wstring& o) { d.ConvertToText(o, nullptr); }, "Page 8 heading"},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        // Every page selected, and every other page.
+        for (const bool everyOther : {false, true}) {
+            SCOPED_TRACE(everyOther ? "every other page" : "all pages");
+            auto doc = std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
+                                                            nullptr, "");
+            ASSERT_EQ(doc->GetPagesNum(), kPages);
+            for (VUD::PageNumber n = 1; n <= kPages; ++n)
+                if (!everyOther || n % 2 == 0)
+                    doc->SelectPage(n);
+            const std::string out = scratch / (std::string("out-") + (everyOther ? "odd." : "all.") + w.name);
+            HeldPages held(*doc);
+            w.convert(*doc, VUDTest::StartedEngine::Wide(out));
+            EXPECT_GT(held.glyphs, 0u);
+            EXPECT_EQ(held.most, 0u) << "pages drawn before stay drawn";
+            if (!w.lastPage.empty()) {
+                EXPECT_NE(Read(out).find(w.lastPage), std::string::npos) << Read(out);
+            }
+        }
+    }
+}
