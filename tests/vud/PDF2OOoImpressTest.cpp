@@ -237,13 +237,10 @@ struct Conversion {
                        {Token::Image, 320, 200, 420, 300}};
         page.texts = {u"Word"};
         page.fontId = font;
+        page.images = {nullptr, std::make_shared<TestPicture>(true), std::make_shared<TestPicture>(false),
+                       std::make_shared<TestPicture>(true)};
         doc.SelectPage(1);
         doc.SelectPage(2);
-        doc.Drawer->DrawSelectedPage(1, true, false, nullptr, Options::FormConversionNothing);
-        int k = 0;
-        for (Token* t = doc.GetPage(1)->PageTokenizer->pFirst; t; t = t->pNext)
-            if (t->iType == Token::Image)
-                t->pImage = std::make_shared<TestPicture>(k++ != 1);
     }
 };
 
