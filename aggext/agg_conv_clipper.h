@@ -634,13 +634,22 @@ private:
     // Rings of few points that neither cross themselves nor one another and
     // whose lowest points (largest y, where the sweep starts a ring) lie at
     // heights of their own.
-    static bool plain(const ClipperLib::Paths& paths, std::size_t used)
+    static bool plain(const ClipperLib::Paths& source, std::size_t used)
     {
         std::size_t total = 0;
         for (std::size_t i = 0; i < used; ++i)
-            total += paths[i].size();
+            total += source[i].size();
         if (total > kMaxInnerPoints)
             return false;
+        // The rings without repeated points, as the clipper reads them.
+        ClipperLib::Paths paths(used);
+        for (std::size_t i = 0; i < used; ++i) {
+            for (const IntPoint& p : source[i])
+                if (paths[i].empty() || !(paths[i].back() == p))
+                    paths[i].push_back(p);
+            while (paths[i].size() > 1 && paths[i].back() == paths[i].front())
+                paths[i].pop_back();
+        }
         // Local bottoms: runs of equal y whose neighbours both lie above.
         std::vector<cInt> bottoms;
         for (std::size_t i = 0; i < used; ++i) {

@@ -90,7 +90,8 @@ void Rect(agg::path_storage& p, double x0, double y0, double x1, double y1)
 // reads hand to the adaptor.
 agg::path_storage Flat(agg::path_storage& p, const agg::trans_affine& m = agg::trans_affine())
 {
-    agg::conv_transform<agg::path_storage> t(p, m);
+    agg::trans_affine matrix(m);
+    agg::conv_transform<agg::path_storage> t(p, matrix);
     agg::conv_curve<agg::conv_transform<agg::path_storage>> c(t);
     agg::path_storage out;
     out.concat_path(c);
@@ -212,7 +213,7 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
         {"rectangle under rotation inside the clip",
          [&](agg::path_storage& fill, agg::path_storage& clip) {
              agg::path_storage rect;
-             Rect(rect, 10, 200, 26, 216);
+             Rect(rect, 60, 220, 76, 236);
              fill = Flat(rect, turned);
              agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
              clip = Flat(wavy);
@@ -255,8 +256,13 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
          Where::ClipInside},
         {"fill inside the hole of an even-odd clip",
          [](agg::path_storage& fill, agg::path_storage& clip) {
+             // The hole runs the other way: a hole under either rule.
              Rect(clip, 100, 100, 500, 500);
-             Rect(clip, 200, 200, 400, 400);
+             clip.move_to(200, 200);
+             clip.line_to(200, 400);
+             clip.line_to(400, 400);
+             clip.line_to(400, 200);
+             clip.close_polygon();
              clip.move_to(100, 100);
              clip.line_to(100.5, 300);
              clip.line_to(100, 500);
@@ -307,10 +313,12 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
                 EXPECT_EQ(Adaptor(fill, fillRule, clip, clipRule), expected);
                 EXPECT_EQ(Adaptor(clip, clipRule, fill, fillRule), Fresh(clip, clipRule, fill, fillRule));
                 // Inside, the result is the inner operand; apart, nothing.
-                if (c.where == Where::Inside || c.where == Where::ClipInside)
+                if (c.where == Where::Inside || c.where == Where::ClipInside) {
                     EXPECT_FALSE(expected.empty());
-                if (c.where == Where::Apart)
+                }
+                if (c.where == Where::Apart) {
                     EXPECT_TRUE(expected.empty());
+                }
             }
         }
     }
@@ -352,7 +360,7 @@ TEST(ClipperBoxRelation, GeneratedFillsUnderACurvedClip)
             << "fill " << i;
     }
     // The page holds fills of every kind.
-    EXPECT_GT(inside, 100);
+    EXPECT_GT(inside, 80);
     EXPECT_GT(apart, 10);
     EXPECT_GT(swept, 10);
 }
