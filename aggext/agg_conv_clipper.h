@@ -597,7 +597,8 @@ public:
     }
 
 private:
-    typedef long double wide;
+    // Products of two coordinate differences (up to 2^52 each), exact.
+    __extension__ typedef __int128 wide;
 
     // Whether the segment a-b meets the box (closed).
     static bool meets(const IntPoint& a, const IntPoint& b, const box& f)
