@@ -730,8 +730,7 @@ ADP::Content::Operators::Ptr Annotation::LoadApStreamOperators(ADP::Stream_XObje
     if (form.IsEmpty())
         return ADP::Content::Operators::Ptr();
     ADP::Memory::AutoLockPtr pin(form);
-    auto operators =
-        std::make_shared<ADP::Content::Operators>(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    auto operators = NewAppearanceOperators(*m_Core);
     operators->Load(std::make_shared<IO::ConstStringBuffer>(form->Data));
     return operators;
 }

@@ -1,18 +1,23 @@
 #pragma once
-// The members the check box and the radio button offer alike, over the
-// state plumbing of ButtonStates.h: the state and the default state, reset,
-// the widget's place among the field's widgets and their number, the export
-// value and the other widgets of the field. `Kind` (CheckBox, RadioButton)
-// derives from FormField and from this, befriends it, and gives its
-// on-state name (GetOnStateName) and its own SetState.
+// What the check box and the radio button are alike, over the state
+// plumbing of ButtonStates.h: the members both offer (the state and the
+// default state, reset, the widget's place among the field's widgets and
+// their number, the export value, the other widgets of the field, all the
+// field's widgets, and the /N streams of the on state and "Off"), and the
+// making of a new field of one kid widget or of one more widget of a field.
+// `Kind` (CheckBox, RadioButton) derives from this, which derives from
+// FormField, befriends it, and gives its on-state name (GetOnStateName),
+// its own SetState and its on and off looks (BuildLooks).
 //
 // Callers hold the document lock around every call.
 
 #include "DOD/DAL/ButtonStates.h"
+#include "DOD/DAL/FormField.h"
 #include "DOD/Util/StringTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +25,7 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-template <typename Kind> class ButtonField {
+template <typename Kind> class ButtonField : public FormField {
 public:
     enum State { StateChecked = 0, StateUnchecked = 1 };
 
@@ -88,12 +93,77 @@ public:
         ButtonStates::OtherWidgets(k.m_Core, k.m_Page, k.m_Field, k.m_Widget, out);
     }
 
-protected:
-    bool IsMerged() const
+    // ERR_INCONSISTENCY when there is none.
+    static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out) { ButtonStates::Widgets(field, out); }
+
+    // Another producer's widget without appearance states gets the looks
+    // of its on state and "Off" that Render draws for it, as streams of its
+    // own, so that other readers show it in its state; a widget with
+    // states, or made here, is left as it is. ERR_OBJECT_NOT_FOUND without
+    // /Rect, and the errors of GetOnStateName.
+    void DrawMissingStates()
     {
-        const Kind& k = Self();
-        return ButtonStates::IsMerged(k.m_Field, k.m_Widget);
+        Validate();
+        if (!ButtonStates::StatesToDraw(m_Widget, IsMadeWithDOD()))
+            return;
+        const Std::String on = Kind::GetOnStateName(m_Widget);
+        Std::String onLook, offLook;
+        static_cast<const Kind&>(*this).BuildLooks(onLook, offLook);
+        StoreLooks(on, onLook, offLook);
     }
+
+    // The /N streams of the on state and "Off", where missing. Another
+    // producer's widget gets streams of its own when it is drawn anew; its
+    // dictionaries, which other widgets may share, stay as they are.
+    void AllocateAP() override
+    {
+        if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
+            return;
+        ButtonStates::AllocateStates(*m_Core, m_Widget, {Kind::GetOnStateName(m_Widget), "Off"});
+    }
+
+protected:
+    ButtonField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page)
+        : FormField(type, std::move(core), std::move(page))
+    {
+    }
+    ButtonField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
+        : FormField(type, std::move(core), std::move(page), std::move(field), std::move(widget))
+    {
+    }
+
+    bool IsMerged() const { return ButtonStates::IsMerged(m_Field, m_Widget); }
+
+    // A new field /FT /Btn with /Ff `flags`, /T `name`, /V and /DV /Off, and
+    // one kid widget at `rect` with the on state `on`: it becomes this
+    // object's field and widget, joins the form and the page's /Annots and
+    // gets the form's defaults. Returns the widget.
+    FieldPtr NewField(const Util::U16String& name, const RectangleDoubles& rect, const Std::String& on,
+                      std::uint32_t flags);
+    // The start of one more widget of `other`'s field: `other` checked
+    // (ERR_WRONG_PARAM for an empty one) and its field taken as this
+    // object's; the field's /Opt texts (empty without /Opt), ERR_PDF_STRUCTURE
+    // when they are not one per widget; a merged field is then split.
+    // Errors are thrown as `function`.
+    std::vector<Util::U16String> JoinFieldOf(const std::shared_ptr<Kind>& other, const char* function, unsigned line);
+    // A new kid widget of the field at `rect` with the on state `on`, which
+    // becomes this object's widget, with /Opt `opt` (when not empty); it
+    // joins the page's /Annots and gets the form's defaults.
+    FieldPtr AddKid(const RectangleDoubles& rect, const Std::String& on, const std::vector<Util::U16String>& opt);
+    // The end of every new widget: the field's own /DA in ZapfDingbats
+    // ("ZaDb"), and the widget drawn.
+    void DrawNewWidget();
+    // Whether the widget has the /N streams of its on state `on` and of
+    // "Off".
+    bool HasOnAndOff(const Std::String& on) const;
+    // Stores the looks of the on state `on` and of "Off" as the widget's
+    // generated /N streams over its box.
+    void StoreLooks(const Std::String& on, const Std::String& onLook, const Std::String& offLook);
+    // A new value `value` with DirectFieldValues: each of `widgets` that
+    // `shows` it gets its missing states drawn and /AS `value`, the others
+    // "Off"; the field's /V becomes the name `value`.
+    void ShowValue(const std::vector<FieldPtr>& widgets, const Std::String& value,
+                   const std::function<bool(const FieldPtr&)>& shows);
 
 private:
     const Kind& Self() const { return static_cast<const Kind&>(*this); }

@@ -10,7 +10,6 @@
 // field's value, and "Off" otherwise.
 
 #include "DOD/DAL/ButtonField.h"
-#include "DOD/DAL/FormField.h"
 
 #include <vector>
 
@@ -18,9 +17,10 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-// Its state, default state, reset, widget index and count, export value
-// and other widgets: ButtonField.h.
-class CheckBox : public FormField, public ButtonField<CheckBox> {
+// Its state, default state, reset, widget index and count, export value,
+// other and all widgets, and the allocation of its on and off streams:
+// ButtonField.h.
+class CheckBox : public ButtonField<CheckBox> {
     friend class ButtonField<CheckBox>;
 
 public:
@@ -54,8 +54,6 @@ public:
     bool GetFlag(Flag flag) const;
     void SetFlag(Flag flag, bool on);
 
-    // The /N streams of the on state and "Off", where missing.
-    void AllocateAP() override;
     // Draws the on and off streams: for a widget made here a box of the
     // template's gray with a black frame, for another producer's the /MK
     // colours (into streams of its own), and a ZapfDingbats check mark in
@@ -73,16 +71,8 @@ public:
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
-    // Another producer's widget without appearance states gets the checked
-    // and unchecked looks Render draws for it, as streams of its own, so
-    // that other readers show it checked; a widget with states, or made
-    // here, is left as it is. ERR_OBJECT_NOT_FOUND without /Rect.
-    void DrawMissingStates();
-
     // ERR_WRONG_PARAM for an empty reference.
     static Std::String GetOnStateName(FieldPtr widget);
-    // ERR_INCONSISTENCY when there is none.
-    static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
 
 private:
     // The "ZaDb" font of the form's resources, with those resources; a
@@ -92,8 +82,8 @@ private:
     // The checked and unchecked contents: the template look for a widget
     // made here, else the /MK colours; `resources` to draw them with.
     void BuildContents(Std::String& checked, Std::String& unchecked, ADP::Dictionary_ResourcePtr& resources) const;
-    // Draws the contents into the /N streams of `on` and "Off".
-    void StoreStates(const Std::String& on);
+    // The checked and unchecked contents (DrawMissingStates).
+    void BuildLooks(Std::String& checked, Std::String& unchecked) const;
 };
 
 } // namespace DAL

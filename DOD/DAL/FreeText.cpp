@@ -12,13 +12,14 @@
 #include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/LineEnding.h"
 #include "DOD/DAL/NormalAppearance.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringConv.h"
 
 #include <cmath>
-#include <map>
 #include <locale>
+#include <map>
 #include <sstream>
 
 namespace Corvanta {
@@ -81,11 +82,6 @@ const std::map<std::uint8_t, Std::String>& AppearanceDifferences()
 ADP::ColorSpacePtr DeviceRGB()
 {
     return ADP::ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::TYPE_DEVICE_RGB));
-}
-
-ADP::Content::Operators::Ptr NewOperators(const Core& core)
-{
-    return std::make_shared<C::Operators>(core.TypedDocument.GetFormat().version, COS::Compression(), false);
 }
 
 // The operator at `it`, or nullptr for an empty entry.
@@ -399,26 +395,6 @@ void FreeText::SetIntent(FreeTextIntent intent)
     SetModificationDate();
 }
 
-BorderEffect FreeText::GetBorderEffect() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(ReadFreeText().m_BE); });
-}
-
-void FreeText::SetBorderEffect(BorderEffect effect)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffect(*this, WriteFreeText().m_BE, effect); });
-}
-
-double FreeText::GetBorderEffectIntensity() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(ReadFreeText().m_BE); });
-}
-
-void FreeText::SetBorderEffectIntensity(double intensity)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(*this, WriteFreeText().m_BE, intensity); });
-}
-
 ADP::Dictionary_BorderStyle::S FreeText::GetBorderStyle() const
 {
     CheckDictionary(CORVANTA_HERE);
@@ -553,7 +529,7 @@ Path FreeText::GetLineEnding() const
 ADP::Content::Operators::Ptr FreeText::NormalOperators(const ADP::Stream_XObject_FormPtr& form) const
 {
     if (form.IsEmpty())
-        return NewOperators(*m_Core);
+        return NewAppearanceOperators(*m_Core);
     ADP::Memory::AutoLockPtr pin(form);
     return LoadApStreamOperators(form);
 }
@@ -918,7 +894,7 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         resources->m_Font.Entries[kFontResource] = AppearanceFont();
     written.AddFonts(resources, previous);
 
-    const ADP::Content::Operators::Ptr operators = NewOperators(*m_Core);
+    const ADP::Content::Operators::Ptr operators = NewAppearanceOperators(*m_Core);
     auto& list = operators->GetOperators();
     const std::string state = "R0";
     list.push_back(new C::Operator_gs(state));

@@ -5,6 +5,7 @@
 #include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/LineEnding.h"
 #include "DOD/DAL/NormalAppearance.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/DAL/PolyLine.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
@@ -122,26 +123,6 @@ void PolygonAndPolyLine::SetInteriorColor(ColorModel model, ColorSpace space, co
     Locked(CORVANTA_HERE, [&] { WriteDeviceColor(WritePoly().m_IC, model, space, components); });
 }
 
-BorderEffect PolygonAndPolyLine::GetBorderEffect() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(ReadPoly().m_BE); });
-}
-
-void PolygonAndPolyLine::SetBorderEffect(BorderEffect effect)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffect(*this, WritePoly().m_BE, effect); });
-}
-
-double PolygonAndPolyLine::GetBorderEffectIntensity() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(ReadPoly().m_BE); });
-}
-
-void PolygonAndPolyLine::SetBorderEffectIntensity(double intensity)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(*this, WritePoly().m_BE, intensity); });
-}
-
 PoligonAndPolylineIntent PolygonAndPolyLine::GetIntent() const
 {
     CheckDictionary(CORVANTA_HERE);
@@ -240,8 +221,7 @@ void Polygon::SetCloudPath(std::vector<ArrayOfDoubles> path)
         return;
     }
 
-    auto operators =
-        std::make_shared<C::Operators>(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    auto operators = NewAppearanceOperators(*m_Core);
     auto& list = operators->GetOperators();
     list.push_back(new C::Operator_q());
     const std::vector<double>& stroke = m_Annotation->m_C;

@@ -11,7 +11,6 @@
 
 #include "DOD/DAL/APStringBuilder.h"
 #include "DOD/DAL/ButtonField.h"
-#include "DOD/DAL/FormField.h"
 
 #include <vector>
 
@@ -19,9 +18,10 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-// Its state, default state, reset, button index and count, export value
-// and other buttons: ButtonField.h.
-class RadioButton : public FormField, public ButtonField<RadioButton> {
+// Its state, default state, reset, button index and count, export value,
+// other and all buttons, and the allocation of its on and off streams:
+// ButtonField.h.
+class RadioButton : public ButtonField<RadioButton> {
     friend class ButtonField<RadioButton>;
 
 public:
@@ -60,8 +60,6 @@ public:
     // on state in line.
     void SetFlag(Flag flag, bool on);
 
-    // The /N streams of the on state and "Off", where missing.
-    void AllocateAP() override;
     // Draws the on and off streams: a circle, with a dot of the text colour
     // when on (another producer's widget gets streams of its own).
     // ERR_OBJECT_NOT_FOUND without /AP or /Rect, or for a widget made here
@@ -75,21 +73,15 @@ public:
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
-    // Another producer's button without appearance states gets the on and
-    // off looks Render draws for it, as streams of its own, so that other
-    // readers show it selected; a button with states, or made here, is left
-    // as it is. ERR_PDF_STRUCTURE when its on state cannot be named.
-    void DrawMissingStates();
-
     // ERR_WRONG_PARAM for an empty reference; ERR_PDF_STRUCTURE when /N has
     // only "Off", or a widget without /AP is not among its parent's kids.
     static Std::String GetOnStateName(FieldPtr widget);
-    // ERR_INCONSISTENCY when there is none.
-    static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
 
 private:
     // A builder filled from the widget's box and the text colour.
     APStringBuilder Builder() const;
+    // The selected and unselected looks (DrawMissingStates).
+    void BuildLooks(Std::String& selected, Std::String& off) const;
 };
 
 } // namespace DAL
