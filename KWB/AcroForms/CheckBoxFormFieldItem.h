@@ -29,7 +29,8 @@ protected:
 };
 
 // The check boxes of one fully qualified name, on every page of a view.
-// (No signal or slot of its own: a plain QObject.)
+// The list is the template's; the kind keeps its own names for adding and
+// removing (a plain QObject: no signal or slot of its own).
 class CheckBoxGroupControler : public ToggleFieldGroup<CheckBoxFormFieldItem> {
 public:
     using ToggleFieldGroup::ToggleFieldGroup;

@@ -52,7 +52,8 @@ private:
 };
 
 // The buttons of one radio field, on every page of a view.
-// (No signal or slot of its own: a plain QObject.)
+// The list is the template's; the kind keeps its own names for adding and
+// removing (a plain QObject: no signal or slot of its own).
 class RadioButtonGroupControler : public ToggleFieldGroup<RadioButtonFormFieldItem> {
 public:
     using ToggleFieldGroup::ToggleFieldGroup;
