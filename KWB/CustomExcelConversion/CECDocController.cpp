@@ -15,7 +15,6 @@
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
-#include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Options/Options.h"
@@ -139,16 +138,7 @@ void CECDocController::LaunchRequest(CECOperationData* request, bool cancelClose
     ++m_launches;
     // A request launched from the outcome of the previous one finds the
     // thread still winding down: its end must not close the new dialog.
-    if (worker->isRunning())
-        worker->wait();
-    auto* dialog = new MainProgressDialog(true, m_view);
-    m_view->GetOverlay()->SetDialog(dialog);
-    connect(worker, &CustomExcelDocWorker::ActivationStarted, dialog, &MainProgressDialog::Initialize);
-    connect(worker, &CustomExcelDocWorker::Progress, dialog, &MainProgressDialog::SetProgress);
-    connect(worker, &QThread::finished, dialog, &QDialog::accept);
-    if (cancelClosesDialog)
-        connect(worker, &CustomExcelDocWorker::OperationCancelled, dialog, &QDialog::accept);
-    connect(dialog, &MainProgressDialog::CancelClicked, worker, &CustomExcelDocWorker::Cancel);
+    worker->OpenProgressDialog(m_view, true, cancelClosesDialog);
     if (BasicConversionDocument* doc = Document())
         doc->SetDocumentInteractionMode(DocumentInteractionMode::Busy, DocumentInteractionSubMode::Busy);
     worker->StartOperation(request);

@@ -17,7 +17,6 @@
 #include "KWB/CustomExcelConversion/Tools/DrawTableTool.h"
 #include "KWB/CustomExcelConversion/Tools/NoOpCECTool.h"
 #include "KWB/DebugLogger.h"
-#include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Options/Options.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
@@ -158,20 +157,13 @@ void CECPageController::StartJob(CECOperationData* request, bool dialogFlag)
         return;
     }
     request->requester = CECOperationData::PageController;
-    MainDocView* view = View();
-    auto* dialog = new MainProgressDialog(dialogFlag, view);
-    if (view && view->GetOverlay())
-        view->GetOverlay()->SetDialog(dialog);
+    worker->OpenProgressDialog(View(), dialogFlag, false);
     if (m_pending.isEmpty()) {
         connect(worker, &CustomExcelDocWorker::OperationFinished, this, &CECPageController::OnOperationFinished);
         connect(worker, &CustomExcelDocWorker::OperationCancelled, this, &CECPageController::OnOperationCancelled);
         connect(worker, &CustomExcelDocWorker::OperationError, this, &CECPageController::OnOperationError);
     }
     m_pending.append(request);
-    connect(worker, &CustomExcelDocWorker::ActivationStarted, dialog, &MainProgressDialog::Initialize);
-    connect(worker, &CustomExcelDocWorker::Progress, dialog, &MainProgressDialog::SetProgress);
-    connect(worker, &QThread::finished, dialog, &QDialog::accept);
-    connect(dialog, &MainProgressDialog::CancelClicked, worker, &CustomExcelDocWorker::Cancel);
     worker->StartOperation(request);
 }
 

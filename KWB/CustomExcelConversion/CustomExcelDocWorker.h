@@ -19,6 +19,8 @@ namespace KWB {
 
 class CECDocConverter;
 class DocumentConverter;
+class MainDocView;
+class MainProgressDialog;
 class ProgressMonitor;
 
 class CustomExcelDocWorker : public QThread {
@@ -31,6 +33,15 @@ public:
     // Runs `request` on the thread; waits first for a previous run that is
     // still winding down.
     void StartOperation(CECOperationData* request);
+
+    // Opens the progress dialog of the next request on `view`'s overlay (no
+    // parent without a view) and wires it to this worker: its progress, its
+    // end (and, with `cancelClosesDialog`, a cancel) close it, its Cancel
+    // cancels. A run still winding down is waited for first, and the dialog
+    // that run reported to is cut off from the worker before the next run
+    // starts, so that no receiver of the worker's signals is disconnected
+    // while the thread emits to it.
+    MainProgressDialog* OpenProgressDialog(MainDocView* view, bool cancellable, bool cancelClosesDialog);
 
 public slots:
     void Cancel();

@@ -80,7 +80,8 @@ const Namespace kNamespaces[] = {
 // some readers).
 std::string RootStart(const char* element, bool styles)
 {
-    std::string out = std::string("<") + element + " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"\n";
+    std::string out =
+        std::string("<") + element + " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"\n";
     for (const Namespace& ns : kNamespaces)
         if (!styles || ns.styles)
             out += std::string(" xmlns:") + ns.prefix + "=\"" + ns.uri + "\"\n";
@@ -139,7 +140,6 @@ bool IsText(const Token* t)
     return t->bActive && t->iType == Token::Text;
 }
 
-
 } // namespace
 
 PDF2OOoImpress::PDF2OOoImpress(Document* doc) : m_doc(doc)
@@ -161,9 +161,7 @@ PDF2OOoImpress::PDF2OOoImpress(const std::wstring& path, Document* doc, Progress
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     RefuseSourceOutputs(*doc, OutputFormat::OOoImpress, path);
     const UnmarkTokensOnExit unmark(*doc);
-    const Options& options = doc->ConvOptions;
-    DrawSelectedPages(*doc, monitor, PageWriterFormMethod(options));
-    doc->MarkAllSelectedTokens(0);
+    m_method = PageWriterFormMethod(doc->ConvOptions);
     m_paragraphNo = 0;
     m_pictureNo = 0;
     m_textStyleWritten.assign(doc->OutputFonts.GetFontsNumber() + 1, false);
@@ -193,6 +191,10 @@ void PDF2OOoImpress::OpenFileInArchive(const std::wstring& name)
 
 void PDF2OOoImpress::Write(const std::string& text)
 {
+    if (m_body) {
+        m_body->Page() << text;
+        return;
+    }
     m_entry << text;
     if (m_archive && m_entry.tellp() > kEntryFlush)
         FlushEntry();
@@ -252,9 +254,8 @@ void PDF2OOoImpress::CreateODP(const std::wstring& path, ProgressMonitor* monito
         ArchiveCurrentFileOpen(m_archive, L"mimetype", false);
         ArchiveWrite(m_archive, "application/vnd.oasis.opendocument.presentation");
         ArchiveCurrentFileClose(m_archive);
-        CreateStyles();
-        CreateContent(progress);
-        CreateImages(progress, monitor);
+        CreateStyles(monitor);
+        CreateContentAndImages(progress, monitor);
         CreateManifest();
         ArchiveFilePtr archive = m_archive;
         m_archive = nullptr;
@@ -273,7 +274,21 @@ void PDF2OOoImpress::CreateODP(const std::wstring& path, ProgressMonitor* monito
     remover.Detach();
 }
 
-void PDF2OOoImpress::CreateStyles()
+// A page's measures are those its drawing leaves: the automatic rotation
+// turns a page while drawing it. A page whose turn is still open is drawn
+// here for it, and let go again; the slides are drawn once more as they
+// are written.
+void PDF2OOoImpress::SettleMeasures(PageNumber n, ProgressMonitor* monitor)
+{
+    const Page::Ptr page = m_doc->GetPage(n);
+    if (!m_doc->Drawer || !m_doc->ConvOptions.GetUseAutoRotation() || !page->GetPageRotationEnabled() ||
+        page->GetPageRotationDetermined())
+        return;
+    DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
+    page->Flush(true, true);
+}
+
+void PDF2OOoImpress::CreateStyles(ProgressMonitor* monitor)
 {
     OpenFileInArchive(L"styles.xml");
     Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \n");
@@ -283,10 +298,10 @@ void PDF2OOoImpress::CreateStyles()
     m_length = 0;
     for (const auto& entry : m_doc->Selections) {
         const PageNumber n = entry.first;
-        Write("\t<draw:fill-image draw:name=\"bg" + std::to_string(n) + "\" xlink:href=\"Pictures/bg" +
-              Padded(n, 6) + ".jpg\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>\n");
+        Write("\t<draw:fill-image draw:name=\"bg" + std::to_string(n) + "\" xlink:href=\"Pictures/bg" + Padded(n, 6) +
+              ".jpg\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>\n");
         const Page::Ptr page = m_doc->GetPage(n);
-        page->Load();
+        SettleMeasures(n, monitor);
         m_width = std::max(m_width, page->GetPageWidth(true));
         m_length = std::max(m_length, page->GetPageLength(true));
     }
@@ -332,19 +347,21 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progres
     return tokenizer->CalculateTokenPositions(nullptr, false);
 }
 
-void PDF2OOoImpress::CreateImages(ProgressMonitorWrapper& progress, ProgressMonitor* monitor)
+void PDF2OOoImpress::AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size)
 {
-    m_pictureNo = 0;
-    m_pageIndex = 0;
-    for (const auto& entry : m_doc->Selections) {
-        const PageNumber n = entry.first;
-        Token* chain = PreparePage(n, progress);
-        CreatePageBackgroundBitmap(n, m_doc->GetPage(n), m_doc->Drawer, monitor);
-        for (Token* t = chain; t; t = t->pNext)
-            if (t->bActive && t->iType == Token::Image)
-                CreatePicture(t);
-        ++m_pageIndex;
+    if (m_pictures) {
+        // Kept for the package until content.xml is complete.
+        m_pictures->spool.Page().write(bytes, static_cast<std::streamsize>(size));
+        m_pictures->spool.Keep();
+        m_pictures->entries.push_back({name, type, size});
+        return;
     }
+    std::wstring entry = ToWStr(name);
+    std::replace(entry.begin(), entry.end(), L'/', L'\\');
+    OpenFileInArchive(entry);
+    Write(std::pair<const char*, const unsigned long>(bytes, static_cast<unsigned long>(size)));
+    CloseFileInArchive();
+    m_entries.push_back({name, type});
 }
 
 void PDF2OOoImpress::CreatePageBackgroundBitmap(PageNumber pageNo, std::shared_ptr<Page> page,
@@ -362,11 +379,8 @@ void PDF2OOoImpress::CreatePageBackgroundBitmap(PageNumber pageNo, std::shared_p
     image->EncodeJPEG(jpeg, m_doc->ConvOptions.GetImageQuality());
     if (jpeg.IsEmpty())
         return;
-    const std::string name = "Pictures/bg" + Padded(pageNo, 6) + ".jpg";
-    OpenFileInArchive(L"Pictures\\bg" + ToWStr(Padded(pageNo, 6)) + L".jpg");
-    Write(std::pair<const char*, const unsigned long>(reinterpret_cast<const char*>(jpeg.Data()), jpeg.Size()));
-    CloseFileInArchive();
-    m_entries.push_back({name, "image/jpeg"});
+    AddPicture("Pictures/bg" + Padded(pageNo, 6) + ".jpg", "image/jpeg", reinterpret_cast<const char*>(jpeg.Data()),
+               jpeg.Size());
 }
 
 ImageConverter::Ptr PDF2OOoImpress::Bitmap(Token* token) const
@@ -395,23 +409,91 @@ void PDF2OOoImpress::CreatePicture(Token* token)
     if (!data || size == 0)
         return;
     const std::string number = std::to_string(1000000000L + m_pictureNo);
-    OpenFileInArchive(L"Pictures\\" + ToWStr(number) + L".bmp");
     ++m_pictureNo;
-    Write(std::pair<const char*, const unsigned long>(reinterpret_cast<const char*>(data), size));
-    CloseFileInArchive();
-    m_entries.push_back({"Pictures/" + number + ".bmp", "image/bmp"});
+    AddPicture("Pictures/" + number + ".bmp", "image/bmp", reinterpret_cast<const char*>(data), size);
 }
 
 // ---- content.xml ------------------------------------------------------------
 
-void PDF2OOoImpress::CreateContent(ProgressMonitorWrapper& progress)
+void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, ProgressMonitor* monitor)
 {
     OpenFileInArchive(L"content.xml");
     WriteContentHeader();
-    WriteContentStyles(progress);
-    WriteContentBody(progress);
+    WriteContentStylesStart();
+    // Each selected page in turn is drawn, written and let go: its styles go
+    // into content.xml, its slide into a spool that follows the styles, and
+    // its background and pictures into another that follows content.xml.
+    // Each part analyses the page again, as a pass of its own over all
+    // pages would.
+    BodySpool body;
+    Pictures pictures;
+    int stylesParagraph = m_paragraphNo, bodyParagraph = 0, bodyPicture = 0, picture = 0;
+    m_progress = 0;
+    m_pageIndex = 0;
+    for (const auto& entry : m_doc->Selections) {
+        const PageNumber n = entry.first;
+        DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
+        m_paragraphNo = stylesParagraph;
+        WritePageStyles(n, PreparePage(n, progress));
+        stylesParagraph = m_paragraphNo;
+
+        m_paragraphNo = bodyParagraph;
+        m_pictureNo = bodyPicture;
+        m_body = &body;
+        WritePageBody(PreparePage(n, progress));
+        m_body = nullptr;
+        body.Keep();
+        bodyParagraph = m_paragraphNo;
+        bodyPicture = m_pictureNo;
+
+        m_pictureNo = picture;
+        m_pictures = &pictures;
+        Token* chain = PreparePage(n, progress);
+        CreatePageBackgroundBitmap(n, m_doc->GetPage(n), m_doc->Drawer, monitor);
+        for (Token* t = chain; t; t = t->pNext)
+            if (t->bActive && t->iType == Token::Image)
+                CreatePicture(t);
+        m_pictures = nullptr;
+        picture = m_pictureNo;
+
+        ++m_pageIndex;
+        m_doc->GetPage(n)->Flush(true, true);
+    }
+    Write("</office:automatic-styles>\n");
+    Write("<office:body><office:presentation>\n");
+    body.CopyTo([&](const char* bytes, std::size_t size) { Write(std::string(bytes, size)); });
+    Write("<presentation:settings presentation:mouse-visible=\"false\" />\n</office:presentation>\n"
+          "</office:body>\n</office:document-content>\n");
     CloseFileInArchive();
     m_entries.push_back({"content.xml", "text/xml"});
+
+    // The pictures, in the order made, each its own entry.
+    std::size_t next = 0;
+    std::size_t left = 0;
+    pictures.spool.CopyTo([&](const char* bytes, std::size_t size) {
+        while (size > 0) {
+            if (left == 0) {
+                if (next >= pictures.entries.size())
+                    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+                std::wstring name = ToWStr(pictures.entries[next].name);
+                std::replace(name.begin(), name.end(), L'/', L'\\');
+                OpenFileInArchive(name);
+                left = pictures.entries[next].size;
+            }
+            const std::size_t n = std::min(left, size);
+            Write(std::pair<const char*, const unsigned long>(bytes, static_cast<unsigned long>(n)));
+            bytes += n;
+            size -= n;
+            left -= n;
+            if (left == 0) {
+                CloseFileInArchive();
+                m_entries.push_back({pictures.entries[next].name, pictures.entries[next].type});
+                ++next;
+            }
+        }
+    });
+    if (left != 0 || next != pictures.entries.size())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
 }
 
 void PDF2OOoImpress::WriteContentHeader()
@@ -421,7 +503,7 @@ void PDF2OOoImpress::WriteContentHeader()
     Write("<office:scripts /> \n");
 }
 
-void PDF2OOoImpress::WriteContentStyles(ProgressMonitorWrapper& progress)
+void PDF2OOoImpress::WriteContentStylesStart()
 {
     Write("<office:automatic-styles>\n"
           "<style:style style:name=\"pr1\"\nstyle:family=\"presentation\"\n"
@@ -439,61 +521,47 @@ void PDF2OOoImpress::WriteContentStyles(ProgressMonitorWrapper& progress)
           "<style:text-properties fo:font-family=\"Georgia\"\nstyle:font-family-generic=\"roman\"\n"
           "style:font-pitch=\"variable\"\nfo:font-size=\"8pt\"\nstyle:font-size-asian=\"8pt\"\n"
           "style:font-size-complex=\"8pt\" /> \n</style:style> \n");
-    m_progress = 0;
-    m_pageIndex = 0;
-    for (const auto& entry : m_doc->Selections) {
-        const PageNumber n = entry.first;
-        Token* chain = PreparePage(n, progress);
-        Write("<style:style style:name=\"dp" + std::to_string(m_pageIndex + 1) +
-              "\" style:family=\"drawing-page\">\n"
-              "\t<style:drawing-page-properties presentation:background-visible=\"true\" \n"
-              "\tpresentation:background-objects-visible=\"true\" draw:fill=\"bitmap\"\n"
-              "\tdraw:fill-image-name=\"bg" +
-              std::to_string(n) +
-              "\" style:repeat=\"stretch\"\n"
-              "\tpresentation:display-footer=\"true\" presentation:display-page-number=\"false\" "
-              "presentation:display-date-time=\"false\"/>\n</style:style>\n");
-        for (Token* t = chain; t; t = t->pNext) {
-            if (!IsText(t))
-                continue;
-            if (t->bInParagraph)
-                WriteParagraphTextTokensToContentStyles(&t);
-            else
-                WriteTextTokenToContentStyles(t);
-        }
-        ++m_pageIndex;
-    }
-    Write("</office:automatic-styles>\n");
 }
 
-void PDF2OOoImpress::WriteContentBody(ProgressMonitorWrapper& progress)
+void PDF2OOoImpress::WritePageStyles(PageNumber n, Token* chain)
 {
-    Write("<office:body><office:presentation>\n");
-    m_paragraphNo = 0;
-    m_pageIndex = 0;
-    m_pictureNo = 0;
-    for (const auto& entry : m_doc->Selections) {
-        Token* chain = PreparePage(entry.first, progress);
-        const std::string s = std::to_string(m_pageIndex + 1);
-        Write("<draw:page draw:name=\"Slide " + s + "\"\ndraw:style-name=\"dp" + s +
-              "\"\ndraw:master-page-name=\"Default\">\n"
-              "<office:forms form:automatic-focus=\"false\" form:apply-design-mode=\"false\" /> \n");
-        for (Token* t = chain; t; t = t->pNext)
-            if (t->bActive && t->iType == Token::Image)
-                WritePictureToContentBody(t);
-        for (Token* t = chain; t; t = t->pNext) {
-            if (!IsText(t))
-                continue;
-            if (t->bInParagraph)
-                WriteParagraphTextTokensToContentBody(&t);
-            else
-                WriteTextTokenToContentBody(t);
-        }
-        Write("</draw:page> \n");
-        ++m_pageIndex;
+    Write("<style:style style:name=\"dp" + std::to_string(m_pageIndex + 1) +
+          "\" style:family=\"drawing-page\">\n"
+          "\t<style:drawing-page-properties presentation:background-visible=\"true\" \n"
+          "\tpresentation:background-objects-visible=\"true\" draw:fill=\"bitmap\"\n"
+          "\tdraw:fill-image-name=\"bg" +
+          std::to_string(n) +
+          "\" style:repeat=\"stretch\"\n"
+          "\tpresentation:display-footer=\"true\" presentation:display-page-number=\"false\" "
+          "presentation:display-date-time=\"false\"/>\n</style:style>\n");
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsText(t))
+            continue;
+        if (t->bInParagraph)
+            WriteParagraphTextTokensToContentStyles(&t);
+        else
+            WriteTextTokenToContentStyles(t);
     }
-    Write("<presentation:settings presentation:mouse-visible=\"false\" />\n</office:presentation>\n"
-          "</office:body>\n</office:document-content>\n");
+}
+
+void PDF2OOoImpress::WritePageBody(Token* chain)
+{
+    const std::string s = std::to_string(m_pageIndex + 1);
+    Write("<draw:page draw:name=\"Slide " + s + "\"\ndraw:style-name=\"dp" + s +
+          "\"\ndraw:master-page-name=\"Default\">\n"
+          "<office:forms form:automatic-focus=\"false\" form:apply-design-mode=\"false\" /> \n");
+    for (Token* t = chain; t; t = t->pNext)
+        if (t->bActive && t->iType == Token::Image)
+            WritePictureToContentBody(t);
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsText(t))
+            continue;
+        if (t->bInParagraph)
+            WriteParagraphTextTokensToContentBody(&t);
+        else
+            WriteTextTokenToContentBody(t);
+    }
+    Write("</draw:page> \n");
 }
 
 Token* PDF2OOoImpress::ParagraphRunEnd(Token* first, int* count) const
@@ -512,8 +580,7 @@ Token* PDF2OOoImpress::ParagraphRunEnd(Token* first, int* count) const
 Token* PDF2OOoImpress::ColumnRunEnd(Token* first) const
 {
     Token* last = first;
-    for (Token* t = first->pNext; t && IsText(t) && t->iColParCount != 0 && t->iBlock == first->iBlock;
-         t = t->pNext)
+    for (Token* t = first->pNext; t && IsText(t) && t->iColParCount != 0 && t->iBlock == first->iBlock; t = t->pNext)
         last = t;
     return last;
 }
@@ -656,8 +723,8 @@ void PDF2OOoImpress::WriteSpans(Token* token, bool prefix, double breakBelow)
 {
     for (std::size_t s = 0; s < token->sText.size();) {
         const std::size_t e = FontRunEnd(token, s);
-        Write("<text:span text:style-name=\"T" + std::to_string(FontAt(token, s)) + "\">" +
-              (prefix ? "CP:" : "") + XmlText(token->sText.substr(s, e - s)));
+        Write("<text:span text:style-name=\"T" + std::to_string(FontAt(token, s)) + "\">" + (prefix ? "CP:" : "") +
+              XmlText(token->sText.substr(s, e - s)));
         if (e >= token->sText.size() && breakBelow > 0 && Experimental_GetTokenLengthInWord(token) < breakBelow)
             Write("<text:line-break />");
         Write("</text:span>\n");

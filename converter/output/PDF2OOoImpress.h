@@ -10,8 +10,10 @@
 // then "META-INF/manifest.xml" listing exactly what the package holds. A
 // failed or cancelled conversion leaves no file.
 
+#include "converter/Options.h"
 #include "converter/Types.h"
 #include "converter/Util/Archive.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <memory>
 #include <sstream>
@@ -41,18 +43,24 @@ public:
     PDF2OOoImpress& operator=(const PDF2OOoImpress&) = delete;
 
     void CreateODP(const std::wstring& path, ProgressMonitor* monitor);
-    void CreateStyles();
+    // styles.xml; the largest page over the selected pages as drawing
+    // leaves them.
+    void CreateStyles(ProgressMonitor* monitor = nullptr);
     void CreateManifest();
-    void CreateContent(ProgressMonitorWrapper& progress);
-    void CreateImages(ProgressMonitorWrapper& progress, ProgressMonitor* monitor);
+    // content.xml, then the backgrounds and pictures: the selected pages
+    // drawn and written one at a time.
+    void CreateContentAndImages(ProgressMonitorWrapper& progress, ProgressMonitor* monitor);
     void CreatePageBackgroundBitmap(PageNumber pageNo, std::shared_ptr<Page> page, std::shared_ptr<Draw> draw,
                                     ProgressMonitor* monitor);
     void CreatePicture(Token* token);
 
     // content.xml
     void WriteContentHeader();
-    void WriteContentStyles(ProgressMonitorWrapper& progress);
-    void WriteContentBody(ProgressMonitorWrapper& progress);
+    // The automatic styles every package has; those of one page (the one
+    // m_pageIndex counts) with its positioned `chain`; its slide.
+    void WriteContentStylesStart();
+    void WritePageStyles(PageNumber n, Token* chain);
+    void WritePageBody(Token* chain);
     void WriteTextTokenToContentStyles(Token* token);
     void WriteParagraphTextTokensToContentStyles(Token** cursor);
     void WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm);
@@ -97,6 +105,22 @@ public:
 
 private:
     struct Pass;
+    // Pictures made while content.xml is open: their bytes one after
+    // another, and their names, media types and sizes.
+    struct Pictures {
+        struct Entry {
+            std::string name;
+            const char* type;
+            std::size_t size;
+        };
+        BodySpool spool;
+        std::vector<Entry> entries;
+    };
+    // Where Write writes while set: a page's slide for later.
+    BodySpool* m_body = nullptr;
+    // Where AddPicture keeps pictures while set.
+    Pictures* m_pictures = nullptr;
+    Options::FormConversionMethod m_method = Options::FormConversionNothing;
     std::ostringstream m_entry;
     std::wstring m_entryName;
     // The largest page over the selected pages, in whole points.
@@ -104,6 +128,10 @@ private:
     unsigned m_length = 0;
 
     void FlushEntry();
+    void SettleMeasures(PageNumber n, ProgressMonitor* monitor);
+    // A picture entry of the package (`name` with "/", its media type):
+    // into the package now, or into m_pictures while set.
+    void AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size);
     // The paragraph run that starts at `first`: its last token and count.
     Token* ParagraphRunEnd(Token* first, int* count) const;
     Token* ColumnRunEnd(Token* first) const;

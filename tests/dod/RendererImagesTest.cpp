@@ -7,6 +7,7 @@
 #include "RenderTestSupport.h"
 
 #include "DOD/ADP/Content/Operator.h"
+#include "DOD/COS/Filter/Filter.h"
 #include "DOD/COS/Filter/JBIG2Filter.h"
 
 #include <gtest/gtest.h>
@@ -342,4 +343,115 @@ TEST_F(RenderTest, AJbig2ImageDecodeAsksTheRendersAbortCheck)
     renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
     EXPECT_EQ(renderer.GetErrorCount(), 0u);
     EXPECT_EQ(buffer[(50 * 100 + 50) * 3], 0) << "the image is drawn after a stopped render";
+}
+
+namespace {
+
+// A 61 x 47 grid of one-bit samples (rows padded to whole bytes) with runs
+// of both values, and the same samples at 8 bits: `one` for a set bit.
+struct BilevelGrid {
+    static constexpr int kWidth = 61, kHeight = 47;
+    std::string bits, bytes;
+    explicit BilevelGrid(char one = '\xFF')
+    {
+        const int stride = (kWidth + 7) / 8;
+        bits.assign(std::size_t(stride) * kHeight, '\0');
+        unsigned state = 12345;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                state = state * 1103515245u + 12345u;
+                const bool set = (x / 5 + y / 3) % 3 == 0 ? (state >> 16) % 4 != 0 : (state >> 16) % 7 == 0;
+                if (set)
+                    bits[std::size_t(y) * stride + x / 8] |= char(0x80 >> (x % 8));
+                bytes += set ? one : '\0';
+            }
+    }
+};
+
+std::string Size(int bpc)
+{
+    return "/Width " + std::to_string(BilevelGrid::kWidth) + " /Height " + std::to_string(BilevelGrid::kHeight) +
+           " /BitsPerComponent " + std::to_string(bpc) + " ";
+}
+
+} // namespace
+
+// Images of one bit a sample are drawn from their bits, never expanded to
+// the render's model first: every pixel as the same samples at 8 bits give
+// it, for each colour family of one component, Decode, Interpolate,
+// stencil Masks, coded data and output models, drawn larger, smaller (with
+// and without pre-reduction) and turned.
+TEST_F(RenderTest, BilevelImagesDrawTheSamePixelsAsTheirEightBitForm)
+{
+    const BilevelGrid grid, indices('\x01');
+    Std::String encoded(grid.bits.begin(), grid.bits.end());
+    COS::ObjectPtr params;
+    COS::Filter::CCITTFaxEncode(encoded, params, BilevelGrid::kWidth, BilevelGrid::kHeight, 1);
+    const std::string coded(encoded.begin(), encoded.end());
+    const std::string fax = "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " +
+                            std::to_string(BilevelGrid::kWidth) + " /Rows " + std::to_string(BilevelGrid::kHeight) +
+                            " /BlackIs1 true >> ";
+    const std::string gray = "/ColorSpace /DeviceGray ";
+    const std::string mask = "/Mask 7 0 R ";
+    // A stencil mask (object 7) that hides a band of columns.
+    std::string maskBits(std::size_t(2) * 3, '\0');
+    maskBits[0] = maskBits[2] = maskBits[4] = '\x0F';
+    const std::string maskObject = "stream:/Type /XObject /Subtype /Image /Width 16 /Height 3 /ImageMask true|" + maskBits;
+    struct Case {
+        const char* name;
+        std::string dict;       // besides size and depth
+        std::string oneBitData; // empty: the plain bits
+        const std::string* eightBit;
+        const char* place;
+        unsigned device; // rendered pixels a side (100 points)
+        ColorModel model;
+    } cases[] = {
+        {"gray, larger", gray, "", &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
+        {"gray, three times larger", gray, "", &grid.bytes, "90 0 0 70 5 20 cm", 300, DAL::CM_RGB},
+        {"gray, a little smaller (resampled)", gray, "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
+        {"gray, much smaller (pre-reduced)", gray, "", &grid.bytes, "18 0 0 14 5 20 cm", 100, DAL::CM_RGB},
+        {"gray, turned a quarter", gray, "", &grid.bytes, "0 70 -45 0 80 10 cm", 100, DAL::CM_RGB},
+        {"gray, skewed", gray, "", &grid.bytes, "60 20 -15 50 20 10 cm", 100, DAL::CM_RGB},
+        {"Decode [1 0]", gray + "/Decode [1 0] ", "", &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
+        {"Decode [1 0], smaller", gray + "/Decode [1 0] ", "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
+        {"Interpolate, larger", gray + "/Interpolate true ", "", &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
+        {"Interpolate, smaller", gray + "/Interpolate true ", "", &grid.bytes, "45 0 0 35 5 20 cm", 100,
+         DAL::CM_RGB},
+        {"gray output", gray, "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_GRAY},
+        {"CMYK output", gray, "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_CMYK},
+        {"CalGray", "/ColorSpace [/CalGray << /WhitePoint [0.9505 1 1.089] /Gamma 2.2 >>] ", "", &grid.bytes,
+         "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
+        {"Indexed", "/ColorSpace [/Indexed /DeviceRGB 1 <FF8000 2040C0>] ", "", &indices.bytes, "45 0 0 35 5 20 cm",
+         100, DAL::CM_RGB},
+        {"Separation", "/ColorSpace [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
+                       "/C1 [0.2 0.5 0.9] /N 1 >>] ",
+         "", &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
+        {"under a stencil Mask", gray + mask, "", &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
+        {"CCITT coded, larger", gray + fax, coded, &grid.bytes, "90 0 0 70 5 20 cm", 100, DAL::CM_RGB},
+        {"CCITT coded, smaller", gray + fax, coded, &grid.bytes, "45 0 0 35 5 20 cm", 100, DAL::CM_RGB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = std::string("q ") + c.place + " /Im0 Do Q";
+        const std::string oneBit = c.oneBitData.empty() ? grid.bits : c.oneBitData;
+        const std::string eightBitDict = c.dict.find("/Filter") == std::string::npos
+                                             ? c.dict
+                                             : c.dict.substr(0, c.dict.find("/Filter"));
+        auto& bilevel = RendererFor(OnePagePdf(content, kImageResources,
+                                               {ImageObject(Size(1) + c.dict, oneBit), maskObject}));
+        const Rendered a = Render(bilevel, c.device, c.device, 100, 100, c.model);
+        auto& general = RendererFor(OnePagePdf(content, kImageResources,
+                                               {ImageObject(Size(8) + eightBitDict, *c.eightBit), maskObject}));
+        const Rendered b = Render(general, c.device, c.device, 100, 100, c.model);
+        EXPECT_EQ(a.errorCount, 0u);
+        EXPECT_EQ(b.errorCount, 0u);
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        std::size_t differ = 0, drawn = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+            differ += a.pixels[i] != b.pixels[i];
+            drawn += a.pixels[i] != a.pixels[0];
+        }
+        EXPECT_EQ(differ, 0u) << "of " << a.pixels.size() << " bytes";
+        EXPECT_GT(drawn, a.pixels.size() / 50) << "the image drew nothing";
+    }
 }

@@ -55,6 +55,7 @@ TEST(PDF2OOoImpress, StylesNameTheFillImagesAndTakeTheLargestPage)
         const char* width;
         const char* height;
         const char* orientation;
+        GlyphCounts glyphs; // of page 1
     } cases[] = {
         // Pages 3 and 10 of different sizes: the largest width by the
         // largest length.
@@ -64,13 +65,21 @@ TEST(PDF2OOoImpress, StylesNameTheFillImagesAndTakeTheLargestPage)
         {{{500, 500, 0}}, {1}, "17.639", "17.639", "landscape"},
         // A page turned by 90 degrees counts turned.
         {{{612, 792, 90}}, {1}, "27.940", "21.590", "landscape"},
+        // A page whose text runs at 90 degrees: the drawing turns it, and the
+        // slides are of the turned size, although nothing has drawn it yet.
+        {{{612, 792, 0}}, {1}, "27.940", "21.590", "landscape", {2, 60, 0, 0}},
     };
     for (const auto& c : cases) {
         TestDocument doc(c.pages);
+        doc.Drawing().contents[1].glyphs = c.glyphs;
         for (PageNumber n : c.selected)
             doc.SelectPage(n);
         PDF2OOoImpress writer(&doc);
         writer.CreateStyles();
+        for (PageNumber n : c.selected) {
+            const auto tokenizer = doc.GetPage(n)->PageTokenizer;
+            EXPECT_FALSE(tokenizer && tokenizer->pFirst) << "a page drawn for its size is let go";
+        }
         const std::string xml = writer.TakeEntry();
         for (PageNumber n : c.selected) {
             char line[200];
@@ -237,13 +246,10 @@ struct Conversion {
                        {Token::Image, 320, 200, 420, 300}};
         page.texts = {u"Word"};
         page.fontId = font;
+        page.images = {nullptr, std::make_shared<TestPicture>(true), std::make_shared<TestPicture>(false),
+                       std::make_shared<TestPicture>(true)};
         doc.SelectPage(1);
         doc.SelectPage(2);
-        doc.Drawer->DrawSelectedPage(1, true, false, nullptr, Options::FormConversionNothing);
-        int k = 0;
-        for (Token* t = doc.GetPage(1)->PageTokenizer->pFirst; t; t = t->pNext)
-            if (t->iType == Token::Image)
-                t->pImage = std::make_shared<TestPicture>(k++ != 1);
     }
 };
 

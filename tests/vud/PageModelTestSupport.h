@@ -104,6 +104,9 @@ struct PageContent {
     FontID fontId = 0;
     // The tokens' font size in points; 0 leaves it unset.
     double fontSize = 0;
+    // The picture of tokens[i], where given: every drawing of the page
+    // gives its tokens the same pictures.
+    std::vector<std::shared_ptr<Image>> images;
 };
 
 class TestDraw : public Draw {
@@ -156,6 +159,8 @@ public:
                     tokenizer.pCurrent->vFontIds.assign(tokenizer.pCurrent->sText.size(), content.fontId);
                 if (content.fontSize > 0)
                     tokenizer.pCurrent->dFontSize = content.fontSize;
+                if (i < content.images.size() && content.images[i])
+                    tokenizer.pCurrent->pImage = content.images[i];
             }
             tokenizer.bHasFormFields = content.formFields;
             tokenizer.iFormConversionMethod = static_cast<std::int32_t>(method);

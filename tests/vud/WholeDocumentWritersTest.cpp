@@ -1,4 +1,4 @@
-// The writers that put a head before their pages (HTML, simple RTF) hold one drawn page at a time: while a page is
+// The writers that put a head before their pages (HTML, simple RTF, ODP) hold one drawn page at a time: while a page is
 // drawn, no other page of the document keeps its tokens. A document of
 // eight text pages is written by the test; the text writer, which always
 // went page by page, is the reference.
@@ -7,6 +7,7 @@
 
 #include "converter/Layout/Tokenizer.h"
 
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <algorithm>
@@ -71,6 +72,9 @@ private:
 
 std::string Read(const std::string& path)
 {
+    // A package: its content part.
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".odp") == 0)
+        return TestTools::Run({"unzip", "-p", path, "content.xml"}).output;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -98,6 +102,8 @@ TEST(WholeDocumentWriters, HoldOneDrawnPageAtATime)
         {"html", [](D& d, const std::wstring& o) { d.ConvertToHTML(o, nullptr); }, "Page 8 heading"},
         {"rtf", [](D& d, const std::wstring& o) { d.ConvertToRTF(o, nullptr, D::RTF_Simple); }, "Page 8 heading"},
         {"txt", [](D& d, const std::wstring& o) { d.ConvertToText(o, nullptr); }, "Page 8 heading"},
+        {"odp", [](D& d, const std::wstring& o) { d.ConvertToOOoImpress(o, nullptr); },
+         TestTools::HaveProgram("unzip") ? "Page 8 heading" : ""},
     };
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);

@@ -127,6 +127,32 @@ template <> struct ImageGenerators<agg::pixfmt_cmyk32> {
     template <class A> using MaskResample = agg::span_image_mask_resample_cmyk_affine<A>;
 };
 
+// The pixels of an image of one-bit samples of one component (a fax scan,
+// a black-and-white page), as the image cache would give them: each sample
+// stands for one of two colours, converted once, so the image is never
+// expanded to the render's model. Copies share nothing but the sample
+// bytes, which they do not own.
+template <class PixFmt> class BilevelPixels {
+public:
+    enum { B = PixFmt::pix_width };
+
+    BilevelPixels(const ImageSource& source, const std::uint8_t (&zero)[B], const std::uint8_t (&one)[B])
+        : m_source(&source)
+    {
+        std::copy(zero, zero + B, m_colours[0]);
+        std::copy(one, one + B, m_colours[1]);
+    }
+
+    void Start(int, int) {}
+    std::uint32_t width() const { return m_source->width(); }
+    std::uint32_t height() const { return m_source->height(); }
+    const std::uint8_t* At(std::uint32_t x, std::uint32_t y) const { return m_colours[m_source->bit(x, y) ? 1 : 0]; }
+
+private:
+    const ImageSource* m_source;
+    std::uint8_t m_colours[2][B];
+};
+
 // One image to draw: samples of `components` x `bits` per pixel, or an
 // 8-bit mask of its own grid.
 struct ImageSamples {
@@ -153,6 +179,10 @@ public:
 
 private:
     template <class Pipe> void DrawImageWith(Pipe& pipe, const ImageSamples& image);
+    // The image's pixels from `accessor` through the clip, with its mask.
+    template <class Pipe, class Accessor>
+    void DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasterizer& ras, Accessor& accessor,
+                         Interpolator& interpolator, bool shrunk);
     template <class Pipe>
     void DrawMaskWith(Pipe& pipe, const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint);
 
@@ -163,10 +193,8 @@ private:
 template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSamples& image)
 {
     typedef typename Pipe::pixfmt_type PixFmt;
-    typedef typename Pipe::color_type Color;
     typedef ImageCache<PixFmt> Cache;
     typedef agg::image_accessor_converter<PixFmt, Cache> Accessor;
-    typedef ImageGenerators<PixFmt> Gen;
     RenderState& st = m_st;
 
     const std::uint8_t n = Colors::GetNumberOfComponents(image.colorSpace);
@@ -183,15 +211,46 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
     const CoordType orientation = a >= 45.0 && a <= 135.0 ? CT_COLUMNS : CT_ROWS;
     ImageSource source(image.data, image.length, image.width, image.height, n, image.bits);
     ColorsImageConverter converter(*st.colors);
+    Interpolator interpolator(inverse);
+    // One bit of one component: two colours, each converted as the cache
+    // converts the image, so the pixels are those of the general path. An
+    // image whose converted row (column) the cache would refuse is left to
+    // it, refused as before.
+    const std::uint64_t line = std::uint64_t(orientation == CT_ROWS ? image.width : image.height) * PixFmt::pix_width;
+    const bool refused = st.insidePatternCell ? std::uint64_t(image.width) * image.height * PixFmt::pix_width >
+                                                    ImageCacheLimits::kMaxWholeImageBytes
+                                              : line > ImageCacheLimits::kMaxBandBytes;
+    if (n == 1 && image.bits == 1 && source.complete() && !refused) {
+        const std::uint8_t samples = 0x40; // 0, then 1
+        std::uint8_t pair[2 * PixFmt::pix_width] = {};
+        converter.ConvertRegion(2, 1, 0, 2, 0, 1, image.colorSpace, image.decode, 1, 1, &samples, 1, st.colorModel,
+                                st.colorSpace, BPC_8, 2 * PixFmt::pix_width, pair, sizeof pair);
+        std::uint8_t zero[PixFmt::pix_width], one[PixFmt::pix_width];
+        std::copy(pair, pair + PixFmt::pix_width, zero);
+        std::copy(pair + PixFmt::pix_width, pair + 2 * PixFmt::pix_width, one);
+        agg::image_accessor_converter<PixFmt, BilevelPixels<PixFmt>> bilevel(
+            BilevelPixels<PixFmt>(source, zero, one));
+        DrawSamplesWith(pipe, image, ras, bilevel, interpolator, Shrunk(steps));
+        return;
+    }
     Cache cache(source, image.width, image.height, image.bits, BPC_8, image.colorSpace, st.colorModel, st.colorSpace,
                 image.decode, converter, orientation, kBandSize,
                 st.insidePatternCell ? &st.wholeImages.For(image.identity) : nullptr);
     cache.SetBandHook([this] { m_r.CheckAbort(); });
     Accessor accessor(cache);
-    Interpolator interpolator(inverse);
+    DrawSamplesWith(pipe, image, ras, accessor, interpolator, Shrunk(steps));
+}
+
+template <class Pipe, class Accessor>
+void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasterizer& ras, Accessor& accessor,
+                                  Interpolator& interpolator, bool shrunk)
+{
+    typedef typename Pipe::pixfmt_type PixFmt;
+    typedef typename Pipe::color_type Color;
+    typedef ImageGenerators<PixFmt> Gen;
+    RenderState& st = m_st;
     agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
     agg::span_allocator<Color> allocator;
-    const bool shrunk = Shrunk(steps);
 
     if (!image.mask) {
         if (shrunk && st.options->SmoothImages) {

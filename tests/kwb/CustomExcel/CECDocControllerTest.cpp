@@ -23,6 +23,7 @@
 #include "KWB/Widgets/ConversionDialogCellWidget.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/DockWidget.h"
+#include "KWB/Widgets/ProgressWidgets.h"
 #include "KWB/Widgets/TableView.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 namespace Corvanta {
@@ -286,6 +289,44 @@ TEST_F(CECDocControllerTest, ConvertingInTheModeWritesTheTablesAndKeepsAFileOnCa
     EXPECT_EQ(Entries(dir), before);
     EXPECT_TRUE(InCustomMode());
     EXPECT_EQ(opened.opened.size(), 2);
+}
+
+// A request launched from the outcome of the previous one replaces that
+// one's progress dialog while the worker thread already reports the next
+// run: the earlier dialog is cut off from the worker when the next one opens,
+// not when its deferred deletion comes, so the thread never emits to a
+// receiver that is being disconnected.
+TEST_F(CECDocControllerTest, OnlyTheLatestProgressDialogHearsTheWorker)
+{
+    OPEN_OR_SKIP();
+    KWB::CustomExcelDocWorker* worker = m_doc->GetCustomExcelWorker();
+    QPointer<KWB::MainProgressDialog> first = worker->OpenProgressDialog(m_view, true, true);
+    ASSERT_TRUE(first);
+    emit worker->Progress(10);
+    EXPECT_EQ(first->GetProgressBar()->value(), 10);
+    const int firstMaximum = first->GetProgressBar()->maximum();
+    QSignalSpy firstAccepted(first.data(), &QDialog::accepted);
+    QPointer<KWB::MainProgressDialog> second = worker->OpenProgressDialog(m_view, true, true);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(first) << "deleted later, as the overlay does";
+    EXPECT_EQ(m_view->GetOverlay()->GetDialog(), second.data());
+    emit worker->ActivationStarted(0, firstMaximum + 200, 5, QStringLiteral("next"));
+    emit worker->Progress(70);
+    EXPECT_EQ(second->GetProgressBar()->maximum(), firstMaximum + 200);
+    EXPECT_EQ(second->GetProgressBar()->value(), 70);
+    EXPECT_EQ(first->GetProgressBar()->value(), 10) << "the earlier dialog hears nothing more";
+    EXPECT_EQ(first->GetProgressBar()->maximum(), firstMaximum);
+    // A cancel closes the dialog of the run it ends, and only that one.
+    EXPECT_TRUE(second->isVisible());
+    CECOperationData record(CECOperationData::Unassigned);
+    record.requester = CECOperationData::PageController;
+    emit worker->OperationCancelled(&record);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(firstAccepted.count(), 0);
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
 }
 
 TEST_F(CECDocControllerTest, CancelledAndFailedActivationsEndOutsideTheMode)
