@@ -72,6 +72,7 @@ bool Lists(ADP::Stream_XObject_FormPtr form, const ADP::Dictionary_FontPtr& font
 bool FontListed(Core& core, const ADP::Dictionary_FontPtr& font)
 {
     bool listed = false;
+    const FormTest lists = [&](const ADP::Stream_XObject_FormPtr& form) { return Lists(form, font); };
     ForEachPageAnnotation(core, [&](ADP::Dictionary_PagePtr& page, ADP::Dictionary_AnnotationPtr annotation) {
         if (annotation.IsEmpty()) {
             ADP::Dictionary_ResourcePtr resources = page->m_Resources;
@@ -79,24 +80,10 @@ bool FontListed(Core& core, const ADP::Dictionary_FontPtr& font)
                 ADP::Memory::AutoLockPtr pin(resources);
                 for (const auto& entry : resources->m_Font.Entries)
                     listed = listed || SameObject(entry.second, font);
-                for (const auto& entry : resources->m_XObject.Entries3)
-                    listed = listed || Lists(entry.second, font);
             }
-            return !listed;
-        }
-        ADP::Dictionary_AppearancePtr ap = annotation->m_AP;
-        if (ap.IsEmpty())
-            return true;
-        ADP::Memory::AutoLockPtr pin(ap);
-        for (const ADP::Stream_XObject_FormPtr* single : {&ap->m_N, &ap->m_R, &ap->m_D})
-            listed = listed || Lists(*single, font);
-        for (const ADP::AppearanceStates::Ptr* states : {&ap->m_NStates, &ap->m_RStates, &ap->m_DStates}) {
-            if (states->IsEmpty())
-                continue;
-            ADP::AppearanceStates::Ptr held = *states;
-            ADP::Memory::AutoLockPtr pinStates(held);
-            for (const auto& entry : held->Entries)
-                listed = listed || Lists(entry.second, font);
+            listed = listed || AnyPageForm(page, lists);
+        } else {
+            listed = AnyAppearanceForm(annotation->m_AP, lists);
         }
         return !listed;
     });

@@ -24,6 +24,37 @@ void WriteBorderEffect(Annotation& annotation, ADP::Dictionary_BorderEffectPtr& 
 // stamps /M. /S is left.
 void WriteBorderEffectIntensity(Annotation& annotation, ADP::Dictionary_BorderEffectPtr& be, double intensity);
 
+// The /BE accessors of the kinds whose own part of the annotation
+// dictionary holds a border effect: /S (no effect when absent;
+// ERR_PDF_OBJECT_DAMAGED for a name other than S and C) and /I (0 when
+// absent); the effect setter checks its value before anything changes.
+// `Kind` (FreeText, PolygonAndPolyLine) derives from its annotation class
+// and from this, befriends it, and gives its /BE entry to read
+// (BorderEffectToRead) and to write (BorderEffectToWrite).
+template <typename Kind> class BorderEffectAccessors {
+public:
+    BorderEffect GetBorderEffect() const
+    {
+        const Kind& k = static_cast<const Kind&>(*this);
+        return k.Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(k.BorderEffectToRead()); });
+    }
+    void SetBorderEffect(BorderEffect effect)
+    {
+        Kind& k = static_cast<Kind&>(*this);
+        k.Locked(CORVANTA_HERE, [&] { WriteBorderEffect(k, k.BorderEffectToWrite(), effect); });
+    }
+    double GetBorderEffectIntensity() const
+    {
+        const Kind& k = static_cast<const Kind&>(*this);
+        return k.Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(k.BorderEffectToRead()); });
+    }
+    void SetBorderEffectIntensity(double intensity)
+    {
+        Kind& k = static_cast<Kind&>(*this);
+        k.Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(k, k.BorderEffectToWrite(), intensity); });
+    }
+};
+
 } // namespace DAL
 } // namespace DOD
 } // namespace Corvanta

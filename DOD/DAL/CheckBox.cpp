@@ -26,73 +26,33 @@ using namespace ButtonStates;
 
 CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
                    const RectangleDoubles& rect)
-    : FormField(TypeCheckBox, std::move(core), std::move(page))
+    : ButtonField(TypeCheckBox, std::move(core), std::move(page))
 {
     if (name.find(u'.') != Util::U16String::npos)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, "Yes");
-    FieldPtr field(new Field());
-    field->m_FT = Field::FT_BTN;
-    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(0));
-    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
-    field->m_VName = ADP::NamePtr(new ADP::Name("Off"));
-    field->m_DVName = ADP::NamePtr(new ADP::Name("Off"));
-    field->m_Kids.push_back(widget);
-    widget->m_Parent = field;
-    m_Core->TypedDocument.AddNewObject(widget);
-    m_Core->TypedDocument.AddNewObject(field);
-    m_Field = field;
-    m_Widget = widget;
-    m_Core->AddFieldToAcroForm(field);
-    AddWidgetToAnnots(widget);
-    InitNewField();
-    SetDA();
+    FieldPtr widget = NewField(name, rect, "Yes", 0);
     SetAS(widget, "Off");
-    SetFontName("ZaDb");
     widget.MarkModified();
     widget->m_H = ADP::NamePtr(new ADP::Name("N"));
-    AllocateAP();
-    RegenerateAP();
+    DrawNewWidget();
 }
 
 CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other, const RectangleDoubles& rect)
-    : FormField(TypeCheckBox, std::move(core), std::move(page))
+    : ButtonField(TypeCheckBox, std::move(core), std::move(page))
 {
-    if (!other)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    other->Validate();
-    m_Field = other->m_Field;
-    const bool merged = other->IsMerged();
-    // The new widget must fit the export values before anything changes.
-    FieldPtr optHolder = OptHolder(m_Field);
-    std::vector<Util::U16String> opt;
-    if (!optHolder.IsEmpty()) {
-        opt = OptTexts(optHolder);
-        const std::size_t widgets = merged ? 1 : m_Field->m_Kids.size();
-        if (opt.size() != widgets)
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    }
-    if (merged)
-        other->m_Widget = SplitMerged(*m_Core, m_Field, other->m_Page);
-    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, GetOnStateName(other->m_Widget));
-    widget->m_Parent = m_Field;
-    m_Core->TypedDocument.AddNewObject(widget);
-    m_Field.MarkModified();
-    m_Field->m_Kids.push_back(widget);
-    m_Widget = widget;
+    const std::vector<Util::U16String> opt = JoinFieldOf(other, CORVANTA_HERE);
+    // Every widget, the new one too, exports the value the first does; an
+    // /Opt without one stays as it is.
+    std::vector<Util::U16String> exports;
     if (!opt.empty() && !opt.front().empty())
-        WriteOpt(m_Field, std::vector<Util::U16String>(m_Field->m_Kids.size(), opt.front()));
-    AddWidgetToAnnots(widget);
-    InitNewField();
-    SetDA();
+        exports.assign(m_Field->m_Kids.size() + 1, opt.front());
+    FieldPtr widget = AddKid(rect, GetOnStateName(other->m_Widget), exports);
     SetAS(widget, "Off");
-    SetFontName("ZaDb");
-    AllocateAP();
-    RegenerateAP();
+    DrawNewWidget();
 }
 
 CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
-    : FormField(TypeCheckBox, std::move(core), std::move(page), std::move(field), std::move(widget))
+    : ButtonField(TypeCheckBox, std::move(core), std::move(page), std::move(field), std::move(widget))
 {
 }
 
@@ -104,11 +64,6 @@ Std::String CheckBox::GetOnStateName(FieldPtr widget)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const Std::String on = FirstOnName(widget);
     return on.empty() ? Std::String("Yes") : on;
-}
-
-void CheckBox::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
-{
-    Widgets(field, out);
 }
 
 void CheckBox::SetState(State state)
@@ -134,26 +89,14 @@ void CheckBox::SetState(State state)
         m_Core->GetFormFieldValue(m_Field).State = value;
         return;
     }
-    // A widget shows its own on state only when that is the value.
-    for (FieldPtr widget : widgets) {
-        const bool shows = state == StateChecked && GetOnStateName(widget) == value;
-        if (shows)
-            CheckBox(m_Core, m_Page, m_Field, widget).DrawMissingStates();
-        SetAS(widget, shows ? value : Std::String("Off"));
-    }
-    m_Field.MarkModified();
-    m_Field->m_VName = ADP::NamePtr(new ADP::Name(value));
-    m_Field->m_VText = ADP::TextStringPtr();
-    m_Field->m_VArray = Field::A_V::Ptr();
+    // A widget shows its own on state only when that is the value. (The
+    // lambda takes `checked`, not the state, which may be out of range.)
+    const bool checked = state == StateChecked;
+    ShowValue(widgets, value, [&](const FieldPtr& widget) { return checked && GetOnStateName(widget) == value; });
 }
 
-void CheckBox::SetExportedValue(const Util::U16String& value)
+void CheckBox::ExportValue(const Util::U16String& value)
 {
-    Validate();
-    if (value.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (value == GetExportedValue())
-        return;
     WriteOpt(m_Field, std::vector<Util::U16String>(GetNumberOfWidgets(), value));
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
@@ -161,26 +104,9 @@ void CheckBox::SetExportedValue(const Util::U16String& value)
     RenameOnStates(*m_Core, m_Field, widgets, std::vector<Std::String>(widgets.size(), "0"));
 }
 
-bool CheckBox::GetFlag(Flag flag) const
+const FieldFlagBit& CheckBox::FlagBitOf(Flag flag)
 {
-    Validate();
-    return GetFlagBit(FindFieldFlag(flag));
-}
-
-void CheckBox::SetFlag(Flag flag, bool on)
-{
-    if (GetFlag(flag) == on)
-        return;
-    SetFlagBit(FindFieldFlag(flag), on);
-}
-
-void CheckBox::AllocateAP()
-{
-    // Another producer's widget gets streams of its own when it is drawn
-    // anew; its dictionaries, which other widgets may share, stay as they are.
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
-        return;
-    AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
+    return FindFieldFlag(flag);
 }
 
 ADP::Dictionary_FontPtr CheckBox::CheckFont(ADP::Dictionary_ResourcePtr& resources) const
@@ -239,57 +165,28 @@ void CheckBox::BuildContents(Std::String& checked, Std::String& unchecked, ADP::
     }
     // Another producer's widget: background and border as its /MK gives
     // them, nothing where it gives none.
-    Std::String frame = box + "W n \n";
-    if (!m_Widget->m_MK.IsEmpty()) {
-        const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
-        const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
-        if (!bg.empty())
-            frame += bg + box + "f \n";
-        if (!bc.empty())
-            frame += bc + box + "1 w \nS \n";
-    }
+    const Std::String frame = box + "W n \n" + BoxLook(box, false, 0, "");
     checked = frame + check;
     unchecked = frame;
 }
 
-void CheckBox::RegenerateAP()
+void CheckBox::RegenerateStates()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
-    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
-    if (states.IsEmpty())
+    // Every box needs appearance states; one made here, the streams of both.
+    if (NormalStates(m_Widget).IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     const Std::String on = GetOnStateName(m_Widget);
-    if (IsMadeWithDOD()) {
-        ADP::Memory::AutoLockPtr pinStates(states);
-        const auto onAt = states->Entries.find(on), offAt = states->Entries.find("Off");
-        if (onAt == states->Entries.end() || onAt->second.IsEmpty() || offAt == states->Entries.end() ||
-            offAt->second.IsEmpty())
-            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    }
-    StoreStates(on);
+    if (IsMadeWithDOD() && !HasOnAndOff(on))
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    Std::String checked, unchecked;
+    BuildLooks(checked, unchecked);
+    StoreLooks(on, checked, unchecked);
 }
 
-void CheckBox::StoreStates(const Std::String& on)
+void CheckBox::BuildLooks(Std::String& checked, Std::String& unchecked) const
 {
-    Std::String checked, unchecked;
     ADP::Dictionary_ResourcePtr resources;
     BuildContents(checked, unchecked, resources);
-    const RectangleDoubles r = WidgetBox();
-    const double w = static_cast<float>(r.x2 - r.x1), h = static_cast<float>(r.y2 - r.y1);
-    StoreGeneratedAppearance(AppearanceNormal, on, checked, w, h);
-    StoreGeneratedAppearance(AppearanceNormal, "Off", unchecked, w, h);
-}
-
-void CheckBox::DrawMissingStates()
-{
-    Validate();
-    if (StatesToDraw(m_Widget, IsMadeWithDOD()))
-        StoreStates(GetOnStateName(m_Widget));
 }
 
 void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -317,13 +214,7 @@ void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double 
     // it (DrawMissingStates).
     const bool stateless = ButtonStates::NormalStates(m_Widget).IsEmpty();
     if (!(stateless && checked)) {
-        ADP::Stream_XObject_FormPtr stream;
-        if (appearance == AppearanceDown || appearance == AppearanceRollover)
-            stream = StoredAppearance(appearance, state);
-        if (stream.IsEmpty())
-            stream = StoredAppearance(AppearanceNormal, state);
-        if (stream.IsEmpty() && stateless)
-            stream = StoredAppearance(AppearanceNormal, Std::String());
+        const ADP::Stream_XObject_FormPtr stream = StoredStateAppearance(appearance, state, stateless);
         if (!stream.IsEmpty() || m_Widget->m_MK.IsEmpty()) {
             RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
             return;

@@ -10,7 +10,6 @@
 // field's value, and "Off" otherwise.
 
 #include "DOD/DAL/ButtonField.h"
-#include "DOD/DAL/FormField.h"
 
 #include <vector>
 
@@ -18,9 +17,10 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-// Its state, default state, reset, widget index and count, export value
-// and other widgets: ButtonField.h.
-class CheckBox : public FormField, public ButtonField<CheckBox> {
+// Its state, default state, reset, widget index and count, export value,
+// other and all widgets, and the allocation of its on and off streams:
+// ButtonField.h.
+class CheckBox : public ButtonField<CheckBox> {
     friend class ButtonField<CheckBox>;
 
 public:
@@ -45,24 +45,6 @@ public:
     // (DrawMissingStates), else the save draws them.
     void SetState(State state);
 
-    // Every widget exports `value`; their on states become "0" and what
-    // named the old states (/AS, /V, /DV, a pending state) follows.
-    void SetExportedValue(const Util::U16String& value);
-
-    // ReadOnly, Required, Invisible, Locked; ERR_WRONG_PARAM (extra: the
-    // flag) for another.
-    bool GetFlag(Flag flag) const;
-    void SetFlag(Flag flag, bool on);
-
-    // The /N streams of the on state and "Off", where missing.
-    void AllocateAP() override;
-    // Draws the on and off streams: for a widget made here a box of the
-    // template's gray with a black frame, for another producer's the /MK
-    // colours (into streams of its own), and a ZapfDingbats check mark in
-    // the text colour when on. ERR_OBJECT_NOT_FOUND without /AP, /Rect or
-    // one of the two streams.
-    void RegenerateAP() override;
-
     // Draws the widget in its current state: a widget made here from its
     // generated stream of that state; another producer's from its stored
     // stream of the state (/D or /R when asked for and present), drawn as
@@ -73,18 +55,18 @@ public:
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
-    // Another producer's widget without appearance states gets the checked
-    // and unchecked looks Render draws for it, as streams of its own, so
-    // that other readers show it checked; a widget with states, or made
-    // here, is left as it is. ERR_OBJECT_NOT_FOUND without /Rect.
-    void DrawMissingStates();
-
     // ERR_WRONG_PARAM for an empty reference.
     static Std::String GetOnStateName(FieldPtr widget);
-    // ERR_INCONSISTENCY when there is none.
-    static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
 
 private:
+    // ReadOnly, Required, Invisible and Locked (FindFieldFlag); none of
+    // them changes anything else.
+    static const FieldFlagBit& FlagBitOf(Flag flag);
+    void FlagSet(Flag, bool) {}
+    // Every widget exports `value`; their on states become "0".
+    void ExportValue(const Util::U16String& value);
+    // RegenerateAP: the on and off streams drawn anew.
+    void RegenerateStates();
     // The "ZaDb" font of the form's resources, with those resources; a
     // ZapfDingbats made for the call, with resources holding it, when the
     // form has none.
@@ -92,8 +74,8 @@ private:
     // The checked and unchecked contents: the template look for a widget
     // made here, else the /MK colours; `resources` to draw them with.
     void BuildContents(Std::String& checked, Std::String& unchecked, ADP::Dictionary_ResourcePtr& resources) const;
-    // Draws the contents into the /N streams of `on` and "Off".
-    void StoreStates(const Std::String& on);
+    // The checked and unchecked contents (DrawMissingStates).
+    void BuildLooks(Std::String& checked, Std::String& unchecked) const;
 };
 
 } // namespace DAL

@@ -1,5 +1,8 @@
 #include "DOD/DAL/ChoiceField.h"
 
+#include "DOD/DAL/ComboBox.h"
+#include "DOD/DAL/ListBox.h"
+
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 
@@ -112,25 +115,87 @@ void ChoiceOptions::WriteTo(FormField::FieldPtr& field) const
     field->m_Opt = opt;
 }
 
-void AllocateNormalAppearance(Core& core, FormField::FieldPtr widget)
+bool ChoiceOptions::Replace(FormField::FieldPtr& field, const List& exports, const List& displays,
+                            ChoiceOptions& before, ChoiceOptions& after)
 {
-    ADP::Memory::AutoLockPtr pin(widget);
-    if (widget->m_AP.IsEmpty()) {
-        widget.MarkModified();
-        widget->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-    }
-    ADP::Dictionary_AppearancePtr ap = widget->m_AP;
-    if (!ap->m_N.IsEmpty())
-        return;
-    if (ap.IsIndirect())
-        ap.MarkModified();
-    else
-        widget.MarkModified();
-    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
-    core.TypedDocument.AddNewObject(normal);
-    ap->m_N = normal;
-    ap->m_NStates = ADP::AppearanceStates::Ptr();
+    before = Of(field);
+    after = ChoiceOptions{exports, displays};
+    FormField::NormalizeOptions(after.exports, after.displays);
+    if (after == before)
+        return false;
+    after.WriteTo(field);
+    return true;
 }
+
+void ChoiceOptions::MoveInto(List& exports, List& displays)
+{
+    exports = std::move(this->exports);
+    displays = std::move(this->displays);
+}
+
+template <typename Kind> void ChoiceField<Kind>::GetOptions(Values& exports, Values& displays) const
+{
+    Validate();
+    ChoiceOptions::Of(m_Field).MoveInto(exports, displays);
+}
+
+template <typename Kind> void ChoiceField<Kind>::SetOptions(const Values& exports, const Values& displays)
+{
+    Validate();
+    ChoiceOptions before, after;
+    if (!ChoiceOptions::Replace(m_Field, exports, displays, before, after))
+        return;
+    static_cast<Kind&>(*this).KeepSelection(before, after);
+    RenewAP();
+}
+
+template <typename Kind> void ChoiceField<Kind>::AddOptions(const Values& exports, const Values& displays)
+{
+    Validate();
+    const ChoiceOptions all = ChoiceOptions::Added(m_Field, exports, displays);
+    SetOptions(all.exports, all.displays);
+}
+
+template <typename Kind> void ChoiceField<Kind>::RemoveOptions(const Values& values)
+{
+    Validate();
+    const ChoiceOptions rest = ChoiceOptions::Removed(m_Field, values);
+    SetOptions(rest.exports, rest.displays);
+    static_cast<Kind&>(*this).OptionsRemoved(values);
+}
+
+template <typename Kind> void ChoiceField<Kind>::AllocateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    AllocateNormalStream();
+}
+
+template <typename Kind> void ChoiceField<Kind>::RenewAP()
+{
+    if (!m_Field->m_AP.IsEmpty()) {
+        m_Field.MarkModified();
+        m_Field->m_AP = ADP::Dictionary_AppearancePtr();
+    }
+    AllocateAP();
+    RegenerateAP();
+}
+
+template <typename Kind>
+void ChoiceField<Kind>::NewChoiceField(const Util::U16String& name, const RectangleDoubles& rect, std::uint32_t flags)
+{
+    FieldPtr field = NewMergedField(ADP::Dictionary_InteractiveForm_Field::FT_CH, flags, name, rect);
+    AllocateAP();
+    RegenerateAP();
+    SetDA();
+    field.MarkModified();
+    field->m_Q = ADP::IntegerPtr(new ADP::Integer(0));
+    AllocateAP();
+    RegenerateAP();
+}
+
+template class ChoiceField<ComboBox>;
+template class ChoiceField<ListBox>;
 
 } // namespace DAL
 } // namespace DOD

@@ -2,8 +2,8 @@
 // What combo boxes and list boxes share: their option lists (the field's
 // own /Opt read as two parallel lists of export values and display texts,
 // the look-ups over them, the removal of options by export value, the sort
-// by export value, the writing of /Opt with the field's other entries kept)
-// and the making of a widget's normal appearance stream.
+// by export value, the writing of /Opt with the field's other entries kept),
+// and the members both kinds offer over them (ChoiceField).
 //
 // Values are compared as UTF-16 code units: nothing is folded or trimmed.
 
@@ -59,12 +59,54 @@ struct ChoiceOptions {
     // through the field's write step; the other entries stay. The errors of
     // FormField::ConvertToOptVector, raised before anything changes.
     void WriteTo(FormField::FieldPtr& field) const;
+    // Replaces the field's own options with `exports` and `displays`
+    // (display texts filled, NormalizeOptions) unless they are the same,
+    // then false and nothing written. `before` and `after` receive the
+    // options before and after; the errors of NormalizeOptions and WriteTo.
+    static bool Replace(FormField::FieldPtr& field, const List& exports, const List& displays, ChoiceOptions& before,
+                        ChoiceOptions& after);
+    // Moves the lists into the caller's.
+    void MoveInto(List& exports, List& displays);
 };
 
-// Gives the widget an /AP when it has none, and its /AP a new, empty /N
-// stream of the document when /N is no stream (a dictionary of states is
-// replaced); an /N stream stays as it is.
-void AllocateNormalAppearance(Core& core, FormField::FieldPtr widget);
+// The members the combo box and the list box offer alike: reading, replacing
+// and adding options, and the widget's normal stream. `Kind` (ComboBox,
+// ListBox) derives from this, which derives from FormField, befriends it,
+// and gives what its selection keeps of options that change (KeepSelection,
+// OptionsRemoved).
+template <typename Kind> class ChoiceField : public FormField {
+public:
+    using Values = std::vector<Util::U16String>;
+
+    // The field's own /Opt; both lists empty without one.
+    void GetOptions(Values& exports, Values& displays) const;
+    // Replaces the options (empty display texts show their export values;
+    // two empty lists remove /Opt); what the selection and the default
+    // selection keep, each kind says. ERR_WRONG_PARAM for lists of
+    // different lengths, an empty or repeated export value.
+    void SetOptions(const Values& exports, const Values& displays);
+    // Appends options. ERR_WRONG_PARAM for no export value or a display
+    // list of another length; ERR_OBJECT_ALREADY_EXISTS for an export value
+    // the field has.
+    void AddOptions(const Values& exports, const Values& displays);
+    // Removes the first option of each value in turn. ERR_WRONG_PARAM for
+    // an empty list, and (extra: its position) for a value no remaining
+    // option exports; nothing changes then.
+    void RemoveOptions(const Values& exports);
+
+    // The widget's /AP and its /N stream, where missing.
+    void AllocateAP() override;
+
+protected:
+    using FormField::FormField;
+
+    // A new field merged with its widget (NewMergedField, /FT /Ch with /Ff
+    // `flags`), drawn, given its own /DA and /Q 0, and drawn again.
+    void NewChoiceField(const Util::U16String& name, const RectangleDoubles& rect, std::uint32_t flags);
+
+    // Drops /AP of the field dictionary and draws the widget anew.
+    void RenewAP();
+};
 
 } // namespace DAL
 } // namespace DOD

@@ -19,7 +19,7 @@
 // it may share. Render draws another producer's stored appearance while it
 // shows the field's value.
 
-#include "DOD/DAL/FormField.h"
+#include "DOD/DAL/ChoiceField.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 
@@ -29,10 +29,13 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-class ComboBox : public FormField {
+// Its options (GetOptions, SetOptions, AddOptions) and the allocation of
+// its normal stream: ChoiceField.h.
+class ComboBox : public ChoiceField<ComboBox> {
+    friend class ChoiceField<ComboBox>;
+
 public:
     using Ptr = std::shared_ptr<ComboBox>;
-    using Values = std::vector<Util::U16String>;
 
     // A new field merged with its widget at `rect` on the page, without
     // options. ERR_WRONG_PARAM for a name holding a period.
@@ -40,23 +43,6 @@ public:
     // An existing field and widget.
     ComboBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~ComboBox() override;
-
-    // The field's own /Opt; both lists empty without one.
-    void GetOptions(Values& exports, Values& displays) const;
-    // Replaces the options (empty display texts show their export values;
-    // two empty lists remove /Opt). A selection or default selection that
-    // is no longer an option is emptied; a value typed into an editable box
-    // stays. ERR_WRONG_PARAM for lists of
-    // different lengths, an empty or repeated export value.
-    void SetOptions(const Values& exports, const Values& displays);
-    // Appends options. ERR_WRONG_PARAM for no export value or a display
-    // list of another length; ERR_OBJECT_ALREADY_EXISTS for an export value
-    // the field has.
-    void AddOptions(const Values& exports, const Values& displays);
-    // Removes the first option of each value in turn. ERR_WRONG_PARAM for
-    // an empty list, and (extra: its position) for a value no remaining
-    // option exports; nothing changes then.
-    void RemoveOptions(const Values& exports);
 
     // Empty when there is none.
     Util::U16String GetSelection() const;
@@ -78,7 +64,6 @@ public:
     bool GetFlag(Flag flag) const;
     void SetFlag(Flag flag, bool on);
 
-    void AllocateAP() override;
     // Draws the document's selection into the normal appearance.
     // ERR_OBJECT_NOT_FOUND without /AP, its /N stream or /Rect;
     // ERR_WRONG_PARAM when the box is too small for text (4 units or less).
@@ -89,12 +74,17 @@ public:
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
 private:
+    // With new options (SetOptions): a selection or default selection that
+    // is no longer an option is emptied; a value typed into an editable box
+    // stays.
+    void KeepSelection(const ChoiceOptions& before, const ChoiceOptions& after);
+    // With options removed (RemoveOptions): a pending selection of one of
+    // them is emptied, also one typed into an editable box.
+    void OptionsRemoved(const Values& values);
     // The selection written in the document, ignoring pending values.
     Util::U16String DocumentSelection() const;
     // The appearance content showing `value` (or the library's template look).
     Std::String BuildContent(const Util::U16String& value, bool ownLook) const;
-    // Drops /AP of the field dictionary and draws the widget anew.
-    void RenewAP();
 };
 
 } // namespace DAL

@@ -1167,10 +1167,7 @@ FieldPtr FormField::NewMergedField(Field::FT type, std::uint32_t flags, const Ut
 {
     if (name.find(u'.') != Util::U16String::npos)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FieldPtr field(new Field());
-    field->m_FT = type;
-    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(flags));
-    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
+    FieldPtr field = NewFieldDictionary(type, flags, name);
     if (entries)
         entries(field);
     field->m_IsWidget = 1;
@@ -1187,12 +1184,26 @@ FieldPtr FormField::NewMergedField(Field::FT type, std::uint32_t flags, const Ut
         m_Core->TypedDocument.AddNewObject(down);
     }
     m_Core->TypedDocument.AddNewObject(field);
-    m_Field = field;
-    m_Widget = field;
-    m_Core->AddFieldToAcroForm(field);
-    AddWidgetToAnnots(field);
-    InitNewField();
+    AdoptNewField(field, field);
     return field;
+}
+
+FieldPtr FormField::NewFieldDictionary(Field::FT type, std::uint32_t flags, const Util::U16String& name)
+{
+    FieldPtr field(new Field());
+    field->m_FT = type;
+    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(flags));
+    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
+    return field;
+}
+
+void FormField::AdoptNewField(FieldPtr field, FieldPtr widget)
+{
+    m_Field = field;
+    m_Widget = widget;
+    m_Core->AddFieldToAcroForm(field);
+    AddWidgetToAnnots(widget);
+    InitNewField();
 }
 
 double FormField::GrayOfTemplate(Field::CorvAPTemplate value, double otherwise)

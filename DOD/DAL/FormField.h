@@ -24,6 +24,7 @@
 #include "DOD/DAL/ContentEditor.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Helpers/BasicFont.h"
+#include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 #include "DOD/DAL/Types.h"
@@ -284,6 +285,13 @@ protected:
     FieldPtr NewMergedField(ADP::Dictionary_InteractiveForm_Field::FT type, std::uint32_t flags,
                             const Util::U16String& name, const RectangleDoubles& rect, bool withDown = false,
                             const std::function<void(FieldPtr&)>& entries = {});
+    // A new field dictionary with /FT `type`, /Ff `flags` and /T `name`.
+    static FieldPtr NewFieldDictionary(ADP::Dictionary_InteractiveForm_Field::FT type, std::uint32_t flags,
+                                       const Util::U16String& name);
+    // A new field (in the document) and its widget become this object's:
+    // the field joins the form, the widget the page's /Annots, and the
+    // field gets the form's defaults (InitNewField).
+    void AdoptNewField(FieldPtr field, FieldPtr widget);
     // The /DA text in force. ERR_OBJECT_NOT_FOUND when neither the field, an
     // ancestor nor the form has one.
     Std::String GetDAStringValue() const;
@@ -334,6 +342,62 @@ protected:
     // The gray of a template's box (gray 0.7, light 0.8, dark 0.6);
     // `otherwise` for another value.
     static double GrayOfTemplate(ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate value, double otherwise);
+
+    // --- What several kinds do alike (FormFieldKinds.cpp) -----------------------
+
+    // The text of the first dictionary from `field` up its parents whose
+    // `entry` is a text string; another form of the entry (a name, an
+    // array) is passed over. Empty when none has one.
+    static Util::U16String InheritedText(const FieldPtr& field,
+                                         ADP::TextStringPtr ADP::Dictionary_InteractiveForm_Field::*entry);
+    // The core's pending value of the field; null with DirectFieldValues
+    // or when the field has none.
+    const Core::FormFieldValue* PendingValue() const;
+    // The first of the pending values; empty for none.
+    static Util::U16String FirstValue(const Core::FormFieldValue& pending);
+    // The core's pending value of the field (made when missing), its button
+    // state cleared, for a setter to fill.
+    Core::FormFieldValue& NewPendingValue();
+    // The field's own /V (/DV with `defaults`) becomes `name`, `text` or
+    // `array` (the two others empty).
+    void WriteValueForms(bool defaults, const ADP::NamePtr& name, const ADP::TextStringPtr& text,
+                         const ADP::Dictionary_InteractiveForm_Field::A_V::Ptr& array);
+    // The widget's /AP and its /N stream, where missing (a dictionary of
+    // states in /N is replaced by a new stream; an /N stream stays).
+    void AllocateNormalStream();
+    // RegenerateAP of a kind with one generated normal appearance:
+    // ERR_OBJECT_NOT_FOUND (thrown as `function`) without field, widget,
+    // /AP, its /N stream or /Rect; else the content `build` makes (told
+    // whether the widget was made here) is stored as the normal appearance
+    // over the widget's box.
+    void RegenerateNormalAppearance(const char* function, unsigned line, const std::function<Std::String(bool)>& build);
+    // The box of a generated appearance after its clip, `box` being its
+    // path ("re" and a line feed): for a widget made here (`ownLook`) filled
+    // in `gray` and framed in black, `black` being the stroke colour
+    // operator as the kind writes it; for another producer's widget its /MK
+    // background and frame, each only where /MK has the colour.
+    Std::String BoxLook(const Std::String& box, bool ownLook, double gray, const char* black) const;
+    // The box gray GetAppearanceTemplate's value gives (0 for a custom
+    // template).
+    double AppearanceGray() const;
+    // The type setter's start for the text of a generated appearance in a
+    // box of `width` by `height`: margins of 2, the appearance font, the
+    // /DA size (8 for automatic) with lines `leading` times that apart, and
+    // the /DA colour.
+    Helpers::TypeSetterOptions TextSetterOptions(double width, double height, double leading) const;
+    // The stored stream a widget shows for `state` ("" for a single
+    // stream): /D or /R when asked for and present, else /N's; with
+    // `single`, /N's single stream when /N has none of the state. Empty
+    // when there is none.
+    ADP::Stream_XObject_FormPtr StoredStateAppearance(Appearance appearance, const Std::String& state,
+                                                      bool single) const;
+    // Draws another producer's widget of a choice field: its own stored
+    // appearance while that shows the field's value; a pending value, or a
+    // widget without a stored appearance or /Rect, as the content `build`
+    // makes.
+    void RenderOthersWidget(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1,
+                            double y2, std::int32_t rotation, Rendering::RenderingOptions& options,
+                            const std::function<Std::String()>& build) const;
 
 public:
     // Give the widget an appearance dictionary of its own and draw its

@@ -12,13 +12,14 @@
 #include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/LineEnding.h"
 #include "DOD/DAL/NormalAppearance.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringConv.h"
 
 #include <cmath>
-#include <map>
 #include <locale>
+#include <map>
 #include <sstream>
 
 namespace Corvanta {
@@ -81,11 +82,6 @@ const std::map<std::uint8_t, Std::String>& AppearanceDifferences()
 ADP::ColorSpacePtr DeviceRGB()
 {
     return ADP::ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::TYPE_DEVICE_RGB));
-}
-
-ADP::Content::Operators::Ptr NewOperators(const Core& core)
-{
-    return std::make_shared<C::Operators>(core.TypedDocument.GetFormat().version, COS::Compression(), false);
 }
 
 // The operator at `it`, or nullptr for an empty entry.
@@ -376,15 +372,10 @@ FreeTextIntent FreeText::GetIntent() const
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const ADP::NamePtr it = ReadFreeText().m_IT;
-    if (it.IsEmpty())
+    const int intent = IntentIndex(ReadFreeText().m_IT, m_Names[30], m_Names[31], CORVANTA_HERE);
+    if (intent == 0)
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    const std::string name = it->Value;
-    if (name == m_Names[30])
-        return FTI_CALLOUT;
-    if (name == m_Names[31])
-        return FTI_TYPE_WRITER;
-    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    return intent == 1 ? FTI_CALLOUT : FTI_TYPE_WRITER;
 }
 
 void FreeText::SetIntent(FreeTextIntent intent)
@@ -393,30 +384,7 @@ void FreeText::SetIntent(FreeTextIntent intent)
     if (intent != FTI_CALLOUT && intent != FTI_TYPE_WRITER)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteFreeText();
-    MarkModified();
-    WriteFreeText().m_IT.Reset(new ADP::Name(m_Names[intent == FTI_CALLOUT ? 30 : 31]));
-    SetModificationDate();
-}
-
-BorderEffect FreeText::GetBorderEffect() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(ReadFreeText().m_BE); });
-}
-
-void FreeText::SetBorderEffect(BorderEffect effect)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffect(*this, WriteFreeText().m_BE, effect); });
-}
-
-double FreeText::GetBorderEffectIntensity() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(ReadFreeText().m_BE); });
-}
-
-void FreeText::SetBorderEffectIntensity(double intensity)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(*this, WriteFreeText().m_BE, intensity); });
+    WriteIntent(WriteFreeText().m_IT, m_Names[intent == FTI_CALLOUT ? 30 : 31]);
 }
 
 ADP::Dictionary_BorderStyle::S FreeText::GetBorderStyle() const
@@ -553,7 +521,7 @@ Path FreeText::GetLineEnding() const
 ADP::Content::Operators::Ptr FreeText::NormalOperators(const ADP::Stream_XObject_FormPtr& form) const
 {
     if (form.IsEmpty())
-        return NewOperators(*m_Core);
+        return NewAppearanceOperators(*m_Core);
     ADP::Memory::AutoLockPtr pin(form);
     return LoadApStreamOperators(form);
 }
@@ -918,7 +886,7 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
         resources->m_Font.Entries[kFontResource] = AppearanceFont();
     written.AddFonts(resources, previous);
 
-    const ADP::Content::Operators::Ptr operators = NewOperators(*m_Core);
+    const ADP::Content::Operators::Ptr operators = NewAppearanceOperators(*m_Core);
     auto& list = operators->GetOperators();
     const std::string state = "R0";
     list.push_back(new C::Operator_gs(state));

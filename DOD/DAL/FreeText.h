@@ -27,6 +27,7 @@
 
 #include "DOD/ADP/Content/Operators.h"
 #include "DOD/ADP/Dictionary_BorderStyle.h"
+#include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Path.h"
 
@@ -54,7 +55,10 @@ struct CalloutCoordinates {
 // /IT: FreeTextCallout or FreeTextTypeWriter.
 enum FreeTextIntent : std::int32_t { FTI_CALLOUT = 0, FTI_TYPE_WRITER = 1 };
 
-class FreeText : public MarkupAnnotation {
+// Its border effect accessors: BorderEffectEntry.h.
+class FreeText : public MarkupAnnotation, public BorderEffectAccessors<FreeText> {
+    friend class BorderEffectAccessors<FreeText>;
+
 public:
     using Ptr = std::shared_ptr<FreeText>;
     using Q = ADP::Dictionary_Annotation::FreeText::Q;
@@ -88,13 +92,6 @@ public:
     // name. The setter refuses other values (ERR_WRONG_PARAM).
     FreeTextIntent GetIntent() const;
     void SetIntent(FreeTextIntent intent);
-    // /BE /S (no effect when absent; ERR_PDF_OBJECT_DAMAGED for a name other
-    // than S and C) and /BE /I (0 when absent). The effect setter checks
-    // its value before anything changes.
-    BorderEffect GetBorderEffect() const;
-    void SetBorderEffect(BorderEffect effect);
-    double GetBorderEffectIntensity() const;
-    void SetBorderEffectIntensity(double intensity);
     // /BS: style (solid when absent), width (1 when absent; a negative one
     // is refused), dash array (empty when absent; a phase other than 0 is
     // ERR_WRONG_FORMAT). A /BS made by the style setter takes /Border's
@@ -175,6 +172,8 @@ public:
 private:
     const ADP::Dictionary_Annotation::FreeText& ReadFreeText() const;
     ADP::Dictionary_Annotation::FreeText& WriteFreeText();
+    const ADP::Dictionary_BorderEffectPtr& BorderEffectToRead() const { return ReadFreeText().m_BE; }
+    ADP::Dictionary_BorderEffectPtr& BorderEffectToWrite() { return WriteFreeText().m_BE; }
     // Writes `operators` into /AP /N: straight into a form made now, else
     // through the base's copy of a shared form.
     void StoreNormalForm(ADP::Stream_XObject_FormPtr form, bool created, const ADP::Content::Operators::Ptr& operators);

@@ -26,6 +26,24 @@ const FieldFlagBit kFlags[] = {
     {FormField::MultiSelect, false, Field::FF_MULTI_SELECT},
 };
 
+// ERR_OBJ_NOT_SUPPORTED_OPERATION (as `function`) for several values
+// without MultiSelect, ERR_WRONG_PARAM for an empty value.
+void RefuseShape(const Values& values, bool multiSelect, const char* function, unsigned line)
+{
+    if (values.size() > 1 && !multiSelect)
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, function, line);
+    if (std::any_of(values.begin(), values.end(), [](const Util::U16String& v) { return v.empty(); }))
+        throw Error(ERR_WRONG_PARAM, function, line);
+}
+
+// ERR_WRONG_PARAM (as `function`) for a value no option exports.
+void RefuseUnlisted(const Values& values, const ChoiceOptions& options, const char* function, unsigned line)
+{
+    for (const Util::U16String& value : values)
+        if (!options.HasExport(value))
+            throw Error(ERR_WRONG_PARAM, function, line);
+}
+
 // The light blue behind a selected option's line.
 const char kHighlight[] = "0.6 0.85 0.91 rg \n";
 
@@ -43,21 +61,14 @@ Values Kept(const Values& values, const ChoiceOptions& options)
 
 ListBox::ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
                  const RectangleDoubles& rect)
-    : FormField(TypeListBox, std::move(core), std::move(page))
+    : ChoiceField(TypeListBox, std::move(core), std::move(page))
 {
-    FieldPtr field = NewMergedField(Field::FT_CH, Field::FF_MULTI_SELECT, name, rect);
-    AllocateAP();
-    RegenerateAP();
-    SetDA();
-    field.MarkModified();
-    field->m_Q = ADP::IntegerPtr(new ADP::Integer(0));
-    AllocateAP();
-    RegenerateAP();
+    NewChoiceField(name, rect, Field::FF_MULTI_SELECT);
     RefreshI();
 }
 
 ListBox::ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
-    : FormField(TypeListBox, std::move(core), std::move(page), std::move(field), std::move(widget))
+    : ChoiceField(TypeListBox, std::move(core), std::move(page), std::move(field), std::move(widget))
 {
 }
 
@@ -90,23 +101,8 @@ Field::A_V::Ptr ListBox::StdArrayToADPArray(const Values& values)
 
 // --- Options --------------------------------------------------------------------------
 
-void ListBox::GetOptions(Values& exports, Values& displays) const
+void ListBox::KeepSelection(const ChoiceOptions&, const ChoiceOptions& next)
 {
-    Validate();
-    ChoiceOptions options = ChoiceOptions::Of(m_Field);
-    exports = std::move(options.exports);
-    displays = std::move(options.displays);
-}
-
-void ListBox::SetOptions(const Values& exports, const Values& displays)
-{
-    Validate();
-    const ChoiceOptions current = ChoiceOptions::Of(m_Field);
-    ChoiceOptions next{exports, displays};
-    NormalizeOptions(next.exports, next.displays);
-    if (next == current)
-        return;
-    next.WriteTo(m_Field);
     // Values that are no longer options leave the default and the
     // selection, whatever form /V has (a single text string too) and
     // wherever the selection is kept.
@@ -120,21 +116,6 @@ void ListBox::SetOptions(const Values& exports, const Values& displays)
     if (kept.size() != values.size())
         SetSelection(kept);
     RefreshI();
-    RenewAP();
-}
-
-void ListBox::AddOptions(const Values& exports, const Values& displays)
-{
-    Validate();
-    const ChoiceOptions all = ChoiceOptions::Added(m_Field, exports, displays);
-    SetOptions(all.exports, all.displays);
-}
-
-void ListBox::RemoveOptions(const Values& values)
-{
-    Validate();
-    const ChoiceOptions rest = ChoiceOptions::Removed(m_Field, values);
-    SetOptions(rest.exports, rest.displays);
 }
 
 // --- Selection ------------------------------------------------------------------------
@@ -169,44 +150,31 @@ Values ListBox::DocumentValues(bool defaults) const
 void ListBox::GetSelection(Values& values) const
 {
     Validate();
-    if (!m_Core->Options.DirectFieldValues)
-        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field)) {
-            values = pending->Values;
-            return;
-        }
+    if (const Core::FormFieldValue* pending = PendingValue()) {
+        values = pending->Values;
+        return;
+    }
     values = DocumentValues(false);
 }
 
 void ListBox::SetSelection(const Values& values)
 {
     Validate();
-    if (values.size() > 1 && !GetFieldFlagInternal(Field::FF_MULTI_SELECT))
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    if (std::any_of(values.begin(), values.end(), [](const Util::U16String& v) { return v.empty(); }))
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    RefuseShape(values, GetFieldFlagInternal(Field::FF_MULTI_SELECT), CORVANTA_HERE);
     Values current;
     GetSelection(current);
     if (values == current)
         return;
     if (m_Core->Options.DirectFieldValues) {
-        const ChoiceOptions options = ChoiceOptions::Of(m_Field);
-        for (const Util::U16String& value : values)
-            if (!options.HasExport(value))
-                throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-        const Field::A_V::Ptr array = StdArrayToADPArray(values);
-        m_Field.MarkModified();
-        m_Field->m_VArray = array;
-        m_Field->m_VText = ADP::TextStringPtr();
-        m_Field->m_VName = ADP::NamePtr();
+        RefuseUnlisted(values, ChoiceOptions::Of(m_Field), CORVANTA_HERE);
+        WriteValueForms(false, ADP::NamePtr(), ADP::TextStringPtr(), StdArrayToADPArray(values));
         RefreshI();
         RenewAP();
         // The field's other widgets show the selection too.
         m_Core->RegenerateFieldAppearances(m_Field, m_Widget);
         return;
     }
-    Core::FormFieldValue& pending = m_Core->GetFormFieldValue(m_Field);
-    pending.State.clear();
-    pending.Values = values;
+    NewPendingValue().Values = values;
 }
 
 void ListBox::GetDefaultSelection(Values& values) const
@@ -218,23 +186,13 @@ void ListBox::GetDefaultSelection(Values& values) const
 void ListBox::SetDefaultSelection(const Values& values)
 {
     Validate();
-    if (values.size() > 1 && !GetFieldFlagInternal(Field::FF_MULTI_SELECT))
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    if (std::any_of(values.begin(), values.end(), [](const Util::U16String& v) { return v.empty(); }))
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    RefuseShape(values, GetFieldFlagInternal(Field::FF_MULTI_SELECT), CORVANTA_HERE);
     Values current;
     GetDefaultSelection(current);
     if (values == current)
         return;
-    const ChoiceOptions options = ChoiceOptions::Of(m_Field);
-    for (const Util::U16String& value : values)
-        if (!options.HasExport(value))
-            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const Field::A_V::Ptr array = StdArrayToADPArray(values);
-    m_Field.MarkModified();
-    m_Field->m_DVArray = array;
-    m_Field->m_DVText = ADP::TextStringPtr();
-    m_Field->m_DVName = ADP::NamePtr();
+    RefuseUnlisted(values, ChoiceOptions::Of(m_Field), CORVANTA_HERE);
+    WriteValueForms(true, ADP::NamePtr(), ADP::TextStringPtr(), StdArrayToADPArray(values));
 }
 
 void ListBox::Reset()
@@ -311,65 +269,23 @@ void ListBox::SetFlag(Flag flag, bool on)
 
 // --- Appearance -----------------------------------------------------------------------
 
-void ListBox::RenewAP()
-{
-    if (!m_Field->m_AP.IsEmpty()) {
-        m_Field.MarkModified();
-        m_Field->m_AP = ADP::Dictionary_AppearancePtr();
-    }
-    AllocateAP();
-    RegenerateAP();
-}
-
-void ListBox::AllocateAP()
-{
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    AllocateNormalAppearance(*m_Core, m_Widget);
-}
-
 Std::String ListBox::BuildContent(const Values& selection, bool ownLook) const
 {
     const RectangleDoubles r = WidgetBox();
     const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
-    Std::String out = "0 G \n" + box + "W n \n";
-    if (ownLook) {
-        const AppearanceTemplate t = GetAppearanceTemplate();
-        const double gray = t == TemplateGray ? 0.7 : t == TemplateLightGray ? 0.8 : t == TemplateDarkGray ? 0.6 : 0;
-        out += Fixed3(gray) + " g \n" + box + "f \n0 G \n" + box + "1 w \nS \n";
-    } else if (!m_Widget->m_MK.IsEmpty()) {
-        const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
-        const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
-        if (!bg.empty())
-            out += bg + box + "f \n";
-        if (!bc.empty())
-            out += bc + box + "1 w \nS \n";
-    }
+    Std::String out = "0 G \n" + box + "W n \n" + BoxLook(box, ownLook, ownLook ? AppearanceGray() : 0, "0 G \n");
 
     const ChoiceOptions choices = ChoiceOptions::Of(m_Field);
-    const Helpers::BasicFont::Ptr font = GetBasicFont();
-    Helpers::TypeSetterOptions options;
-    options.m_width = W;
-    options.m_height = H;
-    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
-    options.m_font = font;
-    options.m_fontName = AppearanceFontName();
-    const float size = GetTextSize();
-    const double s = size > 0 ? size : 8;
-    options.m_fontSize = s;
-    options.m_leading = 1.2 * s;
-    const Color color = GetTextColor();
-    options.m_textColor[0] = color.red;
-    options.m_textColor[1] = color.green;
-    options.m_textColor[2] = color.blue;
+    Helpers::TypeSetterOptions options = TextSetterOptions(W, H, 1.2);
+    const double s = options.m_fontSize;
     // One line per option, showing its display text; only as many lines as
     // the box can show are set (a list of many options would otherwise be
     // set whole, far below the box).
     const double fit = (H - options.m_marginTop - options.m_marginBottom) / options.m_leading;
-    const std::size_t shown =
-        std::isfinite(fit) && fit < double(choices.displays.size()) ? std::size_t(std::max(0.0, fit)) + 2
-                                                                     : choices.displays.size();
+    const std::size_t shown = std::isfinite(fit) && fit < double(choices.displays.size())
+                                  ? std::size_t(std::max(0.0, fit)) + 2
+                                  : choices.displays.size();
     Util::U16String text;
     for (std::size_t i = 0; i < choices.displays.size() && i < shown; ++i)
         text += ChoiceOptions::OneLine(choices.displays[i]) + u"\n";
@@ -396,15 +312,7 @@ Std::String ListBox::BuildContent(const Values& selection, bool ownLook) const
 
 void ListBox::RegenerateAP()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Field);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    const Std::String content = BuildContent(DocumentValues(false), IsMadeWithDOD());
-    const RectangleDoubles r = WidgetBox();
-    StoreGeneratedAppearance(AppearanceNormal, Std::String(), content, static_cast<float>(r.x2 - r.x1),
-                             static_cast<float>(r.y2 - r.y1));
+    RegenerateNormalAppearance(CORVANTA_HERE, [&](bool own) { return BuildContent(DocumentValues(false), own); });
 }
 
 void ListBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -422,17 +330,10 @@ void ListBox::Render(Appearance appearance, Rendering::PixArray pixels, double x
         RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
-    // Another producer's widget shows its own stored appearance while that
-    // shows the field's value; a pending value, or a widget without one, is
-    // drawn in the look its /MK gives.
-    const bool pending = !m_Core->Options.DirectFieldValues && m_Core->FindFormFieldValue(m_Field) != nullptr;
-    if (!pending && (UsesDefaultAppearance() || m_Widget->m_Rect.IsEmpty())) {
-        FormField::Render(appearance, pixels, x1, x2, y1, y2, rotation, options);
-        return;
-    }
-    GetSelection(selection);
-    Std::String content = BuildContent(selection, false);
-    RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+    RenderOthersWidget(appearance, pixels, x1, x2, y1, y2, rotation, options, [&] {
+        GetSelection(selection);
+        return BuildContent(selection, false);
+    });
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(ListBox)

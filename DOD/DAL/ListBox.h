@@ -20,7 +20,7 @@
 // the same look with the selection the field holds, and another producer's
 // stored appearance while it shows the field's value.
 
-#include "DOD/DAL/FormField.h"
+#include "DOD/DAL/ChoiceField.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 
@@ -30,10 +30,13 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-class ListBox : public FormField {
+// Its options (GetOptions, SetOptions, AddOptions) and the allocation of
+// its normal stream: ChoiceField.h.
+class ListBox : public ChoiceField<ListBox> {
+    friend class ChoiceField<ListBox>;
+
 public:
     using Ptr = std::shared_ptr<ListBox>;
-    using Values = std::vector<Util::U16String>;
 
     // A new field merged with its widget at `rect` on the page, without
     // options, MultiSelect set. ERR_WRONG_PARAM for a name holding a period.
@@ -41,22 +44,6 @@ public:
     // An existing field and widget.
     ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~ListBox() override;
-
-    // The field's own /Opt; both lists empty without one.
-    void GetOptions(Values& exports, Values& displays) const;
-    // Replaces the options (empty display texts show their export values;
-    // two empty lists remove /Opt). Selected and default values that are no
-    // longer options are dropped. ERR_WRONG_PARAM for lists of different
-    // lengths, an empty or repeated export value.
-    void SetOptions(const Values& exports, const Values& displays);
-    // Appends options. ERR_WRONG_PARAM for no export value or a display
-    // list of another length; ERR_OBJECT_ALREADY_EXISTS for an export value
-    // the field has.
-    void AddOptions(const Values& exports, const Values& displays);
-    // Removes the first option of each value in turn. ERR_WRONG_PARAM for
-    // an empty list, and (extra: its position) for a value no remaining
-    // option exports; nothing changes then.
-    void RemoveOptions(const Values& exports);
 
     void GetSelection(Values& values) const;
     // ERR_OBJ_NOT_SUPPORTED_OPERATION for several values without
@@ -79,7 +66,6 @@ public:
     bool GetFlag(Flag flag) const;
     void SetFlag(Flag flag, bool on);
 
-    void AllocateAP() override;
     // Draws the options and the document's selection into the normal
     // appearance. ERR_OBJECT_NOT_FOUND without /AP, its /N stream or /Rect;
     // ERR_WRONG_PARAM when the box is too small for text (4 units or less).
@@ -99,13 +85,17 @@ public:
     static ADP::Dictionary_InteractiveForm_Field::A_V::Ptr StdArrayToADPArray(const Values& values);
 
 private:
+    // With new options (SetOptions): selected and default values that are
+    // no longer options are dropped, and /I follows.
+    void KeepSelection(const ChoiceOptions& before, const ChoiceOptions& after);
+    // With options removed (RemoveOptions): nothing more than
+    // KeepSelection did.
+    void OptionsRemoved(const Values&) {}
     // The selection (or default selection) written in the document.
     Values DocumentValues(bool defaults) const;
     // The appearance content showing `selection` (or the library's
     // template look).
     Std::String BuildContent(const Values& selection, bool ownLook) const;
-    // Drops /AP of the field dictionary and draws the widget anew.
-    void RenewAP();
 };
 
 } // namespace DAL

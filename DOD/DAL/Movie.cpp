@@ -284,10 +284,8 @@ void Movie::SaveAppearanceStream()
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const std::array<double, 4> rect = m_Annotation->m_Rect;
-    const double w = std::fabs(rect[2] - rect[0]);
-    const double h = std::fabs(rect[3] - rect[1]);
-    if (!(w > 0) || !(h > 0))
+    double w = 0, h = 0;
+    if (!RectangleSize(m_Annotation, w, h))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     namespace C = ADP::Content;
     auto operators = NewAppearanceOperators(*m_Core);

@@ -11,26 +11,6 @@ namespace DAL {
 
 namespace {
 
-bool AppearanceDraws(const ADP::Dictionary_AppearancePtr& ap, const ADP::Stream_XObject_FormPtr& form)
-{
-    if (ap.IsEmpty())
-        return false;
-    ADP::Memory::AutoLockPtr pin(ap);
-    for (const ADP::Stream_XObject_FormPtr* single : {&ap->m_N, &ap->m_R, &ap->m_D})
-        if (SameObject(*single, form))
-            return true;
-    for (const ADP::AppearanceStates::Ptr* states : {&ap->m_NStates, &ap->m_RStates, &ap->m_DStates}) {
-        if (states->IsEmpty())
-            continue;
-        ADP::AppearanceStates::Ptr held = *states;
-        ADP::Memory::AutoLockPtr pinStates(held);
-        for (const auto& entry : held->Entries)
-            if (SameObject(entry.second, form))
-                return true;
-    }
-    return false;
-}
-
 // Whether anything but `annotation`'s normal appearance draws `form`.
 bool DrawnElsewhere(Core& core, const ADP::Dictionary_AnnotationPtr& annotation,
                     const ADP::Stream_XObject_FormPtr& form)
@@ -42,17 +22,12 @@ bool DrawnElsewhere(Core& core, const ADP::Dictionary_AnnotationPtr& annotation,
             return true;
     }
     bool drawn = false;
+    const FormTest isForm = [&](const ADP::Stream_XObject_FormPtr& f) { return SameObject(f, form); };
     ForEachPageAnnotation(core, [&](ADP::Dictionary_PagePtr& page, ADP::Dictionary_AnnotationPtr other) {
-        if (other.IsEmpty()) {
-            ADP::Dictionary_ResourcePtr resources = page->m_Resources;
-            if (!resources.IsEmpty()) {
-                ADP::Memory::AutoLockPtr pin(resources);
-                for (const auto& entry : resources->m_XObject.Entries3)
-                    drawn = drawn || SameObject(entry.second, form);
-            }
-        } else if (!SameObject(other, annotation)) {
-            drawn = AppearanceDraws(other->m_AP, form);
-        }
+        if (other.IsEmpty())
+            drawn = AnyPageForm(page, isForm);
+        else if (!SameObject(other, annotation))
+            drawn = AnyAppearanceForm(other->m_AP, isForm);
         return !drawn;
     });
     return drawn;
@@ -89,6 +64,38 @@ void ForEachPageAnnotation(Core& core,
             // A page or annotation that cannot be read draws nothing.
         }
     }
+}
+
+bool AnyAppearanceForm(const ADP::Dictionary_AppearancePtr& ap, const FormTest& test)
+{
+    if (ap.IsEmpty())
+        return false;
+    ADP::Memory::AutoLockPtr pin(ap);
+    for (const ADP::Stream_XObject_FormPtr* single : {&ap->m_N, &ap->m_R, &ap->m_D})
+        if (test(*single))
+            return true;
+    for (const ADP::AppearanceStates::Ptr* states : {&ap->m_NStates, &ap->m_RStates, &ap->m_DStates}) {
+        if (states->IsEmpty())
+            continue;
+        ADP::AppearanceStates::Ptr held = *states;
+        ADP::Memory::AutoLockPtr pinStates(held);
+        for (const auto& entry : held->Entries)
+            if (test(entry.second))
+                return true;
+    }
+    return false;
+}
+
+bool AnyPageForm(const ADP::Dictionary_PagePtr& page, const FormTest& test)
+{
+    ADP::Dictionary_ResourcePtr resources = page->m_Resources;
+    if (resources.IsEmpty())
+        return false;
+    ADP::Memory::AutoLockPtr pin(resources);
+    for (const auto& entry : resources->m_XObject.Entries3)
+        if (test(entry.second))
+            return true;
+    return false;
 }
 
 ADP::Stream_XObject_FormPtr NewPageSpaceForm(const std::array<double, 4>& rect)

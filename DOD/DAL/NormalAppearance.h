@@ -35,6 +35,14 @@ void ForEachPageAnnotation(Core& core,
 // A new form over `rect` whose content draws in page coordinates.
 ADP::Stream_XObject_FormPtr NewPageSpaceForm(const std::array<double, 4>& rect);
 
+// A test of one form.
+using FormTest = std::function<bool(const ADP::Stream_XObject_FormPtr&)>;
+// Whether `test` holds for a form of the appearance dictionary: /N, /R,
+// /D, or a state of theirs; false for no dictionary.
+bool AnyAppearanceForm(const ADP::Dictionary_AppearancePtr& ap, const FormTest& test);
+// Whether `test` holds for a form XObject of the page's own resources.
+bool AnyPageForm(const ADP::Dictionary_PagePtr& page, const FormTest& test);
+
 } // namespace DAL
 } // namespace DOD
 } // namespace Corvanta

@@ -173,6 +173,14 @@ ADP::Content::Operators::Ptr NewAppearanceOperators(const Core& core)
     return std::make_shared<ADP::Content::Operators>(core.TypedDocument.GetFormat().version, COS::Compression(), false);
 }
 
+bool RectangleSize(const ADP::Dictionary_AnnotationPtr& annotation, double& width, double& height)
+{
+    const std::array<double, 4> rect = annotation->m_Rect;
+    width = std::fabs(rect[2] - rect[0]);
+    height = std::fabs(rect[3] - rect[1]);
+    return width > 0 && height > 0;
+}
+
 void AppendDeviceColour(ADP::Content::Operators::OperatorList& list, const std::vector<double>& colour, bool stroke)
 {
     namespace C = ADP::Content;

@@ -27,6 +27,9 @@ void DrawOwnAppearance(const ADP::Dictionary_AnnotationPtr& annotation, const AD
 
 // New operators for an appearance of the document.
 ADP::Content::Operators::Ptr NewAppearanceOperators(const Core& core);
+// The width and height of the annotation's /Rect, whichever corner comes
+// first; false when either is not above 0.
+bool RectangleSize(const ADP::Dictionary_AnnotationPtr& annotation, double& width, double& height);
 // Appends the colour operator of a device colour of one, three or four
 // components (black for any other count), for stroking or filling.
 void AppendDeviceColour(ADP::Content::Operators::OperatorList& list, const std::vector<double>& colour, bool stroke);

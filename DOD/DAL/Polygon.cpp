@@ -5,6 +5,7 @@
 #include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/LineEnding.h"
 #include "DOD/DAL/NormalAppearance.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/DAL/PolyLine.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
@@ -122,39 +123,12 @@ void PolygonAndPolyLine::SetInteriorColor(ColorModel model, ColorSpace space, co
     Locked(CORVANTA_HERE, [&] { WriteDeviceColor(WritePoly().m_IC, model, space, components); });
 }
 
-BorderEffect PolygonAndPolyLine::GetBorderEffect() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffect(ReadPoly().m_BE); });
-}
-
-void PolygonAndPolyLine::SetBorderEffect(BorderEffect effect)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffect(*this, WritePoly().m_BE, effect); });
-}
-
-double PolygonAndPolyLine::GetBorderEffectIntensity() const
-{
-    return Locked(CORVANTA_HERE, [&] { return ReadBorderEffectIntensity(ReadPoly().m_BE); });
-}
-
-void PolygonAndPolyLine::SetBorderEffectIntensity(double intensity)
-{
-    Locked(CORVANTA_HERE, [&] { WriteBorderEffectIntensity(*this, WritePoly().m_BE, intensity); });
-}
-
 PoligonAndPolylineIntent PolygonAndPolyLine::GetIntent() const
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const ADP::NamePtr it = ReadPoly().m_IT;
-    if (it.IsEmpty())
-        return PPI_NONE;
-    const std::string name = it->Value;
-    if (name == m_Names[6])
-        return PPI_CLOUD;
-    if (name == m_DimensionName)
-        return PPI_DIMENSION;
-    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const int intent = IntentIndex(ReadPoly().m_IT, m_Names[6], m_DimensionName, CORVANTA_HERE);
+    return intent == 0 ? PPI_NONE : intent == 1 ? PPI_CLOUD : PPI_DIMENSION;
 }
 
 void PolygonAndPolyLine::SetIntent(PoligonAndPolylineIntent intent)
@@ -163,11 +137,7 @@ void PolygonAndPolyLine::SetIntent(PoligonAndPolylineIntent intent)
     if (intent != PPI_CLOUD && intent != PPI_DIMENSION)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WritePoly();
-    MarkModified();
-    SetModificationDate();
-    // A name of its own: one held by reference may be another's too.
-    WritePoly().m_IT.Reset(new ADP::Name(intent == PPI_CLOUD ? m_Names[6] : m_DimensionName));
+    WriteIntent(WritePoly().m_IT, intent == PPI_CLOUD ? m_Names[6] : m_DimensionName);
 }
 
 void PolygonAndPolyLine::GetLineEnding(LineEndingStyle& start, LineEndingStyle& end) const
@@ -240,8 +210,7 @@ void Polygon::SetCloudPath(std::vector<ArrayOfDoubles> path)
         return;
     }
 
-    auto operators =
-        std::make_shared<C::Operators>(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    auto operators = NewAppearanceOperators(*m_Core);
     auto& list = operators->GetOperators();
     list.push_back(new C::Operator_q());
     const std::vector<double>& stroke = m_Annotation->m_C;

@@ -8,6 +8,7 @@
 // subtype (ERR_OBJ_NOT_SUPPORTED_OPERATION for another one).
 
 #include "DOD/ADP/Dictionary_BorderStyle.h"
+#include "DOD/DAL/BorderEffectEntry.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 
 #include <memory>
@@ -22,7 +23,11 @@ namespace DAL {
 enum PoligonAndPolylineIntent : std::int32_t { PPI_NONE = 0, PPI_CLOUD = 1, PPI_DIMENSION = 2 };
 
 // What polygons and polylines share.
-class PolygonAndPolyLine : public MarkupAnnotation {
+// Its border effect accessors (/BE /S and /I, as free text has them):
+// BorderEffectEntry.h.
+class PolygonAndPolyLine : public MarkupAnnotation, public BorderEffectAccessors<PolygonAndPolyLine> {
+    friend class BorderEffectAccessors<PolygonAndPolyLine>;
+
 public:
     using LineEndingStyle = ADP::Dictionary_Annotation::LineEndingStyle;
 
@@ -44,11 +49,6 @@ public:
     // /IC, as Annotation's colour /C.
     std::vector<double> GetInteriorColor(ColorModel model, ColorSpace space);
     void SetInteriorColor(ColorModel model, ColorSpace space, const std::vector<double>& components);
-    // /BE /S and /I, as free text has them.
-    BorderEffect GetBorderEffect() const;
-    void SetBorderEffect(BorderEffect effect);
-    double GetBorderEffectIntensity() const;
-    void SetBorderEffectIntensity(double intensity);
     // /IT: none when absent, ERR_PDF_SYNTAX for a name other than the two
     // of the class. The setter takes cloud or dimension only
     // (ERR_WRONG_PARAM) and writes a direct name.
@@ -66,6 +66,8 @@ protected:
 
     const ADP::Dictionary_Annotation::PolygonAndPolyLine& ReadPoly() const;
     ADP::Dictionary_Annotation::PolygonAndPolyLine& WritePoly();
+    const ADP::Dictionary_BorderEffectPtr& BorderEffectToRead() const { return ReadPoly().m_BE; }
+    ADP::Dictionary_BorderEffectPtr& BorderEffectToWrite() { return WritePoly().m_BE; }
     // Drops /AP, stamps /M and stores the points.
     void WritePoints(const Points& points);
 

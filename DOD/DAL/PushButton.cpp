@@ -142,16 +142,7 @@ void PushButton::SetCaptionOf(ADP::TextStringPtr MK::*entry, const Util::U16Stri
         throw Error(ERR_OBJECT_NOT_FOUND, function, line);
     {
         ADP::Memory::AutoLockPtr pin(m_Widget);
-        ADP::Dictionary_AppearanceCharacteristicsPtr mk = m_Widget->m_MK;
-        if (mk.IsEmpty()) {
-            m_Widget.MarkModified();
-            mk = ADP::Dictionary_AppearanceCharacteristicsPtr(new MK());
-            m_Widget->m_MK = mk;
-        } else if (mk.IsIndirect()) {
-            mk.MarkModified();
-        } else {
-            m_Widget.MarkModified();
-        }
+        ADP::Dictionary_AppearanceCharacteristicsPtr mk = WritableMK();
         ADP::Memory::AutoLockPtr pinMK(mk);
         (*mk.operator->()).*entry = ADP::TextStringPtr(new ADP::TextString(caption));
     }
@@ -215,20 +206,7 @@ void PushButton::AllocateAP()
 
 Std::String PushButton::CaptionBlock(const Util::U16String& caption, double width, double height) const
 {
-    const Helpers::BasicFont::Ptr font = GetBasicFont();
-    Helpers::TypeSetterOptions options;
-    options.m_width = width;
-    options.m_height = height;
-    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
-    options.m_font = font;
-    options.m_fontName = AppearanceFontName();
-    const float size = GetTextSize();
-    options.m_fontSize = size > 0 ? size : 8;
-    options.m_leading = options.m_fontSize * 1.2;
-    const Color color = GetTextColor();
-    options.m_textColor[0] = color.red;
-    options.m_textColor[1] = color.green;
-    options.m_textColor[2] = color.blue;
+    Helpers::TypeSetterOptions options = TextSetterOptions(width, height, 1.2);
     options.SetText(caption);
     options.SetTextLineWrapping(false);
     options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
@@ -297,6 +275,13 @@ void PushButton::RegenerateAP()
         return;
     // The button's icons are its own appearances (another producer's /I
     // and /IX, its icons, stay).
+    ADP::Dictionary_AppearanceCharacteristicsPtr mk = WritableMK();
+    mk->m_IX = down;
+    mk->m_I = normal;
+}
+
+ADP::Dictionary_AppearanceCharacteristicsPtr PushButton::WritableMK()
+{
     ADP::Dictionary_AppearanceCharacteristicsPtr mk = m_Widget->m_MK;
     if (mk.IsEmpty()) {
         m_Widget.MarkModified();
@@ -307,8 +292,7 @@ void PushButton::RegenerateAP()
     } else {
         m_Widget.MarkModified();
     }
-    mk->m_IX = down;
-    mk->m_I = normal;
+    return mk;
 }
 
 void PushButton::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,

@@ -91,6 +91,9 @@ private:
     // The content of the normal (down) appearance: the bevelled template
     // box of a button made here, else the look built from /MK.
     Std::String BuildContent(bool down, const Util::U16String& caption, double width, double height) const;
+    // The widget's /MK, made when missing, taken for writing (a direct one
+    // through the widget).
+    ADP::Dictionary_AppearanceCharacteristicsPtr WritableMK();
 };
 
 } // namespace DAL

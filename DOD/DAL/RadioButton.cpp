@@ -28,11 +28,6 @@ const FlagBit kFlags[] = {
     {FormField::RadiosInUnison, false, Field::FF_RADIOS_IN_UNISON},
 };
 
-const FlagBit& BitOf(FormField::Flag flag)
-{
-    return FindFieldFlag(kFlags, flag);
-}
-
 Std::String Decimal(std::size_t n)
 {
     return Std::String(std::to_string(n));
@@ -53,52 +48,20 @@ Std::String SiblingOnName(FieldPtr widget)
 
 RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
                          const RectangleDoubles& rect)
-    : FormField(TypeRadioButton, std::move(core), std::move(page))
+    : ButtonField(TypeRadioButton, std::move(core), std::move(page))
 {
     if (name.find(u'.') != Util::U16String::npos)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, "0");
-    FieldPtr field(new Field());
-    field->m_FT = Field::FT_BTN;
-    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(Field::FF_RADIO));
-    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
-    field->m_VName = ADP::NamePtr(new ADP::Name("Off"));
-    field->m_DVName = ADP::NamePtr(new ADP::Name("Off"));
-    field->m_Kids.push_back(widget);
-    widget->m_Parent = field;
-    m_Core->TypedDocument.AddNewObject(widget);
-    m_Core->TypedDocument.AddNewObject(field);
-    m_Field = field;
-    m_Widget = widget;
-    m_Core->AddFieldToAcroForm(field);
-    AddWidgetToAnnots(widget);
-    InitNewField();
+    FieldPtr widget = NewField(name, rect, "0", Field::FF_RADIO);
     widget.MarkModified();
     widget->m_F = Field::F_PRINT;
-    SetDA();
-    SetFontName("ZaDb");
-    AllocateAP();
-    RegenerateAP();
+    DrawNewWidget();
 }
 
 RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other, const RectangleDoubles& rect)
-    : FormField(TypeRadioButton, std::move(core), std::move(page))
+    : ButtonField(TypeRadioButton, std::move(core), std::move(page))
 {
-    if (!other)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    other->Validate();
-    m_Field = other->m_Field;
-    const bool merged = other->IsMerged();
-    // The new button must fit the export values before anything changes.
-    FieldPtr optHolder = OptHolder(m_Field);
-    std::vector<Util::U16String> opt;
-    if (!optHolder.IsEmpty()) {
-        opt = OptTexts(optHolder);
-        if (opt.size() != (merged ? 1 : m_Field->m_Kids.size()))
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    }
-    if (merged)
-        other->m_Widget = SplitMerged(*m_Core, m_Field, other->m_Page);
+    std::vector<Util::U16String> opt = JoinFieldOf(other, CORVANTA_HERE);
 
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
@@ -109,26 +72,14 @@ RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other
     for (std::size_t counter = 0; std::find(taken.begin(), taken.end(), on) != taken.end(); ++counter)
         on = "a" + Decimal(counter);
 
-    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, on);
-    widget->m_Parent = m_Field;
-    m_Core->TypedDocument.AddNewObject(widget);
-    m_Field.MarkModified();
-    m_Field->m_Kids.push_back(widget);
-    m_Widget = widget;
-    if (!opt.empty()) {
+    if (!opt.empty())
         opt.push_back(Util::ToU16(on));
-        WriteOpt(m_Field, opt);
-    }
-    AddWidgetToAnnots(widget);
-    InitNewField();
-    SetDA();
-    SetFontName("ZaDb");
-    AllocateAP();
-    RegenerateAP();
+    AddKid(rect, on, opt);
+    DrawNewWidget();
 }
 
 RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
-    : FormField(TypeRadioButton, std::move(core), std::move(page), std::move(field), std::move(widget))
+    : ButtonField(TypeRadioButton, std::move(core), std::move(page), std::move(field), std::move(widget))
 {
 }
 
@@ -153,11 +104,6 @@ Std::String RadioButton::GetOnStateName(FieldPtr widget)
     return on;
 }
 
-void RadioButton::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
-{
-    Widgets(field, out);
-}
-
 void RadioButton::SetState(State state)
 {
     Validate();
@@ -176,26 +122,15 @@ void RadioButton::SetState(State state)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
-    for (FieldPtr widget : widgets) {
-        const bool shows =
-            state == StateChecked && (SameObject(widget, m_Widget) || (unison && SiblingOnName(widget) == on));
-        if (shows)
-            RadioButton(m_Core, m_Page, m_Field, widget).DrawMissingStates();
-        SetAS(widget, shows ? on : Std::String("Off"));
-    }
-    m_Field.MarkModified();
-    m_Field->m_VName = ADP::NamePtr(new ADP::Name(state == StateChecked ? on : Std::String("Off")));
-    m_Field->m_VText = ADP::TextStringPtr();
-    m_Field->m_VArray = Field::A_V::Ptr();
+    // (The lambda takes `checked`, not the state, which may be out of range.)
+    const bool checked = state == StateChecked;
+    ShowValue(widgets, checked ? on : Std::String("Off"), [&](const FieldPtr& widget) {
+        return checked && (SameObject(widget, m_Widget) || (unison && SiblingOnName(widget) == on));
+    });
 }
 
-void RadioButton::SetExportedValue(const Util::U16String& value)
+void RadioButton::ExportValue(const Util::U16String& value)
 {
-    Validate();
-    if (value.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (value == GetExportedValue())
-        return;
     const std::size_t n = GetNumberOfWidgets();
     const std::size_t index = IsMerged() ? 0 : GetWidgetIndex();
     std::vector<FieldPtr> widgets;
@@ -222,17 +157,13 @@ void RadioButton::SetExportedValue(const Util::U16String& value)
     RenameOnStates(*m_Core, m_Field, widgets, newNames);
 }
 
-bool RadioButton::GetFlag(Flag flag) const
+const FieldFlagBit& RadioButton::FlagBitOf(Flag flag)
 {
-    Validate();
-    return GetFlagBit(BitOf(flag));
+    return FindFieldFlag(kFlags, flag);
 }
 
-void RadioButton::SetFlag(Flag flag, bool on)
+void RadioButton::FlagSet(Flag flag, bool on)
 {
-    if (GetFlag(flag) == on)
-        return;
-    SetFlagBit(BitOf(flag), on);
     if (flag != RadiosInUnison)
         return;
     const Std::String own = GetOnStateName(m_Widget);
@@ -246,15 +177,6 @@ void RadioButton::SetFlag(Flag flag, bool on)
         else if (!SameObject(widget, m_Widget))
             SetAS(widget, "Off");
     }
-}
-
-void RadioButton::AllocateAP()
-{
-    // Another producer's widget gets streams of its own when it is drawn
-    // anew; its dictionaries, which other widgets may share, stay as they are.
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
-        return;
-    AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
 }
 
 APStringBuilder RadioButton::Builder() const
@@ -275,40 +197,21 @@ APStringBuilder RadioButton::Builder() const
     return builder;
 }
 
-void RadioButton::RegenerateAP()
+void RadioButton::RegenerateStates()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
     const APStringBuilder builder = Builder();
     const Std::String on = GetOnStateName(m_Widget);
-    if (IsMadeWithDOD()) {
-        ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
-        if (states.IsEmpty())
-            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-        ADP::Memory::AutoLockPtr pinStates(states);
-        for (const Std::String& name : {on, Std::String("Off")}) {
-            const auto at = states->Entries.find(name);
-            if (at == states->Entries.end() || at->second.IsEmpty())
-                throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-        }
-    }
-    StoreGeneratedAppearance(AppearanceNormal, on, builder.MakeYesAP(), builder.width, builder.height);
-    StoreGeneratedAppearance(AppearanceNormal, "Off", builder.MakeOffAP(), builder.width, builder.height);
+    // Only a widget made here needs the two streams.
+    if (IsMadeWithDOD() && !HasOnAndOff(on))
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    StoreLooks(on, builder.MakeYesAP(), builder.MakeOffAP());
 }
 
-void RadioButton::DrawMissingStates()
+void RadioButton::BuildLooks(Std::String& selected, Std::String& off) const
 {
-    Validate();
-    if (!StatesToDraw(m_Widget, IsMadeWithDOD()))
-        return;
-    const Std::String on = GetOnStateName(m_Widget);
     const APStringBuilder builder = Builder();
-    StoreGeneratedAppearance(AppearanceNormal, on, builder.MakeYesAP(), builder.width, builder.height);
-    StoreGeneratedAppearance(AppearanceNormal, "Off", builder.MakeOffAP(), builder.width, builder.height);
+    selected = builder.MakeYesAP();
+    off = builder.MakeOffAP();
 }
 
 void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -325,14 +228,7 @@ void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, doub
         // the state: its cross, square or star, not this library's dot;
         // nothing where it stored none, as other readers show it.
         const Std::String state = checked ? GetOnStateName(m_Widget) : Std::String("Off");
-        ADP::Stream_XObject_FormPtr stream;
-        if (appearance == AppearanceDown || appearance == AppearanceRollover)
-            stream = StoredAppearance(appearance, state);
-        if (stream.IsEmpty())
-            stream = StoredAppearance(AppearanceNormal, state);
-        if (stream.IsEmpty() && stateless)
-            stream = StoredAppearance(AppearanceNormal, Std::String());
-        RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+        RenderCommon(StoredStateAppearance(appearance, state, stateless), pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     // A button without states, once selected, shows the looks the save

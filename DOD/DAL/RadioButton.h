@@ -11,7 +11,6 @@
 
 #include "DOD/DAL/APStringBuilder.h"
 #include "DOD/DAL/ButtonField.h"
-#include "DOD/DAL/FormField.h"
 
 #include <vector>
 
@@ -19,9 +18,10 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-// Its state, default state, reset, button index and count, export value
-// and other buttons: ButtonField.h.
-class RadioButton : public FormField, public ButtonField<RadioButton> {
+// Its state, default state, reset, button index and count, export value,
+// other and all buttons, and the allocation of its on and off streams:
+// ButtonField.h.
+class RadioButton : public ButtonField<RadioButton> {
     friend class ButtonField<RadioButton>;
 
 public:
@@ -48,25 +48,6 @@ public:
     // the value) for another value.
     void SetState(State state);
 
-    // This button exports `value`; every button's on state becomes its
-    // place in the group, and what named an old state (/AS, /V, /DV, a
-    // pending state) follows.
-    void SetExportedValue(const Util::U16String& value);
-
-    // ReadOnly, Required, Invisible, Locked, NoToggleToOff, RadiosInUnison;
-    // ERR_WRONG_PARAM (extra: the flag) for another.
-    bool GetFlag(Flag flag) const;
-    // RadiosInUnison also brings the /AS of the buttons sharing this one's
-    // on state in line.
-    void SetFlag(Flag flag, bool on);
-
-    // The /N streams of the on state and "Off", where missing.
-    void AllocateAP() override;
-    // Draws the on and off streams: a circle, with a dot of the text colour
-    // when on (another producer's widget gets streams of its own).
-    // ERR_OBJECT_NOT_FOUND without /AP or /Rect, or for a widget made here
-    // without one of the two streams.
-    void RegenerateAP() override;
     // Draws the button in its current state: a widget made here as the
     // circle and dot are generated; another producer's from its stored
     // stream of the state (/D or /R when asked for and present; its single
@@ -75,21 +56,25 @@ public:
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
-    // Another producer's button without appearance states gets the on and
-    // off looks Render draws for it, as streams of its own, so that other
-    // readers show it selected; a button with states, or made here, is left
-    // as it is. ERR_PDF_STRUCTURE when its on state cannot be named.
-    void DrawMissingStates();
-
     // ERR_WRONG_PARAM for an empty reference; ERR_PDF_STRUCTURE when /N has
     // only "Off", or a widget without /AP is not among its parent's kids.
     static Std::String GetOnStateName(FieldPtr widget);
-    // ERR_INCONSISTENCY when there is none.
-    static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
 
 private:
+    // The common flags and NoToggleToOff, RadiosInUnison; a change of
+    // RadiosInUnison brings the /AS of the buttons sharing this one's on
+    // state in line.
+    static const FieldFlagBit& FlagBitOf(Flag flag);
+    void FlagSet(Flag flag, bool on);
+    // This button exports `value`; every button's on state becomes its
+    // place in the group.
+    void ExportValue(const Util::U16String& value);
+    // RegenerateAP: the on and off streams drawn anew.
+    void RegenerateStates();
     // A builder filled from the widget's box and the text colour.
     APStringBuilder Builder() const;
+    // The selected and unselected looks (DrawMissingStates).
+    void BuildLooks(Std::String& selected, Std::String& off) const;
 };
 
 } // namespace DAL

@@ -5,6 +5,7 @@
 #include "DOD/ADP/Content/PathOperators.h"
 #include "DOD/ADP/Dictionary_Appearance.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
 
@@ -223,8 +224,7 @@ void Screen::SaveAppearanceStream()
     const double w = rect[2] - rect[0];
     const double h = rect[3] - rect[1];
 
-    auto operators =
-        std::make_shared<ADP::Content::Operators>(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    auto operators = NewAppearanceOperators(*m_Core);
     auto& list = operators->GetOperators();
     const std::vector<double>& color = m_Annotation->m_C;
     if (color.empty())

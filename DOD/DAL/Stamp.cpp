@@ -1,15 +1,16 @@
 #include "DOD/DAL/Stamp.h"
 
-#include "DOD/ADP/Dictionary_Appearance.h"
-#include "DOD/ADP/Dictionary_Font.h"
-#include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Content/ColorOperators.h"
 #include "DOD/ADP/Content/GraphicsStateOperators.h"
 #include "DOD/ADP/Content/Operators.h"
 #include "DOD/ADP/Content/PathOperators.h"
 #include "DOD/ADP/Content/TextOperators.h"
+#include "DOD/ADP/Dictionary_Appearance.h"
+#include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/COS/Compression.h"
+#include "DOD/DAL/OwnAppearance.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
 
@@ -135,6 +136,8 @@ void Stamp::SetTransformationMatrix(const Matrix& matrix)
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
+    // Not PutOwnForm, which puts a new form in place of the old: a stamp's
+    // form is rewritten where it is, keeping its object and /FormType.
     ADP::Stream_XObject_FormPtr form = EditNormalForm(true);
     ADP::Memory::AutoLockPtr pinForm(form);
     form->matrix = matrix;
@@ -144,12 +147,12 @@ namespace {
 
 // Helvetica-Bold's advance widths (per 1000 units) of the printable ASCII
 // codes, to centre a stamp's word without loading a font program.
-const short kBoldWidths[95] = {
-    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
-    556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667, 611, 778,
-    722, 278, 556, 722, 611, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333,
-    278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
-    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
+const short kBoldWidths[95] = {278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,
+                               556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,
+                               975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,
+                               667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,
+                               333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
+                               611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
 
 double BoldWidth(const std::string& text)
 {
@@ -170,14 +173,11 @@ void Stamp::WriteWordAppearance(const std::string& word, const std::vector<doubl
     for (unsigned char c : word)
         text += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const std::array<double, 4> rect = m_Annotation->m_Rect;
-    const double w = std::fabs(rect[2] - rect[0]);
-    const double h = std::fabs(rect[3] - rect[1]);
-    if (!(w > 0) || !(h > 0))
+    double w = 0, h = 0;
+    if (!RectangleSize(m_Annotation, w, h))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     namespace C = ADP::Content;
-    auto operators =
-        std::make_shared<C::Operators>(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    auto operators = NewAppearanceOperators(*m_Core);
     auto& list = operators->GetOperators();
     // A light tint of the colour inside a frame of it, the word centred.
     const double frame = std::min(3.0, std::min(w, h) / 8);
@@ -209,6 +209,8 @@ void Stamp::WriteWordAppearance(const std::string& word, const std::vector<doubl
     resources->m_ProcSet = {"PDF", "Text"};
     resources->m_Font.Entries["HeBo"] = font;
 
+    // Not PutOwnForm, which puts a new form in place of the old: a stamp's
+    // form is rewritten where it is, keeping its object and /FormType.
     ADP::Stream_XObject_FormPtr form = EditNormalForm(true);
     ADP::Memory::AutoLockPtr pinForm(form);
     form->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, w, h));

@@ -39,21 +39,6 @@ Util::U16String Cut(const Util::U16String& text, std::uint32_t n)
     return text.substr(0, at);
 }
 
-// The text of the first dictionary from `field` up its parents that has
-// the entry; empty when none has.
-Util::U16String InheritedText(const FormField::FieldPtr& field, ADP::TextStringPtr Field::*entry)
-{
-    Util::U16String value;
-    Field::WalkParents(field, [&](const FormField::FieldPtr& f) {
-        const ADP::TextStringPtr text = (*f.operator->()).*entry;
-        if (text.IsEmpty())
-            return true;
-        value = text->Value;
-        return false;
-    });
-    return value;
-}
-
 } // namespace
 
 Text::Text(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name, const RectangleDoubles& rect)
@@ -82,9 +67,8 @@ Text::~Text() = default;
 Util::U16String Text::GetText() const
 {
     Validate();
-    if (!m_Core->Options.DirectFieldValues)
-        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field))
-            return pending->Values.empty() ? Util::U16String() : pending->Values.front();
+    if (const Core::FormFieldValue* pending = PendingValue())
+        return FirstValue(*pending);
     return InheritedText(m_Field, &Field::m_VText);
 }
 
@@ -96,19 +80,14 @@ void Text::SetText(const Util::U16String& text)
     const std::uint32_t n = GetMaxLength();
     const Util::U16String value = n ? Cut(text, n) : text;
     if (m_Core->Options.DirectFieldValues) {
-        m_Field.MarkModified();
-        m_Field->m_VText = ADP::TextStringPtr(new ADP::TextString(value));
-        m_Field->m_VName = ADP::NamePtr();
-        m_Field->m_VArray = Field::A_V::Ptr();
+        WriteValueForms(false, ADP::NamePtr(), ADP::TextStringPtr(new ADP::TextString(value)), Field::A_V::Ptr());
         AllocateAP();
         RegenerateAP();
         // The field's other widgets show the value too.
         m_Core->RegenerateFieldAppearances(m_Field, m_Widget);
         return;
     }
-    Core::FormFieldValue& pending = m_Core->GetFormFieldValue(m_Field);
-    pending.State.clear();
-    pending.Values = {value};
+    NewPendingValue().Values = {value};
 }
 
 std::uint32_t Text::MaxLengthOf() const
@@ -197,22 +176,7 @@ void Text::AllocateAP()
 {
     if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Widget);
-    if (m_Widget->m_AP.IsEmpty()) {
-        m_Widget.MarkModified();
-        m_Widget->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-    }
-    ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
-    if (ap->m_N.IsEmpty()) {
-        if (ap.IsIndirect())
-            ap.MarkModified();
-        else
-            m_Widget.MarkModified();
-        ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
-        m_Core->TypedDocument.AddNewObject(normal);
-        ap->m_N = normal;
-        ap->m_NStates = ADP::AppearanceStates::Ptr();
-    }
+    AllocateNormalStream();
 }
 
 Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
@@ -220,34 +184,11 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
     const RectangleDoubles r = WidgetBox();
     const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
-    Std::String out = box + "W n \n";
-    if (ownLook) {
-        out += Fixed3(GrayOfTemplate(m_Widget->m_CorvAPTemplate, 1)) + " g \n" + box + "f \n0 G\n" + box + "1 w \nS \n";
-    } else if (!m_Widget->m_MK.IsEmpty()) {
-        const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
-        const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
-        if (!bg.empty())
-            out += bg + box + "f \n";
-        if (!bc.empty())
-            out += bc + box + "1 w \nS \n";
-    }
+    // The frame's colour operator is written without the blank the other
+    // kinds put before its line feed, as text fields always wrote it.
+    Std::String out = box + "W n \n" + BoxLook(box, ownLook, GrayOfTemplate(m_Widget->m_CorvAPTemplate, 1), "0 G\n");
     out += "/Tx BMC \n";
-    const Helpers::BasicFont::Ptr font = GetBasicFont();
-    Helpers::TypeSetterOptions options;
-    options.m_width = W;
-    options.m_height = H;
-    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
-    options.m_font = font;
-    // The name the basic font was found under: the /DA's when /DR has it,
-    // else the Helvetica "F1".
-    options.m_fontName = AppearanceFontName();
-    const float size = GetTextSize();
-    options.m_fontSize = size > 0 ? size : 8;
-    options.m_leading = options.m_fontSize * 1.2;
-    const Color color = GetTextColor();
-    options.m_textColor[0] = color.red;
-    options.m_textColor[1] = color.green;
-    options.m_textColor[2] = color.blue;
+    Helpers::TypeSetterOptions options = TextSetterOptions(W, H, 1.2);
     const bool password = GetFieldFlagInternal(Field::FF_PASSWORD);
     options.SetText(password ? Masked(value) : value);
     options.SetTextLineWrapping(GetFieldFlagInternal(Field::FF_MULTILINE));
@@ -263,15 +204,8 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
 
 void Text::RegenerateAP()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Widget);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    const Std::String content = BuildContent(InheritedText(m_Field, &Field::m_VText), IsMadeWithDOD());
-    const RectangleDoubles r = WidgetBox();
-    StoreGeneratedAppearance(AppearanceNormal, Std::String(), content, static_cast<float>(r.x2 - r.x1),
-                             static_cast<float>(r.y2 - r.y1));
+    RegenerateNormalAppearance(CORVANTA_HERE,
+                               [&](bool own) { return BuildContent(InheritedText(m_Field, &Field::m_VText), own); });
 }
 
 void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -297,12 +231,8 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
     // Another producer's widget shows its own stored appearance while that
     // shows the field's value.
     ADP::Stream_XObject_FormPtr stored;
-    if (!pending) {
-        if (appearance == AppearanceDown || appearance == AppearanceRollover)
-            stored = StoredAppearance(appearance, Std::String());
-        if (stored.IsEmpty())
-            stored = StoredAppearance(AppearanceNormal, Std::String());
-    }
+    if (!pending)
+        stored = StoredStateAppearance(appearance, Std::String(), false);
     if (!stored.IsEmpty() && !m_Widget->m_Rect.IsEmpty()) {
         RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
         return;

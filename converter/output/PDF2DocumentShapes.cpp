@@ -226,6 +226,29 @@ void PDF2Document::ShapesToRTF(Iterator<ShapeRecords>& it, int zordLimit, int& e
                 out << "{\\sp{\\sn lineJoinStyle}{\\sv 0}}";
             out << "{\\sp{\\sn fBehindDocument}{\\sv 1}}{\\sp{\\sn lineColor}{\\sv " << r.uColor << "}}\n}}";
         } else {
+            // A chain that lies on one level (all points on one horizontal
+            // or vertical line) meets the same scaling of its flat side as
+            // a single segment would: it is written as lines.
+            bool level = true, upright = true;
+            for (int k = 1; k < n; ++k) {
+                level = level && chain[k].second == chain[0].second;
+                upright = upright && chain[k].first == chain[0].first;
+            }
+            if (level || upright) {
+                bool written = false;
+                for (int k = 0; k + 1 < n; ++k) {
+                    if (chain[k] == chain[k + 1] && (written || k + 2 < n))
+                        continue;
+                    Shape segment = r;
+                    segment.iX1 = chain[k].first;
+                    segment.iY1 = chain[k].second;
+                    segment.iX2 = chain[k + 1].first;
+                    segment.iY2 = chain[k + 1].second;
+                    writeSegment(segment);
+                    written = true;
+                }
+                return;
+            }
             polylineOpen(r.iZOrder);
             int cw = 0, ch = 0;
             for (int k = 0; k < n; ++k) {

@@ -6,7 +6,8 @@
 // refused; the dictionary of a new one-widget field (combo box, list box,
 // text, push button) read back after a save. And for check boxes and radio
 // buttons their widget count and index, sibling widgets, export values,
-// states and default states, over one table of both kinds.
+// states and default states, over one table of both kinds, and how one
+// more widget of a field follows the field's /Opt.
 
 #include "DALCoreTestSupport.h"
 #include "TypedTestSupport.h"
@@ -370,6 +371,88 @@ TEST_F(FieldKindsTest, ARadioButtonWithoutAnOnStateHasNoDefaultOnlyWhenAsked)
     group.MarkModified();
     group->m_DVName = ADP::NamePtr(new ADP::Name("Left"));
     EXPECT_EQ(CodeOf([&] { lost->GetDefaultState(); }), ERR_PDF_STRUCTURE);
+}
+
+// Page 4 with button fields of one kid each, for one more widget:
+//   40/41: check box, /Opt [(yes)]        42/43: check box, /Opt [()]
+//   44/45: check box, /Opt [(a) (b)]      46/47: check box, no /Opt
+//   50/51: radio group, /Opt [(p)]        52/53: radio group, no /Opt
+//   54/55: radio group, /Opt [(p) (q)]
+std::string OptFile()
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [40 0 R 42 0 R 44 0 R 46 0 R 50 0 R 52 0 R "
+                "54 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 30 0 R >> >> >> >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] "
+                "/Annots [41 0 R 43 0 R 45 0 R 47 0 R 51 0 R 53 0 R 55 0 R] >>");
+    const struct {
+        unsigned field;
+        const char* entries;
+        const char* on;
+    } fields[] = {
+        {40, "/Opt [(yes)]", "Y"},         {42, "/Opt [()]", "Y"}, {44, "/Opt [(a) (b)]", "Y"},           {46, "", "Y"},
+        {50, "/Ff 32768 /Opt [(p)]", "0"}, {52, "/Ff 32768", "0"}, {54, "/Ff 32768 /Opt [(p) (q)]", "0"},
+    };
+    for (const auto& f : fields) {
+        const std::string kid = std::to_string(f.field + 1);
+        b.Object(f.field,
+                 "<< /FT /Btn /T (f" + std::to_string(f.field) + ") " + f.entries + " /Kids [" + kid + " 0 R] >>");
+        b.Object(f.field + 1, "<< /Type /Annot /Subtype /Widget /Parent " + std::to_string(f.field) +
+                                  " 0 R /Rect [0 0 10 10] /AS /Off /AP << /N << /" + f.on +
+                                  " 31 0 R /Off 31 0 R >> >> >>");
+    }
+    b.Object(30, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    b.Stream(31, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f");
+    b.ClassicXRef("/Size 56 /Root 1 0 R");
+    return b.data;
+}
+
+TEST_F(FieldKindsTest, OneMoreWidgetFollowsTheFieldsExportValues)
+{
+    // The export values of the field after one more widget, or the error
+    // with nothing changed: a check box's widgets all export the first
+    // widget's value, a radio button's new button exports its own on state.
+    const struct {
+        const char* label;
+        unsigned field;
+        bool radio;
+        ErrorCode error;
+        std::vector<Util::U16String> opt; // after, or unchanged on error
+    } cases[] = {
+        {"check box with an export value", 40, false, ERR_SUCCESS, {u"yes", u"yes"}},
+        {"check box exporting nothing", 42, false, ERR_SUCCESS, {u""}},
+        {"check box with /Opt of another size", 44, false, ERR_PDF_STRUCTURE, {u"a", u"b"}},
+        {"check box without /Opt", 46, false, ERR_SUCCESS, {}},
+        {"radio group with /Opt", 50, true, ERR_SUCCESS, {u"p", u"1"}},
+        {"radio group without /Opt", 52, true, ERR_SUCCESS, {}},
+        {"radio group with /Opt of another size", 54, true, ERR_PDF_STRUCTURE, {u"p", u"q"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open(true, OptFile());
+        DAL::Page page = PageOf();
+        const std::uint32_t widgets = page.GetNumberOfFormFields();
+        const DAL::RectangleDoubles rect{20, 20, 30, 30};
+        const ErrorCode code = CodeOf([&] {
+            if (c.radio)
+                page.AddRadioButton(
+                    std::make_shared<DAL::RadioButton>(m_core, page.GetPageDictionary(), F(c.field), F(c.field + 1)),
+                    rect);
+            else
+                page.AddCheckBox(
+                    std::make_shared<DAL::CheckBox>(m_core, page.GetPageDictionary(), F(c.field), F(c.field + 1)),
+                    rect);
+        });
+        EXPECT_EQ(code, c.error);
+        FieldPtr field = F(c.field);
+        const std::size_t added = c.error == ERR_SUCCESS ? 1 : 0;
+        EXPECT_EQ(field->m_Kids.size(), 1 + added);
+        EXPECT_EQ(page.GetNumberOfFormFields(), widgets + added);
+        std::vector<Util::U16String> exports, displays;
+        FormField::ConvertToStdVector(field->m_Opt, exports, displays);
+        EXPECT_EQ(exports, c.opt);
+    }
 }
 
 } // namespace

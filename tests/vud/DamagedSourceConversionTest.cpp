@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -165,6 +166,45 @@ std::string SelfDrawingForm()
     return w.Finish();
 }
 
+// Page 1 is a filled-in form with remarks: a text field whose answer is in
+// its appearance, a FreeText annotation whose appearance is drawn at twice
+// its rectangle under a halving /Matrix, and a Stamp, each with a normal
+// appearance; a hidden Stamp and a Square kept off the screen (NoView)
+// show nothing. Readers and printers draw the appearances shown over the
+// page; their words are the page's. Page 2 is a plain page.
+std::string AnnotationAppearances()
+{
+    const auto form = [](const std::string& box, const std::string& extra, const std::string& content) {
+        return "<< /Type /XObject /Subtype /Form /BBox [" + box + "] " + extra +
+               " /Resources << /Font << /F1 19 0 R /Helv 19 0 R >> >> /Length " + std::to_string(content.size()) +
+               " >>\nstream\n" + content + "\nendstream";
+    };
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 30 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
+                "19 0 R >> >> /Annots [20 0 R 22 0 R 24 0 R 26 0 R 28 0 R] >>");
+    w.Stream(4, "", Text("page words"));
+    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << /Font << /F1 "
+                "19 0 R >> >> >>");
+    w.Stream(6, "", Text("second page words"));
+    w.Object(19, kHelvetica);
+    w.Object(20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (filled answer) /F 4 /Rect [72 600 272 620] "
+                 "/P 3 0 R /AP << /N 21 0 R >> >>");
+    w.Object(21, form("0 0 200 20", "", "/Tx BMC BT /Helv 12 Tf 2 5 Td (filled answer) Tj ET EMC"));
+    w.Object(22, "<< /Type /Annot /Subtype /FreeText /Rect [72 500 272 530] /F 4 /Contents (free remark) /DA (/Helv "
+                 "12 Tf 0 g) /AP << /N 23 0 R >> >>");
+    w.Object(23, form("0 0 400 60", "/Matrix [0.5 0 0 0.5 0 0]", "BT /F1 24 Tf 4 20 Td (free remark) Tj ET"));
+    w.Object(24, "<< /Type /Annot /Subtype /Stamp /Rect [300 400 500 450] /F 4 /AP << /N 25 0 R >> >>");
+    w.Object(25, form("0 0 200 50", "", "1 0 0 RG 2 w 2 2 196 46 re S BT /F1 20 Tf 30 18 Td (APPROVED) Tj ET"));
+    w.Object(26, "<< /Type /Annot /Subtype /Stamp /Rect [300 300 500 350] /F 6 /AP << /N 27 0 R >> >>");
+    w.Object(27, form("0 0 200 50", "", "BT /F1 20 Tf 30 18 Td (hiddenstamp) Tj ET"));
+    w.Object(28, "<< /Type /Annot /Subtype /Square /Rect [300 200 500 250] /F 36 /AP << /N 29 0 R >> >>");
+    w.Object(29, form("0 0 200 50", "", "BT /F1 20 Tf 30 18 Td (noviewbox) Tj ET"));
+    w.Object(30, "<< /Fields [20 0 R] /DR << /Font << /Helv 19 0 R >> >> >>");
+    return w.Finish();
+}
+
 const std::string kNotDeflate = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
 
 // Page 2's content stream does not inflate.
@@ -224,6 +264,7 @@ const Fixture kFixtures[] = {
     {"uninflatable-part",
      UninflatablePart,
      {"skipped: 0 pages", "skipped: page 1 content stream (object 5): ERR_PDF_STREAM_CORRUPTED"}},
+    {"annotation-appearances", AnnotationAppearances, {}},
     {"self-drawing-form",
      SelfDrawingForm,
      {"skipped: 0 pages", "skipped: page 1 image or form (operator 12): ERR_PDF_STRUCTURE"}},
@@ -466,6 +507,79 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
             ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status, 0);
             const auto ours = PageWords(ReadFile(out));
             EXPECT_EQ(ours.empty() ? Corvanta::TestSupport::Words() : ours[0], wordsOf(c.words[p])) << p;
+        }
+    }
+}
+
+// The words of a word-processor or HTML output: its text with markup and
+// RTF control words taken out.
+Corvanta::TestSupport::Words OutputWords(const std::string& format, const std::string& path)
+{
+    std::string text;
+    if (format == "docx" || format == "odt") {
+        const TestTools::Result r =
+            TestTools::Run({"unzip", "-p", path, format == "docx" ? "word/document.xml" : "content.xml"});
+        text = r.output;
+    } else {
+        text = ReadFile(path);
+    }
+    std::string plain;
+    bool markup = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (format == "rtf" && c == '\\') {
+            // A control word and its number, or a control symbol.
+            for (++i; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i) {
+            }
+            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
+                ++i;
+            if (i < text.size() && text[i] != ' ')
+                --i;
+            plain += ' ';
+            continue;
+        }
+        if (format == "rtf" ? (c == '{' || c == '}') : (c == '<' || c == '>')) {
+            markup = c == '<';
+            plain += ' ';
+            continue;
+        }
+        if (!markup)
+            plain += c;
+    }
+    return Corvanta::TestSupport::NormalisedWordsOf(plain);
+}
+
+TEST(AnnotationAppearances, FormAnswersAndRemarksReachTheWordProcessorOutputs)
+{
+    // The remarks are text of the page in every writer; the field's answer
+    // is the field's picture where the writer pictures widgets (the form
+    // conversion method's default) and text of the page without it.
+    if (!TestTools::HaveProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "annotations.pdf";
+    WriteFile(pdf, AnnotationAppearances());
+    const auto has = [](const Corvanta::TestSupport::Words& words, const std::string& word) {
+        return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    for (const bool pictures : {true, false}) {
+        for (const char* format : {"docx", "docx-frames", "odt", "rtf", "rtf-frames", "html"}) {
+            SCOPED_TRACE(std::string(format) + (pictures ? "" : ", widgets as page content"));
+            std::string kind = format;
+            kind = kind.substr(0, kind.find('-'));
+            const std::string out = dir / (std::string(format) + (pictures ? "" : "-1") + "." + kind);
+            std::vector<std::string> args = {VUDCONVERT_PATH};
+            if (!pictures)
+                args.insert(args.end(), {"-o", "FormConversionMethod1=1"});
+            args.insert(args.end(), {"-p", "1-1", format, pdf, out});
+            const TestTools::Result r = TestTools::Run(args);
+            ASSERT_EQ(r.status, 0) << r.output;
+            const Corvanta::TestSupport::Words words = OutputWords(kind, out);
+            for (const char* word : {"page", "words", "free", "remark", "APPROVED"})
+                EXPECT_TRUE(has(words, word)) << word;
+            EXPECT_EQ(has(words, "answer"), !pictures);
+            EXPECT_FALSE(has(words, "hiddenstamp"));
+            EXPECT_FALSE(has(words, "noviewbox"));
         }
     }
 }

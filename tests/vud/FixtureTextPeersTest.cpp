@@ -35,14 +35,14 @@ struct Exempt {
     const char* reason;
 };
 const Exempt kExempt[] = {
-    // pdftotext prints the appearance streams of form fields; the text
-    // conversion converts fields as fields (their values), not as text.
-    {"fuzz/form_fields/damaged-fields.pdf", 0, "form field appearances"},
-    {"fuzz/form_fields/ghostscript-form.pdf", 0, "form field appearances"},
-    {"fuzz/form_fields/push-buttons.pdf", 0, "form field appearances"},
-    {"fuzz/pdf_source/ghostscript-form.pdf", 0, "form field appearances"},
-    // pdftotext prints the appearance text of a free-text annotation.
-    {"fuzz/typed_dictionaries/annotations.pdf", 1, "annotation appearance text"},
+    // The words pdftotext prints here come from appearances poppler makes
+    // itself for fields and annotations that have none (from a field's
+    // value, a button's caption, a FreeText's or a Line's contents): the
+    // file draws nothing there. Appearances the file holds convert as the
+    // page's content.
+    {"fuzz/form_fields/damaged-fields.pdf", 1, "fields without an appearance"},
+    {"fuzz/form_fields/push-buttons.pdf", 1, "a button without an appearance"},
+    {"fuzz/typed_dictionaries/annotations.pdf", 1, "annotations without an appearance"},
     // The only text lies outside the clip path, which pdftotext ignores.
     {"fuzz/vud_draw/mixed.pdf", 1, "text outside the clip"},
     // Page 1 shows its one character before any Tf: pdftotext and mutool

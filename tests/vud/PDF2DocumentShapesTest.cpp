@@ -161,6 +161,35 @@ TEST(ShapesToRTF, DocxVml)
         EXPECT_NE(xml.find(line.ends), std::string::npos) << xml;
         EXPECT_EQ(xml.find("coordsize"), std::string::npos) << xml;
     }
+    // A chain that turns is one polyline; one whose points lie on one level
+    // (running on, turning back along its line, or repeating a point) is
+    // written as lines, one per segment of some length.
+    const struct {
+        const char* name;
+        std::vector<Shape> drawn;
+        std::vector<const char*> lines; // empty: one polyline
+    } chains[] = {
+        {"turning", {Seg(200, 400, 600, 400), Seg(600, 400, 600, 800)}, {}},
+        {"running on and back",
+         {Seg(200, 400, 600, 400), Seg(600, 400, 400, 400)},
+         {"from=\"10.00pt,20.00pt\" to=\"30.00pt,20.00pt\"", "from=\"20.00pt,20.00pt\" to=\"30.00pt,20.00pt\""}},
+        {"upright",
+         {Seg(200, 400, 200, 800), Seg(200, 800, 200, 600)},
+         {"from=\"10.00pt,20.00pt\" to=\"10.00pt,40.00pt\"", "from=\"10.00pt,30.00pt\" to=\"10.00pt,40.00pt\""}},
+        {"a point repeated",
+         {Seg(200, 400, 600, 400), Seg(600, 400, 600, 400), Seg(600, 400, 800, 400)},
+         {"from=\"10.00pt,20.00pt\" to=\"30.00pt,20.00pt\"", "from=\"30.00pt,20.00pt\" to=\"40.00pt,20.00pt\""}},
+    };
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.name);
+        Writer w(2, PDF2Document::CT_DOCX);
+        const std::string xml = w.Write(chain.drawn, -1, true);
+        EXPECT_EQ(Count(xml, "<v:polyline"), chain.lines.empty() ? 1u : 0u) << xml;
+        EXPECT_EQ(Count(xml, "<v:line "), chain.lines.size()) << xml;
+        for (const char* ends : chain.lines)
+            EXPECT_NE(xml.find(ends), std::string::npos) << ends << "\n" << xml;
+        EXPECT_EQ(Count(xml, "<w:r>"), Count(xml, "</w:r>"));
+    }
     Writer s(2, PDF2Document::CT_DOCX);
     const std::string poly = s.Write(Poly(3, {{100, 200}, {500, 200}, {500, 500}, {100, 200}}, 0x00FF00), -1, true);
     EXPECT_NE(poly.find("margin-left:5.0pt;margin-top:10.0pt;width:20.0pt;height:15.0pt;z-index:-99997;"),

@@ -6,7 +6,10 @@
 // whose pages each hold a table ruled with lines (a grid of the DOCX
 // writer's tables); and two pages of a font sample, a grid of ruled lines
 // over most of the page with a character and its code in each cell (drawn
-// as lines in the DOCX, which LibreOffice must keep on their page).
+// as lines in the DOCX, which LibreOffice must keep on their page); and
+// three pages of rules each drawn as one path that runs on and turns back
+// along its own line (a chain of segments on one level, written as lines
+// for the same reason).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -70,6 +73,19 @@ const char* const kFontSamplePages =
     "  showpage } def\n"
     "<< /PageSize [595 842] >> setpagedevice /Helvetica pg /Times-Roman pg\n";
 
+const char* const kLevelChainPages =
+    "%!PS\n"
+    "/Helvetica findfont 11 scalefont setfont\n"
+    "/pg { /n exch 3 string cvs def\n"
+    "  72 740 moveto (Heading of page ) show n show\n"
+    "  72 720 moveto (Ordinary words of page ) show n show ( above its rules) show\n"
+    "  0.5 setlinewidth\n"
+    "  0 1 33 { /r exch def 72 700 r 20 mul sub moveto 300 0 rlineto -150 0 rlineto stroke } for\n"
+    "  0 1 3 { /c exch def 500 c 10 mul add 700 moveto 0 -660 rlineto 0 300 rlineto stroke } for\n"
+    "  72 60 moveto (Closing line of page ) show n show ( below its rules) show\n"
+    "  showpage } def\n"
+    "1 pg 2 pg 3 pg\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -124,6 +140,9 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
          {{"docx", "font-sample-docx.docx"}, {"docx-frames", "font-sample-docx-frames.docx"}},
          2,
          true},
+        {"level-chains",
+         kLevelChainPages,
+         {{"docx", "level-chains-docx.docx"}, {"docx-frames", "level-chains-docx-frames.docx"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -262,6 +262,8 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
         const char* kind = "content operator";
         if (skipped.operatorType == 0)
             kind = "form field";
+        else if (skipped.operatorType == kAnnotationError)
+            kind = "annotation";
         else if (skipped.operatorType == DC::OP_Do)
             kind = "image or form";
         else if (skipped.operatorType == DC::OP_BI_ID_EI)
@@ -311,6 +313,18 @@ void Draw::LeavePageEmpty(PageNumber pageNo, const std::exception_ptr& error, bo
     pGlyphSorter = new GlyphSorter();
 }
 
+std::shared_ptr<GraphicsState> Draw::InitialState() const
+{
+    auto state = std::make_shared<GraphicsState>(pPDFDocument->GetCore(), pPDFPage);
+    state->ClipPath.move_to(0, 0);
+    state->ClipPath.line_to(dPageWidth, 0);
+    state->ClipPath.line_to(dPageWidth, dPageLength);
+    state->ClipPath.line_to(0, dPageLength);
+    state->ClipPath.close_polygon();
+    state->ClipFillRule = GraphicsState::NonZero;
+    return state;
+}
+
 ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type, Options::FormConversionMethod method,
                                    ProgressMonitor* monitor, double scale)
 {
@@ -340,13 +354,7 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     dPageWidth = page->GetPageWidth(true);
     dPageLength = page->GetPageLength(true);
 
-    pState = std::make_shared<GraphicsState>(pPDFDocument->GetCore(), page);
-    pState->ClipPath.move_to(0, 0);
-    pState->ClipPath.line_to(dPageWidth, 0);
-    pState->ClipPath.line_to(dPageWidth, dPageLength);
-    pState->ClipPath.line_to(0, dPageLength);
-    pState->ClipPath.close_polygon();
-    pState->ClipFillRule = GraphicsState::NonZero;
+    pState = InitialState();
 
     if (!page->PageTokenizer->bTokenized) {
         delete pGlyphSorter;
@@ -394,9 +402,13 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     ImageConverter::Ptr result;
     if (type == BackgroundImage) {
         result = RenderBackground(scale);
-    } else if (list) {
-        for (auto it = list->begin(); it != list->end(); ++it)
-            DrawOperator(it);
+    } else {
+        if (list)
+            for (auto it = list->begin(); it != list->end(); ++it)
+                DrawOperator(it);
+        // The annotations shown over the content count in the page's
+        // survey (their text turns the page as the content's does).
+        DrawAnnotationAppearances(method);
     }
 
     pProgress->SetProgress(count);
@@ -762,6 +774,23 @@ void Draw::RecordError(std::int32_t code, bool library, std::int32_t operatorTyp
     ++m_ErrorCount;
 }
 
+void Draw::RecordHandledFailure(std::int32_t operatorType)
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        if (error.Code() == ERR_ABORTED || error.Code() == ERR_INCONSISTENCY)
+            throw;
+        RecordError(error.Code(), false, operatorType);
+    } catch (const DOD::Error& error) {
+        if (error.Code() == DOD::ERR_ABORTED)
+            throw;
+        RecordError(error.Code(), true, operatorType);
+    } catch (const std::bad_alloc&) {
+        RecordError(ERR_NOT_ENOUGH_MEMORY, false, operatorType);
+    }
+}
+
 bool Draw::RunGuarded(const Operator& op)
 {
     const std::int32_t type = op.GetTypeId();
@@ -770,16 +799,8 @@ bool Draw::RunGuarded(const Operator& op)
         checkpoint.reset(new DrawCheckpoint(*this));
     try {
         return Dispatch(op);
-    } catch (const Error& error) {
-        if (error.Code() == ERR_ABORTED || error.Code() == ERR_INCONSISTENCY)
-            throw;
-        RecordError(error.Code(), false, type);
-    } catch (const DOD::Error& error) {
-        if (error.Code() == DOD::ERR_ABORTED)
-            throw;
-        RecordError(error.Code(), true, type);
-    } catch (const std::bad_alloc&) {
-        RecordError(ERR_NOT_ENOUGH_MEMORY, false, type);
+    } catch (...) {
+        RecordHandledFailure(type);
     }
     if (checkpoint) {
         const DrawCheckpoint& c = *checkpoint;

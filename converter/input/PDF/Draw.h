@@ -98,6 +98,8 @@ public:
     static constexpr std::size_t kMaxRecordedErrors = 100;
     static constexpr std::size_t kMaxSavedStates = DOD::DAL::Rendering::Renderer::kMaxSavedStates;
     static constexpr std::size_t kMaxFormDepth = 64;
+    // The operator type a skipped annotation appearance is recorded under.
+    static constexpr std::int32_t kAnnotationError = -1;
     // A background picture above this many pixels is rendered at the largest
     // resolution that stays within it.
     static constexpr std::uint64_t kMaxBackgroundPixels = std::uint64_t(128) << 20;
@@ -345,6 +347,11 @@ public:
     // The page's form widgets as pictures (method 3) or control tokens
     // (method 2), after the page content.
     void DrawFormWidgets(Options::FormConversionMethod method);
+    // The normal appearances of the page's annotations, drawn over the page
+    // content as printing shows them: every annotation that is neither
+    // hidden nor kept off the screen, and the widgets that `method` does
+    // not bring in as pictures or control tokens.
+    void DrawAnnotationAppearances(Options::FormConversionMethod method);
 
     // The last glyph that took a unit of the pending ActualText: where it
     // ends, its baseline and what it was drawn with.
@@ -382,6 +389,10 @@ private:
     bool bClipEmpty = false;
     double aClipRect[4] = {0, 0, 0, 0};
     void PrepareClip();
+    // Draws one appearance stream placed on `rect` (x1, y1, x2, y2 in the
+    // page's default space) as page content.
+    void DrawAppearance(const DOD::ADP::Stream_XObject_FormPtr& stream, const double rect[4],
+                        const DOD::ADP::Dictionary_ResourcePtr& formResources);
     void DrawWidget(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget, const agg::trans_affine& ctm,
                     const DOD::ADP::Dictionary_ResourcePtr& formResources, Options::FormConversionMethod method,
                     std::vector<const void*>& parents);
@@ -532,6 +543,10 @@ private:
     // Interpret with the failure rule of damaged content.
     bool RunGuarded(const Operator& op);
     void RecordError(std::int32_t code, bool library, std::int32_t operatorType);
+    // Inside a catch block: records the failure being handled under
+    // `operatorType` when it ends only what was being read, and rethrows
+    // any other (an abort, a broken invariant, a foreign exception).
+    void RecordHandledFailure(std::int32_t operatorType);
     // Enters a form (saves the state, sets the stack floor, applies the
     // form's matrix and resources). Without `interpret`, or for a form that
     // is refused while the renderer draws, only the state and resources are
@@ -555,6 +570,9 @@ private:
     void LeavePageEmpty(PageNumber page, const std::exception_ptr& error, bool picture);
     ImageConverter::Ptr DrawPage(PageNumber page, PageTokenizationType type, Options::FormConversionMethod method,
                                  ProgressMonitor* monitor, double scale);
+    // The graphics state a page's content starts from: the page's own
+    // space, clipped to the displayed page.
+    std::shared_ptr<GraphicsState> InitialState() const;
     ImageConverter::Ptr RenderBackground(double scale);
     // The automatic rotation after a glyph pass; true when the page turned.
     bool AutoRotate();

@@ -1,15 +1,22 @@
 // Form widgets in the page pass: pictures of their appearances (method 3)
-// or control tokens (method 2), as the form conversion method asks.
+// or control tokens (method 2), as the form conversion method asks; and the
+// appearances of the other annotations (and of the widgets no method brings
+// in), drawn over the content as a printed page shows them.
 
 #include "converter/input/PDF/Draw.h"
 
 #include "converter/ControlToken.h"
 #include "converter/Error.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/SkippedContent.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Form.h"
+#include "converter/input/PDF/GraphicsState.h"
 #include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Page.h"
+#include "converter/input/PDF/Resource.h"
 
+#include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Appearance.h"
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
@@ -81,7 +88,168 @@ void FieldTypeAndFlags(const FieldPtr& widget, Field::FT& type, long long& flags
     }
 }
 
+// The normal appearance: "N" when it is one stream, else its state named by
+// `state`.
+ADP::Stream_XObject_FormPtr NormalAppearance(const ADP::Dictionary_AppearancePtr& ap, const ADP::NamePtr& state)
+{
+    if (ap.IsEmpty())
+        return ADP::Stream_XObject_FormPtr();
+    ADP::Memory::AutoLockPtr pin(ap);
+    const ADP::Dictionary_Appearance& appearance = *ap.operator->();
+    ADP::Stream_XObject_FormPtr stream = appearance.m_N;
+    if (stream.IsEmpty() && !appearance.m_NStates.IsEmpty() && !state.IsEmpty()) {
+        ADP::Memory::AutoLockPtr states(appearance.m_NStates);
+        const auto& entries = appearance.m_NStates->Entries;
+        const auto found = entries.find(state->Value);
+        if (found != entries.end())
+            stream = found->second;
+    }
+    return stream;
+}
+
+// Whether an annotation with the flags "F" shows on the page.
+bool Shown(std::uint32_t flags)
+{
+    return (flags & (ADP::Dictionary_Annotation::F_HIDDEN | ADP::Dictionary_Annotation::F_NO_VIEW)) == 0;
+}
+
 } // namespace
+
+void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
+{
+    if (!pPDFPage || !pPage || !pPDFDocument)
+        return;
+    const ADP::Dictionary_Page::Annotations::Ptr annots = pPDFPage->GetAnnots();
+    if (annots.IsEmpty())
+        return;
+    // Pictures and control tokens stand for the widgets themselves.
+    const bool widgets =
+        method != Options::FormConversionAppearance && method != Options::FormConversionControlTokens;
+    ADP::Dictionary_ResourcePtr formResources;
+    bool formResourcesRead = false;
+    ADP::Memory::AutoLockPtr pin(annots);
+    for (const auto& item : *annots.operator->()) {
+        ADP::Stream_XObject_FormPtr stream;
+        double rect[4] = {0, 0, 0, 0};
+        // An annotation or widget that cannot be read is on the page's
+        // record already (its links and its widgets are read first).
+        try {
+            if (!item.Value1.IsEmpty()) {
+                if (!widgets)
+                    continue;
+                ADP::Memory::AutoLockPtr widget(item.Value1);
+                const Field& field = *item.Value1.operator->();
+                if (field.m_Rect.IsEmpty() || !Shown(field.m_F))
+                    continue;
+                const ADP::Rectangle& r = *field.m_Rect.operator->();
+                rect[0] = r.LowerLeftX.GetAsDouble();
+                rect[1] = r.LowerLeftY.GetAsDouble();
+                rect[2] = r.UpperRightX.GetAsDouble();
+                rect[3] = r.UpperRightY.GetAsDouble();
+                stream = NormalAppearance(field.m_AP, field.m_AS);
+            } else if (!item.Value2.IsEmpty()) {
+                ADP::Memory::AutoLockPtr annotation(item.Value2);
+                const ADP::Dictionary_Annotation& a = *item.Value2.operator->();
+                if (!Shown(a.m_F))
+                    continue;
+                std::copy(a.m_Rect.begin(), a.m_Rect.end(), rect);
+                stream = NormalAppearance(a.m_AP, a.m_AS);
+            }
+        } catch (...) {
+            if (!SkippedContent::IsContained(std::current_exception()))
+                throw;
+            continue;
+        }
+        if (stream.IsEmpty())
+            continue;
+        try {
+            if (!formResourcesRead) {
+                formResourcesRead = true;
+                try {
+                    formResources = pPDFDocument->GetAcroFormResources();
+                } catch (const Error&) {
+                }
+            }
+            DrawAppearance(stream, rect, formResources);
+        } catch (...) {
+            RecordHandledFailure(kAnnotationError);
+        }
+    }
+}
+
+void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const double rect[4],
+                          const ADP::Dictionary_ResourcePtr& formResources)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(rect[i]))
+            return;
+    const std::shared_ptr<Form> form = pPDFDocument->LoadForm(stream);
+    if (!form || !form->GetContent())
+        return;
+    double box[4];
+    {
+        ADP::Memory::AutoLockPtr streamPin(stream);
+        if (stream->bBox.IsEmpty())
+            return;
+        ADP::Memory::AutoLockPtr boxPin(stream->bBox);
+        const ADP::Rectangle& b = *stream->bBox.operator->();
+        box[0] = b.LowerLeftX.GetAsDouble();
+        box[1] = b.LowerLeftY.GetAsDouble();
+        box[2] = b.UpperRightX.GetAsDouble();
+        box[3] = b.UpperRightY.GetAsDouble();
+    }
+    // The box under the form's matrix, bounded, is fitted onto the
+    // rectangle.
+    const double* m = form->GetMatrix();
+    const agg::trans_affine matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = box[corner & 1 ? 2 : 0], y = box[corner & 2 ? 3 : 1];
+        matrix.transform(&x, &y);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    const double left = std::min(rect[0], rect[2]), right = std::max(rect[0], rect[2]);
+    const double bottom = std::min(rect[1], rect[3]), top = std::max(rect[1], rect[3]);
+    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) ||
+        !(right > left) || !(top > bottom))
+        return;
+    const double sx = (right - left) / (x1 - x0), sy = (top - bottom) / (y1 - y0);
+    const agg::trans_affine fit(sx, 0, 0, sy, left - x0 * sx, bottom - y0 * sy);
+
+    // Each appearance starts from the page's initial state.
+    aggPath.remove_all();
+    bClipPending = false;
+    PopStatesTo(0);
+    uStackFloor = 0;
+    pState = InitialState();
+    pState->CTM = fit * pState->CTM;
+
+    // An appearance without resources of its own takes the form's.
+    const std::shared_ptr<Resource> pageResources = pPDFPage->GetCurrentResources();
+    struct Restore {
+        Draw& draw;
+        std::shared_ptr<Resource> resources;
+        ~Restore()
+        {
+            if (draw.pPDFPage)
+                draw.pPDFPage->SetCurrentResources(resources);
+        }
+    } restore{*this, pageResources};
+    if (!form->GetResources())
+        pPDFPage->SetCurrentResources(std::make_shared<Resource>(formResources, pPDFDocument));
+    if (!EnterForm(form, true))
+        return;
+    struct Leave {
+        Draw& draw;
+        ~Leave() { draw.ExitForm(); }
+    } leave{*this};
+    for (const Operator* op : form->GetContent()->GetOperatorList())
+        if (op)
+            DrawOperator(*op);
+}
 
 void Draw::DrawFormWidgets(Options::FormConversionMethod method)
 {
@@ -104,19 +272,9 @@ void Draw::DrawFormWidgets(Options::FormConversionMethod method)
     for (const FieldPtr& widget : widgets) {
         try {
             DrawWidget(widget, ctm, formResources, method, parents);
-        } catch (const Error& error) {
-            if (error.Code() == ERR_ABORTED || error.Code() == ERR_INCONSISTENCY)
-                throw;
+        } catch (...) {
+            RecordHandledFailure(0);
             ++uFailedWidgets;
-            RecordError(error.Code(), false, 0);
-        } catch (const DOD::Error& error) {
-            if (error.Code() == DOD::ERR_ABORTED)
-                throw;
-            ++uFailedWidgets;
-            RecordError(error.Code(), true, 0);
-        } catch (const std::bad_alloc&) {
-            ++uFailedWidgets;
-            RecordError(ERR_NOT_ENOUGH_MEMORY, false, 0);
         }
     }
 }

@@ -347,6 +347,12 @@ void Page::EnumWidgets(std::vector<ADP::Dictionary_InteractiveForm_FieldPtr>& wi
             widgets.push_back(item.Value1);
 }
 
+ADP::Dictionary_Page::Annotations::Ptr Page::GetAnnots() const
+{
+    Bind();
+    return m_Annots;
+}
+
 VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, unsigned short rotation,
                                     unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
                                     unsigned int& stride)

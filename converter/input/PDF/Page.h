@@ -99,6 +99,8 @@ public:
     void UpdateNo(const std::int32_t delta);
     // The widgets of "Annots", in array order; `widgets` is emptied first.
     void EnumWidgets(std::vector<DOD::ADP::Dictionary_InteractiveForm_FieldPtr>& widgets) const;
+    // The page's "Annots" (empty when it has none).
+    DOD::ADP::Dictionary_Page::Annotations::Ptr GetAnnots() const;
 
     DOD::ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }
     DOD::ADP::Dictionary_ResourcePtr GetResources() const;
