@@ -13,6 +13,7 @@
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/ShapeOrder.h"
+#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,7 @@ void PDF2Document::PreparePage(RunState& run)
         // the first page unless they are drawn there too).
         const bool headFoot = bFlowMode && (options.GetDrawHeadFootOn1stPage() || iCurPageNo != 1);
         run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
+        ArrangeRightToLeftTextOfChain(run.chain);
     }
     pPageTokens = run.chain;
     if (run.isPPTX && run.chain)

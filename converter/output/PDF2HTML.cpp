@@ -21,6 +21,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PageOutputSupport.h"
+#include "converter/Layout/RightToLeftText.h"
 
 #include "DOD/Util/Error.h"
 #include "textlayer/Error.h"
@@ -605,6 +606,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             if (tokenizer) {
                 tokenizer->CalculateConversion(false, false);
                 chain = tokenizer->CalculateTokenPositions(nullptr, false);
+                ArrangeRightToLeftTextOfChain(chain);
             }
             run.pages[n].chain = chain;
             m_pageWidth = static_cast<int>(page->GetPageWidth(true));

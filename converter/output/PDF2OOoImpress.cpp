@@ -23,6 +23,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PageOutputSupport.h"
+#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,7 +345,9 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progres
     if (!tokenizer)
         return nullptr;
     tokenizer->CalculateConversion(false, false);
-    return tokenizer->CalculateTokenPositions(nullptr, false);
+    Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+    ArrangeRightToLeftTextOfChain(chain);
+    return chain;
 }
 
 void PDF2OOoImpress::AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size)

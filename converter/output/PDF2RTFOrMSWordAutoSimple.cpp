@@ -23,6 +23,7 @@
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2Spreadsheet.h"
 #include "converter/output/PageOutputSupport.h"
+#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -165,6 +166,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         if (tokenizer) {
             tokenizer->CalculateConversion(false, false);
             chain = tokenizer->CalculateTokenPositions(nullptr, false);
+            ArrangeRightToLeftTextOfChain(chain);
         }
         m_parSection = -1;
         m_tableSection = -1;

@@ -12,6 +12,7 @@
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
 #include "converter/output/PageOutputSupport.h"
+#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -191,7 +192,8 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         progress->SetMessage(ProgressMonitor::MSG_OCR);
     if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
         tokenizer->CalculateConversion(false, false);
-        const Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        ArrangeRightToLeftTextOfChain(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
     }
 }

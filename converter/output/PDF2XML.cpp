@@ -22,6 +22,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/Util/Error.h"
@@ -329,6 +330,7 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
     if (tokenizer) {
         tokenizer->CalculateConversion(false, false);
         chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        ArrangeRightToLeftTextOfChain(chain);
     }
     m_tokenizer = tokenizer.get();
     m_pageWidth = static_cast<int>(page->GetPageWidth(true));
