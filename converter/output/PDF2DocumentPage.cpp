@@ -8,12 +8,12 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/ShapeOrder.h"
-#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -23,7 +24,6 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PageOutputSupport.h"
-#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cmath>

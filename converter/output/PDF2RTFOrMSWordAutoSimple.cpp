@@ -12,6 +12,7 @@
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -23,7 +24,6 @@
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2Spreadsheet.h"
 #include "converter/output/PageOutputSupport.h"
-#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cerrno>

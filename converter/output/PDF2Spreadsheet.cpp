@@ -2,6 +2,7 @@
 
 #include "converter/Document.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -15,7 +16,6 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/MiniExcel.h"
 #include "converter/output/OOoCalcHelper.h"
-#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cwctype>

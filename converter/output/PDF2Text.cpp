@@ -4,6 +4,7 @@
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/PageParallel.h"
@@ -12,7 +13,6 @@
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
 #include "converter/output/PageOutputSupport.h"
-#include "converter/Layout/RightToLeftText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -9,6 +9,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Iterator.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -22,7 +23,6 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Draw.h"
-#include "converter/Layout/RightToLeftText.h"
 
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/Util/Error.h"

@@ -110,9 +110,8 @@ inline std::vector<std::string> Words(const std::string& text)
 // Converts `pdf` to every format in `dir` and returns the words each reader
 // gives, in the order of `formats`. A failed conversion or reader is a test
 // failure (the result is then empty).
-inline std::vector<std::vector<std::string>> ConvertAndRead(const std::string& pdf,
-                                                            const Corvanta::TestSupport::ScratchDir& dir,
-                                                            const std::vector<Format>& formats)
+inline std::vector<std::vector<std::string>>
+ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats)
 {
     std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
     std::vector<std::string> rtfs;
@@ -133,15 +132,10 @@ inline std::vector<std::vector<std::string>> ConvertAndRead(const std::string& p
     }
     std::string office;
     if (!rtfs.empty()) {
-        std::vector<std::string> a = {"timeout",
-                                      "300",
-                                      "soffice",
-                                      "-env:UserInstallation=file://" + (dir / "profile"),
-                                      "--headless",
-                                      "--convert-to",
-                                      "docx",
-                                      "--outdir",
-                                      dir / "lo"};
+        std::vector<std::string> a = {
+            "timeout",    "300",          "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
+            "--headless", "--convert-to", "docx",    "--outdir",
+            dir / "lo"};
         a.insert(a.end(), rtfs.begin(), rtfs.end());
         const TestTools::Result lo = TestTools::Run(a);
         EXPECT_EQ(lo.status, 0) << lo.output;

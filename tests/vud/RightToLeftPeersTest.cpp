@@ -66,8 +66,8 @@ const std::vector<Line>& Lines()
         // mechir 250 shekel avur Linux hayom.
         {"Hebrew with a number and a Latin word",
          u"\u05DD\u05D5\u05D9\u05D4 Linux \u05E8\u05D5\u05D1\u05E2 \u05DC\u05E7\u05E9 250 \u05E8\u05D9\u05D7\u05DE",
-         u"\u05DE\u05D7\u05D9\u05E8 250 \u05E9\u05E7\u05DC \u05E2\u05D1\u05D5\u05E8 Linux \u05D4\u05D9\u05D5\u05DD", false,
-         true, 1},
+         u"\u05DE\u05D7\u05D9\u05E8 250 \u05E9\u05E7\u05DC \u05E2\u05D1\u05D5\u05E8 Linux \u05D4\u05D9\u05D5\u05DD",
+         false, true, 1},
         // A Hebrew word in a Latin line.
         {"Latin line with a Hebrew word", u"Say \u05DD\u05D5\u05DC\u05E9 twice", u"Say \u05E9\u05DC\u05D5\u05DD twice",
          false, false, 2},
