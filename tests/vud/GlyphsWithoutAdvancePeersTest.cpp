@@ -71,9 +71,12 @@ const std::string kUpright = Column("F1", 1, 9, 500, 700, false) + Column("F1", 
                              Column("F1", 10, 12, 470, 700, false) +
                              "BT /F1 12 Tf 1 0 0 1 440 700 Tm <0A> Tj 1 0 0 1 440 699.5 Tm <0B> Tj ET";
 // Vertical writing through an Identity-V font whose vertical displacements
-// are 0, the first glyph drawn twice.
+// are 0, the first glyph drawn twice; and through one whose displacements
+// are the default em, in one string per column.
 const std::string kVertical =
     Column("F2", 1, 9, 500, 700, true) + Column("F2", 1, 1, 500, 700, true) + Column("F2", 10, 12, 470, 700, true);
+const std::string kVerticalWithAdvance = "BT /F5 12 Tf 1 0 0 1 500 700 Tm <000100020003000400050006000700080009> Tj "
+                                         "1 0 0 1 470 700 Tm <000A000B000C> Tj ET";
 
 // Latin in a font whose widths are all 0, set glyph by glyph and drawn
 // twice, and an acute accent of that font over the e of a word.
@@ -113,12 +116,17 @@ std::string Fixture(const std::vector<std::string>& contents)
     w.Object(14, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 255 /Widths [" + zeros +
                      " ] >>");
     w.Object(15, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    w.Object(18, "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-V /DescendantFonts [19 0 R] "
+                 "/ToUnicode 17 0 R >>");
+    w.Object(19, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+                 "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 13 0 R /DW 1000 /CIDToGIDMap /Identity >>");
     w.Object(16, ToUnicode(false));
     w.Object(17, ToUnicode(true));
     for (std::size_t i = 0; i < contents.size(); ++i) {
         const int page = static_cast<int>(20 + 2 * i);
-        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
-                           " 0 R /Resources << /Font << /F1 10 0 R /F2 11 0 R /F3 14 0 R /F4 15 0 R >> >> >>");
+        w.Object(page,
+                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                     " 0 R /Resources << /Font << /F1 10 0 R /F2 11 0 R /F3 14 0 R /F4 15 0 R /F5 18 0 R >> >> >>");
         w.Stream(page + 1, "", contents[i]);
     }
     return w.Finish();
@@ -240,6 +248,22 @@ TEST(GlyphsWithoutAdvancePeers, UprightTextSetGlyphByGlyphReachesEveryFormat)
     EXPECT_EQ(Occurrences(expected, "U+6771"), 2) << expected;
     ASSERT_NE(expected.find("words Placed caf\xC3\xA9\n"), std::string::npos) << expected;
     ASSERT_NE(expected.find("accent 0\n"), std::string::npos) << expected;
+    ExpectEveryFormatAsPdftotext(dir, pdf);
+}
+
+TEST(GlyphsWithoutAdvancePeers, VerticalWritingReachesEveryFormat)
+{
+    // The automatic rotation turns these pages so that their glyphs stand
+    // upright; the formats that draw turned text into the page picture
+    // must still write it as text.
+    if (!TestTools::HaveProgram("pdftotext") || TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status)
+        GTEST_SKIP() << "pdftotext or python3 is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "vertical.pdf";
+    WriteFile(pdf, Fixture({kVertical, kVerticalWithAdvance}));
+    const std::string expected = Count(pdf);
+    EXPECT_EQ(Occurrences(expected, "U+65E5"), 2) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+90FD"), 2) << expected;
     ExpectEveryFormatAsPdftotext(dir, pdf);
 }
 

@@ -421,6 +421,12 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     bool rotated = false;
     const bool toBackground = options.GetRotatedCharsToBkgrnd();
     const int angle = TextAngle(m, state.FontSize, toBackground, rotated);
+    // Vertical writing (a -V CMap) stands its glyphs a quarter turn from
+    // the text direction: they are turned unless that sets them upright,
+    // as on a page the automatic rotation has turned.
+    const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
+    if (vertical)
+        rotated = (angle + 270) % 360 != 0;
     const bool backgroundText = toBackground && rotated;
     if (background && !backgroundText)
         return false;
@@ -462,9 +468,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         m.tx = x;
         m.ty = y;
     };
-    // Vertical writing (a -V CMap) advances down the text space's y axis:
+    // Vertical writing advances down the text space's y axis:
     // mtxText = trans_affine_translation(0, ty) * mtxText.
-    const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
     auto moveDown = [this](double ty) {
         mtxText.tx += ty * mtxText.shx;
         mtxText.ty += ty * mtxText.sy;
