@@ -12,6 +12,9 @@
 #include "ImageReaders.h"
 #include "PDFSourceTestSupport.h"
 
+#include "DOD/ADP/Dictionary_Appearance.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/WordSimilarity.h"
@@ -248,6 +251,48 @@ TEST(FormFieldValuesPeers, WidgetPicturesShowTheValues)
             EXPECT_GT(dark, 20u);
         }
         EXPECT_EQ(pictures, std::size(kFields));
+    }
+}
+
+class FormFieldValuesSource : public PDFSourceTest::PDFSource {};
+
+TEST_F(FormFieldValuesSource, TheConversionLeavesTheDocumentAsItIs)
+{
+    // The appearances drawn are the conversion's own: the document keeps
+    // its empty streams and is not marked changed, so that an open document
+    // converted in the application has nothing new to save; in text and
+    // where the widgets are pictured.
+    if (IsSkipped())
+        return;
+    for (const Look look : {Look::None, Look::EmptyAsked}) {
+        SCOPED_TRACE(look == Look::None ? "no appearance" : "empty appearance, NeedAppearances");
+        std::unique_ptr<Corvanta::VUD::PDF::Document> doc = OpenBytes(FormPdf(look));
+        ASSERT_TRUE(doc);
+        doc->SelectPage(1);
+        std::wstring text;
+        doc->ConvertToText(text, nullptr, nullptr);
+        EXPECT_NE(text.find(L"Jane Example"), std::wstring::npos);
+        EXPECT_NE(text.find(L"banana"), std::wstring::npos);
+        // And where the widgets are pictured.
+        const std::string odt = scratch / (std::to_string(static_cast<int>(look)) + ".odt");
+        doc->ConvertToOOoWriter(::VUDTest::StartedEngine::Wide(odt), nullptr);
+        EXPECT_TRUE(Corvanta::TestSupport::Exists(odt));
+        const Corvanta::DOD::DAL::Core::Ptr core = doc->GetCore();
+        EXPECT_FALSE(core->IsModified());
+        // Every widget keeps the appearance it had (none, or the empty
+        // stream).
+        std::vector<Corvanta::DOD::ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
+        doc->GetPDFPage(1)->EnumWidgets(widgets);
+        ASSERT_EQ(widgets.size(), std::size(kFields));
+        for (const auto& widget : widgets) {
+            const Corvanta::DOD::ADP::Dictionary_AppearancePtr ap = widget->m_AP;
+            ASSERT_EQ(ap.IsEmpty(), look == Look::None);
+            if (!ap.IsEmpty()) {
+                const Corvanta::DOD::ADP::Stream_XObject_FormPtr normal = ap->m_N;
+                ASSERT_FALSE(normal.IsEmpty());
+                EXPECT_EQ(normal->Data, "/Tx BMC EMC");
+            }
+        }
     }
 }
 
