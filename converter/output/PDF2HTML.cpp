@@ -10,6 +10,7 @@
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -605,6 +606,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             if (tokenizer) {
                 tokenizer->CalculateConversion(false, false);
                 chain = tokenizer->CalculateTokenPositions(nullptr, false);
+                ArrangeRightToLeftTextOfChain(chain);
             }
             run.pages[n].chain = chain;
             m_pageWidth = static_cast<int>(page->GetPageWidth(true));

@@ -11,6 +11,7 @@
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -344,7 +345,9 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progres
     if (!tokenizer)
         return nullptr;
     tokenizer->CalculateConversion(false, false);
-    return tokenizer->CalculateTokenPositions(nullptr, false);
+    Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+    ArrangeRightToLeftTextOfChain(chain);
+    return chain;
 }
 
 void PDF2OOoImpress::AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size)

@@ -12,6 +12,7 @@
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -165,6 +166,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         if (tokenizer) {
             tokenizer->CalculateConversion(false, false);
             chain = tokenizer->CalculateTokenPositions(nullptr, false);
+            ArrangeRightToLeftTextOfChain(chain);
         }
         m_parSection = -1;
         m_tableSection = -1;

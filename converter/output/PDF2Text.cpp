@@ -4,6 +4,7 @@
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/PageParallel.h"
@@ -191,7 +192,8 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         progress->SetMessage(ProgressMonitor::MSG_OCR);
     if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
         tokenizer->CalculateConversion(false, false);
-        const Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        ArrangeRightToLeftTextOfChain(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
     }
 }

@@ -8,7 +8,7 @@
 // converts as that appearance shows, once, whatever its value says (an
 // empty one shows nothing, as in every reader).
 
-#include "FormatTextReader.h"
+#include "FormatTextReaders.h"
 #include "ImageReaders.h"
 #include "PDFSourceTestSupport.h"
 
@@ -104,43 +104,20 @@ std::string FormPdf(Look look)
     return w.Finish();
 }
 
-std::string Missing()
-{
-    for (const char* tool : {"pdftotext", "soffice", "timeout"})
-        if (!TestTools::HaveProgram(tool))
-            return tool;
-    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx, openpyxl, odf"}).status != 0)
-        return "python3-docx, python3-openpyxl or python3-odf";
-    return "";
-}
-
 std::vector<std::string> Sorted(std::vector<std::string> words)
 {
     std::sort(words.begin(), words.end());
     return words;
 }
 
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 TEST(FormFieldValuesPeers, EveryValueReadersShowReachesEveryFormatOnce)
 {
-    const std::string missing = Missing();
+    const std::string missing = FormatTextReaders::Missing();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
-    WriteFile(dir / "read.py", FormatTextReader::kScript);
-    struct Format {
-        const char* name;
-        const char* extension;
-        const char* reader; // "soffice": read in LibreOffice's DOCX of the file
-    };
+    WriteFile(dir / "read.py", FormatTextReaders::kReader);
+    using Format = FormatTextReaders::Format;
     const Format formats[] = {
         {"txt", "txt", "txt"},     {"csv", "csv", "csv"},
         {"docx", "docx", "docx"},  {"docx-frames", "docx", "docx"},
@@ -167,7 +144,7 @@ TEST(FormFieldValuesPeers, EveryValueReadersShowReachesEveryFormatOnce)
         const TestTools::Result peer = TestTools::Run({"pdftotext", "-q", pdf, "-"});
         ASSERT_EQ(peer.status, 0);
         // The oracle reads each value as its field shows it.
-        const std::vector<std::string> expected = Split(peer.output);
+        const std::vector<std::string> expected = FormatTextReaders::Words(peer.output);
         const std::vector<const char*> values = {"Jane", "Springfield", "second", "green", "cherry"};
         for (const char* word : look.look == Look::RealOther ? std::vector<const char*>{"printed", "fruit"} : values)
             if (look.look != Look::Empty)
