@@ -598,6 +598,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             progress.SetProgress(4 * static_cast<int>(n - 1));
             if (!doc.IsAnythingSelectedOnPage(n)) {
                 page->Flush(true, true);
+                page->Release();
                 continue;
             }
             doc.ImagesToBackground = options.GetImagesToBkgrnd();
@@ -647,6 +648,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             body.Keep();
             run.pages[n].chain = nullptr;
             page->Flush(true, true);
+            page->Release();
         }
 
         out << "-->\n</style>\n"

@@ -287,6 +287,7 @@ void PDF2OOoImpress::SettleMeasures(PageNumber n, ProgressMonitor* monitor)
         return;
     DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
     page->Flush(true, true);
+    page->Release();
 }
 
 void PDF2OOoImpress::CreateStyles(ProgressMonitor* monitor)
@@ -461,6 +462,7 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
 
         ++m_pageIndex;
         m_doc->GetPage(n)->Flush(true, true);
+        m_doc->GetPage(n)->Release();
     }
     Write("</office:automatic-styles>\n");
     Write("<office:body><office:presentation>\n");

@@ -157,6 +157,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
             progress.SetMessage(ProgressMonitor::MSG_OCR);
         if (!doc.IsAnythingSelectedOnPage(m_page->GetPageNo())) {
             m_page->Flush(true, true);
+            m_page->Release();
             continue;
         }
         m_curFont = 0;
@@ -180,6 +181,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         body.Keep();
         progress.SetProgress(8 * (n - 1) + 7);
         m_page->Flush(true, true);
+        m_page->Release();
     }
 
     WriteHeader();

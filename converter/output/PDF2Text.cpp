@@ -156,6 +156,7 @@ void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor, unsig
         return [&doc, newLine](PageNumber number, ProgressMonitor*, void* out) {
             ConvertPage(doc, number, nullptr, nullptr, newLine, *static_cast<PageText*>(out));
             doc.GetPage(number)->Flush(true, true);
+            doc.GetPage(number)->Release();
         };
     };
     hooks.emit = [&](std::size_t, PageNumber, void* out) {
@@ -173,6 +174,7 @@ void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor, unsig
             throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO, ToU8(path));
         progress.SetProgress(static_cast<int>(k));
         m_doc->GetPage(number)->Flush(true, true);
+        m_doc->GetPage(number)->Release();
     };
     PageParallel::Run(*m_doc, pages, maxWorkers, monitor, progress, hooks);
     WriteNewLines(1);
