@@ -406,6 +406,8 @@ private:
             // The second unit of a character beyond U+FFFF (unicode holds
             // the first), else 0.
             UCS2Char low = 0;
+            // The combining marks the map gives after the character.
+            std::u16string marks;
             double width = 0;
         };
         std::shared_ptr<Font> font;

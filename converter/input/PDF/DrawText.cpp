@@ -500,6 +500,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             double w0 = 0;
             UCS2Char fontValue = 0;
             UCS2Char fontLow = 0;
+            const std::u16string* fontMarks = nullptr;
             std::string code;
             if (simple) {
                 // One byte a code: the font's answers are kept per byte.
@@ -515,6 +516,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                         if (pair.size() == 2)
                             entry.low = pair[1];
                     }
+                    entry.marks = font.GetCombiningMarks(code);
                     entry.known = true;
                 }
                 size = entry.size;
@@ -525,6 +527,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 w0 = entry.width;
                 fontValue = entry.unicode;
                 fontLow = entry.low;
+                fontMarks = &entry.marks;
                 code.assign(1, static_cast<char>(byte));
             } else {
                 const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
@@ -540,6 +543,9 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             // The second unit of a character beyond U+FFFF: the glyph
             // stands for the pair.
             UCS2Char low = 0;
+            // Combining marks the font's map gives after the character: they
+            // are drawn on it, without an advance of their own.
+            std::u16string marks;
             if (bActualTextActive && uActualTextUsed < sActualText.size()) {
                 u = sActualText[uActualTextUsed++];
                 if (u >= 0xD800 && u <= 0xDBFF && uActualTextUsed < sActualText.size() &&
@@ -552,6 +558,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             } else if (simple) {
                 u = fontValue;
                 low = fontLow;
+                if (fontMarks)
+                    marks = *fontMarks;
             } else {
                 u = font.GetUnicodeValue(code);
                 if (u >= 0xD800 && u <= 0xDBFF) {
@@ -559,6 +567,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     if (pair.size() == 2)
                         low = pair[1];
                 }
+                marks = font.GetCombiningMarks(code);
             }
             // A surrogate without its other half is no character: it is
             // written as the replacement character.
@@ -591,13 +600,26 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     const agg::trans_affine at = mtxText;
                     move(-0.5 * tfs);
                     EmitGlyph(units, units.size(), -w0, (angle + 270) % 360, scale, type3);
+                    if (!marks.empty())
+                        EmitGlyph(marks, marks.size(), 0.0, (angle + 270) % 360, scale, type3);
                     mtxText = at;
                 } else {
                     EmitGlyph(units, units.size(), w0, angle, scale, type3);
+                    if (!marks.empty()) {
+                        // Over the middle of the character they belong to.
+                        const agg::trans_affine at = mtxText;
+                        move(0.5 * w0 * tfs * th);
+                        EmitGlyph(marks, marks.size(), 0.0, angle, scale, type3);
+                        mtxText = at;
+                    }
                 }
             } else if (countOnly) {
                 for (const char16_t unit : units)
                     CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
+                if (!units.empty()) {
+                    for (const char16_t unit : marks)
+                        CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
+                }
             }
             step((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws);
             pos += std::min(size, remaining);

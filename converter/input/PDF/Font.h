@@ -41,6 +41,10 @@ public:
     // beyond U+FFFF that the font maps the code to, else empty (the value
     // above serves).
     std::u16string GetSupplementaryChar(const DOD::Std::String& code) const;
+    // The combining marks the font maps the code to after its character
+    // (a map entry of "n" with U+0303 gives U+0303), else empty: they are
+    // shown on the character. Other multi-character entries give nothing.
+    std::u16string GetCombiningMarks(const DOD::Std::String& code) const;
 
     const DOD::ADP::Dictionary_FontPtr& GetFontDictionary() const { return m_Font; }
     // The document's caches find the font by this.

@@ -1,0 +1,158 @@
+// A ToUnicode entry that maps one code to a base letter followed by
+// combining marks (as LibreOffice writes "<46> <006E0303>") stands for the
+// whole sequence: every output format writes the accented letter, as
+// pdftotext reads it, through a simple font and a composite one alike.
+
+#include "PDFSourceTestSupport.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::PdfWriter;
+
+// Codes 1 to 4: "e" with an acute accent, "n" with a tilde, "a" with a
+// diaeresis, "o" with a circumflex and a dot below (two marks); printable
+// ASCII codes map to themselves.
+std::string ToUnicode(bool twoBytes)
+{
+    const auto code = [twoBytes](int n) {
+        char out[8];
+        std::snprintf(out, sizeof out, twoBytes ? "<%04X>" : "<%02X>", n);
+        return std::string(out);
+    };
+    std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
+                       "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /U def 1 begincodespacerange " +
+                       code(0) + " " + (twoBytes ? "<FFFF>" : "<FF>") + " endcodespacerange\n";
+    cmap += "4 beginbfchar\n" + code(1) + " <00650301>\n" + code(2) + " <006E0303>\n" + code(3) + " <00610308>\n" +
+            code(4) + " <006F03020323>\nendbfchar\n";
+    cmap += "1 beginbfrange\n" + code(0x20) + " " + code(0x7E) + " <0020>\nendbfrange\n";
+    cmap += "endcmap CMapName currentdict /CMap defineresource pop end end";
+    return "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream";
+}
+
+// "été ñandu ärger p" + o with two marks + "t", in the codes above.
+const char kCodes[] = "0174012002616E647520037267657220700474";
+
+std::string TwoByteCodes()
+{
+    std::string out;
+    for (std::size_t k = 0; kCodes[k]; k += 2)
+        out += std::string("00") + kCodes[k] + kCodes[k + 1];
+    return out;
+}
+
+// Line 1 through a simple font, line 2 through a composite one.
+std::string Fixture()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
+                "10 0 R /F2 12 0 R >> >> >>");
+    w.Stream(4, "", std::string("BT /F1 14 Tf 72 700 Td <") + kCodes + "> Tj ET\nBT /F2 14 Tf 72 650 Td <" +
+                        TwoByteCodes() + "> Tj ET");
+    w.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 126 /MissingWidth 600 "
+                 "/ToUnicode 11 0 R >>");
+    w.Object(11, ToUnicode(false));
+    w.Object(12, "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [13 0 R] "
+                 "/ToUnicode 14 0 R >>");
+    w.Object(13, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+                 "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 15 0 R /DW 600 /CIDToGIDMap /Identity >>");
+    w.Object(14, ToUnicode(true));
+    w.Object(15, "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+                 "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /MissingWidth 600 >>");
+    return w.Finish();
+}
+
+// The text of an output file or of pdftotext's reading of a PDF, with
+// markup removed, the escapes of RTF and DXF decoded, composed (NFC) as
+// one line of words.
+const char kExtract[] = R"(
+import sys, zipfile, subprocess, re, unicodedata
+path = sys.argv[1]
+if path.endswith('.pdf'):
+    text = subprocess.run(['pdftotext', '-q', path, '-'], capture_output=True).stdout.decode('utf-8', 'replace')
+elif zipfile.is_zipfile(path):
+    with zipfile.ZipFile(path) as z:
+        text = ' '.join(z.read(n).decode('utf-8', 'replace') for n in z.namelist() if n.endswith('.xml'))
+else:
+    text = open(path, 'rb').read().decode('utf-8', 'replace')
+if path.endswith('.rtf'):
+    text = re.sub(r'\\u(-?\d+)\??', lambda m: chr(int(m.group(1)) % 65536), text)
+if path.endswith('.dxf'):
+    text = re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), text)
+if path.endswith(('.xml', '.html', '.docx', '.odt', '.pptx', '.odp', '.xlsx', '.ods')):
+    text = re.sub(r'<[^>]*>', ' ', text)
+sys.stdout.write(unicodedata.normalize('NFC', text))
+)";
+
+TEST(MappedCombiningMarks, EveryFormatWritesTheAccentedLetters)
+{
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status != 0)
+        GTEST_SKIP() << "python3 missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "marks.pdf";
+    WriteFile(pdf, Fixture());
+    // Composed: U+00E9, U+00F1, U+00E4, and o with circumflex and dot
+    // below (U+1ED9).
+    const std::string words[] = {"\xC3\xA9t\xC3\xA9", "\xC3\xB1""andu", "\xC3\xA4rger", "p\xE1\xBB\x99t"};
+    const std::string read =
+        TestTools::Run({"/usr/bin/python3", "-c", kExtract, pdf}, TestTools::ErrorOutput::Passed).output;
+    for (const std::string& word : words)
+        ASSERT_NE(read.find(word), std::string::npos) << "pdftotext: " << read;
+    // Excel 2.1 has no Unicode and is left out.
+    const char* const formats[][2] = {
+        {"txt", "txt"},        {"html", "html"},       {"xml", "xml"},         {"docx", "docx"},
+        {"docx-frames", "docx"}, {"odt", "odt"},       {"pptx", "pptx"},       {"odp", "odp"},
+        {"xlsx", "xlsx"},      {"ods", "ods"},         {"xml2003", "xml"},     {"csv", "csv"},
+        {"rtf", "rtf"},        {"rtf-frames", "rtf"},  {"rtf-simple", "rtf"},  {"dxf", "dxf"},
+        {"searchable-pdf", "pdf"},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format[0]);
+        const std::string out = dir / (std::string("out-") + format[0] + "." + format[1]);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format[0], pdf, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string text =
+            TestTools::Run({"/usr/bin/python3", "-c", kExtract, out}, TestTools::ErrorOutput::Passed).output;
+        // Each word on both lines.
+        for (const std::string& word : words) {
+            const std::size_t first = text.find(word);
+            EXPECT_NE(first, std::string::npos) << word << "\n" << text;
+            if (first != std::string::npos) {
+                EXPECT_NE(text.find(word, first + word.size()), std::string::npos) << word << "\n" << text;
+            }
+        }
+    }
+}
+
+TEST(MappedCombiningMarks, TheTextFormatsKeepTheLinesAsPdftotextReadsThem)
+{
+    // Decomposed as the map gives them, in order, each line whole: the
+    // plain text in memory, the spreadsheet text and the table preview.
+    ScratchDir dir;
+    const std::string pdf = dir / "marks.pdf";
+    WriteFile(pdf, Fixture());
+    const std::string line = "e\xCC\x81te\xCC\x81 n\xCC\x83""andu a\xCC\x88rger po\xCC\x82\xCC\xA3t";
+    for (const char* format : {"txt-memory", "csv-text", "preview"}) {
+        SCOPED_TRACE(format);
+        const std::string out = dir / (std::string(format) + ".txt");
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string text = std::string(format) == "txt-memory" ? Corvanta::TestSupport::ReadFile(out) : r.output;
+        const std::size_t first = text.find(line);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_NE(text.find(line, first + line.size()), std::string::npos) << text;
+    }
+}
+
+} // namespace
