@@ -48,7 +48,10 @@ inline long long clipper_round(double v)
 }
 
 // The factor that keeps `digits` decimal digits of a coordinate.
-inline double clipper_scale(int digits) { return std::pow(10.0, digits); }
+inline double clipper_scale(int digits)
+{
+    return std::pow(10.0, digits);
+}
 
 // A coordinate multiplied by `scaling`, clamped to a range Clipper computes
 // exactly in (far outside any device) and rounded.
@@ -121,6 +124,8 @@ namespace detail {
 // (see thread_scratch).
 struct clipper_scratch {
     ClipperLib::Paths a, b;
+    // The frame that stands for an operand (see box_relation).
+    ClipperLib::Paths frame = ClipperLib::Paths(1);
 
     ClipperLib::Clipper& clipper()
     {
@@ -489,6 +494,261 @@ private:
     std::size_t m_count = 0;
 };
 
+// The intersection of two operands where one lies wholly outside the
+// other's box, or wholly inside the other's region clear of its edges,
+// needs no sweep over the other's edges:
+// - boxes that meet in no area: the intersection is empty;
+// - `inner` inside `outer` (no edge of `outer` within kMargin of inner's
+//   box, and that box's centre inside `outer` under its rule): the
+//   intersection is inner's own region, which the clipper gives for inner
+//   and that box as it gives it for inner and `outer`. Only inner's edges
+//   reach the result, and the sweep meets outer's edges nowhere near them.
+//   Rings whose lowest points share a height, and rings crossing
+//   themselves or one another (whose crossings the clipper rounds into the
+//   heights it sweeps, of which outer has its own), are left to the full
+//   sweep: what the clipper gives for them could depend on outer's edges.
+// So a fill inside a clip of thousands of points (a form's clip of curves,
+// a lettering) costs the points of the fill and one reading of the clip's.
+class box_relation {
+public:
+    typedef ClipperLib::cInt cInt;
+    typedef ClipperLib::IntPoint IntPoint;
+
+    struct box {
+        cInt x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool empty() const { return !(x0 <= x1 && y0 <= y1); }
+    };
+
+    // Units kept clear between inner's box and outer's edges.
+    static constexpr cInt kMargin = 4;
+    // Rings of more points are left to the clipper (the checks are
+    // quadratic in them).
+    static constexpr std::size_t kMaxInnerPoints = 256;
+
+    static box bounds(const ClipperLib::Paths& paths, std::size_t used)
+    {
+        box b;
+        bool first = true;
+        for (std::size_t i = 0; i < used; ++i)
+            for (const IntPoint& p : paths[i]) {
+                if (first) {
+                    b.x0 = b.x1 = p.X;
+                    b.y0 = b.y1 = p.Y;
+                    first = false;
+                    continue;
+                }
+                b.x0 = std::min(b.x0, p.X);
+                b.x1 = std::max(b.x1, p.X);
+                b.y0 = std::min(b.y0, p.Y);
+                b.y1 = std::max(b.y1, p.Y);
+            }
+        return b;
+    }
+
+    // Whether two boxes share no area (an empty box shares none).
+    static bool apart(const box& a, const box& b)
+    {
+        return a.empty() || b.empty() || a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+    }
+
+    // Whether inner's region lies inside outer's, clear of outer's edges
+    // and safe to intersect with `frame` (inner's box grown by kMargin) in
+    // place of outer; frame is set when so.
+    static bool inside(const ClipperLib::Paths& inner, std::size_t innerUsed, const box& innerBox,
+                       const ClipperLib::Paths& outer, std::size_t outerUsed, bool outerEvenOdd, box& frame)
+    {
+        if (innerUsed == 0 || innerBox.empty() || outerUsed == 0)
+            return false;
+        box f;
+        f.x0 = innerBox.x0 - kMargin;
+        f.y0 = innerBox.y0 - kMargin;
+        f.x1 = innerBox.x1 + kMargin;
+        f.y1 = innerBox.y1 + kMargin;
+        // The centre, doubled (integer), for the winding count.
+        const cInt cx2 = f.x0 + f.x1, cy2 = f.y0 + f.y1;
+        int winding = 0;
+        for (std::size_t i = 0; i < outerUsed; ++i) {
+            const ClipperLib::Path& ring = outer[i];
+            const std::size_t n = ring.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                const IntPoint& a = ring[k];
+                const IntPoint& b = ring[k + 1 == n ? 0 : k + 1];
+                if (meets(a, b, f))
+                    return false;
+                winding += crossing(a, b, cx2, cy2);
+            }
+        }
+        if (outerEvenOdd ? (winding % 2) == 0 : winding == 0)
+            return false;
+        if (!plain(inner, innerUsed))
+            return false;
+        frame = f;
+        return true;
+    }
+
+    // The frame as a ring.
+    static void frame_ring(const box& f, ClipperLib::Path& out)
+    {
+        out.clear();
+        out.push_back(IntPoint(f.x0, f.y0));
+        out.push_back(IntPoint(f.x1, f.y0));
+        out.push_back(IntPoint(f.x1, f.y1));
+        out.push_back(IntPoint(f.x0, f.y1));
+    }
+
+private:
+    // Products of two coordinate differences (up to 2^52 each), exact.
+    __extension__ typedef __int128 wide;
+
+    // Whether the segment a-b meets the box (closed).
+    static bool meets(const IntPoint& a, const IntPoint& b, const box& f)
+    {
+        if (std::max(a.X, b.X) < f.x0 || std::min(a.X, b.X) > f.x1 || std::max(a.Y, b.Y) < f.y0 ||
+            std::min(a.Y, b.Y) > f.y1)
+            return false;
+        if (a.X >= f.x0 && a.X <= f.x1 && a.Y >= f.y0 && a.Y <= f.y1)
+            return true;
+        // The box's corners on one side of the segment's line: no meeting.
+        const cInt xs[4] = {f.x0, f.x1, f.x1, f.x0}, ys[4] = {f.y0, f.y0, f.y1, f.y1};
+        int positive = 0, negative = 0;
+        for (int c = 0; c < 4; ++c) {
+            const wide s = wide(b.X - a.X) * wide(ys[c] - a.Y) - wide(b.Y - a.Y) * wide(xs[c] - a.X);
+            positive += s > 0;
+            negative += s < 0;
+        }
+        return !(positive == 4 || negative == 4);
+    }
+
+    // The winding step of edge a-b about the point (cx2 / 2, cy2 / 2): a
+    // ray towards +x; the point lies on no edge (it is kMargin clear).
+    static int crossing(const IntPoint& a, const IntPoint& b, cInt cx2, cInt cy2)
+    {
+        const cInt ay = 2 * a.Y, by = 2 * b.Y;
+        if ((ay <= cy2) == (by <= cy2))
+            return 0;
+        const wide side = wide(2 * b.X - 2 * a.X) * wide(cy2 - ay) - wide(by - ay) * wide(cx2 - 2 * a.X);
+        if (by > ay)
+            return side > 0 ? 1 : 0;
+        return side < 0 ? -1 : 0;
+    }
+
+    // Rings of few points that neither cross themselves nor one another and
+    // whose lowest points (largest y, where the sweep starts a ring) lie at
+    // heights of their own.
+    static bool plain(const ClipperLib::Paths& source, std::size_t used)
+    {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < used; ++i)
+            total += source[i].size();
+        if (total > kMaxInnerPoints)
+            return false;
+        // The rings without repeated points, as the clipper reads them.
+        ClipperLib::Paths paths(used);
+        for (std::size_t i = 0; i < used; ++i) {
+            for (const IntPoint& p : source[i])
+                if (paths[i].empty() || !(paths[i].back() == p))
+                    paths[i].push_back(p);
+            while (paths[i].size() > 1 && paths[i].back() == paths[i].front())
+                paths[i].pop_back();
+        }
+        // Local bottoms: runs of equal y whose neighbours both lie above.
+        std::vector<cInt> bottoms;
+        for (std::size_t i = 0; i < used; ++i) {
+            const ClipperLib::Path& ring = paths[i];
+            const std::size_t n = ring.size();
+            if (n < 3)
+                return false;
+            // Start after a change of height, so that no run wraps round.
+            std::size_t start = n;
+            for (std::size_t k = 0; k < n; ++k)
+                if (ring[k].Y != ring[(k + n - 1) % n].Y) {
+                    start = k;
+                    break;
+                }
+            if (start == n)
+                return false;
+            for (std::size_t step = 0; step < n;) {
+                const std::size_t k = (start + step) % n;
+                std::size_t run = 1;
+                while (run < n && ring[(k + run) % n].Y == ring[k].Y)
+                    ++run;
+                const cInt before = ring[(k + n - 1) % n].Y, after = ring[(k + run) % n].Y;
+                if (before < ring[k].Y && after < ring[k].Y)
+                    bottoms.push_back(ring[k].Y);
+                step += run;
+            }
+        }
+        std::sort(bottoms.begin(), bottoms.end());
+        if (std::adjacent_find(bottoms.begin(), bottoms.end()) != bottoms.end())
+            return false;
+        // No two edges meet but neighbours at their shared point.
+        struct edge {
+            IntPoint a, b;
+            std::size_t ring, index, size;
+        };
+        std::vector<edge> edges;
+        edges.reserve(total);
+        for (std::size_t i = 0; i < used; ++i) {
+            const ClipperLib::Path& ring = paths[i];
+            for (std::size_t k = 0; k < ring.size(); ++k)
+                edges.push_back(edge{ring[k], ring[k + 1 == ring.size() ? 0 : k + 1], i, k, ring.size()});
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            for (std::size_t j = i + 1; j < edges.size(); ++j) {
+                const edge &e = edges[i], &g = edges[j];
+                if (std::max(e.a.X, e.b.X) < std::min(g.a.X, g.b.X) ||
+                    std::max(g.a.X, g.b.X) < std::min(e.a.X, e.b.X) ||
+                    std::max(e.a.Y, e.b.Y) < std::min(g.a.Y, g.b.Y) || std::max(g.a.Y, g.b.Y) < std::min(e.a.Y, e.b.Y))
+                    continue;
+                const bool neighbours =
+                    e.ring == g.ring && (g.index == e.index + 1 || (e.index == 0 && g.index + 1 == g.size));
+                if (neighbours) {
+                    // Neighbours share one point; folding back onto each
+                    // other (a spike) is left to the clipper.
+                    if (folds(e, g))
+                        return false;
+                    continue;
+                }
+                if (segments_meet(e.a, e.b, g.a, g.b))
+                    return false;
+            }
+        return true;
+    }
+
+    template <class E> static bool folds(const E& e, const E& g)
+    {
+        // The shared point and the two others.
+        const IntPoint& o = e.b == g.a ? e.b : e.a;
+        const IntPoint& p = e.b == g.a ? e.a : e.b;
+        const IntPoint& q = e.b == g.a ? g.b : g.a;
+        const wide c = wide(p.X - o.X) * wide(q.Y - o.Y) - wide(p.Y - o.Y) * wide(q.X - o.X);
+        const wide d = wide(p.X - o.X) * wide(q.X - o.X) + wide(p.Y - o.Y) * wide(q.Y - o.Y);
+        return c == 0 && d > 0;
+    }
+
+    static int orient(const IntPoint& a, const IntPoint& b, const IntPoint& c)
+    {
+        const wide s = wide(b.X - a.X) * wide(c.Y - a.Y) - wide(b.Y - a.Y) * wide(c.X - a.X);
+        return s > 0 ? 1 : s < 0 ? -1 : 0;
+    }
+
+    static bool on_segment(const IntPoint& a, const IntPoint& b, const IntPoint& p)
+    {
+        return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+               p.Y <= std::max(a.Y, b.Y);
+    }
+
+    // Whether two closed segments share any point.
+    static bool segments_meet(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
+    {
+        const int o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+        if (o1 != o2 && o3 != o4)
+            return true;
+        return (o1 == 0 && on_segment(a, b, c)) || (o2 == 0 && on_segment(a, b, d)) ||
+               (o3 == 0 && on_segment(c, d, a)) || (o4 == 0 && on_segment(c, d, b));
+    }
+};
+
 } // namespace detail
 
 template <class VSA, class VSB> class conv_clipper {
@@ -541,8 +801,28 @@ public:
             std::swap(used_a, used_b);
             std::swap(subjFill, clipFill);
         }
-        if (m_operation == clipper_and && known_intersection(*a, used_a, subjFill, *b, used_b, clipFill))
-            return;
+        if (m_operation == clipper_and) {
+            // One operand outside the other's box, or inside the other's
+            // region: the other's edges need no sweep (see box_relation).
+            typedef detail::box_relation rel;
+            const rel::box box_a = rel::bounds(*a, used_a), box_b = rel::bounds(*b, used_b);
+            if (rel::apart(box_a, box_b))
+                return;
+            auto plain = [](clipper_PolyFillType t) { return t == clipper_even_odd || t == clipper_non_zero; };
+            rel::box frame;
+            if (!plain(subjFill) || !plain(clipFill)) {
+            } else if (rel::inside(*a, used_a, box_a, *b, used_b, clipFill == clipper_even_odd, frame)) {
+                rel::frame_ring(frame, scratch.frame[0]);
+                b = &scratch.frame;
+                used_b = 1;
+            } else if (rel::inside(*b, used_b, box_b, *a, used_a, subjFill == clipper_even_odd, frame)) {
+                rel::frame_ring(frame, scratch.frame[0]);
+                a = &scratch.frame;
+                used_a = 1;
+            }
+            if (known_intersection(*a, used_a, subjFill, *b, used_b, clipFill))
+                return;
+        }
         try {
             ClipperLib::Clipper& clipper = scratch.clipper();
             for (std::size_t i = 0; i < used_a; ++i)

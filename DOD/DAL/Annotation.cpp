@@ -117,6 +117,26 @@ void Annotation::MarkModified()
     m_Annotation.MarkModified();
 }
 
+int Annotation::IntentIndex(const ADP::NamePtr& it, const char* first, const char* second, const char* function,
+                            unsigned line)
+{
+    if (it.IsEmpty())
+        return 0;
+    const std::string name = it->Value;
+    if (name == first)
+        return 1;
+    if (name == second)
+        return 2;
+    throw Error(ERR_PDF_SYNTAX, function, line);
+}
+
+void Annotation::WriteIntent(ADP::NamePtr& it, const char* name)
+{
+    MarkModified();
+    SetModificationDate();
+    it.Reset(new ADP::Name(name));
+}
+
 void Annotation::DropAppearance()
 {
     if (m_Annotation->m_AP.IsEmpty())

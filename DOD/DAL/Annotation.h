@@ -225,6 +225,15 @@ protected:
     }
     // The write step for the annotation dictionary.
     void MarkModified();
+    // /IT of the kind's own part: 1 or 2 for the first or second of the
+    // kind's two intent names, 0 when absent; ERR_PDF_SYNTAX, thrown as
+    // `function`, for another name.
+    static int IntentIndex(const ADP::NamePtr& it, const char* first, const char* second, const char* function,
+                           unsigned line);
+    // /IT of the kind's own part, `it`, becomes a direct name of its own
+    // (one held by reference may be another's too), with the write step
+    // and /M.
+    void WriteIntent(ADP::NamePtr& it, const char* name);
     // Removes /AP when present.
     void DropAppearance();
     // Runs `write`, a setter's edit of an entry the annotation's look shows

@@ -110,6 +110,41 @@ void ButtonField<Kind>::ShowValue(const std::vector<FieldPtr>& widgets, const St
     WriteValueForms(false, ADP::NamePtr(new ADP::Name(value)), ADP::TextStringPtr(), Field::A_V::Ptr());
 }
 
+template <typename Kind> void ButtonField<Kind>::SetExportedValue(const Util::U16String& value)
+{
+    Validate();
+    if (value.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (value == GetExportedValue())
+        return;
+    static_cast<Kind&>(*this).ExportValue(value);
+}
+
+template <typename Kind> bool ButtonField<Kind>::GetFlag(Flag flag) const
+{
+    Validate();
+    return GetFlagBit(Kind::FlagBitOf(flag));
+}
+
+template <typename Kind> void ButtonField<Kind>::SetFlag(Flag flag, bool on)
+{
+    if (GetFlag(flag) == on)
+        return;
+    SetFlagBit(Kind::FlagBitOf(flag), on);
+    static_cast<Kind&>(*this).FlagSet(flag, on);
+}
+
+template <typename Kind> void ButtonField<Kind>::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
+    static_cast<Kind&>(*this).RegenerateStates();
+}
+
 template class ButtonField<CheckBox>;
 template class ButtonField<RadioButton>;
 

@@ -6,8 +6,11 @@
 // field's widgets, and the /N streams of the on state and "Off"), and the
 // making of a new field of one kid widget or of one more widget of a field.
 // `Kind` (CheckBox, RadioButton) derives from this, which derives from
-// FormField, befriends it, and gives its on-state name (GetOnStateName),
-// its own SetState and its on and off looks (BuildLooks).
+// FormField, befriends it, and gives what it does its own way: its on-state
+// name (GetOnStateName), SetState and Render, its flags (FlagBitOf, and
+// FlagSet after a change), the new export value (ExportValue), the drawing
+// of its on and off streams (RegenerateStates) and their looks
+// (BuildLooks).
 //
 // Callers hold the document lock around every call.
 
@@ -96,6 +99,21 @@ public:
     // ERR_INCONSISTENCY when there is none.
     static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out) { ButtonStates::Widgets(field, out); }
 
+    // A new export value: ERR_WRONG_PARAM for an empty one; nothing for the
+    // current one. A check box's widgets all export it, their on states
+    // become "0"; a radio button exports it, every button's on state
+    // becomes its place in the group (ERR_PDF_STRUCTURE when /Opt does not
+    // have one entry per button). What named the old states (/AS, /V, /DV,
+    // a pending state) follows.
+    void SetExportedValue(const Util::U16String& value);
+
+    // ReadOnly, Required, Invisible, Locked, and a radio button's
+    // NoToggleToOff and RadiosInUnison; ERR_WRONG_PARAM (extra: the flag)
+    // for another. A radio button's RadiosInUnison also brings the /AS of
+    // the buttons sharing this one's on state in line.
+    bool GetFlag(Flag flag) const;
+    void SetFlag(Flag flag, bool on);
+
     // Another producer's widget without appearance states gets the looks
     // of its on state and "Off" that Render draws for it, as streams of its
     // own, so that other readers show it in its state; a widget with
@@ -121,6 +139,15 @@ public:
             return;
         ButtonStates::AllocateStates(*m_Core, m_Widget, {Kind::GetOnStateName(m_Widget), "Off"});
     }
+    // Draws the on and off streams (a widget of another producer gets
+    // streams of its own): a check box made here as a box of the template's
+    // gray with a black frame, another producer's in its /MK colours, with a
+    // ZapfDingbats check mark in the text colour when on; a radio button as
+    // a circle, with a dot of the text colour when on. ERR_OBJECT_NOT_FOUND
+    // without field, widget, /AP or /Rect, for a check box without
+    // appearance states, and for a widget made here without one of the two
+    // streams.
+    void RegenerateAP() override;
 
 protected:
     ButtonField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page)

@@ -95,13 +95,8 @@ void CheckBox::SetState(State state)
     ShowValue(widgets, value, [&](const FieldPtr& widget) { return checked && GetOnStateName(widget) == value; });
 }
 
-void CheckBox::SetExportedValue(const Util::U16String& value)
+void CheckBox::ExportValue(const Util::U16String& value)
 {
-    Validate();
-    if (value.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (value == GetExportedValue())
-        return;
     WriteOpt(m_Field, std::vector<Util::U16String>(GetNumberOfWidgets(), value));
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
@@ -109,17 +104,9 @@ void CheckBox::SetExportedValue(const Util::U16String& value)
     RenameOnStates(*m_Core, m_Field, widgets, std::vector<Std::String>(widgets.size(), "0"));
 }
 
-bool CheckBox::GetFlag(Flag flag) const
+const FieldFlagBit& CheckBox::FlagBitOf(Flag flag)
 {
-    Validate();
-    return GetFlagBit(FindFieldFlag(flag));
-}
-
-void CheckBox::SetFlag(Flag flag, bool on)
-{
-    if (GetFlag(flag) == on)
-        return;
-    SetFlagBit(FindFieldFlag(flag), on);
+    return FindFieldFlag(flag);
 }
 
 ADP::Dictionary_FontPtr CheckBox::CheckFont(ADP::Dictionary_ResourcePtr& resources) const
@@ -183,14 +170,8 @@ void CheckBox::BuildContents(Std::String& checked, Std::String& unchecked, ADP::
     unchecked = frame;
 }
 
-void CheckBox::RegenerateAP()
+void CheckBox::RegenerateStates()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
     // Every box needs appearance states; one made here, the streams of both.
     if (NormalStates(m_Widget).IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);

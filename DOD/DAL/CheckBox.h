@@ -45,22 +45,6 @@ public:
     // (DrawMissingStates), else the save draws them.
     void SetState(State state);
 
-    // Every widget exports `value`; their on states become "0" and what
-    // named the old states (/AS, /V, /DV, a pending state) follows.
-    void SetExportedValue(const Util::U16String& value);
-
-    // ReadOnly, Required, Invisible, Locked; ERR_WRONG_PARAM (extra: the
-    // flag) for another.
-    bool GetFlag(Flag flag) const;
-    void SetFlag(Flag flag, bool on);
-
-    // Draws the on and off streams: for a widget made here a box of the
-    // template's gray with a black frame, for another producer's the /MK
-    // colours (into streams of its own), and a ZapfDingbats check mark in
-    // the text colour when on. ERR_OBJECT_NOT_FOUND without /AP, /Rect or
-    // one of the two streams.
-    void RegenerateAP() override;
-
     // Draws the widget in its current state: a widget made here from its
     // generated stream of that state; another producer's from its stored
     // stream of the state (/D or /R when asked for and present), drawn as
@@ -75,6 +59,14 @@ public:
     static Std::String GetOnStateName(FieldPtr widget);
 
 private:
+    // ReadOnly, Required, Invisible and Locked (FindFieldFlag); none of
+    // them changes anything else.
+    static const FieldFlagBit& FlagBitOf(Flag flag);
+    void FlagSet(Flag, bool) {}
+    // Every widget exports `value`; their on states become "0".
+    void ExportValue(const Util::U16String& value);
+    // RegenerateAP: the on and off streams drawn anew.
+    void RegenerateStates();
     // The "ZaDb" font of the form's resources, with those resources; a
     // ZapfDingbats made for the call, with resources holding it, when the
     // form has none.

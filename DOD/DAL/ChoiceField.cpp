@@ -156,6 +156,14 @@ template <typename Kind> void ChoiceField<Kind>::AddOptions(const Values& export
     SetOptions(all.exports, all.displays);
 }
 
+template <typename Kind> void ChoiceField<Kind>::RemoveOptions(const Values& values)
+{
+    Validate();
+    const ChoiceOptions rest = ChoiceOptions::Removed(m_Field, values);
+    SetOptions(rest.exports, rest.displays);
+    static_cast<Kind&>(*this).OptionsRemoved(values);
+}
+
 template <typename Kind> void ChoiceField<Kind>::AllocateAP()
 {
     if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)

@@ -71,8 +71,9 @@ struct ChoiceOptions {
 
 // The members the combo box and the list box offer alike: reading, replacing
 // and adding options, and the widget's normal stream. `Kind` (ComboBox,
-// ListBox) derives from this, which derives from FormField, and gives what
-// its selection keeps of options that change (KeepSelection).
+// ListBox) derives from this, which derives from FormField, befriends it,
+// and gives what its selection keeps of options that change (KeepSelection,
+// OptionsRemoved).
 template <typename Kind> class ChoiceField : public FormField {
 public:
     using Values = std::vector<Util::U16String>;
@@ -88,6 +89,10 @@ public:
     // list of another length; ERR_OBJECT_ALREADY_EXISTS for an export value
     // the field has.
     void AddOptions(const Values& exports, const Values& displays);
+    // Removes the first option of each value in turn. ERR_WRONG_PARAM for
+    // an empty list, and (extra: its position) for a value no remaining
+    // option exports; nothing changes then.
+    void RemoveOptions(const Values& exports);
 
     // The widget's /AP and its /N stream, where missing.
     void AllocateAP() override;

@@ -54,11 +54,8 @@ void ComboBox::KeepSelection(const ChoiceOptions& current, const ChoiceOptions& 
         SetSelection(Util::U16String());
 }
 
-void ComboBox::RemoveOptions(const Values& values)
+void ComboBox::OptionsRemoved(const Values& values)
 {
-    Validate();
-    const ChoiceOptions rest = ChoiceOptions::Removed(m_Field, values);
-    SetOptions(rest.exports, rest.displays);
     if (m_Core->Options.DirectFieldValues)
         return;
     if (!m_Core->FindFormFieldValue(m_Field))

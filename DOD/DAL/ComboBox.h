@@ -44,11 +44,6 @@ public:
     ComboBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~ComboBox() override;
 
-    // Removes the first option of each value in turn. ERR_WRONG_PARAM for
-    // an empty list, and (extra: its position) for a value no remaining
-    // option exports; nothing changes then.
-    void RemoveOptions(const Values& exports);
-
     // Empty when there is none.
     Util::U16String GetSelection() const;
     // The empty value clears the selection. With DirectFieldValues a value
@@ -83,6 +78,9 @@ private:
     // is no longer an option is emptied; a value typed into an editable box
     // stays.
     void KeepSelection(const ChoiceOptions& before, const ChoiceOptions& after);
+    // With options removed (RemoveOptions): a pending selection of one of
+    // them is emptied, also one typed into an editable box.
+    void OptionsRemoved(const Values& values);
     // The selection written in the document, ignoring pending values.
     Util::U16String DocumentSelection() const;
     // The appearance content showing `value` (or the library's template look).

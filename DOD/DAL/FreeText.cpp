@@ -372,15 +372,10 @@ FreeTextIntent FreeText::GetIntent() const
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const ADP::NamePtr it = ReadFreeText().m_IT;
-    if (it.IsEmpty())
+    const int intent = IntentIndex(ReadFreeText().m_IT, m_Names[30], m_Names[31], CORVANTA_HERE);
+    if (intent == 0)
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    const std::string name = it->Value;
-    if (name == m_Names[30])
-        return FTI_CALLOUT;
-    if (name == m_Names[31])
-        return FTI_TYPE_WRITER;
-    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    return intent == 1 ? FTI_CALLOUT : FTI_TYPE_WRITER;
 }
 
 void FreeText::SetIntent(FreeTextIntent intent)
@@ -389,10 +384,7 @@ void FreeText::SetIntent(FreeTextIntent intent)
     if (intent != FTI_CALLOUT && intent != FTI_TYPE_WRITER)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteFreeText();
-    MarkModified();
-    WriteFreeText().m_IT.Reset(new ADP::Name(m_Names[intent == FTI_CALLOUT ? 30 : 31]));
-    SetModificationDate();
+    WriteIntent(WriteFreeText().m_IT, m_Names[intent == FTI_CALLOUT ? 30 : 31]);
 }
 
 ADP::Dictionary_BorderStyle::S FreeText::GetBorderStyle() const

@@ -118,13 +118,6 @@ void ListBox::KeepSelection(const ChoiceOptions&, const ChoiceOptions& next)
     RefreshI();
 }
 
-void ListBox::RemoveOptions(const Values& values)
-{
-    Validate();
-    const ChoiceOptions rest = ChoiceOptions::Removed(m_Field, values);
-    SetOptions(rest.exports, rest.displays);
-}
-
 // --- Selection ------------------------------------------------------------------------
 
 Values ListBox::DocumentValues(bool defaults) const

@@ -45,11 +45,6 @@ public:
     ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
     ~ListBox() override;
 
-    // Removes the first option of each value in turn. ERR_WRONG_PARAM for
-    // an empty list, and (extra: its position) for a value no remaining
-    // option exports; nothing changes then.
-    void RemoveOptions(const Values& exports);
-
     void GetSelection(Values& values) const;
     // ERR_OBJ_NOT_SUPPORTED_OPERATION for several values without
     // MultiSelect; ERR_WRONG_PARAM for an empty value and, with
@@ -93,6 +88,9 @@ private:
     // With new options (SetOptions): selected and default values that are
     // no longer options are dropped, and /I follows.
     void KeepSelection(const ChoiceOptions& before, const ChoiceOptions& after);
+    // With options removed (RemoveOptions): nothing more than
+    // KeepSelection did.
+    void OptionsRemoved(const Values&) {}
     // The selection (or default selection) written in the document.
     Values DocumentValues(bool defaults) const;
     // The appearance content showing `selection` (or the library's

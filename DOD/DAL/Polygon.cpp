@@ -127,15 +127,8 @@ PoligonAndPolylineIntent PolygonAndPolyLine::GetIntent() const
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const ADP::NamePtr it = ReadPoly().m_IT;
-    if (it.IsEmpty())
-        return PPI_NONE;
-    const std::string name = it->Value;
-    if (name == m_Names[6])
-        return PPI_CLOUD;
-    if (name == m_DimensionName)
-        return PPI_DIMENSION;
-    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const int intent = IntentIndex(ReadPoly().m_IT, m_Names[6], m_DimensionName, CORVANTA_HERE);
+    return intent == 0 ? PPI_NONE : intent == 1 ? PPI_CLOUD : PPI_DIMENSION;
 }
 
 void PolygonAndPolyLine::SetIntent(PoligonAndPolylineIntent intent)
@@ -144,11 +137,7 @@ void PolygonAndPolyLine::SetIntent(PoligonAndPolylineIntent intent)
     if (intent != PPI_CLOUD && intent != PPI_DIMENSION)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WritePoly();
-    MarkModified();
-    SetModificationDate();
-    // A name of its own: one held by reference may be another's too.
-    WritePoly().m_IT.Reset(new ADP::Name(intent == PPI_CLOUD ? m_Names[6] : m_DimensionName));
+    WriteIntent(WritePoly().m_IT, intent == PPI_CLOUD ? m_Names[6] : m_DimensionName);
 }
 
 void PolygonAndPolyLine::GetLineEnding(LineEndingStyle& start, LineEndingStyle& end) const

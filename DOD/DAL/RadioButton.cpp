@@ -28,11 +28,6 @@ const FlagBit kFlags[] = {
     {FormField::RadiosInUnison, false, Field::FF_RADIOS_IN_UNISON},
 };
 
-const FlagBit& BitOf(FormField::Flag flag)
-{
-    return FindFieldFlag(kFlags, flag);
-}
-
 Std::String Decimal(std::size_t n)
 {
     return Std::String(std::to_string(n));
@@ -134,13 +129,8 @@ void RadioButton::SetState(State state)
     });
 }
 
-void RadioButton::SetExportedValue(const Util::U16String& value)
+void RadioButton::ExportValue(const Util::U16String& value)
 {
-    Validate();
-    if (value.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (value == GetExportedValue())
-        return;
     const std::size_t n = GetNumberOfWidgets();
     const std::size_t index = IsMerged() ? 0 : GetWidgetIndex();
     std::vector<FieldPtr> widgets;
@@ -167,17 +157,13 @@ void RadioButton::SetExportedValue(const Util::U16String& value)
     RenameOnStates(*m_Core, m_Field, widgets, newNames);
 }
 
-bool RadioButton::GetFlag(Flag flag) const
+const FieldFlagBit& RadioButton::FlagBitOf(Flag flag)
 {
-    Validate();
-    return GetFlagBit(BitOf(flag));
+    return FindFieldFlag(kFlags, flag);
 }
 
-void RadioButton::SetFlag(Flag flag, bool on)
+void RadioButton::FlagSet(Flag flag, bool on)
 {
-    if (GetFlag(flag) == on)
-        return;
-    SetFlagBit(BitOf(flag), on);
     if (flag != RadiosInUnison)
         return;
     const Std::String own = GetOnStateName(m_Widget);
@@ -211,14 +197,8 @@ APStringBuilder RadioButton::Builder() const
     return builder;
 }
 
-void RadioButton::RegenerateAP()
+void RadioButton::RegenerateStates()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
     const APStringBuilder builder = Builder();
     const Std::String on = GetOnStateName(m_Widget);
     // Only a widget made here needs the two streams.

@@ -48,23 +48,6 @@ public:
     // the value) for another value.
     void SetState(State state);
 
-    // This button exports `value`; every button's on state becomes its
-    // place in the group, and what named an old state (/AS, /V, /DV, a
-    // pending state) follows.
-    void SetExportedValue(const Util::U16String& value);
-
-    // ReadOnly, Required, Invisible, Locked, NoToggleToOff, RadiosInUnison;
-    // ERR_WRONG_PARAM (extra: the flag) for another.
-    bool GetFlag(Flag flag) const;
-    // RadiosInUnison also brings the /AS of the buttons sharing this one's
-    // on state in line.
-    void SetFlag(Flag flag, bool on);
-
-    // Draws the on and off streams: a circle, with a dot of the text colour
-    // when on (another producer's widget gets streams of its own).
-    // ERR_OBJECT_NOT_FOUND without /AP or /Rect, or for a widget made here
-    // without one of the two streams.
-    void RegenerateAP() override;
     // Draws the button in its current state: a widget made here as the
     // circle and dot are generated; another producer's from its stored
     // stream of the state (/D or /R when asked for and present; its single
@@ -78,6 +61,16 @@ public:
     static Std::String GetOnStateName(FieldPtr widget);
 
 private:
+    // The common flags and NoToggleToOff, RadiosInUnison; a change of
+    // RadiosInUnison brings the /AS of the buttons sharing this one's on
+    // state in line.
+    static const FieldFlagBit& FlagBitOf(Flag flag);
+    void FlagSet(Flag flag, bool on);
+    // This button exports `value`; every button's on state becomes its
+    // place in the group.
+    void ExportValue(const Util::U16String& value);
+    // RegenerateAP: the on and off streams drawn anew.
+    void RegenerateStates();
     // A builder filled from the widget's box and the text colour.
     APStringBuilder Builder() const;
     // The selected and unselected looks (DrawMissingStates).

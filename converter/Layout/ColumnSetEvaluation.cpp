@@ -69,6 +69,61 @@ bool Within(double v, double a, double b)
     return v >= a && v <= b;
 }
 
+// The widest gutter of a table inside column `column` (1-based) of the
+// range, in twips, 0 when it holds none: a vertical band that none of the
+// column's tokens covers, with text on both sides of it on most of its
+// lines. A column of running text has lines that run across its width; the
+// columns of a table keep their gutters free from row to row.
+int WidestTableGutter(Token* first, Token* last, int column)
+{
+    struct Piece {
+        float left;
+        float right;
+        int row;
+    };
+    std::vector<Piece> pieces;
+    std::vector<int> rows;
+    for (Token* t = first; t; t = t->pNext) {
+        if (IsActiveText(t) && t->iColParColumn == column && t->fXMax > t->fXMin) {
+            pieces.push_back({t->fXMin, t->fXMax, t->iRow});
+            rows.push_back(t->iRow);
+        }
+        if (t == last)
+            break;
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const std::size_t lines = rows.size();
+    if (lines < 3)
+        return 0;
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.left < b.left; });
+    int widest = 0;
+    float reach = pieces.front().right;
+    std::vector<char> leftOf(lines);
+    std::vector<char> rightOf(lines);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (pieces[i].left <= reach) {
+            reach = std::max(reach, pieces[i].right);
+            continue;
+        }
+        // A free band from `reach` to pieces[i].left: the lines with text on
+        // both sides of it.
+        std::fill(leftOf.begin(), leftOf.end(), 0);
+        std::fill(rightOf.begin(), rightOf.end(), 0);
+        for (const Piece& p : pieces) {
+            const auto line = static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), p.row) - rows.begin());
+            (p.right <= reach ? leftOf : rightOf)[line] = 1;
+        }
+        std::size_t both = 0;
+        for (std::size_t k = 0; k < lines; ++k)
+            both += leftOf[k] && rightOf[k];
+        if (both >= 3 && both * 10 >= lines * 6)
+            widest = std::max(widest, Twips(pieces[i].left) - Twips(reach));
+        reach = pieces[i].right;
+    }
+    return widest;
+}
+
 } // namespace
 
 bool MergeColumns(int a, int b, Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
@@ -210,6 +265,17 @@ bool Tokenizer::CheckIfColPar(Token* first, Token* last, int& n, int* L, int* R,
     CheckAndMergeColumns(pSecondChain, first, last, n, L, R, 0, nullptr, nullptr, page);
     if (n < 2)
         return false;
+
+    // The merges may have gathered the columns of one table: when two
+    // neighbouring columns stand closer than the table's gutters inside
+    // them, the gap between them is one more gutter of that table, whose
+    // rows run across the page; tables side by side keep a wider gap.
+    std::vector<int> gutters(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        gutters[static_cast<std::size_t>(j)] = WidestTableGutter(first, last, j + 1);
+    for (int j = 0; j + 1 < n; ++j)
+        if (std::max(gutters[static_cast<std::size_t>(j)], gutters[static_cast<std::size_t>(j) + 1]) > L[j + 1] - R[j])
+            return false;
 
     // Fill: a column's text must cover most of its lines, and it must not
     // be mostly numbers unless it holds long tokens.

@@ -657,6 +657,9 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& p
         Tokenizer& tokenizer = *m_page->PageTokenizer;
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
+        // A cell of several lines is one cell here too.
+        if (chain)
+            JoinWrappedCellLines(chain);
         m_pageRowOffset = m_rowsUsed + 1;
         bool content = false;
         int largest = 0;
@@ -710,6 +713,9 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
         Tokenizer& tokenizer = *m_page->PageTokenizer;
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
+        // A cell of several lines is one cell here too.
+        if (chain)
+            JoinWrappedCellLines(chain);
         m_pageRowOffset = m_rowsUsed + 1;
         bool content = false;
         int largest = 0;
@@ -770,6 +776,8 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_CSV(const std::wstring& path, Pr
         Tokenizer& tokenizer = *m_page->PageTokenizer;
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, true);
+        if (chain)
+            JoinWrappedCellLines(chain);
         m_pageRowOffset = m_rowsUsed + 1;
         bool content = false;
         int largest = 0;

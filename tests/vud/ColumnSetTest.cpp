@@ -178,6 +178,41 @@ TEST_F(ColumnSet, CheckIfColParJudgesGapsAndFill)
     }
 }
 
+TEST_F(ColumnSet, CheckIfColParTellsATablesColumnsFromTablesSideBySide)
+{
+    // Six rows of two columns, each holding two table cells a 3-point
+    // gutter apart (a 40-point and a 107-point cell); the columns stand
+    // `gap` points apart. A gap narrower than the gutters inside is one
+    // more gutter of one table; a wider one parts two tables.
+    struct Case {
+        const char* name;
+        float gap;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"columns 2 points apart: one table", 2.0f, false},
+        {"columns 1 point apart: one table", 1.0f, false},
+        {"columns 60 points apart: two tables side by side", 60.0f, true},
+    };
+    for (const Case& c : cases) {
+        const float second = 200.0f + c.gap;
+        std::vector<Spec> specs;
+        for (int r = 0; r < 6; ++r) {
+            const float top = 100.0f + 14.0f * r;
+            for (const float left : {50.0f, second}) {
+                const int column = left == 50.0f ? 1 : 2;
+                specs.push_back({U("12345"), left, left + 40.0f, top, top + 10.0f, r + 1, column});
+                specs.push_back({U("a name"), left + 43.0f, left + 150.0f, top, top + 10.0f, r + 1, column});
+            }
+        }
+        const auto t = SetChain(tk, fx, specs);
+        int L[2] = {50 * 20, static_cast<int>(second * 20)};
+        int R[2] = {200 * 20, static_cast<int>((second + 150.0f) * 20)};
+        int n = 2;
+        EXPECT_EQ(tk.CheckIfColPar(t.front(), t.back(), n, L, R, page), c.accepted) << c.name;
+    }
+}
+
 TEST_F(ColumnSet, CheckIfColParFillTestsSparseAndNumericColumns)
 {
     // Six lines of 150-point columns: 'f' filled with text, 's' one short

@@ -6,9 +6,12 @@
 // format that writes tables, and each file's rows are read back by an
 // independent reader: the spreadsheets (CSV by Python's csv module, XLSX by
 // python3-openpyxl, XLS by python3-xlrd, ODS and XML Spreadsheet 2003 as
-// XML) and the word-processor files (DOCX by python3-docx, ODT as XML, RTF by
+// XML), the word-processor files (DOCX by python3-docx, ODT as XML, RTF by
 // its control words), where a row is a table row or a paragraph whose cells
-// the tabs separate.
+// the tabs separate, and HTML (Python's html.parser), where a row is the
+// positioned texts at one height. An unruled ledger of narrow columns must
+// keep its rows in the word-processor files too, not be read as columns of
+// text side by side.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -40,9 +43,9 @@ struct Case {
     // The expected cells, row by row ("|" between cells, "\n" inside one).
     std::vector<const char*> rows;
     // The outputs that write each line of this table as a row of its own:
-    // the fixed-position spreadsheets place every line where it stands, and
     // the word-processor files write a table without rules (ODT: every
-    // table) as a paragraph per line.
+    // table) as a paragraph per line, and HTML places every line where it
+    // stands.
     std::vector<std::string> linesAsRows;
 };
 
@@ -96,6 +99,44 @@ showpage
       "Ann Cole|4 Oak Lane|Bristol"},
      {}},
 
+    {"an unruled ledger whose narrow gutters the word processor must not take for columns of text",
+     R"(/rows [
+ [(Id) (Code) (Name) (Street) (City) (Amount) (Date) (Qty)]
+ [(645782) (AB) (Thomas A. & Nancy Allen) (391 Park Avenue) (Georgetown) ($83,973.64) (24-Nov-05) (9,098)]
+ [(435884) (GH) (Susan H. & Susan Wilson) (471 Maple Avenue) (Fairview) ($7,949.32) (09-Jun-15) (12,511)]
+ [(548832) (MN) (Linda L. & Linda Miller) (152 Hill Lane) (Madison) ($35.36) (03-Nov-13) (15,389)]
+ [(597991) (ZZ) (John B. & Robert Wilson) (173 Hill Drive) (Clinton) ($1,669.14) (14-Jan-16) (14,157)]
+ [(722562) (DEF) (Jane L. & Karen Anderson) (898 Main Street) (Madison) ($5,290.79) (19-Jun-17) (19,000)]
+ [(235129) (QRT) (William Jones) (589 Washington Court) (Riverside) ($5.55) (10-Jul-07) (20,432)]
+ [(255738) (ZZ) (Susan Smith) (793 Oak Drive) (Riverside) ($14,498.38) (05-Mar-07) (13,189)]
+ [(554497) (QRT) (Mary J. & Susan Davis) (937 Hill Road) (Riverside) ($98.67) (14-Nov-18) (3,411)]
+ [(460451) (XYZ) (Linda F. & Thomas Andrews) (343 High Lane) (Salem) ($97.01) (15-Nov-22) (19,060)]
+ [(897219) (QRT) (Lisa R. & Mary Brown) (382 Main Court) (Bristol) ($466.84) (17-Apr-07) (6,880)]
+ [(749225) (DEF) (Thomas Moore) (644 Pine Street) (Salem) ($917.14) (17-Sep-23) (9,122)]
+ [(586375) (UVW) (Thomas Taylor) (428 High Street) (Clinton) ($334.97) (08-May-10) (5,245)]
+ [(116862) (ZZ) (Lisa M. & Robert Moore) (280 Cedar Court) (Ashland) ($14.80) (22-Sep-24) (10,098)]
+] def
+0 1 rows length 1 sub { /i exch def /r rows i get def /y 720 i 12 mul sub def
+  r 0 get 78 y R r 1 get 80 y L r 2 get 112 y L r 3 get 245 y L r 4 get 347 y L
+  r 5 get 456 y R r 6 get 458 y L r 7 get 540 y R } for
+showpage
+)",
+     {"Id|Code|Name|Street|City|Amount|Date|Qty",
+      "645782|AB|Thomas A. & Nancy Allen|391 Park Avenue|Georgetown|$83,973.64|24-Nov-05|9,098",
+      "435884|GH|Susan H. & Susan Wilson|471 Maple Avenue|Fairview|$7,949.32|09-Jun-15|12,511",
+      "548832|MN|Linda L. & Linda Miller|152 Hill Lane|Madison|$35.36|03-Nov-13|15,389",
+      "597991|ZZ|John B. & Robert Wilson|173 Hill Drive|Clinton|$1,669.14|14-Jan-16|14,157",
+      "722562|DEF|Jane L. & Karen Anderson|898 Main Street|Madison|$5,290.79|19-Jun-17|19,000",
+      "235129|QRT|William Jones|589 Washington Court|Riverside|$5.55|10-Jul-07|20,432",
+      "255738|ZZ|Susan Smith|793 Oak Drive|Riverside|$14,498.38|05-Mar-07|13,189",
+      "554497|QRT|Mary J. & Susan Davis|937 Hill Road|Riverside|$98.67|14-Nov-18|3,411",
+      "460451|XYZ|Linda F. & Thomas Andrews|343 High Lane|Salem|$97.01|15-Nov-22|19,060",
+      "897219|QRT|Lisa R. & Mary Brown|382 Main Court|Bristol|$466.84|17-Apr-07|6,880",
+      "749225|DEF|Thomas Moore|644 Pine Street|Salem|$917.14|17-Sep-23|9,122",
+      "586375|UVW|Thomas Taylor|428 High Street|Clinton|$334.97|08-May-10|5,245",
+      "116862|ZZ|Lisa M. & Robert Moore|280 Cedar Court|Ashland|$14.80|22-Sep-24|10,098"},
+     {}},
+
     {"lines wrapped inside the cells of a ruled table",
      R"((Serial) 74 710 L (No.) 74 698 L (Description) 114 710 L (Price) 264 710 L
 (14) 106 684 R (fees office) 114 684 L (delta travel) 114 672 L (270.94) 316 684 R
@@ -107,7 +148,7 @@ showpage
 )",
      {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
       "35|east sales net\nshare units\noffice gross|273.38"},
-     {"fixed-csv", "xml2003", "odt"}},
+     {"odt", "html"}},
 
     {"lines wrapped inside the cells of an unruled table",
      R"((Serial) 74 710 L (No.) 74 698 L (Description) 114 710 L (Price) 264 710 L
@@ -118,7 +159,7 @@ showpage
 )",
      {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
       "35|east sales net\nshare units\noffice gross|273.38"},
-     {"fixed-csv", "xml2003", "docx", "odt", "rtf"}},
+     {"docx", "odt", "rtf", "html"}},
 };
 
 // Reads the rows of a written file (argv[1], its kind argv[2]) and compares
@@ -175,7 +216,7 @@ if kind in ('csv', 'fixed-csv'):
 elif kind == 'xlsx':
     import openpyxl
     rows = [[c.value for c in r] for r in openpyxl.load_workbook(path).worksheets[0].iter_rows()]
-elif kind == 'xls':
+elif kind in ('xls', 'fixed-xls'):
     import xlrd
     sheet = xlrd.open_workbook(path).sheet_by_index(0)
     rows = [[c.value for c in sheet.row(r)] for r in range(sheet.nrows)]
@@ -256,6 +297,38 @@ elif kind == 'rtf':
             line.append(symbol)
         elif text:
             line.append(text)
+elif kind == 'html':
+    # Every text stands in a positioned block of its own: a row is the
+    # blocks at one height, its cells from left to right.
+    from html.parser import HTMLParser
+    class Blocks(HTMLParser):
+        def __init__(self):
+            super().__init__()
+            self.open, self.found = [], []
+        def handle_starttag(self, tag, attrs):
+            if tag == 'div':
+                at = re.search(r'left:\s*([-\d.]+)px;\s*top:\s*([-\d.]+)px', dict(attrs).get('style') or '')
+                self.open.append((at and (float(at.group(2)), float(at.group(1))), []))
+        def handle_endtag(self, tag):
+            if tag == 'div' and self.open:
+                at, text = self.open.pop()
+                if at and ''.join(text).strip():
+                    self.found.append((at[0], at[1], ''.join(text)))
+        def handle_data(self, data):
+            if self.open:
+                self.open[-1][1].append(data)
+    reader = Blocks()
+    reader.feed(open(path, encoding='utf-8').read())
+    line, top = [], None
+    for y, x, text in sorted(reader.found):
+        if top is not None and y - top > 3:
+            rows.append([t for _, t in sorted(line)])
+            line = []
+        if not line:
+            top = y
+        line.append((x, text))
+    if line:
+        rows.append([t for _, t in sorted(line)])
 rows = [[('' if v is None else v) for v in r] for r in rows]
 rows = [r for r in rows if any(str(v).strip() for v in r)]
 def number(t):
@@ -280,7 +353,8 @@ if len(rows) > len(want):
 )PY";
 
 // Every output that writes tables.
-const char* const kOutputs[] = {"csv", "xlsx", "xls", "ods", "fixed-csv", "xml2003", "docx", "odt", "rtf"};
+const char* const kOutputs[] = {"csv",  "xlsx", "xls", "ods", "fixed-csv", "fixed-xls",
+                                "xml2003", "docx", "odt", "rtf", "html"};
 
 TEST(TableCells, EachCellOfTheTableIsOneCellOfEveryOutput)
 {

@@ -21,6 +21,7 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/DocumentFactory.h"
 #include "KWB/IReadOnlyDoc.h"
+#include "KWB/Actions/ActionManager.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Options/VUDOptions.h"
 #include "KWB/StagedOutput.h"
@@ -189,6 +190,8 @@ protected:
     {
         m_controller.reset();
         m_tabs.reset();
+        // The controller made the action registry without a window.
+        KWB::ActionManager::Destroy();
         KWB::ConversionOptions::GetInstance()->SetMSWordFormat(m_word);
         KWB::ConversionOptions::GetInstance()->SetMSExcelFormat(m_excel);
         Fixture::TearDown();

@@ -133,6 +133,10 @@ class MainWindowTest : public DocumentTest {
 protected:
     void SetUp() override
     {
+        // The action registry is made by its first user: one left by a test
+        // that ran without a window was made without the window's mode
+        // manager, and its actions would never follow the window's modes.
+        KWB::ActionManager::Destroy();
         m_scale.reset(new KWB::KitTest::ScopedScale(1.0));
         m_controller.reset(new KWB::MainController());
         qApp->installEventFilter(m_controller.get());

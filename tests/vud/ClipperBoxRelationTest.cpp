@@ -1,0 +1,368 @@
+// The clipper adaptor intersects a fill with a clip without sweeping the
+// clip's edges when the fill lies outside the clip's box (nothing) or
+// inside the clip's region clear of its edges (the fill against a frame
+// round it). The renderer's clip and fills and the conversion engine's
+// clipped reads all go through it, so what it gives must be what a clipper
+// of its own gives for the whole operands, point for point: the rings,
+// their order, where each starts and which way it runs.
+
+#include "aggext/agg_conv_clipper.h"
+#include "vud/ClipperTestSupport.h"
+
+#include <agg_conv_curve.h>
+#include <agg_conv_transform.h>
+#include <agg_path_storage.h>
+#include <agg_trans_affine.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ClipperLib::Paths;
+using ClipperTest::AsVertices;
+using ClipperTest::Hundredths;
+using ClipperTest::Vertices;
+using Relation = agg::detail::box_relation;
+
+constexpr double kPi = 3.14159265358979;
+
+// A closed outline of `curves` curves waving round an ellipse: a clip of
+// many points once flattened, like a form's clip of curves.
+agg::path_storage Wavy(double cx, double cy, double rx, double ry, int curves, double seed)
+{
+    agg::path_storage p;
+    auto at = [&](int k, double& x, double& y) {
+        const double a = 2 * kPi * k / curves;
+        const double f = 0.9 + 0.08 * std::sin(k * 0.7 + seed) + 0.02 * std::sin(k * 5.1);
+        x = cx + rx * f * std::cos(a);
+        y = cy + ry * f * std::sin(a);
+    };
+    double x0, y0;
+    at(0, x0, y0);
+    p.move_to(x0, y0);
+    for (int k = 0; k < curves; ++k) {
+        double xa, ya, xb, yb;
+        at(k, xa, ya);
+        at(k + 1, xb, yb);
+        const double dx = (xb - xa) / 3, dy = (yb - ya) / 3;
+        p.curve4(xa + dx - dy * 0.4, ya + dy + dx * 0.4, xb - dx - dy * 0.4, yb - dy + dx * 0.4, xb, yb);
+    }
+    p.close_polygon();
+    return p;
+}
+
+// A blob of four curves round (cx, cy).
+void Blob(agg::path_storage& p, double cx, double cy, double r, double seed)
+{
+    const int lobes = 4;
+    const double h = 4.0 / 3.0 * std::tan(kPi / (2 * lobes));
+    double xs[lobes], ys[lobes], as[lobes], rs[lobes];
+    for (int k = 0; k < lobes; ++k) {
+        as[k] = 2 * kPi * k / lobes;
+        rs[k] = r * (0.75 + 0.25 * std::sin(seed * 1.7 + k * 2.3));
+        xs[k] = cx + rs[k] * std::cos(as[k]);
+        ys[k] = cy + rs[k] * std::sin(as[k]);
+    }
+    p.move_to(xs[0], ys[0]);
+    for (int k = 0; k < lobes; ++k) {
+        const int j = (k + 1) % lobes;
+        p.curve4(xs[k] - h * rs[k] * std::sin(as[k]), ys[k] + h * rs[k] * std::cos(as[k]),
+                 xs[j] + h * rs[j] * std::sin(as[j]), ys[j] - h * rs[j] * std::cos(as[j]), xs[j], ys[j]);
+    }
+    p.close_polygon();
+}
+
+void Rect(agg::path_storage& p, double x0, double y0, double x1, double y1)
+{
+    p.move_to(x0, y0);
+    p.line_to(x1, y0);
+    p.line_to(x1, y1);
+    p.line_to(x0, y1);
+    p.close_polygon();
+}
+
+// Flattened, under a matrix: the polygons the renderer and the clipped
+// reads hand to the adaptor.
+agg::path_storage Flat(agg::path_storage& p, const agg::trans_affine& m = agg::trans_affine())
+{
+    agg::trans_affine matrix(m);
+    agg::conv_transform<agg::path_storage> t(p, matrix);
+    agg::conv_curve<agg::conv_transform<agg::path_storage>> c(t);
+    agg::path_storage out;
+    out.concat_path(c);
+    return out;
+}
+
+ClipperLib::PolyFillType Fill(agg::clipper_PolyFillType t)
+{
+    return t == agg::clipper_even_odd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
+}
+
+std::vector<double> Fresh(agg::path_storage& subject, agg::clipper_PolyFillType subjectFill, agg::path_storage& clip,
+                          agg::clipper_PolyFillType clipFill)
+{
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(Hundredths(subject), ClipperLib::ptSubject, true);
+    clipper.AddPaths(Hundredths(clip), ClipperLib::ptClip, true);
+    Paths result;
+    clipper.Execute(ClipperLib::ctIntersection, result, Fill(subjectFill), Fill(clipFill));
+    return AsVertices(result);
+}
+
+std::vector<double> Adaptor(agg::path_storage& subject, agg::clipper_PolyFillType subjectFill, agg::path_storage& clip,
+                            agg::clipper_PolyFillType clipFill)
+{
+    agg::conv_clipper<agg::path_storage, agg::path_storage> adaptor(subject, clip, agg::clipper_and, subjectFill,
+                                                                    clipFill, 2);
+    return Vertices(adaptor);
+}
+
+// How the fill lies against the clip, as the adaptor sees it.
+enum class Where { Apart, Inside, ClipInside, Swept };
+
+Where Classify(agg::path_storage& fill, agg::path_storage& clip, agg::clipper_PolyFillType fillRule,
+               agg::clipper_PolyFillType clipRule)
+{
+    const Paths f = Hundredths(fill), c = Hundredths(clip);
+    const Relation::box fb = Relation::bounds(f, f.size()), cb = Relation::bounds(c, c.size());
+    if (Relation::apart(fb, cb))
+        return Where::Apart;
+    Relation::box frame;
+    if (Relation::inside(f, f.size(), fb, c, c.size(), clipRule == agg::clipper_even_odd, frame))
+        return Where::Inside;
+    if (Relation::inside(c, c.size(), cb, f, f.size(), fillRule == agg::clipper_even_odd, frame))
+        return Where::ClipInside;
+    return Where::Swept;
+}
+
+const char* Name(Where w)
+{
+    switch (w) {
+    case Where::Apart:
+        return "apart";
+    case Where::Inside:
+        return "inside";
+    case Where::ClipInside:
+        return "clip inside";
+    default:
+        return "swept";
+    }
+}
+
+struct Case {
+    std::string name;
+    std::function<void(agg::path_storage& fill, agg::path_storage& clip)> make;
+    Where where;
+};
+
+TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
+{
+    const agg::trans_affine turned = agg::trans_affine_rotation(0.5236) * agg::trans_affine_translation(300, 100);
+    const std::vector<Case> cases = {
+        {"fill wholly inside a clip of many curves",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage blob;
+             Blob(blob, 300, 400, 12, 1);
+             fill = Flat(blob);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Inside},
+        {"fill outside the clip's box",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage blob;
+             Blob(blob, 560, 760, 12, 2);
+             fill = Flat(blob);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Apart},
+        {"fill touching the clip's box only along an edge",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             Rect(fill, 100, 100, 200, 200);
+             Rect(clip, 200, 120, 260, 180);
+             clip.move_to(200, 120);
+             clip.line_to(230, 100);
+             clip.line_to(260, 120);
+             clip.close_polygon();
+         },
+         Where::Apart},
+        {"fill in the clip's box but outside its region",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage blob;
+             Blob(blob, 115, 265, 6, 3);
+             fill = Flat(blob);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Swept},
+        {"fill across the clip's edge",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage blob;
+             Blob(blob, 480, 400, 20, 4);
+             fill = Flat(blob);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Swept},
+        {"rectangle under rotation inside the clip",
+         [&](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage rect;
+             Rect(rect, 60, 220, 76, 236);
+             fill = Flat(rect, turned);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Inside},
+        {"rectangle under rotation across the clip's edge",
+         [&](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage rect;
+             Rect(rect, -60, 0, 140, 100);
+             fill = Flat(rect, turned);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Swept},
+        {"nested form clip: a fill inside the clip that two clips of curves leave",
+         [&](agg::path_storage& fill, agg::path_storage& clip) {
+             // The form's clip: its own outline of curves within its
+             // parent's, turned; then a fill of the form.
+             agg::path_storage outer = Wavy(300, 400, 220, 170, 500, 1);
+             agg::path_storage outerFlat = Flat(outer);
+             agg::path_storage inner = Wavy(0, 0, 100, 75, 100, 2);
+             const agg::trans_affine placed =
+                 agg::trans_affine_rotation(-0.3) * agg::trans_affine_translation(280, 390);
+             agg::path_storage innerFlat = Flat(inner, placed);
+             agg::conv_clipper<agg::path_storage, agg::path_storage> both(
+                 innerFlat, outerFlat, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
+             clip.remove_all();
+             clip.concat_path(both);
+             agg::path_storage blob;
+             Blob(blob, 0, 0, 9, 5);
+             fill = Flat(blob, placed);
+         },
+         Where::Inside},
+        {"clip wholly inside a fill of many curves",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             fill = Flat(wavy);
+             Rect(clip, 290, 390, 305.5, 404.25);
+         },
+         Where::ClipInside},
+        {"fill inside the hole of an even-odd clip",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             // The hole runs the other way: a hole under either rule.
+             Rect(clip, 100, 100, 500, 500);
+             clip.move_to(200, 200);
+             clip.line_to(200, 400);
+             clip.line_to(400, 400);
+             clip.line_to(400, 200);
+             clip.close_polygon();
+             clip.move_to(100, 100);
+             clip.line_to(100.5, 300);
+             clip.line_to(100, 500);
+             clip.close_polygon();
+             agg::path_storage blob;
+             Blob(blob, 300, 300, 20, 6);
+             fill = Flat(blob);
+         },
+         Where::Swept},
+        {"two fill rings whose lowest points share a height",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             fill.move_to(290, 400);
+             fill.line_to(300, 410);
+             fill.line_to(280, 405);
+             fill.close_polygon();
+             fill.move_to(310, 400);
+             fill.line_to(320, 410);
+             fill.line_to(305, 407);
+             fill.close_polygon();
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Swept},
+        {"self-crossing fill inside the clip",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             for (int k = 0; k < 5; ++k) {
+                 const double a = kPi / 2 + k * 4 * kPi / 5;
+                 const double x = 300 + 15 * std::cos(a), y = 400 + 15 * std::sin(a);
+                 k == 0 ? fill.move_to(x, y) : fill.line_to(x, y);
+             }
+             fill.close_polygon();
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Swept},
+    };
+    for (const Case& c : cases) {
+        for (agg::clipper_PolyFillType fillRule : {agg::clipper_non_zero, agg::clipper_even_odd}) {
+            for (agg::clipper_PolyFillType clipRule : {agg::clipper_non_zero, agg::clipper_even_odd}) {
+                agg::path_storage fill, clip;
+                c.make(fill, clip);
+                SCOPED_TRACE(c.name + (fillRule == agg::clipper_even_odd ? ", fill even-odd" : ", fill non-zero") +
+                             (clipRule == agg::clipper_even_odd ? ", clip even-odd" : ", clip non-zero"));
+                EXPECT_STREQ(Name(Classify(fill, clip, fillRule, clipRule)), Name(c.where));
+                // Either operand first: the renderer hands the fill first,
+                // the clipped reads the clip.
+                const std::vector<double> expected = Fresh(fill, fillRule, clip, clipRule);
+                EXPECT_EQ(Adaptor(fill, fillRule, clip, clipRule), expected);
+                EXPECT_EQ(Adaptor(clip, clipRule, fill, fillRule), Fresh(clip, clipRule, fill, fillRule));
+                // Inside, the result is the inner operand; apart, nothing.
+                if (c.where == Where::Inside || c.where == Where::ClipInside) {
+                    EXPECT_FALSE(expected.empty());
+                }
+                if (c.where == Where::Apart) {
+                    EXPECT_TRUE(expected.empty());
+                }
+            }
+        }
+    }
+}
+
+// Many fills over a page under one clip of curves, inside, across and
+// outside it, each against the full sweep.
+TEST(ClipperBoxRelation, GeneratedFillsUnderACurvedClip)
+{
+    agg::path_storage wavy = Wavy(300, 400, 220, 170, 400, 3);
+    agg::path_storage clip = Flat(wavy);
+    int inside = 0, apart = 0, swept = 0;
+    for (int i = 0; i < 400; ++i) {
+        agg::path_storage blob, fill;
+        const double x = 40 + (i % 20) * 27 + 0.37 * (i % 7), y = 120 + (i / 20) * 29 + 0.11 * (i % 5);
+        if (i % 3 == 0) {
+            Rect(blob, 0, 0, 14, 9);
+            const agg::trans_affine m = agg::trans_affine_rotation(0.1 * i) * agg::trans_affine_translation(x, y);
+            fill = Flat(blob, m);
+        } else {
+            Blob(blob, x, y, 6 + i % 9, i);
+            fill = Flat(blob);
+        }
+        const agg::clipper_PolyFillType rule = i % 2 ? agg::clipper_even_odd : agg::clipper_non_zero;
+        switch (Classify(fill, clip, rule, agg::clipper_non_zero)) {
+        case Where::Inside:
+            ++inside;
+            break;
+        case Where::Apart:
+            ++apart;
+            break;
+        default:
+            ++swept;
+            break;
+        }
+        ASSERT_EQ(Adaptor(clip, agg::clipper_non_zero, fill, rule), Fresh(clip, agg::clipper_non_zero, fill, rule))
+            << "fill " << i;
+        ASSERT_EQ(Adaptor(fill, rule, clip, agg::clipper_non_zero), Fresh(fill, rule, clip, agg::clipper_non_zero))
+            << "fill " << i;
+    }
+    // The page holds fills of every kind.
+    EXPECT_GT(inside, 80);
+    EXPECT_GT(apart, 10);
+    EXPECT_GT(swept, 10);
+}
+
+} // namespace
