@@ -92,8 +92,7 @@ public:
     // has now and none of its other state, for converting pages on another
     // thread; may be called on any thread, also while this document is in
     // use. Empty when the source cannot be opened again exactly as this
-    // document reads it (a document handed in by the application, a changed
-    // document, a source that is no file).
+    // document reads it (a changed document, a source that is no file).
     using Reopener = std::function<std::unique_ptr<Document>()>;
     virtual Reopener GetReopener() const { return Reopener(); }
     // The file the document was read from, as the system names it; empty

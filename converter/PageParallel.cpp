@@ -96,6 +96,8 @@ struct Shared {
     std::size_t ahead = 0;
     // Workers that may still take pages.
     unsigned alive = 0;
+    // Workers waiting for the calling thread to take a page.
+    unsigned waitingForRoom = 0;
 };
 
 // The workers, stopped and joined however the run ends.
@@ -137,9 +139,11 @@ void GiveBack(Shared& shared, std::size_t from, std::size_t end)
 bool TakeChunk(Shared& shared, std::size_t& first, std::size_t& end)
 {
     std::unique_lock<std::mutex> hold(shared.lock);
+    ++shared.waitingForRoom;
     shared.room.wait(hold, [&shared] {
         return shared.stop || shared.next >= shared.limit || shared.next < shared.taken + shared.ahead;
     });
+    --shared.waitingForRoom;
     if (shared.stop || shared.next >= shared.limit)
         return false;
     first = shared.next;
@@ -205,7 +209,10 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
                 // handed out any more.
                 if (failed && k + 1 < shared.limit)
                     shared.limit = k + 1;
-                shared.changed.notify_all();
+                // The calling thread waits for the first page it has not
+                // taken; any other page can wait for it.
+                if (k == shared.taken)
+                    shared.changed.notify_all();
             }
         } catch (...) {
             // The calling thread converts this page and those after it.
@@ -295,7 +302,8 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                 else
                     slot.unavailable = true;
                 shared.taken = k + 1;
-                shared.room.notify_all();
+                if (shared.waitingForRoom != 0)
+                    shared.room.notify_all();
             }
             if (slot.unavailable || (slot.carriedSizeUsed && slot.incomingSize != expectedSize)) {
                 parallel = false;

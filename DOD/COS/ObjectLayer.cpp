@@ -198,9 +198,12 @@ void* ReAllocateBuffer(void* block, std::size_t size)
     return grown;
 }
 
-unsigned char* GetBuffer(unsigned long size)
+namespace {
+
+// Grows the buffer the caller has just locked; on a failure it is unlocked
+// again.
+unsigned char* GrowLockedBuffer(unsigned long size)
 {
-    l_BufferLock.lock();
     if (l_BufferSize < size) {
         try {
             l_Buffer = static_cast<unsigned char*>(ReAllocateBuffer(l_Buffer, size));
@@ -212,6 +215,22 @@ unsigned char* GetBuffer(unsigned long size)
         l_BufferSize = size;
     }
     return l_Buffer;
+}
+
+} // namespace
+
+unsigned char* GetBuffer(unsigned long size)
+{
+    l_BufferLock.lock();
+    return GrowLockedBuffer(size);
+}
+
+bool TryGetBuffer(unsigned long size, unsigned char*& buffer)
+{
+    if (!l_BufferLock.try_lock())
+        return false;
+    buffer = GrowLockedBuffer(size);
+    return true;
 }
 
 unsigned char* ExtendBuffer(unsigned char* buffer)

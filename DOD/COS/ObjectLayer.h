@@ -7,10 +7,12 @@
 // libtiff; each start-up is matched by one shut-down, and the last one tears
 // everything down again.
 //
-// The scratch buffer is held by one caller at a time, from GetBuffer to
-// ReleaseBuffer (stream filters of all threads therefore run one after
-// another). A holder must release it on every way out and must not call
-// GetBuffer again before that.
+// The scratch buffer is held by one caller at a time, from GetBuffer (or a
+// TryGetBuffer that took it) to ReleaseBuffer. A holder must release it on
+// every way out and must not ask for it again before that. The stream
+// filters take it only when it is free and otherwise work in a block of
+// their own thread (Filter/ScratchBuffer.h), so that filters on several
+// threads do not wait for each other.
 
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringTypes.h"
@@ -51,6 +53,9 @@ void ReleaseDecumentID(unsigned int id);
 // ERR_NOT_ENOUGH_MEMORY (the buffer is then not held). Before the layer is
 // started the buffer is null (GetBuffer(0) returns null, size 0).
 unsigned char* GetBuffer(unsigned long size);
+// The same without waiting: false, holding nothing, while another caller
+// holds the buffer; otherwise true with the buffer in `buffer`.
+bool TryGetBuffer(unsigned long size, unsigned char*& buffer);
 
 // Size 0 frees `block` and returns null; otherwise resizes (or allocates,
 // for a null block) to `size` bytes keeping the content. Throws

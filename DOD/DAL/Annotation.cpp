@@ -137,6 +137,21 @@ void Annotation::WriteIntent(ADP::NamePtr& it, const char* name)
     it.Reset(new ADP::Name(name));
 }
 
+ADP::Dictionary_AppearancePtr Annotation::WritableAppearance()
+{
+    ADP::Dictionary_AppearancePtr ap = m_Annotation->m_AP;
+    if (ap.IsEmpty()) {
+        MarkModified();
+        m_Annotation->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
+        ap = m_Annotation->m_AP;
+    } else if (ap.IsIndirect()) {
+        ap.MarkModified();
+    } else {
+        MarkModified();
+    }
+    return ap;
+}
+
 void Annotation::DropAppearance()
 {
     if (m_Annotation->m_AP.IsEmpty())

@@ -236,6 +236,9 @@ protected:
     void WriteIntent(ADP::NamePtr& it, const char* name);
     // Removes /AP when present.
     void DropAppearance();
+    // /AP taken for writing (an indirect one itself, a direct one through
+    // the annotation), made when missing.
+    ADP::Dictionary_AppearancePtr WritableAppearance();
     // Runs `write`, a setter's edit of an entry the annotation's look shows
     // (which drops /AP or keeps it, as the setter says); a look this library
     // draws itself (DrawsOwnAppearance before the edit) is then drawn again

@@ -550,16 +550,7 @@ void FreeText::StoreNormalForm(ADP::Stream_XObject_FormPtr form, bool created,
     form = NewPageSpaceForm(rect);
     operators->Save(std::make_shared<IO::StringBuffer>(form->Data));
     m_Core->TypedDocument.AddNewObject(form);
-    ADP::Dictionary_AppearancePtr ap = m_Annotation->m_AP;
-    if (ap.IsEmpty()) {
-        MarkModified();
-        m_Annotation->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-        ap = m_Annotation->m_AP;
-    } else if (ap.IsIndirect()) {
-        ap.MarkModified();
-    } else {
-        MarkModified();
-    }
+    ADP::Dictionary_AppearancePtr ap = WritableAppearance();
     ADP::Memory::AutoLockPtr pin(ap);
     ap->m_NStates.Reset(nullptr);
     ap->m_N = form;

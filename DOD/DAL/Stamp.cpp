@@ -107,16 +107,7 @@ ADP::Stream_XObject_FormPtr Stamp::EditNormalForm(bool formType)
     m_Core->TypedDocument.AddNewObject(form);
     m_Core->OwnAppearanceForms.insert({m_Annotation.GetObjNum(), form.GetObjNum()});
     form.MarkModified();
-    ADP::Dictionary_AppearancePtr ap = m_Annotation->m_AP;
-    if (ap.IsEmpty()) {
-        MarkModified();
-        m_Annotation->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-        ap = m_Annotation->m_AP;
-    } else if (ap.IsIndirect()) {
-        ap.MarkModified();
-    } else {
-        MarkModified();
-    }
+    ADP::Dictionary_AppearancePtr ap = WritableAppearance();
     // A state dictionary under /N gives way to the form.
     ap->m_NStates.Reset(nullptr);
     ap->m_N = form;

@@ -209,17 +209,17 @@ void AcroFormField::SetFlag(CommonFlags flag, bool on)
     SetLibraryFlag(DodField::Flag(flag), on);
 }
 
-QString AcroFormField::PartialNameOfField() const
+QString AcroFormField::GetPartialName() const
 {
     return UnderLock([&] { return Util::FromPDLU16(VisitKind(*m_field, [](auto& kind) { return kind.GetPartialName(); })); });
 }
 
-void AcroFormField::SetPartialNameOfField(const QString& name)
+void AcroFormField::SetPartialName(const QString& name)
 {
     UnderLock([&] { VisitKind(*m_field, [&](auto& kind) { kind.SetPartialName(Util::ToPDLU16(name)); }); });
 }
 
-QString AcroFormField::NameOfField() const
+QString AcroFormField::GetName() const
 {
     return UnderLock([&] { return Util::FromPDLU16(VisitKind(*m_field, [](auto& kind) { return kind.GetName(); })); });
 }

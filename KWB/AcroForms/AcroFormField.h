@@ -87,6 +87,10 @@ public:
     void SetYPosition(double y);
     QRectF CachedGeometry() const { return m_geometry; }
 
+    // The field's names, through the library class of the field's type.
+    QString GetPartialName() const;
+    void SetPartialName(const QString& name);
+    QString GetName() const;
     QString GetToolTip() const;
     void SetToolTip(const QString& text);
     QString GetOrientation() const { return QString(); }
@@ -130,10 +134,6 @@ protected:
     template <typename Call> auto UnderLock(Call&& call) const -> decltype(call());
     Lockable* GetLockable() const { return m_lockable; }
 
-    // The kind's names, through the library class of the field's type.
-    QString PartialNameOfField() const;
-    void SetPartialNameOfField(const QString& name);
-    QString NameOfField() const;
     // Any library flag value, through the field's own class.
     bool GetLibraryFlag(DOD::DAL::FormField::Flag flag) const;
     void SetLibraryFlag(DOD::DAL::FormField::Flag flag, bool on);

@@ -12,10 +12,10 @@ namespace KWB {
 
 CheckBoxFormFieldItem::CheckBoxFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                                              std::shared_ptr<CheckBoxAcroForm> model, QGraphicsItem* parent)
-    : ToggleFormFieldItem(controller, background, model, parent), m_checkModel(std::move(model))
+    : ToggleFormFieldItem(controller, background, std::move(model), parent)
 {
     SetFormsType(FF_CHECK_BOX);
-    Guarded("Cannot read the check box", [&] { m_groupName = m_checkModel->GetName(); }, false);
+    Guarded("Cannot read the check box", [&] { m_groupName = m_model->GetName(); }, false);
 }
 
 CheckBoxFormFieldItem::~CheckBoxFormFieldItem() = default;
@@ -29,7 +29,7 @@ void CheckBoxFormFieldItem::EmitStateChanged()
 void CheckBoxFormFieldItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
-    const bool written = Guarded("Cannot change the check box", [&] { m_checkModel->SetState(!m_checkModel->IsChecked()); },
+    const bool written = Guarded("Cannot change the check box", [&] { m_model->SetState(!m_model->IsChecked()); },
                                  true);
     MainFormFieldsControler* main = GetControler() ? GetControler()->GetMainFormFieldControler() : nullptr;
     if (written && main)
@@ -42,9 +42,9 @@ void CheckBoxFormFieldItem::GetProperties(QMap<QString, QVariant>& properties)
 {
     Guarded("Cannot read the check box's properties", [&] {
         ProxyFormFieldItem::GetProperties(properties);
-        properties.insert(QStringLiteral("Name"), m_checkModel->GetName());
-        properties.insert(QStringLiteral("CheckBoxChecked"), m_checkModel->IsChecked());
-        properties.insert(QStringLiteral("CheckBoxExportedValue"), m_checkModel->GetExportedValue());
+        properties.insert(QStringLiteral("Name"), m_model->GetName());
+        properties.insert(QStringLiteral("CheckBoxChecked"), m_model->IsChecked());
+        properties.insert(QStringLiteral("CheckBoxExportedValue"), m_model->GetExportedValue());
     }, false);
 }
 
@@ -57,17 +57,11 @@ void CheckBoxFormFieldItem::SetProperties(bool& needsRender, QMap<QString, QVari
                 key == QLatin1String("TextSize") || key == QLatin1String("TextColor"))
                 needsRender = true;
             else if (key == QLatin1String("Visibility"))
-                SetVisibility(m_checkModel->GetFlag(AcroFormField::Hidden));
+                SetVisibility(m_model->GetFlag(AcroFormField::Hidden));
             else if (key == QLatin1String("Name"))
-                SetName(m_checkModel->GetName());
+                SetName(m_model->GetName());
         }
     }, false);
-}
-
-void CheckBoxGroupControler::GetNewStatePictures()
-{
-    for (CheckBoxFormFieldItem* item : m_items)
-        item->RenderNewPicture(true);
 }
 
 } // namespace KWB

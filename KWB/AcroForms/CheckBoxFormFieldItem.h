@@ -7,14 +7,14 @@
 namespace Corvanta {
 namespace KWB {
 
-class CheckBoxFormFieldItem : public ToggleFormFieldItem<CheckBoxFormFieldWidget> {
+class CheckBoxFormFieldItem : public ToggleFormFieldItem<CheckBoxFormFieldWidget, CheckBoxAcroForm> {
     Q_OBJECT
 public:
     CheckBoxFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                           std::shared_ptr<CheckBoxAcroForm> model, QGraphicsItem* parent);
     ~CheckBoxFormFieldItem() override;
 
-    std::shared_ptr<CheckBoxAcroForm> GetCheckBoxFormField() const { return m_checkModel; }
+    std::shared_ptr<CheckBoxAcroForm> GetCheckBoxFormField() const { return m_model; }
     CheckBoxFormFieldWidget* GetToggleWidget() const { return m_widget; }
     using ProxyFormFieldItem::RenderNewPicture;
     void RenderNewPicture(bool show) { RenderAndKeepPictures(show); }
@@ -26,20 +26,17 @@ public slots:
 
 protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-
-private:
-    std::shared_ptr<CheckBoxAcroForm> m_checkModel;
 };
 
 // The check boxes of one fully qualified name, on every page of a view.
+// The list is the template's; the kind keeps its own names for adding and
+// removing (a plain QObject: no signal or slot of its own).
 class CheckBoxGroupControler : public ToggleFieldGroup<CheckBoxFormFieldItem> {
-    Q_OBJECT
 public:
     using ToggleFieldGroup::ToggleFieldGroup;
 
     void AddNewCheckBox(CheckBoxFormFieldItem* item) { m_items.append(item); }
     void DeleteCheckBox(CheckBoxFormFieldItem* item) { m_items.removeOne(item); }
-    void GetNewStatePictures();
 };
 
 } // namespace KWB

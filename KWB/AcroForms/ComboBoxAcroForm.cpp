@@ -13,33 +13,6 @@ constexpr DOD::DAL::FormField::Flag kFlagOf[] = {DOD::DAL::FormField::Edit, DOD:
 
 } // namespace
 
-ComboBoxAcroForm::ComboBoxAcroForm(std::shared_ptr<Dod> field, PdfDocument* document, QObject* parent)
-    : AcroFormField(std::move(field), document, parent)
-{
-}
-
-ComboBoxAcroForm::~ComboBoxAcroForm() = default;
-
-void ComboBoxAcroForm::GetOptions(QStringList& items, QStringList& exportedValues) const
-{
-    OptionsOf<Dod>().AppendTo(items, exportedValues);
-}
-
-void ComboBoxAcroForm::SetOptions(const QStringList& items, const QStringList& exportedValues)
-{
-    SetOptionsOf<Dod>(items, exportedValues);
-}
-
-void ComboBoxAcroForm::AddOptions(const QStringList& items, const QStringList& exportedValues)
-{
-    AddOptionsOf<Dod>(items, exportedValues);
-}
-
-void ComboBoxAcroForm::RemoveOptions(const QStringList& items)
-{
-    RemoveOptionsOf<Dod>(items);
-}
-
 QString ComboBoxAcroForm::GetSelection() const
 {
     return UnderLock([&] { return OptionsOf<Dod>().ItemOf(GetDODComboBox()->GetSelection()); });
@@ -70,13 +43,6 @@ void ComboBoxAcroForm::SetComboSpecificFlag(Flags flag, bool on)
 {
     if (quint32(flag) <= CommitOnSelChange)
         SetLibraryFlag(kFlagOf[flag], on);
-}
-
-void ComboBoxAcroForm::Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images)
-{
-    RenderRule rule;
-    rule.downWithoutText = true;
-    RenderPictures(zoom, pixelsPerUnitX, pixelsPerUnitY, images, rule);
 }
 
 void ComboBoxAcroForm::SetProperties(QMap<QString, QVariant>& properties)

@@ -7,7 +7,7 @@
 // "EditComboBox", "ComboBoxSpellChecking" (the do-not-spell-check flag as
 // it is) and "CommitOnCombotBoxSelectionChange" of the property map.
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/ChoiceAcroForm.h"
 
 #include "DOD/DAL/ComboBox.h"
 
@@ -16,29 +16,18 @@
 namespace Corvanta {
 namespace KWB {
 
-class ComboBoxAcroForm : public AcroFormField {
+class ComboBoxAcroForm : public ChoiceAcroForm<DOD::DAL::ComboBox, FF_COMBO_BOX> {
     Q_OBJECT
 public:
     enum Flags : quint32 { Edit = 0, Sort = 1, DoNotSpellCheck = 2, CommitOnSelChange = 3 };
 
-    ComboBoxAcroForm(std::shared_ptr<DOD::DAL::ComboBox> field, PdfDocument* document, QObject* parent = nullptr);
-    ~ComboBoxAcroForm() override;
+    using ChoiceAcroForm::ChoiceAcroForm;
 
-    FormFieldsTypes GetType() const override { return FF_COMBO_BOX; }
-    void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
     void SetProperties(QMap<QString, QVariant>& properties) override;
 
-    QString GetPartialName() const { return PartialNameOfField(); }
-    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
-    QString GetName() const { return NameOfField(); }
     double GetTextFontSize() const { return GetTextSize(); }
     void SetTextFontSize(double size) { SetTextSize(size); }
     void SetTextColor(const QColor& color) { SetColor(color); }
-    // Appended in option order; the lists are not cleared.
-    void GetOptions(QStringList& items, QStringList& exportedValues) const;
-    void SetOptions(const QStringList& items, const QStringList& exportedValues);
-    void AddOptions(const QStringList& items, const QStringList& exportedValues);
-    void RemoveOptions(const QStringList& items);
     QString GetSelection() const;
     void SetSelection(const QString& item);
     QString GetDefaultSelection() const;

@@ -13,33 +13,6 @@ constexpr DOD::DAL::FormField::Flag kFlagOf[] = {DOD::DAL::FormField::Sort, DOD:
 
 } // namespace
 
-ListBoxAcroForm::ListBoxAcroForm(std::shared_ptr<Dod> field, PdfDocument* document, QObject* parent)
-    : AcroFormField(std::move(field), document, parent)
-{
-}
-
-ListBoxAcroForm::~ListBoxAcroForm() = default;
-
-void ListBoxAcroForm::GetOptions(QStringList& items, QStringList& exportedValues) const
-{
-    OptionsOf<Dod>().AppendTo(items, exportedValues);
-}
-
-void ListBoxAcroForm::SetOptions(const QStringList& items, const QStringList& exportedValues)
-{
-    SetOptionsOf<Dod>(items, exportedValues);
-}
-
-void ListBoxAcroForm::AddOptions(const QStringList& items, const QStringList& exportedValues)
-{
-    AddOptionsOf<Dod>(items, exportedValues);
-}
-
-void ListBoxAcroForm::RemoveOptions(const QStringList& items)
-{
-    RemoveOptionsOf<Dod>(items);
-}
-
 void ListBoxAcroForm::GetSelection(QStringList& items) const
 {
     UnderLock([&] {
@@ -82,13 +55,6 @@ void ListBoxAcroForm::SetListBoxSpecificFlag(Flags flag, bool on)
 {
     if (quint32(flag) <= CommitOnSelChange)
         SetLibraryFlag(kFlagOf[flag], on);
-}
-
-void ListBoxAcroForm::Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images)
-{
-    RenderRule rule;
-    rule.downWithoutText = true;
-    RenderPictures(zoom, pixelsPerUnitX, pixelsPerUnitY, images, rule);
 }
 
 void ListBoxAcroForm::SetProperties(QMap<QString, QVariant>& properties)

@@ -9,7 +9,7 @@
 // "CommitOnListBoxSelectionChange" of the property map. A map that turns
 // multiple selection on applies it before the selection it brings.
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/ChoiceAcroForm.h"
 
 #include "DOD/DAL/ListBox.h"
 
@@ -18,26 +18,15 @@
 namespace Corvanta {
 namespace KWB {
 
-class ListBoxAcroForm : public AcroFormField {
+class ListBoxAcroForm : public ChoiceAcroForm<DOD::DAL::ListBox, FF_LIST_BOX> {
     Q_OBJECT
 public:
     enum Flags : quint32 { Sort = 0, MultiSelect = 1, DoNotSpellCheck = 2, CommitOnSelChange = 3 };
 
-    ListBoxAcroForm(std::shared_ptr<DOD::DAL::ListBox> field, PdfDocument* document, QObject* parent = nullptr);
-    ~ListBoxAcroForm() override;
+    using ChoiceAcroForm::ChoiceAcroForm;
 
-    FormFieldsTypes GetType() const override { return FF_LIST_BOX; }
-    void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
     void SetProperties(QMap<QString, QVariant>& properties) override;
 
-    QString GetPartialName() const { return PartialNameOfField(); }
-    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
-    QString GetName() const { return NameOfField(); }
-    // Appended in option order; the lists are not cleared.
-    void GetOptions(QStringList& items, QStringList& exportedValues) const;
-    void SetOptions(const QStringList& items, const QStringList& exportedValues);
-    void AddOptions(const QStringList& items, const QStringList& exportedValues);
-    void RemoveOptions(const QStringList& items);
     // Appended to the list.
     void GetSelection(QStringList& items) const;
     void SetSelection(const QStringList& items);

@@ -21,9 +21,6 @@ public:
     void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
     void SetProperties(QMap<QString, QVariant>& properties) override;
 
-    QString GetPartialName() const { return PartialNameOfField(); }
-    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
-    QString GetName() const { return NameOfField(); }
     QString GetNormalCaption() const;
     void SetNormalCaption(const QString& caption);
     QString GetDownCaption() const;

@@ -1,55 +1,11 @@
 #include "KWB/AcroForms/RadioButtonAcroForm.h"
 
-
 namespace Corvanta {
 namespace KWB {
 
 namespace {
 using Dod = DOD::DAL::RadioButton;
 } // namespace
-
-RadioButtonAcroForm::RadioButtonAcroForm(std::shared_ptr<Dod> field, PdfDocument* document, QObject* parent)
-    : AcroFormField(std::move(field), document, parent)
-{
-}
-
-RadioButtonAcroForm::~RadioButtonAcroForm() = default;
-
-bool RadioButtonAcroForm::IsChecked() const
-{
-    return IsOn<Dod>(false);
-}
-
-void RadioButtonAcroForm::SetState(bool checked)
-{
-    SetOn<Dod>(checked, false);
-    MarkFilled();
-}
-
-bool RadioButtonAcroForm::IsCheckedAsDefault() const
-{
-    return IsOn<Dod>(true);
-}
-
-void RadioButtonAcroForm::SetDefaultState(bool checked)
-{
-    SetOn<Dod>(checked, true);
-}
-
-QString RadioButtonAcroForm::GetExportedValue() const
-{
-    return ExportedValueOf<Dod>();
-}
-
-void RadioButtonAcroForm::SetExportedValue(const QString& value)
-{
-    SetExportedValueOf<Dod>(value);
-}
-
-void RadioButtonAcroForm::GetFieldsSameGroup(QVector<std::shared_ptr<RadioButtonAcroForm>>& group) const
-{
-    AppendGroup<Dod, RadioButtonAcroForm>(group);
-}
 
 namespace {
 
@@ -75,11 +31,6 @@ bool RadioButtonAcroForm::GetRadioSpecificFlag(Flag flag) const
 void RadioButtonAcroForm::SetRadioButtonFlag(Flag flag, bool on)
 {
     SetLibraryFlag(LibraryFlag(flag), on);
-}
-
-void RadioButtonAcroForm::Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images)
-{
-    RenderPictures(zoom, pixelsPerUnitX, pixelsPerUnitY, images, RenderRule());
 }
 
 void RadioButtonAcroForm::SetProperties(QMap<QString, QVariant>& properties)

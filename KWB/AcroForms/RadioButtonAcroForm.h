@@ -7,37 +7,23 @@
 // the property map; "ReadOnly", "Required" and "ToolTip" reach every button
 // of the group.
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/ToggleAcroForm.h"
 
 #include "DOD/DAL/RadioButton.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class RadioButtonAcroForm : public AcroFormField {
+class RadioButtonAcroForm : public ToggleAcroForm<DOD::DAL::RadioButton, RadioButtonAcroForm, FF_RADIO_BUTTON> {
     Q_OBJECT
 public:
     // Any other value goes to the library unchanged.
     enum Flag : quint32 { NoToggleToOff = 0, RadiosInUnison = 1 };
 
-    RadioButtonAcroForm(std::shared_ptr<DOD::DAL::RadioButton> field, PdfDocument* document, QObject* parent = nullptr);
-    ~RadioButtonAcroForm() override;
+    using ToggleAcroForm::ToggleAcroForm;
 
-    FormFieldsTypes GetType() const override { return FF_RADIO_BUTTON; }
-    void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
     void SetProperties(QMap<QString, QVariant>& properties) override;
 
-    QString GetPartialName() const { return PartialNameOfField(); }
-    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
-    QString GetName() const { return NameOfField(); }
-    bool IsChecked() const;
-    void SetState(bool checked);
-    bool IsCheckedAsDefault() const;
-    void SetDefaultState(bool checked);
-    QString GetExportedValue() const;
-    void SetExportedValue(const QString& value);
-    // Appends one new model per other widget of the same field.
-    void GetFieldsSameGroup(QVector<std::shared_ptr<RadioButtonAcroForm>>& group) const;
     bool GetRadioSpecificFlag(Flag flag) const;
     void SetRadioButtonFlag(Flag flag, bool on);
 

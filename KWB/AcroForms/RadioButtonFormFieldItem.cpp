@@ -41,12 +41,12 @@ void RadioButtonFormFieldWidget::keyPressEvent(QKeyEvent* event)
 
 RadioButtonFormFieldItem::RadioButtonFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                                                    std::shared_ptr<RadioButtonAcroForm> model, QGraphicsItem* parent)
-    : ToggleFormFieldItem(controller, background, model, parent), m_radioModel(std::move(model))
+    : ToggleFormFieldItem(controller, background, std::move(model), parent)
 {
     SetFormsType(FF_RADIO_BUTTON);
     Guarded("Cannot read the radio button", [&] {
-        m_builtChecked = m_radioModel->IsChecked();
-        m_groupName = m_radioModel->GetName();
+        m_builtChecked = m_model->IsChecked();
+        m_groupName = m_model->GetName();
     }, false);
 }
 
@@ -62,11 +62,11 @@ void RadioButtonFormFieldItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event
 {
     bool changed = false;
     Guarded("Cannot change the radio button", [&] {
-        const bool stays = m_radioModel->GetRadioSpecificFlag(RadioButtonAcroForm::NoToggleToOff);
-        const bool on = m_radioModel->IsChecked();
+        const bool stays = m_model->GetRadioSpecificFlag(RadioButtonAcroForm::NoToggleToOff);
+        const bool on = m_model->IsChecked();
         if (stays && on)
             return; // a selected button of such a group is not switched off by a click
-        m_radioModel->SetState(!on);
+        m_model->SetState(!on);
         changed = true;
     }, true);
     MainFormFieldsControler* main = GetControler() ? GetControler()->GetMainFormFieldControler() : nullptr;
@@ -81,12 +81,12 @@ void RadioButtonFormFieldItem::GetProperties(QMap<QString, QVariant>& properties
 {
     Guarded("Cannot read the radio button's properties", [&] {
         ProxyFormFieldItem::GetProperties(properties);
-        properties.insert(QStringLiteral("Name"), m_radioModel->GetPartialName());
-        properties.insert(QStringLiteral("RadioChecked"), m_radioModel->IsChecked());
+        properties.insert(QStringLiteral("Name"), m_model->GetPartialName());
+        properties.insert(QStringLiteral("RadioChecked"), m_model->IsChecked());
         properties.insert(QStringLiteral("RadioUnison"),
-                          m_radioModel->GetRadioSpecificFlag(RadioButtonAcroForm::RadiosInUnison));
+                          m_model->GetRadioSpecificFlag(RadioButtonAcroForm::RadiosInUnison));
         properties.insert(QStringLiteral("RadioNoToggleOff"),
-                          m_radioModel->GetRadioSpecificFlag(RadioButtonAcroForm::NoToggleToOff));
+                          m_model->GetRadioSpecificFlag(RadioButtonAcroForm::NoToggleToOff));
     }, false);
 }
 
@@ -99,17 +99,11 @@ void RadioButtonFormFieldItem::SetProperties(bool& needsRender, QMap<QString, QV
                 key == QLatin1String("TextColor"))
                 needsRender = true;
             else if (key == QLatin1String("Visibility"))
-                SetVisibility(m_radioModel->GetFlag(AcroFormField::Hidden));
+                SetVisibility(m_model->GetFlag(AcroFormField::Hidden));
             else if (key == QLatin1String("Name"))
-                SetName(m_radioModel->GetPartialName());
+                SetName(m_model->GetPartialName());
         }
     }, false);
-}
-
-void RadioButtonGroupControler::GetNewStatePictures()
-{
-    for (RadioButtonFormFieldItem* item : m_items)
-        item->RenderNewPicture();
 }
 
 } // namespace KWB

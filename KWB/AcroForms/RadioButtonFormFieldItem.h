@@ -26,14 +26,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override { ToggleFormFieldWidget::focusOutEvent(event); }
 };
 
-class RadioButtonFormFieldItem : public ToggleFormFieldItem<RadioButtonFormFieldWidget> {
+class RadioButtonFormFieldItem : public ToggleFormFieldItem<RadioButtonFormFieldWidget, RadioButtonAcroForm> {
     Q_OBJECT
 public:
     RadioButtonFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                              std::shared_ptr<RadioButtonAcroForm> model, QGraphicsItem* parent);
     ~RadioButtonFormFieldItem() override;
 
-    std::shared_ptr<RadioButtonAcroForm> GetRadiobuttonFormField() const { return m_radioModel; }
+    std::shared_ptr<RadioButtonAcroForm> GetRadiobuttonFormField() const { return m_model; }
     void RenderNewPicture() override { RenderAndKeepPictures(true); }
     void GetProperties(QMap<QString, QVariant>& properties) override;
     void SetProperties(bool& needsRender, QMap<QString, QVariant>& properties) override;
@@ -49,18 +49,17 @@ protected:
 private:
     bool m_builtChecked = false;
     QImage m_image;
-    std::shared_ptr<RadioButtonAcroForm> m_radioModel;
 };
 
 // The buttons of one radio field, on every page of a view.
+// The list is the template's; the kind keeps its own names for adding and
+// removing (a plain QObject: no signal or slot of its own).
 class RadioButtonGroupControler : public ToggleFieldGroup<RadioButtonFormFieldItem> {
-    Q_OBJECT
 public:
     using ToggleFieldGroup::ToggleFieldGroup;
 
     void AddNewRadioButton(RadioButtonFormFieldItem* item) { m_items.append(item); }
     void DeleteRadioButton(RadioButtonFormFieldItem* item) { m_items.removeOne(item); }
-    void GetNewStatePictures();
 };
 
 } // namespace KWB

@@ -32,9 +32,6 @@ public:
     // Picture Down alone, under the lock.
     QImage RenderDownPicture(double zoom, double pixelsPerUnitX, double pixelsPerUnitY);
 
-    QString GetPartialName() const { return PartialNameOfField(); }
-    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
-    QString GetName() const { return NameOfField(); }
     QString GetText() const;
     // Cut to the field's /MaxLen by the library.
     void SetText(const QString& text);

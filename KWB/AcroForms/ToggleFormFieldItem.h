@@ -1,7 +1,7 @@
 #pragma once
-// What the check-box and radio-button page items share: the live toggle
-// widget (`Widget`, its state-change signal answered by the item's
-// EmitStateChanged), the group name (the field's fully qualified name),
+// What the check-box and radio-button page items share: the model of the
+// kind (`Model`), the live toggle widget (`Widget`, its state-change signal
+// answered by the item's EmitStateChanged), the group name (the field's fully qualified name),
 // the pictures last rendered and handed to the background, and the pressed
 // look while the mouse is down. They differ in what a click writes, which
 // properties they show and what they announce. Also the group of the items
@@ -23,7 +23,9 @@ class QGraphicsSceneMouseEvent;
 namespace Corvanta {
 namespace KWB {
 
-template <typename Widget> class ToggleFormFieldItem : public ProxyFormFieldItem {
+template <typename Item> class ToggleFieldGroup;
+
+template <typename Widget, typename Model> class ToggleFormFieldItem : public ProxyFormFieldItem {
 public:
     void SetWidget(QWidget* widget) override
     {
@@ -51,8 +53,9 @@ public:
 
 protected:
     ToggleFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
-                        std::shared_ptr<AcroFormField> model, QGraphicsItem* parent)
-        : ProxyFormFieldItem(controller, background, std::move(model), parent), m_widget(new Widget(nullptr))
+                        std::shared_ptr<Model> model, QGraphicsItem* parent)
+        : ProxyFormFieldItem(controller, background, model, parent), m_widget(new Widget(nullptr)),
+          m_model(std::move(model))
     {
         setWidget(m_widget);
     }
@@ -79,8 +82,11 @@ protected:
 
     Widget* m_widget;
     QString m_groupName;
+    std::shared_ptr<Model> m_model;
 
 private:
+    template <typename Item> friend class ToggleFieldGroup;
+
     QVector<QImage> m_pictures;
 };
 
@@ -93,6 +99,12 @@ public:
     QString GetGroupName() const { return m_groupName; }
     QList<Item*> GetItems() const { return m_items; }
     bool IsEmpty() const { return m_items.isEmpty(); }
+    // Every item renders its pictures anew and shows them.
+    void GetNewStatePictures()
+    {
+        for (Item* item : m_items)
+            item->RenderAndKeepPictures(true);
+    }
 
 protected:
     QString m_groupName;

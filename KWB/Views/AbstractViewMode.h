@@ -100,6 +100,13 @@ public:
 
     double GetContentWidth() const { return m_contentWidth; }
     double GetContentHeight() const { return m_contentHeight; }
+    // Both modes step the horizontal bar the same way; the vertical one
+    // by plain steps unless a mode steps it its own way.
+    int HorizontalAction(int action) override { return HorizontalStepAction(action); }
+    int VerticalAction(int action) override
+    {
+        return StepAction(Qt::Vertical, action, m_vSingleStep, m_vPageStep);
+    }
 
 protected:
     // The zoom, 1 until one is set.
@@ -142,14 +149,14 @@ protected:
     QVector<QSizeF> m_pageSizes;
 };
 
+// The two modes answer the same questions of the view (their declarations
+// are alike); every answer is the mode's own.
 class ContinuousViewMode : public GridViewMode {
     Q_OBJECT
 
 public:
     explicit ContinuousViewMode(const BasicDocView* view) : GridViewMode(view) {}
 
-    int VerticalAction(int action) override;
-    int HorizontalAction(int action) override { return HorizontalStepAction(action); }
     void GoToPage(quint32 pageNo, int& vValue, int& hValue) override;
     void GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue) override;
     void InitLayout() override;
@@ -174,17 +181,17 @@ class DiscreteViewMode : public GridViewMode {
 public:
     explicit DiscreteViewMode(const BasicDocView* view) : GridViewMode(view) {}
 
-    int VerticalAction(int action) override;
-    int HorizontalAction(int action) override { return HorizontalStepAction(action); }
-    void GoToPage(quint32 pageNo, int& vValue, int& hValue) override;
-    void GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue) override;
+    int GetMode() const override { return 0; }
     void InitLayout() override;
     bool FitPages(double& zoom, bool flag) override;
-    void GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep, int& hMax) override;
     void GetNewLayout(QVector<QPointF>& positions, QSet<quint32>& visible, QSet<quint32>& prefetch,
                       quint32& currentPage, double& zoom, bool& hOverflow, bool& vOverflow, bool readValues) override;
-    int GetMode() const override { return 0; }
+    void GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep, int& hMax) override;
+    // The vertical bar steps and stops within the rows' bands.
+    int VerticalAction(int action) override;
     int GetValidVerticalScrollValueForPosition(int position) override;
+    void GoToPage(quint32 pageNo, int& vValue, int& hValue) override;
+    void GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue) override;
 
     int GetRowSpan() const { return m_rowSpan; }
 

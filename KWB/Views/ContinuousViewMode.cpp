@@ -174,11 +174,6 @@ void ContinuousViewMode::GetNewLayout(QVector<QPointF>& positions, QSet<quint32>
     }
 }
 
-int ContinuousViewMode::VerticalAction(int action)
-{
-    return StepAction(Qt::Vertical, action, m_vSingleStep, m_vPageStep);
-}
-
 void ContinuousViewMode::GoToPage(quint32 pageNo, int& vValue, int& hValue)
 {
     const QSizeF viewport = m_view->GetViewportSize();

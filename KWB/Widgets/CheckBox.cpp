@@ -8,16 +8,8 @@ namespace KWB {
 CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
 {
     setAttribute(Qt::WA_LayoutUsesWidgetRect);
-    setStyleSheet(FillIndicatorStyleSheet(QStringLiteral(
-        R"css(QCheckBox{font-size: %1px;}QCheckBox::indicator{width: %2px;height: %3px;border: 0px solid rgb(96, 137, 179);})css"
-        R"css(QCheckBox::indicator:unchecked{image: url(":/Images/OptionsDialog/check-box-off-normal.%4");})css"
-        R"css(QCheckBox::indicator:unchecked:disabled{image: url(":/Images/OptionsDialog/check-box-off-disabled.%4");})css"
-        R"css(QCheckBox::indicator:unchecked:hover{image: url(":/Images/OptionsDialog/check-box-off-hover.%4");})css"
-        R"css(QCheckBox::indicator:unchecked:pressed{image: url(":/Images/OptionsDialog/check-box-off-pressed.%4");})css"
-        R"css(QCheckBox::indicator:checked{image: url(":/Images/OptionsDialog/check-box-on-normal.%4");})css"
-        R"css(QCheckBox::indicator:checked:disabled{image: url(":/Images/OptionsDialog/check-box-on-disabled.%4");})css"
-        R"css(QCheckBox::indicator:checked:hover{image: url(":/Images/OptionsDialog/check-box-on-hover.%4");})css"
-        R"css(QCheckBox::indicator:checked:pressed{image: url(":/Images/OptionsDialog/check-box-on-pressed.%4");})css")));
+    setStyleSheet(IndicatorStyleSheet("QCheckBox", "border: 0px solid rgb(96, 137, 179);", "check-box",
+                                      {"normal", "disabled", "hover", "pressed"}));
 }
 
 CheckBox::~CheckBox() = default;
@@ -28,6 +20,26 @@ QString FillIndicatorStyleSheet(const QString& styleTemplate)
         .arg(GetUIScaledSize(14))
         .arg(GetUIScaledSize(14))
         .arg(GetUIScaledResourceFormat());
+}
+
+QString IndicatorStyleSheet(const char* widget, const char* indicatorExtra, const char* images,
+                            std::initializer_list<const char*> states)
+{
+    const QString name = QLatin1String(widget);
+    QString sheet = name + QStringLiteral("{font-size: %1px;}") + name +
+                    QStringLiteral("::indicator{width: %2px;height: %3px;") + QLatin1String(indicatorExtra) +
+                    QLatin1Char('}');
+    for (const char* checked : {"unchecked", "checked"}) {
+        const QLatin1String side(checked[0] == 'u' ? "off" : "on");
+        for (const char* state : states) {
+            const QLatin1String stateName(state);
+            const QString selector = stateName == QLatin1String("normal") ? QString() : QStringLiteral(":") + stateName;
+            sheet += name + QStringLiteral("::indicator:") + QLatin1String(checked) + selector +
+                     QStringLiteral("{image: url(\":/Images/OptionsDialog/") + QLatin1String(images) +
+                     QLatin1Char('-') + side + QLatin1Char('-') + stateName + QStringLiteral(".%4\");}");
+        }
+    }
+    return FillIndicatorStyleSheet(sheet);
 }
 
 } // namespace KWB

@@ -94,7 +94,10 @@ PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QStr
                 std::make_shared<DOD::IO::File>(Utf8(openPath), false, readOnly),
                 std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password)), options);
         }
-        SetVUDDocument(new VUD::PDF::Document(VUDOptions::GetInstance()->CopyOptions(), m_document, true, monitor));
+        // The password lets the conversion open the file again for its page
+        // workers while the document is unchanged.
+        SetVUDDocument(new VUD::PDF::Document(VUDOptions::GetInstance()->CopyOptions(), m_document, true, monitor,
+                                              Utf8(password)));
     } catch (...) {
         // A copy made for this open is of no use to anyone now.
         if (sourceName.isEmpty() && !m_tempFilePath.isEmpty())

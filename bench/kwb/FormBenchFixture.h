@@ -22,6 +22,8 @@ namespace Corvanta {
 namespace FormBench {
 
 constexpr int kFields = 300;
+// The resolution of the view the benchmarks of the form measure.
+constexpr double kViewDpi = 96;
 
 struct FormFixture {
     QTemporaryDir dir;

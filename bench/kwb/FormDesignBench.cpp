@@ -23,6 +23,7 @@
 // The application's log takes standard output over once a view opens, so
 // the results are read from the --benchmark_out file.
 
+#include "bench/kwb/BenchEngines.h"
 #include "bench/kwb/FormBenchFixture.h"
 
 #include "KWB/AcroForms/FormFieldsControler.h"
@@ -53,18 +54,7 @@ namespace {
 using FormBench::FormFixture;
 using FormBench::ThousandFieldsForm;
 
-constexpr double kViewDpi = 96;
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "kwb_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives as long as the program
-}
+using FormBench::kViewDpi;
 
 // A Letter page of 300 text fields and the hostile ones, written by hand.
 struct HostileForm {
@@ -183,7 +173,7 @@ std::unique_ptr<KWB::MainDocView> OpenView(const FormFixture& f)
 // and "counted" (the page's entries, inert ones included).
 void BuildAndPaint(benchmark::State& state, const QString& path, const std::function<void(KWB::MainDocView&)>& each)
 {
-    EnsureApplication();
+    KWBBench::App();
     std::unique_ptr<KWB::MainDocView> view = path.isEmpty() ? nullptr : OpenPath(path);
     KWB::MainDocViewPageItem* page = view ? view->GetPageItem(1) : nullptr;
     KWB::FormFieldsControler* controller = page ? page->GetFormFieldsControler() : nullptr;
@@ -251,7 +241,7 @@ void FormDesignBuildAndPaint(benchmark::State& state)
 
 void FormDesignAlignAll(benchmark::State& state)
 {
-    EnsureApplication();
+    KWBBench::App();
     FormFixture& f = ThousandFieldsForm();
     std::unique_ptr<KWB::MainDocView> view = f.doc ? OpenView(f) : nullptr;
     KWB::MainDocViewPageItem* page = view ? view->GetPageItem(1) : nullptr;

@@ -8,6 +8,7 @@
 //
 //   kwb_bench --benchmark_filter='FormFieldItems|PdftoppmItemsPage'   (needs gs and pdftoppm)
 
+#include "bench/kwb/BenchEngines.h"
 #include "bench/kwb/FormBenchFixture.h"
 
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
@@ -33,22 +34,11 @@ namespace {
 using FormBench::Form;
 using FormBench::FormFixture;
 
-constexpr double kViewDpi = 96;
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "kwb_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives as long as the program
-}
+using FormBench::kViewDpi;
 
 void FormFieldItems(benchmark::State& state)
 {
-    EnsureApplication();
+    KWBBench::App();
     FormFixture& f = Form();
     if (!f.doc) {
         state.SkipWithError("no form (gs missing?)");

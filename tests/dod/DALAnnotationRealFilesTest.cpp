@@ -47,14 +47,8 @@ const char kProgram[] = R"(%!PS
 150 380 moveto (page three) show showpage
 )";
 
-class DALAnnotationRealFiles : public DALAnnotationTestBase {
+class DALAnnotationRealFiles : public GhostscriptAnnotationTest {
 protected:
-    void SetUp() override
-    {
-        DALAnnotationTestBase::SetUp();
-        if (!TestTools::HaveProgram("gs"))
-            GTEST_SKIP() << "Ghostscript is not installed";
-    }
 
     std::string Ghostscript() { return GhostscriptPdf(kProgram); }
 
@@ -122,7 +116,7 @@ TEST_F(DALAnnotationRealFiles, GhostscriptAnnotationsReadAndTakeEdits)
 {
     std::string& file = NewFile(Ghostscript());
     ASSERT_FALSE(file.empty());
-    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    auto core = OpenFile(file);
     const auto annots = AnnotsOfFirstPage(*core);
     ASSERT_EQ(annots.size(), 10u);
     DAL::Page page(core, DAL::FindPage(core->Catalog->m_Pages, 1));

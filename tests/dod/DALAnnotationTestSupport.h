@@ -148,6 +148,14 @@ protected:
         return bytes;
     }
 
+    // The document over `file` (a string NewFile keeps, which its saves go
+    // into), with ten undo steps.
+    static std::shared_ptr<Corvanta::DOD::DAL::Core> OpenFile(std::string& file)
+    {
+        return std::make_shared<Corvanta::DOD::DAL::Core>(Over(file), nullptr,
+                                                          Corvanta::DOD::DAL::DocumentOptions{10, false});
+    }
+
     // The file Ghostscript's pdfwrite makes of the PostScript `program`
     // (pdfmarks and all); a failure is recorded and gives what was written.
     std::string GhostscriptPdf(const std::string& program, const std::string& name = "annots")
@@ -169,6 +177,17 @@ protected:
         } catch (const Corvanta::DOD::Error& e) {
             EXPECT_EQ(e.Code(), code);
         }
+    }
+};
+
+// The annotation tests on files Ghostscript writes; skipped without it.
+class GhostscriptAnnotationTest : public DALAnnotationTestBase {
+protected:
+    void SetUp() override
+    {
+        DALAnnotationTestBase::SetUp();
+        if (!TestTools::HaveProgram("gs"))
+            GTEST_SKIP() << "Ghostscript is not installed";
     }
 };
 

@@ -90,24 +90,6 @@ const std::map<std::u16string, Filled> kFilled = {
 
 class ChoiceFieldsRealFiles : public FormRealFilesTest {
 protected:
-    static std::string Utf8(const std::u16string& text)
-    {
-        std::string out;
-        for (char16_t c : text) {
-            if (c < 0x80) {
-                out += char(c);
-            } else if (c < 0x800) {
-                out += char(0xC0 | (c >> 6));
-                out += char(0x80 | (c & 0x3F));
-            } else {
-                out += char(0xE0 | (c >> 12));
-                out += char(0x80 | ((c >> 6) & 0x3F));
-                out += char(0x80 | (c & 0x3F));
-            }
-        }
-        return out;
-    }
-
     // The texts of a qpdf value: a string's, or an array's in order
     // ("u:" taken off).
     static std::vector<std::string> Texts(const Json& value)

@@ -52,21 +52,14 @@ const char kProgram[] = R"(%!PS
 showpage
 )";
 
-class DALFreeTextRealFiles : public DALAnnotationTestBase {
-protected:
-    void SetUp() override
-    {
-        DALAnnotationTestBase::SetUp();
-        if (!TestTools::HaveProgram("gs"))
-            GTEST_SKIP() << "Ghostscript is not installed";
-    }
+class DALFreeTextRealFiles : public GhostscriptAnnotationTest {
 };
 
 TEST_F(DALFreeTextRealFiles, GhostscriptAnnotationsReadAndTakeEdits)
 {
     std::string& file = NewFile(GhostscriptPdf(kProgram, "freetext"));
     ASSERT_FALSE(file.empty());
-    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    auto core = OpenFile(file);
     DAL::Page page(core, DAL::FindPage(core->Catalog->m_Pages, 1));
 
     ASSERT_EQ(page.EnumerateFreeText().size(), 2u);
@@ -189,7 +182,7 @@ TEST_F(DALFreeTextRealFiles, MuPdfAnnotationsReadAndTakeEdits)
     const TestTools::Result r = TestTools::Run({"mutool", "run", script, made});
     ASSERT_EQ(r.status, 0) << r.output;
     std::string& file = NewFile(Corvanta::TestSupport::ReadFile(made));
-    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    auto core = OpenFile(file);
     DAL::Page page(core, DAL::FindPage(core->Catalog->m_Pages, 1));
 
     ASSERT_EQ(page.EnumerateFreeText().size(), 1u);
@@ -377,7 +370,7 @@ protected:
 TEST_F(DALFreeTextRender, GeneratedAppearancesAreDrawnWhereTheyBelong)
 {
     std::string& file = NewFile(Pages());
-    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    auto core = OpenFile(file);
     const std::vector<RenderCase> cases = RenderCases();
     ADP::Dictionary_PagePtr second = Ref<ADP::Dictionary_PagePtr>(*core, 4);
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -35,21 +35,14 @@ const char kProgram[] = R"(%!PS
 showpage
 )";
 
-class DALShapesRealFiles : public DALAnnotationTestBase {
-protected:
-    void SetUp() override
-    {
-        DALAnnotationTestBase::SetUp();
-        if (!TestTools::HaveProgram("gs"))
-            GTEST_SKIP() << "Ghostscript is not installed";
-    }
+class DALShapesRealFiles : public GhostscriptAnnotationTest {
 };
 
 TEST_F(DALShapesRealFiles, GhostscriptShapesReadAndTakeEdits)
 {
     std::string& file = NewFile(GhostscriptPdf(kProgram, "shapes"));
     ASSERT_FALSE(file.empty());
-    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    auto core = OpenFile(file);
     DAL::Page page(core, DAL::FindPage(core->Catalog->m_Pages, 1));
 
     ASSERT_EQ(page.EnumerateSquare().size(), 1u);

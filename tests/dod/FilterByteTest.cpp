@@ -8,7 +8,10 @@
 
 #include <zlib.h>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <string>
 
 using namespace CorvantaTest;
 using Corvanta::DOD::ERR_NOT_ENOUGH_MEMORY;
@@ -381,4 +384,50 @@ TEST_F(FilterBytes, OutputLimitStopsBombs)
     EXPECT_EQ(Filter::GetOutputLimit(), Filter::kDefaultOutputLimit);
     Filter::FlateDecode(bomb);
     EXPECT_EQ(bomb.size(), 64u << 20);
+}
+
+// A filter on a thread while another holds the shared scratch buffer works
+// in a block of its own thread instead of waiting: small and growing
+// outputs decode as zlib made them, and the output limit holds there too.
+TEST_F(FilterBytes, FiltersOnAnotherThreadDoNotWaitForTheScratchBuffer)
+{
+    struct Case {
+        const char* name;
+        std::string plain;
+        std::size_t limit; // 0: the default
+    };
+    const Case cases[] = {
+        {"small", CompressibleBytes(5000, 3), 0},
+        {"grows past the first block", CompressibleBytes(3u << 20, 5), 0},
+        {"a bomb past the limit", std::string(std::size_t(8) << 20, '\0'), std::size_t(1) << 20},
+    };
+    unsigned char* held = COS::GetBuffer(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string packed = DeflateBytes(c.plain);
+        Filter::SetOutputLimit(c.limit);
+        auto decoded = std::async(std::launch::async, [&packed] {
+            std::string data = packed;
+            try {
+                Filter::FlateDecode(data);
+            } catch (const Corvanta::DOD::Error& e) {
+                return std::string("error ") + std::to_string(static_cast<int>(e.Code()));
+            }
+            // A second filter on the same thread reuses its block.
+            std::string again = packed;
+            Filter::FlateDecode(again);
+            return again == data ? data : std::string("second decode differs");
+        });
+        const bool finished = decoded.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+        if (!finished)
+            COS::ReleaseBuffer(held);
+        ASSERT_TRUE(finished) << "the filter waited for the held buffer";
+        const std::string result = decoded.get();
+        Filter::SetOutputLimit(0);
+        if (c.limit != 0)
+            EXPECT_EQ(result, "error " + std::to_string(static_cast<int>(ERR_NOT_ENOUGH_MEMORY)));
+        else
+            EXPECT_TRUE(result == c.plain) << result.substr(0, 40);
+    }
+    COS::ReleaseBuffer(held);
 }

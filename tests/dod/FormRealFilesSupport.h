@@ -92,6 +92,25 @@ protected:
 
     std::string Path(const std::string& name) const { return m_temp.Path() + name; }
 
+    // UTF-8 of a library text (characters of the basic plane).
+    static std::string Utf8(const std::u16string& text)
+    {
+        std::string out;
+        for (char16_t c : text) {
+            if (c < 0x80) {
+                out += char(c);
+            } else if (c < 0x800) {
+                out += char(0xC0 | (c >> 6));
+                out += char(0x80 | (c & 0x3F));
+            } else {
+                out += char(0xE0 | (c >> 12));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+                out += char(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
+
     // Runs a program; qpdf's exit status 3 (warnings) counts as success.
     static ::testing::AssertionResult Run(const std::vector<std::string>& args, std::string* output = nullptr)
     {

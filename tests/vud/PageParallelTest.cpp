@@ -15,6 +15,7 @@
 #include "converter/output/PDF2Text.h"
 #include "converter/output/PDF2XML.h"
 
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/IO/File.h"
 #include "DOD/Util/Error.h"
@@ -621,6 +622,91 @@ TEST_F(PageParallelTest, WorkersGoOnlySoFarAheadOfTheCallingThread)
     }
 }
 
+// The application builds its conversion document over the library's
+// document (opened read-write, undo kept, form values held apart): while it
+// is unchanged its conversions run on workers, which open its file again,
+// with its password where it has one, and write what one thread writes.
+TEST_F(PageParallelTest, TheApplicationsDocumentConvertsOnWorkersAsOnOneThread)
+{
+    const std::string plain = Make("many", ManyPages(48));
+    struct Case {
+        const char* name;
+        std::string pdf;
+        std::string password;
+    };
+    std::vector<Case> cases{{"plain", plain, ""}};
+    if (TestTools::HaveProgram("qpdf")) {
+        const std::string bare = scratch / "bare.pdf", locked = scratch / "locked.pdf";
+        ASSERT_EQ(TestTools::Run({"qpdf", "--empty", "--pages", plain, "--", bare}).status, 0);
+        ASSERT_EQ(TestTools::Run({"qpdf", "--encrypt", "user pw", "owner pw", "128", "--use-aes=y", "--", plain,
+                                  locked})
+                      .status,
+                  0);
+        cases.push_back({"no information dictionary", bare, ""});
+        cases.push_back({"encrypted", locked, "user pw"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto open = [&c] {
+            DOD::DAL::DocumentOptions options;
+            options.MaxUndoSteps = 10;
+            options.DirectFieldValues = false;
+            const auto file = std::make_shared<DOD::IO::File>(c.pdf, false, false);
+            DOD::COS::SecurityHandler::Ptr handler;
+            if (!c.password.empty())
+                handler = std::make_shared<DOD::COS::StandardSecurityHandler>(c.password);
+            auto library = std::make_shared<DOD::DAL::Document>(file, handler, options);
+            auto doc = std::make_unique<VUD::PDF::Document>(VUD::Options(), library, false, nullptr, c.password);
+            doc->SelectAllPages();
+            return std::make_pair(library, std::move(doc));
+        };
+        auto opened = open();
+        const std::shared_ptr<DOD::DAL::Document> library = opened.first;
+        const std::unique_ptr<VUD::PDF::Document> doc = std::move(opened.second);
+        ExpectWorkers(*doc);
+        // The runner's own hooks: every worker made its conversion over a
+        // document of its own and converted every page.
+        std::atomic<int> made{0};
+        std::atomic<std::size_t> onWorkers{0};
+        std::vector<VUD::PageNumber> pages, here, emitted;
+        for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
+            pages.push_back(n);
+        VUD::PageParallel::Hooks hooks;
+        hooks.makeResult = [] { return std::make_shared<int>(0); };
+        hooks.convertHere = [&](VUD::PageNumber page, VUD::ProgressMonitor*, void*) { here.push_back(page); };
+        hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
+            EXPECT_NE(&own, doc.get());
+            EXPECT_EQ(own.GetPagesNum(), 48u);
+            ++made;
+            return [&](VUD::PageNumber, VUD::ProgressMonitor*, void*) { ++onWorkers; };
+        };
+        hooks.emit = [&](std::size_t, VUD::PageNumber page, void*) { emitted.push_back(page); };
+        hooks.done = [](std::size_t, VUD::PageNumber) {};
+        VUD::ProgressMonitorWrapper progress(nullptr, 0, 1, 0);
+        VUD::PageParallel::Run(*doc, pages, kWorkers, nullptr, progress, hooks);
+        EXPECT_EQ(made.load(), static_cast<int>(kWorkers));
+        EXPECT_EQ(onWorkers.load(), pages.size());
+        EXPECT_TRUE(here.empty());
+        EXPECT_EQ(emitted, pages);
+
+        // The writers on workers and on one thread, each on a document of
+        // its own.
+        std::wstring one = L"", many = L"";
+        VUD::PDF2Text(std::wstring(), one, open().second.get(), nullptr, 1);
+        VUD::PDF2Text(std::wstring(), many, doc.get(), nullptr, kWorkers);
+        EXPECT_NE(VUD::ToU8(one).find("Heading of page 48"), std::string::npos);
+        EXPECT_TRUE(one == many) << "the parallel text differs";
+        std::basic_string<unsigned char> xmlOne, xmlMany;
+        VUD::PDF2XML(std::wstring(), xmlOne, open().second.get(), nullptr, 1);
+        VUD::PDF2XML(std::wstring(), xmlMany, doc.get(), nullptr, kWorkers);
+        EXPECT_GT(xmlOne.size(), 48u * 200u);
+        EXPECT_TRUE(xmlOne == xmlMany) << "the parallel XML differs";
+        // An edit of the library's document is one the file does not hold.
+        library->GetPage(1)->SetRotation(180);
+        EXPECT_FALSE(doc->GetReopener());
+    }
+}
+
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
 {
     EXPECT_EQ(VUD::PageParallel::WorkerCount(15, 8), 0u);
@@ -639,11 +725,13 @@ TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
         ASSERT_EQ(TestTools::Run({"qpdf", "--show-object=trailer", bare}).output.find("/Info"), std::string::npos);
         EXPECT_TRUE(OpenAll(bare)->GetReopener());
     }
-    // A document over one the library has open is the application's: it may
-    // change under the conversion.
+    // A document over one the library has open converts on the calling
+    // thread once the library's document was changed.
     auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
                                                         DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
     VUD::PDF::Document over(VUD::Options(), library, false, nullptr);
+    EXPECT_TRUE(over.GetReopener());
+    library->GetPage(3)->SetRotation(90);
     EXPECT_FALSE(over.GetReopener());
     // The reopened document is the same file, also once its path names
     // another file.

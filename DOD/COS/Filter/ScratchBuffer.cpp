@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace Corvanta {
 namespace DOD {
@@ -12,6 +13,27 @@ namespace Filter {
 
 namespace {
 std::atomic<std::size_t> s_OutputLimit{kDefaultOutputLimit};
+
+// A thread's own block: made at its first size when first needed, kept up to
+// its kept size between uses, freed with the thread.
+struct OwnBlock {
+    static constexpr std::size_t kFirstSize = std::size_t(1) << 20;
+    static constexpr std::size_t kKeptSize = std::size_t(8) << 20;
+    unsigned char* data = nullptr;
+    std::size_t size = 0;
+    bool held = false;
+    ~OwnBlock() { std::free(data); }
+
+    void GrowTo(std::size_t wanted)
+    {
+        if (wanted <= size)
+            return;
+        data = static_cast<unsigned char*>(ReAllocateBuffer(data, wanted));
+        size = wanted;
+    }
+};
+
+thread_local OwnBlock t_OwnBlock;
 } // namespace
 
 std::size_t GetOutputLimit()
@@ -28,7 +50,19 @@ ScratchBuffer::ScratchBuffer(std::size_t size)
 {
     if (size > GetOutputLimit())
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(size));
-    m_data = GetBuffer(static_cast<unsigned long>(size));
+    if (!TryGetBuffer(static_cast<unsigned long>(size), m_data)) {
+        OwnBlock& own = t_OwnBlock;
+        // The shared buffer and the thread's block are both in use on
+        // this thread: no filter runs three deep.
+        if (own.held)
+            throw Error(ERR_OBJECT_BUSY, CORVANTA_HERE);
+        own.GrowTo(std::max(size, OwnBlock::kFirstSize));
+        own.held = true;
+        m_own = true;
+        m_data = own.data;
+        m_size = own.size;
+        return;
+    }
     try {
         m_size = GetBufferSize(m_data);
         if (!m_data || m_size == 0)
@@ -41,6 +75,17 @@ ScratchBuffer::ScratchBuffer(std::size_t size)
 
 ScratchBuffer::~ScratchBuffer()
 {
+    if (m_own) {
+        OwnBlock& own = t_OwnBlock;
+        own.held = false;
+        // One unusually large stream does not keep its memory.
+        if (own.size > OwnBlock::kKeptSize) {
+            std::free(own.data);
+            own.data = nullptr;
+            own.size = 0;
+        }
+        return;
+    }
     try {
         ReleaseBuffer(m_data);
     } catch (...) {
@@ -59,7 +104,15 @@ unsigned char* ScratchBuffer::Grow()
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(m_size));
     // Doubling, but never past the limit: a bomb stops at the limit, not at
     // up to twice it.
-    m_data = ExtendBuffer(m_data, m_size > limit / 2 ? limit : m_size * 2);
+    const std::size_t wanted = m_size > limit / 2 ? limit : m_size * 2;
+    if (m_own) {
+        OwnBlock& own = t_OwnBlock;
+        own.GrowTo(wanted);
+        m_data = own.data;
+        m_size = own.size;
+        return m_data;
+    }
+    m_data = ExtendBuffer(m_data, wanted);
     m_size = GetBufferSize(m_data);
     return m_data;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The object layer's scratch buffer, held for the lifetime of one filter
 // call: taken on construction, given back on destruction (so on every way
-// out, exceptions included).
+// out, exceptions included). While another thread holds it, the filter works
+// in a block of its own thread instead, kept for the thread's next filter
+// and freed when the thread ends, so that threads decoding streams at the
+// same time do not wait for each other.
 //
 // Decoders grow it through Grow / Reserve, which refuse to go past the
 // process-wide decoded-size limit: a small stream that claims or inflates to
@@ -49,6 +52,8 @@ public:
 private:
     unsigned char* m_data = nullptr;
     std::size_t m_size = 0;
+    // In the thread's own block, not the object layer's buffer.
+    bool m_own = false;
 };
 
 } // namespace Filter

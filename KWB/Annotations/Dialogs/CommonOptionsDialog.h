@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -52,13 +53,19 @@ protected:
 
     template <typename Form> void StartCommonFields(Form& form)
     {
-        m_fields = std::make_unique<KWB::OptionsDialogKit::CommonFields>(
-            form.m_colorButton, form.m_opacitySlider, form.m_opacityLineEdit, form.m_titleLineEdit,
-            form.m_subjectLineEdit, form.m_modifyDateValue);
-        connect(form.m_opacitySlider, &QSlider::valueChanged, this, &CommonOptionsDialog::UpdateOpacityLineEdit);
-        connect(form.m_opacityLineEdit, &QLineEdit::editingFinished, this, &CommonOptionsDialog::UpdateOpacitySlider);
-        connect(form.m_colorButton, &QAbstractButton::clicked, this, &CommonOptionsDialog::ShowColorPickDialog);
-        connect(form.m_opacitySlider, &QSlider::valueChanged, this, &CommonOptionsDialog::EmitOpacityChanged);
+        StartCommonFields(form.m_colorButton, form.m_opacitySlider, form.m_opacityLineEdit, form.m_titleLineEdit,
+                          form.m_subjectLineEdit, form.m_modifyDateValue);
+    }
+    // The same over widgets a form names its own way.
+    void StartCommonFields(QAbstractButton* colorButton, QSlider* slider, QLineEdit* opacityEdit,
+                           QLineEdit* titleEdit, QLineEdit* subjectEdit, QLabel* dateLabel)
+    {
+        m_fields = std::make_unique<KWB::OptionsDialogKit::CommonFields>(colorButton, slider, opacityEdit, titleEdit,
+                                                                         subjectEdit, dateLabel);
+        connect(slider, &QSlider::valueChanged, this, &CommonOptionsDialog::UpdateOpacityLineEdit);
+        connect(opacityEdit, &QLineEdit::editingFinished, this, &CommonOptionsDialog::UpdateOpacitySlider);
+        connect(colorButton, &QAbstractButton::clicked, this, &CommonOptionsDialog::ShowColorPickDialog);
+        connect(slider, &QSlider::valueChanged, this, &CommonOptionsDialog::EmitOpacityChanged);
     }
 
     // What a dialog shows of a colour just picked, before ColorChanged.

@@ -1,13 +1,11 @@
 #include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
 
-#include "KWB/Annotations/AnnotationModels.h"
-#include "KWB/Annotations/FileAttachment/EmbeddedFileSupport.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 namespace Corvanta {
 namespace KWB {
 
-#define KWB_SITE KWB_CALL_SITE("KWB/Annotations/FileAttachment/fileattachment")
+#define KWB_SITE KWB_CALL_SITE(FileAttachmentAnnotation::kSiteFile)
 
 namespace Annotations {
 
@@ -17,46 +15,20 @@ const char* const kFileAttachmentIconNames[] = {"Graph", "Paperclip", "PushPin",
 
 const char* FileAttachmentIconPdfName(FILE_ATTACHMENT_ICON icon)
 {
-    return icon >= FILE_ATTACHMENT_ICON_GRAPH && icon <= FILE_ATTACHMENT_ICON_TAG ? kFileAttachmentIconNames[icon]
-                                                                                   : nullptr;
+    return IconPdfName(icon, kFileAttachmentIconNames);
 }
 
 FILE_ATTACHMENT_ICON FileAttachmentIconFromPdfName(const std::string& name)
 {
-    for (int i = FILE_ATTACHMENT_ICON_GRAPH; i <= FILE_ATTACHMENT_ICON_TAG; ++i)
-        if (name == kFileAttachmentIconNames[i])
-            return FILE_ATTACHMENT_ICON(i);
-    return FILE_ATTACHMENT_ICON_PUSH_PIN;
+    return IconFromPdfName(name, kFileAttachmentIconNames, FILE_ATTACHMENT_ICON_PUSH_PIN);
 }
 
 } // namespace Annotations
 
 FileAttachmentAnnotation::FileAttachmentAnnotation(std::shared_ptr<DOD::DAL::FileAttachment> annotation,
                                                    PdfDocument* document, QObject* parent)
-    : MarkupAnnotation(std::move(annotation), document, parent)
+    : IconMarkupAnnotation(std::move(annotation), document, parent, "KWB::Annotations::FILE_ATTACHMENT_ICON")
 {
-    static const int iconType =
-        qRegisterMetaType<Annotations::FILE_ATTACHMENT_ICON>("KWB::Annotations::FILE_ATTACHMENT_ICON");
-    (void)iconType;
-}
-
-Annotations::FILE_ATTACHMENT_ICON FileAttachmentAnnotation::GetIconType() const
-{
-    return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, Annotations::FILE_ATTACHMENT_ICON_PUSH_PIN, [&] {
-        Handle();
-        return Annotations::FileAttachmentIconFromPdfName(GetDODFileAttachment()->GetIcon());
-    });
-}
-
-void FileAttachmentAnnotation::SetIconType(Annotations::FILE_ATTACHMENT_ICON icon, bool emitIfUnchanged)
-{
-    Annotations::SetIconHabit(
-        GetDocument(), KWB_SITE, GetIconType(), icon, emitIfUnchanged, Annotations::FileAttachmentIconPdfName(icon),
-        [&](const std::string& name) {
-            Handle();
-            GetDODFileAttachment()->SetIcon(name);
-        },
-        [&](Annotations::FILE_ATTACHMENT_ICON value) { emit IconTypeChanged(value); });
 }
 
 QString FileAttachmentAnnotation::GetFileName() const
@@ -81,11 +53,6 @@ void FileAttachmentAnnotation::SetFile(const QString& path)
         Handle();
         GetDODFileAttachment()->SetFile(source);
     });
-}
-
-void FileAttachmentAnnotation::MoveAnnotation(QPointF offset)
-{
-    Annotations::MoveRectangle(*this, offset);
 }
 
 QSizeF FileAttachmentAnnotation::GetDefaultAP_BBox(Annotations::FILE_ATTACHMENT_ICON icon)

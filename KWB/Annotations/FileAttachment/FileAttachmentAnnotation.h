@@ -4,7 +4,7 @@
 // The constructor stores the library annotation and the document and
 // touches nothing of the document (KWB/Annotations/Annotation.h).
 
-#include "KWB/Annotations/MarkupAnnotation.h"
+#include "KWB/Annotations/FileAttachment/IconMarkupAnnotation.h"
 
 #include "DOD/DAL/FileAttachment.h"
 
@@ -29,9 +29,14 @@ FILE_ATTACHMENT_ICON FileAttachmentIconFromPdfName(const std::string& name);
 
 } // namespace Annotations
 
-class FileAttachmentAnnotation : public MarkupAnnotation {
+class FileAttachmentAnnotation
+    : public IconMarkupAnnotation<FileAttachmentAnnotation, DOD::DAL::FileAttachment, Annotations::FILE_ATTACHMENT_ICON,
+                                  Annotations::FILE_ATTACHMENT_ICON_PUSH_PIN, Annotations::FileAttachmentIconFromPdfName,
+                                  Annotations::FileAttachmentIconPdfName> {
     Q_OBJECT
 public:
+    static constexpr const char* kSiteFile = "KWB/Annotations/FileAttachment/fileattachment";
+
     FileAttachmentAnnotation(std::shared_ptr<DOD::DAL::FileAttachment> annotation, PdfDocument* document,
                              QObject* parent = nullptr);
     ~FileAttachmentAnnotation() override = default;
@@ -39,9 +44,7 @@ public:
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_FILE_ATTACHMENT; }
     std::shared_ptr<DOD::DAL::FileAttachment> GetDODFileAttachment() const { return Typed<DOD::DAL::FileAttachment>(); }
 
-    // PushPin for a missing, unknown or unreadable /Name.
-    Annotations::FILE_ATTACHMENT_ICON GetIconType() const;
-    void SetIconType(Annotations::FILE_ATTACHMENT_ICON icon, bool emitIfUnchanged);
+    // GetIconType: PushPin for a missing, unknown or unreadable /Name.
     // The embedded file's name (/UF, /F, ...); empty without one.
     QString GetFileName() const;
     // Writes the embedded file to `path`; true when it was written whole. A
@@ -51,7 +54,6 @@ public:
     // path's last component; a file that cannot be read leaves the earlier
     // one. No signal.
     void SetFile(const QString& path);
-    void MoveAnnotation(QPointF offset) override;
 
     // The default box of the icon in points; (-1, -1) for another value.
     static QSizeF GetDefaultAP_BBox(Annotations::FILE_ATTACHMENT_ICON icon);

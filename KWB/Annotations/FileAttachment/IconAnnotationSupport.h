@@ -1,5 +1,5 @@
 #pragma once
-// What the file-attachment and sound controllers share: a properties record
+// What the icon-annotation controllers share: a properties record
 // (colour, opacity, icon, title, subject) applied, in this order, to every
 // loaded model of one annotation. GUI thread only.
 

@@ -4,26 +4,16 @@
 
 #include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
 
-#include <QColor>
+#include "KWB/Annotations/IconAnnotationProperties.h"
+
 #include <QMetaType>
-#include <QString>
 
 namespace Corvanta {
 namespace KWB {
 
-struct InDialogFileAttachAnnotationProperties {
-    InDialogFileAttachAnnotationProperties() = default;
-    InDialogFileAttachAnnotationProperties(QColor color, double opacity, Annotations::FILE_ATTACHMENT_ICON icon,
-                                           QString title, QString subject)
-        : m_color(color), m_opacity(opacity), m_icon(icon), m_title(std::move(title)), m_subject(std::move(subject))
-    {
-    }
-
-    QColor m_color;
-    double m_opacity = 1.0;
-    Annotations::FILE_ATTACHMENT_ICON m_icon = Annotations::FILE_ATTACHMENT_ICON_PUSH_PIN;
-    QString m_title;
-    QString m_subject;
+struct InDialogFileAttachAnnotationProperties
+    : IconAnnotationProperties<Annotations::FILE_ATTACHMENT_ICON, Annotations::FILE_ATTACHMENT_ICON_PUSH_PIN> {
+    using IconAnnotationProperties::IconAnnotationProperties;
 };
 
 } // namespace KWB

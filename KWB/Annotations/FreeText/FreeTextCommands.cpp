@@ -9,23 +9,15 @@ ChangeFreeTextCalloutPositionCommand::ChangeFreeTextCalloutPositionCommand(
     const AnnotationInfo& key, const QRectF& oldRect, const QVector<QPointF>& oldCallout,
     const QPainterPath& oldEnding, const QRectF& newRect, const QVector<QPointF>& newCallout,
     const QPainterPath& newEnding, PdfDocument* document, FreeTextAnnotationController* controller)
-    : UndoCommand(document, nullptr, nullptr), m_key(key), m_oldRect(oldRect), m_newRect(newRect),
-      m_oldCallout(oldCallout), m_newCallout(newCallout), m_oldEnding(oldEnding), m_newEnding(newEnding),
-      m_document(document), m_controller(controller)
+    : FreeTextCommand(key, document, controller), m_oldRect(oldRect), m_newRect(newRect), m_oldCallout(oldCallout),
+      m_newCallout(newCallout), m_oldEnding(oldEnding), m_newEnding(newEnding)
 {
 }
 
-void ChangeFreeTextCalloutPositionCommand::FirstTimeRedoAction()
+void ChangeFreeTextCalloutPositionCommand::Apply(bool after, bool force)
 {
-    m_controller->ChangeCalloutPosition(m_key, m_newRect, m_newCallout, m_newEnding, false);
-}
-void ChangeFreeTextCalloutPositionCommand::RedoAction()
-{
-    m_controller->ChangeCalloutPosition(m_key, m_newRect, m_newCallout, m_newEnding, true);
-}
-void ChangeFreeTextCalloutPositionCommand::UndoAction()
-{
-    m_controller->ChangeCalloutPosition(m_key, m_oldRect, m_oldCallout, m_oldEnding, true);
+    m_controller->ChangeCalloutPosition(m_key, after ? m_newRect : m_oldRect, after ? m_newCallout : m_oldCallout,
+                                        after ? m_newEnding : m_oldEnding, force);
 }
 
 ChangeFreeTextEditAreaRectCommand::ChangeFreeTextEditAreaRectCommand(
@@ -33,68 +25,45 @@ ChangeFreeTextEditAreaRectCommand::ChangeFreeTextEditAreaRectCommand(
     const FreeTextLines& oldLines, const QRectF& newRect, const QRectF& newEditRect,
     const QVector<QPointF>& newCallout, const FreeTextLines& newLines, PdfDocument* document,
     FreeTextAnnotationController* controller)
-    : UndoCommand(document, nullptr, nullptr), m_key(key), m_oldRect(oldRect), m_oldEditRect(oldEditRect),
-      m_newRect(newRect), m_newEditRect(newEditRect), m_oldCallout(oldCallout), m_newCallout(newCallout),
-      m_oldLines(oldLines), m_newLines(newLines), m_document(document), m_controller(controller)
+    : FreeTextCommand(key, document, controller), m_oldRect(oldRect), m_oldEditRect(oldEditRect), m_newRect(newRect),
+      m_newEditRect(newEditRect), m_oldCallout(oldCallout), m_newCallout(newCallout), m_oldLines(oldLines),
+      m_newLines(newLines)
 {
 }
 
-void ChangeFreeTextEditAreaRectCommand::FirstTimeRedoAction()
+void ChangeFreeTextEditAreaRectCommand::Apply(bool after, bool force)
 {
-    m_controller->ChangeEditAreaRect(m_key, m_newRect, m_newEditRect, m_newCallout, m_newLines, false);
-}
-void ChangeFreeTextEditAreaRectCommand::RedoAction()
-{
-    m_controller->ChangeEditAreaRect(m_key, m_newRect, m_newEditRect, m_newCallout, m_newLines, true);
-}
-void ChangeFreeTextEditAreaRectCommand::UndoAction()
-{
-    m_controller->ChangeEditAreaRect(m_key, m_oldRect, m_oldEditRect, m_oldCallout, m_oldLines, true);
+    m_controller->ChangeEditAreaRect(m_key, after ? m_newRect : m_oldRect, after ? m_newEditRect : m_oldEditRect,
+                                     after ? m_newCallout : m_oldCallout, after ? m_newLines : m_oldLines, force);
 }
 
 ChangeContentTextCommand::ChangeContentTextCommand(const AnnotationInfo& key, const QString& oldText,
                                                    const FreeTextLines& oldLines, const QString& newText,
                                                    const FreeTextLines& newLines, PdfDocument* document,
                                                    FreeTextAnnotationController* controller)
-    : UndoCommand(document, nullptr, nullptr), m_key(key), m_oldText(oldText), m_newText(newText),
-      m_oldLines(oldLines), m_newLines(newLines), m_document(document), m_controller(controller)
+    : FreeTextCommand(key, document, controller), m_oldText(oldText), m_newText(newText), m_oldLines(oldLines),
+      m_newLines(newLines)
 {
 }
 
-void ChangeContentTextCommand::FirstTimeRedoAction()
+void ChangeContentTextCommand::Apply(bool after, bool force)
 {
-    m_controller->ChangeContentText(m_key, m_newText, m_newLines, false);
-}
-void ChangeContentTextCommand::RedoAction()
-{
-    m_controller->ChangeContentText(m_key, m_newText, m_newLines, true);
-}
-void ChangeContentTextCommand::UndoAction()
-{
-    m_controller->ChangeContentText(m_key, m_oldText, m_oldLines, true);
+    m_controller->ChangeContentText(m_key, after ? m_newText : m_oldText, after ? m_newLines : m_oldLines, force);
 }
 
 ChangeFreeTextPropertiesCommand::ChangeFreeTextPropertiesCommand(
     const AnnotationInfo& key, const InDialogFreeTextAnnotationProperties& oldProperties, const QRectF& oldRect,
     const QPainterPath& oldEnding, const InDialogFreeTextAnnotationProperties& newProperties, const QRectF& newRect,
     const QPainterPath& newEnding, PdfDocument* document, FreeTextAnnotationController* controller)
-    : UndoCommand(document, nullptr, nullptr), m_key(key), m_oldProperties(oldProperties),
-      m_newProperties(newProperties), m_oldRect(oldRect), m_newRect(newRect), m_oldEnding(oldEnding),
-      m_newEnding(newEnding), m_document(document), m_controller(controller)
+    : FreeTextCommand(key, document, controller), m_oldProperties(oldProperties), m_newProperties(newProperties),
+      m_oldRect(oldRect), m_newRect(newRect), m_oldEnding(oldEnding), m_newEnding(newEnding)
 {
 }
 
-void ChangeFreeTextPropertiesCommand::FirstTimeRedoAction()
+void ChangeFreeTextPropertiesCommand::Apply(bool after, bool force)
 {
-    m_controller->ChangeAnnotationProperties(m_key, m_newProperties, m_newRect, m_newEnding, false);
-}
-void ChangeFreeTextPropertiesCommand::RedoAction()
-{
-    m_controller->ChangeAnnotationProperties(m_key, m_newProperties, m_newRect, m_newEnding, true);
-}
-void ChangeFreeTextPropertiesCommand::UndoAction()
-{
-    m_controller->ChangeAnnotationProperties(m_key, m_oldProperties, m_oldRect, m_oldEnding, true);
+    m_controller->ChangeAnnotationProperties(m_key, after ? m_newProperties : m_oldProperties,
+                                             after ? m_newRect : m_oldRect, after ? m_newEnding : m_oldEnding, force);
 }
 
 } // namespace KWB

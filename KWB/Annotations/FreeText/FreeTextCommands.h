@@ -18,7 +18,27 @@ namespace KWB {
 
 class FreeTextAnnotationController;
 
-class ChangeFreeTextCalloutPositionCommand : public UndoCommand {
+// What the four share: the annotation's key and the free-text controller;
+// each command writes its values before or after the edit through Apply.
+class FreeTextCommand : public UndoCommand {
+protected:
+    FreeTextCommand(const AnnotationInfo& key, PdfDocument* document, FreeTextAnnotationController* controller)
+        : UndoCommand(document, nullptr, nullptr), m_key(key), m_controller(controller)
+    {
+    }
+
+    // The values after the edit (`after`) or before it, with `force`.
+    virtual void Apply(bool after, bool force) = 0;
+
+    void UndoAction() override { Apply(false, true); }
+    void FirstTimeRedoAction() override { Apply(true, false); }
+    void RedoAction() override { Apply(true, true); }
+
+    AnnotationInfo m_key;
+    FreeTextAnnotationController* m_controller;
+};
+
+class ChangeFreeTextCalloutPositionCommand : public FreeTextCommand {
 public:
     ChangeFreeTextCalloutPositionCommand(const AnnotationInfo& key, const QRectF& oldRect,
                                          const QVector<QPointF>& oldCallout, const QPainterPath& oldEnding,
@@ -27,20 +47,15 @@ public:
                                          FreeTextAnnotationController* controller);
 
 protected:
-    void UndoAction() override;
-    void FirstTimeRedoAction() override;
-    void RedoAction() override;
+    void Apply(bool after, bool force) override;
 
 private:
-    AnnotationInfo m_key;
     QRectF m_oldRect, m_newRect;
     QVector<QPointF> m_oldCallout, m_newCallout;
     QPainterPath m_oldEnding, m_newEnding;
-    PdfDocument* m_document;
-    FreeTextAnnotationController* m_controller;
 };
 
-class ChangeFreeTextEditAreaRectCommand : public UndoCommand {
+class ChangeFreeTextEditAreaRectCommand : public FreeTextCommand {
 public:
     ChangeFreeTextEditAreaRectCommand(const AnnotationInfo& key, const QRectF& oldRect, const QRectF& oldEditRect,
                                       const QVector<QPointF>& oldCallout, const FreeTextLines& oldLines,
@@ -49,39 +64,29 @@ public:
                                       PdfDocument* document, FreeTextAnnotationController* controller);
 
 protected:
-    void UndoAction() override;
-    void FirstTimeRedoAction() override;
-    void RedoAction() override;
+    void Apply(bool after, bool force) override;
 
 private:
-    AnnotationInfo m_key;
     QRectF m_oldRect, m_oldEditRect, m_newRect, m_newEditRect;
     QVector<QPointF> m_oldCallout, m_newCallout;
     FreeTextLines m_oldLines, m_newLines;
-    PdfDocument* m_document;
-    FreeTextAnnotationController* m_controller;
 };
 
-class ChangeContentTextCommand : public UndoCommand {
+class ChangeContentTextCommand : public FreeTextCommand {
 public:
     ChangeContentTextCommand(const AnnotationInfo& key, const QString& oldText, const FreeTextLines& oldLines,
                              const QString& newText, const FreeTextLines& newLines, PdfDocument* document,
                              FreeTextAnnotationController* controller);
 
 protected:
-    void UndoAction() override;
-    void FirstTimeRedoAction() override;
-    void RedoAction() override;
+    void Apply(bool after, bool force) override;
 
 private:
-    AnnotationInfo m_key;
     QString m_oldText, m_newText;
     FreeTextLines m_oldLines, m_newLines;
-    PdfDocument* m_document;
-    FreeTextAnnotationController* m_controller;
 };
 
-class ChangeFreeTextPropertiesCommand : public UndoCommand {
+class ChangeFreeTextPropertiesCommand : public FreeTextCommand {
 public:
     ChangeFreeTextPropertiesCommand(const AnnotationInfo& key, const InDialogFreeTextAnnotationProperties& oldProperties,
                                     const QRectF& oldRect, const QPainterPath& oldEnding,
@@ -90,17 +95,12 @@ public:
                                     FreeTextAnnotationController* controller);
 
 protected:
-    void UndoAction() override;
-    void FirstTimeRedoAction() override;
-    void RedoAction() override;
+    void Apply(bool after, bool force) override;
 
 private:
-    AnnotationInfo m_key;
     InDialogFreeTextAnnotationProperties m_oldProperties, m_newProperties;
     QRectF m_oldRect, m_newRect;
     QPainterPath m_oldEnding, m_newEnding;
-    PdfDocument* m_document;
-    FreeTextAnnotationController* m_controller;
 };
 
 } // namespace KWB

@@ -4,26 +4,16 @@
 
 #include "KWB/Annotations/Sound/SoundAnnotation.h"
 
-#include <QColor>
+#include "KWB/Annotations/IconAnnotationProperties.h"
+
 #include <QMetaType>
-#include <QString>
 
 namespace Corvanta {
 namespace KWB {
 
-struct InDialogSoundAnnotationProperties {
-    InDialogSoundAnnotationProperties() = default;
-    InDialogSoundAnnotationProperties(QColor color, double opacity, Annotations::SOUND_ANNOTATION_ICON icon,
-                                      QString title, QString subject)
-        : m_color(color), m_opacity(opacity), m_icon(icon), m_title(std::move(title)), m_subject(std::move(subject))
-    {
-    }
-
-    QColor m_color;
-    double m_opacity = 1.0;
-    Annotations::SOUND_ANNOTATION_ICON m_icon = Annotations::SOUND_ANNOTATION_ICON_NONE;
-    QString m_title;
-    QString m_subject;
+struct InDialogSoundAnnotationProperties
+    : IconAnnotationProperties<Annotations::SOUND_ANNOTATION_ICON, Annotations::SOUND_ANNOTATION_ICON_NONE> {
+    using IconAnnotationProperties::IconAnnotationProperties;
 };
 
 } // namespace KWB

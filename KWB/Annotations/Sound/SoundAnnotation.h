@@ -4,7 +4,7 @@
 // The constructor stores the library annotation and the document and
 // touches nothing of the document (KWB/Annotations/Annotation.h).
 
-#include "KWB/Annotations/MarkupAnnotation.h"
+#include "KWB/Annotations/FileAttachment/IconMarkupAnnotation.h"
 
 #include "DOD/DAL/Sound.h"
 
@@ -30,17 +30,20 @@ SOUND_ANNOTATION_ICON SoundIconFromPdfName(const std::string& name);
 
 } // namespace Annotations
 
-class SoundAnnotation : public MarkupAnnotation {
+class SoundAnnotation
+    : public IconMarkupAnnotation<SoundAnnotation, DOD::DAL::Sound, Annotations::SOUND_ANNOTATION_ICON,
+                                  Annotations::SOUND_ANNOTATION_ICON_NONE, Annotations::SoundIconFromPdfName,
+                                  Annotations::SoundIconPdfName> {
     Q_OBJECT
 public:
+    static constexpr const char* kSiteFile = "KWB/Annotations/Sound/sound";
+
     SoundAnnotation(std::shared_ptr<DOD::DAL::Sound> annotation, PdfDocument* document, QObject* parent = nullptr);
     ~SoundAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_SOUND; }
     std::shared_ptr<DOD::DAL::Sound> GetDODSound() const { return Typed<DOD::DAL::Sound>(); }
 
-    Annotations::SOUND_ANNOTATION_ICON GetIconType() const;
-    void SetIconType(Annotations::SOUND_ANNOTATION_ICON icon, bool emitIfUnchanged);
     // The stream's /CO as stored; empty without one (sounds embedded by
     // SetFile have none) or when it cannot be read.
     QString GetSoundCompressionFormat() const;
@@ -51,7 +54,6 @@ public:
     // 44100); a file that cannot be read leaves the earlier sound. No
     // signal.
     void SetFile(const QString& path);
-    void MoveAnnotation(QPointF offset) override;
 
     // 20 by 20 points.
     static QSizeF DefaultSize();

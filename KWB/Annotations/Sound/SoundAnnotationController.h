@@ -4,38 +4,21 @@
 // (ChangeSoundAnnotationPropertiesCommand) on the view's stack, and a property record is
 // applied to every loaded model of the annotation.
 
+#include "KWB/Annotations/IconAnnotationController.h"
 #include "KWB/Annotations/Sound/InDialogSoundAnnotationProperties.h"
 #include "KWB/Annotations/Sound/SoundAnnotationViewItem.h"
-
-#include <QObject>
 
 namespace Corvanta {
 namespace KWB {
 
-class AnnotationController;
-class MainDocView;
-
-class SoundAnnotationController : public QObject {
+class SoundAnnotationController : public IconAnnotationController<SoundAnnotation, InDialogSoundAnnotationProperties> {
     Q_OBJECT
 public:
-    SoundAnnotationController(AnnotationController* parent, MainDocView* view);
-    ~SoundAnnotationController() override = default;
-
-    AnnotationController* GetAnnotationController() const { return m_annotationController; }
-    MainDocView* GetView() const { return m_view; }
-
-    // Colour, opacity, icon, title and subject, in this order, each with
-    // `emitIfUnchanged`.
-    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info, const KWB::InDialogSoundAnnotationProperties& properties,
-                                    bool emitIfUnchanged);
+    using IconAnnotationController::IconAnnotationController;
 
 public slots:
     void ProcessInDialogPropertiesChangeRequest(KWB::SoundAnnotationViewItem* item, KWB::InDialogSoundAnnotationProperties before,
                                                 KWB::InDialogSoundAnnotationProperties after);
-
-private:
-    AnnotationController* m_annotationController;
-    MainDocView* m_view;
 };
 
 } // namespace KWB

@@ -176,7 +176,12 @@ void Document::Open(const bool analyse, ProgressMonitor* monitor)
 
 VUD::Document::Reopener Document::GetReopener() const
 {
-    const auto file = std::dynamic_pointer_cast<const DOD::IO::File>(m_Source);
+    // Over a library document, the file the library reads it from: while
+    // nothing in the document was changed, that file holds what it shows.
+    DOD::IO::Stream::Ptr source = m_Source;
+    if (!source && m_Core)
+        source = m_Core->TypedDocument.GetStream();
+    const auto file = std::dynamic_pointer_cast<const DOD::IO::File>(source);
     if (!file || !m_Core || m_Core->IsModified() || OCRDocument)
         return Reopener();
     // Pages follow the library's page tree only while nobody edited it.
@@ -193,8 +198,8 @@ VUD::Document::Reopener Document::GetReopener() const
 }
 
 Document::Document(const Options& options, DOD::DAL::Document::Ptr document, const bool analyse,
-                   ProgressMonitor* monitor)
-    : VUD::Document(DT_PDF, options)
+                   ProgressMonitor* monitor, const std::string& password)
+    : VUD::Document(DT_PDF, options), m_Password(password)
 {
     if (!document)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);

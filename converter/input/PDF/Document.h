@@ -89,15 +89,17 @@ public:
     Document(const Options& options, const std::wstring& path, const bool analyse, ProgressMonitor* monitor,
              const std::string& password);
     // The same over a document the library has open (ERR_WRONG_PARAM for an
-    // empty pointer), sharing its core.
-    Document(const Options& options, DOD::DAL::Document::Ptr document, const bool analyse, ProgressMonitor* monitor);
+    // empty pointer), sharing its core; `password` is the one it was opened
+    // with, for opening its file again.
+    Document(const Options& options, DOD::DAL::Document::Ptr document, const bool analyse, ProgressMonitor* monitor,
+             const std::string& password = std::string());
     ~Document() override;
 
     // Empties the three caches; the fallback font stays.
     void FlushResources() override;
-    // Over a document opened from a file and not changed since: a document
-    // over a second descriptor of the same open file, with the same
-    // password.
+    // Over a document opened from a file, or over a library document read
+    // from a file, and not changed since: a document over a second
+    // descriptor of the same open file, with the same password.
     Reopener GetReopener() const override;
     // The path of the file under the opened stream or the library
     // document's stream; empty for a stream that is no file.

@@ -183,22 +183,10 @@ TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
     const QStringList before = Entries(dir);
     Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
     Questions questions(KWB::KWBYes);
-    QStringList infos;
-    ModalWatch<KWB::InfoMessageDialog> info(
-        [&](KWB::InfoMessageDialog* box) {
-            infos << box->GetMessageLabel()->text();
-            box->GetOkButton()->click();
-            return true;
-        },
-        0);
+    InfoBoxes info;
+    QStringList& infos = info.texts;
     bool pressed = false;
-    QObject::connect(m_doc->GetAsyncConverter(), &KWB::AsyncDocumentConverter::Progress, [&] {
-        auto* dialog = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog());
-        if (pressed || !dialog)
-            return;
-        pressed = true;
-        dialog->OnCancelButtonClicked();
-    });
+    CancelAtFirstProgress(m_doc->GetAsyncConverter(), m_view, pressed);
     m_controller->ConvertToStandardWord();
     ASSERT_TRUE(WaitForEnd(1));
     WaitFor([&] { return !infos.isEmpty(); }, 10000);

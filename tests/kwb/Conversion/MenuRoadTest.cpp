@@ -436,22 +436,10 @@ TEST_F(MenuRoadImages, YesThenCancelLeavesEveryPageFileAsItWas)
         d->GetConvertButton()->click();
     });
     Questions questions(KWB::KWBYes);
-    QStringList infos;
-    ModalWatch<KWB::InfoMessageDialog> info(
-        [&](KWB::InfoMessageDialog* box) {
-            infos << box->GetMessageLabel()->text();
-            box->GetOkButton()->click();
-            return true;
-        },
-        0);
+    InfoBoxes info;
+    QStringList& infos = info.texts;
     bool pressed = false;
-    QObject::connect(m_doc->GetAsyncConverter(), &KWB::AsyncDocumentConverter::Progress, [&] {
-        auto* progress = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog());
-        if (pressed || !progress)
-            return;
-        pressed = true;
-        progress->OnCancelButtonClicked();
-    });
+    CancelAtFirstProgress(m_doc->GetAsyncConverter(), m_view, pressed);
     ASSERT_TRUE(Convert(83));
     WaitFor([&] { return !infos.isEmpty(); }, 10000);
     EXPECT_TRUE(pressed);
@@ -489,24 +477,6 @@ TEST_F(MenuRoad, AnEngineErrorIsShownAndTheChosenFileKept)
     EXPECT_EQ(Entries(dir), before);
 }
 
-
-// Every file below `dir` (folders as "name/") with its bytes.
-QMap<QString, QByteArray> Tree(const QString& dir, const QString& prefix = QString())
-{
-    QMap<QString, QByteArray> tree;
-    for (const QString& entry : Entries(dir)) {
-        const QString path = QDir(dir).filePath(entry);
-        if (QFileInfo(path).isDir()) {
-            tree.insert(prefix + entry + QLatin1Char('/'), QByteArray());
-            const QMap<QString, QByteArray> below = Tree(path, prefix + entry + QLatin1Char('/'));
-            for (auto it = below.begin(); it != below.end(); ++it)
-                tree.insert(it.key(), it.value());
-        } else {
-            tree.insert(prefix + entry, ReadFile(path));
-        }
-    }
-    return tree;
-}
 
 // One output format as the menus reach it: the action, the cell of its
 // choice dialog, the settings it reads, the answer to its options dialog,
@@ -713,14 +683,8 @@ TEST_F(MenuRoad, ClosingWhileConvertingCancelsAndKeepsEveryFile)
         ConversionSettingsScope::Options()->SetMSWordFormat(KWB::MSWordFormat2007);
         Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
         Questions questions(KWB::KWBYes);
-        QStringList infos;
-        ModalWatch<KWB::InfoMessageDialog> info(
-            [&](KWB::InfoMessageDialog* box) {
-                infos << box->GetMessageLabel()->text();
-                box->GetOkButton()->click();
-                return true;
-            },
-            0);
+        InfoBoxes info;
+        QStringList& infos = info.texts;
         QPointer<KWB::AsyncDocumentConverter> thread = m_doc->GetAsyncConverter();
         bool staged = false;
         QObject::connect(thread, &KWB::AsyncDocumentConverter::Progress, [&] {

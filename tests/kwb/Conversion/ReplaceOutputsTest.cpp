@@ -387,24 +387,6 @@ KwbRun KwbConvert(const QStringList& args, QProcess* started = nullptr)
     return run;
 }
 
-// Every file below `dir` (folders as "name/") with its bytes.
-QMap<QString, QByteArray> Tree(const QString& dir, const QString& prefix = QString())
-{
-    QMap<QString, QByteArray> tree;
-    for (const QString& entry : Entries(dir)) {
-        const QString path = QDir(dir).filePath(entry);
-        if (QFileInfo(path).isDir()) {
-            tree.insert(prefix + entry + QLatin1Char('/'), QByteArray());
-            const QMap<QString, QByteArray> below = Tree(path, prefix + entry + QLatin1Char('/'));
-            for (auto it = below.begin(); it != below.end(); ++it)
-                tree.insert(it.key(), it.value());
-        } else {
-            tree.insert(prefix + entry, Bytes(path));
-        }
-    }
-    return tree;
-}
-
 struct Format {
     const char* name; // kwbconvert's format
     const char* extension;

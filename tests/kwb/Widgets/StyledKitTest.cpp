@@ -220,6 +220,35 @@ TEST_F(ScaledKitTest, DialogButtonsKeepThePushButtonSheet)
     EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(55, 55, 55));
 }
 
+// The check box and the radio button list their indicator rules in their
+// own state order (a later rule wins where two match), at a scaled size.
+TEST_F(ScaledKitTest, IndicatorSheetsKeepTheirStateOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(SetScale(1.5));
+    const QString check = FillIndicatorStyleSheet(QStringLiteral(
+        R"css(QCheckBox{font-size: %1px;}QCheckBox::indicator{width: %2px;height: %3px;border: 0px solid rgb(96, 137, 179);})css"
+        R"css(QCheckBox::indicator:unchecked{image: url(":/Images/OptionsDialog/check-box-off-normal.%4");})css"
+        R"css(QCheckBox::indicator:unchecked:disabled{image: url(":/Images/OptionsDialog/check-box-off-disabled.%4");})css"
+        R"css(QCheckBox::indicator:unchecked:hover{image: url(":/Images/OptionsDialog/check-box-off-hover.%4");})css"
+        R"css(QCheckBox::indicator:unchecked:pressed{image: url(":/Images/OptionsDialog/check-box-off-pressed.%4");})css"
+        R"css(QCheckBox::indicator:checked{image: url(":/Images/OptionsDialog/check-box-on-normal.%4");})css"
+        R"css(QCheckBox::indicator:checked:disabled{image: url(":/Images/OptionsDialog/check-box-on-disabled.%4");})css"
+        R"css(QCheckBox::indicator:checked:hover{image: url(":/Images/OptionsDialog/check-box-on-hover.%4");})css"
+        R"css(QCheckBox::indicator:checked:pressed{image: url(":/Images/OptionsDialog/check-box-on-pressed.%4");})css"));
+    const QString radio = FillIndicatorStyleSheet(QStringLiteral(
+        R"css(QRadioButton{font-size: %1px;}QRadioButton::indicator{width: %2px;height: %3px;})css"
+        R"css(QRadioButton::indicator:unchecked{image: url(":/Images/OptionsDialog/btn-radio-off-normal.%4");})css"
+        R"css(QRadioButton::indicator:unchecked:hover{image: url(":/Images/OptionsDialog/btn-radio-off-hover.%4");})css"
+        R"css(QRadioButton::indicator:unchecked:pressed{image: url(":/Images/OptionsDialog/btn-radio-off-pressed.%4");})css"
+        R"css(QRadioButton::indicator:unchecked:disabled{image: url(":/Images/OptionsDialog/btn-radio-off-disabled.%4");})css"
+        R"css(QRadioButton::indicator:checked{image: url(":/Images/OptionsDialog/btn-radio-on-normal.%4");})css"
+        R"css(QRadioButton::indicator:checked:hover{image: url(":/Images/OptionsDialog/btn-radio-on-hover.%4");})css"
+        R"css(QRadioButton::indicator:checked:pressed{image: url(":/Images/OptionsDialog/btn-radio-on-pressed.%4");})css"
+        R"css(QRadioButton::indicator:checked:disabled{image: url(":/Images/OptionsDialog/btn-radio-on-disabled.%4");})css"));
+    EXPECT_EQ(CheckBox("text").styleSheet(), check);
+    EXPECT_EQ(RadioButton("text").styleSheet(), radio);
+}
+
 TEST_F(ScaledKitTest, MenuStyleSheetCanBeRestored)
 {
     for (int f = 0; f < 3; ++f) {

@@ -14,10 +14,7 @@ ChangeLineAnnotationCoordinatesCommand::ChangeLineAnnotationCoordinatesCommand(
     const AnnotationInfo& info, const QRectF& oldBorderRect, const QLineF& oldLine, const QRectF& newBorderRect,
     const QLineF& newLine, PdfDocument* doc, LineAnnotationController* controller)
     : OpenShapeCommand(info, oldBorderRect, oldLine, newBorderRect, newLine, doc,
-                       [controller](const AnnotationInfo& key, const QRectF& rect, const QLineF& line, bool force) {
-                           if (controller)
-                               controller->ChangeLineCoordinates(key, rect, line, force);
-                       })
+                       OpenShapeControl::Through(controller, &LineAnnotationController::ChangeLineCoordinates))
 {
 }
 
@@ -26,16 +23,7 @@ ChangeLineAnnotationPropertiesCommand::ChangeLineAnnotationPropertiesCommand(
     const InDialogOpenShapeProperties& newProps, const QRectF& newBorderRect, PdfDocument* doc,
     LineAnnotationController* controller)
     : OpenShapeCommand(info, oldBorderRect, oldProps, newBorderRect, newProps, doc,
-                       [controller](const AnnotationInfo& key, const QRectF& rect,
-                                    const InDialogOpenShapeProperties& properties, bool force) {
-                           if (controller)
-                               controller->ChangeAnnotationProperties(key, properties, rect, force);
-                       })
-{
-}
-
-LineAnnotationController::LineAnnotationController(AnnotationController* parent, MainDocView* view)
-    : QObject(parent), m_annotationController(parent), m_view(view)
+                       OpenShapeControl::PropertiesThrough(controller))
 {
 }
 
@@ -58,23 +46,6 @@ void LineAnnotationController::ProcessLineCoordinatesChangeRequest(KWB::LineAnno
     OpenShapeControl::Execute(m_view, invoker, [&](const AnnotationInfo& key, PdfDocument* doc) {
         return new ChangeLineAnnotationCoordinatesCommand(key, dodOldBorderRect, dodOldLine, dodNewBorderRect,
                                                           dodNewLine, doc, this);
-    });
-}
-
-void LineAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
-                                                          const InDialogOpenShapeProperties& properties,
-                                                          const QRectF& borderRect, bool force)
-{
-    OpenShapeControl::ForEachModel<LineAnnotation>(m_annotationController, info, [&](LineAnnotation& line) {
-        line.SetBoundingRect(borderRect, force);
-        line.SetColor(properties.lineColor, force);
-        line.SetLineWidth(properties.thickness, force);
-        line.SetOpacity(properties.opacity, force);
-        line.SetLineDashPattern(properties.dashPattern, force);
-        line.SetLineEnding(properties.startStyle, properties.endStyle, force);
-        line.SetEndingFillColor(properties.fillColor, force);
-        line.SetTitle(properties.title, force);
-        line.SetSubject(properties.subject, force);
     });
 }
 

@@ -5,26 +5,16 @@
 // every page item with the command's key.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotationViewItem.h"
-
-#include <QObject>
+#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeControl.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class AnnotationController;
-class MainDocView;
-
-class LineAnnotationController : public QObject {
+class LineAnnotationController : public OpenShapeController<LineAnnotation, false> {
     Q_OBJECT
 public:
-    LineAnnotationController(AnnotationController* parent, MainDocView* view);
-    ~LineAnnotationController() override = default;
+    using OpenShapeController::OpenShapeController;
 
-    AnnotationController* GetAnnotationController() const { return m_annotationController; }
-    MainDocView* GetView() const { return m_view; }
-
-    void ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogOpenShapeProperties& properties,
-                                    const QRectF& borderRect, bool force);
     void ChangeLineCoordinates(const AnnotationInfo& info, const QRectF& borderRect, const QLineF& line, bool force);
 
 public slots:
@@ -33,10 +23,6 @@ public slots:
                                                 InDialogOpenShapeProperties newProps, QRectF dodNewBorderRect);
     void ProcessLineCoordinatesChangeRequest(KWB::LineAnnotationViewItem* invoker, QRectF dodOldBorderRect,
                                              QLineF dodOldLine, QRectF dodNewBorderRect, QLineF dodNewLine);
-
-private:
-    AnnotationController* m_annotationController;
-    MainDocView* m_view;
 };
 
 } // namespace KWB

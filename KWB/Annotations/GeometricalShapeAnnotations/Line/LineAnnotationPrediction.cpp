@@ -11,7 +11,7 @@ namespace KWB {
 using namespace OpenShapePainting;
 
 LineAnnotationPrediction::LineAnnotationPrediction(std::shared_ptr<LineAnnotation> model, QGraphicsItem* parent)
-    : AnnotationViewPrediciton(parent), m_model(std::move(model))
+    : OpenShapePrediction(parent), m_model(std::move(model))
 {
     if (!m_model)
         return;
@@ -20,12 +20,7 @@ LineAnnotationPrediction::LineAnnotationPrediction(std::shared_ptr<LineAnnotatio
     if (item && points.size() == 2)
         m_line = QLineF(mapFromItem(item, item->MapFromUserSpace(points[0])),
                         mapFromItem(item, item->MapFromUserSpace(points[1])));
-    m_model->GetLineEnding(m_startStyle, m_endStyle);
-    m_dashPattern = m_model->GetLineDashPattern();
-    m_lineWidth = m_model->GetLineWidth();
-    m_pen = QPen(Qt::blue);
-    m_pen.setWidth(1);
-    ApplyDashPattern(m_pen, m_dashPattern);
+    ReadStyle(*m_model, m_startStyle, m_endStyle);
     ComputeEnding(0);
     ComputeEnding(1);
     m_boundingRect = CalculateLineBoundingRect();
@@ -74,13 +69,6 @@ void LineAnnotationPrediction::SetLine(QLineF line)
     m_boundingRect = CalculateLineBoundingRect();
 }
 
-void LineAnnotationPrediction::SetDashPattern(KWB::DashPattern dashPattern)
-{
-    m_dashPattern = dashPattern;
-    ApplyDashPattern(m_pen, m_dashPattern);
-    update();
-}
-
 void LineAnnotationPrediction::SetLineEndingStyle(KWB::Annotations::LINE_ENDING_STYLE first,
                                                   KWB::Annotations::LINE_ENDING_STYLE second)
 {
@@ -93,17 +81,9 @@ void LineAnnotationPrediction::SetLineEndingStyle(KWB::Annotations::LINE_ENDING_
     update();
 }
 
-QRectF LineAnnotationPrediction::boundingRect() const
-{
-    return m_boundingRect.adjusted(-5.0, -5.0, 5.0, 5.0);
-}
-
 void LineAnnotationPrediction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setClipRect(boundingRect().adjusted(-1.0, -1.0, 1.0, 1.0), Qt::ReplaceClip);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(m_pen);
-    painter->setBrush(Qt::NoBrush);
+    StartPainting(*painter, true);
     painter->drawLine(m_line);
     DrawEnding(*painter, m_startPoints, m_startStyle, QBrush(Qt::NoBrush));
     DrawEnding(*painter, m_endPoints, m_endStyle, QBrush(Qt::NoBrush));

@@ -6,35 +6,29 @@
 // takes the dragged line through SetLine. The line width is read once.
 // GUI thread only.
 
-#include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/DashPattern.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePrediction.h"
 
 #include <QLineF>
-#include <QPen>
 
 #include <memory>
 
 namespace Corvanta {
 namespace KWB {
 
-class LineAnnotationPrediction : public AnnotationViewPrediciton {
+class LineAnnotationPrediction : public OpenShapePrediction {
     Q_OBJECT
 public:
     LineAnnotationPrediction(std::shared_ptr<LineAnnotation> model, QGraphicsItem* parent);
     ~LineAnnotationPrediction() override = default;
 
-    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // The line and its endings (a Round one by its whole circle), no margin.
     QRectF CalculateLineBoundingRect() const;
-    QRectF GetBoundingRect() const { return m_boundingRect; }
     QLineF GetLineCoordinates() const { return m_line; }
     QVector<QPointF> GetStartEndingPoints() const { return m_startPoints; }
     QVector<QPointF> GetEndEndingPoints() const { return m_endPoints; }
-    QPen GetPen() const { return m_pen; }
     // Appends the ending's points (0 the start, else the end) for the
     // preview's own extra length, 10; answers the style used.
     Annotations::LINE_ENDING_STYLE CalculateLineEndingPoints(unsigned char end, QVector<QPointF>& points) const;
@@ -42,7 +36,6 @@ public:
 public slots:
     void SetBoundingRect(const QRectF& rect) override;
     void SetLine(QLineF line);
-    void SetDashPattern(KWB::DashPattern dashPattern);
     void SetLineEndingStyle(KWB::Annotations::LINE_ENDING_STYLE first, KWB::Annotations::LINE_ENDING_STYLE second);
 
 private:
@@ -51,14 +44,10 @@ private:
     QLineF m_line;
     QVector<QPointF> m_startPoints;
     QVector<QPointF> m_endPoints;
-    QRectF m_boundingRect;
-    DashPattern m_dashPattern;
     Annotations::LINE_ENDING_STYLE m_startStyle = Annotations::None;
     Annotations::LINE_ENDING_STYLE m_endStyle = Annotations::None;
-    qreal m_lineWidth = 1.0;
     std::shared_ptr<LineAnnotation> m_model;
     const qreal m_extraEndingLength = 10.0;
-    QPen m_pen;
 };
 
 } // namespace KWB

@@ -13,11 +13,7 @@ ChangePolyLineAnnotationPointsCommand::ChangePolyLineAnnotationPointsCommand(
     const QRectF& newBoundingRect, const QVector<QPointF>& newPoints, PdfDocument* doc,
     PolyLineAnnotationController* controller)
     : OpenShapeCommand(info, oldBoundingRect, oldPoints, newBoundingRect, newPoints, doc,
-                       [controller](const AnnotationInfo& key, const QRectF& rect, const QVector<QPointF>& points,
-                                    bool force) {
-                           if (controller)
-                               controller->ChangePolyLinePointsCoordinates(key, rect, points, force);
-                       })
+                       OpenShapeControl::Through(controller, &PolyLineAnnotationController::ChangePolyLinePointsCoordinates))
 {
 }
 
@@ -28,16 +24,7 @@ ChangePolyLinePropertiesCommand::ChangePolyLinePropertiesCommand(const Annotatio
                                                                  const QRectF& newBorderRect, PdfDocument* doc,
                                                                  PolyLineAnnotationController* controller)
     : OpenShapeCommand(info, oldBorderRect, oldProps, newBorderRect, newProps, doc,
-                       [controller](const AnnotationInfo& key, const QRectF& rect,
-                                    const InDialogOpenShapeProperties& properties, bool force) {
-                           if (controller)
-                               controller->ChangeAnnotationProperties(key, properties, rect, force);
-                       })
-{
-}
-
-PolyLineAnnotationController::PolyLineAnnotationController(AnnotationController* parent, MainDocView* view)
-    : QObject(parent), m_annotationController(parent), m_view(view)
+                       OpenShapeControl::PropertiesThrough(controller))
 {
 }
 
@@ -62,23 +49,6 @@ void PolyLineAnnotationController::ProcessPolyLinePointsChangeRequest(KWB::PolyL
     OpenShapeControl::Execute(m_view, invoker, [&](const AnnotationInfo& key, PdfDocument* doc) {
         return new ChangePolyLineAnnotationPointsCommand(key, dodOldBoundingrect, dodOldPolyLinePoints,
                                                          dodNewBoundingRect, dodNewPolyLinePoints, doc, this);
-    });
-}
-
-void PolyLineAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
-                                                              const InDialogOpenShapeProperties& properties,
-                                                              const QRectF& borderRect, bool force)
-{
-    OpenShapeControl::ForEachModel<PolyLineAnnotation>(m_annotationController, info, [&](PolyLineAnnotation& model) {
-        model.SetBoundingRect(borderRect, force);
-        model.SetColor(properties.lineColor, force);
-        model.SetLineWidth(properties.thickness, force);
-        model.SetOpacity(properties.opacity, force);
-        model.SetLineDashPattern(properties.dashPattern, force);
-        model.SetEndingFillColor(properties.fillColor, force);
-        model.SetLineEnding(properties.startStyle, properties.endStyle, force);
-        model.SetTitle(properties.title, force);
-        model.SetSubject(properties.subject, force);
     });
 }
 

@@ -5,26 +5,16 @@
 // annotation of every page item with the command's key.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotationViewItem.h"
-
-#include <QObject>
+#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeControl.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class AnnotationController;
-class MainDocView;
-
-class PolyLineAnnotationController : public QObject {
+class PolyLineAnnotationController : public OpenShapeController<PolyLineAnnotation, true> {
     Q_OBJECT
 public:
-    PolyLineAnnotationController(AnnotationController* parent, MainDocView* view);
-    ~PolyLineAnnotationController() override = default;
+    using OpenShapeController::OpenShapeController;
 
-    AnnotationController* GetAnnotationController() const { return m_annotationController; }
-    MainDocView* GetView() const { return m_view; }
-
-    void ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogOpenShapeProperties& properties,
-                                    const QRectF& borderRect, bool force);
     void ChangePolyLinePointsCoordinates(const AnnotationInfo& info, const QRectF& boundingRect,
                                          const QVector<QPointF>& points, bool force);
 
@@ -35,10 +25,6 @@ public slots:
     void ProcessPolyLinePointsChangeRequest(KWB::PolyLineAnnotationViewItem* invoker, QRectF dodOldBoundingrect,
                                             QVector<QPointF> dodOldPolyLinePoints, QRectF dodNewBoundingRect,
                                             QVector<QPointF> dodNewPolyLinePoints);
-
-private:
-    AnnotationController* m_annotationController;
-    MainDocView* m_view;
 };
 
 } // namespace KWB

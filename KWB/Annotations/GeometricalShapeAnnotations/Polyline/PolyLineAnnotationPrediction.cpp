@@ -13,7 +13,7 @@ using namespace OpenShapePainting;
 
 PolyLineAnnotationPrediction::PolyLineAnnotationPrediction(std::shared_ptr<PolyLineAnnotation> annotation,
                                                            QGraphicsItem* parent)
-    : AnnotationViewPrediciton(parent), m_annotation(std::move(annotation))
+    : OpenShapePrediction(parent), m_annotation(std::move(annotation))
 {
     if (!m_annotation)
         return;
@@ -22,12 +22,7 @@ PolyLineAnnotationPrediction::PolyLineAnnotationPrediction(std::shared_ptr<PolyL
         for (QPointF& vertex : m_vertices)
             vertex = mapFromParent(vertex);
     }
-    m_annotation->GetLineEnding(m_firstStyle, m_secondStyle);
-    m_dashPattern = m_annotation->GetLineDashPattern();
-    m_lineWidth = m_annotation->GetLineWidth();
-    m_pen = QPen(Qt::blue);
-    m_pen.setWidth(1);
-    ApplyDashPattern(m_pen, m_dashPattern);
+    ReadStyle(*m_annotation, m_firstStyle, m_secondStyle);
     m_boundingRect = Annotation_Utils::CalculateBoundingRect(m_vertices, m_firstStyle, m_secondStyle, m_lineWidth);
     if (m_vertices.size() >= 2 && !(m_firstStyle == Annotations::None && m_secondStyle == Annotations::None)) {
         ComputeFirst();
@@ -97,13 +92,6 @@ void PolyLineAnnotationPrediction::SetBoundingRect(const QRectF&)
     prepareGeometryChange();
 }
 
-void PolyLineAnnotationPrediction::SetDashPattern(KWB::DashPattern dashPattern)
-{
-    m_dashPattern = dashPattern;
-    ApplyDashPattern(m_pen, m_dashPattern);
-    update();
-}
-
 void PolyLineAnnotationPrediction::SetLineEndingStyle(KWB::Annotations::LINE_ENDING_STYLE first,
                                                       KWB::Annotations::LINE_ENDING_STYLE second)
 {
@@ -120,16 +108,9 @@ void PolyLineAnnotationPrediction::SetLineWidth(qreal width)
     m_lineWidth = width;
 }
 
-QRectF PolyLineAnnotationPrediction::boundingRect() const
-{
-    return m_boundingRect.adjusted(-5.0, -5.0, 5.0, 5.0);
-}
-
 void PolyLineAnnotationPrediction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setClipRect(boundingRect().adjusted(-1.0, -1.0, 1.0, 1.0), Qt::ReplaceClip);
-    painter->setPen(m_pen);
-    painter->setBrush(Qt::NoBrush);
+    StartPainting(*painter, false);
     painter->drawPolyline(m_vertices.constData(), m_vertices.size());
     DrawEnding(*painter, m_firstEnding, m_firstStyle, QBrush(Qt::NoBrush));
     DrawEnding(*painter, m_secondEnding, m_secondStyle, QBrush(Qt::NoBrush));

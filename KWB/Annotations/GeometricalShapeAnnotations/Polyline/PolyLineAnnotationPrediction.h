@@ -6,34 +6,27 @@
 // and endings; the page item feeds it the vertices. Indexes past the last
 // vertex are ignored. GUI thread only.
 
-#include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePrediction.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotation.h"
-
-#include <QPen>
 
 #include <memory>
 
 namespace Corvanta {
 namespace KWB {
 
-class PolyLineAnnotationPrediction : public AnnotationViewPrediciton {
+class PolyLineAnnotationPrediction : public OpenShapePrediction {
     Q_OBJECT
 public:
     PolyLineAnnotationPrediction(std::shared_ptr<PolyLineAnnotation> annotation, QGraphicsItem* parent);
     ~PolyLineAnnotationPrediction() override = default;
 
-    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     QVector<QPointF> GetPolyLine() const { return m_vertices; }
     // (0, 0) for an index past the last vertex.
     QPointF GetPoint(unsigned int index) const;
-    QRectF GetBoundingRect() const { return m_boundingRect; }
     QVector<QPointF> GetFirstEnding() const { return m_firstEnding; }
     QVector<QPointF> GetSecondEnding() const { return m_secondEnding; }
-    QPen GetPen() const { return m_pen; }
 
     // Nothing for an index past the last vertex.
     void SetPoint(unsigned int index, const QPointF& point);
@@ -41,7 +34,6 @@ public:
     void SetBoundingRect(const QRectF& rect) override;
 
 public slots:
-    void SetDashPattern(KWB::DashPattern dashPattern);
     void SetLineEndingStyle(KWB::Annotations::LINE_ENDING_STYLE first, KWB::Annotations::LINE_ENDING_STYLE second);
     void SetLineWidth(qreal width);
 
@@ -52,13 +44,9 @@ private:
     QVector<QPointF> m_vertices;
     QVector<QPointF> m_firstEnding;
     QVector<QPointF> m_secondEnding;
-    QRectF m_boundingRect;
-    DashPattern m_dashPattern;
     Annotations::LINE_ENDING_STYLE m_firstStyle = Annotations::None;
     Annotations::LINE_ENDING_STYLE m_secondStyle = Annotations::None;
-    qreal m_lineWidth = 1.0;
     std::shared_ptr<PolyLineAnnotation> m_annotation;
-    QPen m_pen;
 };
 
 } // namespace KWB

@@ -1,0 +1,106 @@
+// The application's conversions of an unchanged document run on the
+// engine's page workers and write what one thread writes; once the document
+// is changed they run on the calling thread and convert what it shows.
+
+#include "kwb/Conversion/ConversionSupport.h"
+
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Wrappers/PdfDocument.h"
+#include "KWB/Wrappers/PdfPage.h"
+
+#include "converter/Document.h"
+#include "converter/Util/StringConv.h"
+#include "converter/output/PDF2Text.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+// Notes the most threads the process ran at a progress step.
+class ThreadWatch : public KWB::ProgressMonitor {
+public:
+    ThreadWatch() : KWB::ProgressMonitor(KWB::ProgressMonitor::Converting) {}
+    void SetProgress(int step) override
+    {
+        most = std::max(most.load(), ThreadCount());
+        KWB::ProgressMonitor::SetProgress(step);
+    }
+    std::atomic<int> most{0};
+};
+
+// The engine's text of the document's selection on the calling thread.
+std::string OneThreadText(VUD::Document& doc)
+{
+    std::wstring text;
+    VUD::PDF2Text(std::wstring(), text, &doc, nullptr, 1);
+    return VUD::ToU8(text);
+}
+
+class ConversionWorkersTest : public DocumentTest {};
+
+TEST_F(ConversionWorkersTest, AnUnchangedDocumentConvertsOnWorkersAsOnOneThread)
+{
+    const QString pdf = SeveralPagesPdf(48);
+    if (pdf.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const auto doc = OpenForConversion(pdf);
+    ASSERT_TRUE(doc);
+    doc->SelectAllPages();
+    doc->ApplyConversionSelection(nullptr);
+    const std::shared_ptr<VUD::Document> engine = doc->GetVUDDocument();
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(engine->GetReopener());
+    ASSERT_GE(std::thread::hardware_concurrency(), 2u) << "needs two hardware threads";
+
+    const int before = ThreadCount();
+    ThreadWatch watch;
+    QString text;
+    KWB::Error error;
+    doc->ConvertToTextBuffer(text, &watch, &error);
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_GE(watch.most.load(), before + 2) << "no workers ran";
+    const std::string one = OneThreadText(*engine);
+    EXPECT_NE(one.find("Page 48"), std::string::npos);
+    EXPECT_EQ(text.toStdString(), one);
+
+    const QString path = QDir(NewFolder(QStringLiteral("workers"))).filePath(QStringLiteral("all.txt"));
+    doc->ConvertToText(path, nullptr, &error);
+    EXPECT_TRUE(error.IsEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string written = file.readAll().toStdString();
+    // The file starts with its byte-order mark and ends with a line break.
+    if (written.rfind("\xEF\xBB\xBF", 0) == 0)
+        written.erase(0, 3);
+    EXPECT_EQ(written.substr(0, one.size()), one);
+
+    // A turned page is a change the file does not hold: the conversion reads
+    // the document as it is, on the calling thread.
+    auto* library = dynamic_cast<KWB::PdfDocument*>(doc.get());
+    ASSERT_TRUE(library);
+    KWB::Error rotation;
+    library->GetPdfPage(2)->SetRotation(90, &rotation);
+    ASSERT_TRUE(rotation.IsEmpty());
+    EXPECT_FALSE(engine->GetReopener());
+    ThreadWatch alone;
+    const int now = ThreadCount();
+    doc->ConvertToTextBuffer(text, &alone, &error);
+    EXPECT_TRUE(error.IsEmpty());
+    // Workers would be two threads at least.
+    EXPECT_LT(alone.most.load(), now + 2);
+    EXPECT_EQ(text.toStdString(), OneThreadText(*engine));
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
