@@ -54,6 +54,7 @@ ThumbnailPageItem::ThumbnailPageItem(std::shared_ptr<IPage> page, BasicDocView* 
     font.setPixelSize(GetUIScaledSize(11));
     m_label->setFont(font);
     UpdateLayout();
+    SetupContextMenu();
 }
 
 ThumbnailPageItem::~ThumbnailPageItem()
@@ -206,8 +207,6 @@ void ThumbnailPageItem::UpdateLayout()
 
 void ThumbnailPageItem::SetupContextMenu()
 {
-    if (m_thumbnailMenu)
-        return;
     ModeManager* manager = GetModeManager();
     m_cecMenu = std::make_unique<Menu>(nullptr);
     m_thumbnailMenu = std::make_unique<Menu>(nullptr);
@@ -271,8 +270,7 @@ QVariant ThumbnailPageItem::itemChange(GraphicsItemChange change, const QVariant
 
 void ThumbnailPageItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
-    SetupContextMenu();
-    if (InCustomSpreadsheetMode())
+    if (m_cecMenu && InCustomSpreadsheetMode())
         CECContextMenu(event);
     else
         NonCECContextMenu(event);
