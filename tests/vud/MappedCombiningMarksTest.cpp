@@ -2,6 +2,9 @@
 // combining marks (as LibreOffice writes "<46> <006E0303>") stands for the
 // whole sequence: every output format writes the accented letter, as
 // pdftotext reads it, through a simple font and a composite one alike.
+// LibreOffice's replacement text for a Thai vowel it draws in pieces (a
+// mark, a nikhahit without advance and a sara aa) gives the word once, with
+// no letter of the pieces' own added.
 
 #include "PDFSourceTestSupport.h"
 
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -73,6 +77,35 @@ std::string Fixture()
     return w.Finish();
 }
 
+// "น้ำใจ ภาษา" as LibreOffice subsets and draws it: codes 1 no nu, 2 mai
+// tho (mapped to the cluster mai tho with sara am), 3 the nikhahit (no map
+// entry) and 4 the sara aa (mapped, as when the word "ภาษา" used that glyph
+// first) that sara am is drawn with, 5 sara ai maimalai, 6 cho chan, 7 pho
+// samphao, 8 so rusi. Mai tho and the nikhahit have no advance; the
+// replacement text of the cluster spans its three glyphs.
+std::string ThaiFixture()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
+                "10 0 R >> >> >>");
+    w.Stream(4, "", "BT /F1 12 Tf 72 700 Td <01> Tj /Span << /ActualText <FEFF0E490E33> >> BDC [<02> -7 <03> -57 "
+                    "<04>] TJ EMC <0506> Tj ( ) Tj <07040804> Tj ET");
+    std::string widths = "[683 0 0 561 488 585 659 659";
+    for (int c = 9; c < 32; ++c)
+        widths += " 0";
+    widths += " 278]";
+    w.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 32 /Widths " + widths +
+                     " /ToUnicode 11 0 R >>");
+    w.Stream(11, "",
+             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def\n"
+             "1 begincodespacerange <00> <FF> endcodespacerange\n"
+             "8 beginbfchar <01> <0E19> <02> <0E490E33> <04> <0E32> <05> <0E43> <06> <0E08> <07> <0E20> <08> <0E29> "
+             "<20> <0020> endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end");
+    return w.Finish();
+}
+
 // The text of an output file or of pdftotext's reading of a PDF, with
 // markup removed, the escapes of RTF and DXF decoded, composed (NFC) as
 // one line of words.
@@ -95,6 +128,44 @@ if path.endswith(('.xml', '.html', '.docx', '.odt', '.pptx', '.odp', '.xlsx', '.
 sys.stdout.write(unicodedata.normalize('NFC', text))
 )";
 
+// Every format with Unicode text (Excel 2.1 has none and is left out),
+// the format's name and its file extension.
+const char* const kFormats[][2] = {
+    {"txt", "txt"},        {"html", "html"},       {"xml", "xml"},         {"docx", "docx"},
+    {"docx-frames", "docx"}, {"odt", "odt"},       {"pptx", "pptx"},       {"odp", "odp"},
+    {"xlsx", "xlsx"},      {"ods", "ods"},         {"xml2003", "xml"},     {"csv", "csv"},
+    {"rtf", "rtf"},        {"rtf-frames", "rtf"},  {"rtf-simple", "rtf"},  {"dxf", "dxf"},
+    {"searchable-pdf", "pdf"},
+};
+
+// The text kExtract reads from `path`.
+std::string Extract(const std::string& path)
+{
+    return TestTools::Run({"/usr/bin/python3", "-c", kExtract, path}, TestTools::ErrorOutput::Passed).output;
+}
+
+// Converts `pdf` to format `format` in `dir` and gives the text of the
+// output, or an empty string after a failed conversion (reported).
+std::string Converted(const ScratchDir& dir, const std::string& pdf, const char* const format[2])
+{
+    const std::string out = dir / (std::string("out-") + format[0] + "." + format[1]);
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format[0], pdf, out});
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.status == 0 ? Extract(out) : std::string();
+}
+
+// The text of the plain text in memory (its file), the spreadsheet text or
+// the table preview (standard output) of `pdf`; empty after a failure.
+std::string LineText(const ScratchDir& dir, const std::string& pdf, const std::string& format)
+{
+    const std::string out = dir / (format + ".txt");
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
+    EXPECT_EQ(r.status, 0) << r.output;
+    if (r.status != 0)
+        return std::string();
+    return format == "txt-memory" ? Corvanta::TestSupport::ReadFile(out) : r.output;
+}
+
 TEST(MappedCombiningMarks, EveryFormatWritesTheAccentedLetters)
 {
     if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status != 0)
@@ -105,25 +176,12 @@ TEST(MappedCombiningMarks, EveryFormatWritesTheAccentedLetters)
     // Composed: U+00E9, U+00F1, U+00E4, and o with circumflex and dot
     // below (U+1ED9).
     const std::string words[] = {"\xC3\xA9t\xC3\xA9", "\xC3\xB1""andu", "\xC3\xA4rger", "p\xE1\xBB\x99t"};
-    const std::string read =
-        TestTools::Run({"/usr/bin/python3", "-c", kExtract, pdf}, TestTools::ErrorOutput::Passed).output;
+    const std::string read = Extract(pdf);
     for (const std::string& word : words)
         ASSERT_NE(read.find(word), std::string::npos) << "pdftotext: " << read;
-    // Excel 2.1 has no Unicode and is left out.
-    const char* const formats[][2] = {
-        {"txt", "txt"},        {"html", "html"},       {"xml", "xml"},         {"docx", "docx"},
-        {"docx-frames", "docx"}, {"odt", "odt"},       {"pptx", "pptx"},       {"odp", "odp"},
-        {"xlsx", "xlsx"},      {"ods", "ods"},         {"xml2003", "xml"},     {"csv", "csv"},
-        {"rtf", "rtf"},        {"rtf-frames", "rtf"},  {"rtf-simple", "rtf"},  {"dxf", "dxf"},
-        {"searchable-pdf", "pdf"},
-    };
-    for (const auto& format : formats) {
+    for (const auto& format : kFormats) {
         SCOPED_TRACE(format[0]);
-        const std::string out = dir / (std::string("out-") + format[0] + "." + format[1]);
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format[0], pdf, out});
-        ASSERT_EQ(r.status, 0) << r.output;
-        const std::string text =
-            TestTools::Run({"/usr/bin/python3", "-c", kExtract, out}, TestTools::ErrorOutput::Passed).output;
+        const std::string text = Converted(dir, pdf, format);
         // Each word on both lines.
         for (const std::string& word : words) {
             const std::size_t first = text.find(word);
@@ -145,13 +203,39 @@ TEST(MappedCombiningMarks, TheTextFormatsKeepTheLinesAsPdftotextReadsThem)
     const std::string line = "e\xCC\x81te\xCC\x81 n\xCC\x83""andu a\xCC\x88rger po\xCC\x82\xCC\xA3t";
     for (const char* format : {"txt-memory", "csv-text", "preview"}) {
         SCOPED_TRACE(format);
-        const std::string out = dir / (std::string(format) + ".txt");
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
-        ASSERT_EQ(r.status, 0) << r.output;
-        const std::string text = std::string(format) == "txt-memory" ? Corvanta::TestSupport::ReadFile(out) : r.output;
+        const std::string text = LineText(dir, pdf, format);
         const std::size_t first = text.find(line);
         ASSERT_NE(first, std::string::npos) << text;
         EXPECT_NE(text.find(line, first + line.size()), std::string::npos) << text;
+    }
+}
+
+TEST(MappedCombiningMarks, AVowelDrawnInPiecesIsWrittenOnce)
+{
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status != 0)
+        GTEST_SKIP() << "python3 missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "thai.pdf";
+    WriteFile(pdf, ThaiFixture());
+    // The words as pdftotext reads them. The fault gave the first with
+    // the sara aa glyph's own letter after sara am, or with sara am lost
+    // to the nikhahit and sara aa in its place.
+    const std::string words[] = {"\xe0\xb8\x99\xe0\xb9\x89\xe0\xb8\xb3\xe0\xb9\x83\xe0\xb8\x88",
+                                 "\xe0\xb8\xa0\xe0\xb8\xb2\xe0\xb8\xa9\xe0\xb8\xb2"};
+    const std::string read = Extract(pdf);
+    for (const std::string& word : words)
+        ASSERT_NE(read.find(word), std::string::npos) << "pdftotext: " << read;
+    for (const auto& format : kFormats) {
+        SCOPED_TRACE(format[0]);
+        const std::string text = Converted(dir, pdf, format);
+        for (const std::string& word : words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    }
+    for (const char* format : {"txt-memory", "csv-text", "preview"}) {
+        SCOPED_TRACE(format);
+        const std::string text = LineText(dir, pdf, format);
+        for (const std::string& word : words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
     }
 }
 
