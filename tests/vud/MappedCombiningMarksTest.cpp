@@ -4,7 +4,8 @@
 // pdftotext reads it, through a simple font and a composite one alike.
 // LibreOffice's replacement text for a Thai vowel it draws in pieces (a
 // mark, a nikhahit without advance and a sara aa) gives the word once, with
-// no letter of the pieces' own added.
+// no letter of the pieces' own added. An entry of several letters (a "ct"
+// ligature, an Arabic lam-alef) gives every letter.
 
 #include "PDFSourceTestSupport.h"
 
@@ -23,10 +24,27 @@ using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using PDFSourceTest::PdfWriter;
 
+// A code's map entry: the code (1 to 31) and its UTF-16 units in hex.
+struct Entry {
+    int code;
+    const char* units;
+};
+
 // Codes 1 to 4: "e" with an acute accent, "n" with a tilde, "a" with a
-// diaeresis, "o" with a circumflex and a dot below (two marks); printable
-// ASCII codes map to themselves.
-std::string ToUnicode(bool twoBytes)
+// diaeresis, "o" with a circumflex and a dot below (two marks).
+const Entry kMarks[] = {{1, "00650301"}, {2, "006E0303"}, {3, "00610308"}, {4, "006F03020323"}};
+// "été ñandu ärger p" + o with two marks + "t", in the codes above.
+const char kMarkCodes[] = "0174012002616E647520037267657220700474";
+
+// Codes 1 to 5: a "ct" ligature (no Unicode character of its own), an
+// Arabic lam-alef ligature, alef, ba, ain and mim.
+const Entry kLetters[] = {{1, "00630074"}, {2, "06440627"}, {3, "0627"}, {4, "0628"}, {5, "0639"}, {6, "0645"}};
+// "fa" + ct + " " + the Arabic word "بالعالم" in logical order: ba, lam-alef,
+// ain, lam-alef, mim.
+const char kLetterCodes[] = "666101200402050206";
+
+// The map of `entries`; printable ASCII codes map to themselves.
+std::string ToUnicode(bool twoBytes, const Entry* entries, std::size_t count)
 {
     const auto code = [twoBytes](int n) {
         char out[8];
@@ -36,42 +54,45 @@ std::string ToUnicode(bool twoBytes)
     std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
                        "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /U def 1 begincodespacerange " +
                        code(0) + " " + (twoBytes ? "<FFFF>" : "<FF>") + " endcodespacerange\n";
-    cmap += "4 beginbfchar\n" + code(1) + " <00650301>\n" + code(2) + " <006E0303>\n" + code(3) + " <00610308>\n" +
-            code(4) + " <006F03020323>\nendbfchar\n";
-    cmap += "1 beginbfrange\n" + code(0x20) + " " + code(0x7E) + " <0020>\nendbfrange\n";
+    cmap += std::to_string(count) + " beginbfchar\n";
+    for (std::size_t k = 0; k < count; ++k)
+        cmap += code(entries[k].code) + " <" + entries[k].units + ">\n";
+    cmap += "endbfchar\n1 beginbfrange\n" + code(0x20) + " " + code(0x7E) + " <0020>\nendbfrange\n";
     cmap += "endcmap CMapName currentdict /CMap defineresource pop end end";
     return "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream";
 }
 
-// "été ñandu ärger p" + o with two marks + "t", in the codes above.
-const char kCodes[] = "0174012002616E647520037267657220700474";
-
-std::string TwoByteCodes()
+std::string TwoByteCodes(const char* codes)
 {
     std::string out;
-    for (std::size_t k = 0; kCodes[k]; k += 2)
-        out += std::string("00") + kCodes[k] + kCodes[k + 1];
+    for (std::size_t k = 0; codes[k]; k += 2)
+        out += std::string("00") + codes[k] + codes[k + 1];
     return out;
 }
 
-// Line 1 through a simple font, line 2 through a composite one.
-std::string Fixture()
+// `codes` on line 1 through a simple font, on line 2 through a composite
+// one, both with the map of `entries`.
+template <std::size_t N> std::string Fixture(const Entry (&entries)[N], const char* codes)
 {
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
                 "10 0 R /F2 12 0 R >> >> >>");
-    w.Stream(4, "", std::string("BT /F1 14 Tf 72 700 Td <") + kCodes + "> Tj ET\nBT /F2 14 Tf 72 650 Td <" +
-                        TwoByteCodes() + "> Tj ET");
-    w.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 126 /MissingWidth 600 "
-                 "/ToUnicode 11 0 R >>");
-    w.Object(11, ToUnicode(false));
+    w.Stream(4, "", std::string("BT /F1 14 Tf 72 700 Td <") + codes + "> Tj ET\nBT /F2 14 Tf 72 650 Td <" +
+                        TwoByteCodes(codes) + "> Tj ET");
+    // Every code 600 wide, so that no reader takes two glyphs for one.
+    std::string widths;
+    for (int c = 1; c <= 126; ++c)
+        widths += " 600";
+    w.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 126 /Widths [" + widths +
+                     " ] /ToUnicode 11 0 R >>");
+    w.Object(11, ToUnicode(false, entries, N));
     w.Object(12, "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [13 0 R] "
                  "/ToUnicode 14 0 R >>");
     w.Object(13, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
                  "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 15 0 R /DW 600 /CIDToGIDMap /Identity >>");
-    w.Object(14, ToUnicode(true));
+    w.Object(14, ToUnicode(true, entries, N));
     w.Object(15, "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
                  "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /MissingWidth 600 >>");
     return w.Finish();
@@ -172,7 +193,7 @@ TEST(MappedCombiningMarks, EveryFormatWritesTheAccentedLetters)
         GTEST_SKIP() << "python3 missing";
     ScratchDir dir;
     const std::string pdf = dir / "marks.pdf";
-    WriteFile(pdf, Fixture());
+    WriteFile(pdf, Fixture(kMarks, kMarkCodes));
     // Composed: U+00E9, U+00F1, U+00E4, and o with circumflex and dot
     // below (U+1ED9).
     const std::string words[] = {"\xC3\xA9t\xC3\xA9", "\xC3\xB1""andu", "\xC3\xA4rger", "p\xE1\xBB\x99t"};
@@ -199,7 +220,7 @@ TEST(MappedCombiningMarks, TheTextFormatsKeepTheLinesAsPdftotextReadsThem)
     // plain text in memory, the spreadsheet text and the table preview.
     ScratchDir dir;
     const std::string pdf = dir / "marks.pdf";
-    WriteFile(pdf, Fixture());
+    WriteFile(pdf, Fixture(kMarks, kMarkCodes));
     const std::string line = "e\xCC\x81te\xCC\x81 n\xCC\x83""andu a\xCC\x88rger po\xCC\x82\xCC\xA3t";
     for (const char* format : {"txt-memory", "csv-text", "preview"}) {
         SCOPED_TRACE(format);
@@ -236,6 +257,39 @@ TEST(MappedCombiningMarks, AVowelDrawnInPiecesIsWrittenOnce)
         const std::string text = LineText(dir, pdf, format);
         for (const std::string& word : words)
             EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    }
+}
+
+TEST(MappedCombiningMarks, ALigatureGlyphGivesEveryLetter)
+{
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status != 0)
+        GTEST_SKIP() << "python3 missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "letters.pdf";
+    WriteFile(pdf, Fixture(kLetters, kLetterCodes));
+    // Each line has "fact" and two alefs, both inside lam-alef glyphs (the
+    // order of the Arabic letters is the writers' own).
+    const std::string alef = "\xd8\xa7";
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+            ++n;
+        return n;
+    };
+    const std::string read = Extract(pdf);
+    ASSERT_EQ(count(read, "fact"), 2u) << "pdftotext: " << read;
+    ASSERT_EQ(count(read, alef), 4u) << "pdftotext: " << read;
+    for (const auto& format : kFormats) {
+        SCOPED_TRACE(format[0]);
+        const std::string text = Converted(dir, pdf, format);
+        EXPECT_GE(count(text, "fact"), 2u) << text;
+        EXPECT_GE(count(text, alef), 4u) << text;
+    }
+    for (const char* format : {"txt-memory", "csv-text", "preview"}) {
+        SCOPED_TRACE(format);
+        const std::string text = LineText(dir, pdf, format);
+        EXPECT_EQ(count(text, "fact"), 2u) << text;
+        EXPECT_EQ(count(text, alef), 4u) << text;
     }
 }
 

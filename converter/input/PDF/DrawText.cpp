@@ -510,7 +510,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             double w0 = 0;
             UCS2Char fontValue = 0;
             UCS2Char fontLow = 0;
-            const std::u16string* fontMarks = nullptr;
+            const SimpleFontCodes::Entry* fontEntry = nullptr;
             std::string code;
             if (simple) {
                 // One byte a code: the font's answers are kept per byte.
@@ -526,7 +526,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                         if (pair.size() == 2)
                             entry.low = pair[1];
                     }
-                    entry.marks = font.GetCombiningMarks(code);
+                    entry.further = font.GetFurtherChars(code, entry.marks);
                     entry.known = true;
                 }
                 size = entry.size;
@@ -537,7 +537,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 w0 = entry.width;
                 fontValue = entry.unicode;
                 fontLow = entry.low;
-                fontMarks = &entry.marks;
+                fontEntry = &entry;
                 code.assign(1, static_cast<char>(byte));
             } else {
                 const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
@@ -554,8 +554,11 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             // stands for the pair.
             UCS2Char low = 0;
             // Combining marks the font's map gives after the character: they
-            // are drawn on it, without an advance of their own.
+            // are drawn on it, without an advance of their own. Further
+            // letters the map gives the glyph share its advance with the
+            // character.
             std::u16string marks;
+            std::u16string letters;
             if (bActualTextActive) {
                 // The replacement text stands for every glyph of its
                 // sequence: once it is used up, the sequence's further glyphs
@@ -578,8 +581,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             } else if (simple) {
                 u = fontValue;
                 low = fontLow;
-                if (fontMarks)
-                    marks = *fontMarks;
+                if (fontEntry)
+                    (fontEntry->marks ? marks : letters) = fontEntry->further;
             } else {
                 u = font.GetUnicodeValue(code);
                 if (u >= 0xD800 && u <= 0xDBFF) {
@@ -587,7 +590,9 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     if (pair.size() == 2)
                         low = pair[1];
                 }
-                marks = font.GetCombiningMarks(code);
+                bool onlyMarks = false;
+                std::u16string further = font.GetFurtherChars(code, onlyMarks);
+                (onlyMarks ? marks : letters) = std::move(further);
             }
             // A surrogate without its other half is no character: it is
             // written as the replacement character.
@@ -606,6 +611,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 else
                     units.assign(1, static_cast<char16_t>(u));
             }
+            if (!lone && !units.empty())
+                units += letters;
             const double ws = code.size() == 1 && code[0] == ' ' ? state.WordSpacing : 0.0;
             double adj = 0;
             if (size >= remaining) {
