@@ -416,6 +416,10 @@ private:
             // The second unit of a character beyond U+FFFF (unicode holds
             // the first), else 0.
             UCS2Char low = 0;
+            // What the map gives after the character, and whether that is
+            // combining marks only (else further letters).
+            std::u16string further;
+            bool marks = false;
             double width = 0;
         };
         std::shared_ptr<Font> font;
