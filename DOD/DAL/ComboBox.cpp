@@ -174,6 +174,12 @@ void ComboBox::RegenerateAP()
     RegenerateNormalAppearance(CORVANTA_HERE, [&](bool own) { return BuildContent(DocumentSelection(), own); });
 }
 
+bool ComboBox::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
+{
+    return GenerateFromBuild(CORVANTA_HERE, content, resources,
+                             [&](bool own) { return BuildContent(DocumentSelection(), own); });
+}
+
 void ComboBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                       std::int32_t rotation, Rendering::RenderingOptions options) const
 {

@@ -68,6 +68,8 @@ public:
     // ERR_OBJECT_NOT_FOUND without /AP, its /N stream or /Rect;
     // ERR_WRONG_PARAM when the box is too small for text (4 units or less).
     void RegenerateAP() override;
+    // The appearance RegenerateAP would store, built without writing it.
+    bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const override;
     // Draws the widget into `pixels`, the box x1..x2, y1..y2 of the
     // widget's own space (0 0 width height) mapped onto it.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,

@@ -310,6 +310,10 @@ protected:
                       double y2, std::int32_t rotation, Rendering::RenderingOptions& options) const;
     // The form's default resources; empty without form or /DR.
     ADP::Dictionary_ResourcePtr FormResources() const;
+    // `resources`, or a copy of them holding "F1" in Helvetica (the font
+    // the generated contents name where /DR lacks the /DA font) when they
+    // lack it; the document is left as it is.
+    ADP::Dictionary_ResourcePtr WithAppearanceFont(ADP::Dictionary_ResourcePtr resources) const;
     // Helvetica (WinAnsiEncoding) for a font the form's resources lack.
     ADP::Dictionary_FontPtr FallbackFont() const;
 
@@ -371,6 +375,11 @@ protected:
     // whether the widget was made here) is stored as the normal appearance
     // over the widget's box.
     void RegenerateNormalAppearance(const char* function, unsigned line, const std::function<Std::String(bool)>& build);
+    // GenerateNormalAppearance of such a kind: the content `build` makes
+    // (told whether the widget was made here) and the resources it names;
+    // ERR_OBJECT_NOT_FOUND (thrown as `function`) without /Rect.
+    bool GenerateFromBuild(const char* function, unsigned line, Std::String& content,
+                           ADP::Dictionary_ResourcePtr& resources, const std::function<Std::String(bool)>& build) const;
     // The box of a generated appearance after its clip, `box` being its
     // path ("re" and a line feed): for a widget made here (`ownLook`) filled
     // in `gray` and framed in black, `black` being the stroke colour
@@ -405,6 +414,12 @@ public:
     // type whose class is not built here is left as its producer drew it.
     virtual void AllocateAP() {}
     virtual void RegenerateAP() {}
+    // The normal appearance the field's kind generates for the value written
+    // in the document, for a reader that draws the widget (the document is
+    // left as it is): `content` over the widget's box (0 0 width height)
+    // and the `resources` it names, the form's /DR (a copy of it holding
+    // "F1" where /DR lacks that). False for a kind that generates none here.
+    virtual bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const;
 };
 
 } // namespace DAL

@@ -90,6 +90,20 @@ void FormField::RegenerateNormalAppearance(const char* function, unsigned line,
                              static_cast<float>(r.y2 - r.y1));
 }
 
+bool FormField::GenerateFromBuild(const char* function, unsigned line, Std::String& content,
+                                  ADP::Dictionary_ResourcePtr& resources,
+                                  const std::function<Std::String(bool)>& build) const
+{
+    Validate();
+    ADP::Memory::AutoLockPtr pinField(m_Field);
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, function, line);
+    content = build(IsMadeWithDOD());
+    resources = WithAppearanceFont(FormResources());
+    return true;
+}
+
 Std::String FormField::BoxLook(const Std::String& box, bool ownLook, double gray, const char* black) const
 {
     if (ownLook)

@@ -315,6 +315,12 @@ void ListBox::RegenerateAP()
     RegenerateNormalAppearance(CORVANTA_HERE, [&](bool own) { return BuildContent(DocumentValues(false), own); });
 }
 
+bool ListBox::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
+{
+    return GenerateFromBuild(CORVANTA_HERE, content, resources,
+                             [&](bool own) { return BuildContent(DocumentValues(false), own); });
+}
+
 void ListBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                      std::int32_t rotation, Rendering::RenderingOptions options) const
 {

@@ -208,6 +208,12 @@ void Text::RegenerateAP()
                                [&](bool own) { return BuildContent(InheritedText(m_Field, &Field::m_VText), own); });
 }
 
+bool Text::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
+{
+    return GenerateFromBuild(CORVANTA_HERE, content, resources,
+                             [&](bool own) { return BuildContent(InheritedText(m_Field, &Field::m_VText), own); });
+}
+
 void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                   std::int32_t rotation, Rendering::RenderingOptions options) const
 {

@@ -3,7 +3,8 @@
 // result back through that format's own independent reader (python3-docx,
 // python3-odf, python3-openpyxl, ezdxf, the standard library's CSV, XML and
 // HTML parsers; the RTF flavours through LibreOffice's DOCX of them, frames
-// included), for tests that follow characters through every writer.
+// included, each text once), for tests that follow characters through every
+// writer.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -29,10 +30,19 @@ def text(fmt, path):
     if fmt == 'csv':
         return ' '.join(' '.join(r) for r in csv.reader(open(path, encoding='utf-8-sig', newline='')))
     if fmt.startswith('docx'):
+        # Each paragraph's own runs; a text frame's paragraphs once (its
+        # fallback copy for older readers left out).
         import docx
         from docx.oxml.ns import qn
+        fallback = '{http://schemas.openxmlformats.org/markup-compatibility/2006}Fallback'
+        def own(p, t):
+            a = t.getparent()
+            while a is not None and a.tag != qn('w:p'):
+                a = a.getparent()
+            return a is p
         body = docx.Document(path).element.body
-        return ' '.join(''.join(t.text or '' for t in p.iter(qn('w:t'))) for p in body.iter(qn('w:p')))
+        return ' '.join(''.join(t.text or '' for t in p.iter(qn('w:t')) if own(p, t)) for p in body.iter(qn('w:p'))
+                        if not any(a.tag == fallback for a in p.iterancestors()))
     if fmt in ('odt', 'ods', 'odp'):
         from odf.opendocument import load
         from odf import text as t, teletype
