@@ -1,8 +1,12 @@
-// Text turned upside down (or at any angle) on an upright page keeps the
-// order its glyphs were drawn in through every writer that writes turned
-// text as text: the plain text, the word art of DOCX and RTF (both
-// flavours) and the text entities of DXF hold the line as it reads, never
-// its glyphs re-sorted left to right along the page.
+// Text turned upside down (or at any angle) on an upright page reaches
+// every writer that writes turned text as text, in the order its glyphs
+// were drawn in: the plain text (file and memory) and the simple RTF as
+// lines after the page's own, the word art of DOCX and RTF (both
+// flavours) and the text entities of DXF hold each line as it reads, never
+// its glyphs re-sorted left to right along the page. (The page-picture
+// writers paint turned text into the picture, the searchable PDF keeps the
+// page's own text, and the spreadsheets take turned text only when asked
+// to.)
 
 #include "PDFSourceTestSupport.h"
 
@@ -46,27 +50,27 @@ std::string ZipMember(const std::string& zip, const char* member)
     return r.output;
 }
 
-TEST(TurnedTextOrder, TurnedLinesReadAsDrawnInEveryWriterOfTurnedText)
+TEST(TurnedText, EveryWriterOfTurnedTextKeepsItsLinesAsTheyRead)
 {
     ScratchDir dir;
     const std::string pdf = dir / "turned.pdf";
     WriteFile(pdf, TurnedPage());
+    enum Read { Bytes, DocxBody };
     struct Writer {
         const char* format;
         const char* file;
+        Read read;
     };
-    const Writer writers[] = {{"txt", "out.txt"},          {"txt-memory", "memory.txt"}, {"docx", "out.docx"},
-                              {"docx-frames", "fr.docx"},   {"rtf", "out.rtf"},           {"rtf-frames", "fr.rtf"},
-                              {"dxf", "out.dxf"}};
+    const Writer writers[] = {{"txt", "out.txt", Bytes},           {"txt-memory", "memory.txt", Bytes},
+                              {"rtf-simple", "simple.rtf", Bytes}, {"docx", "out.docx", DocxBody},
+                              {"docx-frames", "fr.docx", DocxBody}, {"rtf", "out.rtf", Bytes},
+                              {"rtf-frames", "fr.rtf", Bytes},     {"dxf", "out.dxf", Bytes}};
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.format);
         const std::string out = dir / w.file;
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, w.format, pdf, out});
         ASSERT_EQ(r.status, 0) << r.output;
-        const std::string file = std::string(w.file);
-        const std::string text =
-            file.size() > 5 && file.compare(file.size() - 5, 5, ".docx") == 0 ? ZipMember(out, "word/document.xml")
-                                                                              : ReadFile(out);
+        const std::string text = w.read == DocxBody ? ZipMember(out, "word/document.xml") : ReadFile(out);
         EXPECT_NE(text.find("An upright line of words"), std::string::npos);
         EXPECT_NE(text.find("Upside down words"), std::string::npos);
         EXPECT_NE(text.find("Falling backwards"), std::string::npos);
