@@ -106,6 +106,7 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                     tokenizer.oNextGlyphInk.fLeft = g.fInkLeft;
                     tokenizer.oNextGlyphInk.fRight = g.fInkRight;
                 }
+                tokenizer.bNextGlyphJoins = g.bJoinsPrevious;
                 tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, font, false, nullptr,
                                       0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation,
                                       false, nextChar);
@@ -156,12 +157,13 @@ float Centre(const Glyph& g)
     return g.fX + 0.5f * g.fWidth;
 }
 
-// Whether `m` is a combining mark drawn without advance on `base`: on its
-// row, and from its left edge to a little after its right edge.
+// Whether `m` is a combining mark (or a letter that joins its character)
+// drawn without advance on `base`: on its row, and from its left edge to a
+// little after its right edge.
 bool IsMarkOf(const Glyph& m, const Glyph& base)
 {
     const float reach = 0.25f * std::fabs(base.fHeight);
-    return m.fWidth == 0.0f && IsCombiningMark(m.uChar) && m.iRotation == base.iRotation &&
+    return m.fWidth == 0.0f && (IsCombiningMark(m.uChar) || m.bJoinsPrevious) && m.iRotation == base.iRotation &&
            std::fabs(m.fY - base.fY) < 1.0f && m.fX >= std::min(base.fX, Right(base)) - reach &&
            m.fX <= std::max(base.fX, Right(base)) + reach;
 }

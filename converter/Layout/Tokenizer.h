@@ -364,6 +364,10 @@ public:
         float fLeft = 0.0f;
         float fRight = 0.0f;
     } oNextGlyphInk;
+    // The glyph handed to the next AddNewGlyph is a letter of the character
+    // before it (Glyph::bJoinsPrevious): drawn without advance, it is added
+    // to that character as a combining mark is. Each call uses it up.
+    bool bNextGlyphJoins = false;
     // Gap after the current token's first glyph, -1 for none.
     double dFirstGap = -1.0;
     bool bFirstGapPending = false;

@@ -170,6 +170,8 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
     // The caller's word on this glyph's ink holds for this call only.
     const GlyphInk ink = oNextGlyphInk;
     oNextGlyphInk.bSet = false;
+    const bool joins = bNextGlyphJoins;
+    bNextGlyphJoins = false;
 
     // Entry filters. A glyph placed by a broken matrix can carry infinite
     // or undefined values, which every later comparison would take for
@@ -198,6 +200,11 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
             AttachMark(uChar, fX, fY, fHeight, iRotation);
             return;
         }
+        // A letter of the character before it (the rest of a replacement
+        // text, a letter a map entry gives after a mark) joins it the same
+        // way; without such a character it stands for itself as below.
+        if (pFont && joins && HasInk(uChar) && AttachMark(uChar, fX, fY, fHeight, iRotation))
+            return;
         // A spacing accent makes the letter under it an accented letter
         // where one exists, as an accent with an advance does.
         if (pFont && IsSpacingAccent(uChar)) {
@@ -543,7 +550,9 @@ bool Tokenizer::AttachMark(UCS2Char mark, float x, float y, float h, int r)
     float right = last < t->sText.size() ? t->vCharX[last] : t->fXMaxRaw;
     if (ink)
         right = std::max(right, t->vCharInk[base].fRight);
-    const float reach = 0.25f * std::fabs(h);
+    // Narrower than on the current token's end: a mark drawn after a real
+    // space, where no base lies, stays out.
+    const float reach = 0.125f * std::fabs(h);
     if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < left - reach || x > right + reach)
         return false;
     const float at = t->vCharX[base];
