@@ -85,8 +85,9 @@ private:
     void OptionsRemoved(const Values& values);
     // The selection written in the document, ignoring pending values.
     Util::U16String DocumentSelection() const;
-    // The appearance content showing `value` (or the library's template look).
-    Std::String BuildContent(const Util::U16String& value, bool ownLook) const;
+    // The appearance content showing `value` (or the library's template look)
+    // for a box of `width` by `height`.
+    Std::String BuildContent(const Util::U16String& value, bool ownLook, double width, double height) const;
 };
 
 } // namespace DAL

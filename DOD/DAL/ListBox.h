@@ -96,8 +96,8 @@ private:
     // The selection (or default selection) written in the document.
     Values DocumentValues(bool defaults) const;
     // The appearance content showing `selection` (or the library's
-    // template look).
-    Std::String BuildContent(const Values& selection, bool ownLook) const;
+    // template look) for a box of `width` by `height`.
+    Std::String BuildContent(const Values& selection, bool ownLook, double width, double height) const;
 };
 
 } // namespace DAL

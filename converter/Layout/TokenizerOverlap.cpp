@@ -105,6 +105,17 @@ bool RepeatsStoredCharacter(const Token& t, UCS2Char ch, double at, double w)
     return false;
 }
 
+// Whether an upright glyph at baseline `y` and of height `h` stands below
+// the line of token `t` rather than on it: its baseline lies lower than
+// the token's by more than a hundredth of its height. Text drawn over a character to hide or correct
+// it shares that character's line; vertical writing set glyph by glyph in
+// a proportional font (LibreOffice) draws the next character of a column
+// at the last one's x, a little lower, over most of it.
+bool SetBelow(const Token& t, float y, float h)
+{
+    return static_cast<double>(y) - t.fYBottom > 0.01 * std::fabs(static_cast<double>(h));
+}
+
 } // namespace
 
 void Tokenizer::PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h, int r)
@@ -364,6 +375,11 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 }
                 Discard(t, true);
                 return breakNoPartner();
+            } else if (m + 1 == n && here != ch && SetBelow(t, g.y, g.h)) {
+                // The next character of a column, not a correction of
+                // the last one: it goes on as drawn.
+                out = OverlapOutcome();
+                return Decided;
             } else {
                 t.sText[m] = ch;
                 t.vFontIds[m] = g.fontId;

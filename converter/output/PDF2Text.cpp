@@ -197,6 +197,14 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
         ArrangeRightToLeftTextOfChain(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
+        // Turned text has no place in the lines of the page: each of its
+        // lines follows the page's own.
+        for (const std::u16string& line : TurnedTextLines(doc, number, *tokenizer)) {
+            if (out.wrote)
+                out.pieces.push_back(newLine);
+            out.pieces.push_back(TokenText(line));
+            out.wrote = true;
+        }
     }
 }
 

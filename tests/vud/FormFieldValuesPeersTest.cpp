@@ -2,7 +2,8 @@
 // without an appearance, and fields of a form that asks readers to make the
 // appearances ("NeedAppearances"; LibreOffice writes each field's
 // appearance empty, "/Tx BMC EMC", and sets it): a text field, a
-// right-aligned one, a multi-line text area, a combo box and a list box.
+// right-aligned one, a multi-line text area, a combo box, a list box, a
+// push button's caption, a comb field and widgets turned by /MK /R.
 // Every word pdftotext reads on the page reaches each text-bearing format
 // once. A field whose stored appearance the form does not ask to replace
 // converts as that appearance shows, once, whatever its value says (an
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -61,14 +63,27 @@ const FieldCase kFields[] = {
      "(printed colour) Tj"},
     {"list", "/FT /Ch /Opt [(apple) (banana) (cherry)] /V (banana)", "72 340 272 400",
      "(apple) Tj 0 -12 Td (banana) Tj 0 -12 Td (cherry) Tj", "(printed fruit) Tj"},
+    // A push button shows its caption; a comb field one character per
+    // cell (pdftotext reads each as a word of its own).
+    {"button", "/FT /Btn /Ff 65536 /MK << /CA (Send application) /BG [0.9] >>", "72 290 192 310",
+     "(Send application) Tj", "(printed button) Tj"},
+    {"comb", "/FT /Tx /Ff 16777216 /MaxLen 6 /V (AB1234)", "72 250 192 270", "(AB1234) Tj", "(printed code) Tj"},
 };
 
-std::string FormPdf(Look look)
+// Widgets turned by /MK /R (a quarter, three quarters, a half turn), each
+// of another size: readers draw their values turned.
+const FieldCase kTurned[] = {
+    {"up", "/FT /Tx /V (Written up) /MK << /R 90 >>", "480 300 500 460", "", ""},
+    {"down", "/FT /Tx /V (Written down) /MK << /R 270 >>", "520 300 540 420", "", ""},
+    {"over", "/FT /Ch /Ff 131072 /Opt [(one) (two)] /V (two) /MK << /R 180 >>", "72 200 232 220", "", ""},
+};
+
+template <std::size_t N> std::string FormPdf(Look look, const FieldCase (&cases)[N])
 {
     PdfWriter w;
     const bool asked = look == Look::EmptyAsked || look == Look::RealAsked;
     std::string fields, annots;
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string n = std::to_string(20 + 2 * i);
         fields += n + " 0 R ";
     }
@@ -81,8 +96,8 @@ std::string FormPdf(Look look)
                     fields + "] >>");
     w.Stream(4, "", "BT /F1 12 Tf 72 720 Td (Application form page) Tj ET");
     w.Object(19, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        const FieldCase& f = kFields[i];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const FieldCase& f = cases[i];
         const int n = static_cast<int>(20 + 2 * i);
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         std::istringstream(f.rect) >> x1 >> y1 >> x2 >> y2;
@@ -140,12 +155,12 @@ TEST(FormFieldValuesPeers, EveryValueReadersShowReachesEveryFormatOnce)
     std::vector<std::string> peers, labels;
     for (const auto& look : looks) {
         const std::string pdf = dir / (std::to_string(&look - looks) + ".pdf");
-        WriteFile(pdf, FormPdf(look.look));
+        WriteFile(pdf, FormPdf(look.look, kFields));
         const TestTools::Result peer = TestTools::Run({"pdftotext", "-q", pdf, "-"});
         ASSERT_EQ(peer.status, 0);
         // The oracle reads each value as its field shows it.
         const std::vector<std::string> expected = FormatTextReaders::Words(peer.output);
-        const std::vector<const char*> values = {"Jane", "Springfield", "second", "green", "cherry"};
+        const std::vector<const char*> values = {"Jane", "Springfield", "second", "green", "cherry", "application", "B"};
         for (const char* word : look.look == Look::RealOther ? std::vector<const char*>{"printed", "fruit"} : values)
             if (look.look != Look::Empty)
                 EXPECT_NE(std::find(expected.begin(), expected.end(), word), expected.end())
@@ -211,7 +226,7 @@ TEST(FormFieldValuesPeers, WidgetPicturesShowTheValues)
         SCOPED_TRACE(look == Look::None ? "no appearance" : "empty appearance, NeedAppearances");
         const std::string name = look == Look::None ? "none" : "asked";
         const std::string pdf = dir / (name + ".pdf"), docx = dir / (name + ".docx");
-        WriteFile(pdf, FormPdf(look));
+        WriteFile(pdf, FormPdf(look, kFields));
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "docx", pdf, docx});
         ASSERT_EQ(r.status, 0) << r.output;
         ASSERT_EQ(TestTools::Run({"unzip", "-q", "-o", docx, "-d", dir / name}).status, 0);
@@ -231,6 +246,76 @@ TEST(FormFieldValuesPeers, WidgetPicturesShowTheValues)
     }
 }
 
+// The box (left, top, right, bottom, as fractions of the picture) of the
+// dark pixels of a gray or RGB picture; all 0 when it has none.
+struct Ink {
+    double box[4] = {0, 0, 0, 0};
+};
+
+Ink InkOf(const ImageReaders::Decoded& image)
+{
+    unsigned x0 = image.width, y0 = image.height, x1 = 0, y1 = 0;
+    for (unsigned y = 0; y < image.height; ++y)
+        for (unsigned x = 0; x < image.width; ++x)
+            if (image.pixels[(std::size_t(y) * image.width + x) * image.channels] < 128) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+            }
+    Ink ink;
+    if (x1 > x0 && y1 > y0) {
+        ink.box[0] = double(x0) / image.width, ink.box[1] = double(y0) / image.height;
+        ink.box[2] = double(x1) / image.width, ink.box[3] = double(y1) / image.height;
+    }
+    return ink;
+}
+
+TEST(FormFieldValuesPeers, TurnedWidgetsArePicturedAsReadersDrawThem)
+{
+    // Where the writer pictures each widget, a widget turned by /MK /R
+    // without an appearance shows its value turned, where poppler draws it:
+    // the text's ink lies in the same part of the widget (a value drawn
+    // unturned runs across a tall box's top instead).
+    for (const char* tool : {"unzip", "djpeg", "pdftoppm"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "turned.pdf", docx = dir / "turned.docx";
+    WriteFile(pdf, FormPdf(Look::None, kTurned));
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "docx", pdf, docx});
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(TestTools::Run({"unzip", "-q", "-o", docx, "-d", dir / "unzipped"}).status, 0);
+    std::vector<ImageReaders::Decoded> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "unzipped/word/media", error)) {
+        pictures.push_back(ImageReaders::ReadJPEG(entry.path().string()));
+        ASSERT_TRUE(pictures.back().ok) << entry.path();
+    }
+    ASSERT_EQ(pictures.size(), std::size(kTurned));
+    for (const FieldCase& f : kTurned) {
+        SCOPED_TRACE(f.name);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::istringstream(f.rect) >> x1 >> y1 >> x2 >> y2;
+        // Poppler's drawing of the widget's box, at 4 pixels a point.
+        const TestTools::Result page = TestTools::Run(
+            {"pdftoppm", "-q", "-gray", "-r", "288", "-x", std::to_string(int(x1 * 4)), "-y",
+             std::to_string(int((792 - y2) * 4)), "-W", std::to_string(int((x2 - x1) * 4)), "-H",
+             std::to_string(int((y2 - y1) * 4)), pdf, dir / f.name});
+        ASSERT_EQ(page.status, 0);
+        const ImageReaders::Decoded peer = ImageReaders::ParsePNM(ReadFile(dir / (std::string(f.name) + "-1.pgm")));
+        ASSERT_TRUE(peer.ok);
+        // Our picture of the widget: the one of its shape.
+        const double aspect = (y2 - y1) / (x2 - x1);
+        const auto ours = std::find_if(pictures.begin(), pictures.end(), [&](const ImageReaders::Decoded& p) {
+            return std::fabs(double(p.height) / p.width / aspect - 1) < 0.1;
+        });
+        ASSERT_NE(ours, pictures.end());
+        const Ink a = InkOf(*ours), b = InkOf(peer);
+        ASSERT_GT(b.box[2], b.box[0]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(a.box[i], b.box[i], 0.2) << "edge " << i;
+    }
+}
+
 class FormFieldValuesSource : public PDFSourceTest::PDFSource {};
 
 TEST_F(FormFieldValuesSource, TheConversionLeavesTheDocumentAsItIs)
@@ -243,7 +328,7 @@ TEST_F(FormFieldValuesSource, TheConversionLeavesTheDocumentAsItIs)
         return;
     for (const Look look : {Look::None, Look::EmptyAsked}) {
         SCOPED_TRACE(look == Look::None ? "no appearance" : "empty appearance, NeedAppearances");
-        std::unique_ptr<Corvanta::VUD::PDF::Document> doc = OpenBytes(FormPdf(look));
+        std::unique_ptr<Corvanta::VUD::PDF::Document> doc = OpenBytes(FormPdf(look, kFields));
         ASSERT_TRUE(doc);
         doc->SelectPage(1);
         std::wstring text;

@@ -3,7 +3,8 @@
 // width of 0 and places each one with its own Tm; a damaged vertical font
 // gives glyphs no vertical displacement; a broken Latin font has widths of 0
 // throughout. Each such glyph stands for its character, a second copy drawn
-// over it (fake bold) is dropped, glyphs piled on one spot are all kept, and
+// over it (fake bold) is dropped, glyphs piled on one spot are all kept, a
+// kana drawn a little below the ideograph before it is kept beside it, and
 // a spacing accent without advance sits on its letter instead of standing
 // beside it as a character of its own.
 
@@ -70,6 +71,32 @@ std::string Column(const std::string& font, unsigned first, unsigned last, doubl
 const std::string kUpright = Column("F1", 1, 9, 500, 700, false) + Column("F1", 1, 9, 500.3, 700, false) +
                              Column("F1", 10, 12, 470, 700, false) +
                              "BT /F1 12 Tf 1 0 0 1 440 700 Tm <0A> Tj 1 0 0 1 440 699.5 Tm <0B> Tj ET";
+// Upright text set glyph by glyph as LibreOffice writes vertical Japanese
+// in a proportional font: the ideographs have width 0, the kana き and の an
+// advance, and each column piles its glyphs as LibreOffice's layout does,
+// a kana drawn 0.4 to 4.4 pt below the ideograph before it and over most
+// of it.
+std::string Piled(double x, const std::vector<std::pair<unsigned, double>>& glyphs)
+{
+    std::string out = "BT /F6 12 Tf\n";
+    for (const auto& glyph : glyphs) {
+        char line[64];
+        std::snprintf(line, sizeof line, "1 0 0 1 %.2f %.3f Tm ", x, glyph.second);
+        out += line + Code(glyph.first, false) + " Tj\n";
+    }
+    return out + "ET\n";
+}
+const std::string kProportional = Piled(524, {{1, 766.789},
+                                              {2, 765.389},
+                                              {3, 765.189},
+                                              {7, 760.789},
+                                              {4, 743.489},
+                                              {5, 742.889},
+                                              {6, 740.689},
+                                              {7, 728.989},
+                                              {8, 710.689},
+                                              {9, 710.489}}) +
+                                  Piled(500, {{10, 766.8}, {11, 765.4}, {12, 750.0}, {7, 749.6}});
 // Vertical writing through an Identity-V font whose vertical displacements
 // are 0, the first glyph drawn twice; and through one whose displacements
 // are the default em, in one string per column.
@@ -120,28 +147,36 @@ std::string Fixture(const std::vector<std::string>& contents)
                  "/ToUnicode 17 0 R >>");
     w.Object(19, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
                  "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 13 0 R /DW 1000 /CIDToGIDMap /Identity >>");
+    w.Object(9, "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 1 /LastChar 12 /Widths [0 0 0 0 0 "
+                "1142 1142 0 0 0 0 0] /ToUnicode 16 0 R >>");
     w.Object(16, ToUnicode(false));
     w.Object(17, ToUnicode(true));
     for (std::size_t i = 0; i < contents.size(); ++i) {
         const int page = static_cast<int>(20 + 2 * i);
-        w.Object(page,
-                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
-                     " 0 R /Resources << /Font << /F1 10 0 R /F2 11 0 R /F3 14 0 R /F4 15 0 R /F5 18 0 R >> >> >>");
+        const std::string fonts = "/F1 10 0 R /F2 11 0 R /F3 14 0 R /F4 15 0 R /F5 18 0 R /F6 9 0 R";
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                           " 0 R /Resources << /Font << " + fonts + " >> >> >>");
         w.Stream(page + 1, "", contents[i]);
     }
     return w.Finish();
 }
 
-// Prints, for the text of a file (or pdftotext's reading of a PDF) with
+// Prints, for the text of a file (or pdftotext's reading of a PDF; with
+// `layer`, the invisible text layer of a PDF as mutool reads it) with
 // markup removed, entities and the escapes of RTF and DXF decoded, composed
 // (NFC): how often each Japanese character of the fixture occurs, one
-// "U+XXXX N" line each (multiplied by `copies`), then "words" and those of the fixture's Latin words
+// "U+XXXX N" line each, then "words" and those of the fixture's Latin words
 // that the text holds (white space left out), and "accent N" for spacing
 // acute accents.
 const char kCount[] = R"py(
 import sys, zipfile, subprocess, re, unicodedata, html, glob, os
-path, copies = sys.argv[1], int(sys.argv[2])
-if path.endswith('.dxf') and not os.path.exists(path):
+path, layer = sys.argv[1], sys.argv[2] == 'layer'
+if layer:
+    # The glyphs of invisible text, in the order they are drawn.
+    trace = subprocess.run(['mutool', 'trace', path], capture_output=True).stdout.decode('utf-8', 'replace')
+    text = ''.join(html.unescape(g) for block in re.findall(r'<ignore_text.*?</ignore_text>', trace, re.S)
+                   for g in re.findall(r'<g unicode="([^"]*)"', block))
+elif path.endswith('.dxf') and not os.path.exists(path):
     # One drawing per page: NAME_N.dxf, in the code page the header names.
     text = ' '.join(open(p, 'rb').read().decode('cp1252', 'replace') for p in sorted(glob.glob(path[:-4] + '_*.dxf')))
 elif path.endswith('.rtf'):
@@ -165,16 +200,16 @@ if path.endswith(('.xml', '.html', '.docx', '.odt', '.pptx', '.odp', '.xlsx', '.
     text = html.unescape(re.sub(r'<[^>]*>', ' ', text))
 text = unicodedata.normalize('NFC', text)
 for c in sys.argv[3:]:
-    print('U+%04X %d' % (int(c, 16), copies * text.count(chr(int(c, 16)))))
+    print('U+%04X %d' % (int(c, 16), text.count(chr(int(c, 16)))))
 # Letters set glyph by glyph read as one word or as spaced letters.
 letters = re.sub(r'\s+', '', text)
 print('words ' + ' '.join(w for w in ('Placed', 'caf\u00e9') if w in letters))
 print('accent %d' % text.count('\u00b4'))
 )py";
 
-std::string Count(const std::string& path, int copies = 1)
+std::string Count(const std::string& path, bool layer = false)
 {
-    std::vector<std::string> args = {"/usr/bin/python3", "-c", kCount, path, std::to_string(copies)};
+    std::vector<std::string> args = {"/usr/bin/python3", "-c", kCount, path, layer ? "layer" : "text"};
     for (const unsigned c : kChars) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%04X", c);
@@ -190,7 +225,9 @@ void ExpectEveryFormatAsPdftotext(const ScratchDir& dir, const std::string& pdf)
 {
     const std::string expected = Count(pdf);
     // Excel 2.1 has no Unicode and is left out. The searchable PDF holds
-    // the page and its text layer: pdftotext reads both.
+    // the page and its text layer; the layer is read on its own, since
+    // pdftotext drops a glyph of the layer that lies on the same glyph of
+    // the page.
     const char* const formats[][2] = {
         {"txt", "txt"},
         {"html", "html"},
@@ -216,7 +253,7 @@ void ExpectEveryFormatAsPdftotext(const ScratchDir& dir, const std::string& pdf)
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format[0], pdf, out});
         ASSERT_EQ(r.status, 0) << r.output;
         const bool layer = std::string(format[0]) == "searchable-pdf";
-        EXPECT_EQ(Count(out), layer ? Count(pdf, 2) : expected);
+        EXPECT_EQ(Count(out, layer), expected);
     }
 }
 
@@ -236,16 +273,22 @@ int Occurrences(const std::string& counts, const std::string& character)
 
 TEST(GlyphsWithoutAdvancePeers, UprightTextSetGlyphByGlyphReachesEveryFormat)
 {
-    if (!TestTools::HaveProgram("pdftotext") || TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status)
-        GTEST_SKIP() << "pdftotext or python3 is not installed";
+    if (!TestTools::HaveProgram("pdftotext") || !TestTools::HaveProgram("mutool") ||
+        TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status)
+        GTEST_SKIP() << "pdftotext, mutool or python3 is not installed";
     ScratchDir dir;
     const std::string pdf = dir / "no-advance.pdf";
-    WriteFile(pdf, Fixture({kUpright, Latin()}));
+    WriteFile(pdf, Fixture({kUpright, Latin(), kProportional}));
     // The oracle reads the column drawn twice once and both piled glyphs;
     // the Latin letters read as their word and the accent sits on its e.
+    // On the proportional page it reads every glyph: each kana and the
+    // ideograph it is drawn over.
     const std::string expected = Count(pdf);
-    EXPECT_EQ(Occurrences(expected, "U+65E5"), 1) << expected;
-    EXPECT_EQ(Occurrences(expected, "U+6771"), 2) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+65E5"), 2) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+6771"), 3) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+8A9E"), 2) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+90FD"), 2) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+306E"), 4) << expected;
     ASSERT_NE(expected.find("words Placed caf\xC3\xA9\n"), std::string::npos) << expected;
     ASSERT_NE(expected.find("accent 0\n"), std::string::npos) << expected;
     ExpectEveryFormatAsPdftotext(dir, pdf);
@@ -256,8 +299,9 @@ TEST(GlyphsWithoutAdvancePeers, VerticalWritingReachesEveryFormat)
     // The automatic rotation turns these pages so that their glyphs stand
     // upright; the formats that draw turned text into the page picture
     // must still write it as text.
-    if (!TestTools::HaveProgram("pdftotext") || TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status)
-        GTEST_SKIP() << "pdftotext or python3 is not installed";
+    if (!TestTools::HaveProgram("pdftotext") || !TestTools::HaveProgram("mutool") ||
+        TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status)
+        GTEST_SKIP() << "pdftotext, mutool or python3 is not installed";
     ScratchDir dir;
     const std::string pdf = dir / "vertical.pdf";
     WriteFile(pdf, Fixture({kVertical, kVerticalWithAdvance}));

@@ -390,7 +390,8 @@ private:
     double aClipRect[4] = {0, 0, 0, 0};
     void PrepareClip();
     // The normal appearance of a text field, combo box or list box made
-    // from its value where readers make it: the widget has no normal
+    // from its value (of a push button from its caption) where readers
+    // make it: the widget has no normal
     // appearance for its state (`stored` empty), or the form asks readers
     // to make them ("NeedAppearances"; LibreOffice writes every field's
     // appearance empty and sets it). A stream in memory only, joining no

@@ -24,6 +24,7 @@
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/DAL/ComboBox.h"
 #include "DOD/DAL/ListBox.h"
+#include "DOD/DAL/PushButton.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Text.h"
 #include "DOD/Util/Error.h"
@@ -203,7 +204,7 @@ ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, co
     try {
         const DAL::FormField::Type type = DAL::FormField::GetFieldType(widget);
         if (type != DAL::FormField::TypeText && type != DAL::FormField::TypeComboBox &&
-            type != DAL::FormField::TypeListBox)
+            type != DAL::FormField::TypeListBox && type != DAL::FormField::TypePushButton)
             return ADP::Stream_XObject_FormPtr();
         const DAL::Core::Ptr core = pPDFDocument->GetCore();
         bool need = stored.IsEmpty();
@@ -224,8 +225,10 @@ ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, co
             kind.reset(new DAL::Text(core, page, field, widget));
         else if (type == DAL::FormField::TypeComboBox)
             kind.reset(new DAL::ComboBox(core, page, field, widget));
-        else
+        else if (type == DAL::FormField::TypeListBox)
             kind.reset(new DAL::ListBox(core, page, field, widget));
+        else
+            kind.reset(new DAL::PushButton(core, page, field, widget));
         DOD::Std::String content;
         ADP::Dictionary_ResourcePtr resources;
         if (!kind->GenerateNormalAppearance(content, resources))

@@ -9,6 +9,11 @@
 #include "KWB/Wrappers/PdfPage.h"
 
 #include "converter/Document.h"
+// The runner's hooks have a member named like Qt's `emit` keyword.
+#pragma push_macro("emit")
+#undef emit
+#include "converter/PageParallel.h"
+#pragma pop_macro("emit")
 #include "converter/Util/StringConv.h"
 #include "converter/output/PDF2Text.h"
 
@@ -70,7 +75,11 @@ class ConversionWorkersTest : public DocumentTest {};
 
 TEST_F(ConversionWorkersTest, AnUnchangedDocumentConvertsOnWorkersAsOnOneThread)
 {
-    const QString pdf = SeveralPagesPdf(48);
+    // More pages than the workers may convert ahead of the calling thread:
+    // while it hands on the first pages, workers are still running, however
+    // fast they are.
+    const int pages = static_cast<int>(VUD::PageParallel::PagesAhead(VUD::PageParallel::kMaxWorkers)) + 24;
+    const QString pdf = SeveralPagesPdf(pages);
     if (pdf.isEmpty())
         GTEST_SKIP() << "Ghostscript is missing";
     const auto doc = OpenForConversion(pdf);
@@ -89,7 +98,7 @@ TEST_F(ConversionWorkersTest, AnUnchangedDocumentConvertsOnWorkersAsOnOneThread)
     EXPECT_TRUE(error.IsEmpty());
     EXPECT_GE(watch.most.load(), 2) << "no workers ran";
     const std::string one = OneThreadText(*engine);
-    EXPECT_NE(one.find("Page 48"), std::string::npos);
+    EXPECT_NE(one.find("Page " + std::to_string(pages)), std::string::npos);
     EXPECT_EQ(text.toStdString(), one);
 
     const QString path = QDir(NewFolder(QStringLiteral("workers"))).filePath(QStringLiteral("all.txt"));
