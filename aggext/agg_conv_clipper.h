@@ -72,11 +72,12 @@ inline ClipperLib::cInt clipper_to_int(double v, double scaling)
 // finite points, multiplied by `scaling` and rounded, into the first
 // elements of `out` (whose other elements are spare room); their number.
 // Open subpaths count as closed. With `most` given, the reading stops once
-// more than that many points are read, answering clipper_too_many.
+// more than that many points are read, answering clipper_too_many. With
+// `vertices` given, it is set to the number of vertices read.
 constexpr std::size_t clipper_too_many = static_cast<std::size_t>(-1);
 template <class VS>
 std::size_t clipper_collect(VS& source, unsigned path_id, double scaling, ClipperLib::Paths& out,
-                            std::size_t most = clipper_too_many)
+                            std::size_t most = clipper_too_many, std::size_t* vertices = nullptr)
 {
     source.rewind(path_id);
     std::size_t used = 0, read = 0;
@@ -117,6 +118,8 @@ std::size_t clipper_collect(VS& source, unsigned path_id, double scaling, Clippe
         }
     }
     flush();
+    if (vertices)
+        *vertices = read;
     return used;
 }
 
@@ -1021,11 +1024,14 @@ public:
     template <class VS> void read(VS& source, unsigned path_id, int scaling_factor)
     {
         m_digits = scaling_factor;
-        m_used = clipper_collect(source, path_id, clipper_scale(scaling_factor), m_rings);
+        m_used = clipper_collect(source, path_id, clipper_scale(scaling_factor), m_rings, clipper_too_many,
+                                 &m_vertices);
         m_box = detail::box_relation::bounds(m_rings, m_used);
         detail::box_relation::index(m_rings, m_used, m_runs);
     }
     int scaling_factor() const { return m_digits; }
+    // The vertices the source gave (finite or not).
+    std::size_t source_vertices() const { return m_vertices; }
     const ClipperLib::Paths& rings() const { return m_rings; }
     std::size_t used() const { return m_used; }
     std::size_t points() const
@@ -1042,6 +1048,7 @@ private:
     int m_digits = 0;
     ClipperLib::Paths m_rings;
     std::size_t m_used = 0;
+    std::size_t m_vertices = 0;
     detail::box_relation::box m_box;
     detail::box_relation::run_boxes m_runs;
 };

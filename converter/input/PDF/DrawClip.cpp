@@ -187,13 +187,16 @@ template <class Source> std::size_t CountVertices(Source& source)
     return vertices;
 }
 
+// A vertex count not known beforehand.
+constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
+
 // Whether intersecting `a` with `b` would take the clipper more than
-// kMaxClipperWork.
-template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
+// kMaxClipperWork; `bVertices`, when known, is the number of b's vertices.
+template <class A, class B> bool TooMuchClipperWork(A& a, B& b, std::size_t bVertices = kUnknownVertices)
 {
     // No more edges span a height than there are: paths of up to
     // sqrt(kMaxClipperWork) vertices need no sorting of their spans.
-    const std::size_t count = CountVertices(a) + CountVertices(b);
+    const std::size_t count = CountVertices(a) + (bVertices == kUnknownVertices ? CountVertices(b) : bVertices);
     if (count < kClipperWorkFrom || static_cast<double>(count) * static_cast<double>(count) <= kMaxClipperWork)
         return false;
     std::vector<std::pair<double, int>> events;
@@ -206,9 +209,6 @@ template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
     }
     return static_cast<double>(vertices) * most > kMaxClipperWork;
 }
-
-// A vertex count not known beforehand.
-constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
 
 // Appends the intersection of the upright rectangle `clip` with `path`
 // (under `pathFillType`) when the clipper adaptor knows it without the
@@ -281,7 +281,7 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
             pointCount += 4;
         }
     } else if (clip && (vertices == kUnknownVertices || vertices >= kClipperWorkFrom) &&
-               TooMuchClipperWork(path, clipPath)) {
+               TooMuchClipperWork(path, clipPath, clipOperand ? clipOperand->source_vertices() : kUnknownVertices)) {
         // Read as it is: the painted path is kept, unclipped, rather than
         // lost or read for minutes.
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
@@ -375,7 +375,7 @@ void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_
     clip.approximation_scale(1.0);
     // A clip too costly to intersect stays as it was: more is shown, nothing
     // is lost.
-    if (TooMuchClipperWork(subject, clip))
+    if (TooMuchClipperWork(subject, clip, clipOperand ? clipOperand->source_vertices() : kUnknownVertices))
         return;
     agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
         subject, clip, agg::clipper_and, FillType(pathFillType), FillType(clipFillType), kClipperScaling);
