@@ -199,10 +199,13 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
         // Turned text has no place in the lines of the page: each of its
         // lines follows the page's own.
-        for (const std::u16string& line : TurnedTextLines(doc, number, *tokenizer)) {
+        for (const std::vector<Token>& line : TurnedTextLines(doc, number, *tokenizer)) {
             if (out.wrote)
                 out.pieces.push_back(newLine);
-            out.pieces.push_back(TokenText(line));
+            std::u16string text;
+            for (const Token& token : line)
+                text += (text.empty() ? u"" : u" ") + token.sText;
+            out.pieces.push_back(TokenText(text));
             out.wrote = true;
         }
     }

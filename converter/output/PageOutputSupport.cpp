@@ -36,9 +36,9 @@ std::wstring GenerateBackgroundImageFilePath(const std::wstring& folder, unsigne
     return folder + L"background" + number + L".jpg";
 }
 
-std::vector<std::u16string> TurnedTextLines(const Document& doc, PageNumber page, const Tokenizer& tokenizer)
+std::vector<std::vector<Token>> TurnedTextLines(const Document& doc, PageNumber page, const Tokenizer& tokenizer)
 {
-    std::vector<std::u16string> lines;
+    std::vector<std::vector<Token>> lines;
     const auto entry = doc.Selections.find(page);
     if (entry == doc.Selections.end() || entry->second.empty())
         return lines;
@@ -66,12 +66,9 @@ std::vector<std::u16string> TurnedTextLines(const Document& doc, PageNumber page
             const double h = std::max(1.0, std::max(last->dFontSize, t->dFontSize));
             continues = along > 0.0 && std::fabs(across) < 0.3 * h;
         }
-        if (continues && !lines.empty()) {
-            lines.back() += u' ';
-            lines.back() += reading.sText;
-        } else {
-            lines.push_back(reading.sText);
-        }
+        if (!continues || lines.empty())
+            lines.emplace_back();
+        lines.back().push_back(std::move(reading));
         last = t;
     }
     return lines;

@@ -207,6 +207,7 @@ TEST_F(PDF2TextTest, TurnedTextFollowsThePageLines)
          "Turned down the margin\n", true},
         {"thirty", "BT /F1 12 Tf 0.866 0.5 -0.5 0.866 200 400 Tm (Tilted thirty degrees) Tj ET",
          "Tilted thirty degrees\n", false},
+        {"upside down", "BT /F1 12 Tf -1 0 0 -1 500 300 Tm (Upside down words) Tj ET", "Upside down words\n", true},
         {"two pieces", "BT /F1 12 Tf 0 1 -1 0 500 200 Tm (First piece) Tj ET "
                        "BT /F1 12 Tf 0 1 -1 0 500 400 Tm (second piece) Tj ET",
          "First piece second piece\n", true},
