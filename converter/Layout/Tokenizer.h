@@ -524,8 +524,11 @@ private:
                         UCS2Char uNextChar);
     // Adds the combining mark `mark` (drawn without advance at x, y with
     // height h and rotation r) to the current text token's last character
-    // when it lies on that character; drops it otherwise.
-    void AttachMark(UCS2Char mark, float x, float y, float h, int r);
+    // when it lies on that character, or to the last character before the
+    // spaces that end the current token (or make up the last few tokens)
+    // when that character's box lies under the mark. False when it took no
+    // character.
+    bool AttachMark(UCS2Char mark, float x, float y, float h, int r);
     // Makes the current text token's last letter the accented letter of
     // `accent` (drawn without advance at x, y with height h and rotation r)
     // when the accent lies on it and the two make a letter, under the
