@@ -33,13 +33,21 @@ const char* const kWidths = "[600 0 500 0 556 0 600 0 620 0 0 600]";
 // inside it; a Latin e with a combining acute; Devanagari ka with the vowel
 // sign e and the anusvara; Hebrew alef with qamats before bet.
 // The Hebrew word stands on a line of its own.
-const char* const kShown = "(ABCD ABAC EF IJK) Tj 0 -40 Td (GHL)";
+// The third line draws its spaces first, in another font (as LibreOffice
+// does), each where a word with a mark at its end stops: the row's order
+// puts them between the words' letters and their last marks.
+const char* const kShown = "(ABCD ABAC EF IJK) Tj 0 -40 Td (GHL) Tj ET "
+                           "BT /F2 20 Tf 84 620 Td ( ) Tj 17 0 Td ( ) Tj ET "
+                           "BT /F1 20 Tf 72 620 Td (AB) Tj 17 0 Td (AD) Tj 17 0 Td (IJ)";
 // The words every reader must give, UTF-8.
 const std::vector<std::string> kWords = {
     "\xe0\xb8\x81\xe0\xb8\xb4\xe0\xb8\xb2\xe0\xb9\x88",
     "\xe0\xb8\x81\xe0\xb8\xb4\xe0\xb8\x81\xe0\xb8\xb2",
     "e\xcc\x81",
     "\xe0\xa4\x95\xe0\xa5\x87\xe0\xa4\x82",
+    "\xe0\xb8\x81\xe0\xb8\xb4",
+    "\xe0\xb8\x81\xe0\xb9\x88",
+    "\xe0\xa4\x95\xe0\xa5\x87",
 };
 // The Hebrew word as pdftotext reads it: from right to left, the point
 // (drawn at the pen position after alef, where bet starts) read with bet;
@@ -53,7 +61,7 @@ std::string MarksPdf()
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                "/Resources << /Font << /F1 5 0 R >> >> >>");
+                "/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> >>");
     w.Stream(4, "", std::string("BT /F1 20 Tf 72 700 Td ") + kShown + " Tj ET");
     std::string widths = "[278";
     for (int c = 0x21; c < 0x41; ++c)
@@ -67,6 +75,7 @@ std::string MarksPdf()
                  kMap +
                  "1 beginbfrange <20> <20> <0020> endbfrange\nendcmap CMapName currentdict /CMap "
                  "defineresource pop end end");
+    w.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
     return w.Finish();
 }
 
