@@ -229,9 +229,11 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
 {
     if (!TestTools::HaveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
-    const Converted& c = Conversions();
-    const std::string out = c.dir / "layer.pdf";
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", c.pdf, out});
+    ScratchDir dir;
+    const std::string pdf = dir / "columns.pdf";
+    WriteFile(pdf, FixturePdf());
+    const std::string out = dir / "layer.pdf";
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
     ASSERT_EQ(r.status, 0) << r.output;
     const auto markers = [](const std::string& pdf, int page) {
         const std::string p = std::to_string(page);
@@ -245,7 +247,7 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     };
     const std::string layer = std::string(kColumnLines, 'W') + std::string(kColumnLines, 'E');
     for (int page = 1; page <= 2; ++page)
-        EXPECT_EQ(markers(out, page), markers(c.pdf, page) + layer) << "page " << page;
+        EXPECT_EQ(markers(out, page), markers(pdf, page) + layer) << "page " << page;
 }
 
 } // namespace
