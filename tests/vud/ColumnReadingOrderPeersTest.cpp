@@ -198,29 +198,20 @@ std::string ThreeColumnDocument()
     for (const std::string& p : SectionParagraphs())
         body += "<text:p text:style-name=\"P\">" + p + "</text:p>";
     body += std::string("</text:section><text:p text:style-name=\"P\">") + kSectionClosing + "</text:p>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-           "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\" "
-           "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
-           "<office:font-face-decls><style:font-face style:name=\"Liberation Sans\" "
-           "svg:font-family=\"'Liberation Sans'\"/></office:font-face-decls>"
-           "<office:automatic-styles>"
-           "<style:page-layout style:name=\"A4\"><style:page-layout-properties fo:page-width=\"21cm\" "
-           "fo:page-height=\"29.7cm\" fo:margin-top=\"2cm\" fo:margin-bottom=\"2cm\" fo:margin-left=\"2cm\" "
-           "fo:margin-right=\"2cm\"/></style:page-layout>"
-           "<style:style style:name=\"S3\" style:family=\"section\"><style:section-properties>"
-           "<style:columns fo:column-count=\"3\" fo:column-gap=\"1.2cm\"/></style:section-properties></style:style>"
-           "<style:style style:name=\"P\" style:family=\"paragraph\"><style:paragraph-properties "
-           "fo:text-align=\"justify\" fo:margin-top=\"0cm\" fo:margin-bottom=\"0cm\"/><style:text-properties "
-           "style:font-name=\"Liberation Sans\" fo:font-size=\"10pt\" fo:hyphenate=\"false\"/></style:style>"
-           "<style:style style:name=\"H\" style:family=\"paragraph\"><style:text-properties "
-           "style:font-name=\"Liberation Sans\" fo:font-size=\"16pt\" fo:hyphenate=\"false\"/></style:style>"
-           "</office:automatic-styles><office:master-styles><style:master-page style:name=\"Standard\" "
-           "style:page-layout-name=\"A4\"/></office:master-styles><office:body><office:text>" +
-           body + "</office:text></office:body></office:document>\n";
+    const std::string styles =
+        "<style:page-layout style:name=\"A4\"><style:page-layout-properties fo:page-width=\"21cm\" "
+        "fo:page-height=\"29.7cm\" fo:margin-top=\"2cm\" fo:margin-bottom=\"2cm\" fo:margin-left=\"2cm\" "
+        "fo:margin-right=\"2cm\"/></style:page-layout>"
+        "<style:style style:name=\"S3\" style:family=\"section\"><style:section-properties>"
+        "<style:columns fo:column-count=\"3\" fo:column-gap=\"1.2cm\"/></style:section-properties></style:style>"
+        "<style:style style:name=\"P\" style:family=\"paragraph\"><style:paragraph-properties "
+        "fo:text-align=\"justify\" fo:margin-top=\"0cm\" fo:margin-bottom=\"0cm\"/><style:text-properties "
+        "style:font-name=\"Liberation Sans\" fo:font-size=\"10pt\" fo:hyphenate=\"false\"/></style:style>"
+        "<style:style style:name=\"H\" style:family=\"paragraph\"><style:text-properties "
+        "style:font-name=\"Liberation Sans\" fo:font-size=\"16pt\" fo:hyphenate=\"false\"/></style:style>";
+    return VUDTest::FlatODT(
+        "<style:font-face style:name=\"Liberation Sans\" svg:font-family=\"'Liberation Sans'\"/>", styles, body,
+        "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\"/>");
 }
 
 std::vector<std::string> ThreeColumnReadingOrder()
