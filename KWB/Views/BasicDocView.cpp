@@ -91,6 +91,15 @@ BasicDocView::~BasicDocView()
     }
 }
 
+void BasicDocView::NotePagePainted()
+{
+    if (m_firstPageShown)
+        return;
+    m_firstPageShown = true;
+    // Queued: the paint that shows the page reaches the screen first.
+    QMetaObject::invokeMethod(this, [this] { emit FirstPageShown(); }, Qt::QueuedConnection);
+}
+
 BasicPageItem* BasicDocView::MakeItem(quint32 pageNo)
 {
     std::shared_ptr<IPage> page = m_doc->GetPage(pageNo);

@@ -108,6 +108,12 @@ public:
     RenderJobSource GetRenderJobSource() const { return m_source; }
     ModeManager* GetModeManager() const { return m_modeManager; }
     bool IsPageJumpPending() const { return m_pageJumpPending; }
+    // Whether a page of this view has been painted with its image (or its
+    // failed render settled). The work an open does for the whole document
+    // (thumbnails, bookmarks, attachments) waits for it: FirstPageShown()
+    // comes once, queued after the paint that showed the page.
+    bool IsFirstPageShown() const { return m_firstPageShown; }
+    void NotePagePainted();
     bool IsSliderJumpPending() const { return m_sliderJumpPending; }
 
     void InitLayout();
@@ -149,6 +155,7 @@ signals:
     void FirstPageMoved(QPointF deltaPos);
     void OpenFilesRequest(KWB::FilePathsAndSourceNames requests);
     void CECRangeBackgroundColorChanged(quint32 pageNo, QColor color);
+    void FirstPageShown();
 
 protected:
     // The full relayout at a page (0: the layout chooses).
@@ -215,6 +222,7 @@ private:
     bool m_sliderJumpPending = false;
     bool m_scrollActionAccepted = true;
     bool m_commitInProgress = false;
+    bool m_firstPageShown = false;
     bool m_useScrollValues = true;
     QTimer* m_sliderTimer = nullptr;
     QWidget* m_viewport = nullptr;

@@ -31,6 +31,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <memory>
+
 #include <cmath>
 
 namespace Corvanta {
@@ -423,11 +425,39 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
     }
     if (m_formFieldsController && GetDoc() && GetDoc()->GetType() == 0)
         m_formFieldsController->SetWorkingMode(mainMode, subMode);
+    // Before a shown view has painted its first page only the pages the
+    // layout shows or prepares take the mode at once; the others take it
+    // right after that paint (at the latest a second later), so a long
+    // document's first page does not wait for all of its pages.
+    const bool deferRest = !IsFirstPageShown() && isVisible() && GetPageCount() > 8;
+    const QSet<quint32> nearPages = deferRest ? GetVisiblePages() + GetPrefetchPages() : QSet<quint32>();
     for (quint32 p = 1; p <= GetPageCount(); ++p) {
+        if (deferRest && !nearPages.contains(p) && p > 2)
+            continue;
         if (MainDocViewPageItem* item = GetPageItem(p)) {
             item->SetPageInteractionMode(mainMode, subMode);
             UpdatePageRotation(item);
         }
+    }
+    if (deferRest) {
+        auto done = std::make_shared<bool>(false);
+        const auto rest = [this, done] {
+            if (*done)
+                return;
+            *done = true;
+            auto* document = qobject_cast<BasicDocument*>(GetDoc());
+            if (!document)
+                return;
+            const DocumentInteractionMode mode = document->GetDocumentInteractionMode();
+            const DocumentInteractionSubMode sub = document->GetDocumentInteractionSubMode();
+            for (quint32 p = 1; p <= GetPageCount(); ++p)
+                if (MainDocViewPageItem* item = GetPageItem(p)) {
+                    item->SetPageInteractionMode(mode, sub);
+                    UpdatePageRotation(item);
+                }
+        };
+        connect(this, &BasicDocView::FirstPageShown, this, rest);
+        QTimer::singleShot(1000, this, rest);
     }
     if (AbstractViewMode* mode = GetViewModeObject(); mode && GetPageCount() > 0) {
         double zoom = 1.0;
