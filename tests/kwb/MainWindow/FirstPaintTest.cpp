@@ -5,6 +5,7 @@
 // left over it; once they are filled the document is complete (page count,
 // bookmarks, form fields); a document closed before that is left alone.
 #include "kwb/MainWindow/MainWindowSupport.h"
+#include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/BubbleHintController.h"
@@ -12,9 +13,13 @@
 #include "KWB/PreviewPanel/BookmarksWidget.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
 #include "KWB/PreviewPanel/ThumbnailsWidget.h"
+#include "KWB/Views/GraphicsView.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -48,6 +53,21 @@ bool ProgressPanelShown(QWidget* window)
     return false;
 }
 
+// Calls `seen` before every paint of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> seen) : m_seen(std::move(seen)) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
 class FirstPaintTest : public MainWindowTest {
 protected:
     // Waits for the first (and only) tab to hold its view.
@@ -68,8 +88,10 @@ TEST_F(FirstPaintTest, NoOpenYourFileBubbleWhileAFileOpens)
     const QString book = BookPdf();
     if (book.isEmpty())
         GTEST_SKIP() << "gs missing";
-    // As at start-up with hints on and no tab: step 1 shows.
-    m_controller->ShowBallonsSlot(true);
+    // As at start-up with hints on and no tab: step 1 shows ("&Show Tip
+    // Balloons" switched on).
+    A(65)->setChecked(false);
+    A(65)->setChecked(true);
     KWB::BubbleHintController* bubbles = Window()->GetBubbleHintController();
     KWB::BubbleHintDialog* stepOne = Window()->GetBubble(KWB::BubbleHintDialog::Step1OpenFile);
     ASSERT_TRUE(stepOne);
@@ -92,7 +114,8 @@ TEST_F(FirstPaintTest, NoOpenYourFileBubbleWhileAFileOpens)
     EXPECT_FALSE(stepOne->isVisible());
 
     // Switching the hints on again with a document open shows no step 1.
-    m_controller->ShowBallonsSlot(true);
+    A(65)->setChecked(false);
+    A(65)->setChecked(true);
     EXPECT_FALSE(stepOne->isVisible());
 }
 
@@ -106,12 +129,17 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
     KWB::MainDocView* view = WaitForView();
     ASSERT_TRUE(view);
 
-    bool shown = false, progressAtShow = true, thumbnailsAtShow = true;
-    QObject::connect(view, &KWB::BasicDocView::FirstPageShown, view, [&] {
-        shown = true;
+    // What stood at each paint of the view's page area until a page showed:
+    // the last record is the paint that showed the first page.
+    bool progressAtShow = true, thumbnailsAtShow = true;
+    PaintWatch watch(view->GetGraphicsView()->viewport(), [&] {
+        if (view->IsFirstPageShown())
+            return;
         progressAtShow = ProgressPanelShown(Window());
         thumbnailsAtShow = Thumbnails() != nullptr;
     });
+    bool shown = false;
+    QObject::connect(view, &KWB::BasicDocView::FirstPageShown, view, [&] { shown = true; });
     ASSERT_TRUE(WaitFor([&] { return shown; }, 60000)) << "no page was painted";
     EXPECT_TRUE(view->IsFirstPageShown());
     EXPECT_FALSE(progressAtShow) << "the progress panel stays over the shown page";
