@@ -18,7 +18,6 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -287,9 +286,7 @@ void PreviewPanelWidget::DocumentChange(MainDocView* oldView, MainDocView* newVi
     SetCurrentMainDocView(newView);
     m_pendingView = newView;
     const quint64 generation = m_fillGeneration;
-    m_viewConnections.append(connect(newView, &BasicDocView::FirstPageShown, this,
-                                     [this, generation] { FillPending(generation); }));
-    QTimer::singleShot(kFillAfterMs, this, [this, generation] { FillPending(generation); });
+    newView->AfterFirstPage(this, [this, generation] { FillPending(generation); });
 }
 
 void PreviewPanelWidget::FillPending(quint64 generation)

@@ -13,6 +13,7 @@
 #include "KWB/Conversion/PageStructureTypes.h"
 #include "KWB/DocumentSwap.h"
 #include "KWB/FilePathsAndSourceName.h"
+#include "KWB/Views/BasicDocView.h"
 #include "KWB/Widgets/DockWidget.h"
 
 #include <QMetaObject>
@@ -96,7 +97,7 @@ private:
     void EnsurePanels();
     // Gives the panels the view's document: thumbnails, bookmarks and
     // attachments read the whole document, so a view whose first page has
-    // not been shown yet gets them once it has (or after kFillAfterMs).
+    // not been shown yet gets them once it has (see AfterFirstPage).
     void FillFromView(MainDocView* view);
     void FillPending(quint64 generation);
 
@@ -114,7 +115,7 @@ private:
     quint64 m_fillGeneration = 0;
 
 public:
-    static constexpr int kFillAfterMs = 1000;
+    static constexpr int kFillAfterMs = BasicDocView::kFirstPageWaitMs;
 };
 
 } // namespace KWB

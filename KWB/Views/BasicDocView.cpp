@@ -1,5 +1,6 @@
 #include "KWB/Views/BasicDocView.h"
 
+#include "KWB/BasicDocument.h"
 #include "KWB/Conversion/IPage.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/IReadOnlyDoc.h"
@@ -12,6 +13,8 @@
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Wrappers/PdfPage.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -98,6 +101,63 @@ void BasicDocView::NotePagePainted()
     m_firstPageShown = true;
     // Queued: the paint that shows the page reaches the screen first.
     QMetaObject::invokeMethod(this, [this] { emit FirstPageShown(); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// One piece of work waiting for a view's first page (see AfterFirstPage);
+// a child of the view, so it goes with it.
+class FirstPageWork : public QObject {
+public:
+    FirstPageWork(BasicDocView* view, QObject* context, std::function<void()> work)
+        : QObject(view), m_view(view), m_context(context), m_work(std::move(work))
+    {
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(kRetryMs);
+        connect(&m_retry, &QTimer::timeout, this, &FirstPageWork::Try);
+        if (view->IsFirstPageShown()) {
+            QTimer::singleShot(0, this, &FirstPageWork::Try);
+            return;
+        }
+        connect(view, &BasicDocView::FirstPageShown, this, &FirstPageWork::Try);
+        QTimer::singleShot(BasicDocView::kFirstPageWaitMs, this, &FirstPageWork::Try);
+    }
+
+private:
+    static constexpr int kRetryMs = 50;
+
+    bool Held() const
+    {
+        const auto* document = qobject_cast<const BasicDocument*>(m_view->GetDoc());
+        return (document && document->GetDocumentInteractionMode() == DocumentInteractionMode::Busy) ||
+               QApplication::activeModalWidget() != nullptr;
+    }
+    void Try()
+    {
+        if (!m_work)
+            return;
+        if (m_context && Held()) {
+            m_retry.start();
+            return;
+        }
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        deleteLater();
+        if (m_context)
+            work();
+    }
+
+    BasicDocView* m_view;
+    QPointer<QObject> m_context;
+    std::function<void()> m_work;
+    QTimer m_retry;
+};
+
+} // namespace
+
+void BasicDocView::AfterFirstPage(QObject* context, std::function<void()> work)
+{
+    new FirstPageWork(this, context ? context : this, std::move(work));
 }
 
 BasicPageItem* BasicDocView::MakeItem(quint32 pageNo)

@@ -38,6 +38,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QScrollBar;
@@ -114,6 +115,14 @@ public:
     // comes once, queued after the paint that showed the page.
     bool IsFirstPageShown() const { return m_firstPageShown; }
     void NotePagePainted();
+    // Runs `work` once, when this view's first page has been shown (at the
+    // latest kFirstPageWaitMs after the call), but never while the view's
+    // document is busy (a conversion or a print holds the document's lock
+    // for its whole run: whatever lets go of a page on this thread would
+    // wait for the job's end) nor inside a modal window's event loop; then
+    // as soon as that has ended. Dropped with the view or with `context`.
+    void AfterFirstPage(QObject* context, std::function<void()> work);
+    static constexpr int kFirstPageWaitMs = 1000;
     bool IsSliderJumpPending() const { return m_sliderJumpPending; }
 
     void InitLayout();

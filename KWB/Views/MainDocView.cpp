@@ -31,8 +31,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <memory>
-
 #include <cmath>
 
 namespace Corvanta {
@@ -427,8 +425,8 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
         m_formFieldsController->SetWorkingMode(mainMode, subMode);
     // Before a shown view has painted its first page only the pages the
     // layout shows or prepares take the mode at once; the others take it
-    // right after that paint (at the latest a second later), so a long
-    // document's first page does not wait for all of its pages.
+    // after that paint (see AfterFirstPage), so a long document's first page
+    // does not wait for all of its pages.
     const bool deferRest = !IsFirstPageShown() && isVisible() && GetPageCount() > 8;
     const QSet<quint32> nearPages = deferRest ? GetVisiblePages() + GetPrefetchPages() : QSet<quint32>();
     for (quint32 p = 1; p <= GetPageCount(); ++p) {
@@ -439,12 +437,12 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
             UpdatePageRotation(item);
         }
     }
-    if (deferRest) {
-        auto done = std::make_shared<bool>(false);
-        const auto rest = [this, done] {
-            if (*done)
-                return;
-            *done = true;
+    if (deferRest && !m_farPagesPending) {
+        // The far pages take the document's mode of that time: one pass
+        // however often the mode changed meanwhile.
+        m_farPagesPending = true;
+        AfterFirstPage(this, [this] {
+            m_farPagesPending = false;
             auto* document = qobject_cast<BasicDocument*>(GetDoc());
             if (!document)
                 return;
@@ -455,9 +453,7 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
                     item->SetPageInteractionMode(mode, sub);
                     UpdatePageRotation(item);
                 }
-        };
-        connect(this, &BasicDocView::FirstPageShown, this, rest);
-        QTimer::singleShot(1000, this, rest);
+        });
     }
     if (AbstractViewMode* mode = GetViewModeObject(); mode && GetPageCount() > 0) {
         double zoom = 1.0;

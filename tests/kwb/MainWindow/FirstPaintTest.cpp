@@ -14,8 +14,12 @@
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
 #include "KWB/PreviewPanel/ThumbnailsWidget.h"
 #include "KWB/Views/GraphicsView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/BasicDocument.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QEvent>
 #include <QTreeWidget>
 
@@ -195,6 +199,81 @@ TEST_F(FirstPaintTest, ADocumentClosedBeforeItsPanelsAreFilledIsLeftAlone)
     ASSERT_TRUE(Open(other));
     ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }, 60000));
     EXPECT_EQ(Thumbnails()->GetPageCount(), 3u);
+}
+
+// The work an open leaves for after the first page never runs inside a
+// modal window's event loop, nor while the document is busy (a conversion
+// or a print holds the document's lock for its whole run, and the
+// thumbnails' renders would hold this thread until the job's end): it runs
+// once both have ended, whichever ends first.
+TEST_F(FirstPaintTest, TheWorkLeftForAfterTheFirstPageWaitsForAModalWindowAndABusyDocument)
+{
+    const QString book = BookPdf();
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    struct Row {
+        const char* first; // what ends first
+        bool modalEndsFirst;
+    };
+    for (const Row& row : {Row{"the modal window", true}, Row{"the busy document", false}}) {
+        SCOPED_TRACE(row.first);
+        const auto pastTheLatestFill = [] {
+            QElapsedTimer clock;
+            clock.start();
+            WaitFor([&] { return clock.elapsed() > KWB::PreviewPanelWidget::kFillAfterMs + 300; }, 5000);
+        };
+        KWB::MainDocView* view = nullptr;
+        KWB::BasicDocument* doc = nullptr;
+        bool filledInModal = true, filledWhileHeld = true;
+        QDialog modal(Window());
+        modal.setModal(true);
+        QTimer::singleShot(0, &modal, [&] {
+            m_controller->OnOpenFileRequested(book);
+            view = WaitForView();
+            doc = view ? qobject_cast<KWB::BasicDocument*>(view->GetDoc()) : nullptr;
+            if (doc) {
+                // As a conversion starts (its panels are modal windows).
+                doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+                WaitFor([&] { return view->IsFirstPageShown(); }, 60000);
+                pastTheLatestFill();
+                filledInModal = Thumbnails() != nullptr;
+                if (!row.modalEndsFirst) {
+                    doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                                    KWB::DocumentInteractionSubMode::Conversion);
+                    WaitFor([] { return false; }, 300);
+                    filledWhileHeld = Thumbnails() != nullptr;
+                }
+            }
+            modal.accept();
+        });
+        modal.exec();
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(view->IsFirstPageShown());
+        EXPECT_FALSE(filledInModal) << "filled inside a modal window's event loop";
+        if (row.modalEndsFirst) {
+            pastTheLatestFill();
+            filledWhileHeld = Thumbnails() != nullptr;
+            doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                            KWB::DocumentInteractionSubMode::Conversion);
+        }
+        EXPECT_FALSE(filledWhileHeld) << "filled before both had ended";
+        // Then at once, and whole.
+        ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }, 2000));
+        EXPECT_EQ(Thumbnails()->GetPageCount(), 30u);
+        // Every page in the mode page 1 took at once (its layers shown alike).
+        const auto layers = [view](quint32 p) {
+            QString shown;
+            KWB::MainDocViewPageItem* page = view->GetPageItem(p);
+            for (int layer = 0; layer <= 10; ++layer)
+                if (QGraphicsItem* item = page->GetLayer(layer))
+                    shown += item->isVisibleTo(page) ? QLatin1Char('v') : QLatin1Char('-');
+            return shown;
+        };
+        for (quint32 p = 2; p <= view->GetPageCount(); ++p)
+            EXPECT_EQ(layers(p), layers(1)) << p;
+        EXPECT_TRUE(Tabs()->CloseTab(0));
+        ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 5000));
+    }
 }
 
 } // namespace
