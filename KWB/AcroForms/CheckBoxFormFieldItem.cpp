@@ -18,8 +18,6 @@ CheckBoxFormFieldItem::CheckBoxFormFieldItem(FormFieldsControler* controller, Ba
     Guarded("Cannot read the check box", [&] { m_groupName = m_model->GetName(); }, false);
 }
 
-CheckBoxFormFieldItem::~CheckBoxFormFieldItem() = default;
-
 void CheckBoxFormFieldItem::EmitStateChanged()
 {
     if (GetControler() && GetPrediction())

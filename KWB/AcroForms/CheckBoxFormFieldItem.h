@@ -12,10 +12,9 @@ class CheckBoxFormFieldItem : public ToggleFormFieldItem<CheckBoxFormFieldWidget
 public:
     CheckBoxFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                           std::shared_ptr<CheckBoxAcroForm> model, QGraphicsItem* parent);
-    ~CheckBoxFormFieldItem() override;
 
-    std::shared_ptr<CheckBoxAcroForm> GetCheckBoxFormField() const { return m_model; }
     CheckBoxFormFieldWidget* GetToggleWidget() const { return m_widget; }
+    std::shared_ptr<CheckBoxAcroForm> GetCheckBoxFormField() const { return m_model; }
     using ProxyFormFieldItem::RenderNewPicture;
     void RenderNewPicture(bool show) { RenderAndKeepPictures(show); }
     void GetProperties(QMap<QString, QVariant>& properties) override;
@@ -29,14 +28,11 @@ protected:
 };
 
 // The check boxes of one fully qualified name, on every page of a view.
-// The list is the template's; the kind keeps its own names for adding and
-// removing (a plain QObject: no signal or slot of its own).
 class CheckBoxGroupControler : public ToggleFieldGroup<CheckBoxFormFieldItem> {
 public:
     using ToggleFieldGroup::ToggleFieldGroup;
-
-    void AddNewCheckBox(CheckBoxFormFieldItem* item) { m_items.append(item); }
-    void DeleteCheckBox(CheckBoxFormFieldItem* item) { m_items.removeOne(item); }
+    void AddNewCheckBox(CheckBoxFormFieldItem* item) { Append(item); }
+    void DeleteCheckBox(CheckBoxFormFieldItem* item) { RemoveFirst(item); }
 };
 
 } // namespace KWB

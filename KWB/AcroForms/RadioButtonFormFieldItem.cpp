@@ -50,8 +50,6 @@ RadioButtonFormFieldItem::RadioButtonFormFieldItem(FormFieldsControler* controll
     }, false);
 }
 
-RadioButtonFormFieldItem::~RadioButtonFormFieldItem() = default;
-
 void RadioButtonFormFieldItem::EmitStateChanged()
 {
     if (GetControler() && GetPrediction())

@@ -8,6 +8,8 @@
 namespace Corvanta {
 namespace KWB {
 
+class RadioButtonFormFieldItem;
+
 class RadioButtonFormFieldWidget : public ToggleFormFieldWidget {
     Q_OBJECT
 public:
@@ -26,12 +28,19 @@ protected:
     void focusOutEvent(QFocusEvent* event) override { ToggleFormFieldWidget::focusOutEvent(event); }
 };
 
+// The buttons of one radio field, on every page of a view.
+class RadioButtonGroupControler : public ToggleFieldGroup<RadioButtonFormFieldItem> {
+public:
+    using ToggleFieldGroup::ToggleFieldGroup;
+    void AddNewRadioButton(RadioButtonFormFieldItem* item) { Append(item); }
+    void DeleteRadioButton(RadioButtonFormFieldItem* item) { RemoveFirst(item); }
+};
+
 class RadioButtonFormFieldItem : public ToggleFormFieldItem<RadioButtonFormFieldWidget, RadioButtonAcroForm> {
     Q_OBJECT
 public:
     RadioButtonFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
                              std::shared_ptr<RadioButtonAcroForm> model, QGraphicsItem* parent);
-    ~RadioButtonFormFieldItem() override;
 
     std::shared_ptr<RadioButtonAcroForm> GetRadiobuttonFormField() const { return m_model; }
     void RenderNewPicture() override { RenderAndKeepPictures(true); }
@@ -42,24 +51,13 @@ public slots:
     void EmitStateChanged() override;
 
 protected:
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override { ProxyFormFieldItem::keyPressEvent(event); }
     void keyReleaseEvent(QKeyEvent* event) override { ProxyFormFieldItem::keyReleaseEvent(event); }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
     bool m_builtChecked = false;
     QImage m_image;
-};
-
-// The buttons of one radio field, on every page of a view.
-// The list is the template's; the kind keeps its own names for adding and
-// removing (a plain QObject: no signal or slot of its own).
-class RadioButtonGroupControler : public ToggleFieldGroup<RadioButtonFormFieldItem> {
-public:
-    using ToggleFieldGroup::ToggleFieldGroup;
-
-    void AddNewRadioButton(RadioButtonFormFieldItem* item) { m_items.append(item); }
-    void DeleteRadioButton(RadioButtonFormFieldItem* item) { m_items.removeOne(item); }
 };
 
 } // namespace KWB

@@ -90,7 +90,9 @@ private:
     QVector<QImage> m_pictures;
 };
 
-// The items of one field, on every page of a view.
+// The items of one field, on every page of a view. Each kind derives its
+// group from it under its own adding and removing names; a plain QObject,
+// with no signal or slot of its own.
 template <typename Item> class ToggleFieldGroup : public QObject {
 public:
     explicit ToggleFieldGroup(QObject* parent) : QObject(parent) {}
@@ -107,6 +109,12 @@ public:
     }
 
 protected:
+    // What the kinds' own adding and removing names do (AddNewCheckBox,
+    // DeleteRadioButton, ...): an item added twice is listed twice; removing
+    // takes its first occurrence, and an item not listed changes nothing.
+    void Append(Item* item) { m_items.append(item); }
+    void RemoveFirst(Item* item) { m_items.removeOne(item); }
+
     QString m_groupName;
     QList<Item*> m_items;
 };
