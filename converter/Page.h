@@ -113,6 +113,10 @@ public:
     // stay: the interpreter resets them when it collects the drawing again).
     // Then drops the tokenizer when `dropTokenizer`, else deletes its tokens.
     virtual void Flush(bool flushDrawing, bool dropTokenizer);
+    // The writer is done with the page for this conversion (it writes no
+    // more of it): what the page holds of its document's objects may go,
+    // to be read again if the page is used again. Nothing here.
+    virtual void Release() {}
 
     // Renders the rectangle x1, y1, x2, y2 (page units of the unrotated box)
     // turned clockwise by `rotation` at `dpi`, 3 bytes per pixel when `colour`

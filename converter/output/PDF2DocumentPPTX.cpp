@@ -307,8 +307,6 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab)
         return;
     if (token->vFontIds.size() != text.size())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    if (pDoc->ConvOptions.GetReverseArabicInRtfPPT())
-        ReverseArabic(text);
     // A compression of 0 means none was settled.
     const double c = token->dCompression > 0 ? token->dCompression : 1.0;
     std::ostream& out = pptSlideStream;

@@ -8,6 +8,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
@@ -139,6 +140,7 @@ void PDF2Document::PreparePage(RunState& run)
         // the first page unless they are drawn there too).
         const bool headFoot = bFlowMode && (options.GetDrawHeadFootOn1stPage() || iCurPageNo != 1);
         run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
+        ArrangeRightToLeftTextOfChain(run.chain);
     }
     pPageTokens = run.chain;
     if (run.isPPTX && run.chain)

@@ -184,11 +184,6 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
     int n = static_cast<int>(text.size());
     if (!braced && !keepTrailingHyphen && text.back() == u'-')
         --n;
-    if (options.GetReverseArabicInRtfPPT()) {
-        std::u16string head = text.substr(0, n);
-        ReverseArabic(head);
-        text = head + text.substr(n);
-    }
     if (bODT) {
         PutTokenTextODT(token, n, forceFontSwitch);
         return;

@@ -10,6 +10,7 @@
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -597,6 +598,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             progress.SetProgress(4 * static_cast<int>(n - 1));
             if (!doc.IsAnythingSelectedOnPage(n)) {
                 page->Flush(true, true);
+                page->Release();
                 continue;
             }
             doc.ImagesToBackground = options.GetImagesToBkgrnd();
@@ -605,6 +607,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             if (tokenizer) {
                 tokenizer->CalculateConversion(false, false);
                 chain = tokenizer->CalculateTokenPositions(nullptr, false);
+                ArrangeRightToLeftTextOfChain(chain);
             }
             run.pages[n].chain = chain;
             m_pageWidth = static_cast<int>(page->GetPageWidth(true));
@@ -645,6 +648,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             body.Keep();
             run.pages[n].chain = nullptr;
             page->Flush(true, true);
+            page->Release();
         }
 
         out << "-->\n</style>\n"

@@ -11,6 +11,7 @@
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -286,6 +287,7 @@ void PDF2OOoImpress::SettleMeasures(PageNumber n, ProgressMonitor* monitor)
         return;
     DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
     page->Flush(true, true);
+    page->Release();
 }
 
 void PDF2OOoImpress::CreateStyles(ProgressMonitor* monitor)
@@ -344,7 +346,9 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progres
     if (!tokenizer)
         return nullptr;
     tokenizer->CalculateConversion(false, false);
-    return tokenizer->CalculateTokenPositions(nullptr, false);
+    Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+    ArrangeRightToLeftTextOfChain(chain);
+    return chain;
 }
 
 void PDF2OOoImpress::AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size)
@@ -458,6 +462,7 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
 
         ++m_pageIndex;
         m_doc->GetPage(n)->Flush(true, true);
+        m_doc->GetPage(n)->Release();
     }
     Write("</office:automatic-styles>\n");
     Write("<office:body><office:presentation>\n");

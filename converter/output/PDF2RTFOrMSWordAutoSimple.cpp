@@ -12,6 +12,7 @@
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -156,6 +157,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
             progress.SetMessage(ProgressMonitor::MSG_OCR);
         if (!doc.IsAnythingSelectedOnPage(m_page->GetPageNo())) {
             m_page->Flush(true, true);
+            m_page->Release();
             continue;
         }
         m_curFont = 0;
@@ -165,6 +167,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         if (tokenizer) {
             tokenizer->CalculateConversion(false, false);
             chain = tokenizer->CalculateTokenPositions(nullptr, false);
+            ArrangeRightToLeftTextOfChain(chain);
         }
         m_parSection = -1;
         m_tableSection = -1;
@@ -178,6 +181,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         body.Keep();
         progress.SetProgress(8 * (n - 1) + 7);
         m_page->Flush(true, true);
+        m_page->Release();
     }
 
     WriteHeader();

@@ -2,6 +2,7 @@
 
 #include "converter/Document.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -166,6 +167,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             RemoveLeadingDots(chain);
             CheckVerticalPos(chain);
             MergeCloseRows(chain);
+            ArrangeRightToLeftTextOfChain(chain);
             if (!customMode) {
                 ImproveTokensPositions(chain);
                 if (options.GetImpove1TokRowPosExcel())
@@ -658,6 +660,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& p
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
         // A cell of several lines is one cell here too.
+        ArrangeRightToLeftTextOfChain(chain);
         if (chain)
             JoinWrappedCellLines(chain);
         m_pageRowOffset = m_rowsUsed + 1;
@@ -714,6 +717,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
         // A cell of several lines is one cell here too.
+        ArrangeRightToLeftTextOfChain(chain);
         if (chain)
             JoinWrappedCellLines(chain);
         m_pageRowOffset = m_rowsUsed + 1;
@@ -776,6 +780,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_CSV(const std::wstring& path, Pr
         Tokenizer& tokenizer = *m_page->PageTokenizer;
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, true);
+        ArrangeRightToLeftTextOfChain(chain);
         if (chain)
             JoinWrappedCellLines(chain);
         m_pageRowOffset = m_rowsUsed + 1;

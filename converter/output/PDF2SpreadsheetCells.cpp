@@ -213,10 +213,10 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
         numberCell = true;
     }
     if (!numberCell) {
-        std::u16string shown = text;
-        if (options.GetReverseArabicInExcel())
-            ReverseArabic(shown);
-        cell.SetValue(shown);
+        // The token layer gives right-to-left text in reading order already
+        // (converter/Layout/RightToLeftText.h): reversing it here again would
+        // turn it back into drawing order.
+        cell.SetValue(text);
         grid.SetCellFont(row, col, face.empty() ? "Times New Roman" : face, height, style, color);
     }
     if (token && options.GetRotTokensToExcel() && token->iRotation >= 1 && token->iRotation <= 359)

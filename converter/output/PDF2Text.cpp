@@ -4,6 +4,7 @@
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/PageParallel.h"
@@ -155,6 +156,7 @@ void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor, unsig
         return [&doc, newLine](PageNumber number, ProgressMonitor*, void* out) {
             ConvertPage(doc, number, nullptr, nullptr, newLine, *static_cast<PageText*>(out));
             doc.GetPage(number)->Flush(true, true);
+            doc.GetPage(number)->Release();
         };
     };
     hooks.emit = [&](std::size_t, PageNumber, void* out) {
@@ -172,6 +174,7 @@ void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor, unsig
             throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO, ToU8(path));
         progress.SetProgress(static_cast<int>(k));
         m_doc->GetPage(number)->Flush(true, true);
+        m_doc->GetPage(number)->Release();
     };
     PageParallel::Run(*m_doc, pages, maxWorkers, monitor, progress, hooks);
     WriteNewLines(1);
@@ -191,7 +194,8 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         progress->SetMessage(ProgressMonitor::MSG_OCR);
     if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
         tokenizer->CalculateConversion(false, false);
-        const Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        ArrangeRightToLeftTextOfChain(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
     }
 }

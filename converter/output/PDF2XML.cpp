@@ -9,6 +9,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Iterator.h"
 #include "converter/Layout/OCR.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/OutputStaging.h"
@@ -329,6 +330,7 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
     if (tokenizer) {
         tokenizer->CalculateConversion(false, false);
         chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        ArrangeRightToLeftTextOfChain(chain);
     }
     m_tokenizer = tokenizer.get();
     m_pageWidth = static_cast<int>(page->GetPageWidth(true));

@@ -90,17 +90,21 @@ void BodySpool::Keep()
         m_memory += text;
         return;
     }
+    // The file takes 32-bit sizes: larger pieces go in parts.
+    const auto write = [this](const std::string& piece) {
+        const std::size_t kPart = std::size_t(1) << 30;
+        for (std::size_t done = 0; done < piece.size(); done += kPart) {
+            const std::size_t n = std::min(kPart, piece.size() - done);
+            m_store->file.Write(piece.data() + done, static_cast<TempFile::Size>(n));
+        }
+    };
     if (!m_store) {
+        // What memory held goes first, without a copy of it beside it.
         m_store = std::make_unique<Store>();
-        text.insert(0, m_memory);
+        write(m_memory);
         std::string().swap(m_memory);
     }
-    // The file takes 32-bit sizes: larger pieces go in parts.
-    const std::size_t kPart = std::size_t(1) << 30;
-    for (std::size_t done = 0; done < text.size(); done += kPart) {
-        const std::size_t n = std::min(kPart, text.size() - done);
-        m_store->file.Write(text.data() + done, static_cast<TempFile::Size>(n));
-    }
+    write(text);
 }
 
 void BodySpool::CopyTo(const std::function<void(const char* bytes, std::size_t size)>& write)

@@ -64,7 +64,7 @@ public:
     BodySpool& operator=(const BodySpool&) = delete;
 
     std::ostream& Page() { return m_page; }
-    static constexpr std::size_t kInMemory = std::size_t(4) << 20;
+    static constexpr std::size_t kInMemory = std::size_t(1) << 20;
 
     // Moves what Page() holds on (into the file once there is more than
     // kInMemory in all).

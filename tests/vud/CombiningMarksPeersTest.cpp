@@ -5,6 +5,7 @@
 // with vudconvert, and each output format's own reader must give every word
 // with its marks after their base characters, as pdftotext reads the page.
 
+#include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
 #include "support/RunProgram.h"
@@ -69,89 +70,9 @@ std::string MarksPdf()
     return w.Finish();
 }
 
-// Prints FORMAT, a tab and the text of the file that the format's reader
-// gives, one line per pair of arguments (format, path).
-const char* const kReader = R"(
-import sys, zipfile, csv, re
-import xml.etree.ElementTree as ET
-from html.parser import HTMLParser
-def text(fmt, path):
-    if fmt == 'txt':
-        return open(path, encoding='utf-8-sig').read()
-    if fmt == 'csv':
-        return ' '.join(' '.join(r) for r in csv.reader(open(path, encoding='utf-8-sig', newline='')))
-    if fmt.startswith('docx'):
-        import docx
-        from docx.oxml.ns import qn
-        body = docx.Document(path).element.body
-        return ' '.join(''.join(t.text or '' for t in p.iter(qn('w:t'))) for p in body.iter(qn('w:p')))
-    if fmt in ('odt', 'ods', 'odp'):
-        from odf.opendocument import load
-        from odf import text as t, teletype
-        return ' '.join(teletype.extractText(p) for p in load(path).getElementsByType(t.P))
-    if fmt == 'xlsx':
-        import openpyxl
-        book = openpyxl.load_workbook(path)
-        return ' '.join(str(c.value) for s in book for row in s.iter_rows() for c in row if c.value is not None)
-    if fmt in ('xml', 'xml2003'):
-        return ' '.join(ET.parse(path).getroot().itertext())
-    if fmt == 'html':
-        class Reader(HTMLParser):
-            out, skip = [], 0
-            def handle_starttag(self, tag, attrs):
-                self.skip += tag in ('script', 'style')
-            def handle_endtag(self, tag):
-                self.skip -= tag in ('script', 'style')
-            def handle_data(self, data):
-                if not self.skip:
-                    self.out.append(data)
-        r = Reader()
-        r.feed(open(path, encoding='utf-8').read())
-        return ' '.join(r.out)
-    if fmt == 'pptx':
-        z = zipfile.ZipFile(path)
-        a = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
-        # A line break inside a paragraph ends a word.
-        return ' '.join(''.join((e.text or '') if e.tag == a + 't' else ' ' for e in p.iter() if e.tag in (a + 't', a + 'br'))
-                        for n in sorted(z.namelist()) if re.match(r'ppt/slides/slide\d+\.xml$', n)
-                        for p in ET.fromstring(z.read(n)).iter(a + 'p'))
-    if fmt == 'dxf':
-        import ezdxf
-        out = []
-        for e in ezdxf.readfile(path).modelspace():
-            if e.dxftype() == 'TEXT':
-                out.append(e.dxf.text)
-            elif e.dxftype() == 'MTEXT':
-                out.append(e.plain_text())
-        # DXF writes characters beyond its code page as \U+XXXX.
-        return re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), ' '.join(out))
-    raise SystemExit('no reader for ' + fmt)
-for i in range(1, len(sys.argv), 2):
-    print(sys.argv[i] + '\t' + ' '.join(text(sys.argv[i], sys.argv[i + 1]).split()))
-)";
-
-std::string Missing()
-{
-    for (const char* tool : {"pdftotext", "soffice", "timeout"})
-        if (!TestTools::HaveProgram(tool))
-            return tool;
-    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx, openpyxl, odf, ezdxf"}).status != 0)
-        return "python3-docx, python3-openpyxl, python3-odf or python3-ezdxf";
-    return "";
-}
-
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
 {
-    const std::string missing = Missing();
+    const std::string missing = FormatTextReaders::Missing();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
@@ -160,16 +81,11 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
 
     // The oracle: pdftotext gives the same words (its order of the Hebrew
     // word is its own).
-    const std::vector<std::string> peer = Split(TestTools::Run({"pdftotext", pdf, "-"}).output);
+    const std::vector<std::string> peer = FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
     for (const std::string& word : kWords)
         EXPECT_NE(std::find(peer.begin(), peer.end(), word), peer.end()) << "pdftotext lacks " << word;
 
-    struct Format {
-        const char* name;
-        const char* extension;
-        const char* reader; // "soffice": read in LibreOffice's DOCX of the file
-    };
-    const Format formats[] = {
+    const std::vector<FormatTextReaders::Format> formats = {
         {"txt", "txt", "txt"},
         {"csv", "csv", "csv"},
         {"docx", "docx", "docx"},
@@ -187,52 +103,14 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
         {"rtf-frames", "rtf", "soffice"},
         {"rtf-simple", "rtf", "soffice"},
     };
-    std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
-    std::vector<std::string> rtfs;
-    for (const Format& f : formats) {
-        const std::string out = dir / (std::string(f.name) + "." + f.extension);
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.name, pdf, out});
-        ASSERT_EQ(r.status, 0) << f.name << ": " << r.output;
-        if (std::string(f.reader) == "soffice") {
-            rtfs.push_back(out);
-            args.push_back(f.name);
-            args.push_back(dir / ("lo/" + std::string(f.name) + ".docx"));
-        } else {
-            args.push_back(f.reader);
-            args.push_back(out);
-        }
-    }
-    const TestTools::Result lo = TestTools::Run([&] {
-        std::vector<std::string> a = {"timeout",
-                                      "300",
-                                      "soffice",
-                                      "-env:UserInstallation=file://" + (dir / "profile"),
-                                      "--headless",
-                                      "--convert-to",
-                                      "docx",
-                                      "--outdir",
-                                      dir / "lo"};
-        a.insert(a.end(), rtfs.begin(), rtfs.end());
-        return a;
-    }());
-    ASSERT_EQ(lo.status, 0) << lo.output;
-    // LibreOffice's DOCX of the RTF is read as DOCX, frames included.
-    for (std::size_t i = 2; i + 1 < args.size(); i += 2)
-        if (args[i + 1].find("/lo/") != std::string::npos)
-            args[i] = "docx";
-    WriteFile(dir / "read.py", kReader);
-    const TestTools::Result read = TestTools::Run(args);
-    ASSERT_EQ(read.status, 0) << read.output << lo.output;
-
-    std::istringstream lines(read.output);
-    std::size_t seen = 0;
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
-        ++seen;
-        const std::string format = formats[seen - 1].name;
-        SCOPED_TRACE(format + ": " + line.substr(tab + 1));
-        const std::vector<std::string> words = Split(line.substr(tab + 1));
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::vector<std::string>& words = read[i];
+        std::string shown;
+        for (const std::string& w : words)
+            shown += w + ' ';
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + shown);
         // Each word once and in order.
         auto from = words.begin();
         for (const std::string& word : kWords) {
@@ -245,7 +123,6 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
                             std::find(words.begin(), words.end(), kHebrewDrawn) != words.end();
         EXPECT_TRUE(hebrew) << "lacks the pointed Hebrew word";
     }
-    EXPECT_EQ(seen, std::size(formats));
 }
 
 } // namespace

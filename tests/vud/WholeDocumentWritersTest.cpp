@@ -1,11 +1,14 @@
 // The writers that put a head before their pages (HTML, simple RTF, ODP) hold one drawn page at a time: while a page is
-// drawn, no other page of the document keeps its tokens. A document of
+// drawn, no other page of the document keeps its tokens, nor its typed page
+// dictionary. A document of
 // eight text pages is written by the test; the text writer, which always
 // went page by page, is the reference.
 
 #include "PDFDrawTestSupport.h"
 
 #include "converter/Layout/Tokenizer.h"
+#include "converter/input/PDF/Page.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -43,7 +46,8 @@ std::string TextPages()
     return w.Finish();
 }
 
-// While a page is drawn, how many other pages still hold tokens.
+// While a page is drawn, how many other pages still hold tokens, and how
+// many still have their typed page dictionary loaded.
 class HeldPages : public VUD::GlyphObserver {
 public:
     explicit HeldPages(VUD::Document& doc) : m_doc(doc) { VUD::Draw::SetGlyphObserver(this); }
@@ -55,15 +59,23 @@ public:
     {
         ++glyphs;
         unsigned others = 0;
+        unsigned typed = 0;
         for (VUD::PageNumber n = 1; n <= m_doc.GetPagesNum(); ++n) {
+            if (n == page)
+                continue;
             const std::shared_ptr<VUD::Tokenizer> tokenizer = m_doc.GetPage(n)->PageTokenizer;
-            if (n != page && tokenizer && tokenizer->pFirst)
+            if (tokenizer && tokenizer->pFirst)
                 ++others;
+            const auto* pdfPage = dynamic_cast<VUD::PDF::Page*>(m_doc.GetPage(n).get());
+            if (pdfPage && pdfPage->GetPageDictionary().GetRef()->object)
+                ++typed;
         }
         most = std::max(most, others);
+        mostTyped = std::max(mostTyped, typed);
     }
 
     unsigned most = 0;
+    unsigned mostTyped = 0;
     unsigned glyphs = 0;
 
 private:
@@ -121,9 +133,45 @@ TEST(WholeDocumentWriters, HoldOneDrawnPageAtATime)
             w.convert(*doc, VUDTest::StartedEngine::Wide(out));
             EXPECT_GT(held.glyphs, 0u);
             EXPECT_EQ(held.most, 0u) << "pages drawn before stay drawn";
+            EXPECT_EQ(held.mostTyped, 0u) << "the typed pages of pages written before stay loaded";
             if (!w.lastPage.empty()) {
                 EXPECT_NE(Read(out).find(w.lastPage), std::string::npos) << Read(out);
             }
         }
+    }
+}
+
+// The spool the writers keep their pages' parts in until the head is
+// written: everything comes back in order, whether memory held it all, or
+// the file took over at or past the limit.
+TEST(WholeDocumentWriters, TheBodySpoolHandsOnEveryPartInOrder)
+{
+    VUDTest::StartedEngine engine(true);
+    if (!engine.Started())
+        GTEST_SKIP() << "the engine did not start";
+    const std::size_t limit = VUD::BodySpool::kInMemory;
+    const std::vector<std::vector<std::size_t>> cases = {
+        {10, 20, 30},            // all in memory
+        {limit - 5, 5},          // memory full to the byte
+        {limit - 5, 6, 7},       // one byte past it: into the file
+        {limit + 1, 3},          // the first part alone past it
+        {1000, limit, 1, 0, 2},  // past it, then small parts and an empty one
+    };
+    for (const auto& sizes : cases) {
+        SCOPED_TRACE(sizes.size());
+        VUD::BodySpool spool;
+        std::string expected;
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            std::string part(sizes[k], static_cast<char>('a' + k));
+            if (!part.empty())
+                part.back() = '|';
+            spool.Page() << part;
+            spool.Keep();
+            expected += part;
+        }
+        std::string got;
+        spool.CopyTo([&](const char* bytes, std::size_t size) { got.append(bytes, size); });
+        EXPECT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
     }
 }

@@ -120,6 +120,9 @@ public:
     // The PDF minor version as a digit "0" to "7".
     char GetPDFSubVersion() const { return m_PDFSubVersion; }
     DOD::DAL::Core::Ptr GetCore() const { return m_Core; }
+    // Whether the document opened its file itself, so that no library
+    // document of the application shares its typed objects.
+    bool OpenedItsFile() const { return m_Source != nullptr; }
     // The fallback font (Times-Roman), made when first asked for, with the
     // options the document was opened with.
     std::shared_ptr<Font> GetDefaultFont() const;

@@ -9,6 +9,7 @@
 
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Release.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
@@ -319,6 +320,19 @@ void Page::Flush(bool flushDrawing, bool dropTokenizer)
     VUD::Page::Flush(flushDrawing, dropTokenizer);
     if (m_ResourceObject)
         m_ResourceObject->ClearCache();
+}
+
+void Page::Release()
+{
+    if (!m_Document || !m_Document->OpenedItsFile())
+        return;
+    m_Content.reset();
+    m_Core->ReleaseUnrefContent();
+    m_ResourceObject.reset();
+    m_Annots = ADP::Dictionary_Page::Annotations::Ptr();
+    m_Resources = ADP::Dictionary_ResourcePtr();
+    m_Bound = false;
+    ADP::ReleaseUnchanged(m_Page);
 }
 
 void Page::LoadResources()

@@ -1,0 +1,42 @@
+#pragma once
+// Letting go of the typed objects a reader is done with. A typed document
+// keeps every dictionary, array and scalar it has loaded while the document
+// lives (only streams and stream-like objects are swapped, DocumentSwap.cpp),
+// so a reader that walks a long document page by page would keep the typed
+// page and resource dictionaries of every page it has passed. Such a reader
+// tells the document when it is done with a page's object: that object goes,
+// and so does every object that only it held. Every reference stays valid:
+// the next access reads the object from the file again.
+//
+// Only what reading it again gives back unchanged goes: an object that is
+// changed (new, or changed since the last save), pinned (AutoLockPtr) or
+// waiting for its pins to go stays, and so does every object of a class
+// whose parts are not known here, and one with a direct part (a value held
+// by reference inside it, not an object of the file) that something outside
+// it also holds: that holder would keep an old copy while the object read
+// again had a new one. Streams and stream-like objects are left to the
+// document's swapping.
+
+#include "DOD/ADP/Forward.h"
+#include "DOD/ADP/Memory/SwapablePtrBase.h"
+
+#include <cstddef>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+// Lets go of the loaded object of the indirect `reference` when it may go
+// (see above; other references to it may exist: they read it again), then
+// of each object it held that may go and that nothing but the document's
+// cache holds any more, and so on. The number of objects let go (0: nothing
+// changed, as for an empty, direct or unloaded reference). Never throws:
+// lack of memory stops it where it is, with what went gone cleanly.
+std::size_t ReleaseUnchanged(const Memory::SwapablePtrBase& reference);
+
+// The typed objects of the document's cache that are loaded now.
+std::size_t CountLoaded(const Document& document);
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta

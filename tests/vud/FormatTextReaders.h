@@ -1,0 +1,162 @@
+#pragma once
+// Converts one PDF to many output formats with vudconvert and reads each
+// result back through that format's own independent reader (python3-docx,
+// python3-odf, python3-openpyxl, ezdxf, the standard library's CSV, XML and
+// HTML parsers; the RTF flavours through LibreOffice's DOCX of them, frames
+// included), for tests that follow characters through every writer.
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace FormatTextReaders {
+
+// Prints FORMAT, a tab and the text of the file that the format's reader
+// gives, one line per pair of arguments (format, path); the text is the
+// file's words joined by single blanks.
+inline const char* const kReader = R"(
+import sys, zipfile, csv, re
+import xml.etree.ElementTree as ET
+from html.parser import HTMLParser
+def text(fmt, path):
+    if fmt == 'txt':
+        return open(path, encoding='utf-8-sig').read()
+    if fmt == 'csv':
+        return ' '.join(' '.join(r) for r in csv.reader(open(path, encoding='utf-8-sig', newline='')))
+    if fmt.startswith('docx'):
+        import docx
+        from docx.oxml.ns import qn
+        body = docx.Document(path).element.body
+        return ' '.join(''.join(t.text or '' for t in p.iter(qn('w:t'))) for p in body.iter(qn('w:p')))
+    if fmt in ('odt', 'ods', 'odp'):
+        from odf.opendocument import load
+        from odf import text as t, teletype
+        return ' '.join(teletype.extractText(p) for p in load(path).getElementsByType(t.P))
+    if fmt == 'xlsx':
+        import openpyxl
+        book = openpyxl.load_workbook(path)
+        return ' '.join(str(c.value) for s in book for row in s.iter_rows() for c in row if c.value is not None)
+    if fmt in ('xml', 'xml2003'):
+        return ' '.join(ET.parse(path).getroot().itertext())
+    if fmt == 'html':
+        class Reader(HTMLParser):
+            out, skip = [], 0
+            def handle_starttag(self, tag, attrs):
+                self.skip += tag in ('script', 'style')
+            def handle_endtag(self, tag):
+                self.skip -= tag in ('script', 'style')
+            def handle_data(self, data):
+                if not self.skip:
+                    self.out.append(data)
+        r = Reader()
+        r.feed(open(path, encoding='utf-8').read())
+        return ' '.join(r.out)
+    if fmt == 'pptx':
+        z = zipfile.ZipFile(path)
+        a = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
+        # A line break inside a paragraph ends a word.
+        return ' '.join(''.join((e.text or '') if e.tag == a + 't' else ' ' for e in p.iter() if e.tag in (a + 't', a + 'br'))
+                        for n in sorted(z.namelist()) if re.match(r'ppt/slides/slide\d+\.xml$', n)
+                        for p in ET.fromstring(z.read(n)).iter(a + 'p'))
+    if fmt == 'dxf':
+        import ezdxf
+        out = []
+        for e in ezdxf.readfile(path).modelspace():
+            if e.dxftype() == 'TEXT':
+                out.append(e.dxf.text)
+            elif e.dxftype() == 'MTEXT':
+                out.append(e.plain_text())
+        # DXF writes characters beyond its code page as \U+XXXX.
+        return re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), ' '.join(out))
+    raise SystemExit('no reader for ' + fmt)
+for i in range(1, len(sys.argv), 2):
+    print(sys.argv[i] + '\t' + ' '.join(text(sys.argv[i], sys.argv[i + 1]).split()))
+)";
+
+// One output format: vudconvert's format name, the file's extension and the
+// reader ("soffice": read in LibreOffice's DOCX of the file).
+struct Format {
+    const char* name;
+    const char* extension;
+    const char* reader;
+};
+
+// The name of the first program or reader module missing, "" when all are
+// there.
+inline std::string Missing()
+{
+    for (const char* tool : {"pdftotext", "soffice", "timeout"})
+        if (!TestTools::HaveProgram(tool))
+            return tool;
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx, openpyxl, odf, ezdxf"}).status != 0)
+        return "python3-docx, python3-openpyxl, python3-odf or python3-ezdxf";
+    return "";
+}
+
+inline std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// Converts `pdf` to every format in `dir` and returns the words each reader
+// gives, in the order of `formats`. A failed conversion or reader is a test
+// failure (the result is then empty).
+inline std::vector<std::vector<std::string>>
+ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats)
+{
+    std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
+    std::vector<std::string> rtfs;
+    for (const Format& f : formats) {
+        const std::string out = dir / (std::string(f.name) + "." + f.extension);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.name, pdf, out});
+        EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
+        if (r.status != 0)
+            return {};
+        if (std::string(f.reader) == "soffice") {
+            rtfs.push_back(out);
+            args.push_back("docx");
+            args.push_back(dir / ("lo/" + std::string(f.name) + ".docx"));
+        } else {
+            args.push_back(f.reader);
+            args.push_back(out);
+        }
+    }
+    std::string office;
+    if (!rtfs.empty()) {
+        std::vector<std::string> a = {
+            "timeout",    "300",          "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
+            "--headless", "--convert-to", "docx",    "--outdir",
+            dir / "lo"};
+        a.insert(a.end(), rtfs.begin(), rtfs.end());
+        const TestTools::Result lo = TestTools::Run(a);
+        EXPECT_EQ(lo.status, 0) << lo.output;
+        if (lo.status != 0)
+            return {};
+        office = lo.output;
+    }
+    Corvanta::TestSupport::WriteFile(dir / "read.py", kReader);
+    const TestTools::Result read = TestTools::Run(args);
+    EXPECT_EQ(read.status, 0) << read.output << office;
+    if (read.status != 0)
+        return {};
+    std::vector<std::vector<std::string>> result;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        EXPECT_NE(tab, std::string::npos) << line;
+        result.push_back(Words(tab == std::string::npos ? "" : line.substr(tab + 1)));
+    }
+    EXPECT_EQ(result.size(), formats.size()) << read.output;
+    return result;
+}
+
+} // namespace FormatTextReaders

@@ -1,0 +1,267 @@
+// Hebrew and Arabic text through the layout and every writer: a page draws
+// an Arabic line (one word in presentation forms), a Hebrew line whose
+// glyphs the content places from right to left, a Hebrew line with a number
+// and a Latin word, a Latin line with a Hebrew word, and a Latin line alone,
+// all through a ToUnicode map. pdftotext reads each line in reading order;
+// every format's own reader must give each line's words in reading order
+// too. (The CAD drawing keeps the order the glyphs stand in, as it places
+// every glyph on its own.)
+
+#include "FormatTextReaders.h"
+#include "PDFSourceTestSupport.h"
+
+#include "converter/Layout/RightToLeftText.h"
+#include "converter/Util/StringConv.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::PdfWriter;
+
+std::string U8(const std::u16string& text)
+{
+    std::string out;
+    Corvanta::VUD::U16ToU8(text, out);
+    return out;
+}
+
+struct Line {
+    const char* what;
+    // The characters as they stand on the page from left to right.
+    std::u16string drawn;
+    // The same line in reading order.
+    std::u16string reading;
+    // The content shows the glyphs in reading order, each placed left of
+    // the one before (else it shows them from left to right).
+    bool placedRightToLeft;
+    bool rightAligned;
+    // Page 1 is mostly right to left; on page 2 the Latin script has the
+    // most letters (pdftotext takes one direction for a whole page).
+    int page;
+};
+
+const std::vector<Line>& Lines()
+{
+    static const std::vector<Line> lines = {
+        {"Latin line", u"Plain text 42 here", u"Plain text 42 here", false, false, 1},
+        // marhaba, then Muhammad in presentation forms (kept as such, as
+        // pdftotext keeps them).
+        {"Arabic line", u"\uFEAA\uFEE4\uFEA4\uFEE3 \u0627\u0628\u062D\u0631\u0645",
+         u"\u0645\u0631\u062D\u0628\u0627 \uFEE3\uFEA4\uFEE4\uFEAA", false, true, 1},
+        // shalom olam, shown from right to left.
+        {"Hebrew placed right to left", u"\u05DD\u05DC\u05D5\u05E2 \u05DD\u05D5\u05DC\u05E9",
+         u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", true, true, 1},
+        // mechir 250 shekel avur Linux hayom.
+        {"Hebrew with a number and a Latin word",
+         u"\u05DD\u05D5\u05D9\u05D4 Linux \u05E8\u05D5\u05D1\u05E2 \u05DC\u05E7\u05E9 250 \u05E8\u05D9\u05D7\u05DE",
+         u"\u05DE\u05D7\u05D9\u05E8 250 \u05E9\u05E7\u05DC \u05E2\u05D1\u05D5\u05E8 Linux \u05D4\u05D9\u05D5\u05DD",
+         false, true, 1},
+        // A Hebrew word in a Latin line.
+        {"Latin line with a Hebrew word", u"Say \u05DD\u05D5\u05DC\u05E9 twice", u"Say \u05E9\u05DC\u05D5\u05DD twice",
+         false, false, 2},
+        {"second Latin line", u"Another plain line", u"Another plain line", false, false, 2},
+    };
+    return lines;
+}
+
+// The page: each character of the lines gets a one-byte code of a simple
+// font (width 500, the blank 250) that the ToUnicode map gives back.
+std::string RightToLeftPdf()
+{
+    std::map<char16_t, int> codes;
+    int next = 0x21;
+    for (const Line& line : Lines())
+        for (const char16_t c : line.drawn)
+            if (c != u' ' && !codes.count(c))
+                codes[c] = next++;
+    const auto code = [&](char16_t c) { return c == u' ' ? 0x20 : codes.at(c); };
+    const auto width = [](char16_t c) { return c == u' ' ? 250 : 500; };
+    const double size = 12;
+    std::ostringstream content[2];
+    double y[2] = {700, 700};
+    for (const Line& line : Lines()) {
+        std::ostringstream& out = content[line.page - 1];
+        double total = 0;
+        for (const char16_t c : line.drawn)
+            total += width(c) * size / 1000;
+        const double left = line.rightAligned ? 540 - total : 72;
+        out << "BT /F1 12 Tf ";
+        char hex[8];
+        if (!line.placedRightToLeft) {
+            out << left << ' ' << y[line.page - 1] << " Td <";
+            for (const char16_t c : line.drawn) {
+                std::snprintf(hex, sizeof hex, "%02X", code(c));
+                out << hex;
+            }
+            out << "> Tj";
+        } else {
+            // Reading order in the content; after each glyph the pen goes
+            // back over it and the next one.
+            const std::u16string& r = line.reading;
+            out << left + total - width(r[0]) * size / 1000 << ' ' << y[line.page - 1] << " Td [";
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                std::snprintf(hex, sizeof hex, "%02X", code(r[i]));
+                out << '<' << hex << '>';
+                if (i + 1 < r.size())
+                    out << ' ' << width(r[i]) + width(r[i + 1]) << ' ';
+            }
+            out << "] TJ";
+        }
+        out << " ET\n";
+        y[line.page - 1] -= 40;
+    }
+    std::string map = std::to_string(codes.size() + 1) + " beginbfchar\n<20> <0020>\n";
+    for (const auto& entry : codes) {
+        char line[32];
+        std::snprintf(line, sizeof line, "<%02X> <%04X>\n", entry.second, static_cast<unsigned>(entry.first));
+        map += line;
+    }
+    map += "endbfchar\n";
+    std::string widths = "[250";
+    for (int c = 0x21; c < next; ++c)
+        widths += " 500";
+    widths += "]";
+
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>");
+    w.Stream(4, "", content[0].str());
+    w.Object(7, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>");
+    w.Stream(8, "", content[1].str());
+    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar " +
+                    std::to_string(next - 1) + " /Widths " + widths + " /ToUnicode 6 0 R >>");
+    w.Stream(6, "",
+             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
+             "1 begincodespacerange <00> <FF> endcodespacerange\n" +
+                 map + "endcmap CMapName currentdict /CMap defineresource pop end end");
+    return w.Finish();
+}
+
+// `text` without blanks and without the direction marks pdftotext puts
+// around runs (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069).
+std::string Letters(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\f')
+            continue;
+        if (c == 0xE2 && i + 2 < text.size()) {
+            const unsigned char b = static_cast<unsigned char>(text[i + 1]);
+            const unsigned char d = static_cast<unsigned char>(text[i + 2]);
+            if ((b == 0x80 && ((d >= 0x8E && d <= 0x8F) || (d >= 0xAA && d <= 0xAE))) ||
+                (b == 0x81 && d >= 0xA6 && d <= 0xA9)) {
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Whether `words` holds `line` as consecutive words.
+bool HoldsLine(const std::vector<std::string>& words, const std::vector<std::string>& line)
+{
+    return std::search(words.begin(), words.end(), line.begin(), line.end()) != words.end();
+}
+
+TEST(RightToLeftText, DrawnTextComesInReadingOrder)
+{
+    using Corvanta::VUD::DrawnTextInReadingOrder;
+    struct Case {
+        const char* what;
+        std::u16string drawn;
+        std::u16string reading;
+    };
+    const Case cases[] = {
+        {"no right-to-left letter", u"abc 123 def", u"abc 123 def"},
+        {"one Hebrew word", u"\u05DD\u05D5\u05DC\u05E9", u"\u05E9\u05DC\u05D5\u05DD"},
+        // Two numbers between Hebrew words keep their digits, and are read
+        // from right to left as numbers of their own.
+        {"two numbers in Hebrew", u"\u05D0 34 12 \u05D1", u"\u05D1 12 34 \u05D0"},
+        {"a date in Hebrew", u"31/12/2026 \u05D3\u05E2", u"\u05E2\u05D3 31/12/2026"},
+        // A Latin word and a number beside it stay one left-to-right run.
+        {"Latin and a number in Hebrew", u"\u05D0 abc 12 \u05D1", u"\u05D1 abc 12 \u05D0"},
+        // A point follows its letter; blanks around the text stay.
+        {"Hebrew with a point", u" \u05D1\u05D0\u05B8 ", u" \u05D0\u05B8\u05D1 "},
+        {"Arabic-Indic digits", u"\u0661\u0662 \u0628\u0627", u"\u0627\u0628 \u0661\u0662"},
+        // Parentheses come as the map gives them: the reading keeps them.
+        {"parentheses", u")\u05DD\u05DC\u05D5\u05E2(", u"(\u05E2\u05D5\u05DC\u05DD)"},
+        {"Hebrew word in Latin text", u"a \u05D1\u05D0 b", u"a \u05D0\u05D1 b"},
+        // A pair of surrogates stays whole.
+        {"emoji in Hebrew", u"\u05D1 \U0001F600 \u05D0", u"\u05D0 \U0001F600 \u05D1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(U8(DrawnTextInReadingOrder(c.drawn)), U8(c.reading)) << c.what;
+}
+
+TEST(RightToLeftPeers, EveryFormatReadsRightToLeftLinesInReadingOrder)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "rtl.pdf";
+    WriteFile(pdf, RightToLeftPdf());
+
+    // The oracle: pdftotext reads every line with the same letters in the
+    // same order (its blanks around numbers and Latin words are its own).
+    const TestTools::Result peer = TestTools::Run({"pdftotext", pdf, "-"});
+    ASSERT_EQ(peer.status, 0) << peer.output;
+    std::vector<std::string> peerLines;
+    std::istringstream peerText(peer.output);
+    for (std::string l; std::getline(peerText, l);)
+        peerLines.push_back(Letters(l));
+    for (const Line& line : Lines())
+        EXPECT_NE(std::find(peerLines.begin(), peerLines.end(), Letters(U8(line.reading))), peerLines.end())
+            << "pdftotext reads the " << line.what << " otherwise:\n"
+            << peer.output;
+
+    const std::vector<FormatTextReaders::Format> formats = {
+        {"txt", "txt", "txt"},
+        {"csv", "csv", "csv"},
+        {"fixed-csv", "csv", "csv"},
+        {"docx", "docx", "docx"},
+        {"docx-frames", "docx", "docx"},
+        {"odt", "odt", "odt"},
+        {"ods", "ods", "ods"},
+        {"xlsx", "xlsx", "xlsx"},
+        {"xml", "xml", "xml"},
+        {"xml2003", "xml", "xml2003"},
+        {"html", "html", "html"},
+        {"pptx", "pptx", "pptx"},
+        {"odp", "odp", "odp"},
+        {"rtf", "rtf", "soffice"},
+        {"rtf-frames", "rtf", "soffice"},
+        {"rtf-simple", "rtf", "soffice"},
+    };
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::string format = formats[i].name;
+        std::string shown;
+        for (const std::string& w : read[i])
+            shown += w + ' ';
+        SCOPED_TRACE(format + ": " + shown);
+        for (const Line& line : Lines())
+            EXPECT_TRUE(HoldsLine(read[i], FormatTextReaders::Words(U8(line.reading)))) << line.what;
+    }
+}
+
+} // namespace
