@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -126,6 +128,13 @@ struct clipper_scratch {
     ClipperLib::Paths a, b;
     // The frame that stands for an operand (see box_relation).
     ClipperLib::Paths frame = ClipperLib::Paths(1);
+    // An operand cut down to the other's box (see box_relation::near_box),
+    // and which of a ring's edges meet that box.
+    ClipperLib::Paths reduced;
+    std::vector<unsigned char> near;
+    // Room for checking a cut operand (see box_relation::distinct_bottoms).
+    std::vector<ClipperLib::cInt> heights;
+    ClipperLib::Path ring;
 
     ClipperLib::Clipper& clipper()
     {
@@ -140,11 +149,10 @@ struct clipper_scratch {
     void clear() {}
     bool oversized() const
     {
-        std::size_t room = a.capacity() + b.capacity();
-        for (const ClipperLib::Path& path : a)
-            room += path.capacity();
-        for (const ClipperLib::Path& path : b)
-            room += path.capacity();
+        std::size_t room = a.capacity() + b.capacity() + reduced.capacity() + near.capacity() / 16;
+        for (const ClipperLib::Paths* paths : {&a, &b, &reduced})
+            for (const ClipperLib::Path& path : *paths)
+                room += path.capacity();
         return room > kKeptPoints;
     }
 
@@ -517,6 +525,15 @@ public:
     struct box {
         cInt x0 = 0, y0 = 0, x1 = -1, y1 = -1;
         bool empty() const { return !(x0 <= x1 && y0 <= y1); }
+        box grown(cInt by) const
+        {
+            box b;
+            b.x0 = x0 - by;
+            b.y0 = y0 - by;
+            b.x1 = x1 + by;
+            b.y1 = y1 + by;
+            return b;
+        }
     };
 
     // Units kept clear between inner's box and outer's edges.
@@ -559,11 +576,7 @@ public:
     {
         if (innerUsed == 0 || innerBox.empty() || outerUsed == 0)
             return false;
-        box f;
-        f.x0 = innerBox.x0 - kMargin;
-        f.y0 = innerBox.y0 - kMargin;
-        f.x1 = innerBox.x1 + kMargin;
-        f.y1 = innerBox.y1 + kMargin;
+        const box f = innerBox.grown(kMargin);
         // The centre, doubled (integer), for the winding count.
         const cInt cx2 = f.x0 + f.x1, cy2 = f.y0 + f.y1;
         int winding = 0;
@@ -596,9 +609,199 @@ public:
         out.push_back(IntPoint(f.x0, f.y1));
     }
 
+    // Operands of fewer points are swept whole.
+    static constexpr std::size_t kReduceFrom = 256;
+    // What near_box answers for an operand left whole.
+    static constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
+
+    // The rings of `source` (its first `used`) cut down to the part near
+    // `small` (a box holding the other operand), into the first elements of
+    // `out` (whose other elements are spare room), `near` being room for
+    // the edges' marks; the number of rings (none: every winding within the
+    // box is zero), or kFailed when cutting saves little (the operand is
+    // small, or most of its edges lie near the box). Within
+    // `small` every winding number stays what it was, so the intersection
+    // with an operand inside `small` is the same region:
+    // - the box W is `small` grown by kMargin; an edge that meets W (closed)
+    //   is kept as it is, with both its points;
+    // - an edge wholly outside W is replaced by its image on W's outline
+    //   (each point moved to the nearest point of W, the corners it passes
+    //   round added), and where such an edge meets a kept one the two are
+    //   joined by the step from the point to its image. Moving every point
+    //   of the far edges towards W without entering W changes the winding
+    //   about no point inside W.
+    // The kept edges' points are the operand's own, and the new edges lie
+    // on W's outline, kMargin clear of the other operand, so the clipper
+    // meets the same edges inside the box. What it gives can still differ
+    // from the whole operand's within its rounding: the far edges' heights
+    // are heights it sweeps, and it moves a crossing that its rounding puts
+    // beyond the height swept to that height.
+    static std::size_t near_box(const ClipperLib::Paths& source, std::size_t used, const box& small,
+                                ClipperLib::Paths& out, std::vector<unsigned char>& near)
+    {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < used; ++i)
+            total += source[i].size();
+        if (total < kReduceFrom || small.empty())
+            return kFailed;
+        const box w = small.grown(kMargin);
+        std::size_t rings = 0, kept = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            const ClipperLib::Path& ring = source[i];
+            const std::size_t n = ring.size();
+            near.assign(n, 0);
+            std::size_t nearCount = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                near[k] = meets(ring[k], ring[k + 1 == n ? 0 : k + 1], w);
+                nearCount += near[k];
+            }
+            if (rings == out.size())
+                out.emplace_back();
+            ClipperLib::Path& o = out[rings];
+            o.clear();
+            if (nearCount == n) {
+                o = ring;
+            } else {
+                auto emit = [&o](const IntPoint& p) {
+                    if (o.empty() || !(o.back() == p))
+                        o.push_back(p);
+                };
+                for (std::size_t k = 0; k < n; ++k) {
+                    const IntPoint& p = ring[k];
+                    const bool farBefore = !near[k == 0 ? n - 1 : k - 1], farAfter = !near[k];
+                    if (!farBefore && !farAfter) {
+                        emit(p);
+                        continue;
+                    }
+                    // p lies outside W: its side of W and its image. Between
+                    // two far edges the image lies on a side of W between
+                    // the points before and after it there, or at a corner
+                    // that `around` gives: it adds nothing.
+                    const int cx = p.X < w.x0 ? -1 : p.X > w.x1 ? 1 : 0, cy = p.Y < w.y0 ? -1 : p.Y > w.y1 ? 1 : 0;
+                    if (farBefore != farAfter) {
+                        const IntPoint image(std::min(std::max(p.X, w.x0), w.x1), std::min(std::max(p.Y, w.y0), w.y1));
+                        emit(farBefore ? image : p);
+                        emit(farBefore ? p : image);
+                    }
+                    if (farAfter && !around(p, ring[k + 1 == n ? 0 : k + 1], w, cx, cy, emit))
+                        return kFailed;
+                }
+                while (o.size() > 1 && o.back() == o.front())
+                    o.pop_back();
+            }
+            if (o.size() > 2) {
+                kept += o.size();
+                ++rings;
+            }
+        }
+        // Little saved: the whole operand.
+        if (2 * kept > total)
+            return kFailed;
+        return rings;
+    }
+
+    // Whether the local bottoms (largest y, where the sweep starts a ring) of
+    // the rings of `x` and `y` that lie in `within` all lie at heights of
+    // their own. The clipper starts rings at one height in an order of its
+    // own sort, which an operand cut down could change; a ring of the
+    // result starts at a bottom within the other operand's box.
+    static bool distinct_bottoms(const ClipperLib::Paths& x, std::size_t ux, const ClipperLib::Paths& y,
+                                 std::size_t uy, const box& within, std::vector<cInt>& heights, ClipperLib::Path& ring)
+    {
+        heights.clear();
+        for (int which = 0; which < 2; ++which) {
+            const ClipperLib::Paths& paths = which == 0 ? x : y;
+            const std::size_t used = which == 0 ? ux : uy;
+            for (std::size_t i = 0; i < used; ++i) {
+                // The ring without repeated points, as the clipper reads it.
+                ring.clear();
+                for (const IntPoint& p : paths[i])
+                    if (ring.empty() || !(ring.back() == p))
+                        ring.push_back(p);
+                while (ring.size() > 1 && ring.back() == ring.front())
+                    ring.pop_back();
+                add_bottoms(ring, within, heights);
+            }
+        }
+        std::sort(heights.begin(), heights.end());
+        return std::adjacent_find(heights.begin(), heights.end()) == heights.end();
+    }
+
 private:
     // Products of two coordinate differences (up to 2^52 each), exact.
     __extension__ typedef __int128 wide;
+
+    // The heights of the local bottoms of `ring` (no repeated points) that
+    // meet `within`, added to `out`: runs of equal y whose neighbours both
+    // lie above. False for a ring the clipper drops (fewer than three
+    // points, or flat).
+    static bool add_bottoms(const ClipperLib::Path& ring, const box& within, std::vector<cInt>& out)
+    {
+        const std::size_t n = ring.size();
+        if (n < 3)
+            return false;
+        // Start after a change of height, so that no run wraps round.
+        std::size_t start = n;
+        for (std::size_t k = 0; k < n; ++k)
+            if (ring[k].Y != ring[(k + n - 1) % n].Y) {
+                start = k;
+                break;
+            }
+        if (start == n)
+            return false;
+        for (std::size_t step = 0; step < n;) {
+            const std::size_t k = (start + step) % n;
+            std::size_t run = 1;
+            while (run < n && ring[(k + run) % n].Y == ring[k].Y)
+                ++run;
+            const cInt y = ring[k].Y, before = ring[(k + n - 1) % n].Y, after = ring[(k + run) % n].Y;
+            if (before < y && after < y && y >= within.y0 && y <= within.y1) {
+                // The run's x range against the box's.
+                cInt x0 = ring[k].X, x1 = ring[k].X;
+                for (std::size_t r = 1; r < run; ++r) {
+                    x0 = std::min(x0, ring[(k + r) % n].X);
+                    x1 = std::max(x1, ring[(k + r) % n].X);
+                }
+                if (x1 >= within.x0 && x0 <= within.x1)
+                    out.push_back(y);
+            }
+            step += run;
+        }
+        return true;
+    }
+
+    // The corners of W that the segment a-b (wholly outside W, starting on
+    // side (cx, cy) of it) passes round, in order, to `emit`. The segment
+    // crosses the lines of W's sides one at a time (it meets no corner),
+    // moving a cell at a time through the eight cells round W.
+    template <class Emit>
+    static bool around(const IntPoint& a, const IntPoint& b, const box& w, int cx, int cy, Emit& emit)
+    {
+        const int bx = b.X < w.x0 ? -1 : b.X > w.x1 ? 1 : 0, by = b.Y < w.y0 ? -1 : b.Y > w.y1 ? 1 : 0;
+        const wide dx = wide(b.X) - wide(a.X), dy = wide(b.Y) - wide(a.Y);
+        while (cx != bx || cy != by) {
+            const int sx = bx > cx ? 1 : bx < cx ? -1 : 0, sy = by > cy ? 1 : by < cy ? -1 : 0;
+            bool moveX = sx != 0;
+            if (sx != 0 && sy != 0) {
+                // The line crossed first: x = lx at t = (lx - a.X) / dx, y = ly
+                // at t = (ly - a.Y) / dy (both t positive).
+                const cInt lx = cx < 0 || (cx == 0 && sx < 0) ? w.x0 : w.x1;
+                const cInt ly = cy < 0 || (cy == 0 && sy < 0) ? w.y0 : w.y1;
+                const wide tx = (wide(lx) - wide(a.X)) * dy, ty = (wide(ly) - wide(a.Y)) * dx;
+                // tx / (dx dy) against ty / (dx dy).
+                moveX = (dx > 0) == (dy > 0) ? tx < ty : tx > ty;
+            }
+            if (moveX)
+                cx += sx;
+            else
+                cy += sy;
+            if (cx == 0 && cy == 0)
+                return false; // not for a segment outside W
+            if (cx != 0 && cy != 0)
+                emit(IntPoint(cx < 0 ? w.x0 : w.x1, cy < 0 ? w.y0 : w.y1));
+        }
+        return true;
+    }
 
     // Whether the segment a-b meets the box (closed).
     static bool meets(const IntPoint& a, const IntPoint& b, const box& f)
@@ -651,33 +854,14 @@ private:
             while (paths[i].size() > 1 && paths[i].back() == paths[i].front())
                 paths[i].pop_back();
         }
-        // Local bottoms: runs of equal y whose neighbours both lie above.
+        // Local bottoms at heights of their own.
+        box everywhere;
+        everywhere.x0 = everywhere.y0 = std::numeric_limits<cInt>::min();
+        everywhere.x1 = everywhere.y1 = std::numeric_limits<cInt>::max();
         std::vector<cInt> bottoms;
-        for (std::size_t i = 0; i < used; ++i) {
-            const ClipperLib::Path& ring = paths[i];
-            const std::size_t n = ring.size();
-            if (n < 3)
+        for (std::size_t i = 0; i < used; ++i)
+            if (!add_bottoms(paths[i], everywhere, bottoms))
                 return false;
-            // Start after a change of height, so that no run wraps round.
-            std::size_t start = n;
-            for (std::size_t k = 0; k < n; ++k)
-                if (ring[k].Y != ring[(k + n - 1) % n].Y) {
-                    start = k;
-                    break;
-                }
-            if (start == n)
-                return false;
-            for (std::size_t step = 0; step < n;) {
-                const std::size_t k = (start + step) % n;
-                std::size_t run = 1;
-                while (run < n && ring[(k + run) % n].Y == ring[k].Y)
-                    ++run;
-                const cInt before = ring[(k + n - 1) % n].Y, after = ring[(k + run) % n].Y;
-                if (before < ring[k].Y && after < ring[k].Y)
-                    bottoms.push_back(ring[k].Y);
-                step += run;
-            }
-        }
         std::sort(bottoms.begin(), bottoms.end());
         if (std::adjacent_find(bottoms.begin(), bottoms.end()) != bottoms.end())
             return false;
@@ -819,6 +1003,26 @@ public:
                 rel::frame_ring(frame, scratch.frame[0]);
                 a = &scratch.frame;
                 used_a = 1;
+            } else {
+                // Partly across: an operand of many points cut down to the
+                // other's box (one of them: the other then lies inside the
+                // box the cut one keeps exact).
+                auto cut = [&](const ClipperLib::Paths*& big, std::size_t& used_big, const ClipperLib::Paths& small,
+                               std::size_t used_small, const rel::box& small_box) {
+                    const std::size_t rings = rel::near_box(*big, used_big, small_box, scratch.reduced, scratch.near);
+                    if (rings == rel::kFailed ||
+                        (rings > 0 && !rel::distinct_bottoms(scratch.reduced, rings, small, used_small, small_box,
+                                                             scratch.heights, scratch.ring)))
+                        return false;
+                    big = &scratch.reduced;
+                    used_big = rings;
+                    return true;
+                };
+                if (!cut(a, used_a, *b, used_b, box_b))
+                    cut(b, used_b, *a, used_a, box_a);
+                // Nothing of the cut operand near the other: no area shared.
+                if (used_a == 0 || used_b == 0)
+                    return;
             }
             if (known_intersection(*a, used_a, subjFill, *b, used_b, clipFill))
                 return;

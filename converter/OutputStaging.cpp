@@ -229,6 +229,10 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
             continue;
         }
         if (!m_replace) {
+            // A companion folder that stands there takes the conversion's
+            // files (Commit merges them into it).
+            if (name.folder && S_ISDIR(info.st_mode))
+                continue;
             existing += (existing.empty() ? "" : "\n") + path;
             existingPage = existingPage || name.page;
             continue;
@@ -300,8 +304,10 @@ void OutputStaging::Commit()
         std::string from, to;
         bool exchanged;
         bool page;
+        bool merged; // a file into a companion folder that stood there
     };
     std::vector<Move> moves;
+    std::vector<std::string> listed, mergedFolders;
     for (const OutputName& name : m_names) {
         const std::string to = ToU8(name.path);
         const std::string file = FileNameOf(to);
@@ -310,11 +316,29 @@ void OutputStaging::Commit()
             continue;
         if (S_ISDIR(info.st_mode) != name.folder || (!name.folder && !S_ISREG(info.st_mode)))
             throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + file);
-        moves.push_back({staging + file, to, false, name.page});
+        listed.push_back(file);
+        struct stat there {};
+        if (name.folder && !m_replace && ::lstat(to.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+            // Without replacing, the folder that stands there stays and
+            // takes the new files one by one.
+            std::vector<std::string> entries;
+            const Platform::ScopedFd sub(
+                ::open((staging + file).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (sub.Get() < 0 || !ListFolder(sub.Get(), entries))
+                throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, staging + file);
+            for (const std::string& entry : entries) {
+                struct stat staged {};
+                if (::fstatat(sub.Get(), entry.c_str(), &staged, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(staged.st_mode))
+                    throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + file + "/" + entry);
+                moves.push_back({staging + file + "/" + entry, to + "/" + entry, false, false, true});
+            }
+            mergedFolders.push_back(to);
+            continue;
+        }
+        moves.push_back({staging + file, to, false, name.page, false});
     }
     for (const std::string& entry : made)
-        if (entry != kLockName &&
-            std::none_of(moves.begin(), moves.end(), [&](const Move& m) { return FileNameOf(m.from) == entry; }))
+        if (entry != kLockName && std::find(listed.begin(), listed.end(), entry) == listed.end())
             throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + entry);
 
     for (const Move& move : moves)
@@ -336,7 +360,12 @@ void OutputStaging::Commit()
     for (; done < moves.size(); ++done) {
         Move& move = moves[done];
         int error = RenameFlags(move.from, move.to, RENAME_NOREPLACE);
-        if (error == EEXIST && m_replace) {
+        struct stat old {};
+        // In a merged folder only a file under a name the conversion writes
+        // there is replaced (a picture of an earlier conversion); a folder
+        // or a link of that name is not.
+        if (error == EEXIST &&
+            (m_replace || (move.merged && ::lstat(move.to.c_str(), &old) == 0 && S_ISREG(old.st_mode)))) {
             // The old entry takes the new one's place in the staging
             // folder and goes with it.
             error = RenameFlags(move.from, move.to, RENAME_EXCHANGE);
@@ -348,7 +377,10 @@ void OutputStaging::Commit()
                              move.to);
         }
     }
-    const int synced = SyncFolder(SystemFolder(m_folder));
+    int synced = SyncFolder(SystemFolder(m_folder));
+    for (const std::string& folder : mergedFolders)
+        if (synced == 0)
+            synced = SyncFolder(folder);
     m_done = true;
     Remove();
     // The new names stand; a folder that could not be flushed is reported,

@@ -23,7 +23,8 @@
 // - names that already exist, unless `replace`: ERR_FILE_CREATE when one of
 //   them is a page file (OutputName::page), else ERR_FILE_SAVE, with the
 //   error number EEXIST and every existing path in the description, one a
-//   line ("\n" between them);
+//   line ("\n" between them). A companion folder that stands as a folder
+//   (not a link) is no such name: the conversion's files join it (below);
 // - with `replace`, a name that cannot be replaced: a file name held by a
 //   folder (EISDIR), a companion folder name held by anything else than a
 //   folder (ENOTDIR), a companion folder that holds other entries than the
@@ -42,9 +43,15 @@
 // moved before the failure are moved back, so that the folder is as it was.
 // Without `replace` nothing is ever moved over an existing name, also one
 // that appeared after the constructor's check (EEXIST, with the code the
-// constructor gives it).
+// constructor gives it), but for the files of a companion folder below.
 // With it, an existing file is replaced in one rename and an existing
 // companion folder is exchanged with the new one and removed afterwards.
+// Without it, a companion folder that stands there (left by an earlier
+// conversion of the same base name into another format, or by the user)
+// stays: each file the writer made in it is moved into it, replacing only
+// a file of the same name there (a picture of an earlier conversion), never
+// a folder or link of that name (EEXIST, ERR_FILE_SAVE, undone as above);
+// everything else the folder holds is left as it is.
 //
 // Paths are the engine's wide paths. One staging object serves one
 // conversion on one thread.

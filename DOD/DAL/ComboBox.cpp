@@ -151,10 +151,8 @@ void ComboBox::SetFlag(Flag flag, bool on)
 
 // --- Appearance -----------------------------------------------------------------------
 
-Std::String ComboBox::BuildContent(const Util::U16String& value, bool ownLook) const
+Std::String ComboBox::BuildContent(const Util::U16String& value, bool ownLook, double W, double H) const
 {
-    const RectangleDoubles r = WidgetBox();
-    const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
     Std::String out = box + "W n \n" + BoxLook(box, ownLook, ownLook ? AppearanceGray() : 0, "0 G \n");
     out += "/Tx BMC \n";
@@ -171,7 +169,14 @@ Std::String ComboBox::BuildContent(const Util::U16String& value, bool ownLook) c
 
 void ComboBox::RegenerateAP()
 {
-    RegenerateNormalAppearance(CORVANTA_HERE, [&](bool own) { return BuildContent(DocumentSelection(), own); });
+    RegenerateNormalAppearance(CORVANTA_HERE,
+                               [&](bool own, double w, double h) { return BuildContent(DocumentSelection(), own, w, h); });
+}
+
+bool ComboBox::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
+{
+    return GenerateFromBuild(CORVANTA_HERE, content, resources,
+                             [&](bool own, double w, double h) { return BuildContent(DocumentSelection(), own, w, h); });
 }
 
 void ComboBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -191,13 +196,13 @@ void ComboBox::Render(Appearance appearance, Rendering::PixArray pixels, double 
         } else {
             if (m_Widget->m_Rect.IsEmpty())
                 throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-            content = BuildContent(GetSelection(), true);
+            content = TurnedContent([&](double w, double h) { return BuildContent(GetSelection(), true, w, h); });
         }
         RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     RenderOthersWidget(appearance, pixels, x1, x2, y1, y2, rotation, options,
-                       [&] { return BuildContent(GetSelection(), false); });
+                       [&](double w, double h) { return BuildContent(GetSelection(), false, w, h); });
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(ComboBox)

@@ -466,9 +466,7 @@ ADP::Dictionary_FontPtr FormField::FallbackFont() const
     return m_FallbackFont;
 }
 
-void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
-                             double x1, double x2, double y1, double y2, std::int32_t rotation,
-                             Rendering::RenderingOptions& options) const
+ADP::Dictionary_ResourcePtr FormField::WithAppearanceFont(ADP::Dictionary_ResourcePtr resources) const
 {
     // Contents built here name "F1" where /DR lacks the /DA font; a form
     // without "F1" shows its text all the same, set in Helvetica through a
@@ -479,6 +477,19 @@ void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr r
                                                             : new ADP::Dictionary_Resource(*resources.operator->()));
         resources->m_Font.Entries["F1"] = FallbackFont();
     }
+    return resources;
+}
+
+bool FormField::GenerateNormalAppearance(Std::String&, ADP::Dictionary_ResourcePtr&) const
+{
+    return false;
+}
+
+void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
+                             double x1, double x2, double y1, double y2, std::int32_t rotation,
+                             Rendering::RenderingOptions& options) const
+{
+    resources = WithAppearanceFont(resources);
     ADP::Content::Operators operators(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
     operators.Load(std::make_shared<IO::StringBuffer>(content));
     Rendering::Renderer renderer(m_Core, resources, operators, options);

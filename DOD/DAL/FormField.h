@@ -310,6 +310,10 @@ protected:
                       double y2, std::int32_t rotation, Rendering::RenderingOptions& options) const;
     // The form's default resources; empty without form or /DR.
     ADP::Dictionary_ResourcePtr FormResources() const;
+    // `resources`, or a copy of them holding "F1" in Helvetica (the font
+    // the generated contents name where /DR lacks the /DA font) when they
+    // lack it; the document is left as it is.
+    ADP::Dictionary_ResourcePtr WithAppearanceFont(ADP::Dictionary_ResourcePtr resources) const;
     // Helvetica (WinAnsiEncoding) for a font the form's resources lack.
     ADP::Dictionary_FontPtr FallbackFont() const;
 
@@ -365,12 +369,27 @@ protected:
     // The widget's /AP and its /N stream, where missing (a dictionary of
     // states in /N is replaced by a new stream; an /N stream stays).
     void AllocateNormalStream();
+    // What builds a generated appearance: told whether the widget was made
+    // here, the content for a box of the width and height given.
+    using ContentBuild = std::function<Std::String(bool, double, double)>;
     // RegenerateAP of a kind with one generated normal appearance:
     // ERR_OBJECT_NOT_FOUND (thrown as `function`) without field, widget,
-    // /AP, its /N stream or /Rect; else the content `build` makes (told
-    // whether the widget was made here) is stored as the normal appearance
-    // over the widget's box.
-    void RegenerateNormalAppearance(const char* function, unsigned line, const std::function<Std::String(bool)>& build);
+    // /AP, its /N stream or /Rect; else the content `build` makes, turned
+    // as the widget's /MK /R says (TurnedContent), is stored as the normal
+    // appearance over the widget's box.
+    void RegenerateNormalAppearance(const char* function, unsigned line, const ContentBuild& build);
+    // GenerateNormalAppearance of such a kind: the content `build` makes,
+    // turned the same way, and the resources it names; ERR_OBJECT_NOT_FOUND
+    // (thrown as `function`) without /Rect.
+    bool GenerateFromBuild(const char* function, unsigned line, Std::String& content,
+                           ADP::Dictionary_ResourcePtr& resources, const ContentBuild& build) const;
+    // The content `build` makes, for the widget's box (width and height in
+    // single precision) as the widget's /MK /R turns what it shows: with no
+    // turn the content as built for the box; with a quarter turn built for
+    // the box with width and height exchanged, with a half turn for the box
+    // itself, then turned counter-clockwise by /R onto the box (the content
+    // kept in "q" and "Q"), as readers draw a turned widget.
+    Std::String TurnedContent(const std::function<Std::String(double, double)>& build) const;
     // The box of a generated appearance after its clip, `box` being its
     // path ("re" and a line feed): for a widget made here (`ownLook`) filled
     // in `gray` and framed in black, `black` being the stroke colour
@@ -394,10 +413,10 @@ protected:
     // Draws another producer's widget of a choice field: its own stored
     // appearance while that shows the field's value; a pending value, or a
     // widget without a stored appearance or /Rect, as the content `build`
-    // makes.
+    // makes (TurnedContent).
     void RenderOthersWidget(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1,
                             double y2, std::int32_t rotation, Rendering::RenderingOptions& options,
-                            const std::function<Std::String()>& build) const;
+                            const std::function<Std::String(double, double)>& build) const;
 
 public:
     // Give the widget an appearance dictionary of its own and draw its
@@ -405,6 +424,12 @@ public:
     // type whose class is not built here is left as its producer drew it.
     virtual void AllocateAP() {}
     virtual void RegenerateAP() {}
+    // The normal appearance the field's kind generates for the value written
+    // in the document, for a reader that draws the widget (the document is
+    // left as it is): `content` over the widget's box (0 0 width height)
+    // and the `resources` it names, the form's /DR (a copy of it holding
+    // "F1" where /DR lacks that). False for a kind that generates none here.
+    virtual bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const;
 };
 
 } // namespace DAL

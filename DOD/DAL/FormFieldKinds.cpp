@@ -5,6 +5,7 @@
 
 #include "DOD/DAL/FormField.h"
 
+#include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 
@@ -75,8 +76,7 @@ void FormField::AllocateNormalStream()
     ap->m_NStates = ADP::AppearanceStates::Ptr();
 }
 
-void FormField::RegenerateNormalAppearance(const char* function, unsigned line,
-                                           const std::function<Std::String(bool)>& build)
+void FormField::RegenerateNormalAppearance(const char* function, unsigned line, const ContentBuild& build)
 {
     if (m_Field.IsEmpty() || m_Widget.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, function, line);
@@ -84,10 +84,46 @@ void FormField::RegenerateNormalAppearance(const char* function, unsigned line,
     ADP::Memory::AutoLockPtr pinWidget(m_Widget);
     if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, function, line);
-    const Std::String content = build(IsMadeWithDOD());
+    const bool own = IsMadeWithDOD();
+    const Std::String content = TurnedContent([&](double w, double h) { return build(own, w, h); });
     const RectangleDoubles r = WidgetBox();
     StoreGeneratedAppearance(AppearanceNormal, Std::String(), content, static_cast<float>(r.x2 - r.x1),
                              static_cast<float>(r.y2 - r.y1));
+}
+
+bool FormField::GenerateFromBuild(const char* function, unsigned line, Std::String& content,
+                                  ADP::Dictionary_ResourcePtr& resources, const ContentBuild& build) const
+{
+    Validate();
+    ADP::Memory::AutoLockPtr pinField(m_Field);
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, function, line);
+    const bool own = IsMadeWithDOD();
+    content = TurnedContent([&](double w, double h) { return build(own, w, h); });
+    resources = WithAppearanceFont(FormResources());
+    return true;
+}
+
+Std::String FormField::TurnedContent(const std::function<Std::String(double, double)>& build) const
+{
+    const RectangleDoubles r = WidgetBox();
+    const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
+    using MK = ADP::Dictionary_AppearanceCharacteristics;
+    const MK::R turn = m_Widget->m_MK.IsEmpty() ? MK::R_0 : m_Widget->m_MK->m_R;
+    // Each turn maps the box it is built for onto the widget's box: a
+    // quarter turn takes (x, y) to (W - y, x), a half turn to (W - x, H - y),
+    // three quarters to (y, H - x).
+    switch (turn) {
+    case MK::R_90:
+        return "q\n0 1 -1 0 " + Fixed3(W) + " 0 cm\n" + build(H, W) + "Q\n";
+    case MK::R_180:
+        return "q\n-1 0 0 -1 " + Fixed3(W) + " " + Fixed3(H) + " cm\n" + build(W, H) + "Q\n";
+    case MK::R_270:
+        return "q\n0 -1 1 0 0 " + Fixed3(H) + " cm\n" + build(H, W) + "Q\n";
+    default:
+        return build(W, H);
+    }
 }
 
 Std::String FormField::BoxLook(const Std::String& box, bool ownLook, double gray, const char* black) const
@@ -145,13 +181,13 @@ ADP::Stream_XObject_FormPtr FormField::StoredStateAppearance(Appearance appearan
 
 void FormField::RenderOthersWidget(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1,
                                    double y2, std::int32_t rotation, Rendering::RenderingOptions& options,
-                                   const std::function<Std::String()>& build) const
+                                   const std::function<Std::String(double, double)>& build) const
 {
     if (!PendingValue() && (UsesDefaultAppearance() || m_Widget->m_Rect.IsEmpty())) {
         FormField::Render(appearance, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
-    Std::String content = build();
+    Std::String content = TurnedContent(build);
     RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
 }
 

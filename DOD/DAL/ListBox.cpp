@@ -269,10 +269,8 @@ void ListBox::SetFlag(Flag flag, bool on)
 
 // --- Appearance -----------------------------------------------------------------------
 
-Std::String ListBox::BuildContent(const Values& selection, bool ownLook) const
+Std::String ListBox::BuildContent(const Values& selection, bool ownLook, double W, double H) const
 {
-    const RectangleDoubles r = WidgetBox();
-    const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
     Std::String out = "0 G \n" + box + "W n \n" + BoxLook(box, ownLook, ownLook ? AppearanceGray() : 0, "0 G \n");
 
@@ -312,7 +310,15 @@ Std::String ListBox::BuildContent(const Values& selection, bool ownLook) const
 
 void ListBox::RegenerateAP()
 {
-    RegenerateNormalAppearance(CORVANTA_HERE, [&](bool own) { return BuildContent(DocumentValues(false), own); });
+    RegenerateNormalAppearance(CORVANTA_HERE, [&](bool own, double w, double h) {
+        return BuildContent(DocumentValues(false), own, w, h);
+    });
+}
+
+bool ListBox::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
+{
+    return GenerateFromBuild(CORVANTA_HERE, content, resources,
+                             [&](bool own, double w, double h) { return BuildContent(DocumentValues(false), own, w, h); });
 }
 
 void ListBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -326,13 +332,14 @@ void ListBox::Render(Appearance appearance, Rendering::PixArray pixels, double x
         if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
             throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
         GetSelection(selection);
-        Std::String content = BuildContent(selection, true);
+        Std::String content =
+            TurnedContent([&](double w, double h) { return BuildContent(selection, true, w, h); });
         RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
-    RenderOthersWidget(appearance, pixels, x1, x2, y1, y2, rotation, options, [&] {
+    RenderOthersWidget(appearance, pixels, x1, x2, y1, y2, rotation, options, [&](double w, double h) {
         GetSelection(selection);
-        return BuildContent(selection, false);
+        return BuildContent(selection, false, w, h);
     });
 }
 

@@ -70,6 +70,8 @@ public:
     // appearance. ERR_OBJECT_NOT_FOUND without /AP, its /N stream or /Rect;
     // ERR_WRONG_PARAM when the box is too small for text (4 units or less).
     void RegenerateAP() override;
+    // The appearance RegenerateAP would store, built without writing it.
+    bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const override;
     // Draws the widget into `pixels`, the box x1..x2, y1..y2 of the
     // widget's own space (0 0 width height) mapped onto it.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -94,8 +96,8 @@ private:
     // The selection (or default selection) written in the document.
     Values DocumentValues(bool defaults) const;
     // The appearance content showing `selection` (or the library's
-    // template look).
-    Std::String BuildContent(const Values& selection, bool ownLook) const;
+    // template look) for a box of `width` by `height`.
+    Std::String BuildContent(const Values& selection, bool ownLook, double width, double height) const;
 };
 
 } // namespace DAL

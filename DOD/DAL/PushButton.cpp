@@ -266,8 +266,10 @@ void PushButton::RegenerateAP()
     const RectangleDoubles r = WidgetBox();
     const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
     // Both appearances are built before either is stored.
-    const Std::String downContent = BuildContent(true, GetDownCaption(), W, H);
-    const Std::String normalContent = BuildContent(false, GetNormalCaption(), W, H);
+    const Std::String downContent =
+        TurnedContent([&](double w, double h) { return BuildContent(true, GetDownCaption(), w, h); });
+    const Std::String normalContent =
+        TurnedContent([&](double w, double h) { return BuildContent(false, GetNormalCaption(), w, h); });
     const ADP::Stream_XObject_FormPtr down = StoreGeneratedAppearance(AppearanceDown, Std::String(), downContent, W, H);
     const ADP::Stream_XObject_FormPtr normal =
         StoreGeneratedAppearance(AppearanceNormal, Std::String(), normalContent, W, H);
@@ -278,6 +280,22 @@ void PushButton::RegenerateAP()
     ADP::Dictionary_AppearanceCharacteristicsPtr mk = WritableMK();
     mk->m_IX = down;
     mk->m_I = normal;
+}
+
+bool PushButton::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
+{
+    Validate();
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    const Util::U16String caption = GetNormalCaption();
+    if (caption.empty())
+        return false;
+    // A button that shows an icon keeps the picture its appearance holds.
+    const ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
+    const bool stored = !ap.IsEmpty() && (!ap->m_N.IsEmpty() || !ap->m_NStates.IsEmpty());
+    if (stored && !m_Widget->m_MK.IsEmpty() && !m_Widget->m_MK->m_I.IsEmpty())
+        return false;
+    return GenerateFromBuild(CORVANTA_HERE, content, resources,
+                             [&](bool, double w, double h) { return BuildContent(false, caption, w, h); });
 }
 
 ADP::Dictionary_AppearanceCharacteristicsPtr PushButton::WritableMK()
@@ -336,10 +354,9 @@ void PushButton::Render(Appearance appearance, Rendering::PixArray pixels, doubl
         return;
     }
     if (!mk.IsEmpty()) {
-        const RectangleDoubles r = WidgetBox();
         const bool down = appearance == AppearanceDown;
-        content = BuildContent(down, down ? GetDownCaption() : GetNormalCaption(), static_cast<float>(r.x2 - r.x1),
-                               static_cast<float>(r.y2 - r.y1));
+        const Util::U16String caption = down ? GetDownCaption() : GetNormalCaption();
+        content = TurnedContent([&](double w, double h) { return BuildContent(down, caption, w, h); });
     }
     RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
 }

@@ -72,6 +72,11 @@ public:
     // /AP, /N or /D; the type setter's errors (a box too small) pass
     // through. A button made here has /MK /I and /IX point at its /N and /D.
     void RegenerateAP() override;
+    // The normal appearance RegenerateAP would store, built without writing
+    // it, for a reader that draws the widget. False for a button without a
+    // normal caption (it shows nothing to read) and for one whose stored
+    // appearance shows its /MK icon (the picture stays the button's own).
+    bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const override;
     // Draws the widget into `pixels`, the box x1..x2, y1..y2 of the
     // widget's own space (0 0 width height) mapped onto them: a button made
     // here from its /N (normal, rollover) or /D (down) stream, nothing for

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -179,15 +180,58 @@ void Text::AllocateAP()
     AllocateNormalStream();
 }
 
-Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
+std::uint32_t Text::CombCells() const
 {
-    const RectangleDoubles r = WidgetBox();
-    const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
+    if (!GetFieldFlagInternal(Field::FF_COMB) || GetFieldFlagInternal(Field::FF_MULTILINE) ||
+        GetFieldFlagInternal(Field::FF_PASSWORD) || GetFieldFlagInternal(Field::FF_FILE_SELECT))
+        return 0;
+    return MaxLengthOf();
+}
+
+Std::String Text::CombBlock(const Util::U16String& value, std::uint32_t cells, double W, double H) const
+{
+    // The characters, a surrogate pair being one.
+    std::vector<Util::U16String> characters;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const bool pair = value[i] >= 0xD800 && value[i] < 0xDC00 && i + 1 < value.size() && value[i + 1] >= 0xDC00 &&
+                          value[i + 1] < 0xE000;
+        characters.push_back(value.substr(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    // The cells span the box inside a frame line of 1; a value shorter
+    // than the cells starts where /Q puts it.
+    const double cell = (W - 2) / cells;
+    const std::size_t n = characters.size();
+    const TextQuadding q = GetTextQuadding();
+    const double free = n < cells ? static_cast<double>(cells - n) : 0;
+    const double first = q == QuaddingCentered ? free / 2 : q == QuaddingRight ? free : 0;
+    Std::String out;
+    for (std::size_t i = 0; i < n; ++i) {
+        Helpers::TypeSetterOptions options = TextSetterOptions(cell, H, 1.2);
+        options.m_marginLeft = options.m_marginRight = 0;
+        options.SetText(characters[i]);
+        options.SetTextLineWrapping(false);
+        options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
+        Helpers::TypeSetter setter(options);
+        out += "q 1 0 0 1 " + Fixed3(1 + (first + static_cast<double>(i)) * cell) + " 0 cm \n" +
+               setter.Generate_FormXObjectString() + " Q \n";
+    }
+    return out;
+}
+
+Std::String Text::BuildContent(const Util::U16String& value, bool ownLook, double W, double H) const
+{
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
     // The frame's colour operator is written without the blank the other
     // kinds put before its line feed, as text fields always wrote it.
     Std::String out = box + "W n \n" + BoxLook(box, ownLook, GrayOfTemplate(m_Widget->m_CorvAPTemplate, 1), "0 G\n");
     out += "/Tx BMC \n";
+    if (const std::uint32_t cells = CombCells()) {
+        // A comb field shows one character per cell, as readers draw it.
+        out += CombBlock(value, cells, W, H);
+        out += " EMC \n";
+        return out;
+    }
     Helpers::TypeSetterOptions options = TextSetterOptions(W, H, 1.2);
     const bool password = GetFieldFlagInternal(Field::FF_PASSWORD);
     options.SetText(password ? Masked(value) : value);
@@ -204,8 +248,16 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
 
 void Text::RegenerateAP()
 {
-    RegenerateNormalAppearance(CORVANTA_HERE,
-                               [&](bool own) { return BuildContent(InheritedText(m_Field, &Field::m_VText), own); });
+    RegenerateNormalAppearance(CORVANTA_HERE, [&](bool own, double w, double h) {
+        return BuildContent(InheritedText(m_Field, &Field::m_VText), own, w, h);
+    });
+}
+
+bool Text::GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const
+{
+    return GenerateFromBuild(CORVANTA_HERE, content, resources, [&](bool own, double w, double h) {
+        return BuildContent(InheritedText(m_Field, &Field::m_VText), own, w, h);
+    });
 }
 
 void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -223,7 +275,7 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
             ADP::Stream_XObject_FormPtr normal = m_Widget->m_AP->m_N;
             content = normal->Data;
         } else {
-            content = BuildContent(GetText(), true);
+            content = TurnedContent([&](double w, double h) { return BuildContent(GetText(), true, w, h); });
         }
         RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
         return;
@@ -237,7 +289,7 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
         RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
-    content = BuildContent(GetText(), false);
+    content = TurnedContent([&](double w, double h) { return BuildContent(GetText(), false, w, h); });
     RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
 }
 

@@ -13,7 +13,8 @@
 // feed, a carriage return or both end a line and long lines wrap between
 // words, also in a composite font; a password shows one
 // asterisk per character; /MaxLen cuts between characters; the text is
-// aligned as /Q says. The appearance of a widget made here is drawn in its
+// aligned as /Q says; a comb field shows each character in a cell of its
+// own. A widget turned by /MK /R shows its text turned with it. The appearance of a widget made here is drawn in its
 // template gray with a black frame; a widget of another producer keeps its
 // /MK colours (no /BG: no background, no /BC: no frame) and, when it is
 // regenerated, gets a stream of its own instead of rewriting one it may
@@ -56,15 +57,26 @@ public:
 
     void AllocateAP() override;
     void RegenerateAP() override;
+    // The appearance RegenerateAP would store, built without writing it.
+    bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const override;
     // Draws the widget into `pixels`, the box x1..x2, y1..y2 of the
     // widget's own space (0 0 width height) mapped onto it.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
 private:
-    // The appearance content of `value` (or the library's template look).
-    Std::String BuildContent(const Util::U16String& value, bool ownLook) const;
+    // The appearance content of `value` (or the library's template look)
+    // for a box of `width` by `height`.
+    Std::String BuildContent(const Util::U16String& value, bool ownLook, double width, double height) const;
     std::uint32_t MaxLengthOf() const;
+    // The cells of a comb field: /MaxLen when the comb flag is set and the
+    // multi-line, password and file flags are not; else 0.
+    std::uint32_t CombCells() const;
+    // The text block of a comb field: the box less a frame line of 1 cut
+    // into `cells` equal cells, each character centred in its own, the
+    // first where /Q puts it (left: the first cell; centred: half the
+    // missing characters' cells in; right: all of them in).
+    Std::String CombBlock(const Util::U16String& value, std::uint32_t cells, double width, double height) const;
 };
 
 } // namespace DAL

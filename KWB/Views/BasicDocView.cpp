@@ -81,6 +81,14 @@ BasicDocView::BasicDocView(IReadOnlyDoc* doc, std::shared_ptr<AbstractPageItemFa
         connect(m_renderer, &Renderer::PageFinished, this, &BasicDocView::OnRendererPageFinished);
         connect(m_renderer, &Renderer::JobFailed, this, &BasicDocView::OnRendererJobFailed);
     }
+    if (auto* document = qobject_cast<BasicDocument*>(m_doc))
+        connect(document, &BasicDocument::DocumentInteractionModeChanged, this, [this](DocumentInteractionMode mode) {
+            if (mode == DocumentInteractionMode::Busy || m_heldRenderResults.isEmpty() || m_heldRenderResultsPosted)
+                return;
+            // Applied from the event loop, not inside whoever changes the mode.
+            m_heldRenderResultsPosted = true;
+            QMetaObject::invokeMethod(this, &BasicDocView::ApplyHeldRenderResults, Qt::QueuedConnection);
+        });
     connect(m_graphicsView, &GraphicsView::OpenFilesRequest, this, &BasicDocView::OpenFilesRequest);
 }
 
@@ -852,22 +860,58 @@ void BasicDocView::CommitAfterRender()
     m_sliderJumpPending = false;
 }
 
+bool BasicDocView::IsDocumentBusy() const
+{
+    const auto* document = qobject_cast<const BasicDocument*>(m_doc);
+    return document && document->GetDocumentInteractionMode() == DocumentInteractionMode::Busy;
+}
+
+void BasicDocView::DeliverRenderResult(std::function<void()> apply)
+{
+    if (IsDocumentBusy() || !m_heldRenderResults.isEmpty()) {
+        // The result (and the page it holds) waits here; the queued event
+        // that brought it goes without being the page's last owner.
+        m_heldRenderResults.append(std::move(apply));
+        return;
+    }
+    apply();
+}
+
+void BasicDocView::ApplyHeldRenderResults()
+{
+    m_heldRenderResultsPosted = false;
+    if (IsDocumentBusy())
+        return; // busy again: the next end of Busy applies them
+    const QVector<std::function<void()>> held = std::move(m_heldRenderResults);
+    m_heldRenderResults.clear();
+    for (const std::function<void()>& apply : held)
+        apply();
+}
+
 void BasicDocView::OnRendererPageFinished(quint32 pageNo, QImage image, IPagePtr page, KWB::RenderJob job)
 {
     if (pageNo == 0 || pageNo > GetPageCount() || job.source != m_source)
         return;
-    GetPageItem(pageNo)->SetImage(image, page, job);
-    if (job.source == MainView)
-        CommitAfterRender();
+    DeliverRenderResult([this, pageNo, image, page, job] {
+        if (pageNo > GetPageCount())
+            return;
+        GetPageItem(pageNo)->SetImage(image, page, job);
+        if (job.source == MainView)
+            CommitAfterRender();
+    });
 }
 
 void BasicDocView::OnRendererJobFailed(KWB::RenderJob job)
 {
     if (job.pageNo == 0 || job.pageNo > GetPageCount() || job.source != m_source)
         return;
-    GetPageItem(job.pageNo)->SettleFailedJob(job);
-    if (job.source == MainView)
-        CommitAfterRender();
+    DeliverRenderResult([this, job] {
+        if (job.pageNo > GetPageCount())
+            return;
+        GetPageItem(job.pageNo)->SettleFailedJob(job);
+        if (job.source == MainView)
+            CommitAfterRender();
+    });
 }
 
 } // namespace KWB

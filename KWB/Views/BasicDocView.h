@@ -22,6 +22,13 @@
 // rotation then lay nothing out and post nothing. (When the document
 // reports pages but gives no page objects, GoToPage still moves its current
 // page, so that the bars bound to the view keep working.)
+//
+// While the document is Busy (a conversion or a print: the job holds the
+// document's lock for its whole run), what the render thread delivers is
+// kept, in order, and applied once the document has left that mode: on this
+// thread, applying a result reads the page and lets go of the result's page,
+// both under the document's lock, which would hold the GUI until the job's
+// end.
 // Page numbers count from 1. GUI thread only.
 
 #include "KWB/Error.h"
@@ -36,6 +43,7 @@
 #include <QSet>
 #include <QSizeF>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -177,6 +185,9 @@ protected:
     }
     void SetContinuousMode(ContinuousViewMode* mode) { m_continuousMode = mode; }
     DiscreteViewMode* GetDiscreteMode() const { return m_discreteMode; }
+    // Applies what the render thread delivered now, or keeps it for the end
+    // of the document's Busy mode (see above); kept results go first.
+    void DeliverRenderResult(std::function<void()> apply);
 
 public slots:
     // Reached from the scroll bars, the slider timer and the renderer; public
@@ -206,6 +217,8 @@ private:
     void RepostForNewContent(quint32 first, quint32 last);
     void CommitAfterRender();
     void BlockBars(bool block);
+    bool IsDocumentBusy() const;
+    void ApplyHeldRenderResults();
 
     AbstractViewMode* m_currentMode = nullptr;
     double m_zoom = 1.0;
@@ -239,6 +252,8 @@ private:
     QPointF m_firstPagePosition{0, 0};
     bool m_slidersConnected = false;
     bool m_laidOut = false;
+    QVector<std::function<void()>> m_heldRenderResults;
+    bool m_heldRenderResultsPosted = false;
 };
 
 } // namespace KWB

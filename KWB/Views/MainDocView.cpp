@@ -609,8 +609,10 @@ void MainDocView::SelectionChangedSlot(int pageNo)
 
 void MainDocView::FormFieldsAreRendered(quint32 pageNo, ImageVector images)
 {
-    if (MainDocViewPageItem* item = GetPageItem(pageNo))
-        item->PaintFormFields(images);
+    DeliverRenderResult([this, pageNo, images] {
+        if (MainDocViewPageItem* item = GetPageItem(pageNo))
+            item->PaintFormFields(images);
+    });
 }
 
 void MainDocView::ShowRendererError(const KWB::Error& error)

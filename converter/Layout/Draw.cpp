@@ -175,6 +175,13 @@ void Draw::SortGlyphsInsideEachRow()
     for (auto it = list.begin(); it != list.end();) {
         const auto next = std::next(it);
         const Glyph& g = *it;
+        // Turned glyphs keep the order they were drawn in: their line does
+        // not run along x, and sorting a line turned upside down by x would
+        // reverse it piecemeal.
+        if (g.iRotation != 0) {
+            it = next;
+            continue;
+        }
         if ((S == none || std::fabs(S->fY - g.fY) > 1.0f) && it != list.begin())
             S = it;
         const bool candidate = S != none && S != it && Q != none && std::fabs(S->fY - g.fY) < 1.0f && Q->fX > Centre(g);

@@ -144,7 +144,14 @@ bool IsLow(char16_t u)
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-// A letter with the marks that follow it in the drawing: units [first, end).
+bool IsRightToLeftMark(char32_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || c == 0xFB1E || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// A character with the marks that follow it in the drawing (marks of
+// left-to-right scripts; surrogate pairs kept whole): units [first, end).
 struct Cluster {
     std::size_t first;
     std::size_t end;
@@ -162,7 +169,12 @@ std::vector<Cluster> Clusters(const std::u16string& text)
             c = 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[next] - 0xDC00);
             ++next;
         }
-        const Kind kind = KindOf(c);
+        Kind kind = KindOf(c);
+        // A mark of a right-to-left script is drawn before its letter (the
+        // letter and its marks reversed together), so it is read as part of
+        // the run, as pdftotext reads it.
+        if (kind == Kind::NSM && IsRightToLeftMark(c))
+            kind = Kind::R;
         if (kind == Kind::NSM && !clusters.empty())
             clusters.back().end = next;
         else

@@ -89,7 +89,9 @@ public:
     // the glyph observer of the drawing base: dropped, absorbed by a glyph
     // drawn at the same place, appended to the current token or the start of
     // a new one. Text glyphs that are not finite, lower than 1 (outside CAD
-    // conversions), without width or without font are dropped.
+    // conversions) or without font are dropped; one without width is a
+    // combining mark on its character, a spacing accent on its letter, a
+    // blank that takes no place, or a character in the box its em gives it.
     void AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                      const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
                      Color uImageColor,
@@ -514,6 +516,11 @@ private:
     // height h and rotation r) to the current text token's last character
     // when it lies on that character; drops it otherwise.
     void AttachMark(UCS2Char mark, float x, float y, float h, int r);
+    // Makes the current text token's last letter the accented letter of
+    // `accent` (drawn without advance at x, y with height h and rotation r)
+    // when the accent lies on it and the two make a letter, under the
+    // option UseFrenchAccent; drops the accent otherwise.
+    void PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h, int r);
     void AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
                        unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped);
     bool bHiddenUnderLaterDrawing(const NewGlyph& g) const;

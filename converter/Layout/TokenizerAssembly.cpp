@@ -82,6 +82,51 @@ bool LastRangeEndsAt(const Token& t, std::int64_t index)
     return !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast == index;
 }
 
+bool IsHighSurrogate(UCS2Char c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(UCS2Char c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A spacing accent (grave, circumflex, diaeresis, macron, acute, cedilla,
+// the spacing modifiers, the Greek and kana spacing accents): drawn without
+// advance, it sits on the letter it follows.
+bool IsSpacingAccent(UCS2Char c)
+{
+    return c == u'^' || c == u'`' || c == 0x00A8 || c == 0x00AF || c == 0x00B4 || c == 0x00B8 ||
+           (c >= 0x02B9 && c <= 0x02FF) || c == 0x0384 || c == 0x0385 || (c >= 0x1FBD && c <= 0x1FC1) ||
+           (c >= 0x1FCD && c <= 0x1FCF) || (c >= 0x1FDD && c <= 0x1FDF) || (c >= 0x1FED && c <= 0x1FEF) ||
+           c == 0x1FFD || c == 0x1FFE || c == 0x309B || c == 0x309C || c == 0xFF3E || c == 0xFF40 || c == 0xFFE3;
+}
+
+// Whether a glyph of `c` drawn without advance shows anything: blanks and
+// the invisible format characters (soft hyphen, zero-width spaces and
+// joiners, direction marks, the byte order mark) take no place.
+bool HasInk(UCS2Char c)
+{
+    if (IsSpace(c) || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x00AD || c == 0xFEFF)
+        return false;
+    return !((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x2060 && c <= 0x206F));
+}
+
+// The width of the box a glyph without advance takes from its font's em
+// (the glyph height): a whole em for the wide characters of East Asian
+// text (CJK ideographs, kana, hangul, full-width forms; the high surrogates
+// of the ideograph planes and of the emoji), half an em for any other.
+float EmBoxWidth(UCS2Char c, float h)
+{
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+                      (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+                      (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xD83C && c <= 0xD83E) ||
+                      (c >= 0xD840 && c <= 0xD87F) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE10 && c <= 0xFE19) ||
+                      (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
+    return (wide ? 1.0f : 0.5f) * std::fabs(h);
+}
+
 } // namespace
 
 Tokenizer::GlyphRun::GlyphRun(Tokenizer& tokenizer) : m_tokenizer(tokenizer)
@@ -139,13 +184,31 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         dFirstGap = -1.0;
         bFirstGapPending = false;
     }
+    // A glyph without an advance of its own (a font whose widths are 0, as
+    // vertical text set glyph by glyph writes them, or a damaged width).
+    bool noAdvance = false;
     if (!bImage && !(fWidth > 0.0f)) {
-        // A combining mark without an advance of its own belongs to the
-        // character it was drawn on: it joins the current word when it lies
-        // over or right after that word's last character.
-        if (pFont && IsCombiningMark(uChar))
+        // A combining mark belongs to the character it was drawn on, and
+        // so does the second half of a surrogate pair: it joins the current
+        // word when it lies over or right after that word's last character.
+        if (pFont && (IsCombiningMark(uChar) ||
+                      (IsLowSurrogate(uChar) && cur && !cur->sText.empty() && IsHighSurrogate(cur->sText.back())))) {
             AttachMark(uChar, fX, fY, fHeight, iRotation);
-        return;
+            return;
+        }
+        // A spacing accent makes the letter under it an accented letter
+        // where one exists, as an accent with an advance does.
+        if (pFont && IsSpacingAccent(uChar)) {
+            PutAccentOnLastLetter(uChar, fX, fY, fHeight, iRotation);
+            return;
+        }
+        // Any other visible character stands for itself: it takes the box
+        // its font's em gives it. One that repeats a character already read
+        // at its place (a shadow, fake bold) is dropped by the overlap step.
+        if (!pFont || !HasInk(uChar))
+            return;
+        fWidth = EmBoxWidth(uChar, fHeight);
+        noAdvance = true;
     }
     // Every source gives its text a font (the PDF source falls back on the
     // document's); a text glyph without one has no size to measure it by.
@@ -164,6 +227,7 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
     g.clipId = iClipId;
     g.r = iRotation;
     g.next = uNextChar;
+    g.noAdvance = noAdvance;
     if (pFont) {
         g.fontIdRich = IsCharInRichCharSet(uChar);
         g.fontId = pDocument->OutputFonts.GetFontID(pFont.get(), fHeight, uColor, g.fontIdRich);

@@ -39,6 +39,10 @@ struct Tokenizer::NewGlyph {
     int clipId = -1;
     int r = 0;
     UCS2Char next = 0;
+    // The glyph came without an advance of its own: `w` is the box its
+    // font's em gives it, and the overlap step drops it when it repeats the
+    // character it lies on, and never lets it rewrite a character.
+    bool noAdvance = false;
     // The id of the glyph's font tracker (0 without font) and its size as a
     // whole number (0 without tracker), and the tracker itself, whose face
     // name FontName gives (the document's table keeps it).

@@ -86,7 +86,50 @@ UCS2Char Accented(UCS2Char vowel, UCS2Char accent)
     return static_cast<UCS2Char>(base + offset);
 }
 
+// Whether a glyph of `ch` without advance, whose origin lies `at` along
+// the token's baseline (in the token's x measure) and whose em box is `w`
+// long, repeats a character the token holds: the same character, from a
+// little before its start to the middle of its place. The next character
+// of text set glyph by glyph starts at the end of that place or near it.
+bool RepeatsStoredCharacter(const Token& t, UCS2Char ch, double at, double w)
+{
+    const std::size_t n = std::min(t.sText.size(), t.vCharX.size());
+    for (std::size_t m = 0; m < n; ++m) {
+        if (t.sText[m] != ch)
+            continue;
+        const double left = t.vCharX[m];
+        const double right = m + 1 < n ? t.vCharX[m + 1] : std::max(t.fXMaxClosed, t.fXMaxRaw);
+        if (left - 0.2 * w <= at && at < left + 0.5 * std::max(0.0, right - left))
+            return true;
+    }
+    return false;
+}
+
+// Whether an upright glyph at baseline `y` and of height `h` stands below
+// the line of token `t` rather than on it: its baseline lies lower than
+// the token's by more than a hundredth of its height. Text drawn over a character to hide or correct
+// it shares that character's line; vertical writing set glyph by glyph in
+// a proportional font (LibreOffice) draws the next character of a column
+// at the last one's x, a little lower, over most of it.
+bool SetBelow(const Token& t, float y, float h)
+{
+    return static_cast<double>(y) - t.fYBottom > 0.01 * std::fabs(static_cast<double>(h));
+}
+
 } // namespace
+
+void Tokenizer::PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h, int r)
+{
+    Token* t = pCurrent;
+    if (!pDocument->ConvOptions.GetUseFrenchAccent() || !t || t->iType != Token::Text || t->bEmpty ||
+        t->sText.empty() || t->vCharX.size() < t->sText.size() || r != 0 || t->iRotation != 0)
+        return;
+    if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < t->vCharX[t->sText.size() - 1] ||
+        x > std::max(t->fXMaxRaw, t->fXMaxClosed))
+        return;
+    if (const UCS2Char accented = Accented(t->sText.back(), accent))
+        t->sText.back() = accented;
+}
 
 void Tokenizer::AbsorbGarbageUnderscore(const NewGlyph& g)
 {
@@ -109,6 +152,19 @@ Tokenizer::OverlapOutcome Tokenizer::OverlapRotated(const NewGlyph& g)
         if (std::abs(t->iRotation - g.r) > 1 || !(std::fabs(H - g.h) < 1.0) || n < 1 || n > kMaxExamined)
             continue;
         const double a = g.r * kPi / 180.0;
+        if (g.noAdvance && t == cur) {
+            // Along the token's baseline and across it.
+            const double dx = static_cast<double>(g.x) - t->fXMin;
+            const double dy = static_cast<double>(g.y) - t->fYBottom;
+            const double along = dx * std::cos(a) - dy * std::sin(a);
+            const double across = dx * std::sin(a) + dy * std::cos(a);
+            if (std::fabs(across) < 0.5 * std::fabs(H) && RepeatsStoredCharacter(*t, g.ch, t->fXMin + along, g.w)) {
+                OverlapOutcome out;
+                out.kind = OverlapOutcome::Drop;
+                return out;
+            }
+            continue;
+        }
         for (std::size_t m = 0; m < n; ++m) {
             if (t->sText[m] != g.ch)
                 continue;
@@ -152,6 +208,15 @@ Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
         const std::size_t n = t->sText.size();
         if (t->bEmpty || n > kMaxExamined || t->fXMin > g.x + 0.5f * g.w)
             return false;
+        if (g.noAdvance) {
+            // Without an advance the glyph cannot cover, correct or
+            // complete a character: it is dropped when it repeats the
+            // character it lies on and otherwise goes on as drawn.
+            if (iOverlapY(t, g.ch, g.x, g.y, g.w, g.h) == 0 || !RepeatsStoredCharacter(*t, g.ch, g.x, g.w))
+                return false;
+            out.kind = OverlapOutcome::Drop;
+            return true;
+        }
         const float m1 = std::min(t->fAvgCharWidth, g.w);
         bool horizontal = t->fXMaxClosed > g.x + 0.8f * m1;
         if (!horizontal && t == cur && n > 0) {
@@ -310,6 +375,11 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 }
                 Discard(t, true);
                 return breakNoPartner();
+            } else if (m + 1 == n && here != ch && SetBelow(t, g.y, g.h)) {
+                // The next character of a column, not a correction of
+                // the last one: it goes on as drawn.
+                out = OverlapOutcome();
+                return Decided;
             } else {
                 t.sText[m] = ch;
                 t.vFontIds[m] = g.fontId;

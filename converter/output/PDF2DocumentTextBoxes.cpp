@@ -9,6 +9,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/FontTrackers.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
@@ -158,6 +159,11 @@ void PDF2Document::TextBoxesToOutput(bool docx)
             const bool placed = token->IsRotatedTextSetAside() || (token->bOverlaps && !token->bSetAside);
             if (!placed || token->sText.empty())
                 continue;
+            // These tokens come from the main chain, which keeps drawing
+            // order: the box shows a copy in reading order.
+            Token reading(*token);
+            ArrangeRightToLeftText(reading);
+            Token* const shown = &reading;
             const double len = Experimental_GetTokenLengthInWord(token);
             const double fLeft = token->fXMin, fRight = token->fXMax, fTop = token->fYTop,
                          fBottom = token->fYBottom;
@@ -178,16 +184,16 @@ void PDF2Document::TextBoxesToOutput(bool docx)
                                    std::min(kMaxPoints, static_cast<float>(boxTop)),
                                    std::min(kMaxPoints, static_cast<float>(boxRight)),
                                    std::min(kMaxPoints, static_cast<float>(fBottom)), static_cast<int>(fs * 20),
-                                   token, scale, 0);
+                                   shown, scale, 0);
                 else
                     ShowTokenInTextBox(Twips(boxLeft), Twips(boxTop), Twips(boxRight), Twips(fBottom), kBoxShapeId,
-                                       static_cast<int>(fs * 20), token, scale, true);
+                                       static_cast<int>(fs * 20), shown, scale, true);
             } else if (r == 0) {
                 if (docx)
                     AddTextBoxDOCX(docxPageStream, left / 20.0f, top / 20.0f, right / 20.0f, bottom / 20.0f,
-                                   static_cast<int>(fs * 14.8), token, scale, 0);
+                                   static_cast<int>(fs * 14.8), shown, scale, 0);
                 else
-                    ShowTokenInTextBox(left, top, right, bottom, kBoxShapeId, static_cast<int>(fs * 14.8), token,
+                    ShowTokenInTextBox(left, top, right, bottom, kBoxShapeId, static_cast<int>(fs * 14.8), shown,
                                        scale, true);
             } else {
                 double a = 0;
@@ -198,6 +204,7 @@ void PDF2Document::TextBoxesToOutput(bool docx)
                     else if (turn <= -360)
                         turn += 360;
                     token->iRotation = turn;
+                    shown->iRotation = turn;
                     a = turn * 3.14159265359 / 180;
                 }
                 const double halfH = std::fabs(h) * 0.5, halfW = std::fabs(fLeft - fRight) * 0.5;
@@ -213,7 +220,7 @@ void PDF2Document::TextBoxesToOutput(bool docx)
                     boxRight = Twips(cx + halfH);
                     boxBottom = Twips(cy + halfW);
                 }
-                ShowTokenWordArt(boxLeft, boxTop, boxRight, boxBottom, kBoxShapeId, token, docx);
+                ShowTokenWordArt(boxLeft, boxTop, boxRight, boxBottom, kBoxShapeId, shown, docx);
             }
         }
     }

@@ -732,7 +732,11 @@ void PDF2OOoImpress::WriteSpans(Token* token, bool prefix, double breakBelow)
               XmlText(token->sText.substr(s, e - s)));
         if (e >= token->sText.size() && breakBelow > 0 && Experimental_GetTokenLengthInWord(token) < breakBelow)
             Write("<text:line-break />");
-        Write("</text:span>\n");
+        // Presentation readers take white space between the spans of a
+        // paragraph as a blank: the runs of one word (a bold option and
+        // its comma) stand together, and the line feed comes after the
+        // token's last run only.
+        Write(e >= token->sText.size() ? "</text:span>\n" : "</text:span>");
         s = e;
     }
 }

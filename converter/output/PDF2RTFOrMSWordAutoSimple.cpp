@@ -286,6 +286,19 @@ void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMo
         CheckWritten();
         t = t ? t->pNext : nullptr;
     }
+    // Turned text has no place in the flow: each of its lines is a
+    // paragraph after the page's own.
+    if (tokenizer)
+        for (std::vector<Token>& line : TurnedTextLines(doc, n, *tokenizer)) {
+            out << "\\pard ";
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                if (k > 0)
+                    out << ' ';
+                GetTokenFontPaddedText_Word_RTF(&line[k], false);
+            }
+            out << "\\par\\pard";
+            CheckWritten();
+        }
     if (!m_simpleRTF) {
         if (backgroundRan && !wroteBlock)
             out << "\\pard";

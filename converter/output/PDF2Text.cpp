@@ -197,6 +197,17 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
         ArrangeRightToLeftTextOfChain(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
+        // Turned text has no place in the lines of the page: each of its
+        // lines follows the page's own.
+        for (const std::vector<Token>& line : TurnedTextLines(doc, number, *tokenizer)) {
+            if (out.wrote)
+                out.pieces.push_back(newLine);
+            std::u16string text;
+            for (const Token& token : line)
+                text += (text.empty() ? u"" : u" ") + token.sText;
+            out.pieces.push_back(TokenText(text));
+            out.wrote = true;
+        }
     }
 }
 

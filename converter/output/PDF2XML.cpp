@@ -663,12 +663,23 @@ void PDF2XML::AppendBlockText(const Token& token, std::string& text) const
     const U16String& s = token.sText;
     AppendUnicodeTextForXML(s.data(), s.size(), text);
     text += "</blockvalue>";
-    const auto x = [&](std::size_t i) { return i < token.vCharX.size() ? Trunc(token.vCharX[i]) : Trunc(token.fXMax); };
-    const auto word = [&](std::size_t from, std::size_t to, int right) {
+    // A word reaches from its leftmost character to the next character on
+    // its right, or to the token's end: right-to-left text comes in reading
+    // order, each character keeping its own x.
+    std::vector<float> sorted(token.vCharX);
+    std::sort(sorted.begin(), sorted.end());
+    const auto word = [&](std::size_t from, std::size_t to) {
+        float left = token.fXMax;
+        float last = token.fXMin;
+        for (std::size_t i = from; i < to && i < token.vCharX.size(); ++i) {
+            left = std::min(left, token.vCharX[i]);
+            last = std::max(last, token.vCharX[i]);
+        }
+        const auto next = std::upper_bound(sorted.begin(), sorted.end(), last);
         text += "<word left=\"";
-        number(x(from));
+        number(Trunc(left));
         text += "\" right=\"";
-        number(right);
+        number(Trunc(next != sorted.end() ? *next : token.fXMax));
         text += "\">";
         AppendUnicodeTextForXML(s.data() + from, to - from, text);
         text += "</word>";
@@ -678,7 +689,7 @@ void PDF2XML::AppendBlockText(const Token& token, std::string& text) const
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == u' ' && i > 0 && s[i - 1] != u' ') {
             if (pending)
-                word(start, i, x(i));
+                word(start, i);
             pending = false;
             continue;
         }
@@ -688,7 +699,7 @@ void PDF2XML::AppendBlockText(const Token& token, std::string& text) const
         }
     }
     if (pending && !s.empty() && s.back() != u' ')
-        word(start, s.size(), Trunc(token.fXMax));
+        word(start, s.size());
     text += "</block>\n";
 }
 

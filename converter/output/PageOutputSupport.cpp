@@ -6,7 +6,9 @@
 #include "converter/Image/EncodedOutput.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/File.h"
 #include "converter/Util/Numbers.h"
@@ -32,6 +34,44 @@ std::wstring GenerateBackgroundImageFilePath(const std::wstring& folder, unsigne
     if (number.size() < digits)
         number.insert(0, digits - number.size(), L'0');
     return folder + L"background" + number + L".jpg";
+}
+
+std::vector<std::vector<Token>> TurnedTextLines(const Document& doc, PageNumber page, const Tokenizer& tokenizer)
+{
+    std::vector<std::vector<Token>> lines;
+    const auto entry = doc.Selections.find(page);
+    if (entry == doc.Selections.end() || entry->second.empty())
+        return lines;
+    const Document::PageSelections& rects = entry->second;
+    const auto selected = [&rects](const Token& t) {
+        return std::any_of(rects.begin(), rects.end(), [&t](const Document::Selection& r) {
+            return t.fXMin >= r.Left && t.fXMin <= r.Right && t.fYBottom >= r.Top && t.fYBottom <= r.Bottom;
+        });
+    };
+    const Token* last = nullptr;
+    for (const Token* t = tokenizer.pFirst; t; t = t->pNext) {
+        if (!t->IsRotatedTextSetAside() || !selected(*t))
+            continue;
+        Token reading(*t);
+        ArrangeRightToLeftText(reading);
+        bool continues = false;
+        if (last && std::abs(last->iRotation - t->iRotation) <= 1) {
+            // The baseline runs along (cos a, -sin a) from the token's
+            // origin, y growing downwards.
+            const double a = last->iRotation * 3.14159265359 / 180.0;
+            const double dx = static_cast<double>(t->fXMin) - last->fXMin;
+            const double dy = static_cast<double>(t->fYBottom) - last->fYBottom;
+            const double along = dx * std::cos(a) - dy * std::sin(a);
+            const double across = dx * std::sin(a) + dy * std::cos(a);
+            const double h = std::max(1.0, std::max(last->dFontSize, t->dFontSize));
+            continues = along > 0.0 && std::fabs(across) < 0.3 * h;
+        }
+        if (!continues || lines.empty())
+            lines.emplace_back();
+        lines.back().push_back(std::move(reading));
+        last = t;
+    }
+    return lines;
 }
 
 Options::FormConversionMethod PageWriterFormMethod(const Options& options)

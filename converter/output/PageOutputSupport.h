@@ -28,6 +28,18 @@ class Document;
 class ImageConverter;
 class ProgressMonitor;
 class Token;
+class Tokenizer;
+
+// The text that the analysis set aside because it is turned (any angle
+// but upright) on page `page`, as lines for a writer that has no place
+// for turned text of its own: the page's main chain is walked in drawing
+// order, and a turned token that starts on the baseline of the one before
+// it, ahead of it and turned the same way, continues that one's line. Each
+// line holds copies of its tokens, each in reading order (right-to-left
+// runs arranged); the writer puts a blank between two tokens of a line.
+// Only tokens whose origin lies inside one of the page's selected
+// rectangles are taken; a page without rectangles gives none.
+std::vector<std::vector<Token>> TurnedTextLines(const Document& doc, PageNumber page, const Tokenizer& tokenizer);
 
 // The form conversion method of the page writers: appearance when the first
 // method asks for it, or asks for control tokens while the second asks for

@@ -450,6 +450,14 @@ TEST_F(FontObjectsTest, UnicodeValuesOfCodes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(font->GetUCS2Code(std::string(1, static_cast<char>(c.code))), c.unicode) << c.code;
+    // The whole text of a map entry; a code the map leaves empty or does not
+    // name has the one value above.
+    EXPECT_EQ(font->GetUnicodeText("\x05"), u"ffi");
+    EXPECT_EQ(font->GetUnicodeText("\x06"), u"AB");
+    EXPECT_EQ(font->GetUnicodeText("\x07"), u"X");
+    EXPECT_EQ(font->GetUnicodeText("\x02"), u"\u03B1");
+    EXPECT_EQ(font->GetUnicodeText("\xC8"), u"\u00C8");
+    EXPECT_EQ(font->GetUnicodeText("\x01"), u"");
     // The ToUnicode CMap writes the codes.
     std::string code;
     EXPECT_EQ(font->GetCharCode(u"ffi", code), 3u);
@@ -631,6 +639,8 @@ TEST_F(CompositeFontTest, UnicodeOfCodes)
     EXPECT_FALSE(mapped->IsEmbedded());
     EXPECT_EQ(mapped->GetUCS2Code(Bytes({0x00, 0x41})), 0xFB01);
     EXPECT_EQ(mapped->GetUCS2Code(Bytes({0x01, 0x42})), 0x0142);
+    EXPECT_EQ(mapped->GetUnicodeText(Bytes({0x00, 0x41})), u"fi");
+    EXPECT_EQ(mapped->GetUnicodeText(Bytes({0x01, 0x42})), u"\u0142");
     // The installed substitute's glyph of that Unicode value; the CID when
     // the ToUnicode CMap cannot answer.
     EXPECT_EQ(mapped->GetGID(Bytes({0x00, 0x41})), UnicodeGlyph(kDejaVu, 0xFB01));

@@ -198,6 +198,10 @@ TEST_F(ObjectLayer, FailedStartUpLeavesNothingStarted)
         TestSupport::ScopedEnv asan("ASAN_OPTIONS", std::string(old && *old ? std::string(old) + ":" : "") +
                                                         "allocator_may_return_null=1");
         TestSupport::ScopedEnv mark(kChildMark, "1");
+        // The child runs this one test whatever shard of the program this
+        // process runs.
+        TestSupport::ScopedEnv shards("GTEST_TOTAL_SHARDS", "1");
+        TestSupport::ScopedEnv shard("GTEST_SHARD_INDEX", "0");
         const TestTools::Result r =
             TestTools::Run({"/proc/self/exe", "--gtest_filter=ObjectLayer.FailedStartUpLeavesNothingStarted"});
         ASSERT_TRUE(r.started);

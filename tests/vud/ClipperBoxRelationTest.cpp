@@ -1,10 +1,12 @@
 // The clipper adaptor intersects a fill with a clip without sweeping the
 // clip's edges when the fill lies outside the clip's box (nothing) or
 // inside the clip's region clear of its edges (the fill against a frame
-// round it). The renderer's clip and fills and the conversion engine's
-// clipped reads all go through it, so what it gives must be what a clipper
-// of its own gives for the whole operands, point for point: the rings,
-// their order, where each starts and which way it runs.
+// round it), and sweeps only the clip's edges near the fill when the fill
+// lies partly across it (the clip cut down to the fill's box). The
+// renderer's clip and fills and the conversion engine's clipped reads all
+// go through it, so what it gives must be what a clipper of its own gives
+// for the whole operands, point for point: the rings, their order, where
+// each starts and which way it runs.
 
 #include "aggext/agg_conv_clipper.h"
 #include "vud/ClipperTestSupport.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,20 @@ agg::path_storage Wavy(double cx, double cy, double rx, double ry, int curves, d
         at(k + 1, xb, yb);
         const double dx = (xb - xa) / 3, dy = (yb - ya) / 3;
         p.curve4(xa + dx - dy * 0.4, ya + dy + dx * 0.4, xb - dx - dy * 0.4, yb - dy + dx * 0.4, xb, yb);
+    }
+    p.close_polygon();
+    return p;
+}
+
+// An outline of `points` lines going `turns` times round an ellipse.
+agg::path_storage Round(double cx, double cy, double rx, double ry, int points, int turns)
+{
+    agg::path_storage p;
+    for (int k = 0; k < points; ++k) {
+        const double a = 2 * kPi * turns * k / points;
+        const double f = 1 + 0.05 * std::sin(k * 0.9) - 0.04 * (k * turns / points);
+        const double x = cx + rx * f * std::cos(a), y = cy + ry * f * std::sin(a);
+        k == 0 ? p.move_to(x, y) : p.line_to(x, y);
     }
     p.close_polygon();
     return p;
@@ -98,6 +115,23 @@ agg::path_storage Flat(agg::path_storage& p, const agg::trans_affine& m = agg::t
     return out;
 }
 
+// Where a form's content lies: turned and moved.
+const agg::trans_affine kPlaced = agg::trans_affine_rotation(-0.3) * agg::trans_affine_translation(280, 390);
+
+// A form's clip: its own outline of curves (placed by kPlaced) within its
+// parent's.
+void NestedFormClip(agg::path_storage& clip)
+{
+    agg::path_storage outer = Wavy(300, 400, 220, 170, 500, 1);
+    agg::path_storage outerFlat = Flat(outer);
+    agg::path_storage inner = Wavy(0, 0, 100, 75, 100, 2);
+    agg::path_storage innerFlat = Flat(inner, kPlaced);
+    agg::conv_clipper<agg::path_storage, agg::path_storage> both(innerFlat, outerFlat, agg::clipper_and,
+                                                                 agg::clipper_non_zero, agg::clipper_non_zero, 2);
+    clip.remove_all();
+    clip.concat_path(both);
+}
+
 ClipperLib::PolyFillType Fill(agg::clipper_PolyFillType t)
 {
     return t == agg::clipper_even_odd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
@@ -123,7 +157,19 @@ std::vector<double> Adaptor(agg::path_storage& subject, agg::clipper_PolyFillTyp
 }
 
 // How the fill lies against the clip, as the adaptor sees it.
-enum class Where { Apart, Inside, ClipInside, Swept };
+enum class Where { Apart, Inside, ClipInside, Cut, ClipCut, Swept };
+
+// Whether the adaptor cuts `big` down to `small`'s box.
+bool Cuts(const Paths& big, const Paths& small, const Relation::box& smallBox)
+{
+    Paths reduced;
+    std::vector<unsigned char> near;
+    std::vector<ClipperLib::cInt> heights;
+    ClipperLib::Path ring;
+    const std::size_t rings = Relation::near_box(big, big.size(), smallBox, reduced, near);
+    return rings != Relation::kFailed &&
+           (rings == 0 || Relation::distinct_bottoms(reduced, rings, small, small.size(), smallBox, heights, ring));
+}
 
 Where Classify(agg::path_storage& fill, agg::path_storage& clip, agg::clipper_PolyFillType fillRule,
                agg::clipper_PolyFillType clipRule)
@@ -137,6 +183,10 @@ Where Classify(agg::path_storage& fill, agg::path_storage& clip, agg::clipper_Po
         return Where::Inside;
     if (Relation::inside(c, c.size(), cb, f, f.size(), fillRule == agg::clipper_even_odd, frame))
         return Where::ClipInside;
+    if (Cuts(c, f, fb))
+        return Where::Cut;
+    if (Cuts(f, c, cb))
+        return Where::ClipCut;
     return Where::Swept;
 }
 
@@ -149,6 +199,10 @@ const char* Name(Where w)
         return "inside";
     case Where::ClipInside:
         return "clip inside";
+    case Where::Cut:
+        return "clip cut to the fill";
+    case Where::ClipCut:
+        return "fill cut to the clip";
     default:
         return "swept";
     }
@@ -200,7 +254,7 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
              agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
              clip = Flat(wavy);
          },
-         Where::Swept},
+         Where::Cut},
         {"fill across the clip's edge",
          [](agg::path_storage& fill, agg::path_storage& clip) {
              agg::path_storage blob;
@@ -209,7 +263,7 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
              agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
              clip = Flat(wavy);
          },
-         Where::Swept},
+         Where::Cut},
         {"rectangle under rotation inside the clip",
          [&](agg::path_storage& fill, agg::path_storage& clip) {
              agg::path_storage rect;
@@ -227,24 +281,13 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
              agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
              clip = Flat(wavy);
          },
-         Where::Swept},
+         Where::Cut},
         {"nested form clip: a fill inside the clip that two clips of curves leave",
          [&](agg::path_storage& fill, agg::path_storage& clip) {
-             // The form's clip: its own outline of curves within its
-             // parent's, turned; then a fill of the form.
-             agg::path_storage outer = Wavy(300, 400, 220, 170, 500, 1);
-             agg::path_storage outerFlat = Flat(outer);
-             agg::path_storage inner = Wavy(0, 0, 100, 75, 100, 2);
-             const agg::trans_affine placed =
-                 agg::trans_affine_rotation(-0.3) * agg::trans_affine_translation(280, 390);
-             agg::path_storage innerFlat = Flat(inner, placed);
-             agg::conv_clipper<agg::path_storage, agg::path_storage> both(
-                 innerFlat, outerFlat, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
-             clip.remove_all();
-             clip.concat_path(both);
+             NestedFormClip(clip);
              agg::path_storage blob;
              Blob(blob, 0, 0, 9, 5);
-             fill = Flat(blob, placed);
+             fill = Flat(blob, kPlaced);
          },
          Where::Inside},
         {"clip wholly inside a fill of many curves",
@@ -272,6 +315,67 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
              fill = Flat(blob);
          },
          Where::Swept},
+        {"upright rectangle across the clip's edge",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             Rect(fill, 470, 380, 520, 410.5);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+         },
+         Where::Cut},
+        {"fill across the edge of the clip two clips of curves leave",
+         [&](agg::path_storage& fill, agg::path_storage& clip) {
+             NestedFormClip(clip);
+             agg::path_storage blob;
+             Blob(blob, 92, 0, 12, 7);
+             fill = Flat(blob, kPlaced);
+         },
+         Where::Cut},
+        {"fill across a clip that goes round twice",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             clip = Round(300, 400, 200, 150, 600, 2);
+             agg::path_storage blob;
+             Blob(blob, 300, 250, 16, 8);
+             fill = Flat(blob);
+         },
+         Where::Cut},
+        {"fill across the edge of one of a clip's many rings",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+             // Rings inside it, running either way, and one outside it.
+             for (int k = 0; k < 6; ++k) {
+                 agg::path_storage ring = Round(200 + 40 * k, 400 + (k % 2) * 30, 15, 12, 24, 1);
+                 if (k % 2)
+                     ring.invert_polygon(0);
+                 clip.concat_path(ring);
+             }
+             agg::path_storage far = Round(700, 400, 40, 40, 40, 1);
+             clip.concat_path(far);
+             agg::path_storage blob;
+             Blob(blob, 280, 412, 9, 9);
+             fill = Flat(blob);
+         },
+         Where::Cut},
+        {"clip edges passing round the fill's box from corner to corner",
+         [](agg::path_storage& fill, agg::path_storage& clip) {
+             Rect(fill, 290, 390, 310, 410);
+             agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+             clip = Flat(wavy);
+             // From below left to above right, passing above the box's
+             // upper left corner; down its right; back in across it.
+             clip.move_to(250, 420);
+             clip.line_to(320, 350);
+             clip.line_to(340, 430);
+             clip.line_to(300, 400);
+             clip.close_polygon();
+             // Round the box the other way: below its lower left corner.
+             clip.move_to(270, 380);
+             clip.line_to(280, 440);
+             clip.line_to(330, 415);
+             clip.line_to(305, 395);
+             clip.close_polygon();
+         },
+         Where::Cut},
         {"two fill rings whose lowest points share a height",
          [](agg::path_storage& fill, agg::path_storage& clip) {
              fill.move_to(290, 400);
@@ -297,7 +401,7 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
              agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
              clip = Flat(wavy);
          },
-         Where::Swept},
+         Where::Cut},
     };
     for (const Case& c : cases) {
         for (agg::clipper_PolyFillType fillRule : {agg::clipper_non_zero, agg::clipper_even_odd}) {
@@ -330,7 +434,7 @@ TEST(ClipperBoxRelation, GeneratedFillsUnderACurvedClip)
 {
     agg::path_storage wavy = Wavy(300, 400, 220, 170, 400, 3);
     agg::path_storage clip = Flat(wavy);
-    int inside = 0, apart = 0, swept = 0;
+    int inside = 0, apart = 0, cut = 0;
     for (int i = 0; i < 400; ++i) {
         agg::path_storage blob, fill;
         const double x = 40 + (i % 20) * 27 + 0.37 * (i % 7), y = 120 + (i / 20) * 29 + 0.11 * (i % 5);
@@ -350,8 +454,10 @@ TEST(ClipperBoxRelation, GeneratedFillsUnderACurvedClip)
         case Where::Apart:
             ++apart;
             break;
+        case Where::Cut:
+            ++cut;
+            break;
         default:
-            ++swept;
             break;
         }
         ASSERT_EQ(Adaptor(clip, agg::clipper_non_zero, fill, rule), Fresh(clip, agg::clipper_non_zero, fill, rule))
@@ -362,7 +468,94 @@ TEST(ClipperBoxRelation, GeneratedFillsUnderACurvedClip)
     // The page holds fills of every kind.
     EXPECT_GT(inside, 80);
     EXPECT_GT(apart, 10);
-    EXPECT_GT(swept, 10);
+    EXPECT_GT(cut, 10);
+}
+
+// Winding number of `paths` about (x, y), a point on no edge.
+int Winding(const Paths& paths, std::size_t used, double x, double y)
+{
+    int w = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        const ClipperLib::Path& ring = paths[i];
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const ClipperLib::IntPoint& a = ring[k];
+            const ClipperLib::IntPoint& b = ring[(k + 1) % ring.size()];
+            const double ay = double(a.Y), by = double(b.Y);
+            if ((ay <= y) == (by <= y))
+                continue;
+            const double cross = (double(b.X) - double(a.X)) * (y - ay) - (by - ay) * (x - double(a.X));
+            w += by > ay ? (cross > 0 ? 1 : 0) : (cross < 0 ? -1 : 0);
+        }
+    }
+    return w;
+}
+
+// An operand cut down to a box keeps every winding number inside the box,
+// with far fewer points, for boxes all over clips of every shape.
+TEST(ClipperBoxRelation, CutOperandKeepsTheWindingsInTheBox)
+{
+    std::vector<std::pair<std::string, agg::path_storage>> clips;
+    {
+        agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 0);
+        clips.emplace_back("clip of curves", Flat(wavy));
+    }
+    clips.emplace_back("clip going round twice", Round(300, 400, 200, 150, 600, 2));
+    {
+        agg::path_storage wavy = Wavy(300, 400, 200, 150, 300, 4);
+        agg::path_storage many = Flat(wavy);
+        for (int k = 0; k < 8; ++k) {
+            agg::path_storage ring = Round(180 + 35 * k, 380 + (k % 3) * 25, 20, 16, 40, 1 + k % 2);
+            if (k % 2)
+                ring.invert_polygon(0);
+            many.concat_path(ring);
+        }
+        clips.emplace_back("clip of many rings", many);
+    }
+    {
+        // A spirograph's curve, crossing itself again and again.
+        agg::path_storage loops;
+        for (int k = 0; k < 900; ++k) {
+            const double t = 6 * kPi * k / 900;
+            const double x = 300 + 28 * (2 * std::cos(t) + 5 * std::cos(2 * t / 3));
+            const double y = 400 + 21 * (2 * std::sin(t) - 5 * std::sin(2 * t / 3));
+            k == 0 ? loops.move_to(x, y) : loops.line_to(x, y);
+        }
+        loops.close_polygon();
+        clips.emplace_back("self-crossing clip", loops);
+    }
+    for (auto& named : clips) {
+        SCOPED_TRACE(named.first);
+        const Paths clip = Hundredths(named.second);
+        std::size_t total = 0;
+        for (const ClipperLib::Path& ring : clip)
+            total += ring.size();
+        int cut = 0;
+        for (int i = 0; i < 120; ++i) {
+            Relation::box b;
+            b.x0 = 6000 + (i % 12) * 3900 + (i * 37) % 700;
+            b.y0 = 22000 + (i / 12) * 3300 + (i * 53) % 600;
+            b.x1 = b.x0 + 800 + (i * 71) % 2400;
+            b.y1 = b.y0 + 600 + (i * 29) % 2000;
+            Paths reduced;
+            std::vector<unsigned char> near;
+            const std::size_t rings = Relation::near_box(clip, clip.size(), b, reduced, near);
+            if (rings == Relation::kFailed)
+                continue;
+            ++cut;
+            std::size_t kept = 0;
+            for (std::size_t r = 0; r < rings; ++r)
+                kept += reduced[r].size();
+            EXPECT_LE(2 * kept, total) << "box " << i;
+            for (int gx = 0; gx < 9; ++gx)
+                for (int gy = 0; gy < 9; ++gy) {
+                    const double x = b.x0 + (b.x1 - b.x0) * (gx + 0.37) / 9.0;
+                    const double y = b.y0 + (b.y1 - b.y0) * (gy + 0.61) / 9.0;
+                    ASSERT_EQ(Winding(reduced, rings, x, y), Winding(clip, clip.size(), x, y))
+                        << "box " << i << " at " << x << ", " << y;
+                }
+        }
+        EXPECT_GT(cut, 60);
+    }
 }
 
 } // namespace

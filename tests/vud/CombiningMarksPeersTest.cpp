@@ -41,11 +41,11 @@ const std::vector<std::string> kWords = {
     "e\xcc\x81",
     "\xe0\xa4\x95\xe0\xa5\x87\xe0\xa4\x82",
 };
-// The Hebrew word, in logical order (readers of right-to-left text give it
-// so or, where the writer turns it into drawing order, with the letters
-// swapped and the point still after its letter).
-const std::string kHebrew = "\xd7\x90\xd6\xb8\xd7\x91";
-const std::string kHebrewDrawn = "\xd7\x91\xd7\x90\xd6\xb8";
+// The Hebrew word as pdftotext reads it: from right to left, the point
+// (drawn at the pen position after alef, where bet starts) read with bet;
+// the drawing (CAD) keeps the order of the content.
+const std::string kHebrew = "\xd7\x91\xd6\xb8\xd7\x90";
+const std::string kHebrewDrawn = "\xd7\x90\xd6\xb8\xd7\x91";
 
 std::string MarksPdf()
 {
@@ -79,11 +79,20 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
     const std::string pdf = dir / "marks.pdf";
     WriteFile(pdf, MarksPdf());
 
-    // The oracle: pdftotext gives the same words (its order of the Hebrew
-    // word is its own).
+    // The oracle: pdftotext gives the same words.
     const std::vector<std::string> peer = FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
     for (const std::string& word : kWords)
         EXPECT_NE(std::find(peer.begin(), peer.end(), word), peer.end()) << "pdftotext lacks " << word;
+    // pdftotext wraps the right-to-left word in embedding marks (U+202B,
+    // U+202C), which are not part of the word.
+    std::string peerHebrew;
+    for (const std::string& word : peer)
+        peerHebrew += " " + word;
+    for (const char* mark : {"\xe2\x80\xab", "\xe2\x80\xac"})
+        for (std::size_t at; (at = peerHebrew.find(mark)) != std::string::npos;)
+            peerHebrew.erase(at, 3);
+    EXPECT_NE((peerHebrew + " ").find(" " + kHebrew + " "), std::string::npos)
+        << "pdftotext reads the Hebrew word otherwise:" << peerHebrew;
 
     const std::vector<FormatTextReaders::Format> formats = {
         {"txt", "txt", "txt"},
@@ -119,9 +128,8 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
             if (at != words.end())
                 from = at + 1;
         }
-        const bool hebrew = std::find(words.begin(), words.end(), kHebrew) != words.end() ||
-                            std::find(words.begin(), words.end(), kHebrewDrawn) != words.end();
-        EXPECT_TRUE(hebrew) << "lacks the pointed Hebrew word";
+        const std::string& hebrew = std::string(formats[i].name) == "dxf" ? kHebrewDrawn : kHebrew;
+        EXPECT_NE(std::find(words.begin(), words.end(), hebrew), words.end()) << "lacks the pointed Hebrew word";
     }
 }
 

@@ -12,6 +12,7 @@
 #include "support/ScratchDir.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -211,10 +212,11 @@ TEST_P(ConversionOutputs, ExistingOutputsAreRefusedOrReplacedExactly)
         EXPECT_EQ(r.status, 1);
         const bool pageFiles = std::any_of(names.begin(), names.end(), [](const VUD::OutputName& n) { return n.page; });
         EXPECT_EQ(r.output.substr(0, r.output.find('\n')), pageFiles ? "ERR_FILE_CREATE" : "ERR_FILE_SAVE") << r.output;
+        // A companion folder is no refused name (the conversion's files
+        // would join it).
         for (const VUD::OutputName& n : names)
-            EXPECT_NE(r.output.find("vudconvert: " + Narrow(n.path) + "\n"), std::string::npos)
-                << Narrow(n.path) << " not named in\n"
-                << r.output;
+            EXPECT_EQ(r.output.find("vudconvert: " + Narrow(n.path) + "\n") != std::string::npos, !n.folder)
+                << Narrow(n.path) << (n.folder ? " named in\n" : " not named in\n") << r.output;
         EXPECT_EQ(Snapshot(out.Path()), before);
 
         const bool companion =
@@ -243,6 +245,136 @@ TEST_P(ConversionOutputs, ExistingOutputsAreRefusedOrReplacedExactly)
             EXPECT_TRUE(std::any_of(names.begin(), names.end(),
                                     [&](const VUD::OutputName& n) { return Narrow(n.path) == e.path().string(); }))
                 << "unnamed " << e.path();
+    }
+}
+
+// The companion files an output file refers to ("out_files/NAME"), but the
+// HTML's drawing script, which it names whether or not a page has shapes.
+std::vector<std::string> CompanionReferences(const std::string& text)
+{
+    std::vector<std::string> names;
+    const std::string folder = "out_files/";
+    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+        std::size_t end = at + folder.size();
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                     text[end] == '_' || text[end] == '-'))
+            ++end;
+        const std::string name = text.substr(at + folder.size(), end - at - folder.size());
+        if (name != "wz_jsgraphics.js")
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A companion folder that stands beside the output, without -f: left by the
+// other writer of a companion folder for the same base name (HTML, then XML
+// of "out"), empty as a failed run left it, or holding a file of the user's
+// and pictures of an earlier conversion. The conversion succeeds and its
+// files join the folder: every file its output refers to is its own, every
+// other entry stays as it was (the other writer's output still finds its
+// files). A name held by a file or by a link is refused and left alone.
+TEST(ConversionCompanionFolders, AFolderThatStandsTakesTheNewFilesAndKeepsTheRest)
+{
+    if (!TestTools::HaveProgram("ps2pdf"))
+        GTEST_SKIP() << "ps2pdf missing";
+    ScratchDir src;
+    const std::string pdf = MakePdf(src, "doc", 2, 3);
+    // Every writer of a companion folder.
+    std::vector<const Format*> writers;
+    for (const Format& f : kFormats) {
+        const VUD::OutputNameList names = VUD::GetOutputNames(f.names, 2, {1, 2}, L"/o/out.x");
+        if (std::any_of(names.begin(), names.end(), [](const VUD::OutputName& n) { return n.folder; }))
+            writers.push_back(&f);
+    }
+    ASSERT_GE(writers.size(), 2u);
+    enum class Stands { Empty, Earlier, OtherWriter, File, Link };
+    const struct {
+        const char* label;
+        Stands stands;
+    } cases[] = {
+        {"empty folder", Stands::Empty},
+        {"the user's file and earlier pictures", Stands::Earlier},
+        {"the other writer's folder", Stands::OtherWriter},
+        {"a file of the folder's name", Stands::File},
+        {"a link of the folder's name", Stands::Link},
+    };
+    const auto convert = [&](const Format& f, const std::string& output) {
+        std::vector<std::string> args = {VUDCONVERT_PATH};
+        args.insert(args.end(), f.options.begin(), f.options.end());
+        args.insert(args.end(), {f.name, pdf, output});
+        return TestTools::Run(args);
+    };
+    for (const Format* w : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w->name) + ", " + c.label);
+            ScratchDir out;
+            const std::string folder = out / "out_files";
+            const std::string output = out / (std::string("out.") + w->name);
+            std::vector<std::string> outputs = {output};
+            switch (c.stands) {
+            case Stands::Empty:
+                fs::create_directory(folder);
+                break;
+            case Stands::Earlier:
+                fs::create_directory(folder);
+                WriteFile(folder + "/mine.txt", "the user's");
+                WriteFile(folder + "/image1.jpg", "old picture");
+                WriteFile(folder + "/image001.jpg", "old picture");
+                WriteFile(folder + "/image999.jpg", "old picture");
+                break;
+            case Stands::OtherWriter:
+                for (const Format* v : writers)
+                    if (v != w) {
+                        const std::string earlier = out / (std::string("out.") + v->name);
+                        const TestTools::Result r = convert(*v, earlier);
+                        ASSERT_EQ(r.status, 0) << r.output;
+                        outputs.push_back(earlier);
+                    }
+                ASSERT_TRUE(fs::is_directory(folder));
+                break;
+            case Stands::File:
+                WriteFile(folder, "a file");
+                break;
+            case Stands::Link:
+                fs::create_directory(out / "elsewhere");
+                fs::create_directory_symlink(out / "elsewhere", folder);
+                break;
+            }
+            const auto before = Snapshot(out.Path());
+            const TestTools::Result r = convert(*w, output);
+            if (c.stands == Stands::File || c.stands == Stands::Link) {
+                EXPECT_EQ(r.status, 1);
+                EXPECT_EQ(r.output.substr(0, r.output.find('\n')), "ERR_FILE_SAVE") << r.output;
+                EXPECT_NE(r.output.find("vudconvert: " + folder + "\n"), std::string::npos) << r.output;
+                EXPECT_EQ(Snapshot(out.Path()), before);
+                continue;
+            }
+            ASSERT_EQ(r.status, 0) << r.output;
+            EXPECT_FALSE(HasStaging(out.Path()));
+            // What this conversion's output refers to is there, and new.
+            const std::vector<std::string> written = CompanionReferences(ReadFile(output));
+            EXPECT_FALSE(written.empty());
+            for (const std::string& name : written) {
+                SCOPED_TRACE(name);
+                ASSERT_TRUE(fs::is_regular_file(folder + "/" + name));
+                EXPECT_NE(ReadFile(folder + "/" + name), "old picture");
+            }
+            // Every other entry as it was; what the other writer's output
+            // refers to is still there.
+            const auto after = Snapshot(out.Path());
+            for (const auto& [path, content] : before) {
+                SCOPED_TRACE(path);
+                const std::string name = path.substr(path.rfind('/') + 1);
+                ASSERT_EQ(after.count(path), 1u);
+                if (path.rfind("out_files/", 0) != 0 ||
+                    std::find(written.begin(), written.end(), name) == written.end()) {
+                    EXPECT_EQ(after.at(path), content);
+                }
+            }
+            for (const std::string& file : outputs)
+                for (const std::string& name : CompanionReferences(ReadFile(file)))
+                    EXPECT_TRUE(fs::is_regular_file(folder + "/" + name)) << file << ": " << name;
+        }
     }
 }
 

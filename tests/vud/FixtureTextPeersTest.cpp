@@ -36,13 +36,20 @@ struct Exempt {
 };
 const Exempt kExempt[] = {
     // The words pdftotext prints here come from appearances poppler makes
-    // itself for fields and annotations that have none (from a field's
-    // value, a button's caption, a FreeText's or a Line's contents): the
-    // file draws nothing there. Appearances the file holds convert as the
-    // page's content.
-    {"fuzz/form_fields/damaged-fields.pdf", 1, "fields without an appearance"},
-    {"fuzz/form_fields/push-buttons.pdf", 1, "a button without an appearance"},
+    // itself for annotations that have none (from a FreeText's or a Line's
+    // contents): the file draws nothing there. Appearances the file holds
+    // convert as the page's content, and so do the values of text and
+    // choice fields and the captions of push buttons that readers draw.
+    // Poppler draws the first line only of a button's caption of two lines
+    // ("Kid" of "Kid\nline") and nothing of a caption that is one lone
+    // surrogate; the conversion draws both lines, as mutool does, and a "?".
+    {"fuzz/form_fields/push-buttons.pdf", 1, "a caption of two lines, a caption of a lone surrogate"},
     {"fuzz/typed_dictionaries/annotations.pdf", 1, "annotations without an appearance"},
+    // A text field whose parent chain loops shows its value in poppler, and
+    // the conversion reads no field of a chain that loops; poppler draws no
+    // list box whose options hold a number, the conversion shows its other
+    // options.
+    {"fuzz/form_fields/damaged-fields.pdf", 1, "a field of a looping chain, a list box of a damaged option"},
     // The only text lies outside the clip path, which pdftotext ignores.
     {"fuzz/vud_draw/mixed.pdf", 1, "text outside the clip"},
     // Page 1 shows its one character before any Tf: pdftotext and mutool

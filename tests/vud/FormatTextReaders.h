@@ -3,7 +3,8 @@
 // result back through that format's own independent reader (python3-docx,
 // python3-odf, python3-openpyxl, ezdxf, the standard library's CSV, XML and
 // HTML parsers; the RTF flavours through LibreOffice's DOCX of them, frames
-// included), for tests that follow characters through every writer.
+// included, each text once), for tests that follow characters through every
+// writer.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -29,10 +30,22 @@ def text(fmt, path):
     if fmt == 'csv':
         return ' '.join(' '.join(r) for r in csv.reader(open(path, encoding='utf-8-sig', newline='')))
     if fmt.startswith('docx'):
+        # Each paragraph's own runs; a text frame's paragraphs once (its
+        # fallback copy for older readers left out).
         import docx
         from docx.oxml.ns import qn
+        fallback = '{http://schemas.openxmlformats.org/markup-compatibility/2006}Fallback'
+        def own(p, t):
+            a = t.getparent()
+            while a is not None and a.tag != qn('w:p'):
+                a = a.getparent()
+            return a is p
+        # A run's tab stands between words (a paragraph's tab stops do not).
+        def piece(e):
+            return (e.text or '') if e.tag == qn('w:t') else ' ' if e.getparent().tag == qn('w:r') else ''
         body = docx.Document(path).element.body
-        return ' '.join(''.join(t.text or '' for t in p.iter(qn('w:t'))) for p in body.iter(qn('w:p')))
+        return ' '.join(''.join(piece(t) for t in p.iter(qn('w:t'), qn('w:tab')) if own(p, t))
+                        for p in body.iter(qn('w:p')) if not any(a.tag == fallback for a in p.iterancestors()))
     if fmt in ('odt', 'ods', 'odp'):
         from odf.opendocument import load
         from odf import text as t, teletype
@@ -40,7 +53,10 @@ def text(fmt, path):
     if fmt == 'xlsx':
         import openpyxl
         book = openpyxl.load_workbook(path)
-        return ' '.join(str(c.value) for s in book for row in s.iter_rows() for c in row if c.value is not None)
+        # A whole number reads as the sheet shows it ("1", not "1.0").
+        def shown(v):
+            return str(int(v)) if isinstance(v, float) and v.is_integer() else str(v)
+        return ' '.join(shown(c.value) for s in book for row in s.iter_rows() for c in row if c.value is not None)
     if fmt in ('xml', 'xml2003'):
         return ' '.join(ET.parse(path).getroot().itertext())
     if fmt == 'html':

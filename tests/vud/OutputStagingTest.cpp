@@ -77,29 +77,42 @@ void ExpectError(const std::function<void()>& run, VUD::ErrorCode code, std::int
 
 TEST(OutputStaging, ExistingNamesAreRefusedBeforeAnythingIsMade)
 {
+    enum Folder { None, Dir, File, Link };
     struct Case {
         const char* label;
-        bool file, folder; // what stands at x.htm and x_files
+        bool file;     // what stands at x.htm
+        Folder folder; // and at x_files
         bool replace;
         std::int64_t sec; // 0: accepted
         std::string named;
     };
+    // A companion folder that stands as a folder is no refused name: the
+    // conversion's files join it at the commit.
     const Case cases[] = {
-        {"file_exists", true, false, false, EEXIST, "x.htm"},
-        {"folder_exists", false, true, false, EEXIST, "x_files"},
-        {"both_named", true, true, false, EEXIST, "x.htm\n"},
-        {"replace_allowed", true, true, true, 0, ""},
-        {"free", false, false, false, 0, ""},
+        {"file_exists", true, None, false, EEXIST, "x.htm"},
+        {"folder_exists", false, Dir, false, 0, ""},
+        {"folder_name_held_by_file", false, File, false, EEXIST, "x_files"},
+        {"folder_name_held_by_link", false, Link, false, EEXIST, "x_files"},
+        {"both_named", true, File, false, EEXIST, "x.htm\n"},
+        {"file_named_beside_a_folder", true, Dir, false, EEXIST, "x.htm"},
+        {"replace_allowed", true, Dir, true, 0, ""},
+        {"free", false, None, false, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDir dir;
         if (c.file)
             WriteFile(dir / "x.htm", "old");
-        if (c.folder) {
-            ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
-            WriteFile(dir / "x_files/image1.jpg", "old-picture");
+        if (c.folder == Dir || c.folder == Link) {
+            const std::string folder = dir / (c.folder == Dir ? "x_files" : "elsewhere");
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+            WriteFile(folder + "/image1.jpg", "old-picture");
+            if (c.folder == Link) {
+                ASSERT_EQ(::symlink(folder.c_str(), (dir / "x_files").c_str()), 0);
+            }
         }
+        if (c.folder == File)
+            WriteFile(dir / "x_files", "a file");
         const auto before = Entries(dir.Path());
         if (c.sec != 0) {
             ExpectError([&] { VUD::OutputStaging staging("", HtmlNames(dir), c.replace); }, VUD::ERR_FILE_SAVE, c.sec,
@@ -207,18 +220,74 @@ TEST(OutputStaging, FailuresLeaveEveryExistingFileAndNoDebris)
 }
 
 // A name taken after the check is never replaced: the names moved before it
-// go back, and the staging folder goes.
+// go back, and the staging folder goes. In a companion folder that stands
+// there, a file's name held by a folder or a link is such a name.
 TEST(OutputStaging, NameTakenWhileConvertingUndoesTheCommit)
 {
-    ScratchDir dir;
-    VUD::OutputStaging staging("", HtmlNames(dir), false);
-    WriteStagedHtml(staging, "new");
-    ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
-    WriteFile(dir / "x_files/mine.txt", "mine");
-    ExpectError([&] { staging.Commit(); }, VUD::ERR_FILE_SAVE, EEXIST, "x_files");
-    EXPECT_FALSE(fs::exists(dir / "x.htm"));
-    EXPECT_EQ(Entries(dir / "x_files"), std::vector<std::string>{"mine.txt"});
-    EXPECT_EQ(ReadFile(dir / "x_files/mine.txt"), "mine");
+    const struct {
+        const char* label;
+        const char* taken; // made in x_files as a folder, or as a link with `link`
+        bool link;
+    } cases[] = {{"folder", "image1.jpg", false}, {"link", "image1.jpg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        {
+            VUD::OutputStaging staging("", HtmlNames(dir), false);
+            WriteStagedHtml(staging, "new");
+            ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+            WriteFile(dir / "x_files/mine.txt", "mine");
+            WriteFile(dir / "target.jpg", "the user's");
+            if (c.link) {
+                ASSERT_EQ(::symlink((dir / "target.jpg").c_str(), (dir / "x_files/image1.jpg").c_str()), 0);
+            } else {
+                ASSERT_EQ(::mkdir((dir / "x_files/image1.jpg").c_str(), 0700), 0);
+            }
+            ExpectError([&] { staging.Commit(); }, VUD::ERR_FILE_SAVE, EEXIST, "x_files/image1.jpg");
+        }
+        EXPECT_FALSE(fs::exists(dir / "x.htm"));
+        EXPECT_EQ(Entries(dir / "x_files"),
+                  (std::vector<std::string>{c.link ? "image1.jpg" : "image1.jpg/", "mine.txt"}));
+        EXPECT_EQ(ReadFile(dir / "x_files/mine.txt"), "mine");
+        EXPECT_EQ(ReadFile(dir / "target.jpg"), "the user's");
+        EXPECT_FALSE(HasStagingFolder(dir.Path()));
+    }
+}
+
+// Without replacing, a companion folder that stands there (one an earlier
+// conversion of the same base name left, or the user made, also while this
+// one ran) keeps everything but the files of the names the writer made:
+// those are the new ones.
+TEST(OutputStaging, ACompanionFolderThatStandsTakesTheNewFiles)
+{
+    const struct {
+        const char* label;
+        bool before; // the folder stood before the staging was made
+    } cases[] = {{"before the conversion", true}, {"made while converting", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        const auto fill = [&] {
+            ASSERT_EQ(::mkdir((dir / "x_files").c_str(), 0700), 0);
+            WriteFile(dir / "x_files/mine.txt", "mine");
+            WriteFile(dir / "x_files/image1.jpg", "old-picture");
+            WriteFile(dir / "x_files/background2.jpg", "old-background");
+        };
+        if (c.before)
+            fill();
+        VUD::OutputStaging staging("", HtmlNames(dir), false);
+        WriteStagedHtml(staging, "new");
+        if (!c.before)
+            fill();
+        staging.Commit();
+        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"x.htm", "x_files/"}));
+        EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
+        EXPECT_EQ(Entries(dir / "x_files"),
+                  (std::vector<std::string>{"background2.jpg", "image1.jpg", "mine.txt"}));
+        EXPECT_EQ(ReadFile(dir / "x_files/image1.jpg"), "new-picture");
+        EXPECT_EQ(ReadFile(dir / "x_files/background2.jpg"), "old-background");
+        EXPECT_EQ(ReadFile(dir / "x_files/mine.txt"), "mine");
+    }
 }
 
 TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)

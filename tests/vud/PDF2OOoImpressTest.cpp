@@ -231,6 +231,52 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     EXPECT_TRUE(Has(xml, "<text:span text:style-name=\"T" + std::to_string(f) + "\">a&lt;b</text:span>\n")) << xml;
 }
 
+// A word whose characters change font ("-l" bold, then its comma): the
+// spans of its runs stand side by side, since readers take the white space
+// between two spans of a paragraph as a blank ("-l ,"); the line feed
+// follows the word's last run, in the single frame and in the paragraph's.
+TEST(PDF2OOoImpress, RunsOfOneWordStandWithoutWhiteSpaceBetweenThem)
+{
+    Members m;
+    const FontID bold = m.Id(L"Arial Bold", 12, 0xff000000u, true);
+    const FontID plain = m.Id(L"Arial", 12);
+    const std::string b = "<text:span text:style-name=\"T" + std::to_string(bold) + "\">";
+    const std::string p = "<text:span text:style-name=\"T" + std::to_string(plain) + "\">";
+    const auto word = [&](float top) {
+        auto t = WriterToken(u"-l, long", plain, 72, top, 200, top + 12);
+        t->vFontIds[0] = t->vFontIds[1] = bold;
+        t->bInParagraph = true;
+        t->iBlock = 7;
+        t->dLengthInWord = 1000; // no line break after it
+        return t;
+    };
+    const struct {
+        const char* name;
+        bool paragraph;
+    } cases[] = {{"single frame", false}, {"paragraph frame", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = word(100), second = word(114);
+        second->sText = u"-l, wide";
+        std::string xml;
+        if (c.paragraph) {
+            std::vector<Token*> chain{first.get(), second.get()};
+            Link(chain);
+            Token* cursor = chain[0];
+            m.writer.WriteParagraphTextTokensToContentBody(&cursor);
+        } else {
+            m.writer.WriteTextTokenToContentBody(first.get());
+        }
+        xml = m.writer.TakeEntry();
+        EXPECT_TRUE(Has(xml, b + "-l</text:span>" + p + ", long")) << xml;
+        EXPECT_FALSE(Has(xml, "-l</text:span>\n")) << xml;
+        // Two tokens (lines) of a paragraph stay apart.
+        if (c.paragraph) {
+            EXPECT_TRUE(Has(xml, ", long</text:span>\n" + b + "-l</text:span>" + p + ", wide")) << xml;
+        }
+    }
+}
+
 // Whole conversions of a two-page document: page 1 with a word and three
 // pictures, the second of which cannot be made; page 2 empty.
 struct Conversion {

@@ -173,6 +173,74 @@ TEST_F(PDF2TextTest, MemoryModeAppendsWhatTheFileHolds)
     EXPECT_EQ("kept\n" + ReadFile(scratch / "memory.txt"), VUD::ToU8(text));
 }
 
+// A page of upright lines with text drawn turned in its content: `turned`
+// is the content of the turned text objects.
+std::string PageWithTurnedText(const std::string& turned)
+{
+    PDFSourceTest::PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>");
+    w.Stream(4, "", "BT /F1 12 Tf 72 720 Td (Upright line above) Tj ET " + turned +
+                        " BT /F1 12 Tf 72 100 Td (Upright line below) Tj ET");
+    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    return w.Finish("/Root 1 0 R");
+}
+
+// Text drawn turned on an upright page is set aside by the analysis, and the
+// text writer has no column for it: each of its lines follows the page's
+// own lines, in drawing order, a line drawn in two pieces along one
+// baseline kept as one line, in the file and in memory alike; a selection
+// that leaves it out leaves it out.
+TEST_F(PDF2TextTest, TurnedTextFollowsThePageLines)
+{
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* lines;
+        bool peerReadsWords; // pdftotext cuts a slanted line into pieces
+    };
+    const Case cases[] = {
+        {"ninety", "BT /F1 12 Tf 0 1 -1 0 500 300 Tm (Turned up the margin) Tj ET", "Turned up the margin\n", true},
+        {"two-seventy", "BT /F1 12 Tf 0 -1 1 0 100 600 Tm (Turned down the margin) Tj ET",
+         "Turned down the margin\n", true},
+        {"thirty", "BT /F1 12 Tf 0.866 0.5 -0.5 0.866 200 400 Tm (Tilted thirty degrees) Tj ET",
+         "Tilted thirty degrees\n", false},
+        {"upside down", "BT /F1 12 Tf -1 0 0 -1 500 300 Tm (Upside down words) Tj ET", "Upside down words\n", true},
+        {"two pieces", "BT /F1 12 Tf 0 1 -1 0 500 200 Tm (First piece) Tj ET "
+                       "BT /F1 12 Tf 0 1 -1 0 500 400 Tm (second piece) Tj ET",
+         "First piece second piece\n", true},
+        {"two lines", "BT /F1 12 Tf 0 1 -1 0 500 300 Tm (Axis label one) Tj ET "
+                      "BT /F1 12 Tf 0 1 -1 0 300 300 Tm (Axis label two) Tj ET",
+         "Axis label one\nAxis label two\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".pdf";
+        const std::string pdf = Write(name, PageWithTurnedText(c.content));
+        const std::string out = scratch / (std::string(c.name) + ".txt");
+        ASSERT_EQ(Vudconvert({"txt", pdf, out}), "");
+        EXPECT_EQ(ReadFile(out), std::string("\xEF\xBB\xBF") + "Upright line above\nUpright line below\n" + c.lines);
+        // Every word pdftotext reads of the turned lines is there.
+        const std::string reference = TestTools::Run({"pdftotext", pdf, "-"}).output;
+        for (const std::string& word : c.peerReadsWords ? Words(c.lines) : std::vector<std::string>())
+            EXPECT_NE(reference.find(word), std::string::npos) << word;
+
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        std::wstring text;
+        doc->ConvertToText(text, nullptr, nullptr);
+        EXPECT_EQ(VUD::ToU8(text), std::string("Upright line above\nUpright line below\n") + c.lines);
+
+        // Only the upper line selected.
+        std::unique_ptr<VUD::PDF::Document> part = Open(pdf);
+        part->SetSelection(1, {VUD::Document::Selection{40.0, 90.0, 0.0, 612.0}});
+        std::wstring upper;
+        part->ConvertToText(upper, nullptr, nullptr);
+        EXPECT_EQ(VUD::ToU8(upper), "Upright line above\n");
+    }
+}
+
 TEST_F(PDF2TextTest, AnExistingPathIsRefusedAndLeftAlone)
 {
     const std::string pdf = Make("three", kThreePages);

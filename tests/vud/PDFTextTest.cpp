@@ -215,14 +215,19 @@ TEST_F(PDFText, TextWithoutUsableFontUsesTheFallbackFont)
 TEST_F(PDFText, LigaturesAndActualText)
 {
     // \256 is the fi ligature in the standard encoding.
-    const std::string resources = "/Resources << /Font << /F2 11 0 R >> >>";
+    // F3: Times-Roman whose a and b have no advance (a mark and the first
+    // piece of a vowel the font draws in two), c half an em.
+    const std::string resources = "/Resources << /Font << /F2 11 0 R /F3 12 0 R >> >>";
     const std::string fi = "BT /F2 10 Tf 100 700 Td (\\256) Tj ET";
     auto draw = [&](const std::string& content, double expand) {
         VUD::Options options;
         options.SetUnicodeExpandLigatures(expand);
         const std::string path =
             Write("lig" + std::to_string(expand) + std::to_string(content.size()) + ".pdf",
-                  OnePage(resources, content, {{11, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"}}));
+                  OnePage(resources, content,
+                          {{11, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"},
+                           {12, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 97 /LastChar 99 "
+                                "/Widths [0 0 500] >>"}}));
         document =
             std::make_unique<VUD::PDF::Document>(options, VUDTest::StartedEngine::Wide(path), false, nullptr, "");
         Glyphs glyphs;
@@ -243,7 +248,11 @@ TEST_F(PDFText, LigaturesAndActualText)
     EXPECT_NEAR(glyphs[1].fX, 100 + 2.78, 0.01);
 
     // ActualText replaces the font's values; what no glyph takes ends, at
-    // EMC, as glyphs of no width after the last glyph that took a unit.
+    // EMC, as glyphs of no width after the sequence's last glyph. Once it
+    // is used up, the sequence's further glyphs give nothing; a glyph
+    // without advance takes marks only, a letter waits for a glyph with a
+    // width (Thai mai tho and sara am over a mark, a nikhahit and a sara
+    // aa, as LibreOffice draws them).
     struct Case {
         const char* name;
         std::string content;
@@ -255,6 +264,11 @@ TEST_F(PDFText, LigaturesAndActualText)
         {"line feed ignored", "/Span << /ActualText <FEFF0058000A> >> BDC BT /F2 10 Tf 100 700 Td (a) Tj ET EMC", u"a"},
         {"no byte-order mark", "/Span << /ActualText (XY) >> BDC BT /F2 10 Tf 100 700 Td (ab) Tj ET EMC", u"ab"},
         {"little endian", "/Span << /ActualText <FFFE5800> >> BDC BT /F2 10 Tf 100 700 Td (a) Tj ET EMC", u"X"},
+        {"used up", "BT /F2 10 Tf 100 700 Td /Span << /ActualText <FEFF0058> >> BDC (abc) Tj EMC (d) Tj ET", u"Xd"},
+        {"pieces", "/Span << /ActualText <FEFF0E490E33> >> BDC BT /F3 10 Tf 100 700 Td (abc) Tj ET EMC",
+         u"\u0E49\u0E33"},
+        {"no glyph with a width", "/Span << /ActualText <FEFF0058> >> BDC BT /F3 10 Tf 100 700 Td (ab) Tj ET EMC",
+         u"X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +277,18 @@ TEST_F(PDFText, LigaturesAndActualText)
         for (const VUD::Glyph& g : glyphs)
             text += static_cast<char16_t>(g.uChar);
         EXPECT_EQ(text, c.text);
+        if (c.name == std::string("pieces")) {
+            // The mark on the first glyph, the vowel over the sara aa.
+            ASSERT_EQ(glyphs.size(), 2u);
+            EXPECT_EQ(glyphs[0].fWidth, 0.0f);
+            EXPECT_NEAR(glyphs[1].fX, 100, 0.01);
+            EXPECT_NEAR(glyphs[1].fWidth, 5, 0.01);
+        }
+        if (c.name == std::string("no glyph with a width")) {
+            ASSERT_EQ(glyphs.size(), 1u);
+            EXPECT_NEAR(glyphs[0].fX, 100, 0.01);
+            EXPECT_EQ(glyphs[0].fWidth, 0.0f);
+        }
         if (c.name == std::string("ligature") || c.name == std::string("longer")) {
             const VUD::Glyph& last = glyphs.back();
             const VUD::Glyph& taker = glyphs.front();

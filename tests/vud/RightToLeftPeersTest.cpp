@@ -56,10 +56,11 @@ const std::vector<Line>& Lines()
 {
     static const std::vector<Line> lines = {
         {"Latin line", u"Plain text 42 here", u"Plain text 42 here", false, false, 1},
-        // marhaba, then Muhammad in presentation forms (kept as such, as
+        // marhaba with a fatha on its first letter (drawn before it, without
+        // advance), then Muhammad in presentation forms (kept as such, as
         // pdftotext keeps them).
-        {"Arabic line", u"\uFEAA\uFEE4\uFEA4\uFEE3 \u0627\u0628\u062D\u0631\u0645",
-         u"\u0645\u0631\u062D\u0628\u0627 \uFEE3\uFEA4\uFEE4\uFEAA", false, true, 1},
+        {"Arabic line", u"\uFEAA\uFEE4\uFEA4\uFEE3 \u0627\u0628\u062D\u0631\u064E\u0645",
+         u"\u0645\u064E\u0631\u062D\u0628\u0627 \uFEE3\uFEA4\uFEE4\uFEAA", false, true, 1},
         // shalom olam, shown from right to left.
         {"Hebrew placed right to left", u"\u05DD\u05DC\u05D5\u05E2 \u05DD\u05D5\u05DC\u05E9",
          u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", true, true, 1},
@@ -77,7 +78,8 @@ const std::vector<Line>& Lines()
 }
 
 // The page: each character of the lines gets a one-byte code of a simple
-// font (width 500, the blank 250) that the ToUnicode map gives back.
+// font (width 500, the blank 250, the fatha 0) that the ToUnicode map gives
+// back.
 std::string RightToLeftPdf()
 {
     std::map<char16_t, int> codes;
@@ -87,7 +89,7 @@ std::string RightToLeftPdf()
             if (c != u' ' && !codes.count(c))
                 codes[c] = next++;
     const auto code = [&](char16_t c) { return c == u' ' ? 0x20 : codes.at(c); };
-    const auto width = [](char16_t c) { return c == u' ' ? 250 : 500; };
+    const auto width = [](char16_t c) { return c == u' ' ? 250 : c == 0x064E ? 0 : 500; };
     const double size = 12;
     std::ostringstream content[2];
     double y[2] = {700, 700};
@@ -129,9 +131,13 @@ std::string RightToLeftPdf()
         map += line;
     }
     map += "endbfchar\n";
-    std::string widths = "[250";
-    for (int c = 0x21; c < next; ++c)
-        widths += " 500";
+    std::vector<int> byCode(static_cast<std::size_t>(next - 0x20), 500);
+    byCode[0] = 250;
+    for (const auto& entry : codes)
+        byCode[static_cast<std::size_t>(entry.second - 0x20)] = width(entry.first);
+    std::string widths = "[";
+    for (const int v : byCode)
+        widths += std::to_string(v) + " ";
     widths += "]";
 
     PdfWriter w;
@@ -198,8 +204,10 @@ TEST(RightToLeftText, DrawnTextComesInReadingOrder)
         {"a date in Hebrew", u"31/12/2026 \u05D3\u05E2", u"\u05E2\u05D3 31/12/2026"},
         // A Latin word and a number beside it stay one left-to-right run.
         {"Latin and a number in Hebrew", u"\u05D0 abc 12 \u05D1", u"\u05D1 abc 12 \u05D0"},
-        // A point follows its letter; blanks around the text stay.
-        {"Hebrew with a point", u" \u05D1\u05D0\u05B8 ", u" \u05D0\u05B8\u05D1 "},
+        // A Hebrew point stands before its letter in the drawing; a Latin
+        // accent after its letter. Blanks around the text stay.
+        {"Hebrew with a point", u" \u05D1\u05B8\u05D0 ", u" \u05D0\u05B8\u05D1 "},
+        {"Latin accent in Hebrew", u"\u05D0 e\u0301x \u05D1", u"\u05D1 e\u0301x \u05D0"},
         {"Arabic-Indic digits", u"\u0661\u0662 \u0628\u0627", u"\u0627\u0628 \u0661\u0662"},
         // Parentheses come as the map gives them: the reading keeps them.
         {"parentheses", u")\u05DD\u05DC\u05D5\u05E2(", u"(\u05E2\u05D5\u05DC\u05DD)"},
@@ -262,6 +270,25 @@ TEST(RightToLeftPeers, EveryFormatReadsRightToLeftLinesInReadingOrder)
         for (const Line& line : Lines())
             EXPECT_TRUE(HoldsLine(read[i], FormatTextReaders::Words(U8(line.reading)))) << line.what;
     }
+    // The XML writer's word boxes still run from left to right although a
+    // word's first character in reading order is its rightmost.
+    const TestTools::Result boxes =
+        TestTools::Run({"/usr/bin/python3", "-c",
+                        "import sys, xml.etree.ElementTree as ET\n"
+                        "for w in ET.parse(sys.argv[1]).getroot().iter('word'):\n"
+                        "    print(w.get('left'), w.get('right'), (w.text or '').strip())\n",
+                        dir / "xml.xml"});
+    ASSERT_EQ(boxes.status, 0) << boxes.output;
+    std::istringstream words(boxes.output);
+    int count = 0;
+    for (std::string l; std::getline(words, l); ++count) {
+        std::istringstream fields(l);
+        int left = 0;
+        int right = 0;
+        fields >> left >> right;
+        EXPECT_LT(left, right) << l;
+    }
+    EXPECT_EQ(count, 20) << boxes.output;
 }
 
 } // namespace

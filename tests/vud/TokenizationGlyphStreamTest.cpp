@@ -98,6 +98,20 @@ std::vector<Case> Cases()
                          Lay(g, m, u"\u00B4", x + (e - accent) / 2.0f, 100);
                      },
                      {u"caf\u00E9"}});
+    cases.push_back({"another letter over the last one",
+                     [](const Metrics& m, std::vector<Glyph>& g, std::vector<TokenizerGlyph>&) {
+                         const float x = Lay(g, m, u"ca", 72, 100);
+                         Lay(g, m, u"t", x, 100);
+                         Lay(g, m, u"s", x, 100);
+                     },
+                     {u"cas"}});
+    cases.push_back({"another letter a little below the last one",
+                     [](const Metrics& m, std::vector<Glyph>& g, std::vector<TokenizerGlyph>&) {
+                         const float x = Lay(g, m, u"ca", 72, 100);
+                         Lay(g, m, u"t", x, 100);
+                         Lay(g, m, u"s", x, 102);
+                     },
+                     {u"cats"}});
     cases.push_back({"ligatures fi and ffi", plain(u"\uFB01nd o\uFB03ce"), {u"find office"}});
     cases.push_back({"dot leader",
                      [](const Metrics& m, std::vector<Glyph>& g, std::vector<TokenizerGlyph>&) {

@@ -333,6 +333,11 @@ Util::U16String BasicFont::GetUnicodeChar(const Std::String& codes) const
     return unit ? Util::U16String(1, static_cast<Util::U16String::value_type>(unit)) : Util::U16String();
 }
 
+Util::U16String BasicFont::GetUnicodeText(const Std::String& codes) const
+{
+    return GetUnicodeChar(codes);
+}
+
 void BasicFont::RequireCodes(const Std::String& codes)
 {
     if (codes.empty())

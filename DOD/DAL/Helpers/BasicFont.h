@@ -52,6 +52,10 @@ public:
     // character beyond U+FFFF that the font's ToUnicode map gives, else the
     // one unit of GetUCS2Code (empty for 0).
     virtual Util::U16String GetUnicodeChar(const Std::String& codes) const;
+    // The whole text the font's ToUnicode map gives the first code (a base
+    // letter with its combining marks, a ligature's letters), else
+    // GetUnicodeChar's answer.
+    virtual Util::U16String GetUnicodeText(const Std::String& codes) const;
     // Writes the code of the character at the start of `text`; returns the
     // UTF-16 units of `text` it stands for (at least 1).
     virtual std::size_t GetCharCode(const Util::U16String& text, Std::String& code) const = 0;

@@ -132,6 +132,21 @@ Util::U16String FontType0::GetUnicodeChar(const Std::String& codes) const
     return BasicFont::GetUnicodeChar(codes);
 }
 
+Util::U16String FontType0::GetUnicodeText(const Std::String& codes) const
+{
+    UpdateTimeStamp();
+    if (m_ToUnicodeCMap) {
+        try {
+            std::size_t length = 0;
+            Util::U16String text;
+            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text) && !text.empty())
+                return text;
+        } catch (const Error&) {
+        }
+    }
+    return BasicFont::GetUnicodeChar(codes);
+}
+
 std::size_t FontType0::GetCharCode(const Util::U16String& text, Std::String& code) const
 {
     UpdateTimeStamp();

@@ -28,6 +28,7 @@ public:
     std::size_t GetCharCodeSize(const Std::String& codes) const override;
     std::uint16_t GetUCS2Code(const Std::String& codes) const override;
     Util::U16String GetUnicodeChar(const Std::String& codes) const override;
+    Util::U16String GetUnicodeText(const Std::String& codes) const override;
     std::size_t GetCharCode(const Util::U16String& text, Std::String& code) const override;
     // Horizontal: the /W width, else /DW. Vertical: the /W2 vertical
     // displacement, else the second /DW2 number (-1 by default).

@@ -229,6 +229,22 @@ Util::U16String SimpleFont::GetUnicodeChar(const Std::String& codes) const
     return BasicFont::GetUnicodeChar(codes);
 }
 
+Util::U16String SimpleFont::GetUnicodeText(const Std::String& codes) const
+{
+    RequireCodes(codes);
+    UpdateTimeStamp();
+    if (m_ToUnicodeCMap) {
+        try {
+            std::size_t length = 1;
+            Util::U16String text;
+            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes.substr(0, 1), length, text) && !text.empty())
+                return text;
+        } catch (const Error&) {
+        }
+    }
+    return BasicFont::GetUnicodeChar(codes);
+}
+
 std::size_t SimpleFont::GetCharCode(const Util::U16String& text, Std::String& code) const
 {
     if (text.empty())

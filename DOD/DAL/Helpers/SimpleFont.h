@@ -39,6 +39,7 @@ public:
     // ERR_WRONG_PARAM for empty codes.
     std::uint16_t GetUCS2Code(const Std::String& codes) const override;
     Util::U16String GetUnicodeChar(const Std::String& codes) const override;
+    Util::U16String GetUnicodeText(const Std::String& codes) const override;
     // Through the ToUnicode CMap when the font has one (its failures pass
     // through), else the lowest code with the text's first unit as its
     // Unicode value (ERR_CANNOT_MAP_CHARACTER when none has).

@@ -335,6 +335,12 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     iLastImageOp = -1;
     PopStatesTo(0);
     uStackFloor = 0;
+    // Marked content does not reach beyond its content stream: a sequence
+    // a page leaves open (no EMC) gives no replacement text to the next.
+    sActualText.clear();
+    bActualTextActive = false;
+    uActualTextUsed = 0;
+    oActualTextEnd = ActualTextEnd();
 
     std::shared_ptr<Page> page = pPDFDocument->GetPDFPage(pageNo);
     if (!page)

@@ -389,6 +389,17 @@ private:
     bool bClipEmpty = false;
     double aClipRect[4] = {0, 0, 0, 0};
     void PrepareClip();
+    // The normal appearance of a text field, combo box or list box made
+    // from its value (of a push button from its caption) where readers
+    // make it: the widget has no normal
+    // appearance for its state (`stored` empty), or the form asks readers
+    // to make them ("NeedAppearances"; LibreOffice writes every field's
+    // appearance empty and sets it). A stream in memory only, joining no
+    // document; empty for other widgets, for a stored appearance the form
+    // does not ask to replace (an empty one too: readers show it empty),
+    // and where the value cannot be laid out.
+    DOD::ADP::Stream_XObject_FormPtr GeneratedAppearance(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget,
+                                                         const DOD::ADP::Stream_XObject_FormPtr& stored);
     // Draws one appearance stream placed on `rect` (x1, y1, x2, y2 in the
     // page's default space) as page content.
     void DrawAppearance(const DOD::ADP::Stream_XObject_FormPtr& stream, const double rect[4],
@@ -406,6 +417,10 @@ private:
             // The second unit of a character beyond U+FFFF (unicode holds
             // the first), else 0.
             UCS2Char low = 0;
+            // What the map gives after the character, and whether that is
+            // combining marks only (else further letters).
+            std::u16string further;
+            bool marks = false;
             double width = 0;
         };
         std::shared_ptr<Font> font;

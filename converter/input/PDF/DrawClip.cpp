@@ -191,7 +191,10 @@ template <class Source> std::size_t CountVertices(Source& source)
 // kMaxClipperWork.
 template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
 {
-    if (CountVertices(a) + CountVertices(b) < kClipperWorkFrom)
+    // No more edges span a height than there are: paths of up to
+    // sqrt(kMaxClipperWork) vertices need no sorting of their spans.
+    const std::size_t count = CountVertices(a) + CountVertices(b);
+    if (count < kClipperWorkFrom || static_cast<double>(count) * static_cast<double>(count) <= kMaxClipperWork)
         return false;
     std::vector<std::pair<double, int>> events;
     const std::size_t vertices = AddEdgeSpans(a, events) + AddEdgeSpans(b, events);

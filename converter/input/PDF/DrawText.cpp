@@ -331,11 +331,30 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     const double h = type3 ? th * w : tfs * th * scale;
     // The advance on the page already holds the horizontal scaling; each
     // unit takes an equal share of it.
-    const double r = w / static_cast<double>(count);
+    const double r = count ? w / static_cast<double>(count) : 0.0;
     const Color colour = state.FillColor;
     const bool clipping = pDocument->ConvOptions.GetUseClippingPath();
     const double t = angle * kPi / 180.0;
     const double cosT = angle == 0 ? 1.0 : std::cos(t), sinT = angle == 0 ? 0.0 : std::sin(t);
+    // Where what a replacement text leaves over is put at EMC: after the
+    // last glyph of its sequence.
+    auto noteActualTextEnd = [&](double endX, double endY) {
+        if (!bActualTextActive)
+            return;
+        oActualTextEnd.bValid = true;
+        oActualTextEnd.fX = static_cast<float>(endX);
+        oActualTextEnd.fY = static_cast<float>(endY);
+        oActualTextEnd.fHeight = static_cast<float>(h);
+        oActualTextEnd.uColor = colour;
+        oActualTextEnd.pFont = state.TextFont;
+        oActualTextEnd.iZOrder = iZOrder;
+        oActualTextEnd.iRotation = angle;
+    };
+    if (count == 0) {
+        // A glyph of the sequence that takes none of the text's units.
+        noteActualTextEnd(x + w * cosT, y - w * sinT);
+        return;
+    }
 
     for (std::size_t k = 0; k < count; ++k) {
         // Each unit takes an equal share of the advance, along the baseline
@@ -381,16 +400,7 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             pGlyphSorter->SetLastGlyphInk(static_cast<float>(inkLeft), static_cast<float>(inkRight));
         }
         CountGlyphAngle(unit, angle);
-        if (bActualTextActive) {
-            oActualTextEnd.bValid = true;
-            oActualTextEnd.fX = static_cast<float>(xk + r * cosT);
-            oActualTextEnd.fY = static_cast<float>(yk - r * sinT);
-            oActualTextEnd.fHeight = static_cast<float>(h);
-            oActualTextEnd.uColor = colour;
-            oActualTextEnd.pFont = state.TextFont;
-            oActualTextEnd.iZOrder = iZOrder;
-            oActualTextEnd.iRotation = angle;
-        }
+        noteActualTextEnd(xk + r * cosT, yk - r * sinT);
     }
 }
 
@@ -421,6 +431,12 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     bool rotated = false;
     const bool toBackground = options.GetRotatedCharsToBkgrnd();
     const int angle = TextAngle(m, state.FontSize, toBackground, rotated);
+    // Vertical writing (a -V CMap) stands its glyphs a quarter turn from
+    // the text direction: they are turned unless that sets them upright,
+    // as on a page the automatic rotation has turned.
+    const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
+    if (vertical)
+        rotated = (angle + 270) % 360 != 0;
     const bool backgroundText = toBackground && rotated;
     if (background && !backgroundText)
         return false;
@@ -462,9 +478,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         m.tx = x;
         m.ty = y;
     };
-    // Vertical writing (a -V CMap) advances down the text space's y axis:
+    // Vertical writing advances down the text space's y axis:
     // mtxText = trans_affine_translation(0, ty) * mtxText.
-    const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
     auto moveDown = [this](double ty) {
         mtxText.tx += ty * mtxText.shx;
         mtxText.ty += ty * mtxText.sy;
@@ -500,6 +515,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             double w0 = 0;
             UCS2Char fontValue = 0;
             UCS2Char fontLow = 0;
+            const SimpleFontCodes::Entry* fontEntry = nullptr;
             std::string code;
             if (simple) {
                 // One byte a code: the font's answers are kept per byte.
@@ -515,6 +531,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                         if (pair.size() == 2)
                             entry.low = pair[1];
                     }
+                    entry.further = font.GetFurtherChars(code, entry.marks);
                     entry.known = true;
                 }
                 size = entry.size;
@@ -525,6 +542,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 w0 = entry.width;
                 fontValue = entry.unicode;
                 fontLow = entry.low;
+                fontEntry = &entry;
                 code.assign(1, static_cast<char>(byte));
             } else {
                 const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
@@ -540,18 +558,36 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             // The second unit of a character beyond U+FFFF: the glyph
             // stands for the pair.
             UCS2Char low = 0;
-            if (bActualTextActive && uActualTextUsed < sActualText.size()) {
-                u = sActualText[uActualTextUsed++];
-                if (u >= 0xD800 && u <= 0xDBFF && uActualTextUsed < sActualText.size() &&
-                    sActualText[uActualTextUsed] >= 0xDC00 && sActualText[uActualTextUsed] <= 0xDFFF)
-                    low = sActualText[uActualTextUsed++];
-                if (uActualTextUsed == sActualText.size()) {
-                    sActualText.clear();
-                    uActualTextUsed = 0;
+            // Combining marks the font's map gives after the character: they
+            // are drawn on it, without an advance of their own. Further
+            // letters the map gives the glyph share its advance with the
+            // character.
+            std::u16string marks;
+            std::u16string letters;
+            if (bActualTextActive) {
+                // The replacement text stands for every glyph of its
+                // sequence: once it is used up, the sequence's further glyphs
+                // (pieces the font draws a character with) give nothing. A
+                // glyph without an advance (a mark, the first piece of a vowel
+                // drawn in two) takes only marks, so that a letter goes to
+                // the next glyph that has a width: LibreOffice draws Thai
+                // "U+0E49 U+0E33" as tone mark, nikhahit and sara aa.
+                if (uActualTextUsed < sActualText.size() &&
+                    (w0 != 0 || IsCombiningMark(static_cast<unsigned short>(sActualText[uActualTextUsed])))) {
+                    u = sActualText[uActualTextUsed++];
+                    if (u >= 0xD800 && u <= 0xDBFF && uActualTextUsed < sActualText.size() &&
+                        sActualText[uActualTextUsed] >= 0xDC00 && sActualText[uActualTextUsed] <= 0xDFFF)
+                        low = sActualText[uActualTextUsed++];
+                    if (uActualTextUsed == sActualText.size()) {
+                        sActualText.clear();
+                        uActualTextUsed = 0;
+                    }
                 }
             } else if (simple) {
                 u = fontValue;
                 low = fontLow;
+                if (fontEntry)
+                    (fontEntry->marks ? marks : letters) = fontEntry->further;
             } else {
                 u = font.GetUnicodeValue(code);
                 if (u >= 0xD800 && u <= 0xDBFF) {
@@ -559,6 +595,9 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     if (pair.size() == 2)
                         low = pair[1];
                 }
+                bool onlyMarks = false;
+                std::u16string further = font.GetFurtherChars(code, onlyMarks);
+                (onlyMarks ? marks : letters) = std::move(further);
             }
             // A surrogate without its other half is no character: it is
             // written as the replacement character.
@@ -577,13 +616,15 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 else
                     units.assign(1, static_cast<char16_t>(u));
             }
+            if (!lone && !units.empty())
+                units += letters;
             const double ws = code.size() == 1 && code[0] == ' ' ? state.WordSpacing : 0.0;
             double adj = 0;
             if (size >= remaining) {
                 for (; i < count && items[i].bNumber; ++i)
                     adj += items[i].dNumber;
             }
-            if (collect && !units.empty()) {
+            if (collect && (!units.empty() || bActualTextActive)) {
                 if (vertical) {
                     // The glyph stands centred under the text position and
                     // reads down the column: a glyph turned by 270 degrees
@@ -591,13 +632,26 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     const agg::trans_affine at = mtxText;
                     move(-0.5 * tfs);
                     EmitGlyph(units, units.size(), -w0, (angle + 270) % 360, scale, type3);
+                    if (!marks.empty())
+                        EmitGlyph(marks, marks.size(), 0.0, (angle + 270) % 360, scale, type3);
                     mtxText = at;
                 } else {
                     EmitGlyph(units, units.size(), w0, angle, scale, type3);
+                    if (!marks.empty()) {
+                        // Over the middle of the character they belong to.
+                        const agg::trans_affine at = mtxText;
+                        move(0.5 * w0 * tfs * th);
+                        EmitGlyph(marks, marks.size(), 0.0, angle, scale, type3);
+                        mtxText = at;
+                    }
                 }
             } else if (countOnly) {
                 for (const char16_t unit : units)
                     CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
+                if (!units.empty()) {
+                    for (const char16_t unit : marks)
+                        CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
+                }
             }
             step((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws);
             pos += std::min(size, remaining);

@@ -21,7 +21,12 @@
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Rectangle.h"
+#include "DOD/DAL/ComboBox.h"
+#include "DOD/DAL/ListBox.h"
+#include "DOD/DAL/PushButton.h"
 #include "DOD/DAL/Rendering/Renderer.h"
+#include "DOD/DAL/Text.h"
 #include "DOD/Util/Error.h"
 
 #include <algorithm>
@@ -107,6 +112,17 @@ ADP::Stream_XObject_FormPtr NormalAppearance(const ADP::Dictionary_AppearancePtr
     return stream;
 }
 
+// The terminal field of a widget: the widget itself when it is a field too
+// (merged, or with a name of its own), else its parent.
+FieldPtr TerminalField(const FieldPtr& widget)
+{
+    ADP::Memory::AutoLockPtr pin(widget);
+    const FieldPtr parent = widget->m_Parent;
+    if (parent.IsEmpty() || !widget->m_T.IsEmpty() || widget->m_FT != Field::FT_NOT_SET)
+        return widget;
+    return parent;
+}
+
 // Whether an annotation with the flags "F" shows on the page.
 bool Shown(std::uint32_t flags)
 {
@@ -147,6 +163,9 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
                 rect[2] = r.UpperRightX.GetAsDouble();
                 rect[3] = r.UpperRightY.GetAsDouble();
                 stream = NormalAppearance(field.m_AP, field.m_AS);
+                const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(item.Value1, stream);
+                if (!made.IsEmpty())
+                    stream = made;
             } else if (!item.Value2.IsEmpty()) {
                 ADP::Memory::AutoLockPtr annotation(item.Value2);
                 const ADP::Dictionary_Annotation& a = *item.Value2.operator->();
@@ -177,13 +196,69 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
     }
 }
 
+ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, const ADP::Stream_XObject_FormPtr& stored)
+{
+    namespace DAL = DOD::DAL;
+    if (widget.IsEmpty() || !pPDFPage || !pPDFDocument)
+        return ADP::Stream_XObject_FormPtr();
+    try {
+        const DAL::FormField::Type type = DAL::FormField::GetFieldType(widget);
+        if (type != DAL::FormField::TypeText && type != DAL::FormField::TypeComboBox &&
+            type != DAL::FormField::TypeListBox && type != DAL::FormField::TypePushButton)
+            return ADP::Stream_XObject_FormPtr();
+        const DAL::Core::Ptr core = pPDFDocument->GetCore();
+        bool need = stored.IsEmpty();
+        if (!need && !core->Catalog.IsEmpty()) {
+            ADP::Memory::AutoLockPtr catalog(core->Catalog);
+            const ADP::Dictionary_InteractiveFormPtr form = core->Catalog->m_AcroForm;
+            if (!form.IsEmpty()) {
+                ADP::Memory::AutoLockPtr formPin(form);
+                need = form->m_NeedAppearances;
+            }
+        }
+        if (!need)
+            return ADP::Stream_XObject_FormPtr();
+        const FieldPtr field = TerminalField(widget);
+        const ADP::Dictionary_PagePtr page = pPDFPage->GetPageDictionary();
+        std::unique_ptr<DAL::FormField> kind;
+        if (type == DAL::FormField::TypeText)
+            kind.reset(new DAL::Text(core, page, field, widget));
+        else if (type == DAL::FormField::TypeComboBox)
+            kind.reset(new DAL::ComboBox(core, page, field, widget));
+        else if (type == DAL::FormField::TypeListBox)
+            kind.reset(new DAL::ListBox(core, page, field, widget));
+        else
+            kind.reset(new DAL::PushButton(core, page, field, widget));
+        DOD::Std::String content;
+        ADP::Dictionary_ResourcePtr resources;
+        if (!kind->GenerateNormalAppearance(content, resources))
+            return ADP::Stream_XObject_FormPtr();
+        const DAL::RectangleDoubles r = kind->GetCoordinates();
+        // A stream of the conversion's own: it joins no document.
+        ADP::Stream_XObject_FormPtr made(new ADP::Stream_XObject_Form());
+        made->Data = content;
+        made->bBox = ADP::RectanglePtr(new ADP::Rectangle(
+            ADP::Number(0), ADP::Number(0), ADP::Number(double(static_cast<float>(std::fabs(r.x2 - r.x1)))),
+            ADP::Number(double(static_cast<float>(std::fabs(r.y2 - r.y1))))));
+        made->resources = resources;
+        return made;
+    } catch (const DOD::Error& error) {
+        // A field whose value cannot be laid out keeps what the file draws.
+        if (error.Code() == DOD::ERR_ABORTED || error.Code() == DOD::ERR_NOT_ENOUGH_MEMORY)
+            throw;
+        return ADP::Stream_XObject_FormPtr();
+    }
+}
+
 void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const double rect[4],
                           const ADP::Dictionary_ResourcePtr& formResources)
 {
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(rect[i]))
             return;
-    const std::shared_ptr<Form> form = pPDFDocument->LoadForm(stream);
+    // A stream the conversion made is drawn once and not kept.
+    const std::shared_ptr<Form> form =
+        stream.IsIndirect() ? pPDFDocument->LoadForm(stream) : std::make_shared<Form>(pPDFDocument, stream);
     if (!form || !form->GetContent())
         return;
     double box[4];
@@ -310,18 +385,10 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
     const unsigned int pageRotation = pPage->GetPageRotation();
 
     if (method == Options::FormConversionAppearance) {
-        if (field.m_AP.IsEmpty())
-            return;
-        ADP::Memory::AutoLockPtr ap(field.m_AP);
-        const ADP::Dictionary_Appearance& appearance = *field.m_AP.operator->();
-        ADP::Stream_XObject_FormPtr stream = appearance.m_N;
-        if (stream.IsEmpty() && !appearance.m_NStates.IsEmpty() && !field.m_AS.IsEmpty()) {
-            ADP::Memory::AutoLockPtr states(appearance.m_NStates);
-            const auto& entries = appearance.m_NStates->Entries;
-            const auto found = entries.find(field.m_AS->Value);
-            if (found != entries.end())
-                stream = found->second;
-        }
+        ADP::Stream_XObject_FormPtr stream = NormalAppearance(field.m_AP, field.m_AS);
+        const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stream);
+        if (!made.IsEmpty())
+            stream = made;
         if (stream.IsEmpty())
             return;
         ADP::Memory::AutoLockPtr streamPin(stream);

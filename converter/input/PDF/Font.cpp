@@ -1,5 +1,7 @@
 #include "converter/input/PDF/Font.h"
 
+#include "converter/CharRemap.h"
+
 #include "converter/FontEnum.h"
 
 #include "DOD/ADP/Dictionary_CID_Font.h"
@@ -193,6 +195,33 @@ std::u16string Font::GetSupplementaryChar(const DOD::Std::String& code) const
     } catch (const DOD::Error&) {
     }
     return std::u16string();
+}
+
+std::u16string Font::GetFurtherChars(const DOD::Std::String& code, bool& marks) const
+{
+    if (code.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    marks = false;
+    DOD::Util::U16String text;
+    try {
+        text = m_BasicFont->GetUnicodeText(code);
+    } catch (const DOD::Error&) {
+        return std::u16string();
+    }
+    std::size_t first = 1;
+    if (text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
+        first = 2;
+    if (text.size() <= first || IsCombiningMark(static_cast<unsigned short>(text[0])))
+        return std::u16string();
+    marks = true;
+    for (std::size_t k = first; k < text.size() && marks; ++k)
+        marks = IsCombiningMark(static_cast<unsigned short>(text[k]));
+    // Letters that the code's value already stands for (an entry "f" "i"
+    // is the ligature U+FB01, whose letters the glyph list gives) are not
+    // given again.
+    if (!marks && GetUnicodeValue(code) != text[0])
+        return std::u16string();
+    return std::u16string(text.begin() + static_cast<std::ptrdiff_t>(first), text.end());
 }
 
 } // namespace PDF

@@ -41,6 +41,13 @@ public:
     // beyond U+FFFF that the font maps the code to, else empty (the value
     // above serves).
     std::u16string GetSupplementaryChar(const DOD::Std::String& code) const;
+    // What the font's map gives the code after its first character (one
+    // unit or a surrogate pair), else empty. `marks` tells combining marks
+    // only (a map entry of "n" with U+0303 gives U+0303: shown on the
+    // character) from further letters (a lam-alef glyph mapped to U+0644
+    // U+0627 gives U+0627: the glyph stands for both). An entry that starts
+    // with a mark gives nothing.
+    std::u16string GetFurtherChars(const DOD::Std::String& code, bool& marks) const;
 
     const DOD::ADP::Dictionary_FontPtr& GetFontDictionary() const { return m_Font; }
     // The document's caches find the font by this.

@@ -9,6 +9,11 @@
 #include "KWB/Wrappers/PdfPage.h"
 
 #include "converter/Document.h"
+// The runner's hooks have a member named like Qt's `emit` keyword.
+#pragma push_macro("emit")
+#undef emit
+#include "converter/PageParallel.h"
+#pragma pop_macro("emit")
 #include "converter/Util/StringConv.h"
 #include "converter/output/PDF2Text.h"
 
@@ -16,9 +21,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -26,16 +33,34 @@ namespace Corvanta {
 namespace KWBTest {
 namespace {
 
-// Notes the most threads the process ran at a progress step.
+// The process's threads by id (/proc/self/task).
+std::set<long> Threads()
+{
+    std::set<long> ids;
+    const QStringList names = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        ids.insert(name.toLong());
+    return ids;
+}
+
+// Notes the most threads at a progress step that were not there when the
+// watch was made. Counting new threads, not all of them, keeps threads that
+// earlier work of the process leaves behind or lets go out of the count.
 class ThreadWatch : public KWB::ProgressMonitor {
 public:
-    ThreadWatch() : KWB::ProgressMonitor(KWB::ProgressMonitor::Converting) {}
+    ThreadWatch() : KWB::ProgressMonitor(KWB::ProgressMonitor::Converting), m_before(Threads()) {}
     void SetProgress(int step) override
     {
-        most = std::max(most.load(), ThreadCount());
+        int fresh = 0;
+        for (long id : Threads())
+            fresh += m_before.count(id) ? 0 : 1;
+        most = std::max(most.load(), fresh);
         KWB::ProgressMonitor::SetProgress(step);
     }
     std::atomic<int> most{0};
+
+private:
+    const std::set<long> m_before;
 };
 
 // The engine's text of the document's selection on the calling thread.
@@ -50,7 +75,11 @@ class ConversionWorkersTest : public DocumentTest {};
 
 TEST_F(ConversionWorkersTest, AnUnchangedDocumentConvertsOnWorkersAsOnOneThread)
 {
-    const QString pdf = SeveralPagesPdf(48);
+    // More pages than the workers may convert ahead of the calling thread:
+    // while it hands on the first pages, workers are still running, however
+    // fast they are.
+    const int pages = static_cast<int>(VUD::PageParallel::PagesAhead(VUD::PageParallel::kMaxWorkers)) + 24;
+    const QString pdf = SeveralPagesPdf(pages);
     if (pdf.isEmpty())
         GTEST_SKIP() << "Ghostscript is missing";
     const auto doc = OpenForConversion(pdf);
@@ -62,15 +91,14 @@ TEST_F(ConversionWorkersTest, AnUnchangedDocumentConvertsOnWorkersAsOnOneThread)
     EXPECT_TRUE(engine->GetReopener());
     ASSERT_GE(std::thread::hardware_concurrency(), 2u) << "needs two hardware threads";
 
-    const int before = ThreadCount();
     ThreadWatch watch;
     QString text;
     KWB::Error error;
     doc->ConvertToTextBuffer(text, &watch, &error);
     EXPECT_TRUE(error.IsEmpty());
-    EXPECT_GE(watch.most.load(), before + 2) << "no workers ran";
+    EXPECT_GE(watch.most.load(), 2) << "no workers ran";
     const std::string one = OneThreadText(*engine);
-    EXPECT_NE(one.find("Page 48"), std::string::npos);
+    EXPECT_NE(one.find("Page " + std::to_string(pages)), std::string::npos);
     EXPECT_EQ(text.toStdString(), one);
 
     const QString path = QDir(NewFolder(QStringLiteral("workers"))).filePath(QStringLiteral("all.txt"));
@@ -93,11 +121,10 @@ TEST_F(ConversionWorkersTest, AnUnchangedDocumentConvertsOnWorkersAsOnOneThread)
     ASSERT_TRUE(rotation.IsEmpty());
     EXPECT_FALSE(engine->GetReopener());
     ThreadWatch alone;
-    const int now = ThreadCount();
     doc->ConvertToTextBuffer(text, &alone, &error);
     EXPECT_TRUE(error.IsEmpty());
     // Workers would be two threads at least.
-    EXPECT_LT(alone.most.load(), now + 2);
+    EXPECT_LT(alone.most.load(), 2);
     EXPECT_EQ(text.toStdString(), OneThreadText(*engine));
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -580,10 +581,27 @@ TEST_F(ReplaceOutputsTest, EndedOrKilledConversionsLeaveNoStagingFolderBehind)
         EXPECT_EQ(Tree(dir), before);
     }
 
+    // How long the conversion holds its staging folder on this machine: the
+    // kills below fall early in that time, however fast the build is.
+    qint64 stagedFor = 0;
+    {
+        const QString measureDir = NewFolder(QStringLiteral("measure"));
+        QProcess process;
+        QElapsedTimer clock;
+        process.start(QStringLiteral(KWBCONVERT_PATH),
+                      {QStringLiteral("-f"), QStringLiteral("html"), big, QDir(measureDir).filePath(QStringLiteral("out.html"))});
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return StagingLocked(measureDir); }));
+        clock.start();
+        ASSERT_TRUE(process.waitForFinished(240000));
+        ASSERT_EQ(process.exitCode(), 0);
+        stagedFor = clock.elapsed();
+    }
+
     // SIGKILL at several moments of a long conversion: the folder is left,
     // and the next conversion into that folder removes it.
     const QMap<QString, QByteArray> before = Tree(dir);
-    for (const int delay : {0, 300, 1500}) {
+    for (const qint64 delay : {qint64(0), stagedFor / 8, stagedFor / 4}) {
         SCOPED_TRACE(delay);
         QProcess process;
         process.start(QStringLiteral(KWBCONVERT_PATH), {QStringLiteral("-f"), QStringLiteral("html"), big, out});
