@@ -136,9 +136,7 @@ private:
 
     bool Held() const
     {
-        const auto* document = qobject_cast<const BasicDocument*>(m_view->GetDoc());
-        return (document && document->GetDocumentInteractionMode() == DocumentInteractionMode::Busy) ||
-               QApplication::activeModalWidget() != nullptr;
+        return m_view->IsDocumentBusy() || QApplication::activeModalWidget() != nullptr;
     }
     void Try()
     {

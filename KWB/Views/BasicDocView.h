@@ -132,6 +132,8 @@ public:
     void AfterFirstPage(QObject* context, std::function<void()> work);
     static constexpr int kFirstPageWaitMs = 1000;
     bool IsSliderJumpPending() const { return m_sliderJumpPending; }
+    // The document is in the Busy mode: a job may hold its lock.
+    bool IsDocumentBusy() const;
 
     void InitLayout();
     void ScalePages(double zoom);
@@ -217,7 +219,6 @@ private:
     void RepostForNewContent(quint32 first, quint32 last);
     void CommitAfterRender();
     void BlockBars(bool block);
-    bool IsDocumentBusy() const;
     void ApplyHeldRenderResults();
 
     AbstractViewMode* m_currentMode = nullptr;
