@@ -232,9 +232,11 @@ TEST_F(FirstPaintTest, TheWorkLeftForAfterTheFirstPageWaitsForAModalWindowAndABu
             view = WaitForView();
             doc = view ? qobject_cast<KWB::BasicDocument*>(view->GetDoc()) : nullptr;
             if (doc) {
-                // As a conversion starts (its panels are modal windows).
-                doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+                // As a conversion starts (its panels are modal windows): the
+                // page shows inside the panels' loop, the job then makes the
+                // document busy (and its render results wait meanwhile).
                 WaitFor([&] { return view->IsFirstPageShown(); }, 60000);
+                doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
                 pastTheLatestFill();
                 filledInModal = Thumbnails() != nullptr;
                 if (!row.modalEndsFirst) {
