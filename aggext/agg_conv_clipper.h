@@ -72,11 +72,12 @@ inline ClipperLib::cInt clipper_to_int(double v, double scaling)
 // finite points, multiplied by `scaling` and rounded, into the first
 // elements of `out` (whose other elements are spare room); their number.
 // Open subpaths count as closed. With `most` given, the reading stops once
-// more than that many points are read, answering clipper_too_many.
+// more than that many points are read, answering clipper_too_many. With
+// `vertices` given, it is set to the number of vertices read.
 constexpr std::size_t clipper_too_many = static_cast<std::size_t>(-1);
 template <class VS>
 std::size_t clipper_collect(VS& source, unsigned path_id, double scaling, ClipperLib::Paths& out,
-                            std::size_t most = clipper_too_many)
+                            std::size_t most = clipper_too_many, std::size_t* vertices = nullptr)
 {
     source.rewind(path_id);
     std::size_t used = 0, read = 0;
@@ -117,6 +118,8 @@ std::size_t clipper_collect(VS& source, unsigned path_id, double scaling, Clippe
         }
     }
     flush();
+    if (vertices)
+        *vertices = read;
     return used;
 }
 
@@ -562,6 +565,53 @@ public:
         return b;
     }
 
+    // Edges per run of run_boxes.
+    static constexpr std::size_t kRun = 32;
+    // For each ring, the boxes of its runs of kRun edges: run c holds the
+    // edges from point c * kRun on and the points they join (the last run
+    // ends at the ring's first point).
+    typedef std::vector<std::vector<box>> run_boxes;
+
+    static void index(const ClipperLib::Paths& paths, std::size_t used, run_boxes& runs)
+    {
+        runs.resize(used);
+        for (std::size_t i = 0; i < used; ++i) {
+            const ClipperLib::Path& ring = paths[i];
+            const std::size_t n = ring.size();
+            runs[i].clear();
+            for (std::size_t start = 0; start < n; start += kRun) {
+                const std::size_t end = std::min(start + kRun, n);
+                box b;
+                b.x0 = b.x1 = ring[start].X;
+                b.y0 = b.y1 = ring[start].Y;
+                for (std::size_t k = start + 1; k <= end; ++k) {
+                    const IntPoint& p = ring[k == n ? 0 : k];
+                    b.x0 = std::min(b.x0, p.X);
+                    b.x1 = std::max(b.x1, p.X);
+                    b.y0 = std::min(b.y0, p.Y);
+                    b.y1 = std::max(b.y1, p.Y);
+                }
+                runs[i].push_back(b);
+            }
+        }
+    }
+
+    // Whether two closed boxes share no point.
+    static bool apart_closed(const box& a, const box& b)
+    {
+        return a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0;
+    }
+
+    // Whether `r` lies in one of the eight cells round `w` that the lines
+    // of w's sides make (w itself is no such cell).
+    static bool in_one_cell(const box& r, const box& w)
+    {
+        const bool xMiddle = r.x0 >= w.x0 && r.x1 <= w.x1, yMiddle = r.y0 >= w.y0 && r.y1 <= w.y1;
+        const bool xBand = r.x1 < w.x0 || r.x0 > w.x1 || xMiddle;
+        const bool yBand = r.y1 < w.y0 || r.y0 > w.y1 || yMiddle;
+        return xBand && yBand && !(xMiddle && yMiddle);
+    }
+
     // Whether two boxes share no area (an empty box shares none).
     static bool apart(const box& a, const box& b)
     {
@@ -571,8 +621,11 @@ public:
     // Whether inner's region lies inside outer's, clear of outer's edges
     // and safe to intersect with `frame` (inner's box grown by kMargin) in
     // place of outer; frame is set when so.
+    // With `outerRuns` (outer's run_boxes), runs of edges that neither come
+    // near inner's box nor span its centre's height are passed over.
     static bool inside(const ClipperLib::Paths& inner, std::size_t innerUsed, const box& innerBox,
-                       const ClipperLib::Paths& outer, std::size_t outerUsed, bool outerEvenOdd, box& frame)
+                       const ClipperLib::Paths& outer, std::size_t outerUsed, bool outerEvenOdd, box& frame,
+                       const run_boxes* outerRuns = nullptr)
     {
         if (innerUsed == 0 || innerBox.empty() || outerUsed == 0)
             return false;
@@ -584,6 +637,15 @@ public:
             const ClipperLib::Path& ring = outer[i];
             const std::size_t n = ring.size();
             for (std::size_t k = 0; k < n; ++k) {
+                if (outerRuns && k % kRun == 0) {
+                    // No edge of the run meets f, and none changes sides
+                    // of the centre's height (crossing() counts nothing).
+                    const box& r = (*outerRuns)[i][k / kRun];
+                    if (apart_closed(r, f) && (2 * r.y1 <= cy2 || 2 * r.y0 > cy2)) {
+                        k += kRun - 1;
+                        continue;
+                    }
+                }
                 const IntPoint& a = ring[k];
                 const IntPoint& b = ring[k + 1 == n ? 0 : k + 1];
                 if (meets(a, b, f))
@@ -636,8 +698,14 @@ public:
     // from the whole operand's within its rounding: the far edges' heights
     // are heights it sweeps, and it moves a crossing that its rounding puts
     // beyond the height swept to that height.
+    // With `runs` (source's run_boxes), runs of edges far from W are passed
+    // over: no edge of a run whose box misses W meets W, and the inner
+    // points of a run whose box lies in one of the eight cells round W add
+    // nothing (the image of a far point between two far edges adds nothing,
+    // and an edge within one cell passes round no corner).
     static std::size_t near_box(const ClipperLib::Paths& source, std::size_t used, const box& small,
-                                ClipperLib::Paths& out, std::vector<unsigned char>& near)
+                                ClipperLib::Paths& out, std::vector<unsigned char>& near,
+                                const run_boxes* runs = nullptr)
     {
         std::size_t total = 0;
         for (std::size_t i = 0; i < used; ++i)
@@ -652,6 +720,10 @@ public:
             near.assign(n, 0);
             std::size_t nearCount = 0;
             for (std::size_t k = 0; k < n; ++k) {
+                if (runs && k % kRun == 0 && apart_closed((*runs)[i][k / kRun], w)) {
+                    k += kRun - 1;
+                    continue;
+                }
                 near[k] = meets(ring[k], ring[k + 1 == n ? 0 : k + 1], w);
                 nearCount += near[k];
             }
@@ -667,6 +739,9 @@ public:
                         o.push_back(p);
                 };
                 for (std::size_t k = 0; k < n; ++k) {
+                    // A run in one cell: its first point as any, the next
+                    // run's first point next.
+                    const bool oneCell = runs && k % kRun == 0 && in_one_cell((*runs)[i][k / kRun], w);
                     const IntPoint& p = ring[k];
                     const bool farBefore = !near[k == 0 ? n - 1 : k - 1], farAfter = !near[k];
                     if (!farBefore && !farAfter) {
@@ -685,6 +760,8 @@ public:
                     }
                     if (farAfter && !around(p, ring[k + 1 == n ? 0 : k + 1], w, cx, cy, emit))
                         return kFailed;
+                    if (oneCell)
+                        k += kRun - 1;
                 }
                 while (o.size() > 1 && o.back() == o.front())
                     o.pop_back();
@@ -935,6 +1012,47 @@ private:
 
 } // namespace detail
 
+// An operand read once into Clipper's integers for many operations (a clip
+// met with every fill under it): its rings as clipper_collect gives them,
+// their box, and the boxes of runs of their edges, with which the box
+// checks pass over the runs far from the other operand. An operation given
+// it (conv_clipper::prepared) reads that side's source no more and gives
+// what it gives reading the source, if the source's vertices are the ones
+// read here at the same scaling.
+class clipper_operand {
+public:
+    template <class VS> void read(VS& source, unsigned path_id, int scaling_factor)
+    {
+        m_digits = scaling_factor;
+        m_used = clipper_collect(source, path_id, clipper_scale(scaling_factor), m_rings, clipper_too_many,
+                                 &m_vertices);
+        m_box = detail::box_relation::bounds(m_rings, m_used);
+        detail::box_relation::index(m_rings, m_used, m_runs);
+    }
+    int scaling_factor() const { return m_digits; }
+    // The vertices the source gave (finite or not).
+    std::size_t source_vertices() const { return m_vertices; }
+    const ClipperLib::Paths& rings() const { return m_rings; }
+    std::size_t used() const { return m_used; }
+    std::size_t points() const
+    {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < m_used; ++i)
+            n += m_rings[i].size();
+        return n;
+    }
+    const detail::box_relation::box& bounds() const { return m_box; }
+    const detail::box_relation::run_boxes& runs() const { return m_runs; }
+
+private:
+    int m_digits = 0;
+    ClipperLib::Paths m_rings;
+    std::size_t m_used = 0;
+    std::size_t m_vertices = 0;
+    detail::box_relation::box m_box;
+    detail::box_relation::run_boxes m_runs;
+};
+
 template <class VSA, class VSB> class conv_clipper {
 public:
     typedef VSA source_a_type;
@@ -961,7 +1079,16 @@ public:
             digits = 0;
         if (digits > 6)
             digits = 6;
+        m_digits = digits;
         m_scaling = clipper_scale(digits);
+    }
+
+    // Operands read beforehand in place of the sources (either may be
+    // null: that source is read); one read at another scaling is not used.
+    void prepared(const clipper_operand* a, const clipper_operand* b)
+    {
+        m_prepared_a = a;
+        m_prepared_b = b;
     }
 
     void rewind(unsigned path_id)
@@ -975,31 +1102,39 @@ public:
         // gets its own.
         thread_scratch<detail::clipper_scratch> use;
         detail::clipper_scratch& scratch = *use;
-        std::size_t used_a = collect(*m_src_a, path_id, scratch.a);
-        std::size_t used_b = collect(*m_src_b, 0, scratch.b);
-        const ClipperLib::Paths* a = &scratch.a;
-        const ClipperLib::Paths* b = &scratch.b;
+        typedef detail::box_relation rel;
+        const clipper_operand* pa = m_prepared_a && m_prepared_a->scaling_factor() == m_digits ? m_prepared_a : nullptr;
+        const clipper_operand* pb = m_prepared_b && m_prepared_b->scaling_factor() == m_digits ? m_prepared_b : nullptr;
+        std::size_t used_a = pa ? pa->used() : collect(*m_src_a, path_id, scratch.a);
+        std::size_t used_b = pb ? pb->used() : collect(*m_src_b, 0, scratch.b);
+        const ClipperLib::Paths* a = pa ? &pa->rings() : &scratch.a;
+        const ClipperLib::Paths* b = pb ? &pb->rings() : &scratch.b;
+        // The run boxes of a prepared operand while it is used whole.
+        const rel::run_boxes* runs_a = pa ? &pa->runs() : nullptr;
+        const rel::run_boxes* runs_b = pb ? &pb->runs() : nullptr;
         clipper_PolyFillType subjFill = m_subjFillType, clipFill = m_clipFillType;
         if (m_operation == clipper_b_minus_a) {
             std::swap(a, b);
             std::swap(used_a, used_b);
+            std::swap(pa, pb);
+            std::swap(runs_a, runs_b);
             std::swap(subjFill, clipFill);
         }
         if (m_operation == clipper_and) {
             // One operand outside the other's box, or inside the other's
             // region: the other's edges need no sweep (see box_relation).
-            typedef detail::box_relation rel;
-            const rel::box box_a = rel::bounds(*a, used_a), box_b = rel::bounds(*b, used_b);
+            const rel::box box_a = pa ? pa->bounds() : rel::bounds(*a, used_a);
+            const rel::box box_b = pb ? pb->bounds() : rel::bounds(*b, used_b);
             if (rel::apart(box_a, box_b))
                 return;
             auto plain = [](clipper_PolyFillType t) { return t == clipper_even_odd || t == clipper_non_zero; };
             rel::box frame;
             if (!plain(subjFill) || !plain(clipFill)) {
-            } else if (rel::inside(*a, used_a, box_a, *b, used_b, clipFill == clipper_even_odd, frame)) {
+            } else if (rel::inside(*a, used_a, box_a, *b, used_b, clipFill == clipper_even_odd, frame, runs_b)) {
                 rel::frame_ring(frame, scratch.frame[0]);
                 b = &scratch.frame;
                 used_b = 1;
-            } else if (rel::inside(*b, used_b, box_b, *a, used_a, subjFill == clipper_even_odd, frame)) {
+            } else if (rel::inside(*b, used_b, box_b, *a, used_a, subjFill == clipper_even_odd, frame, runs_a)) {
                 rel::frame_ring(frame, scratch.frame[0]);
                 a = &scratch.frame;
                 used_a = 1;
@@ -1008,8 +1143,9 @@ public:
                 // other's box (one of them: the other then lies inside the
                 // box the cut one keeps exact).
                 auto cut = [&](const ClipperLib::Paths*& big, std::size_t& used_big, const ClipperLib::Paths& small,
-                               std::size_t used_small, const rel::box& small_box) {
-                    const std::size_t rings = rel::near_box(*big, used_big, small_box, scratch.reduced, scratch.near);
+                               std::size_t used_small, const rel::box& small_box, const rel::run_boxes* big_runs) {
+                    const std::size_t rings =
+                        rel::near_box(*big, used_big, small_box, scratch.reduced, scratch.near, big_runs);
                     if (rings == rel::kFailed ||
                         (rings > 0 && !rel::distinct_bottoms(scratch.reduced, rings, small, used_small, small_box,
                                                              scratch.heights, scratch.ring)))
@@ -1018,8 +1154,8 @@ public:
                     used_big = rings;
                     return true;
                 };
-                if (!cut(a, used_a, *b, used_b, box_b))
-                    cut(b, used_b, *a, used_a, box_a);
+                if (!cut(a, used_a, *b, used_b, box_b, runs_a))
+                    cut(b, used_b, *a, used_a, box_a, runs_b);
                 // Nothing of the cut operand near the other: no area shared.
                 if (used_a == 0 || used_b == 0)
                     return;
@@ -1123,6 +1259,9 @@ private:
     clipper_PolyFillType m_subjFillType;
     clipper_PolyFillType m_clipFillType;
     double m_scaling = 1.0;
+    int m_digits = 0;
+    const clipper_operand* m_prepared_a = nullptr;
+    const clipper_operand* m_prepared_b = nullptr;
     ClipperLib::Paths m_result;
     std::size_t m_polygon = 0;
     std::size_t m_vertex = 0;

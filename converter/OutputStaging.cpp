@@ -32,6 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kLockName = ".lock";
+// The lock file is made and locked under this name and only then takes its
+// own: a sweep that finds the lock file always finds it held while its
+// owner lives.
+const char* const kNewLockName = ".lock-new";
 // A staging folder without lock file is taken for stale only this long
 // after it was made: its owner may be between making it and locking.
 const std::time_t kUnlockedGrace = 600;
@@ -254,8 +258,10 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
     if (!::mkdtemp(&pattern[0]))
         throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, errno, folder);
     m_staging = ToWStr(pattern) + L"/";
-    m_lock = ::open((pattern + "/" + kLockName).c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_lock < 0 || ::flock(m_lock, LOCK_EX) != 0) {
+    const std::string newLock = pattern + "/" + kNewLockName;
+    m_lock = ::open(newLock.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_lock < 0 || ::flock(m_lock, LOCK_EX) != 0 ||
+        ::rename(newLock.c_str(), (pattern + "/" + kLockName).c_str()) != 0) {
         const int error = errno;
         Remove();
         throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, error, folder);

@@ -4,7 +4,9 @@
 // A conversion writes into a staging folder: a new folder made exclusively
 // (mode 0700) in the folder of its outputs, hidden and named
 // ".~vud-staging-" with six random characters, holding the lock file
-// ".lock" on which the staging object keeps an exclusive flock for its life.
+// ".lock" on which the staging object keeps an exclusive flock for its life
+// (made and locked under another name first, so that it never stands
+// unlocked while its owner lives).
 // The writer is given the staged path instead of the chosen one and writes
 // there under the final names, so that references between its files (an
 // HTML file's companion folder, the index page of images) come out as they

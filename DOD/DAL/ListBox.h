@@ -56,16 +56,6 @@ public:
     // The default selection becomes the selection.
     void Reset();
 
-    // ReadOnly, Required, Invisible, Locked, Sort, CommitOnSelChange,
-    // DoNotSpellCheck, MultiSelect; ERR_WRONG_PARAM (extra: the flag) for
-    // another. Switching Sort on sorts the options by export value; options
-    // that cannot be written sorted (repeated export values of another
-    // producer) leave the flag and the options as they were, with
-    // ERR_WRONG_PARAM. Switching MultiSelect off empties a selection and a
-    // default selection of several values.
-    bool GetFlag(Flag flag) const;
-    void SetFlag(Flag flag, bool on);
-
     // Draws the options and the document's selection into the normal
     // appearance. ERR_OBJECT_NOT_FOUND without /AP, its /N stream or /Rect;
     // ERR_WRONG_PARAM when the box is too small for text (4 units or less).
@@ -76,6 +66,16 @@ public:
     // widget's own space (0 0 width height) mapped onto it.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                 std::int32_t rotation, Rendering::RenderingOptions options) const override;
+
+    // ReadOnly, Required, Invisible, Locked, Sort, CommitOnSelChange,
+    // DoNotSpellCheck, MultiSelect; ERR_WRONG_PARAM (extra: the flag) for
+    // another. Switching Sort on sorts the options by export value; options
+    // that cannot be written sorted (repeated export values of another
+    // producer) leave the flag and the options as they were, with
+    // ERR_WRONG_PARAM. Switching MultiSelect off empties a selection and a
+    // default selection of several values.
+    bool GetFlag(Flag flag) const;
+    void SetFlag(Flag flag, bool on);
 
     // /I made anew from the selection: the index of every option each
     // selected value names, in selection order; no /I for no selection.

@@ -1,5 +1,6 @@
 #include "converter/Layout/Draw.h"
 
+#include "converter/CharRemap.h"
 #include "converter/Document.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/PageGridMap.h"
@@ -105,6 +106,7 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                     tokenizer.oNextGlyphInk.fLeft = g.fInkLeft;
                     tokenizer.oNextGlyphInk.fRight = g.fInkRight;
                 }
+                tokenizer.bNextGlyphJoins = g.bJoinsPrevious;
                 tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, font, false, nullptr,
                                       0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation,
                                       false, nextChar);
@@ -155,6 +157,17 @@ float Centre(const Glyph& g)
     return g.fX + 0.5f * g.fWidth;
 }
 
+// Whether `m` is a combining mark (or a letter that joins its character)
+// drawn without advance on `base`: on its row, and from its left edge to a
+// little after its right edge.
+bool IsMarkOf(const Glyph& m, const Glyph& base)
+{
+    const float reach = 0.25f * std::fabs(base.fHeight);
+    return m.fWidth == 0.0f && (IsCombiningMark(m.uChar) || m.bJoinsPrevious) && m.iRotation == base.iRotation &&
+           std::fabs(m.fY - base.fY) < 1.0f && m.fX >= std::min(base.fX, Right(base)) - reach &&
+           m.fX <= std::max(base.fX, Right(base)) + reach;
+}
+
 // Whether g overlaps its neighbour n so that their order is left alone.
 bool OverlapsNeighbour(const Glyph& g, const Glyph& n)
 {
@@ -173,7 +186,12 @@ void Draw::SortGlyphsInsideEachRow()
     auto S = none;
     auto Q = none;
     for (auto it = list.begin(); it != list.end();) {
-        const auto next = std::next(it);
+        // The combining marks drawn right after a glyph, without an advance
+        // of their own, go wherever it goes: a glyph moved among a line's
+        // spaces (drawn before its letters) keeps its marks.
+        auto next = std::next(it);
+        while (next != none && IsMarkOf(*next, *it))
+            ++next;
         const Glyph& g = *it;
         // Turned glyphs keep the order they were drawn in: their line does
         // not run along x, and sorting a line turned upside down by x would
@@ -202,10 +220,10 @@ void Draw::SortGlyphsInsideEachRow()
             continue;
         }
         if (B == S && S->fX > Centre(g)) {
-            list.splice(S, list, it);
+            list.splice(S, list, it, next);
             S = it;
         } else if (A != it) {
-            list.splice(A, list, it);
+            list.splice(A, list, it, next);
         }
         it = next;
     }

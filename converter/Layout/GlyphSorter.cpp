@@ -174,6 +174,12 @@ void GlyphSorter::SetLastGlyphInk(float left, float right)
     }
 }
 
+void GlyphSorter::SetLastGlyphJoins()
+{
+    if (pGlyphs && !pGlyphs->empty())
+        pGlyphs->back().bJoinsPrevious = true;
+}
+
 void GlyphSorter::SortGlyphs()
 {
     if (!pGlyphs)
@@ -221,6 +227,7 @@ void GlyphSorter::SortGlyphs()
         copy.iRotation = 0;
         copy.uColor = g.uColor;
         copy.pFont = g.pFont;
+        copy.bJoinsPrevious = g.bJoinsPrevious;
         sorted.pGlyphs->push_back(std::move(copy));
     }
     CopyGlyphs(sorted);

@@ -46,6 +46,11 @@ struct Glyph {
     // Not owned (see above); null without font.
     Font* pFont = nullptr;
     std::wstring sFontName;
+    // A letter of the character drawn just before, without an advance of
+    // its own: what a replacement text or a map entry gives after a mark,
+    // or leaves over when no glyph with a width took it. It belongs after
+    // that character as its combining marks do.
+    bool bJoinsPrevious = false;
 
     // ERR_WRONG_PARAM for a null name.
     void setFontName(const wchar_t* name);
@@ -140,6 +145,9 @@ public:
     // The part of the last glyph appended that the page shows across
     // (Glyph::fInkLeft, fInkRight); nothing without a glyph.
     void SetLastGlyphInk(float left, float right);
+    // The last glyph appended joins the one before (Glyph::bJoinsPrevious);
+    // nothing without a glyph.
+    void SetLastGlyphJoins();
     // Orders the list by rows (fY truncated) and within a row by columns (fX
     // truncated), stable for equal keys; every sorted glyph is upright and
     // has no font name. ERR_NOT_INITIALIZED without a list.

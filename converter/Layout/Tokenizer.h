@@ -180,6 +180,16 @@ public:
     // column paragraphs (unless NoColPars) and paragraph alignment. The first
     // argument is not used. pCurrent and pPrevInStream are cleared.
     Token* CalculateTokenPositionsNew(int, std::shared_ptr<Page> page, bool markHeadFoot);
+    // For the writers that write the text as it flows (text, HTML, XML,
+    // presentation, simple RTF, searchable PDF), after CalculateTokenPositions:
+    // the column paragraphs that CalcColumns finds on the sequential chain
+    // are read column by column instead of across, row by row. Each column
+    // of a column paragraph numbers its cells from 1 again and is a
+    // paragraph of its own; the tokens keep their boxes and rows. A page
+    // without column paragraphs keeps its chain as it is (the scan runs on
+    // copies). Returns the head of the chain; nothing without a page, in
+    // the custom spreadsheet mode or with NoColPars.
+    Token* ReadColumnParagraphsInOrder();
     // The steps of the entry points. A table token whose section is gone
     // (freed, or never made) is ERR_NOT_INITIALIZED; a column of 1000 or more
     // ERR_OUT_OF_RANGE.
@@ -354,6 +364,10 @@ public:
         float fLeft = 0.0f;
         float fRight = 0.0f;
     } oNextGlyphInk;
+    // The glyph handed to the next AddNewGlyph is a letter of the character
+    // before it (Glyph::bJoinsPrevious): drawn without advance, it is added
+    // to that character as a combining mark is. Each call uses it up.
+    bool bNextGlyphJoins = false;
     // Gap after the current token's first glyph, -1 for none.
     double dFirstGap = -1.0;
     bool bFirstGapPending = false;
@@ -514,8 +528,11 @@ private:
                         UCS2Char uNextChar);
     // Adds the combining mark `mark` (drawn without advance at x, y with
     // height h and rotation r) to the current text token's last character
-    // when it lies on that character; drops it otherwise.
-    void AttachMark(UCS2Char mark, float x, float y, float h, int r);
+    // when it lies on that character, or to the last character before the
+    // spaces that end the current token (or make up the last few tokens)
+    // when that character's box lies under the mark. False when it took no
+    // character.
+    bool AttachMark(UCS2Char mark, float x, float y, float h, int r);
     // Makes the current text token's last letter the accented letter of
     // `accent` (drawn without advance at x, y with height h and rotation r)
     // when the accent lies on it and the two make a letter, under the

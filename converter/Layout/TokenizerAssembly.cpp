@@ -26,6 +26,8 @@ namespace {
 constexpr double kPi = 3.14159265359;
 // Walks along pPrevInStream stop here, so that a loop of links cannot hang.
 constexpr std::size_t kMaxWalk = 1000000;
+// Tokens of spaces alone that a combining mark looks back over for its base.
+constexpr std::size_t kMarkLookBack = 4;
 // No token grows past this many characters through inferred spaces.
 constexpr std::size_t kMaxTokenChars = 999;
 
@@ -168,6 +170,8 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
     // The caller's word on this glyph's ink holds for this call only.
     const GlyphInk ink = oNextGlyphInk;
     oNextGlyphInk.bSet = false;
+    const bool joins = bNextGlyphJoins;
+    bNextGlyphJoins = false;
 
     // Entry filters. A glyph placed by a broken matrix can carry infinite
     // or undefined values, which every later comparison would take for
@@ -196,6 +200,11 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
             AttachMark(uChar, fX, fY, fHeight, iRotation);
             return;
         }
+        // A letter of the character before it (the rest of a replacement
+        // text, a letter a map entry gives after a mark) joins it the same
+        // way; without such a character it stands for itself as below.
+        if (pFont && joins && HasInk(uChar) && AttachMark(uChar, fX, fY, fHeight, iRotation))
+            return;
         // A spacing accent makes the letter under it an accented letter
         // where one exists, as an accent with an advance does.
         if (pFont && IsSpacingAccent(uChar)) {
@@ -475,33 +484,95 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
                    bImageFlipped, bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
 }
 
-void Tokenizer::AttachMark(UCS2Char mark, float x, float y, float h, int r)
+bool Tokenizer::AttachMark(UCS2Char mark, float x, float y, float h, int r)
 {
     Token* t = pCurrent;
-    if (!t || t->iType != Token::Text || t->bEmpty || t->sText.empty() || IsSpace(t->sText.back()) ||
-        t->vFontIds.empty() || std::abs(t->iRotation - r) > 1)
-        return;
-    // Unturned text: on the token's baseline band, and from its start to a
-    // little after its last character. Turned text is taken in content
-    // order alone.
-    if (r == 0) {
-        const float reach = 0.25f * std::fabs(h);
-        if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < t->fXMin - reach ||
-            x > std::max(t->fXMaxClosed, t->fXMaxRaw) + reach)
-            return;
+    if (!t)
+        return false;
+    if (t->iType == Token::Text && !t->bEmpty && !t->sText.empty() && !IsSpace(t->sText.back())) {
+        if (t->vFontIds.empty() || std::abs(t->iRotation - r) > 1)
+            return false;
+        // Unturned text: on the token's baseline band, and from its start
+        // to a little after its last character. Turned text is taken in
+        // content order alone.
+        if (r == 0) {
+            const float reach = 0.25f * std::fabs(h);
+            if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < t->fXMin - reach ||
+                x > std::max(t->fXMaxClosed, t->fXMaxRaw) + reach)
+                return false;
+        }
+        // The mark takes its base character's place and box: a glyph drawn
+        // next, at the mark's own x, is then not taken for one drawn over the
+        // mark, nor the base's advance for a gap after the mark.
+        const std::size_t index = t->sText.size();
+        const float at = t->vCharX.empty() ? x : t->vCharX.back();
+        if (index < kGlyphSlots - 1) {
+            vGlyphX[index] = at;
+            vGlyphWidth[index] = index > 0 ? vGlyphWidth[index - 1] : 0.0f;
+        }
+        t->PushBackChar(mark, t->vFontIds.back(), at, false);
+        // A mark on a raised or lowered character is raised or lowered with
+        // it.
+        if (!t->vSubSupScripts.empty() && t->vSubSupScripts.back().iLast == static_cast<std::int32_t>(index) - 1)
+            t->vSubSupScripts.back().iLast = static_cast<std::int32_t>(index);
+        return true;
     }
-    // The mark takes its base character's place: a glyph drawn next, at
-    // the mark's own x, is then not taken for one drawn over the mark.
-    const std::size_t index = t->sText.size();
-    const float at = t->vCharX.empty() ? x : t->vCharX.back();
-    if (index < kGlyphSlots - 1) {
-        vGlyphX[index] = at;
-        vGlyphWidth[index] = 0.0f;
+    // A page may draw a line's spaces before its letters (LibreOffice sets
+    // them in a font of their own, earlier in the content): the spaces after
+    // the mark's base character then reach the tokenizer before the mark,
+    // as trailing spaces of the base's token or as a token of their own.
+    // The mark goes to the last character before those spaces when that
+    // character's box lies under it.
+    if (r != 0)
+        return false;
+    std::size_t steps = 0;
+    while (t && (t->iType != Token::Text || t->bEmpty ||
+                 std::all_of(t->sText.begin(), t->sText.end(), [](char16_t c) { return IsSpace(c); }))) {
+        if (t->iType != Token::Text || ++steps > kMarkLookBack)
+            return false;
+        t = t->pPrev;
     }
-    t->PushBackChar(mark, t->vFontIds.back(), at, false);
-    // A mark on a raised or lowered character is raised or lowered with it.
-    if (!t->vSubSupScripts.empty() && t->vSubSupScripts.back().iLast == static_cast<std::int32_t>(index) - 1)
-        t->vSubSupScripts.back().iLast = static_cast<std::int32_t>(index);
+    if (!t || t->iRotation != 0 || t->vFontIds.size() != t->sText.size())
+        return false;
+    std::size_t last = t->sText.size();
+    while (last > 0 && IsSpace(t->sText[last - 1]))
+        --last;
+    // The base: the last character that is no mark (the mark may be a
+    // further one on it).
+    std::size_t base = last - 1;
+    while (base > 0 && IsCombiningMark(t->sText[base]))
+        --base;
+    // Its box: from its x to where the spaces after it start (the token's
+    // right edge when they are gone), or as far as its ink reaches. A
+    // letter drawn over an inferred space keeps that space's x.
+    const bool ink = t->HasInk();
+    const float left = std::min(t->vCharX[base], ink ? t->vCharInk[base].fLeft : t->vCharX[base]);
+    float right = last < t->sText.size() ? t->vCharX[last] : t->fXMaxRaw;
+    if (ink)
+        right = std::max(right, t->vCharInk[base].fRight);
+    // Narrower than on the current token's end: a mark drawn after a real
+    // space, where no base lies, stays out.
+    const float reach = 0.125f * std::fabs(h);
+    if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < left - reach || x > right + reach)
+        return false;
+    const float at = t->vCharX[base];
+    if (t == pCurrent) {
+        // The current token's glyph boxes move up with their characters.
+        const std::size_t n = std::min(t->sText.size(), kGlyphSlots - 1);
+        for (std::size_t k = n; k > last; --k) {
+            vGlyphX[k] = vGlyphX[k - 1];
+            vGlyphWidth[k] = vGlyphWidth[k - 1];
+        }
+        if (last < kGlyphSlots - 1) {
+            vGlyphX[last] = at;
+            vGlyphWidth[last] = vGlyphWidth[last - 1];
+        }
+    }
+    t->InsertChar(last, mark, t->vFontIds[last - 1], at);
+    for (Token::SubSupScript& range : t->vSubSupScripts)
+        if (range.iLast == static_cast<std::int32_t>(last) - 1)
+            range.iLast = static_cast<std::int32_t>(last);
+    return true;
 }
 
 void Tokenizer::AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,

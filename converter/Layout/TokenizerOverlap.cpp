@@ -105,15 +105,19 @@ bool RepeatsStoredCharacter(const Token& t, UCS2Char ch, double at, double w)
     return false;
 }
 
-// Whether an upright glyph at baseline `y` and of height `h` stands below
-// the line of token `t` rather than on it: its baseline lies lower than
-// the token's by more than a hundredth of its height. Text drawn over a character to hide or correct
-// it shares that character's line; vertical writing set glyph by glyph in
-// a proportional font (LibreOffice) draws the next character of a column
-// at the last one's x, a little lower, over most of it.
-bool SetBelow(const Token& t, float y, float h)
+// Whether an upright glyph of `ch` at baseline `y` and of height `h`, drawn
+// over character m of token `t`, is the character after it in a column
+// rather than a correction of it: m is the token's last character, a
+// different one and no space, and the glyph's baseline lies lower than the
+// token's by more than a hundredth of its height. Text drawn over a
+// character to hide or correct it shares that character's line; vertical
+// writing set glyph by glyph in a proportional font (LibreOffice) draws the
+// next character of a column at the last one's x, a little lower, over most
+// of it.
+bool NextInColumn(const Token& t, std::size_t m, UCS2Char ch, float y, float h)
 {
-    return static_cast<double>(y) - t.fYBottom > 0.01 * std::fabs(static_cast<double>(h));
+    return m + 1 == t.sText.size() && t.sText[m] != ch && t.sText[m] != u' ' &&
+           static_cast<double>(y) - t.fYBottom > 0.01 * std::fabs(static_cast<double>(h));
 }
 
 } // namespace
@@ -375,9 +379,8 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 }
                 Discard(t, true);
                 return breakNoPartner();
-            } else if (m + 1 == n && here != ch && SetBelow(t, g.y, g.h)) {
-                // The next character of a column, not a correction of
-                // the last one: it goes on as drawn.
+            } else if (NextInColumn(t, m, ch, g.y, g.h)) {
+                // It goes on as drawn.
                 out = OverlapOutcome();
                 return Decided;
             } else {
@@ -501,6 +504,11 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         if (d <= 0.5f * w) {
             if (ch == u'_' && g.y > t.fYBottom - 1.0f)
                 return garbage();
+            if (NextInColumn(t, m, ch, g.y, g.h)) {
+                // It goes on as drawn.
+                out = OverlapOutcome();
+                return Decided;
+            }
             t.sText[m] = ch;
             t.vFontIds[m] = g.fontId;
             if (ch == u' ' && m + 1 == n) {

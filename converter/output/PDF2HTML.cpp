@@ -606,7 +606,8 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             Token* chain = nullptr;
             if (tokenizer) {
                 tokenizer->CalculateConversion(false, false);
-                chain = tokenizer->CalculateTokenPositions(nullptr, false);
+                tokenizer->CalculateTokenPositions(nullptr, false);
+                chain = tokenizer->ReadColumnParagraphsInOrder();
                 ArrangeRightToLeftTextOfChain(chain);
             }
             run.pages[n].chain = chain;

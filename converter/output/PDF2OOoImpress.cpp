@@ -346,7 +346,8 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progres
     if (!tokenizer)
         return nullptr;
     tokenizer->CalculateConversion(false, false);
-    Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+    tokenizer->CalculateTokenPositions(nullptr, false);
+    Token* chain = tokenizer->ReadColumnParagraphsInOrder();
     ArrangeRightToLeftTextOfChain(chain);
     return chain;
 }

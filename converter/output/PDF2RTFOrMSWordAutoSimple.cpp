@@ -166,7 +166,8 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         Token* chain = nullptr;
         if (tokenizer) {
             tokenizer->CalculateConversion(false, false);
-            chain = tokenizer->CalculateTokenPositions(nullptr, false);
+            tokenizer->CalculateTokenPositions(nullptr, false);
+            chain = tokenizer->ReadColumnParagraphsInOrder();
             ArrangeRightToLeftTextOfChain(chain);
         }
         m_parSection = -1;

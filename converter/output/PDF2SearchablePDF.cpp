@@ -558,7 +558,8 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
         Token* first = nullptr;
         if (tokenizer && document->IsAnythingSelectedOnPage(n)) {
             tokenizer->CalculateConversion(false, false);
-            first = tokenizer->CalculateTokenPositions(nullptr, false);
+            tokenizer->CalculateTokenPositions(nullptr, false);
+            first = tokenizer->ReadColumnParagraphsInOrder();
         }
         progress.SetProgress(static_cast<int>(n));
         const auto* pdfPage = dynamic_cast<const PDF::Page*>(page.get());

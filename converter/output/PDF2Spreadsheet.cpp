@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <map>
 #include <memory>
 
 namespace Corvanta {
@@ -117,6 +118,8 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         m_csvFile << "\xEF\xBB\xBF";
     }
     std::vector<int> widths(256, 160);
+    // The text each sheet cell was given, by sheet row and column.
+    std::map<std::pair<int, int>, std::u16string> cellTexts;
     int widest = 0;
     int halfPoints = 20;
 
@@ -464,6 +467,22 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     TableCell(table, row, column, value);
                 } else {
                     PercentToFraction(value, format);
+                    // Two tokens put into one cell (rows merged, glyphs
+                    // piled in one column) both stay in it, a line each,
+                    // as a cell of a row band holds them.
+                    std::u16string& written = cellTexts[{row, column}];
+                    if (written.empty()) {
+                        written = unconverted;
+                    } else {
+                        if (type == CT_MSExcel21 && written.size() + unconverted.size() + 1 >= 255)
+                            break;
+                        written += u'\n';
+                        written += unconverted;
+                        value = written;
+                        format = "@";
+                        if (m_calcWriter)
+                            m_calcWriter->m_wrapText = true;
+                    }
                     // Sheet rows count from 1, the grid's from 0.
                     MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value,
                                      format, halfPoints, style, token);

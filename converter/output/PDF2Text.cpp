@@ -194,7 +194,8 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         progress->SetMessage(ProgressMonitor::MSG_OCR);
     if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
         tokenizer->CalculateConversion(false, false);
-        Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        tokenizer->CalculateTokenPositions(nullptr, false);
+        Token* chain = tokenizer->ReadColumnParagraphsInOrder();
         ArrangeRightToLeftTextOfChain(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
         // Turned text has no place in the lines of the page: each of its

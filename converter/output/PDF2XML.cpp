@@ -329,7 +329,8 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
     Token* chain = nullptr;
     if (tokenizer) {
         tokenizer->CalculateConversion(false, false);
-        chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        tokenizer->CalculateTokenPositions(nullptr, false);
+        chain = tokenizer->ReadColumnParagraphsInOrder();
         ArrangeRightToLeftTextOfChain(chain);
     }
     m_tokenizer = tokenizer.get();

@@ -263,8 +263,13 @@ int main(int argc, char** argv) {
         std::unique_ptr<KWB::IReadOnlyDoc> opened(factory.OpenDocument());
         auto* doc = dynamic_cast<KWB::BasicConversionDocument*>(opened.get());
         if (!doc) {
+            // The PDF open wraps the library's error in the application's
+            // own, code kept; without this branch every failed PDF open read
+            // as ERR_FILE_OPEN.
             KWB::Error error;
-            if (factory.HasVUDException())
+            if (factory.HasKWBException())
+                error = factory.GetKWBException();
+            else if (factory.HasVUDException())
                 error = KWB::Error(factory.GetVUDException());
             else if (factory.HasDODException())
                 error = KWB::Error(factory.GetDODException());

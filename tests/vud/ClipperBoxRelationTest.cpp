@@ -30,34 +30,10 @@ using ClipperLib::Paths;
 using ClipperTest::AsVertices;
 using ClipperTest::Hundredths;
 using ClipperTest::Vertices;
+using ClipperTest::Wavy;
 using Relation = agg::detail::box_relation;
 
 constexpr double kPi = 3.14159265358979;
-
-// A closed outline of `curves` curves waving round an ellipse: a clip of
-// many points once flattened, like a form's clip of curves.
-agg::path_storage Wavy(double cx, double cy, double rx, double ry, int curves, double seed)
-{
-    agg::path_storage p;
-    auto at = [&](int k, double& x, double& y) {
-        const double a = 2 * kPi * k / curves;
-        const double f = 0.9 + 0.08 * std::sin(k * 0.7 + seed) + 0.02 * std::sin(k * 5.1);
-        x = cx + rx * f * std::cos(a);
-        y = cy + ry * f * std::sin(a);
-    };
-    double x0, y0;
-    at(0, x0, y0);
-    p.move_to(x0, y0);
-    for (int k = 0; k < curves; ++k) {
-        double xa, ya, xb, yb;
-        at(k, xa, ya);
-        at(k + 1, xb, yb);
-        const double dx = (xb - xa) / 3, dy = (yb - ya) / 3;
-        p.curve4(xa + dx - dy * 0.4, ya + dy + dx * 0.4, xb - dx - dy * 0.4, yb - dy + dx * 0.4, xb, yb);
-    }
-    p.close_polygon();
-    return p;
-}
 
 // An outline of `points` lines going `turns` times round an ellipse.
 agg::path_storage Round(double cx, double cy, double rx, double ry, int points, int turns)
@@ -154,6 +130,25 @@ std::vector<double> Adaptor(agg::path_storage& subject, agg::clipper_PolyFillTyp
     agg::conv_clipper<agg::path_storage, agg::path_storage> adaptor(subject, clip, agg::clipper_and, subjectFill,
                                                                     clipFill, 2);
     return Vertices(adaptor);
+}
+
+// The adaptor with one operand read beforehand (side 0: the first, 1: the
+// second): that side's source is an empty path, so reading it would show.
+std::vector<double> Prepared(const agg::clipper_operand& operand, int side, agg::path_storage& other,
+                             agg::clipper_PolyFillType firstFill, agg::clipper_PolyFillType secondFill)
+{
+    agg::path_storage none;
+    agg::conv_clipper<agg::path_storage, agg::path_storage> adaptor(side == 0 ? none : other, side == 0 ? other : none,
+                                                                    agg::clipper_and, firstFill, secondFill, 2);
+    adaptor.prepared(side == 0 ? &operand : nullptr, side == 0 ? nullptr : &operand);
+    return Vertices(adaptor);
+}
+
+agg::clipper_operand Operand(agg::path_storage& path)
+{
+    agg::clipper_operand operand;
+    operand.read(path, 0, 2);
+    return operand;
 }
 
 // How the fill lies against the clip, as the adaptor sees it.
@@ -416,6 +411,10 @@ TEST(ClipperBoxRelation, FastPathsGiveWhatTheFullSweepGives)
                 const std::vector<double> expected = Fresh(fill, fillRule, clip, clipRule);
                 EXPECT_EQ(Adaptor(fill, fillRule, clip, clipRule), expected);
                 EXPECT_EQ(Adaptor(clip, clipRule, fill, fillRule), Fresh(clip, clipRule, fill, fillRule));
+                // The clip read beforehand, on either side.
+                const agg::clipper_operand operand = Operand(clip);
+                EXPECT_EQ(Prepared(operand, 1, fill, fillRule, clipRule), expected);
+                EXPECT_EQ(Prepared(operand, 0, fill, clipRule, fillRule), Fresh(clip, clipRule, fill, fillRule));
                 // Inside, the result is the inner operand; apart, nothing.
                 if (c.where == Where::Inside || c.where == Where::ClipInside) {
                     EXPECT_FALSE(expected.empty());
@@ -434,6 +433,8 @@ TEST(ClipperBoxRelation, GeneratedFillsUnderACurvedClip)
 {
     agg::path_storage wavy = Wavy(300, 400, 220, 170, 400, 3);
     agg::path_storage clip = Flat(wavy);
+    // Read once for all the fills, as the interpreter reads a form's clip.
+    const agg::clipper_operand operand = Operand(clip);
     int inside = 0, apart = 0, cut = 0;
     for (int i = 0; i < 400; ++i) {
         agg::path_storage blob, fill;
@@ -464,6 +465,12 @@ TEST(ClipperBoxRelation, GeneratedFillsUnderACurvedClip)
             << "fill " << i;
         ASSERT_EQ(Adaptor(fill, rule, clip, agg::clipper_non_zero), Fresh(fill, rule, clip, agg::clipper_non_zero))
             << "fill " << i;
+        ASSERT_EQ(Prepared(operand, 0, fill, agg::clipper_non_zero, rule),
+                  Fresh(clip, agg::clipper_non_zero, fill, rule))
+            << "fill " << i;
+        ASSERT_EQ(Prepared(operand, 1, fill, rule, agg::clipper_non_zero),
+                  Fresh(fill, rule, clip, agg::clipper_non_zero))
+            << "fill " << i;
     }
     // The page holds fills of every kind.
     EXPECT_GT(inside, 80);
@@ -490,9 +497,9 @@ int Winding(const Paths& paths, std::size_t used, double x, double y)
     return w;
 }
 
-// An operand cut down to a box keeps every winding number inside the box,
-// with far fewer points, for boxes all over clips of every shape.
-TEST(ClipperBoxRelation, CutOperandKeepsTheWindingsInTheBox)
+// Clips of every shape: curves, going round twice, many rings (holes among
+// them), crossing themselves.
+std::vector<std::pair<std::string, agg::path_storage>> ManyShapedClips()
 {
     std::vector<std::pair<std::string, agg::path_storage>> clips;
     {
@@ -523,6 +530,14 @@ TEST(ClipperBoxRelation, CutOperandKeepsTheWindingsInTheBox)
         loops.close_polygon();
         clips.emplace_back("self-crossing clip", loops);
     }
+    return clips;
+}
+
+// An operand cut down to a box keeps every winding number inside the box,
+// with far fewer points, for boxes all over clips of every shape.
+TEST(ClipperBoxRelation, CutOperandKeepsTheWindingsInTheBox)
+{
+    std::vector<std::pair<std::string, agg::path_storage>> clips = ManyShapedClips();
     for (auto& named : clips) {
         SCOPED_TRACE(named.first);
         const Paths clip = Hundredths(named.second);
@@ -555,6 +570,58 @@ TEST(ClipperBoxRelation, CutOperandKeepsTheWindingsInTheBox)
                 }
         }
         EXPECT_GT(cut, 60);
+    }
+}
+
+// The boxes of runs of a clip's edges let the checks pass over the runs far
+// from the other operand: the cut and the inside check give what they give
+// looking at every edge, for boxes from a few units to a large part of the
+// clip, all over clips of every shape.
+TEST(ClipperBoxRelation, RunBoxesChangeNoCutAndNoInsideCheck)
+{
+    for (auto& named : ManyShapedClips()) {
+        SCOPED_TRACE(named.first);
+        const Paths clip = Hundredths(named.second);
+        Relation::run_boxes runs;
+        Relation::index(clip, clip.size(), runs);
+        int cuts = 0, insides = 0, outsides = 0;
+        for (int i = 0; i < 600; ++i) {
+            Relation::box b;
+            b.x0 = 8000 + (i % 24) * 1900 + (i * 37) % 700;
+            b.y0 = 22000 + (i / 24) * 1300 + (i * 53) % 600;
+            const ClipperLib::cInt size = i % 3 == 0 ? 3 + i % 40 : i % 3 == 1 ? 300 + (i * 71) % 900 : 4000;
+            b.x1 = b.x0 + size;
+            b.y1 = b.y0 + size * 2 / 3;
+            Paths whole, passed;
+            std::vector<unsigned char> near;
+            const std::size_t rings = Relation::near_box(clip, clip.size(), b, whole, near);
+            ASSERT_EQ(Relation::near_box(clip, clip.size(), b, passed, near, &runs), rings) << "box " << i;
+            if (rings != Relation::kFailed) {
+                ++cuts;
+                whole.resize(rings);
+                passed.resize(rings);
+                ASSERT_EQ(passed, whole) << "box " << i;
+            }
+            // A small square at the box, inside the clip or not.
+            const Paths square = {{{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}}};
+            for (bool evenOdd : {false, true}) {
+                Relation::box frame, framePassed;
+                const bool in = Relation::inside(square, 1, b, clip, clip.size(), evenOdd, frame);
+                ASSERT_EQ(Relation::inside(square, 1, b, clip, clip.size(), evenOdd, framePassed, &runs), in)
+                    << "box " << i;
+                if (in) {
+                    ++insides;
+                    EXPECT_TRUE(framePassed.x0 == frame.x0 && framePassed.y0 == frame.y0 &&
+                                framePassed.x1 == frame.x1 && framePassed.y1 == frame.y1);
+                } else {
+                    ++outsides;
+                }
+            }
+        }
+        // Every kind of answer came up.
+        EXPECT_GT(cuts, 100);
+        EXPECT_GT(insides, 100);
+        EXPECT_GT(outsides, 100);
     }
 }
 

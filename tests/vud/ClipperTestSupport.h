@@ -1,9 +1,10 @@
 #pragma once
 // Clipper results side by side with what the clipping adaptor hands on: the
 // commands and vertices of an AGG source, and paths at 1/100 as the adaptor
-// rounds them.
+// rounds them; a clip outline of many curves.
 
 #include <agg_basics.h>
+#include <agg_path_storage.h>
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
@@ -58,6 +59,31 @@ inline std::vector<double> AsVertices(const ClipperLib::Paths& paths)
         }
     }
     return out;
+}
+
+// A closed outline of `curves` curves waving round an ellipse: a clip of
+// many points once flattened, like a form's clip of curves.
+inline agg::path_storage Wavy(double cx, double cy, double rx, double ry, int curves, double seed)
+{
+    agg::path_storage p;
+    auto at = [&](int k, double& x, double& y) {
+        const double a = 2 * 3.14159265358979 * k / curves;
+        const double f = 0.9 + 0.08 * std::sin(k * 0.7 + seed) + 0.02 * std::sin(k * 5.1);
+        x = cx + rx * f * std::cos(a);
+        y = cy + ry * f * std::sin(a);
+    };
+    double x0, y0;
+    at(0, x0, y0);
+    p.move_to(x0, y0);
+    for (int k = 0; k < curves; ++k) {
+        double xa, ya, xb, yb;
+        at(k, xa, ya);
+        at(k + 1, xb, yb);
+        const double dx = (xb - xa) / 3, dy = (yb - ya) / 3;
+        p.curve4(xa + dx - dy * 0.4, ya + dy + dx * 0.4, xb - dx - dy * 0.4, yb - dy + dx * 0.4, xb, yb);
+    }
+    p.close_polygon();
+    return p;
 }
 
 } // namespace ClipperTest

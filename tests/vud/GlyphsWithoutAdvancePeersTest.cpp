@@ -73,30 +73,33 @@ const std::string kUpright = Column("F1", 1, 9, 500, 700, false) + Column("F1", 
                              "BT /F1 12 Tf 1 0 0 1 440 700 Tm <0A> Tj 1 0 0 1 440 699.5 Tm <0B> Tj ET";
 // Upright text set glyph by glyph as LibreOffice writes vertical Japanese
 // in a proportional font: the ideographs have width 0, the kana き and の an
-// advance, and each column piles its glyphs as LibreOffice's layout does,
-// a kana drawn 0.4 to 4.4 pt below the ideograph before it and over most
-// of it.
-std::string Piled(double x, const std::vector<std::pair<unsigned, double>>& glyphs)
+// advance, and each column piles its glyphs as LibreOffice's layout does
+// (the positions of the first glyphs of four columns of its export): a kana
+// is drawn 0.7 to 4.4 pt below the glyph before it and over most of it. In
+// a fifth column a kana lies only 0.4 pt below an ideograph; in the last
+// two a kana is drawn over an ideograph of a column read before the one
+// drawn last.
+// `glyphs`: code and baseline of each glyph of a column at x, in the order
+// drawn.
+std::string Piled(double x, const std::string& glyphs)
 {
     std::string out = "BT /F6 12 Tf\n";
-    for (const auto& glyph : glyphs) {
+    std::istringstream in(glyphs);
+    unsigned code = 0;
+    for (std::string y; in >> code >> y;) {
         char line[64];
-        std::snprintf(line, sizeof line, "1 0 0 1 %.2f %.3f Tm ", x, glyph.second);
-        out += line + Code(glyph.first, false) + " Tj\n";
+        std::snprintf(line, sizeof line, "1 0 0 1 %.2f %s Tm ", x, y.c_str());
+        out += line + Code(code, false) + " Tj\n";
     }
     return out + "ET\n";
 }
-const std::string kProportional = Piled(524, {{1, 766.789},
-                                              {2, 765.389},
-                                              {3, 765.189},
-                                              {7, 760.789},
-                                              {4, 743.489},
-                                              {5, 742.889},
-                                              {6, 740.689},
-                                              {7, 728.989},
-                                              {8, 710.689},
-                                              {9, 710.489}}) +
-                                  Piled(500, {{10, 766.8}, {11, 765.4}, {12, 750.0}, {7, 749.6}});
+const std::string kProportional =
+    Piled(524, "1 766.789 2 765.389 3 765.189 6 760.789 4 743.489 5 742.889 7 740.689 6 728.989") +
+    Piled(507.7, "2 766.089 7 763.989 6 749.189 7 736.389 6 722.489 7 710.489 6 709.789 7 682.789") +
+    Piled(491.4, "7 768.289 6 753.789 7 740.989 6 739.889 4 709.789 7 707.489 6 694.689 7 680.089") +
+    Piled(475.2, "9 766.289 6 764.389 10 747.289 7 729.489 11 701.589 6 698.689 7 684.989 6 669.389") +
+    Piled(440, "10 766.8 11 765.4 12 750.0 7 749.6") + Piled(200, "1 566.789 2 565.389") +
+    Piled(183.7, "2 566.089 7 563.989");
 // Vertical writing through an Identity-V font whose vertical displacements
 // are 0, the first glyph drawn twice; and through one whose displacements
 // are the default em, in one string per column.
@@ -284,11 +287,12 @@ TEST(GlyphsWithoutAdvancePeers, UprightTextSetGlyphByGlyphReachesEveryFormat)
     // On the proportional page it reads every glyph: each kana and the
     // ideograph it is drawn over.
     const std::string expected = Count(pdf);
-    EXPECT_EQ(Occurrences(expected, "U+65E5"), 2) << expected;
-    EXPECT_EQ(Occurrences(expected, "U+6771"), 3) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+65E5"), 3) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+6771"), 4) << expected;
     EXPECT_EQ(Occurrences(expected, "U+8A9E"), 2) << expected;
     EXPECT_EQ(Occurrences(expected, "U+90FD"), 2) << expected;
-    EXPECT_EQ(Occurrences(expected, "U+306E"), 4) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+304D"), 12) << expected;
+    EXPECT_EQ(Occurrences(expected, "U+306E"), 14) << expected;
     ASSERT_NE(expected.find("words Placed caf\xC3\xA9\n"), std::string::npos) << expected;
     ASSERT_NE(expected.find("accent 0\n"), std::string::npos) << expected;
     ExpectEveryFormatAsPdftotext(dir, pdf);

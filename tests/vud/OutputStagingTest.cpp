@@ -7,6 +7,8 @@
 #include "support/ScratchDir.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -321,6 +323,34 @@ TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)
     }
     ::close(held);
     EXPECT_TRUE(fs::exists(live));
+}
+
+// Two conversions staging into one folder at the same time: each sweeps
+// the folder for stale staging folders as it starts, and must never take
+// the other's folder for stale, also in the moment the other has just made
+// its lock file. Each side stages again and again and checks that its
+// folder is still there and takes a file.
+TEST(OutputStaging, ConversionsStagingSideBySideKeepEachOthersFolders)
+{
+    ScratchDir dir;
+    std::atomic<int> lost{0};
+    const auto run = [&](const std::string& name) {
+        for (int k = 0; k < 1500 && lost == 0; ++k) {
+            VUD::OutputStaging staging("", {{W(dir / name), false}}, false);
+            const std::string root(staging.GetFolder().begin(), staging.GetFolder().end());
+            const int fd = ::open((root + name).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd < 0)
+                ++lost;
+            else
+                ::close(fd);
+        }
+    };
+    std::thread first(run, "a.txt");
+    std::thread second(run, "b.txt");
+    first.join();
+    second.join();
+    EXPECT_EQ(lost, 0) << "a staging folder went while its conversion was still writing";
+    EXPECT_FALSE(HasStagingFolder(dir.Path()));
 }
 
 TEST(OutputStaging, TheSourceIsNeverAnOutput)

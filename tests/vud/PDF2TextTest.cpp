@@ -85,7 +85,24 @@ TEST_F(PDF2TextTest, EveryFixtureKeepsTheLinesOfPdftotext)
         ASSERT_EQ(Vudconvert({"txt", pdf, out}), "");
         std::string ours = ReadFile(out);
         ASSERT_EQ(ours.substr(0, 3), "\xEF\xBB\xBF");
-        ExpectLayoutLinesKept(Pdftotext(pdf, {"-layout"}), ours.substr(3));
+        // The two columns of prose (turned or not) are read one after the
+        // other, each line of a column a line of its own, as pdftotext
+        // reads the upright page without -layout; -layout puts a line of
+        // each column on one line (and pdftotext reads the turned page's
+        // right column first).
+        const bool columns = pdf == pdfs[0] || pdf == scratch / "turned.pdf";
+        if (!columns) {
+            ExpectLayoutLinesKept(Pdftotext(pdf, {"-layout"}), ours.substr(3));
+            continue;
+        }
+        const auto wordLines = [](const std::string& text) {
+            std::vector<std::vector<std::string>> out;
+            for (const std::string& line : Lines(text))
+                if (!Words(line).empty())
+                    out.push_back(Words(line));
+            return out;
+        };
+        EXPECT_EQ(wordLines(ours.substr(3)), wordLines(Pdftotext(pdfs[0]))) << ours;
     }
 
     // A plain-text source gives its own lines back.

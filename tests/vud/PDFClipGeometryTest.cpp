@@ -3,6 +3,7 @@
 // makes, and segment clipping against a quadrilateral.
 
 #include "converter/input/PDF/DrawClip.h"
+#include "converter/input/PDF/DrawClipReads.h"
 #include "converter/input/PDF/DrawPath.h"
 
 #include "aggext/agg_conv_clipper.h"
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Corvanta;
@@ -517,4 +520,88 @@ TEST(PDFClipGeometry, ClipperAdaptorGivesWhatAFreshClipperGives)
     }
     EXPECT_FALSE(nested.empty());
     EXPECT_EQ(nested, FreshIntersection(innerResult, window));
+}
+
+namespace {
+
+// A form's clip as `W n` leaves it: its outline met with the page.
+agg::path_storage FormClip(double cx, double cy, double seed)
+{
+    agg::path_storage clip = Rect(0, 0, 612, 792);
+    agg::path_storage outline = Wavy(cx, cy, 220, 170, 200, seed);
+    IntersectClipPath(clip, FillNonZero, outline, agg::trans_affine(), FillNonZero);
+    return clip;
+}
+
+std::vector<double> PathVertices(agg::path_storage& path)
+{
+    return Vertices(path);
+}
+
+} // namespace
+
+// A clip read beforehand into the clipper's integers (ClipOperands) gives
+// the intersections that reading it each time gives, for `W n` and for the
+// clipped reads of fills: inside, across and outside the clip, with and
+// without curves, under both rules; through clips that alternate (more of
+// them than are kept), one changed in place with its vertex count kept, and
+// a clip of curves (read through the curve reader, never from the copy).
+TEST(PDFClipIntersection, ClipReadBeforehandGivesWhatReadingItGives)
+{
+    std::vector<std::pair<const char*, agg::path_storage>> clips;
+    clips.emplace_back("form clip", FormClip(300, 400, 1));
+    clips.emplace_back("another form clip", FormClip(310, 380, 2));
+    {
+        agg::path_storage moved = clips[0].second;
+        double x = 0, y = 0;
+        moved.vertex(40, &x, &y);
+        moved.modify_vertex(40, x + 7, y - 5);
+        clips.emplace_back("the form clip with a vertex moved", moved);
+    }
+    clips.emplace_back("clip of curves", Wavy(300, 400, 200, 150, 120, 3));
+    clips.emplace_back("a third form clip", FormClip(290, 410, 4));
+    clips.emplace_back("a fourth form clip", FormClip(305, 395, 5));
+    std::vector<std::pair<const char*, agg::path_storage>> paths;
+    paths.emplace_back("star inside", Star(300, 400, 20, 5, 0.2));
+    paths.emplace_back("star across the edge", Star(300 + 198, 400, 25, 6, 0.4));
+    paths.emplace_back("star outside", Star(40, 40, 15, 5, 0));
+    {
+        agg::path_storage outline = Wavy(100, 400, 30, 30, 8, 0);
+        paths.emplace_back("curves across the edge", outline);
+    }
+    paths.emplace_back("rectangle over most of the clip", Rect(120, 300, 380, 180));
+    const agg::trans_affine turned = agg::trans_affine_rotation(0.3) * agg::trans_affine_translation(20, -40);
+
+    ClipOperands operands;
+    ClippedReads reads;
+    std::int32_t number = 0;
+    int prepared = 0;
+    for (int round = 0; round < 2; ++round)
+        for (auto& clip : clips)
+            for (auto& path : paths)
+                for (const int rule : {FillNonZero, FillEvenOdd}) {
+                    SCOPED_TRACE(std::string(clip.first) + ", " + path.first + (rule ? ", non-zero" : ", even-odd") +
+                                 ", round " + std::to_string(round));
+                    const agg::trans_affine& m = round == 0 ? agg::trans_affine() : turned;
+                    agg::path_storage expected = clip.second, got = clip.second;
+                    IntersectClipPath(expected, FillNonZero, path.second, m, rule);
+                    const agg::clipper_operand* operand = operands.Find(got);
+                    prepared += operand != nullptr;
+                    IntersectClipPath(got, FillNonZero, path.second, m, rule, operand);
+                    EXPECT_EQ(PathVertices(got), PathVertices(expected));
+
+                    const Read alone = ReadPath(path.second, m, &clip.second, FillNonZero, rule);
+                    Read kept;
+                    reads.Read(++number, path.second, clip.second, m, FillNonZero, rule, kept.points, kept.flags,
+                               kept.count, kept.subpaths);
+                    ASSERT_EQ(kept.points.size(), alone.points.size());
+                    for (std::size_t i = 0; i < kept.points.size(); ++i)
+                        ASSERT_TRUE(kept.points[i].x == alone.points[i].x && kept.points[i].y == alone.points[i].y)
+                            << "point " << i;
+                    EXPECT_EQ(kept.flags, alone.flags);
+                    EXPECT_EQ(kept.count, alone.count);
+                    EXPECT_EQ(kept.subpaths, alone.subpaths);
+                }
+    // The clips without curves were read beforehand, the one of curves not.
+    EXPECT_EQ(prepared, 2 * 5 * 5 * 2);
 }

@@ -1214,7 +1214,8 @@ void Draw::SubFunc_SetClippingPaths()
     if (!bClipPending)
         return;
     bClipPending = false;
-    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule);
+    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule,
+                      m_ClippedReads.ClipOperand(pState->ClipPath));
 }
 
 } // namespace PDF

@@ -187,13 +187,16 @@ template <class Source> std::size_t CountVertices(Source& source)
     return vertices;
 }
 
+// A vertex count not known beforehand.
+constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
+
 // Whether intersecting `a` with `b` would take the clipper more than
-// kMaxClipperWork.
-template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
+// kMaxClipperWork; `bVertices`, when known, is the number of b's vertices.
+template <class A, class B> bool TooMuchClipperWork(A& a, B& b, std::size_t bVertices = kUnknownVertices)
 {
     // No more edges span a height than there are: paths of up to
     // sqrt(kMaxClipperWork) vertices need no sorting of their spans.
-    const std::size_t count = CountVertices(a) + CountVertices(b);
+    const std::size_t count = CountVertices(a) + (bVertices == kUnknownVertices ? CountVertices(b) : bVertices);
     if (count < kClipperWorkFrom || static_cast<double>(count) * static_cast<double>(count) <= kMaxClipperWork)
         return false;
     std::vector<std::pair<double, int>> events;
@@ -206,9 +209,6 @@ template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
     }
     return static_cast<double>(vertices) * most > kMaxClipperWork;
 }
-
-// A vertex count not known beforehand.
-constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
 
 // Appends the intersection of the upright rectangle `clip` with `path`
 // (under `pathFillType`) when the clipper adaptor knows it without the
@@ -258,10 +258,11 @@ bool ReadKnownIntersection(std::vector<PointF>& points, std::vector<unsigned cha
 
 // GetPathPointsAGG; `vertices` is the number of vertices that `path` and
 // `clipPath` give together when the caller knows it, else kUnknownVertices.
+// `clipOperand`, when given, is clipPath read beforehand.
 template <class PathSource, class ClipSource>
 void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                     int& subpathCount, PathSource& path, bool clip, ClipSource& clipPath, int clipFillType,
-                    int pathFillType, std::size_t vertices)
+                    int pathFillType, std::size_t vertices, const agg::clipper_operand* clipOperand = nullptr)
 {
     Prepare(path);
     Prepare(clipPath);
@@ -280,7 +281,7 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
             pointCount += 4;
         }
     } else if (clip && (vertices == kUnknownVertices || vertices >= kClipperWorkFrom) &&
-               TooMuchClipperWork(path, clipPath)) {
+               TooMuchClipperWork(path, clipPath, clipOperand ? clipOperand->source_vertices() : kUnknownVertices)) {
         // Read as it is: the painted path is kept, unclipped, rather than
         // lost or read for minutes.
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
@@ -289,6 +290,7 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
         if (!clipRect || !ReadKnownIntersection(points, flags, pointCount, subpathCount, path, a, pathFillType)) {
             agg::conv_clipper<ClipSource, PathSource> clipper(clipPath, path, agg::clipper_and, FillType(clipFillType),
                                                               FillType(pathFillType), kClipperScaling);
+            clipper.prepared(clipOperand, nullptr);
             ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
         }
     } else {
@@ -343,7 +345,7 @@ void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
 }
 
 void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
-                       const agg::trans_affine& matrix, int pathFillType)
+                       const agg::trans_affine& matrix, int pathFillType, const agg::clipper_operand* clipOperand)
 {
     agg::trans_affine m(matrix);
     agg::conv_transform<agg::path_storage> transformed(path, m);
@@ -363,17 +365,22 @@ void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_
         return;
     }
 
-    agg::path_storage previous(clipPath);
+    // The clip is read while it is replaced unless it was read beforehand.
+    agg::path_storage previous;
+    if (!clipOperand)
+        previous = clipPath;
     TransformedPathReader subject(transformed);
-    ClipPathReader clip(previous);
+    ClipPathReader clip(clipOperand ? clipPath : previous);
     subject.approximation_scale(1.0);
     clip.approximation_scale(1.0);
     // A clip too costly to intersect stays as it was: more is shown, nothing
     // is lost.
-    if (TooMuchClipperWork(subject, clip))
+    if (TooMuchClipperWork(subject, clip, clipOperand ? clipOperand->source_vertices() : kUnknownVertices))
         return;
     agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
         subject, clip, agg::clipper_and, FillType(pathFillType), FillType(clipFillType), kClipperScaling);
+    // Reading clipPath only through the operand, the clipper may write it.
+    clipper.prepared(nullptr, clipOperand);
     clipPath.remove_all();
     clipPath.concat_path(clipper);
 }
@@ -540,6 +547,54 @@ void Append(std::vector<PointF>& points, std::vector<unsigned char>& flags, cons
 
 } // namespace
 
+struct ClipOperands::Entry {
+    std::vector<PointF> xy;
+    std::vector<unsigned char> commands;
+    bool curved = false;
+    agg::clipper_operand operand;
+    std::uint64_t used = 0;
+};
+
+ClipOperands::ClipOperands() = default;
+ClipOperands::~ClipOperands() = default;
+
+const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip)
+{
+    // Fewer vertices are read as fast as compared; the clips that nest (a
+    // form's, an item's in it, the form's again) fit.
+    constexpr unsigned kFrom = 128;
+    constexpr std::size_t kKept = 4;
+    const unsigned n = clip.total_vertices();
+    if (n < kFrom)
+        return nullptr;
+    for (const std::unique_ptr<Entry>& entry : m_entries)
+        if (SameVertices(clip, entry->xy, entry->commands)) {
+            entry->used = ++m_clock;
+            return entry->curved ? nullptr : &entry->operand;
+        }
+    if (m_entries.size() < kKept)
+        m_entries.push_back(std::make_unique<Entry>());
+    Entry& entry = **std::min_element(m_entries.begin(), m_entries.end(),
+                                      [](const std::unique_ptr<Entry>& x, const std::unique_ptr<Entry>& y) {
+                                          return x->used < y->used;
+                                      });
+    entry.used = ++m_clock;
+    CopyVertices(clip, entry.xy, entry.commands);
+    // A clip of curves is read through the curve reader by each operation.
+    entry.curved = ReadVertexCount(entry.commands) == kUnknownVertices;
+    if (entry.curved)
+        return nullptr;
+    CopiedPathReader reader(entry.xy, entry.commands, nullptr);
+    entry.operand.read(reader, 0, kClipperScaling);
+    return &entry.operand;
+}
+
+void ClipOperands::Clear()
+{
+    m_entries.clear();
+    m_clock = 0;
+}
+
 ClippedReads::Kept* ClippedReads::Find(std::int32_t number)
 {
     if (m_keptCount == 0 || number > At(m_keptCount - 1).number)
@@ -649,18 +704,19 @@ void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_
         agg::trans_affine transform(matrix);
         const std::size_t pathVertices = ReadVertexCount(last.pathCommands);
         const std::size_t clipVertices = ReadVertexCount(last.clipCommands);
+        const agg::clipper_operand* operand = m_operands.Find(clip);
         if (pathVertices == kUnknownVertices || clipVertices == kUnknownVertices) {
             agg::conv_transform<agg::path_storage> transformed(path, transform);
             TransformedPathReader pathReader(transformed);
             ClipPathReader clipReader(clip);
             ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
-                           clipRule, fillRule, kUnknownVertices);
+                           clipRule, fillRule, kUnknownVertices, operand);
         } else {
             // No curves: the copies read as the paths do.
             CopiedPathReader pathReader(last.pathXY, last.pathCommands, &transform);
             CopiedPathReader clipReader(last.clipXY, last.clipCommands, nullptr);
             ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
-                           clipRule, fillRule, pathVertices + clipVertices);
+                           clipRule, fillRule, pathVertices + clipVertices, operand);
         }
         last.valid = true;
     }
@@ -681,6 +737,7 @@ void ClippedReads::Clear()
     m_bytes.Clear();
     m_keptBytes = 0;
     m_last = Last();
+    m_operands.Clear();
 }
 
 void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,

@@ -19,6 +19,10 @@
 
 #include <vector>
 
+namespace agg {
+class clipper_operand;
+}
+
 namespace Corvanta {
 namespace VUD {
 namespace PDF {
@@ -53,9 +57,11 @@ void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4]);
 // Replaces `clipPath` (under `clipFillType`) by its intersection with `path`
 // transformed by `matrix` (under `pathFillType`), exact to 1/100 of a unit.
 // Beyond the bound of the clipper's work (see GetPathPointsAGG) the clip
-// stays as it was.
+// stays as it was. `clipOperand`, when given, is clipPath read beforehand
+// (ClipOperands::Find): the same result without reading clipPath again.
 void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
-                       const agg::trans_affine& matrix, int pathFillType);
+                       const agg::trans_affine& matrix, int pathFillType,
+                       const agg::clipper_operand* clipOperand = nullptr);
 
 // Whether the segments p1-p2 and p3-p4 cross; the crossing may lie up to t
 // beyond either segment's bounding box. Segments whose direction determinant

@@ -25,6 +25,10 @@
 #include <type_traits>
 #include <vector>
 
+namespace agg {
+class clipper_operand;
+}
+
 namespace Corvanta {
 namespace VUD {
 namespace PDF {
@@ -100,8 +104,34 @@ private:
     std::size_t m_next = kFirst;
 };
 
+// Clip paths of many points read into the polygon clipper's integers once
+// (agg::clipper_operand) for the intersections made under them: the fills
+// under a form's clip and the clips of its items. The last few clips read
+// are kept, each with a copy of its vertices that a path must equal to be
+// given its operand.
+class ClipOperands {
+public:
+    ClipOperands();
+    ~ClipOperands();
+    ClipOperands(const ClipOperands&) = delete;
+    ClipOperands& operator=(const ClipOperands&) = delete;
+
+    // The operand of `clip`, read at the clipper scaling of the interpreter's
+    // intersections; null for a clip of few points or of curves (each
+    // operation reads those).
+    const agg::clipper_operand* Find(const agg::path_storage& clip);
+    void Clear();
+
+private:
+    struct Entry;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::uint64_t m_clock = 0;
+};
+
 class ClippedReads {
 public:
+    // The operand of `clip` (see ClipOperands::Find).
+    const agg::clipper_operand* ClipOperand(const agg::path_storage& clip) { return m_operands.Find(clip); }
     // Appends the clipped read of `path` for operator `number` to `points`
     // and `flags`, adding to `pointCount` and `subpathCount`.
     void Read(std::int32_t number, agg::path_storage& path, agg::path_storage& clip, const agg::trans_affine& matrix,
@@ -170,6 +200,7 @@ private:
     std::size_t m_keptBytes = 0;
     static constexpr std::size_t kMaxKeptBytes = std::size_t(32) << 20;
     Last m_last;
+    ClipOperands m_operands;
 };
 
 } // namespace PDF

@@ -317,7 +317,8 @@ void Draw::CountGlyphAngle(UCS2Char unit, int angle)
     }
 }
 
-void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3)
+void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3,
+                     bool joins)
 {
     GraphicsState& state = *pState;
     const double th = state.HorizScaling;
@@ -391,6 +392,8 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
                                   iZOrder, angle);
+        if (joins)
+            pGlyphSorter->SetLastGlyphJoins();
         // Of a glyph the clip cuts, the page shows only the part inside:
         // that part belongs to the cell the clip bounds, not the cell
         // beside it that the rest of the glyph would reach into.
@@ -564,6 +567,10 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             // character.
             std::u16string marks;
             std::u16string letters;
+            // Letters the map gives after a character that is a mark (an
+            // entry "mai tho, sara am" of a glyph without advance): they
+            // follow the mark on its base, as the mark's own units.
+            std::u16string joined;
             if (bActualTextActive) {
                 // The replacement text stands for every glyph of its
                 // sequence: once it is used up, the sequence's further glyphs
@@ -616,6 +623,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 else
                     units.assign(1, static_cast<char16_t>(u));
             }
+            if (!letters.empty() && !low && !lone && IsCombiningMark(static_cast<unsigned short>(u)))
+                joined.swap(letters);
             if (!lone && !units.empty())
                 units += letters;
             const double ws = code.size() == 1 && code[0] == ' ' ? state.WordSpacing : 0.0;
@@ -634,14 +643,19 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     EmitGlyph(units, units.size(), -w0, (angle + 270) % 360, scale, type3);
                     if (!marks.empty())
                         EmitGlyph(marks, marks.size(), 0.0, (angle + 270) % 360, scale, type3);
+                    if (!joined.empty())
+                        EmitGlyph(joined, joined.size(), 0.0, (angle + 270) % 360, scale, type3, true);
                     mtxText = at;
                 } else {
                     EmitGlyph(units, units.size(), w0, angle, scale, type3);
-                    if (!marks.empty()) {
+                    if (!marks.empty() || !joined.empty()) {
                         // Over the middle of the character they belong to.
                         const agg::trans_affine at = mtxText;
                         move(0.5 * w0 * tfs * th);
-                        EmitGlyph(marks, marks.size(), 0.0, angle, scale, type3);
+                        if (!marks.empty())
+                            EmitGlyph(marks, marks.size(), 0.0, angle, scale, type3);
+                        if (!joined.empty())
+                            EmitGlyph(joined, joined.size(), 0.0, angle, scale, type3, true);
                         mtxText = at;
                     }
                 }
@@ -649,7 +663,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 for (const char16_t unit : units)
                     CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
                 if (!units.empty()) {
-                    for (const char16_t unit : marks)
+                    for (const char16_t unit : marks + joined)
                         CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
                 }
             }
@@ -671,6 +685,8 @@ void Draw::FlushActualText()
                 continue;
             pGlyphSorter->AppendGlyph(u, end.fX, end.fY, 0.0f, end.fHeight, end.uColor, end.pFont, end.iZOrder,
                                       end.iRotation);
+            // The sequence's last character, drawn just before, takes it.
+            pGlyphSorter->SetLastGlyphJoins();
         }
     }
     oActualTextEnd = ActualTextEnd();

@@ -211,7 +211,7 @@ std::u16string Font::GetFurtherChars(const DOD::Std::String& code, bool& marks) 
     std::size_t first = 1;
     if (text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
         first = 2;
-    if (text.size() <= first || IsCombiningMark(static_cast<unsigned short>(text[0])))
+    if (text.size() <= first)
         return std::u16string();
     marks = true;
     for (std::size_t k = first; k < text.size() && marks; ++k)

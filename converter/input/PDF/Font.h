@@ -46,7 +46,8 @@ public:
     // only (a map entry of "n" with U+0303 gives U+0303: shown on the
     // character) from further letters (a lam-alef glyph mapped to U+0644
     // U+0627 gives U+0627: the glyph stands for both). An entry that starts
-    // with a mark gives nothing.
+    // with a mark answers the same way (a Devanagari vowel sign e with the
+    // anusvara gives the anusvara, a mark).
     std::u16string GetFurtherChars(const DOD::Std::String& code, bool& marks) const;
 
     const DOD::ADP::Dictionary_FontPtr& GetFontDictionary() const { return m_Font; }

@@ -551,6 +551,32 @@ TEST_F(ReplaceOutputsTest, KwbConvertKeepsAFolderWithTheUsersFilesAndRefusesUnfa
     EXPECT_EQ(Tree(dir), before);
 }
 
+// A PDF the library cannot open: kwbconvert names the library's own reason,
+// as vudconvert does, not a bare ERR_FILE_OPEN.
+TEST_F(ReplaceOutputsTest, KwbConvertNamesTheReasonAPdfCouldNotBeOpened)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* code;
+    } cases[] = {
+        {"no-header.pdf", "not a pdf\n", "ERR_PDF_STRUCTURE"},
+        {"cut.pdf", "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [3 0 R",
+         "ERR_PDF_SYNTAX"},
+    };
+    const QString dir = NewFolder(QStringLiteral("unreadable"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = QDir(dir).filePath(QLatin1String(c.name));
+        ASSERT_TRUE(Write(pdf, c.bytes));
+        const QString out = QDir(dir).filePath(QStringLiteral("out.txt"));
+        const KwbRun run = KwbConvert({QStringLiteral("txt"), pdf, out});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.lines, QStringList{QLatin1String(c.code)});
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
 TEST_F(ReplaceOutputsTest, EndedOrKilledConversionsLeaveNoStagingFolderBehind)
 {
     const QString big = SeveralPagesPdf(300);
