@@ -31,6 +31,7 @@
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/RecentFiles.h"
 #include "KWB/Renderer.h"
+#include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Widgets/ActionPixmapButton.h"
 #include "KWB/Widgets/FooterToolBar.h"
 #include "KWB/Widgets/MenuBar.h"
@@ -568,9 +569,9 @@ TEST(ShippedHelp, EveryDialogsTopicHasALocalPageListedOnTheStartPage)
 }
 
 // A page whose content the PDF library cannot read (its compressed data is
-// damaged) fails on the render thread as the view and the thumbnails render
-// it: the view shows the library's error in one box.
-TEST_F(FirstSession, APageThatCannotBeRenderedShowsItsError)
+// damaged) is drawn empty by the view and the thumbnails, as other readers
+// show it: no error box, and the readable page beside it is drawn.
+TEST_F(FirstSession, APageThatCannotBeReadShowsEmptyWithoutABox)
 {
     const std::string good = "0 0 1 rg 20 20 160 160 re f";
     const std::string damaged = "this is no compressed data";
@@ -586,10 +587,18 @@ TEST_F(FirstSession, APageThatCannotBeRenderedShowsItsError)
     const ShownErrorBoxes boxes(QStringLiteral("FirstSession-render-failure"));
     ASSERT_TRUE(Open(pdf));
     ASSERT_EQ(Tabs()->count(), 1);
-    EXPECT_TRUE(WaitFor([&] { return boxes.Count() >= 1; }, 30000));
-    // The box says what failed, in the library's words.
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("ERR_PDF_STREAM_CORRUPTED"))) << boxes.Texts()[0].toStdString();
+    KWB::MainDocView* view = Tabs()->GetDocView(0);
+    ASSERT_TRUE(view);
+    const auto drawn = [view](quint32 page) {
+        KWB::BasicPageItem* item = view->GetPageItem(page);
+        return item->renderState == KWB::BasicPageItem::Rendered && item->HoldsImage();
+    };
+    ASSERT_TRUE(WaitFor([&] { return drawn(1) && drawn(2) && view->GetDoc()->GetRenderer()->IsIdle(); }, 30000));
+    const QImage readable = view->GetPageItem(1)->GetImage(), unread = view->GetPageItem(2)->GetImage();
+    EXPECT_EQ(readable.pixelColor(readable.width() / 2, readable.height() / 2), QColor(Qt::blue));
+    EXPECT_EQ(unread.pixelColor(unread.width() / 2, unread.height() / 2), QColor(Qt::white));
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join('|').toStdString();
     A(3)->trigger();
     ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 10000));
 }
