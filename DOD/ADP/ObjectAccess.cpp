@@ -99,27 +99,28 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
     }
 
     // Page trees are read as peers read them (qpdf, poppler, MuPDF): a
-    // non-empty "Kids" array makes a node, whether "Type" says /Page or
-    // /Pages; without one, "Type" decides, and a dictionary without "Type"
+    // non-empty "Kids" array makes a node, whether "Type" says /Page,
+    // /Pages or anything else (qpdf and poppler walk a node or root whose
+    // "Type" is damaged, as Acrobat does); without one, "Type" decides, and a dictionary without "Type"
     // (some producers leave it out of pages and nodes) is a node when it
     // has "Kids" (empty or damaged) and neither "Contents" nor "MediaBox",
     // and else a page: all three peers take a kid like << /Foo /Bar >> for
     // a page, and this group is asked only where a page or a node belongs
     // (a node's "Kids", an annotation's page, a destination's page). A
     // stream without "Type" is neither (poppler passes over such a kid),
-    // and so is a dictionary of any other "Type". The kinds are closed
+    // and so is a dictionary of any other "Type" without "Kids". The kinds are closed
     // under writing: what the two classes write (/Type /Page or /Pages,
     // "Kids" kept) is of their kind again.
     COS::ConstObjectPtr type = Entry(document, dict, "Type");
     if (type && type->type == COS::OBJ_NULL)
         type.reset();
-    if (type && type->value != "Page" && type->value != "Pages")
-        return DT_NONE;
     COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
     if (kids && kids->type == COS::OBJ_NULL)
         kids.reset();
     if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty())
         return DT_PAGE_TREE_NODE;
+    if (type && type->value != "Page" && type->value != "Pages")
+        return DT_NONE;
     const bool contents = dict.dictionary.Get("Contents") != nullptr;
     if (type && type->value == "Page")
         return DT_PAGE;
