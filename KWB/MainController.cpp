@@ -255,6 +255,10 @@ void MainController::OnOpenFilesRequested(KWB::FilePathsAndSourceNames requests)
     for (DocumentFactory* factory : m_dispatcher->GetDocumentFactories())
         m_dispatcher->AttachListener(factory, tabs);
     m_dispatcher->Start(paths);
+    // A file is on its way: "open your file" no longer applies.
+    BubbleHintController* bubbles = m_mainWindow->GetBubbleHintController();
+    if (bubbles->GetActiveMeaning() == BubbleHintDialog::Step1OpenFile && tabs->count() > 0)
+        bubbles->HideBubble();
 }
 
 void MainController::OnDocOpenPasswordChanged(QString filePath, QString password)

@@ -175,6 +175,31 @@ void PreviewPanelWidget::AddPanel(const QString& title, const QString& iconPath,
     }
 }
 
+void PreviewPanelWidget::EnsurePanels()
+{
+    if (!m_thumbnails) {
+        m_thumbnails = new ThumbnailsWidget(GetModeManager(), this);
+        AddPanel(tr("Thumbnails"), Resource(":/Images/PreviewPanel/Thumbnails/thumbnail-normal.%1"), m_thumbnails);
+        connect(m_thumbnails, &ThumbnailsWidget::CurrentPageChanged, this, &PreviewPanelWidget::PageChanged);
+        connect(m_thumbnails, &ThumbnailsWidget::CopyCECStructureOnPageRange, this,
+                &PreviewPanelWidget::CopyCECStructureOnPageRange);
+        connect(m_thumbnails, &ThumbnailsWidget::CECExcludePageFromRange, this,
+                &PreviewPanelWidget::CECExcludePageFromRange);
+        connect(m_thumbnails, &ThumbnailsWidget::OpenFilesRequest, this, &PreviewPanelWidget::OpenFilesRequest);
+    }
+    if (!m_bookmarks) {
+        m_bookmarks = new BookmarksWidget(GetModeManager(), this);
+        AddPanel(tr("Bookmarks"), Resource(":/Images/PreviewPanel/Bookmarks/bookmark.%1"), m_bookmarks);
+        connect(m_bookmarks, &BookmarksWidget::BookmarkItemClicked, this, &PreviewPanelWidget::PageChanged);
+        connect(m_bookmarks, &BookmarksWidget::HideAfterItemClick, this, &PreviewPanelWidget::HideStackPanel);
+    }
+    if (!m_attachments) {
+        m_attachments = new AttachmentsWidget(GetModeManager(), this);
+        connect(m_attachments, &AttachmentsWidget::OpenFilesRequest, this, &PreviewPanelWidget::OpenFilesRequest);
+        AddPanel(tr("Attachments"), Resource(":/Images/PreviewPanel/Attachments/attach-normal.%1"), m_attachments);
+    }
+}
+
 void PreviewPanelWidget::SetCurrentDoc(IReadOnlyDoc* doc, unsigned short rotation)
 {
     if (!doc) {
@@ -186,29 +211,9 @@ void PreviewPanelWidget::SetCurrentDoc(IReadOnlyDoc* doc, unsigned short rotatio
             m_attachments->SetDoc(nullptr);
         return;
     }
-    if (!m_thumbnails) {
-        m_thumbnails = new ThumbnailsWidget(GetModeManager(), this);
-        AddPanel(tr("Thumbnails"), Resource(":/Images/PreviewPanel/Thumbnails/thumbnail-normal.%1"), m_thumbnails);
-        connect(m_thumbnails, &ThumbnailsWidget::CurrentPageChanged, this, &PreviewPanelWidget::PageChanged);
-        connect(m_thumbnails, &ThumbnailsWidget::CopyCECStructureOnPageRange, this,
-                &PreviewPanelWidget::CopyCECStructureOnPageRange);
-        connect(m_thumbnails, &ThumbnailsWidget::CECExcludePageFromRange, this,
-                &PreviewPanelWidget::CECExcludePageFromRange);
-        connect(m_thumbnails, &ThumbnailsWidget::OpenFilesRequest, this, &PreviewPanelWidget::OpenFilesRequest);
-    }
+    EnsurePanels();
     const bool pdf = doc->GetType() == 0;
-    if (!m_bookmarks) {
-        m_bookmarks = new BookmarksWidget(GetModeManager(), this);
-        AddPanel(tr("Bookmarks"), Resource(":/Images/PreviewPanel/Bookmarks/bookmark.%1"), m_bookmarks);
-        connect(m_bookmarks, &BookmarksWidget::BookmarkItemClicked, this, &PreviewPanelWidget::PageChanged);
-        connect(m_bookmarks, &BookmarksWidget::HideAfterItemClick, this, &PreviewPanelWidget::HideStackPanel);
-    }
     m_bookmarks->SetDoc(pdf ? doc : nullptr);
-    if (!m_attachments) {
-        m_attachments = new AttachmentsWidget(GetModeManager(), this);
-        connect(m_attachments, &AttachmentsWidget::OpenFilesRequest, this, &PreviewPanelWidget::OpenFilesRequest);
-        AddPanel(tr("Attachments"), Resource(":/Images/PreviewPanel/Attachments/attach-normal.%1"), m_attachments);
-    }
     m_attachments->SetDoc(pdf ? qobject_cast<PdfDocument*>(doc) : nullptr);
     // The thumbnails last: their first renders start at once and hold the
     // document, which the other panels would then wait for.
@@ -220,6 +225,8 @@ void PreviewPanelWidget::ReleaseDocument()
     for (const QMetaObject::Connection& connection : m_viewConnections)
         disconnect(connection);
     m_viewConnections.clear();
+    m_pendingView = nullptr;
+    ++m_fillGeneration;
     if (m_thumbnails)
         m_thumbnails->ReleaseArea();
     if (m_bookmarks)
@@ -243,18 +250,15 @@ void PreviewPanelWidget::DocumentChange(MainDocView* oldView, MainDocView* newVi
     for (const QMetaObject::Connection& connection : m_viewConnections)
         disconnect(connection);
     m_viewConnections.clear();
+    m_pendingView = nullptr;
+    ++m_fillGeneration;
     if (!newView) {
         SetCurrentDoc(nullptr, 0);
         SetCurrentMainDocView(nullptr);
         return;
     }
     Q_UNUSED(oldView);
-    SetCurrentDoc(newView->GetDoc(), newView->GetViewRotation());
-    SetCurrentMainDocView(newView);
     setEnabled(true);
-    if (m_thumbnails)
-        m_viewConnections.append(connect(newView, &BasicDocView::CECRangeBackgroundColorChanged, m_thumbnails,
-                                         &ThumbnailsWidget::CECRangeBackgroundColorChanged));
     m_viewConnections.append(
         connect(this, &PreviewPanelWidget::PageChanged, newView,
                 [view = QPointer<MainDocView>(newView)](quint32 pageNo) {
@@ -271,10 +275,40 @@ void PreviewPanelWidget::DocumentChange(MainDocView* oldView, MainDocView* newVi
             m_viewConnections.append(connect(this, SIGNAL(CECExcludePageFromRange(KWB::CEC::PageRange)), controller,
                                              SLOT(ExcludeFromRangeRequested(CEC::PageRange))));
     }
+    if (newView->IsFirstPageShown() || newView->GetPageCount() == 0) {
+        FillFromView(newView);
+        return;
+    }
+    // The panels show nothing of the previous document meanwhile; they
+    // exist already, so that whoever asks for them finds them.
+    SetCurrentDoc(nullptr, 0);
+    EnsurePanels();
+    SetCurrentMainDocView(newView);
+    m_pendingView = newView;
+    const quint64 generation = m_fillGeneration;
+    newView->AfterFirstPage(this, [this, generation] { FillPending(generation); });
+}
+
+void PreviewPanelWidget::FillPending(quint64 generation)
+{
+    if (generation != m_fillGeneration || !m_pendingView)
+        return;
+    MainDocView* view = m_pendingView.data();
+    m_pendingView = nullptr;
+    ++m_fillGeneration;
+    FillFromView(view);
+}
+
+void PreviewPanelWidget::FillFromView(MainDocView* view)
+{
+    SetCurrentDoc(view->GetDoc(), view->GetViewRotation());
+    SetCurrentMainDocView(view);
     if (m_thumbnails) {
+        m_viewConnections.append(connect(view, &BasicDocView::CECRangeBackgroundColorChanged, m_thumbnails,
+                                         &ThumbnailsWidget::CECRangeBackgroundColorChanged));
         QMap<quint32, QColor> colors;
-        for (quint32 n = 1; n <= newView->GetPageCount(); ++n) {
-            const MainDocViewPageItem* item = newView->GetPageItem(n);
+        for (quint32 n = 1; n <= view->GetPageCount(); ++n) {
+            const MainDocViewPageItem* item = view->GetPageItem(n);
             colors.insert(n, item ? item->GetCECRangeBackgroundColor() : QColor(Qt::transparent));
         }
         m_thumbnails->UpdateCECBackgroundColors(colors);

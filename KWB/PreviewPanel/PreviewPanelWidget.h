@@ -13,6 +13,7 @@
 #include "KWB/Conversion/PageStructureTypes.h"
 #include "KWB/DocumentSwap.h"
 #include "KWB/FilePathsAndSourceName.h"
+#include "KWB/Views/BasicDocView.h"
 #include "KWB/Widgets/DockWidget.h"
 
 #include <QMetaObject>
@@ -93,6 +94,12 @@ protected:
 
 private:
     int ThumbnailsMinimumWidth() const;
+    void EnsurePanels();
+    // Gives the panels the view's document: thumbnails, bookmarks and
+    // attachments read the whole document, so a view whose first page has
+    // not been shown yet gets them once it has (see AfterFirstPage).
+    void FillFromView(MainDocView* view);
+    void FillPending(quint64 generation);
 
     PreviewPanelTabBar* m_tabBar = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -104,6 +111,11 @@ private:
     QHBoxLayout* m_bodyLayout = nullptr;
     QSize m_actualSize{-1, -1};
     QList<QMetaObject::Connection> m_viewConnections;
+    QPointer<MainDocView> m_pendingView;
+    quint64 m_fillGeneration = 0;
+
+public:
+    static constexpr int kFillAfterMs = BasicDocView::kFirstPageWaitMs;
 };
 
 } // namespace KWB

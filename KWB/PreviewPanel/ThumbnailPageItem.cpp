@@ -54,7 +54,6 @@ ThumbnailPageItem::ThumbnailPageItem(std::shared_ptr<IPage> page, BasicDocView* 
     font.setPixelSize(GetUIScaledSize(11));
     m_label->setFont(font);
     UpdateLayout();
-    SetupContextMenu();
 }
 
 ThumbnailPageItem::~ThumbnailPageItem()
@@ -207,6 +206,8 @@ void ThumbnailPageItem::UpdateLayout()
 
 void ThumbnailPageItem::SetupContextMenu()
 {
+    if (m_thumbnailMenu)
+        return;
     ModeManager* manager = GetModeManager();
     m_cecMenu = std::make_unique<Menu>(nullptr);
     m_thumbnailMenu = std::make_unique<Menu>(nullptr);
@@ -270,7 +271,8 @@ QVariant ThumbnailPageItem::itemChange(GraphicsItemChange change, const QVariant
 
 void ThumbnailPageItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
-    if (m_cecMenu && InCustomSpreadsheetMode())
+    SetupContextMenu();
+    if (InCustomSpreadsheetMode())
         CECContextMenu(event);
     else
         NonCECContextMenu(event);

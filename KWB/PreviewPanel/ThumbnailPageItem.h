@@ -54,10 +54,12 @@ public:
     // The page number the item was made for.
     quint32 GetThumbnailPageNo() const { return m_pageNo; }
     QGraphicsSimpleTextItem* GetLabel() const { return m_label; }
-    Menu* GetThumbnailMenu() const { return m_thumbnailMenu.get(); }
-    Menu* GetCECMenu() const { return m_cecMenu.get(); }
-    Action* GetCopyStructureAction() const { return m_copyStructure.get(); }
-    Action* GetExcludeAction() const { return m_exclude.get(); }
+    // The menus and their actions are made the first time one is asked for
+    // (a book has thousands of thumbnails and the user opens a few menus).
+    Menu* GetThumbnailMenu() { return SetupContextMenu(), m_thumbnailMenu.get(); }
+    Menu* GetCECMenu() { return SetupContextMenu(), m_cecMenu.get(); }
+    Action* GetCopyStructureAction() { return SetupContextMenu(), m_copyStructure.get(); }
+    Action* GetExcludeAction() { return SetupContextMenu(), m_exclude.get(); }
 
     void UpdateLayout();
     void SetupContextMenu();

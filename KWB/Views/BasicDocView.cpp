@@ -13,6 +13,8 @@
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Wrappers/PdfPage.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -98,6 +100,70 @@ BasicDocView::~BasicDocView()
             if (m_pageItems[i]->renderState == BasicPageItem::RenderPending)
                 Withdraw(m_pageItems[i], quint32(i + 1), RenderJob::Foreground);
     }
+}
+
+void BasicDocView::NotePagePainted()
+{
+    if (m_firstPageShown)
+        return;
+    m_firstPageShown = true;
+    // Queued: the paint that shows the page reaches the screen first.
+    QMetaObject::invokeMethod(this, [this] { emit FirstPageShown(); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// One piece of work waiting for a view's first page (see AfterFirstPage);
+// a child of the view, so it goes with it.
+class FirstPageWork : public QObject {
+public:
+    FirstPageWork(BasicDocView* view, QObject* context, std::function<void()> work)
+        : QObject(view), m_view(view), m_context(context), m_work(std::move(work))
+    {
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(kRetryMs);
+        connect(&m_retry, &QTimer::timeout, this, &FirstPageWork::Try);
+        if (view->IsFirstPageShown()) {
+            QTimer::singleShot(0, this, &FirstPageWork::Try);
+            return;
+        }
+        connect(view, &BasicDocView::FirstPageShown, this, &FirstPageWork::Try);
+        QTimer::singleShot(BasicDocView::kFirstPageWaitMs, this, &FirstPageWork::Try);
+    }
+
+private:
+    static constexpr int kRetryMs = 50;
+
+    bool Held() const
+    {
+        return m_view->IsDocumentBusy() || QApplication::activeModalWidget() != nullptr;
+    }
+    void Try()
+    {
+        if (!m_work)
+            return;
+        if (m_context && Held()) {
+            m_retry.start();
+            return;
+        }
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        deleteLater();
+        if (m_context)
+            work();
+    }
+
+    BasicDocView* m_view;
+    QPointer<QObject> m_context;
+    std::function<void()> m_work;
+    QTimer m_retry;
+};
+
+} // namespace
+
+void BasicDocView::AfterFirstPage(QObject* context, std::function<void()> work)
+{
+    new FirstPageWork(this, context ? context : this, std::move(work));
 }
 
 BasicPageItem* BasicDocView::MakeItem(quint32 pageNo)

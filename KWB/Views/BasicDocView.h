@@ -117,7 +117,23 @@ public:
     RenderJobSource GetRenderJobSource() const { return m_source; }
     ModeManager* GetModeManager() const { return m_modeManager; }
     bool IsPageJumpPending() const { return m_pageJumpPending; }
+    // Whether a page of this view has been painted with its image (or its
+    // failed render settled). The work an open does for the whole document
+    // (thumbnails, bookmarks, attachments) waits for it: FirstPageShown()
+    // comes once, queued after the paint that showed the page.
+    bool IsFirstPageShown() const { return m_firstPageShown; }
+    void NotePagePainted();
+    // Runs `work` once, when this view's first page has been shown (at the
+    // latest kFirstPageWaitMs after the call), but never while the view's
+    // document is busy (a conversion or a print holds the document's lock
+    // for its whole run: whatever lets go of a page on this thread would
+    // wait for the job's end) nor inside a modal window's event loop; then
+    // as soon as that has ended. Dropped with the view or with `context`.
+    void AfterFirstPage(QObject* context, std::function<void()> work);
+    static constexpr int kFirstPageWaitMs = 1000;
     bool IsSliderJumpPending() const { return m_sliderJumpPending; }
+    // The document is in the Busy mode: a job may hold its lock.
+    bool IsDocumentBusy() const;
 
     void InitLayout();
     void ScalePages(double zoom);
@@ -158,6 +174,7 @@ signals:
     void FirstPageMoved(QPointF deltaPos);
     void OpenFilesRequest(KWB::FilePathsAndSourceNames requests);
     void CECRangeBackgroundColorChanged(quint32 pageNo, QColor color);
+    void FirstPageShown();
 
 protected:
     // The full relayout at a page (0: the layout chooses).
@@ -202,7 +219,6 @@ private:
     void RepostForNewContent(quint32 first, quint32 last);
     void CommitAfterRender();
     void BlockBars(bool block);
-    bool IsDocumentBusy() const;
     void ApplyHeldRenderResults();
 
     AbstractViewMode* m_currentMode = nullptr;
@@ -229,6 +245,7 @@ private:
     bool m_sliderJumpPending = false;
     bool m_scrollActionAccepted = true;
     bool m_commitInProgress = false;
+    bool m_firstPageShown = false;
     bool m_useScrollValues = true;
     QTimer* m_sliderTimer = nullptr;
     QWidget* m_viewport = nullptr;

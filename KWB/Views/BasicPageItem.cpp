@@ -106,6 +106,8 @@ void BasicPageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     painter->fillRect(rect, Qt::white);
     if (!m_image.isNull())
         painter->drawImage(rect, m_image, QRectF(0, 0, m_image.width(), m_image.height()));
+    if (m_view && HoldsImage())
+        m_view->NotePagePainted();
     if (m_searchRect.width() > 0 && m_searchRect.height() > 0) {
         const QRectF hit = m_searchRect.adjusted(-1, -1, 1, 1).intersected(rect);
         painter->fillRect(hit, QColor(255, 242, 128, 100));

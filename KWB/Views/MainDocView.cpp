@@ -423,11 +423,37 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
     }
     if (m_formFieldsController && GetDoc() && GetDoc()->GetType() == 0)
         m_formFieldsController->SetWorkingMode(mainMode, subMode);
+    // Before a shown view has painted its first page only the pages the
+    // layout shows or prepares take the mode at once; the others take it
+    // after that paint (see AfterFirstPage), so a long document's first page
+    // does not wait for all of its pages.
+    const bool deferRest = !IsFirstPageShown() && isVisible() && GetPageCount() > 8;
+    const QSet<quint32> nearPages = deferRest ? GetVisiblePages() + GetPrefetchPages() : QSet<quint32>();
     for (quint32 p = 1; p <= GetPageCount(); ++p) {
+        if (deferRest && !nearPages.contains(p) && p > 2)
+            continue;
         if (MainDocViewPageItem* item = GetPageItem(p)) {
             item->SetPageInteractionMode(mainMode, subMode);
             UpdatePageRotation(item);
         }
+    }
+    if (deferRest && !m_farPagesPending) {
+        // The far pages take the document's mode of that time: one pass
+        // however often the mode changed meanwhile.
+        m_farPagesPending = true;
+        AfterFirstPage(this, [this] {
+            m_farPagesPending = false;
+            auto* document = qobject_cast<BasicDocument*>(GetDoc());
+            if (!document)
+                return;
+            const DocumentInteractionMode mode = document->GetDocumentInteractionMode();
+            const DocumentInteractionSubMode sub = document->GetDocumentInteractionSubMode();
+            for (quint32 p = 1; p <= GetPageCount(); ++p)
+                if (MainDocViewPageItem* item = GetPageItem(p)) {
+                    item->SetPageInteractionMode(mode, sub);
+                    UpdatePageRotation(item);
+                }
+        });
     }
     if (AbstractViewMode* mode = GetViewModeObject(); mode && GetPageCount() > 0) {
         double zoom = 1.0;

@@ -235,6 +235,7 @@ private:
     SearchTextController* m_searchController = nullptr;
     MainEditingController* m_editingController = nullptr;
     MainFormFieldsControler* m_formFieldsController = nullptr;
+    bool m_farPagesPending = false;
     AnnotationController* m_annotationController = nullptr;
     ActionExecuter* m_actionExecuter = nullptr;
     ContinuousViewMode* m_continuous = nullptr;

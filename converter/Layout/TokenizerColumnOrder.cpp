@@ -55,20 +55,27 @@ std::size_t WordCount(const std::u16string& text)
 
 // Whether the columns of column paragraph `colPar` hold text that runs
 // down each column, rather than a table, whose rows are its reading order:
-// - every column has at least three lines, and no gap between two lines of
-//   one column is more than twice its usual line height (justified text
-//   with wide word spaces, or a page number beside a heading, can make the
-//   scan see a narrow column of a few words beside a full one);
+// - every column has at least three lines, and its lines fill it from top
+//   to bottom: the gaps between two of its lines that are more than twice
+//   its usual line height (the space above a heading) take a quarter of its
+//   height at most (justified text with wide word spaces, or a page number
+//   beside a heading, can make the scan see a narrow column of a few words
+//   far apart beside a full one);
 // - and the columns flow apart: in every column most lines have no line
 //   of another column on their row; or, where the lines stand side by side
-//   row for row, every column's lines hold five words or more on average,
-//   as lines of prose do and the cells of a table rarely do.
+//   row for row, every column reads as prose: its lines hold five words or
+//   more on average, or they hold three or more and fill the column (at
+//   least seven in ten of them run across three quarters of its width or
+//   more, as lines wrapped at the column's edge do, where the cells of a
+//   table are as wide as their text).
 bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place>& places, std::int32_t colPar,
                       std::int32_t columns)
 {
     struct Line {
         float top;
         float bottom;
+        float left;
+        float right;
         std::size_t words;
     };
     std::vector<std::map<std::int32_t, Line>> lines(static_cast<std::size_t>(std::max(columns, 0)));
@@ -77,10 +84,12 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
         if (!IsActiveText(t) || places[k].colPar != colPar || places[k].column < 1 || places[k].column > columns)
             continue;
         std::map<std::int32_t, Line>& column = lines[static_cast<std::size_t>(places[k].column - 1)];
-        const auto entry = column.emplace(t->iRow, Line{t->fYTop, t->fYBottom, 0});
+        const auto entry = column.emplace(t->iRow, Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, 0});
         Line& line = entry.first->second;
         line.top = std::min(line.top, t->fYTop);
         line.bottom = std::max(line.bottom, t->fYBottom);
+        line.left = std::min(line.left, t->fXMin);
+        line.right = std::max(line.right, t->fXMax);
         line.words += WordCount(t->sText);
     }
     if (lines.size() < 2)
@@ -95,7 +104,16 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
         std::vector<float> heights;
         std::size_t words = 0;
         std::size_t paired = 0;
+        float left = column.begin()->second.left;
+        float right = column.begin()->second.right;
         for (const auto& entry : column) {
+            left = std::min(left, entry.second.left);
+            right = std::max(right, entry.second.right);
+        }
+        std::size_t full = 0;
+        for (const auto& entry : column) {
+            if (4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left))
+                ++full;
             byTop.push_back(entry.second);
             heights.push_back(entry.second.bottom - entry.second.top);
             words += entry.second.words;
@@ -109,11 +127,20 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
         std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
                          heights.end());
         const float usual = heights[heights.size() / 2];
-        for (std::size_t i = 1; i < byTop.size(); ++i)
-            if (byTop[i].top - byTop[i - 1].bottom > 2.0f * usual)
-                return false;
+        float wide = 0.0f;
+        for (std::size_t i = 1; i < byTop.size(); ++i) {
+            const float gap = byTop[i].top - byTop[i - 1].bottom;
+            if (gap > 2.0f * usual)
+                wide += gap;
+        }
+        float bottom = byTop.front().bottom;
+        for (const Line& line : byTop)
+            bottom = std::max(bottom, line.bottom);
+        if (4.0f * wide > bottom - byTop.front().top)
+            return false;
         apart = apart && 10 * paired < 6 * column.size();
-        prose = prose && words >= 5 * column.size();
+        const bool filled = words >= 3 * column.size() && 10 * full >= 7 * column.size();
+        prose = prose && (words >= 5 * column.size() || filled);
     }
     return apart || prose;
 }

@@ -1,5 +1,5 @@
-// Two independent columns of text on a page are read one after the other,
-// in every format that writes the text as it flows, as pdftotext reads
+// Independent columns of text on a page (two, three) are read one after the
+// other, in every format that writes the text as it flows, as pdftotext reads
 // them and as the word-processor formats write them; a table's rows stay
 // its reading order.
 //
@@ -9,8 +9,14 @@
 // - page 2: the same with the right column 5 points lower and its lines
 //   a little further apart, so that no row holds a line of each column;
 // - page 3: an option table of two columns (short option names, a few
-//   words of description), whose rows are its reading order.
+//   words of description), whose rows are its reading order;
+// - page 4: page 2 with a blank space of three lines in the right column
+//   after its seventh line (the space above a heading).
+// A second fixture, exported by LibreOffice: a section of three justified
+// columns, so narrow that their lines hold four or five words, every line
+// on a row with a line of each other column.
 
+#include "FontTestSupport.h"
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
@@ -80,16 +86,17 @@ std::string Text(double size, double x, double y, const std::string& text)
 }
 
 // A page of two columns; the right one `lower` points lower, its lines
-// `spacing` apart (the left column's are 14 apart).
-std::string ColumnsPage(double lower, double spacing)
+// `spacing` apart (the left column's are 14 apart), and `space` points
+// more between its seventh and eighth lines.
+std::string ColumnsPage(double lower, double spacing, double space = 0)
 {
     std::string content = Text(16, 72, 740, kHeading);
     const std::vector<std::string> west = ColumnLines("West", 1), east = ColumnLines("East", 3);
     for (int i = 0; i < kColumnLines; ++i)
         content += Text(10, 72, 710 - i * 14.0, west[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kColumnLines; ++i)
-        content += Text(10, 320, 710 - lower - i * spacing, east[static_cast<std::size_t>(i)]);
-    return content + Text(10, 72, 480, kClosing);
+        content += Text(10, 320, 710 - lower - i * spacing - (i >= 7 ? space : 0), east[static_cast<std::size_t>(i)]);
+    return content + Text(10, 72, 480 - space, kClosing);
 }
 
 std::string OptionsPage()
@@ -107,10 +114,10 @@ std::string FixturePdf()
 {
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R] /Count 3 >>");
+    w.Object(2, "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R 10 0 R] /Count 4 >>");
     w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    const std::string pages[] = {ColumnsPage(0, 14), ColumnsPage(5, 14.6), OptionsPage()};
-    for (int p = 0; p < 3; ++p) {
+    const std::string pages[] = {ColumnsPage(0, 14), ColumnsPage(5, 14.6), OptionsPage(), ColumnsPage(5, 14.6, 30)};
+    for (int p = 0; p < 4; ++p) {
         const int page = 4 + 2 * p;
         w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
                            " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
@@ -119,12 +126,22 @@ std::string FixturePdf()
     return w.Finish();
 }
 
-// The fixture's text in reading order, one entry per line, of its first
-// `pages` pages.
-std::vector<std::string> ReadingOrder(int pages = 3)
+// The fixture's text in reading order, one entry per line; without the
+// option table's page when `options` is false.
+std::vector<std::string> ReadingOrder(bool options = true)
 {
     std::vector<std::string> lines;
-    for (int page = 0; page < std::min(pages, 2); ++page) {
+    for (int page = 1; page <= 4; ++page) {
+        if (page == 3) {
+            if (!options)
+                continue;
+            lines.push_back("Options");
+            lines.push_back("The program takes these options:");
+            for (const OptionRow& row : kOptions)
+                lines.push_back(std::string(row.option) + " " + row.description);
+            lines.push_back("Report bugs to the list.");
+            continue;
+        }
         lines.push_back(kHeading);
         for (const std::string& l : ColumnLines("West", 1))
             lines.push_back(l);
@@ -132,13 +149,6 @@ std::vector<std::string> ReadingOrder(int pages = 3)
             lines.push_back(l);
         lines.push_back(kClosing);
     }
-    if (pages < 3)
-        return lines;
-    lines.push_back("Options");
-    lines.push_back("The program takes these options:");
-    for (const OptionRow& row : kOptions)
-        lines.push_back(std::string(row.option) + " " + row.description);
-    lines.push_back("Report bugs to the list.");
     return lines;
 }
 
@@ -157,29 +167,120 @@ std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std
     return "";
 }
 
+// The paragraphs of the three-column section: 25 to 45 words each, the
+// first capitalised, the last ending the sentence.
+std::vector<std::string> SectionParagraphs()
+{
+    const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
+    std::vector<std::string> paragraphs;
+    int k = 5;
+    for (int p = 0; p < 9; ++p) {
+        std::string text;
+        const int count = 25 + (p * 13) % 21;
+        for (int j = 0; j < count; ++j, k += 7) {
+            std::string word = kWords[k % n];
+            if (j == 0)
+                word[0] = static_cast<char>(word[0] - 'a' + 'A');
+            text += (j == 0 ? "" : " ") + word;
+        }
+        paragraphs.push_back(text + ".");
+    }
+    return paragraphs;
+}
+
+const char* const kSectionHeading = "Three columns of prose";
+const char* const kSectionClosing = "A closing line spans the page below the columns and ends it.";
+
+std::string ThreeColumnDocument()
+{
+    std::string body = std::string("<text:p text:style-name=\"H\">") + kSectionHeading +
+                       "</text:p><text:section text:style-name=\"S3\" text:name=\"S3\">";
+    for (const std::string& p : SectionParagraphs())
+        body += "<text:p text:style-name=\"P\">" + p + "</text:p>";
+    body += std::string("</text:section><text:p text:style-name=\"P\">") + kSectionClosing + "</text:p>";
+    const std::string styles =
+        "<style:page-layout style:name=\"A4\"><style:page-layout-properties fo:page-width=\"21cm\" "
+        "fo:page-height=\"29.7cm\" fo:margin-top=\"2cm\" fo:margin-bottom=\"2cm\" fo:margin-left=\"2cm\" "
+        "fo:margin-right=\"2cm\"/></style:page-layout>"
+        "<style:style style:name=\"S3\" style:family=\"section\"><style:section-properties>"
+        "<style:columns fo:column-count=\"3\" fo:column-gap=\"1.2cm\"/></style:section-properties></style:style>"
+        "<style:style style:name=\"P\" style:family=\"paragraph\"><style:paragraph-properties "
+        "fo:text-align=\"justify\" fo:margin-top=\"0cm\" fo:margin-bottom=\"0cm\"/><style:text-properties "
+        "style:font-name=\"Liberation Sans\" fo:font-size=\"10pt\" fo:hyphenate=\"false\"/></style:style>"
+        "<style:style style:name=\"H\" style:family=\"paragraph\"><style:text-properties "
+        "style:font-name=\"Liberation Sans\" fo:font-size=\"16pt\" fo:hyphenate=\"false\"/></style:style>";
+    return VUDTest::FlatODT(
+        "<style:font-face style:name=\"Liberation Sans\" svg:font-family=\"'Liberation Sans'\"/>", styles, body,
+        "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\"/>");
+}
+
+std::vector<std::string> ThreeColumnReadingOrder()
+{
+    std::vector<std::string> order = {kSectionHeading};
+    for (const std::string& p : SectionParagraphs())
+        order.push_back(p);
+    order.push_back(kSectionClosing);
+    return order;
+}
+
+// A fixture and the reading order every writer keeps.
+struct Fixture {
+    const char* name;
+    // Writes the fixture's PDF; false when the program that makes it failed.
+    bool (*make)(const ScratchDir& dir, const std::string& pdf);
+    // One entry per line or paragraph, in reading order: of the formats
+    // that write the text as it flows, and of the word-processor formats.
+    std::vector<std::string> flow;
+    std::vector<std::string> wordProcessor;
+    // Whether pdftotext reads the page's columns one after the other, so
+    // that its words judge the order too. It reads narrow justified
+    // columns across, pairing the lines of two columns.
+    bool peerReadsColumns;
+};
+
+const std::vector<Fixture>& Fixtures()
+{
+    static const std::vector<Fixture> fixtures = {
+        {"drawn", [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, FixturePdf());
+             return true;
+         },
+         ReadingOrder(), ReadingOrder(false), true},
+        {"three-column section",
+         [](const ScratchDir& dir, const std::string& pdf) {
+             return VUDTest::ExportWithLibreOffice(dir, ThreeColumnDocument(), pdf);
+         },
+         ThreeColumnReadingOrder(), ThreeColumnReadingOrder(), false},
+    };
+    return fixtures;
+}
+
 struct Converted {
     ScratchDir dir;
     std::string pdf;
+    bool made = false;
     std::vector<FormatTextReaders::Format> formats;
     std::vector<std::vector<std::string>> read;
 };
 
-// The fixture converted to every format once, for all tests here.
-const Converted& Conversions()
+// Each fixture converted to every format once, for all tests here.
+const Converted& Conversions(std::size_t fixture)
 {
-    static const std::unique_ptr<Converted> converted = [] {
+    static std::vector<std::unique_ptr<Converted>> converted(Fixtures().size());
+    if (!converted[fixture]) {
         auto c = std::make_unique<Converted>();
         c->pdf = c->dir / "columns.pdf";
-        WriteFile(c->pdf, FixturePdf());
+        c->made = Fixtures()[fixture].make(c->dir, c->pdf);
         c->formats = {
             {"txt", "txt", "txt"},    {"txt-memory", "txt", "txt"}, {"html", "html", "html"},
-            {"xml", "xml", "xml"},    {"odp", "odp", "odp"},        {"rtf-simple", "rtf", "soffice"},
+            {"xml", "xml", "xml-blocks"}, {"odp", "odp", "odp"},    {"rtf-simple", "rtf", "soffice"},
             {"docx", "docx", "docx"}, {"odt", "odt", "odt"},        {"rtf", "rtf", "soffice"},
         };
-        c->read = FormatTextReaders::ConvertAndRead(c->pdf, c->dir, c->formats);
-        return c;
-    }();
-    return *converted;
+        if (c->made)
+            c->read = FormatTextReaders::ConvertAndRead(c->pdf, c->dir, c->formats);
+        converted[fixture] = std::move(c);
+    }
+    return *converted[fixture];
 }
 
 std::string Shown(const std::vector<std::string>& words)
@@ -195,29 +296,35 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
     const std::string missing = FormatTextReaders::Missing();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
-    const Converted& c = Conversions();
-    ASSERT_EQ(c.read.size(), c.formats.size());
+    for (std::size_t f = 0; f < Fixtures().size(); ++f) {
+        const Fixture& fixture = Fixtures()[f];
+        SCOPED_TRACE(fixture.name);
+        const Converted& c = Conversions(f);
+        ASSERT_TRUE(c.made);
+        ASSERT_EQ(c.read.size(), c.formats.size());
 
-    // The oracle reads each column down, one after the other (and the
-    // table column by column, which costs its words' share of the
-    // similarity).
-    const TestTools::Result peer = TestTools::Run({"pdftotext", c.pdf, "-"});
-    ASSERT_EQ(peer.status, 0) << peer.output;
-    const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
-    EXPECT_EQ(FirstLineOutOfOrder(peerWords, ReadingOrder(2)), "") << peer.output;
-    const std::vector<std::string> order = ReadingOrder();
+        // The oracle reads each column down, one after the other (and the
+        // table column by column, which costs its words' share of the
+        // similarity).
+        const TestTools::Result peer = TestTools::Run({"pdftotext", c.pdf, "-"});
+        ASSERT_EQ(peer.status, 0) << peer.output;
+        const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
+        if (fixture.peerReadsColumns) {
+            EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.wordProcessor), "") << peer.output;
+        }
 
-    for (std::size_t i = 0; i < c.formats.size(); ++i) {
-        const std::string format = c.formats[i].name;
-        SCOPED_TRACE(format + ": " + Shown(c.read[i]));
-        // The word-processor formats write the option table as a section
-        // of two newspaper columns, which shows it as the page does; the
-        // formats that write the text as it flows keep its rows.
-        const bool wordProcessor = format == "docx" || format == "odt" || format == "rtf";
-        EXPECT_EQ(FirstLineOutOfOrder(c.read[i], wordProcessor ? ReadingOrder(2) : order), "");
-        // The XML document gives every line's text and then its words.
-        if (format != "xml") {
-            EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), 0.95);
+        for (std::size_t i = 0; i < c.formats.size(); ++i) {
+            const std::string format = c.formats[i].name;
+            SCOPED_TRACE(format + ": " + Shown(c.read[i]));
+            // The word-processor formats write the option table as a
+            // section of two newspaper columns, which shows it as the page
+            // does; the formats that write the text as it flows keep its
+            // rows.
+            const bool wordProcessor = format == "docx" || format == "odt" || format == "rtf";
+            EXPECT_EQ(FirstLineOutOfOrder(c.read[i], wordProcessor ? fixture.wordProcessor : fixture.flow), "");
+            if (fixture.peerReadsColumns) {
+                EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), 0.95);
+            }
         }
     }
 }
@@ -246,8 +353,40 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
         return sides;
     };
     const std::string layer = std::string(kColumnLines, 'W') + std::string(kColumnLines, 'E');
-    for (int page = 1; page <= 2; ++page)
+    for (int page : {1, 2, 4})
         EXPECT_EQ(markers(out, page), markers(pdf, page) + layer) << "page " << page;
+
+    // The three-column section: its layer, after the words of the page's
+    // own text (which LibreOffice draws column by column), reads the
+    // paragraphs one after the other. The layer's justified lines are
+    // compared without their blanks: pdftotext joins some of the words that
+    // the layer sets close.
+    if (!TestTools::HaveProgram("soffice") || !TestTools::HaveProgram("timeout"))
+        GTEST_SKIP() << "soffice is not installed";
+    ScratchDir office;
+    const std::string section = office / "section.pdf";
+    ASSERT_TRUE(VUDTest::ExportWithLibreOffice(office, ThreeColumnDocument(), section));
+    const std::string sectionLayer = office / "layer.pdf";
+    const TestTools::Result s = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", section, sectionLayer});
+    ASSERT_EQ(s.status, 0) << s.output;
+    const TestTools::Result own = TestTools::Run({"pdftotext", "-raw", section, "-"});
+    const TestTools::Result both = TestTools::Run({"pdftotext", "-raw", sectionLayer, "-"});
+    ASSERT_EQ(own.status, 0) << own.output;
+    ASSERT_EQ(both.status, 0) << both.output;
+    const std::vector<std::string> ownWords = Words(own.output), bothWords = Words(both.output);
+    ASSERT_GT(bothWords.size(), ownWords.size());
+    std::string letters;
+    for (std::size_t i = ownWords.size(); i < bothWords.size(); ++i)
+        letters += bothWords[i];
+    std::size_t from = 0;
+    for (const std::string& paragraph : ThreeColumnReadingOrder()) {
+        std::string wanted;
+        for (const std::string& w : Words(paragraph))
+            wanted += w;
+        const std::size_t at = letters.find(wanted, from);
+        ASSERT_NE(at, std::string::npos) << paragraph << "\n" << letters;
+        from = at + wanted.size();
+    }
 }
 
 } // namespace

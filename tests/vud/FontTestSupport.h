@@ -77,6 +77,24 @@ inline std::string FixturePostScript()
            "showpage\n";
 }
 
+// A flat ODT of the given font declarations, automatic styles, master
+// styles and body text.
+inline std::string FlatODT(const std::string& decls, const std::string& styles, const std::string& body,
+                           const std::string& masterStyles = std::string())
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+           "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\" "
+           "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+           "<office:font-face-decls>" +
+           decls + "</office:font-face-decls><office:automatic-styles>" + styles + "</office:automatic-styles>" +
+           (masterStyles.empty() ? std::string() : "<office:master-styles>" + masterStyles + "</office:master-styles>") +
+           "<office:body><office:text>" + body + "</office:text></office:body></office:document>\n";
+}
+
 // A flat ODT in the fonts of generated documents, hyphenation off.
 inline std::string FixtureFlatODT()
 {
@@ -97,17 +115,7 @@ inline std::string FixtureFlatODT()
             }
         }
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-           "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\" "
-           "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
-           "<office:font-face-decls>" +
-           decls + "</office:font-face-decls><office:automatic-styles>" + styles +
-           "</office:automatic-styles><office:body><office:text>" + body +
-           "</office:text></office:body></office:document>\n";
+    return FlatODT(decls, styles, body);
 }
 
 // Converts `fodt` (a file in `scratch`) with LibreOffice into `pdf`, with a

@@ -59,6 +59,9 @@ def text(fmt, path):
         return ' '.join(shown(c.value) for s in book for row in s.iter_rows() for c in row if c.value is not None)
     if fmt in ('xml', 'xml2003'):
         return ' '.join(ET.parse(path).getroot().itertext())
+    if fmt == 'xml-blocks':
+        # The XML document's text once: each block's value, not its words.
+        return ' '.join(e.text or '' for e in ET.parse(path).getroot().iter('blockvalue'))
     if fmt == 'html':
         class Reader(HTMLParser):
             out, skip = [], 0

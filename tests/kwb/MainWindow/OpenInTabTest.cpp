@@ -54,11 +54,12 @@ TEST_F(MainWindowTest, NamedAndEmbeddedPdfsOpenInTabsOfTheirOwn)
     ASSERT_EQ(Tabs()->count(), 2) << OpeningState();
 
     // The dock follows the current tab: back to the document with the
-    // attachment.
+    // attachment (listed once that document's first page has been shown).
     Tabs()->setCurrentIndex(0);
     QApplication::processEvents();
     AttachmentsWidget* panel = Window()->GetPreviewPanel()->GetAttachmentsWidget();
     ASSERT_TRUE(panel);
+    WaitFor([panel] { return panel->GetTable()->rowCount() > 0; }, 5000);
     ASSERT_EQ(panel->GetTable()->rowCount(), 1);
     panel->GetTable()->setCurrentCell(0, 0);
     panel->OpenFileInProgram();

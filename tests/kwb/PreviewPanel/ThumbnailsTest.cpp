@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -199,9 +200,12 @@ TEST_F(ThumbnailsTest, MainViewPageChangeSelectsTheThumbnailWithoutAnsweringBack
     EXPECT_EQ(area->GetFocusedPageNo(), 3u);
 
     // After the page commands rebuild the area it still follows the view.
+    // (The new area may take the old one's address: the old one is gone.)
+    QPointer<KWB::ThumbnailViewArea> old(area);
     m_panel->SetDoc(m_document->Doc(), 0);
     KWB::ThumbnailViewArea* rebuilt = m_panel->GetThumbnailViewArea();
-    ASSERT_NE(rebuilt, area);
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_TRUE(old.isNull()) << "the area was not rebuilt";
     // The main view takes one far jump at a time.
     ASSERT_TRUE(WaitFor([&] { return !m_document->View()->IsPageJumpPending(); }));
     m_document->View()->GoToPage(10);
@@ -392,6 +396,12 @@ TEST_F(ThumbnailsTest, DockTabsFoldAndUnfoldAndPanelsFollowTheDocumentType)
     dock.show();
     dock.DocumentChange(nullptr, m_document->View());
     QApplication::processEvents();
+    // The panels that read the whole document are filled once the view has
+    // shown its first page.
+    ASSERT_TRUE(WaitFor([&] { return m_document->View()->IsFirstPageShown(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return dock.GetThumbnailWidget() && dock.GetThumbnailWidget()->GetThumbnailViewArea() != nullptr;
+    }));
     ASSERT_NE(dock.GetThumbnailWidget(), nullptr);
     ASSERT_NE(dock.GetBookmarksWidget(), nullptr);
     ASSERT_NE(dock.GetAttachmentsWidget(), nullptr);
@@ -450,6 +460,7 @@ TEST_F(ThumbnailsTest, DockTabsFoldAndUnfoldAndPanelsFollowTheDocumentType)
     OpenedDocument textDocument(textDir, text, QStringLiteral("notes.txt"));
     ASSERT_TRUE(textDocument.Ok());
     dock.DocumentChange(m_document->View(), textDocument.View());
+    ASSERT_TRUE(WaitFor([&] { return dock.GetThumbnailWidget()->GetThumbnailViewArea() != nullptr; }));
     EXPECT_EQ(dock.GetAttachmentsWidget()->GetDoc(), nullptr);
     EXPECT_EQ(dock.GetBookmarksWidget()->GetTree()->topLevelItemCount(), 0);
     EXPECT_NE(dock.GetThumbnailWidget()->GetThumbnailViewArea(), nullptr);

@@ -1,0 +1,283 @@
+// Opening a document as a new user sees it, offscreen through the real main
+// window: the "open your file" bubble goes as soon as a file is on its way;
+// the first page is shown before the panels that read the whole document
+// (thumbnails, bookmarks, attachments) are filled, with no progress panel
+// left over it; once they are filled the document is complete (page count,
+// bookmarks, form fields); a document closed before that is left alone.
+#include "kwb/MainWindow/MainWindowSupport.h"
+#include "kwb/Wrappers/PageFixtures.h"
+
+#include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/BubbleHintController.h"
+#include "KWB/Dialogs/ListeningProgressDialog.h"
+#include "KWB/PreviewPanel/BookmarksWidget.h"
+#include "KWB/PreviewPanel/ThumbnailViewArea.h"
+#include "KWB/PreviewPanel/ThumbnailsWidget.h"
+#include "KWB/Views/GraphicsView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/BasicDocument.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QEvent>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+// Ghostscript: 30 Letter pages, "Page n" on each; three bookmarks (pages 1,
+// 10 and 20) and a text field "name" on page 2.
+QString BookPdf()
+{
+    QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                    "[/_objdef {tx} /type /dict /OBJ pdfmark\n";
+    for (int n = 1; n <= 30; ++n) {
+        ps += "/Helvetica findfont 48 scalefont setfont 60 700 moveto (Page " + QByteArray::number(n) + ") show\n";
+        if (n == 1 || n == 10 || n == 20)
+            ps += "[/Title (Part " + QByteArray::number(n) + ") /Page " + QByteArray::number(n) + " /OUT pdfmark\n";
+        if (n == 2)
+            ps += "[{tx} << /Type /Annot /Subtype /Widget /Rect [60 600 260 630] /FT /Tx /T (name) /V (value) /F 4"
+                  " /DA (/Helv 10 Tf 0 g) >> /PUT pdfmark\n"
+                  "[{ThisPage} << /Annots [{tx}] >> /PUT pdfmark\n";
+        ps += "showpage\n";
+    }
+    ps += "[{Catalog} << /AcroForm << /Fields [{tx}] /NeedAppearances true /DA (/Helv 0 Tf 0 g) >> >> /PUT pdfmark\n";
+    return Ghostscript(QStringLiteral("book-30.pdf"), ps);
+}
+
+bool ProgressPanelShown(QWidget* window)
+{
+    for (KWB::ListeningProgressDialog* dialog : window->findChildren<KWB::ListeningProgressDialog*>())
+        if (dialog->isVisible())
+            return true;
+    return false;
+}
+
+// Calls `seen` before every paint of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> seen) : m_seen(std::move(seen)) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
+class FirstPaintTest : public MainWindowTest {
+protected:
+    // Waits for the first (and only) tab to hold its view.
+    KWB::MainDocView* WaitForView()
+    {
+        WaitFor([this] { return Tabs()->count() == 1 && Tabs()->GetDocView(0); }, 60000);
+        return Tabs()->count() == 1 ? Tabs()->GetDocView(0) : nullptr;
+    }
+    KWB::ThumbnailViewArea* Thumbnails() const
+    {
+        KWB::ThumbnailsWidget* widget = Window()->GetPreviewPanel()->GetThumbnailWidget();
+        return widget ? widget->GetThumbnailViewArea() : nullptr;
+    }
+};
+
+TEST_F(FirstPaintTest, NoOpenYourFileBubbleWhileAFileOpens)
+{
+    const QString book = BookPdf();
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    // As at start-up with hints on and no tab: step 1 shows ("&Show Tip
+    // Balloons" switched on).
+    A(65)->setChecked(false);
+    A(65)->setChecked(true);
+    KWB::BubbleHintController* bubbles = Window()->GetBubbleHintController();
+    KWB::BubbleHintDialog* stepOne = Window()->GetBubble(KWB::BubbleHintDialog::Step1OpenFile);
+    ASSERT_TRUE(stepOne);
+    ASSERT_EQ(bubbles->GetActiveMeaning(), int(KWB::BubbleHintDialog::Step1OpenFile));
+    ASSERT_TRUE(stepOne->isVisible());
+
+    // The command line's open, before the event loop ever runs.
+    m_controller->OnOpenFileRequested(book);
+    EXPECT_FALSE(stepOne->isVisible());
+    EXPECT_NE(bubbles->GetActiveMeaning(), int(KWB::BubbleHintDialog::Step1OpenFile));
+    bool seen = false;
+    WaitFor(
+        [&] {
+            seen = seen || stepOne->isVisible();
+            return Tabs()->GetDocView(0) != nullptr;
+        },
+        60000);
+    EXPECT_FALSE(seen) << "step 1 shown while the file was opening";
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(stepOne->isVisible());
+
+    // Switching the hints on again with a document open shows no step 1.
+    A(65)->setChecked(false);
+    A(65)->setChecked(true);
+    EXPECT_FALSE(stepOne->isVisible());
+}
+
+TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocumentIsCompleteAfter)
+{
+    const QString book = BookPdf();
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    m_controller->OnOpenFileRequested(book);
+    EXPECT_TRUE(ProgressPanelShown(Window())) << "the open shows its progress";
+    KWB::MainDocView* view = WaitForView();
+    ASSERT_TRUE(view);
+
+    // What stood at each paint of the view's page area until a page showed:
+    // the last record is the paint that showed the first page.
+    bool progressAtShow = true, thumbnailsAtShow = true;
+    PaintWatch watch(view->GetGraphicsView()->viewport(), [&] {
+        if (view->IsFirstPageShown())
+            return;
+        progressAtShow = ProgressPanelShown(Window());
+        thumbnailsAtShow = Thumbnails() != nullptr;
+    });
+    bool shown = false;
+    QObject::connect(view, &KWB::BasicDocView::FirstPageShown, view, [&] { shown = true; });
+    ASSERT_TRUE(WaitFor([&] { return shown; }, 60000)) << "no page was painted";
+    EXPECT_TRUE(view->IsFirstPageShown());
+    EXPECT_FALSE(progressAtShow) << "the progress panel stays over the shown page";
+    EXPECT_FALSE(thumbnailsAtShow) << "the thumbnails were read before the first page was shown";
+
+    // The panels follow at once.
+    ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }, 100));
+    EXPECT_EQ(Thumbnails()->GetPageCount(), 30u);
+    EXPECT_EQ(view->GetPageCount(), 30u);
+    KWB::BookmarksWidget* bookmarks = Window()->GetPreviewPanel()->GetBookmarksWidget();
+    ASSERT_TRUE(bookmarks);
+    ASSERT_TRUE(bookmarks->GetTree());
+    QStringList titles;
+    for (int i = 0; i < bookmarks->GetTree()->topLevelItemCount(); ++i)
+        titles << bookmarks->GetTree()->topLevelItem(i)->text(0);
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Part 1"), QStringLiteral("Part 10"), QStringLiteral("Part 20")}));
+    ASSERT_TRUE(view->GetMainFormFieldControler());
+    QStringList names;
+    view->GetMainFormFieldControler()->GetAllFormsFieldsNames(names);
+    EXPECT_EQ(names, QStringList{QStringLiteral("name")});
+    EXPECT_FALSE(ProgressPanelShown(Window()));
+}
+
+TEST_F(FirstPaintTest, ADocumentClosedBeforeItsPanelsAreFilledIsLeftAlone)
+{
+    const QString book = BookPdf();
+    const QString other = SeveralPagesPdf(3);
+    if (book.isEmpty() || other.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    struct Row {
+        const char* when;
+        bool afterFirstPage;
+    };
+    // Closed at once, and closed while the thumbnail view's renders run.
+    for (const Row& row : {Row{"before its first page shows", false}, Row{"while its thumbnails render", true}}) {
+        SCOPED_TRACE(row.when);
+        m_controller->OnOpenFileRequested(book);
+        KWB::MainDocView* view = WaitForView();
+        ASSERT_TRUE(view);
+        if (row.afterFirstPage)
+            ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }, 60000));
+        else
+            EXPECT_FALSE(view->IsFirstPageShown());
+        EXPECT_TRUE(Tabs()->CloseTab(0));
+        // Past the panels' latest fill.
+        QElapsedTimer clock;
+        clock.start();
+        WaitFor([&] { return clock.elapsed() > KWB::PreviewPanelWidget::kFillAfterMs + 300; }, 5000);
+        EXPECT_EQ(Tabs()->count(), 0);
+        EXPECT_EQ(Thumbnails(), nullptr);
+    }
+    // The window goes on working.
+    ASSERT_TRUE(Open(other));
+    ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }, 60000));
+    EXPECT_EQ(Thumbnails()->GetPageCount(), 3u);
+}
+
+// The work an open leaves for after the first page never runs inside a
+// modal window's event loop, nor while the document is busy (a conversion
+// or a print holds the document's lock for its whole run, and the
+// thumbnails' renders would hold this thread until the job's end): it runs
+// once both have ended, whichever ends first.
+TEST_F(FirstPaintTest, TheWorkLeftForAfterTheFirstPageWaitsForAModalWindowAndABusyDocument)
+{
+    const QString book = BookPdf();
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    struct Row {
+        const char* first; // what ends first
+        bool modalEndsFirst;
+    };
+    for (const Row& row : {Row{"the modal window", true}, Row{"the busy document", false}}) {
+        SCOPED_TRACE(row.first);
+        const auto pastTheLatestFill = [] {
+            QElapsedTimer clock;
+            clock.start();
+            WaitFor([&] { return clock.elapsed() > KWB::PreviewPanelWidget::kFillAfterMs + 300; }, 5000);
+        };
+        KWB::MainDocView* view = nullptr;
+        KWB::BasicDocument* doc = nullptr;
+        bool filledInModal = true, filledWhileHeld = true;
+        QDialog modal(Window());
+        modal.setModal(true);
+        QTimer::singleShot(0, &modal, [&] {
+            m_controller->OnOpenFileRequested(book);
+            view = WaitForView();
+            doc = view ? qobject_cast<KWB::BasicDocument*>(view->GetDoc()) : nullptr;
+            if (doc) {
+                // As a conversion starts (its panels are modal windows): the
+                // page shows inside the panels' loop, the job then makes the
+                // document busy (and its render results wait meanwhile).
+                WaitFor([&] { return view->IsFirstPageShown(); }, 60000);
+                doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+                pastTheLatestFill();
+                filledInModal = Thumbnails() != nullptr;
+                if (!row.modalEndsFirst) {
+                    doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                                    KWB::DocumentInteractionSubMode::Conversion);
+                    WaitFor([] { return false; }, 300);
+                    filledWhileHeld = Thumbnails() != nullptr;
+                }
+            }
+            modal.accept();
+        });
+        modal.exec();
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(view->IsFirstPageShown());
+        EXPECT_FALSE(filledInModal) << "filled inside a modal window's event loop";
+        if (row.modalEndsFirst) {
+            pastTheLatestFill();
+            filledWhileHeld = Thumbnails() != nullptr;
+            doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                            KWB::DocumentInteractionSubMode::Conversion);
+        }
+        EXPECT_FALSE(filledWhileHeld) << "filled before both had ended";
+        // Then at once, and whole.
+        ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }, 2000));
+        EXPECT_EQ(Thumbnails()->GetPageCount(), 30u);
+        // Every page in the mode page 1 took at once (its layers shown alike).
+        const auto layers = [view](quint32 p) {
+            QString shown;
+            KWB::MainDocViewPageItem* page = view->GetPageItem(p);
+            for (int layer = 0; layer <= 10; ++layer)
+                if (QGraphicsItem* item = page->GetLayer(layer))
+                    shown += item->isVisibleTo(page) ? QLatin1Char('v') : QLatin1Char('-');
+            return shown;
+        };
+        for (quint32 p = 2; p <= view->GetPageCount(); ++p)
+            EXPECT_EQ(layers(p), layers(1)) << p;
+        EXPECT_TRUE(Tabs()->CloseTab(0));
+        ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 5000));
+    }
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
