@@ -58,8 +58,16 @@ std::string Fixture(const std::string& font, const std::string& content = kWideM
     return w.Finish();
 }
 
+// The file name ending vudconvert writes for a format.
+std::string Extension(const std::string& format)
+{
+    return format == "txt-memory" ? ".txt" : "." + format;
+}
+
 struct FontCase {
     const char* name;
+    // The outputs' file name.
+    const char* file;
     std::string dictionary;
 };
 
@@ -72,14 +80,16 @@ TEST(SimpleFontWideMap, TheMapAnswersForEveryKindOfSimpleFontInEveryTextWriter)
         return w;
     }() + "]";
     const FontCase fonts[] = {
-        {"Type 1", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding 12 0 R /ToUnicode 11 0 R >>"},
-        {"TrueType",
+        {"Type 1", "type1",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding 12 0 R /ToUnicode 11 0 R >>"},
+        {"TrueType", "truetype",
          "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding 12 0 R /ToUnicode 11 0 R" + widths + " >>"},
-        {"Type 3", "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0] "
-                   "/CharProcs << /A 13 0 R /B 13 0 R /C 13 0 R /minus 13 0 R /f 13 0 R /fi 13 0 R /x 13 0 R "
-                   "/space 13 0 R >> /Encoding << /Type /Encoding /Differences [32 /space 65 /A /B /C 102 /f 120 /x "
-                   "140 /fi 173 /minus] >> /Resources << >> /ToUnicode 11 0 R" +
-                       widths + " >>"},
+        {"Type 3", "type3",
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0] "
+         "/CharProcs << /A 13 0 R /B 13 0 R /C 13 0 R /minus 13 0 R /f 13 0 R /fi 13 0 R /x 13 0 R "
+         "/space 13 0 R >> /Encoding << /Type /Encoding /Differences [32 /space 65 /A /B /C 102 /f 120 /x "
+         "140 /fi 173 /minus] >> /Resources << >> /ToUnicode 11 0 R" +
+             widths + " >>"},
     };
     // The writers that write the text as UTF-8 where it can be found whole.
     const char* formats[] = {"txt", "txt-memory", "html", "csv"};
@@ -94,7 +104,7 @@ TEST(SimpleFontWideMap, TheMapAnswersForEveryKindOfSimpleFontInEveryTextWriter)
         }
         for (const char* format : formats) {
             SCOPED_TRACE(format);
-            const std::string out = dir / (std::string("out-") + format);
+            const std::string out = dir / (std::string(font.file) + "-" + format + Extension(format));
             const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
             ASSERT_EQ(r.status, 0) << r.output;
             const std::string text = ReadFile(out);
@@ -119,11 +129,14 @@ TEST(SimpleFontGlyphNames, NamesThatSpellTheirCharacterGiveItInEveryTextWriter)
          {"uni00E9", "uni2212", "u1F600", "u00FC", "uniFB01", "uni004200430044", "u1D400", "space", "uni00E9.sc"})
         procs += std::string("/") + name + " 13 0 R ";
     const FontCase fonts[] = {
-        {"Type 1", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding " + encoding + widths + " >>"},
-        {"TrueType", "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding " + encoding + widths + " >>"},
-        {"Type 3", "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0] "
-                   "/CharProcs << " +
-                       procs + ">> /Encoding " + encoding + " /Resources << >>" + widths + " >>"},
+        {"Type 1", "type1",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding " + encoding + widths + " >>"},
+        {"TrueType", "truetype",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding " + encoding + widths + " >>"},
+        {"Type 3", "type3",
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0] "
+         "/CharProcs << " +
+             procs + ">> /Encoding " + encoding + " /Resources << >>" + widths + " >>"},
     };
     const std::string content = "BT /F1 24 Tf 72 700 Td <010802080308040805080608070809> Tj ET";
     // Each character as UTF-8; the ligature may be written as its letters.
@@ -141,7 +154,7 @@ TEST(SimpleFontGlyphNames, NamesThatSpellTheirCharacterGiveItInEveryTextWriter)
         }
         for (const char* format : formats) {
             SCOPED_TRACE(format);
-            const std::string out = dir / (std::string("out-") + format);
+            const std::string out = dir / (std::string(font.file) + "-" + format + Extension(format));
             const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
             ASSERT_EQ(r.status, 0) << r.output;
             const std::string text = ReadFile(out);
