@@ -42,7 +42,9 @@ Error CurrentError(const char* function, unsigned int line)
 
 PageEditingController::PageEditingController(MainDocViewPageItem* item) : QObject(item), m_item(item)
 {
-    qRegisterMetaType<TokenTransformationData>("TokenTransformationData");
+    // Once for the program, not for each of a document's pages.
+    static const int registered = qRegisterMetaType<TokenTransformationData>("TokenTransformationData");
+    Q_UNUSED(registered);
 }
 
 PageEditingController::~PageEditingController()

@@ -22,6 +22,11 @@ GraphicsView::GraphicsView(QWidget* parent) : QGraphicsView(parent), m_scene(new
     qRegisterMetaType<FilePathsAndSourceNames>("FilePathsAndSourceNames");
     qRegisterMetaType<FilePathsAndSourceNames>("KWB::FilePathsAndSourceNames");
     setScene(m_scene);
+    // The scene's rectangle is the view's (see resizeEvent) from the start:
+    // without one the scene would measure every item of the document (each
+    // page with its layers) whenever it is asked for its rectangle, first of
+    // all at the view's first resize.
+    m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size())));
     setStyleSheet(QStringLiteral("background: transparent"));
     setWindowOpacity(0);
     setFrameStyle(QFrame::NoFrame);

@@ -156,6 +156,9 @@ void Token::CreateToken(Type type, float xMin, float yBottom, float xMax, float 
     iColParColumn = 1;
     iDateKind = iBlock = iRow = iRowY = iColumn = iWordTable = -1;
     fDotsEndX = -1.0f;
+    sLeaderText.clear();
+    vLeaderX.clear();
+    vLeaderFontIds.clear();
     rImageCrop = {{0.0, 0.0, 1.0, 1.0}};
     // A reused record starts without the links and raised or lowered ranges
     // of the word it held before: they would name characters it no longer
@@ -223,6 +226,44 @@ void Token::PushBackChar(UCS2Char ch, FontID font, float x, bool updateScripts)
     vCharX.push_back(x);
     if (updateScripts)
         UpdateSubSupScriptsAfterCharAdd(sText.size() - 1);
+}
+
+void Token::AddLeaderChar(UCS2Char ch, FontID font, float x, float right, float wordGap)
+{
+    const bool blankLast = !sLeaderText.empty() && sLeaderText.back() == u' ';
+    if (ch != u' ' && !blankLast && x - right > wordGap) {
+        sLeaderText.push_back(u' ');
+        vLeaderX.push_back(right);
+        vLeaderFontIds.push_back(font);
+    } else if (ch == u' ' && blankLast) {
+        return;
+    }
+    sLeaderText.push_back(static_cast<char16_t>(ch));
+    vLeaderX.push_back(x);
+    vLeaderFontIds.push_back(font);
+}
+
+void Token::AddLeaderCharsOf(const Token& source, std::size_t first, float right, float wordGap)
+{
+    const std::size_t n = std::min({source.sText.size(), source.vCharX.size(), source.vFontIds.size()});
+    for (std::size_t i = first; i < n; ++i) {
+        if (source.sText[i] == u' ')
+            continue;
+        AddLeaderChar(source.sText[i], source.vFontIds[i], source.vCharX[i], right, wordGap);
+        right = i + 1 < n ? source.vCharX[i + 1] : source.fXMaxRaw;
+    }
+}
+
+void Token::AppendDrawnLeader()
+{
+    std::size_t n = std::min({sLeaderText.size(), vLeaderX.size(), vLeaderFontIds.size()});
+    while (n > 0 && sLeaderText[n - 1] == u' ')
+        --n;
+    for (std::size_t k = 0; k < n; ++k)
+        PushBackChar(sLeaderText[k], vLeaderFontIds[k], vLeaderX[k], false);
+    sLeaderText.clear();
+    vLeaderX.clear();
+    vLeaderFontIds.clear();
 }
 
 void Token::InsertChar(std::size_t index, UCS2Char ch, FontID font, float x)
@@ -479,8 +520,11 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
                     const float reach = std::max(before->fDotsEndX, before->fXMaxRaw);
                     const float y = fYBottom - 0.25f * (fYBottom - fYTop);
                     if (reach < fXMin && fXMin < reach + 3.0f * before->fAvgCharWidth && before->fYTop < y &&
-                        y < before->fYBottom)
+                        y < before->fYBottom) {
                         before->fDotsEndX = fXMaxRaw;
+                        // The dots, as drawn, go with the leader.
+                        before->AddLeaderCharsOf(*this, 0, reach, 0.1f * (fYBottom - fYTop));
+                    }
                 }
             }
             bEmpty = true;

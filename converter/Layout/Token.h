@@ -136,6 +136,17 @@ public:
     // width, dot leaders, rotated text. `flag` has no effect. `document` is
     // required (ERR_WRONG_PARAM without); `dots` may be null.
     void CloseToken(bool flag, DotsBeforeToken* dots, Document* document);
+    // Adds a dot or blank of the leader after the token: `ch` drawn at x by
+    // `font`, `right` the right end of what stands before it on the line;
+    // a dot more than `wordGap` after it is preceded by a blank. Blanks
+    // never double.
+    void AddLeaderChar(UCS2Char ch, FontID font, float x, float right, float wordGap);
+    // AddLeaderChar for each dot of `source` from index `first` on (its
+    // blanks are left to the gaps), `right` where what precedes them ends.
+    void AddLeaderCharsOf(const Token& source, std::size_t first, float right, float wordGap);
+    // Moves the leader into the text, after its last character (a blank
+    // that would end the text is left out); no effect without a leader.
+    void AppendDrawnLeader();
     // Records the web addresses found in the text as link ranges (at most
     // two in all).
     void SearchForHyper();
@@ -209,6 +220,14 @@ public:
     bool bDotsBefore = false;
     // Right end of the dot leader that follows the token, -1 when none.
     float fDotsEndX = -1.0f;
+    // That leader as the page draws it: its dots, with one blank wherever
+    // the page leaves a word gap (first when the leader starts away from
+    // the text), and the x and font of each character. The writers that
+    // give the text as it flows write it after the text
+    // (AppendDrawnLeader); the others draw the leader as a tab.
+    std::u16string sLeaderText;
+    std::vector<float> vLeaderX;
+    std::vector<FontID> vLeaderFontIds;
     bool bOverlaps = false;
     // 0 body, 1 header, 2 footer.
     std::int32_t iHeadFoot = 0;

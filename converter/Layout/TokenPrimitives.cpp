@@ -242,6 +242,10 @@ bool Tokenizer::bSplitToken(Token* token, float x, bool oneChar)
     }
     while (t.sText.size() > j)
         t.RemoveLastChar();
+    // The drawn leader follows the right part only.
+    t.sLeaderText.clear();
+    t.vLeaderX.clear();
+    t.vLeaderFontIds.clear();
     if (x >= right->fXMin)
         x = right->fXMin - 0.1f;
     t.fXMax = t.fXMaxRaw = t.fXMaxClosed = x;
@@ -327,6 +331,12 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
         }
     } else {
         a.fXMin = b.fXMin - shift;
+    }
+    // The drawn leader of the part that ends the merged token is kept.
+    if (!trail.sLeaderText.empty() && &trail == &b) {
+        a.sLeaderText = b.sLeaderText;
+        a.vLeaderX = b.vLeaderX;
+        a.vLeaderFontIds = b.vLeaderFontIds;
     }
     a.sText.swap(text);
     a.vFontIds.swap(fonts);

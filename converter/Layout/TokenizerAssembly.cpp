@@ -747,6 +747,10 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
             if (!(r == 0 && options.GetDotsAfterToken()))
                 return false;
             if (t.fDotsEndX < 0.0f && n > k && k < kMaxTokenChars) {
+                // The leader keeps the dots taken off the text, a blank
+                // where a dot stands a word gap after what precedes it (a
+                // blank of the text stands where the glyph before it ends).
+                t.AddLeaderCharsOf(t, n - k, t.vCharX[n - k], 0.1f * h);
                 t.fDotsEndX = t.fXMaxRaw;
                 t.fXMaxRaw = t.fXMaxClosed = t.vCharX[n - k];
                 // Each removal moves the right edges to the removed
@@ -773,6 +777,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     if (options.GetDotsAfterToken() && (c == u' ' || c == u'.') && r == 0 && t.fDotsEndX > t.fXMaxRaw) {
         const float a = c == u'.' ? 2.0f * t.fAvgCharWidth : t.fAvgCharWidth;
         if (t.fDotsEndX + g.f * a > x && x > leftLimit && band) {
+            t.AddLeaderChar(c, GlyphFontId(g, c), x, t.fDotsEndX, 0.1f * h);
             if (c == u'.' && x + w > t.fDotsEndX)
                 t.fDotsEndX = x + w;
             // Absorbed by the leader: nothing more to do with the glyph.

@@ -608,6 +608,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
                 tokenizer->CalculateConversion(false, false);
                 tokenizer->CalculateTokenPositions(nullptr, false);
                 chain = tokenizer->ReadColumnParagraphsInOrder();
+                AppendDrawnLeaders(chain);
                 ArrangeRightToLeftTextOfChain(chain);
             }
             run.pages[n].chain = chain;

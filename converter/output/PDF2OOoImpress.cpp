@@ -348,6 +348,7 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progres
     tokenizer->CalculateConversion(false, false);
     tokenizer->CalculateTokenPositions(nullptr, false);
     Token* chain = tokenizer->ReadColumnParagraphsInOrder();
+    AppendDrawnLeaders(chain);
     ArrangeRightToLeftTextOfChain(chain);
     return chain;
 }

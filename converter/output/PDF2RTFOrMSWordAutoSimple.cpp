@@ -168,6 +168,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
             tokenizer->CalculateConversion(false, false);
             tokenizer->CalculateTokenPositions(nullptr, false);
             chain = tokenizer->ReadColumnParagraphsInOrder();
+            AppendDrawnLeaders(chain);
             ArrangeRightToLeftTextOfChain(chain);
         }
         m_parSection = -1;

@@ -14,6 +14,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Page.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include "DOD/COS/Content/Operators.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
@@ -560,6 +561,7 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
             tokenizer->CalculateConversion(false, false);
             tokenizer->CalculateTokenPositions(nullptr, false);
             first = tokenizer->ReadColumnParagraphsInOrder();
+            AppendDrawnLeaders(first);
         }
         progress.SetProgress(static_cast<int>(n));
         const auto* pdfPage = dynamic_cast<const PDF::Page*>(page.get());

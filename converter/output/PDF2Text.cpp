@@ -196,6 +196,7 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         tokenizer->CalculateConversion(false, false);
         tokenizer->CalculateTokenPositions(nullptr, false);
         Token* chain = tokenizer->ReadColumnParagraphsInOrder();
+        AppendDrawnLeaders(chain);
         ArrangeRightToLeftTextOfChain(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
         // Turned text has no place in the lines of the page: each of its
@@ -244,6 +245,11 @@ bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, c
         if (position < start) {
             out.pieces.emplace_back(static_cast<std::size_t>(start - position), L' ');
             position = start;
+        } else if (position > 0) {
+            // A word that reaches past the next column's start (its leader
+            // written out) stays apart from that column's word.
+            out.pieces.emplace_back(1, L' ');
+            ++position;
         }
         out.pieces.push_back(TokenText(token->sText));
         position += out.pieces.back().size();

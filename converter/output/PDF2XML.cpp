@@ -331,6 +331,7 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
         tokenizer->CalculateConversion(false, false);
         tokenizer->CalculateTokenPositions(nullptr, false);
         chain = tokenizer->ReadColumnParagraphsInOrder();
+        AppendDrawnLeaders(chain);
         ArrangeRightToLeftTextOfChain(chain);
     }
     m_tokenizer = tokenizer.get();

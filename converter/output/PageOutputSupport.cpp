@@ -372,5 +372,12 @@ std::wstring FontNameStyle(const wchar_t* name)
     return L"normal";
 }
 
+void AppendDrawnLeaders(Token* first)
+{
+    for (Token* t = first; t; t = t->pNext)
+        if (t->iType == Token::Text && !t->sLeaderText.empty())
+            t->AppendDrawnLeader();
+}
+
 } // namespace VUD
 } // namespace Corvanta

@@ -171,6 +171,12 @@ bool IsRectangle(int* x, int* y, int count);
 // ERR_WRONG_PARAM for a null token.
 void BreakColumnParagraphs(Token* first, int column);
 
+// Gives every text token of the chain from `first` its dot leader as the
+// page draws it, after its text (Token::AppendDrawnLeader), for the writers
+// that write the text as it flows: their readers see the dots the page
+// shows. Null is an empty chain.
+void AppendDrawnLeaders(Token* first);
+
 // The style words of a font name: contains "Bold"; "italic" for "Italic",
 // else "oblique" for "Oblique", else "normal". ERR_WRONG_PARAM for null.
 bool FontNameIsBold(const wchar_t* name);

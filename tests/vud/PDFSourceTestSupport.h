@@ -81,6 +81,26 @@ inline std::string OnePage(const std::string& pageEntries, const std::string& co
     return w.Finish();
 }
 
+// A document of US Letter pages with the given contents, each page's font
+// /F1 the standard font `baseFont` in WinAnsiEncoding.
+inline std::string PagesInStandardFont(const std::string& baseFont, const std::vector<std::string>& contents)
+{
+    PdfWriter w;
+    std::string kids;
+    for (std::size_t p = 0; p < contents.size(); ++p)
+        kids += std::to_string(4 + 2 * p) + " 0 R ";
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) + " >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding /WinAnsiEncoding >>");
+    for (std::size_t p = 0; p < contents.size(); ++p) {
+        const int page = static_cast<int>(4 + 2 * p);
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                           " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        w.Stream(page + 1, "", contents[p]);
+    }
+    return w.Finish();
+}
+
 // The RGB pixels of a bitmap, top row first, as its own PNG encoding holds
 // them.
 inline ImageReaders::Decoded PixelsOf(VUD::ImageConverter& bitmap)
