@@ -6,6 +6,7 @@
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include "DOD/DAL/Content.h"
 #include "DOD/DAL/ContentEditor.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
@@ -162,7 +163,18 @@ void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRe
 void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const
 {
     const auto width = std::uint32_t(image.width()), height = std::uint32_t(image.height());
-    const std::shared_ptr<DOD::DAL::ContentEditor> editor = m_page->GetContentEditor();
+    // A page whose content cannot be read at all (data that does not decode,
+    // a filter this library lacks, a damaged or missing stream) is drawn
+    // empty, as other readers show it; the damage is logged, not raised.
+    std::shared_ptr<DOD::DAL::ContentEditor> editor;
+    try {
+        editor = m_page->GetContentEditor();
+    } catch (const DOD::Error& error) {
+        if (!DOD::DAL::IsUnreadableContentPart(error))
+            throw;
+        KWB_LOG << Message(QStringLiteral("The content of page %1 cannot be read; it is drawn empty:").arg(GetPageNo()))
+                << Message(error);
+    }
     DOD::DAL::RectangleDoubles crop;
     m_page->GetCropBox(crop);
     if (crop.x1 > crop.x2)
@@ -173,6 +185,11 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
     options.Spare = forPrinting;
     auto render = [&](std::uint8_t* bits, std::uint32_t w, std::uint32_t h, int bytesPerLine,
                       const DOD::DAL::RectangleDoubles& page, const DOD::DAL::RectangleDoubles& target) {
+        if (!editor) {
+            for (std::uint32_t y = 0; y < h; ++y)
+                std::memset(bits + std::ptrdiff_t(y) * bytesPerLine, 0xFF, std::size_t(w) * 3);
+            return;
+        }
         DOD::DAL::Rendering::PixArray pixels(bits, w, h, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {},
                                              DOD::DAL::Rendering::PixArray::BPC_8,
                                              DOD::DAL::Rendering::PixArray::CCO_NATURAL, -bytesPerLine);
