@@ -1,7 +1,8 @@
 #pragma once
 // An intermediate or root node of the page tree. What makes a dictionary a
 // node is its kind (GetDictionaryType, page-tree group): a non-empty /Kids
-// array under /Type /Page, /Type /Pages or no /Type; or an empty or damaged
+// array under any /Type or none (a damaged /Type of a node or of the root
+// does not hide its pages); or an empty or damaged
 // /Kids with /Type /Pages and no /Contents, or with no /Type and neither
 // /Contents nor /MediaBox. /Pages is always written, and so are /Kids and
 // /Count, so what a node writes is a node again.

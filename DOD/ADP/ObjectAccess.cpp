@@ -10,6 +10,56 @@ namespace ADP {
 
 namespace {
 
+// Whether a "Type" value names a kind of dictionary the format defines (a
+// name of another kind is no damaged /Pages).
+bool IsKindName(const COS::Object& type)
+{
+    static const char* const kKinds[] = {"Annot",
+                                         "Action",
+                                         "Catalog",
+                                         "Border",
+                                         "CMap",
+                                         "Collection",
+                                         "EmbeddedFile",
+                                         "Encoding",
+                                         "ExtGState",
+                                         "Filespec",
+                                         "Font",
+                                         "FontDescriptor",
+                                         "Group",
+                                         "Halftone",
+                                         "Mask",
+                                         "Metadata",
+                                         "MCR",
+                                         "Names",
+                                         "OBJR",
+                                         "OCG",
+                                         "OCMD",
+                                         "ObjStm",
+                                         "Outlines",
+                                         "Pattern",
+                                         "Sig",
+                                         "SigRef",
+                                         "StructElem",
+                                         "StructTreeRoot",
+                                         "Template",
+                                         "Thread",
+                                         "Bead",
+                                         "Trans",
+                                         "TransformParams",
+                                         "XObject",
+                                         "XRef",
+                                         "DocTimeStamp",
+                                         "DSS",
+                                         "Requirement"};
+    if (type.type != COS::OBJ_NAME)
+        return false;
+    for (const char* kind : kKinds)
+        if (type.value == kind)
+            return true;
+    return false;
+}
+
 COS::ObjectPtr Resolve(Document& document, const COS::Object& reference, bool throwOnError)
 {
     COS::ObjectPtr result;
@@ -100,26 +150,29 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
 
     // Page trees are read as peers read them (qpdf, poppler, MuPDF): a
     // non-empty "Kids" array makes a node, whether "Type" says /Page or
-    // /Pages; without one, "Type" decides, and a dictionary without "Type"
+    // /Pages, or is a name no kind of dictionary has (qpdf and poppler walk
+    // a node or root whose "Type" is damaged, "/P#80ges", as Acrobat does);
+    // without one, "Type" decides, and a dictionary without "Type"
     // (some producers leave it out of pages and nodes) is a node when it
     // has "Kids" (empty or damaged) and neither "Contents" nor "MediaBox",
     // and else a page: all three peers take a kid like << /Foo /Bar >> for
     // a page, and this group is asked only where a page or a node belongs
     // (a node's "Kids", an annotation's page, a destination's page). A
     // stream without "Type" is neither (poppler passes over such a kid),
-    // and so is a dictionary of any other "Type". The kinds are closed
-    // under writing: what the two classes write (/Type /Page or /Pages,
-    // "Kids" kept) is of their kind again.
+    // and so is a dictionary of any other kind's "Type" (/Annot, /Catalog,
+    // ...). The kinds are closed under writing: what the two classes write
+    // (/Type /Page or /Pages, "Kids" kept) is of their kind again.
     COS::ConstObjectPtr type = Entry(document, dict, "Type");
     if (type && type->type == COS::OBJ_NULL)
         type.reset();
-    if (type && type->value != "Page" && type->value != "Pages")
-        return DT_NONE;
     COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
     if (kids && kids->type == COS::OBJ_NULL)
         kids.reset();
-    if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty())
+    const bool pageType = !type || type->value == "Page" || type->value == "Pages";
+    if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty() && (pageType || !IsKindName(*type)))
         return DT_PAGE_TREE_NODE;
+    if (!pageType)
+        return DT_NONE;
     const bool contents = dict.dictionary.Get("Contents") != nullptr;
     if (type && type->value == "Page")
         return DT_PAGE;

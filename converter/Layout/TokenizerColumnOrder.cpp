@@ -68,55 +68,67 @@ std::size_t WordCount(const std::u16string& text)
 //   least seven in ten of them run across three quarters of its width or
 //   more, as lines wrapped at the column's edge do, where the cells of a
 //   table are as wide as their text).
-bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place>& places, std::int32_t colPar,
-                      std::int32_t columns)
+struct Line {
+    float top;
+    float bottom;
+    float left;
+    float right;
+    std::size_t words;
+};
+// The lines of one column (or of a group of columns) by row.
+using ColumnLines = std::map<std::int32_t, Line>;
+
+void AddToLine(ColumnLines& column, std::int32_t row, const Line& part)
 {
-    struct Line {
-        float top;
-        float bottom;
-        float left;
-        float right;
-        std::size_t words;
-    };
-    std::vector<std::map<std::int32_t, Line>> lines(static_cast<std::size_t>(std::max(columns, 0)));
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        const Token* t = tokens[k];
-        if (!IsActiveText(t) || places[k].colPar != colPar || places[k].column < 1 || places[k].column > columns)
-            continue;
-        std::map<std::int32_t, Line>& column = lines[static_cast<std::size_t>(places[k].column - 1)];
-        const auto entry = column.emplace(t->iRow, Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, 0});
-        Line& line = entry.first->second;
-        line.top = std::min(line.top, t->fYTop);
-        line.bottom = std::max(line.bottom, t->fYBottom);
-        line.left = std::min(line.left, t->fXMin);
-        line.right = std::max(line.right, t->fXMax);
-        line.words += WordCount(t->sText);
+    const auto entry = column.emplace(row, part);
+    if (entry.second)
+        return;
+    Line& line = entry.first->second;
+    line.top = std::min(line.top, part.top);
+    line.bottom = std::max(line.bottom, part.bottom);
+    line.left = std::min(line.left, part.left);
+    line.right = std::max(line.right, part.right);
+    line.words += part.words;
+}
+
+// Whether the lines of a column read as prose: five words or more on
+// average, or three or more that fill the column (at least seven in ten
+// of them run across three quarters of its width or more).
+bool ReadsAsProse(const ColumnLines& column)
+{
+    if (column.empty())
+        return false;
+    float left = column.begin()->second.left;
+    float right = column.begin()->second.right;
+    std::size_t words = 0;
+    for (const auto& entry : column) {
+        left = std::min(left, entry.second.left);
+        right = std::max(right, entry.second.right);
+        words += entry.second.words;
     }
+    std::size_t full = 0;
+    for (const auto& entry : column)
+        if (4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left))
+            ++full;
+    return words >= 5 * column.size() || (words >= 3 * column.size() && 10 * full >= 7 * column.size());
+}
+
+bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
+{
     if (lines.size() < 2)
         return false;
     bool apart = true;
     bool prose = true;
     for (std::size_t c = 0; c < lines.size(); ++c) {
-        const std::map<std::int32_t, Line>& column = lines[c];
+        const ColumnLines& column = lines[c];
         if (column.size() < 3)
             return false;
         std::vector<Line> byTop;
         std::vector<float> heights;
-        std::size_t words = 0;
         std::size_t paired = 0;
-        float left = column.begin()->second.left;
-        float right = column.begin()->second.right;
         for (const auto& entry : column) {
-            left = std::min(left, entry.second.left);
-            right = std::max(right, entry.second.right);
-        }
-        std::size_t full = 0;
-        for (const auto& entry : column) {
-            if (4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left))
-                ++full;
             byTop.push_back(entry.second);
             heights.push_back(entry.second.bottom - entry.second.top);
-            words += entry.second.words;
             for (std::size_t o = 0; o < lines.size(); ++o)
                 if (o != c && lines[o].count(entry.first)) {
                     ++paired;
@@ -139,10 +151,69 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
         if (4.0f * wide > bottom - byTop.front().top)
             return false;
         apart = apart && 10 * paired < 6 * column.size();
-        const bool filled = words >= 3 * column.size() && 10 * full >= 7 * column.size();
-        prose = prose && (words >= 5 * column.size() || filled);
+        prose = prose && ReadsAsProse(column);
     }
     return apart || prose;
+}
+
+// Whether the columns of column paragraph `colPar` hold text that runs
+// down each column, rather than a table, whose rows are its reading order:
+// - every column has at least three lines, and its lines fill it from top
+//   to bottom: the gaps between two of its lines that are more than twice
+//   its usual line height (the space above a heading) take a quarter of its
+//   height at most (justified text with wide word spaces, or a page number
+//   beside a heading, can make the scan see a narrow column of a few words
+//   far apart beside a full one);
+// - and the columns flow apart: in every column most lines have no line
+//   of another column on their row; or, where the lines stand side by side
+//   row for row, every column reads as prose (`ReadsAsProse`), as lines
+//   wrapped at the column's edge do, where the cells of a table are as
+//   wide as their text.
+// Where the columns fail as they are, a column that does not read as prose
+// and stands row for row with its neighbour (seven in ten of the lines of
+// the shorter one share a row with a line of the other) is a column of a
+// table inside one column of the page, such as commands beside what they
+// do: the two are tested as one column, which they are in `groupOf` (each
+// column's group, counted from 0 from the left), and read row by row.
+bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place>& places, std::int32_t colPar,
+                      std::int32_t columns, std::vector<std::int32_t>& groupOf)
+{
+    const std::size_t n = static_cast<std::size_t>(std::max(columns, 0));
+    groupOf.assign(n, 0);
+    for (std::size_t c = 0; c < n; ++c)
+        groupOf[c] = static_cast<std::int32_t>(c);
+    std::vector<ColumnLines> lines(n);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token* t = tokens[k];
+        if (!IsActiveText(t) || places[k].colPar != colPar || places[k].column < 1 || places[k].column > columns)
+            continue;
+        AddToLine(lines[static_cast<std::size_t>(places[k].column - 1)], t->iRow,
+                  Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText)});
+    }
+    if (IsTextColumnSet(lines))
+        return true;
+    bool merged = false;
+    std::int32_t group = 0;
+    for (std::size_t c = 1; c < n; ++c) {
+        const ColumnLines& a = lines[c - 1];
+        const ColumnLines& b = lines[c];
+        std::size_t shared = 0;
+        for (const auto& entry : a)
+            shared += b.count(entry.first);
+        const bool rowForRow = !a.empty() && !b.empty() && 10 * shared >= 7 * std::min(a.size(), b.size());
+        if (rowForRow && (!ReadsAsProse(a) || !ReadsAsProse(b)))
+            merged = true;
+        else
+            ++group;
+        groupOf[c] = group;
+    }
+    if (!merged)
+        return false;
+    std::vector<ColumnLines> grouped(static_cast<std::size_t>(group + 1));
+    for (std::size_t c = 0; c < n; ++c)
+        for (const auto& entry : lines[c])
+            AddToLine(grouped[static_cast<std::size_t>(groupOf[c])], entry.first, entry.second);
+    return IsTextColumnSet(grouped);
 }
 
 } // namespace
@@ -213,9 +284,10 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     // Only bands of text columns are read column by column; the ranges of
     // the others go back to the order they had.
     std::vector<char> accepted(columnsOf.size() + 1, 0);
+    std::vector<std::vector<std::int32_t>> groupsOf(columnsOf.size() + 1);
     bool any = false;
     for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
-        accepted[p] = IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1]);
+        accepted[p] = IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupsOf[p]);
         any = any || accepted[p];
     }
     if (!any)
@@ -224,10 +296,39 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         std::size_t end = i + 1;
         while (end < order.size() && range[end] == range[i])
             ++end;
+        const auto from = order.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto to = order.begin() + static_cast<std::ptrdiff_t>(end);
         if (range[i] != 0 && !accepted[static_cast<std::size_t>(range[i])]) {
-            std::sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(end));
+            std::sort(from, to);
             for (std::size_t j = i; j < end; ++j)
                 places[order[j]] = Place{};
+        } else if (range[i] != 0) {
+            // The columns of a table inside a column of the page become
+            // that one column, read row by row (in the chain's order); the
+            // tokens that fit no column still follow the columns.
+            const std::vector<std::int32_t>& groupOf = groupsOf[static_cast<std::size_t>(range[i])];
+            std::vector<std::int32_t> members(groupOf.size() + 1, 0);
+            for (const std::int32_t g : groupOf)
+                ++members[static_cast<std::size_t>(g)];
+            const auto groupOfToken = [&](std::size_t k) {
+                const std::int32_t column = places[k].column;
+                return column >= 1 ? groupOf[static_cast<std::size_t>(column - 1)]
+                                   : static_cast<std::int32_t>(groupOf.size());
+            };
+            std::unordered_map<std::size_t, std::size_t> at;
+            for (std::size_t j = i; j < end; ++j)
+                at[order[j]] = j;
+            std::stable_sort(from, to, [&](std::size_t a, std::size_t b) {
+                const std::int32_t ga = groupOfToken(a), gb = groupOfToken(b);
+                if (ga != gb)
+                    return ga < gb;
+                const bool table =
+                    static_cast<std::size_t>(ga) < groupOf.size() && members[static_cast<std::size_t>(ga)] > 1;
+                return table ? a < b : at[a] < at[b];
+            });
+            for (std::size_t j = i; j < end; ++j)
+                if (places[order[j]].column >= 1)
+                    places[order[j]].column = groupOfToken(order[j]) + 1;
         }
         i = end;
     }

@@ -374,9 +374,32 @@ std::wstring FontNameStyle(const wchar_t* name)
 
 void AppendDrawnLeaders(Token* first)
 {
-    for (Token* t = first; t; t = t->pNext)
-        if (t->iType == Token::Text && !t->sLeaderText.empty())
-            t->AppendDrawnLeader();
+    for (Token* t = first; t; t = t->pNext) {
+        if (t->iType != Token::Text || t->sLeaderText.empty())
+            continue;
+        t->AppendDrawnLeader();
+        // A word drawn right after the last dot (LibreOffice sets a tab's
+        // leader up to the page number) is one run of characters with the
+        // leader, as the page shows it: it joins the token.
+        Token* u = t->pNext;
+        while (u && !u->bActive)
+            u = u->pNext;
+        const float height = t->fYBottom - t->fYTop;
+        if (!u || u->iType != Token::Text || u->iRow != t->iRow || u->sText.empty() || u->iRotation != 0 ||
+            u->fXMin < t->fDotsEndX - 0.1f * height || u->fXMin - t->fDotsEndX > 0.1f * height ||
+            std::fabs(u->fYBottom - t->fYBottom) > 0.2f * height)
+            continue;
+        const std::size_t n = std::min({u->sText.size(), u->vFontIds.size(), u->vCharX.size()});
+        for (std::size_t k = 0; k < n; ++k)
+            t->PushBackChar(u->sText[k], u->vFontIds[k], u->vCharX[k], false);
+        // Nothing of it is written again.
+        u->sText.clear();
+        u->vFontIds.clear();
+        u->vCharX.clear();
+        u->vCharInk.clear();
+        u->bActive = false;
+        u->bEmpty = true;
+    }
 }
 
 } // namespace VUD

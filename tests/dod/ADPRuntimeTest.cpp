@@ -156,6 +156,8 @@ TEST_F(ADPObjectTest, DictionaryClassification)
         {"<< /Contents 3 0 R /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Types /Pages /Kids [3 0 R] /MediaBox [0 0 1 1] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},
         {"<< /Type /Catalog >>", ADP::DTG_PAGE_TREE, ADP::DT_NONE},
+        {"<< /Type /P#80ges /Kids [3 0 R] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},
+        {"<< /Type /Catalog /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_NONE},
         {"<< /Type (Page) >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Subtype /Link >>", ADP::DTG_ANNOTATION_OR_FIELD, ADP::DT_ANNOTATION},
         {"<< /Subtype 6 0 R >>", ADP::DTG_ANNOTATION_OR_FIELD, ADP::DT_ANNOTATION},

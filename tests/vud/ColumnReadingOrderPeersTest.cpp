@@ -1,7 +1,7 @@
-// Independent columns of text on a page (two, three) are read one after the
-// other, in every format that writes the text as it flows, as pdftotext reads
-// them and as the word-processor formats write them; a table's rows stay
-// its reading order.
+// Independent columns of text on a page (two, three, tables inside them)
+// are read one after the other, in every format that writes the text as it
+// flows, as pdftotext reads them and as the word-processor formats write
+// them; a table's rows stay its reading order.
 //
 // The fixture draws, in Helvetica:
 // - page 1: a heading, two columns of 14 prose lines whose baselines are
@@ -15,6 +15,11 @@
 // A second fixture, exported by LibreOffice: a section of three justified
 // columns, so narrow that their lines hold four or five words, every line
 // on a row with a line of each other column.
+// A third, drawn: a landscape reference card of three columns, each a table
+// of commands (a larger font) and what they do (a smaller one, its lines
+// set a little lower, some wrapped), the text of the columns written with
+// the letters a, b and c; the middle table's two columns are read as two
+// columns of the page by the column scan.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -209,9 +214,8 @@ std::string ThreeColumnDocument()
         "style:font-name=\"Liberation Sans\" fo:font-size=\"10pt\" fo:hyphenate=\"false\"/></style:style>"
         "<style:style style:name=\"H\" style:family=\"paragraph\"><style:text-properties "
         "style:font-name=\"Liberation Sans\" fo:font-size=\"16pt\" fo:hyphenate=\"false\"/></style:style>";
-    return VUDTest::FlatODT(
-        "<style:font-face style:name=\"Liberation Sans\" svg:font-family=\"'Liberation Sans'\"/>", styles, body,
-        "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\"/>");
+    return VUDTest::FlatODT("<style:font-face style:name=\"Liberation Sans\" svg:font-family=\"'Liberation Sans'\"/>",
+                            styles, body, "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\"/>");
 }
 
 std::vector<std::string> ThreeColumnReadingOrder()
@@ -221,6 +225,95 @@ std::vector<std::string> ThreeColumnReadingOrder()
         order.push_back(p);
     order.push_back(kSectionClosing);
     return order;
+}
+
+// The text runs of the reference card: left edge and baseline, size,
+// horizontal scaling (the run's width as the card sets it) and text.
+struct CardRun {
+    double x;
+    double y;
+    double size;
+    int scale;
+    const char* text;
+};
+const CardRun kCard[] = {
+    {18.1, 481.6, 7.2, 117, "a"},
+    {92.4, 481.4, 6.3, 121, "aaaaaaaa aaaaaaa aaaa aaaaaaa"},
+    {18.1, 472.6, 7.2, 117, "a"},
+    {92.4, 472.4, 6.3, 109, "aaaa aaaa, aaaaaaaa aaaa aaaaaaaa aaaaa"},
+    {18.1, 463.7, 7.2, 117, "a"},
+    {92.4, 463.5, 6.3, 108, "aaaa aaaa, aaaaaaaa aaaa aaaaaaaa aaaaa"},
+    {356.5, 455.9, 6.3, 120, "bbbbbbbbb bbbbb; bbbbbbb bbbb bbbbbbb"},
+    {18.1, 440.8, 9.0, 130, "aaaaaaaa aaa"},
+    {18.1, 429.5, 7.2, 117, "aaa"},
+    {92.4, 429.3, 6.3, 117, "aaaaa aaa, aaaa aa aaaaaaaaa aaaaa"},
+    {18.1, 420.5, 7.2, 114, "aaa aaaaaaa"},
+    {92.4, 420.3, 6.3, 124, "aaaaa aaaaaaaaa aaaaaaa"},
+    {18.1, 411.5, 7.2, 109, "aaa aaaaaaa aaaa"},
+    {92.4, 411.3, 6.3, 126, "aaaaa aaaaaaaa aaaa aaaaaaaa aa"},
+    {97.4, 402.4, 6.3, 132, "aaaaaaa"},
+    {282.1, 486.5, 9.0, 78, "bbbbb . . . bb bbbb"},
+    {356.5, 485.9, 6.3, 116, "bbbbb bbbbbbbbbbbbb bb bbbbbbb bbbb"},
+    {282.1, 474.8, 8.9, 85, "bbbb b [bbbb]"},
+    {356.5, 474.2, 6.3, 117, "bbb bbbbbbbbbbb bbbbbbbbbb bb bbbbbbbbbb"},
+    {361.4, 465.2, 6.3, 116, "b; bbbb bbbbbbbbbbbbb bb bb bbbb"},
+    {282.1, 456.5, 9.0, 75, "bbbbbb . . ."},
+    {282.1, 444.8, 8.9, 80, "bbbbbb [bbbb:]bbbbb"},
+    {356.5, 444.8, 8.9, 80, "bbbbb bb bbb bbbbbbbbb bbbbbbbb bbbbb [bb"},
+    {361.4, 433.7, 9.0, 60, "bbbb]"},
+    {282.1, 423.0, 7.2, 111, "bbbbb bbbb"},
+    {356.5, 422.8, 6.3, 114, "bbb b bbbbbbbbbb bbb bbbbbbbbbb bbbb"},
+    {282.1, 414.0, 7.2, 109, "bbbbb bbbbb"},
+    {356.5, 414.0, 7.2, 106, "bbbbb bb bbbbb, bbbbb bbb bb bbbbb,"},
+    {361.4, 405.1, 7.2, 105, "bbbbb, bbbb, bbbb, bbbbb, bbbb, bb"},
+    {546.2, 480.7, 8.9, 84, "cccc [ccccc]"},
+    {620.5, 480.1, 6.2, 114, "ccccccc cccc cccc, ccccccccc ccc cccccccc"},
+    {546.2, 469.7, 9.0, 80, "c [ccccc]"},
+    {625.4, 471.1, 6.2, 99, "ccccc"},
+    {546.2, 456.8, 8.9, 85, "ccccc [ccccc]"},
+    {620.5, 456.2, 6.3, 116, "cccc ccccccc ccccccccccc cccccc cccc"},
+    {546.2, 445.9, 8.9, 82, "cc [ccccc]"},
+    {625.4, 447.2, 6.3, 109, "cccccc cccc"},
+    {546.2, 429.9, 9.0, 80, "ccccc [cccccccc]"},
+    {620.5, 429.3, 6.3, 110, "ccc ccccc cccc ccccccccccc [cc cccccccc]"},
+    {546.2, 419.1, 7.1, 119, "cccccc"},
+    {620.5, 418.9, 6.2, 114, "ccc ccccc cccccccc ccccc ccccc ccccccc"},
+    {546.2, 409.0, 9.0, 85, "cccccc [cccc]"},
+    {620.5, 408.4, 6.3, 117, "ccc cccccccc ccccc ccccc ccccccc"},
+    {625.4, 400.1, 9.0, 78, "ccccccccc [ccccccc cccccc ccccc]"},
+};
+
+std::string CardPdf()
+{
+    std::string content;
+    for (const CardRun& run : kCard) {
+        char op[160];
+        std::snprintf(op, sizeof op, "BT /F1 %.1f Tf %d Tz %.1f %.1f Td (%s) Tj ET\n", run.size, run.scale, run.x,
+                      run.y, run.text);
+        content += op;
+    }
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 842 595] /Contents 5 0 R /Resources << /Font << /F1 3 "
+                "0 R >> >> >>");
+    w.Stream(5, "", content);
+    return w.Finish();
+}
+
+// The columns, in the order their words come, that a reader of `words`
+// meets: the first of the letters a, b and c in each word, runs of one
+// letter given once.
+std::string ColumnsMet(const std::vector<std::string>& words)
+{
+    std::string met;
+    for (const std::string& w : words) {
+        const std::size_t at = w.find_first_of("abc");
+        if (at != std::string::npos && (met.empty() || met.back() != w[at]))
+            met += w[at];
+    }
+    return met;
 }
 
 // A fixture and the reading order every writer keeps.
@@ -234,14 +327,19 @@ struct Fixture {
     std::vector<std::string> wordProcessor;
     // Whether pdftotext reads the page's columns one after the other, so
     // that its words judge the order too. It reads narrow justified
-    // columns across, pairing the lines of two columns.
+    // columns across, pairing the lines of two columns, and the tables of
+    // the card column by column.
     bool peerReadsColumns;
+    // Where the text is written in the letters of its columns (the card),
+    // the columns every format meets, in order; "" for the others.
+    const char* columnsMet = "";
 };
 
 const std::vector<Fixture>& Fixtures()
 {
     static const std::vector<Fixture> fixtures = {
-        {"drawn", [](const ScratchDir&, const std::string& pdf) {
+        {"drawn",
+         [](const ScratchDir&, const std::string& pdf) {
              WriteFile(pdf, FixturePdf());
              return true;
          },
@@ -251,6 +349,15 @@ const std::vector<Fixture>& Fixtures()
              return VUDTest::ExportWithLibreOffice(dir, ThreeColumnDocument(), pdf);
          },
          ThreeColumnReadingOrder(), ThreeColumnReadingOrder(), false},
+        {"reference card",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, CardPdf());
+             return true;
+         },
+         {},
+         {},
+         false,
+         "abc"},
     };
     return fixtures;
 }
@@ -272,9 +379,9 @@ const Converted& Conversions(std::size_t fixture)
         c->pdf = c->dir / "columns.pdf";
         c->made = Fixtures()[fixture].make(c->dir, c->pdf);
         c->formats = {
-            {"txt", "txt", "txt"},    {"txt-memory", "txt", "txt"}, {"html", "html", "html"},
-            {"xml", "xml", "xml-blocks"}, {"odp", "odp", "odp"},    {"rtf-simple", "rtf", "soffice"},
-            {"docx", "docx", "docx"}, {"odt", "odt", "odt"},        {"rtf", "rtf", "soffice"},
+            {"txt", "txt", "txt"},        {"txt-memory", "txt", "txt"}, {"html", "html", "html"},
+            {"xml", "xml", "xml-blocks"}, {"odp", "odp", "odp"},        {"rtf-simple", "rtf", "soffice"},
+            {"docx", "docx", "docx"},     {"odt", "odt", "odt"},        {"rtf", "rtf", "soffice"},
         };
         if (c->made)
             c->read = FormatTextReaders::ConvertAndRead(c->pdf, c->dir, c->formats);
@@ -322,11 +429,30 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
             // rows.
             const bool wordProcessor = format == "docx" || format == "odt" || format == "rtf";
             EXPECT_EQ(FirstLineOutOfOrder(c.read[i], wordProcessor ? fixture.wordProcessor : fixture.flow), "");
+            if (*fixture.columnsMet) {
+                EXPECT_EQ(ColumnsMet(c.read[i]), fixture.columnsMet);
+            }
             if (fixture.peerReadsColumns) {
                 EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), 0.95);
             }
         }
     }
+}
+
+// The words of the text layer that the searchable PDF `out` of `pdf` adds:
+// its words in content order after those of the page's own text.
+std::vector<std::string> LayerWords(const std::string& pdf, const std::string& out)
+{
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const TestTools::Result own = TestTools::Run({"pdftotext", "-raw", pdf, "-"});
+    const TestTools::Result both = TestTools::Run({"pdftotext", "-raw", out, "-"});
+    EXPECT_EQ(own.status, 0) << own.output;
+    EXPECT_EQ(both.status, 0) << both.output;
+    const std::vector<std::string> ownWords = Words(own.output), bothWords = Words(both.output);
+    if (r.status != 0 || bothWords.size() <= ownWords.size())
+        return {};
+    return std::vector<std::string>(bothWords.begin() + static_cast<std::ptrdiff_t>(ownWords.size()), bothWords.end());
 }
 
 // The searchable PDF's text layer, read in content order after the page's
@@ -356,6 +482,12 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     for (int page : {1, 2, 4})
         EXPECT_EQ(markers(out, page), markers(pdf, page) + layer) << "page " << page;
 
+    // The reference card: its layer, after the page's own words, meets
+    // the columns one after the other.
+    const std::string card = dir / "card.pdf";
+    WriteFile(card, CardPdf());
+    EXPECT_EQ(ColumnsMet(LayerWords(card, dir / "card-layer.pdf")), "abc");
+
     // The three-column section: its layer, after the words of the page's
     // own text (which LibreOffice draws column by column), reads the
     // paragraphs one after the other. The layer's justified lines are
@@ -366,18 +498,11 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     ScratchDir office;
     const std::string section = office / "section.pdf";
     ASSERT_TRUE(VUDTest::ExportWithLibreOffice(office, ThreeColumnDocument(), section));
-    const std::string sectionLayer = office / "layer.pdf";
-    const TestTools::Result s = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", section, sectionLayer});
-    ASSERT_EQ(s.status, 0) << s.output;
-    const TestTools::Result own = TestTools::Run({"pdftotext", "-raw", section, "-"});
-    const TestTools::Result both = TestTools::Run({"pdftotext", "-raw", sectionLayer, "-"});
-    ASSERT_EQ(own.status, 0) << own.output;
-    ASSERT_EQ(both.status, 0) << both.output;
-    const std::vector<std::string> ownWords = Words(own.output), bothWords = Words(both.output);
-    ASSERT_GT(bothWords.size(), ownWords.size());
+    const std::vector<std::string> layerWords = LayerWords(section, office / "layer.pdf");
+    ASSERT_FALSE(layerWords.empty());
     std::string letters;
-    for (std::size_t i = ownWords.size(); i < bothWords.size(); ++i)
-        letters += bothWords[i];
+    for (const std::string& w : layerWords)
+        letters += w;
     std::size_t from = 0;
     for (const std::string& paragraph : ThreeColumnReadingOrder()) {
         std::string wanted;

@@ -115,10 +115,10 @@ std::string Unspaced(const std::vector<std::string>& words)
 }
 
 // Whether `wanted` is a subsequence of `in`.
-template <typename T> bool InOrder(const std::vector<T>& wanted, const std::vector<T>& in)
+bool InOrder(const std::vector<std::string>& wanted, const std::vector<std::string>& in)
 {
     auto at = in.begin();
-    for (const T& w : wanted) {
+    for (const std::string& w : wanted) {
         at = std::find(at, in.end(), w);
         if (at == in.end())
             return false;
@@ -135,9 +135,9 @@ std::string Shown(const std::vector<std::string>& words)
     return shown;
 }
 
-// Each page converted alone to every text-flow format: every character the
-// page draws, dots included, in pdftotext's order; on the page of spaced
-// dots every word as pdftotext gives it (each dot a word of its own).
+// Each page converted alone to every text-flow format gives the words of
+// pdftotext, dots included: each of TeX's dots a word of its own, a title
+// with LibreOffice's dots and the page number they touch one word.
 TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
 {
     const std::string missing = FormatTextReaders::Missing();
@@ -167,18 +167,8 @@ TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
             // The XML document gives its properties, then each line's text
             // followed by its words.
             if (std::string(formats[i].name) == "xml") {
-                EXPECT_TRUE(InOrder(std::vector<char>(drawn.begin(), drawn.end()),
-                                    [&] {
-                                        const std::string u = Unspaced(read[i]);
-                                        return std::vector<char>(u.begin(), u.end());
-                                    }()));
-                if (page == 1) {
-                    EXPECT_TRUE(InOrder(peer, read[i]));
-                }
-                continue;
-            }
-            EXPECT_EQ(Unspaced(read[i]), drawn);
-            if (page == 1) {
+                EXPECT_TRUE(InOrder(peer, read[i]));
+            } else {
                 EXPECT_EQ(read[i], peer);
             }
         }

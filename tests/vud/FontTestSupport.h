@@ -91,7 +91,8 @@ inline std::string FlatODT(const std::string& decls, const std::string& styles, 
            "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
            "<office:font-face-decls>" +
            decls + "</office:font-face-decls><office:automatic-styles>" + styles + "</office:automatic-styles>" +
-           (masterStyles.empty() ? std::string() : "<office:master-styles>" + masterStyles + "</office:master-styles>") +
+           (masterStyles.empty() ? std::string()
+                                 : "<office:master-styles>" + masterStyles + "</office:master-styles>") +
            "<office:body><office:text>" + body + "</office:text></office:body></office:document>\n";
 }
 

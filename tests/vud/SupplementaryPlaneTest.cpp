@@ -3,7 +3,9 @@
 // composite one, reach every output format whole: UTF-8 in the text and XML
 // formats, a pair of \uN escapes in RTF, a pair of \U+XXXX escapes in DXF,
 // "?" in Excel 2.1, which has no Unicode. A code the map sends to a surrogate without its pair
-// becomes U+FFFD, and no format fails on it.
+// becomes U+FFFD, and no format fails on it. A map entry of such a character
+// followed by a combining mark (script capital A with an acute, as math
+// typesetting maps accented letters) keeps both.
 
 #include "PDFSourceTestSupport.h"
 
@@ -46,6 +48,8 @@ std::string U8(char32_t c)
 
 // Mathematical italic a, grinning face, a rare ideograph.
 const char32_t kChars[] = {0x1D44E, 0x1F600, 0x20BB7};
+// Code 8's entry: mathematical script capital A, then U+0301.
+const char32_t kAccented = 0x1D49C;
 
 std::string Utf16Hex(char32_t c)
 {
@@ -61,8 +65,9 @@ std::string Utf16Hex(char32_t c)
 }
 
 // A ToUnicode map: one-byte codes (simple) or two-byte codes (composite)
-// 1, 2, 3 to the three characters, 4 to a lone high surrogate, and the
-// letters x, y, z (codes 5 to 7) to themselves.
+// 1, 2, 3 to the three characters, 4 to a lone high surrogate, the
+// letters x, y, z (codes 5 to 7) to themselves, and 8 to the accented
+// script A.
 std::string ToUnicode(bool twoBytes)
 {
     const auto code = [twoBytes](int n) {
@@ -72,17 +77,18 @@ std::string ToUnicode(bool twoBytes)
     };
     std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
                        "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /U def 1 begincodespacerange " +
-                       code(0) + " " + (twoBytes ? "<FFFF>" : "<FF>") + " endcodespacerange 7 beginbfchar\n";
+                       code(0) + " " + (twoBytes ? "<FFFF>" : "<FF>") + " endcodespacerange 8 beginbfchar\n";
     for (int i = 0; i < 3; ++i)
         cmap += code(i + 1) + " <" + Utf16Hex(kChars[i]) + ">\n";
     cmap += code(4) + " <D835>\n";
     cmap += code(5) + " <0078>\n" + code(6) + " <0079>\n" + code(7) + " <007A>\n";
+    cmap += code(8) + " <" + Utf16Hex(kAccented) + " 0301>\n";
     cmap += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
     return "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream";
 }
 
 // Line 1 through a simple font, line 2 through a composite one: "x" then
-// the three characters, "y", the lone surrogate, "x", "z".
+// the three characters, "y", the lone surrogate, "x", "z", the accented A.
 std::string Fixture()
 {
     PdfWriter w;
@@ -90,10 +96,10 @@ std::string Fixture()
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
                 "10 0 R /F2 12 0 R >> >> >>");
-    w.Stream(4, "", "BT /F1 14 Tf 72 700 Td <0501020306040507> Tj ET\n"
-                    "BT /F2 14 Tf 72 650 Td <00050001000200030006000400050007> Tj ET");
-    w.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 7 /Widths [600 600 600 "
-                 "600 600 600 600] /ToUnicode 11 0 R >>");
+    w.Stream(4, "", "BT /F1 14 Tf 72 700 Td <050102030604050708> Tj ET\n"
+                    "BT /F2 14 Tf 72 650 Td <000500010002000300060004000500070008> Tj ET");
+    w.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 8 /Widths [600 600 600 "
+                 "600 600 600 600 600] /ToUnicode 11 0 R >>");
     w.Object(11, ToUnicode(false));
     w.Object(12, "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [13 0 R] "
                  "/ToUnicode 14 0 R >>");
@@ -194,6 +200,11 @@ TEST(SupplementaryPlane, EveryFormatWritesTheCharactersWhole)
         }
         for (const char32_t c : kChars)
             EXPECT_NE(text.find(Expected(format.form, c)), std::string::npos) << std::hex << static_cast<unsigned>(c);
+        EXPECT_NE(text.find(Expected(format.form, kAccented)), std::string::npos) << "accented script A";
+        const std::string acute = format.form == Format::Utf8         ? U8(0x301)
+                                  : format.form == Format::RtfEscapes ? "\\u769?"
+                                                                      : "\\U+0301";
+        EXPECT_NE(text.find(acute), std::string::npos) << "its acute";
         // The lone surrogate: U+FFFD, or for the escaped forms its escape.
         const std::string replacement = format.form == Format::Utf8         ? U8(0xFFFD)
                                         : format.form == Format::RtfEscapes ? "\\u-3?"
@@ -212,7 +223,8 @@ TEST(SupplementaryPlane, TheTextFormatsKeepThePairsOfEachLine)
     // Layout analysis reads a replacement character in Arial (the simple
     // font's face, line 1) as ".".
     const std::string chars = "x" + U8(kChars[0]) + U8(kChars[1]) + U8(kChars[2]) + "y";
-    const std::string simple = chars + ".xz", composite = chars + U8(0xFFFD) + "xz";
+    const std::string accented = U8(kAccented) + U8(0x301);
+    const std::string simple = chars + ".xz" + accented, composite = chars + U8(0xFFFD) + "xz" + accented;
     for (const char* format : {"txt-memory", "csv-text", "preview"}) {
         SCOPED_TRACE(format);
         const std::string out = dir / (std::string(format) + ".txt");

@@ -22,6 +22,57 @@ bool Contains(const Std::String& text, const char* part)
     return text.find(part) != Std::String::npos;
 }
 
+// The value of `count` hexadecimal digits of `text` from `at`; false when
+// one is no digit.
+bool HexValue(const Std::String& text, std::size_t at, std::size_t count, std::uint32_t& value)
+{
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return true;
+}
+
+void AppendCodePoint(std::uint32_t value, Util::U16String& text)
+{
+    if (value < 0x10000) {
+        text += static_cast<char16_t>(value);
+        return;
+    }
+    value -= 0x10000;
+    text += static_cast<char16_t>(0xD800 + (value >> 10));
+    text += static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+}
+
+// What a glyph name of the "uniXXXX" form (one or more groups of four
+// upper-case digits, each a character of the basic plane) or the "uXXXX"
+// to "uXXXXXX" form (one character, beyond U+FFFF too) stands for, as
+// poppler and MuPDF read the names that subset and Type 3 fonts give their
+// glyphs ("uni2212", "u1F600"); a suffix after a period ("uni00E9.sc") is
+// not part of it. Empty for every other name.
+Util::U16String TextOfGlyphName(Std::String name)
+{
+    name = name.substr(0, name.find('.'));
+    Util::U16String text;
+    std::uint32_t value = 0;
+    if (name.size() >= 7 && name.compare(0, 3, "uni") == 0 && (name.size() - 3) % 4 == 0) {
+        for (std::size_t at = 3; at < name.size(); at += 4) {
+            if (!HexValue(name, at, 4, value) || (value >= 0xD800 && value <= 0xDFFF))
+                return Util::U16String();
+            text += static_cast<char16_t>(value);
+        }
+        return text;
+    }
+    if (name.size() >= 5 && name.size() <= 7 && name[0] == 'u' && HexValue(name, 1, name.size() - 1, value) &&
+        value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF))
+        AppendCodePoint(value, text);
+    return text;
+}
+
 // The kind of a base-encoding name; false for a name this layer does not
 // know.
 bool KindOfName(const Std::String& name, bool asBase, SimpleFont::BaseEncoding& kind)
@@ -167,21 +218,28 @@ double SimpleFont::Width(unsigned code, FreeType::GID gid) const
     }
 }
 
-std::uint16_t SimpleFont::Unicode(unsigned code, const Std::String& name, bool type1) const
+std::uint16_t SimpleFont::Unicode(unsigned code, const Std::String& name, bool type1)
 {
     std::uint16_t unicode = 0;
-    if (m_ToUnicodeCMap) {
-        std::size_t length = 1;
+    {
         Util::U16String text;
         // A code the map does not answer, or maps to nothing, stays unmapped.
-        if (m_ToUnicodeCMap->FindCharCode2Unicode(Std::String(1, static_cast<char>(code)), length, text) &&
-            !text.empty())
+        if (MappedText(code, text) && !text.empty())
             unicode = UnicodeOf(text);
     }
     if (unicode == 0 && !name.empty() && name != ".notdef") {
         if (Contains(m_BaseFontName, "ZapfDingbats") && g_UniEncZapfDingbats.GetCode(name, unicode)) {
         } else if (g_UniEncAdobe.GetCode(name, unicode) || g_UniEncLucidaMath.GetCode(name, unicode) ||
                    g_UniEncAdditional.GetCode(name, unicode)) {
+        } else {
+            // A name that spells its character: its first unit is the value,
+            // the whole text is what GetUnicodeChar and GetUnicodeText give.
+            Util::U16String text = TextOfGlyphName(name);
+            if (!text.empty()) {
+                unicode = static_cast<std::uint16_t>(text[0]);
+                if (code < m_NameTexts.size() && text.size() > 1)
+                    m_NameTexts[code] = std::move(text);
+            }
         }
     }
     // "Cnnnn": a character named by its decimal code.
@@ -195,6 +253,25 @@ std::uint16_t SimpleFont::Unicode(unsigned code, const Std::String& name, bool t
     if (unicode == 0 && name != ".notdef")
         unicode = static_cast<std::uint16_t>(code);
     return unicode;
+}
+
+bool SimpleFont::MappedText(unsigned code, Util::U16String& text) const
+{
+    text.clear();
+    if (!m_ToUnicodeCMap)
+        return false;
+    std::size_t length = 1;
+    if (m_ToUnicodeCMap->FindCharCode2Unicode(Std::String(1, static_cast<char>(code)), length, text))
+        return true;
+    length = 2;
+    Std::String wide(2, '\0');
+    wide[1] = static_cast<char>(code);
+    // Only a two-byte entry answers: a one-byte range that holds the zero
+    // byte is no entry of this code.
+    if (m_ToUnicodeCMap->FindCharCode2Unicode(wide, length, text) && length == 2)
+        return true;
+    text.clear();
+    return false;
 }
 
 std::size_t SimpleFont::GetCharCodeSize(const Std::String&) const
@@ -214,17 +291,18 @@ Util::U16String SimpleFont::GetUnicodeChar(const Std::String& codes) const
 {
     RequireCodes(codes);
     UpdateTimeStamp();
-    if (m_ToUnicodeCMap) {
-        try {
-            std::size_t length = 1;
-            Util::U16String text;
-            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes.substr(0, 1), length, text)) {
-                Util::U16String pair = SupplementaryOf(text);
-                if (!pair.empty())
-                    return pair;
-            }
-        } catch (const Error&) {
+    try {
+        Util::U16String text;
+        if (MappedText(static_cast<std::uint8_t>(codes[0]), text)) {
+            Util::U16String pair = SupplementaryOf(text);
+            if (!pair.empty())
+                return pair;
+        } else {
+            const Util::U16String& named = m_NameTexts[static_cast<std::uint8_t>(codes[0])];
+            if (named.size() >= 2 && named[0] >= 0xD800 && named[0] <= 0xDBFF)
+                return named.substr(0, 2);
         }
+    } catch (const Error&) {
     }
     return BasicFont::GetUnicodeChar(codes);
 }
@@ -233,14 +311,15 @@ Util::U16String SimpleFont::GetUnicodeText(const Std::String& codes) const
 {
     RequireCodes(codes);
     UpdateTimeStamp();
-    if (m_ToUnicodeCMap) {
-        try {
-            std::size_t length = 1;
-            Util::U16String text;
-            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes.substr(0, 1), length, text) && !text.empty())
+    try {
+        Util::U16String text;
+        if (MappedText(static_cast<std::uint8_t>(codes[0]), text)) {
+            if (!text.empty())
                 return text;
-        } catch (const Error&) {
+        } else if (!m_NameTexts[static_cast<std::uint8_t>(codes[0])].empty()) {
+            return m_NameTexts[static_cast<std::uint8_t>(codes[0])];
         }
+    } catch (const Error&) {
     }
     return BasicFont::GetUnicodeChar(codes);
 }

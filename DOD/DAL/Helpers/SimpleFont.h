@@ -73,14 +73,24 @@ protected:
     // advance of the glyph (0 for glyph 0), per unit of font size.
     double Width(unsigned code, FreeType::GID gid) const;
     // The Unicode value of a code: the ToUnicode CMap, then the glyph name's
-    // tables, then (Type 1) the "Cnnnn" rule, then the code itself.
-    std::uint16_t Unicode(unsigned code, const Std::String& name, bool type1) const;
+    // tables, then a name that spells its character ("uni2212", "u1F600":
+    // its whole text is kept for the code when it is more than one unit),
+    // then (Type 1) the "Cnnnn" rule, then the code itself.
+    std::uint16_t Unicode(unsigned code, const Std::String& name, bool type1);
+    // The ToUnicode CMap's text for a one-byte code: the code as one byte,
+    // else as two bytes with a zero high byte, as maps written with a
+    // two-byte code space give it (groff's gropdf; poppler and MuPDF read
+    // them so). False when the map has no entry or there is no map.
+    bool MappedText(unsigned code, Util::U16String& text) const;
     // Whether /Widths gives the width of a code, and which.
     bool ListedWidth(unsigned code, double& width) const;
     bool MissingWidth(double& width) const;
 
     BaseEncoding m_BaseEncoding = ENC_BUILTIN;
     std::array<CharInfo, 256> m_Chars{};
+    // The text of codes whose glyph name spells more than one unit (a
+    // character beyond U+FFFF, "uni00410042"); empty for the others.
+    std::array<Util::U16String, 256> m_NameTexts;
     // The /Differences of the /Encoding dictionary.
     std::map<std::uint8_t, Std::String> m_Differences;
     std::vector<double> m_Widths;

@@ -189,9 +189,12 @@ std::u16string Font::GetSupplementaryChar(const DOD::Std::String& code) const
     if (code.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     try {
-        const DOD::Util::U16String text = m_BasicFont->GetUnicodeChar(code);
-        if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
-            return std::u16string(text.begin(), text.end());
+        // The map's whole entry: a pair may be followed by marks or letters
+        // (U+1D49C U+0301), which GetFurtherChars gives; the font's single
+        // character answers only for an entry of the pair alone.
+        const DOD::Util::U16String text = m_BasicFont->GetUnicodeText(code);
+        if (text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
+            return std::u16string(text.begin(), text.begin() + 2);
     } catch (const DOD::Error&) {
     }
     return std::u16string();

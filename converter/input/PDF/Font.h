@@ -38,8 +38,8 @@ public:
     double GetCharWidth_(const DOD::Std::String& code) const;
     UCS2Char GetUnicodeValue(const DOD::Std::String& code) const;
     // The character of the code whole: the surrogate pair of a character
-    // beyond U+FFFF that the font maps the code to, else empty (the value
-    // above serves).
+    // beyond U+FFFF that the font maps the code to (first in the map's
+    // entry), else empty (the value above serves).
     std::u16string GetSupplementaryChar(const DOD::Std::String& code) const;
     // What the font's map gives the code after its first character (one
     // unit or a surrogate pair), else empty. `marks` tells combining marks
