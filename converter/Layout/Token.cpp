@@ -257,6 +257,20 @@ void Token::AddLeaderCharsOf(const Token& source, std::size_t first, float right
 void Token::AppendDrawnLeader()
 {
     std::size_t n = std::min({sLeaderText.size(), vLeaderX.size(), vLeaderFontIds.size()});
+    const bool before = n > 0 && vLeaderX.front() < (vCharX.empty() ? fXMin : vCharX.front());
+    if (before) {
+        // The leader's blanks stand where the page leaves a gap; a blank
+        // that would start the text is left out.
+        std::size_t first = 0;
+        while (first < n && sLeaderText[first] == u' ')
+            ++first;
+        CheckLengths(CORVANTA_HERE);
+        for (std::size_t k = first; k < n; ++k)
+            InsertChar(k - first, sLeaderText[k], vLeaderFontIds[k], vLeaderX[k]);
+        if (first < n)
+            fXMin = std::min(fXMin, vLeaderX[first]);
+        n = 0;
+    }
     while (n > 0 && sLeaderText[n - 1] == u' ')
         --n;
     for (std::size_t k = 0; k < n; ++k)
@@ -448,6 +462,28 @@ Token* Token::SwapTokenWithPrev()
     return this;
 }
 
+void Token::Discard()
+{
+    bEmpty = true;
+    bActive = false;
+    if (iRotation == 0 && !sText.empty() && sText[0] == u'_') {
+        const char16_t first = sText[0];
+        Token* right = this;
+        std::size_t steps = 0;
+        for (Token* q = right->pPrevInStream; q && ++steps < kMaxStreamWalk; q = right->pPrevInStream) {
+            if (std::fabs(q->fYTop - fYTop) > 1.0f || q->sText.empty() || q->sText[0] != first ||
+                std::fabs(q->fXMax - right->fXMin) > 1.0f || std::fabs(q->fYBottom - fYBottom) > 1.0f ||
+                !std::all_of(q->sText.begin(), q->sText.end(), [first](char16_t c) { return c == first; }))
+                break;
+            q->bEmpty = true;
+            q->bActive = false;
+            right = q;
+        }
+    }
+    if (!bOverlaps)
+        fXMin = fXMax = fXMaxRaw = fYTop = fYBottom = kOffPage;
+}
+
 void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
 {
     if (!document)
@@ -501,6 +537,7 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
     if (dots && !(haveSymbol && symbol == u'*' && repeats >= 3))
         dots->bStars = false;
 
+    bool looseDots = false;
     const bool removable = repeatRow && (symbol == u'.' || (symbol == u'*' && starsQualify) ||
                                          (eliminate && symbol != u'*' && repeats >= 6));
     if (removable) {
@@ -510,6 +547,7 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
             if (!sText.empty())
                 iRepeatKind = std::all_of(sText.begin(), sText.end(), [](char16_t c) { return c == u'='; }) ? 1 : 2;
         } else {
+            bool leader = false;
             if (dotsAfter) {
                 Token* before = pPrevInStream;
                 for (std::size_t steps = 0; before && before->bEmpty && steps < kMaxStreamWalk; ++steps)
@@ -524,27 +562,17 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
                         before->fDotsEndX = fXMaxRaw;
                         // The dots, as drawn, go with the leader.
                         before->AddLeaderCharsOf(*this, 0, reach, 0.1f * (fYBottom - fYTop));
+                        leader = true;
                     }
                 }
             }
-            bEmpty = true;
-            bActive = false;
-            if (iRotation == 0 && !sText.empty() && sText[0] == u'_') {
-                const char16_t first = sText[0];
-                Token* right = this;
-                std::size_t steps = 0;
-                for (Token* q = right->pPrevInStream; q && ++steps < kMaxStreamWalk; q = right->pPrevInStream) {
-                    if (std::fabs(q->fYTop - fYTop) > 1.0f || q->sText.empty() || q->sText[0] != first ||
-                        std::fabs(q->fXMax - right->fXMin) > 1.0f || std::fabs(q->fYBottom - fYBottom) > 1.0f ||
-                        !std::all_of(q->sText.begin(), q->sText.end(), [first](char16_t c) { return c == first; }))
-                        break;
-                    q->bEmpty = true;
-                    q->bActive = false;
-                    right = q;
-                }
-            }
-            if (!bOverlaps)
-                fXMin = fXMax = fXMaxRaw = fYTop = fYBottom = kOffPage;
+            // Dots that no word takes as its leader are text the page shows
+            // (an ellipsis, a row of dots standing apart); only the token
+            // after them may still take them as its leader (below).
+            if (symbol == u'.' && !leader)
+                looseDots = true;
+            else
+                Discard();
         }
     }
 
@@ -603,11 +631,23 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
             return;
         }
         if (!dotsAfter) {
+            // Loose dots are the row itself: the token they lead to comes
+            // before them in the stream.
             std::size_t steps = 0;
-            for (Token* q = this; q && steps < kMaxStreamWalk; q = q->pPrevInStream, ++steps) {
+            for (Token* q = looseDots ? pPrevInStream : this; q && steps < kMaxStreamWalk;
+                 q = q->pPrevInStream, ++steps) {
                 if (!q->bEmpty && std::fabs(dots->dY - q->fYBottom) < 2.0 && q->fXMax > dots->dX &&
                     6.0 * q->dFontSize > q->fXMin - dots->dX) {
                     q->bDotsBefore = true;
+                    if (looseDots) {
+                        // They are its leader: drawn by the writers that give
+                        // the text as it flows, before its text.
+                        const float gap = 0.1f * (fYBottom - fYTop);
+                        q->AddLeaderCharsOf(*this, 0, vCharX.empty() ? fXMin : vCharX.front(), gap);
+                        if (q->fXMin - fXMaxRaw > gap)
+                            q->AddLeaderChar(u' ', vFontIds.empty() ? 0 : vFontIds.back(), fXMaxRaw, fXMaxRaw, gap);
+                        Discard();
+                    }
                     break;
                 }
             }

@@ -134,8 +134,15 @@ public:
     // Finishes a token after its last character: repeat rows and dot rows,
     // trailing spaces, date and number kinds, font statistics, minimum
     // width, dot leaders, rotated text. `flag` has no effect. `document` is
-    // required (ERR_WRONG_PARAM without); `dots` may be null.
+    // required (ERR_WRONG_PARAM without); `dots` may be null. A token of
+    // dots only is removed when it is a leader (of the word before it, or
+    // of the token after it with DotsAfterToken off), and kept as text
+    // otherwise.
     void CloseToken(bool flag, DotsBeforeToken* dots, Document* document);
+    // Empties a token that closing removes (a row of underscores drawn in
+    // pieces to its left with it) and, unless it overlaps, moves it off the
+    // page.
+    void Discard();
     // Adds a dot or blank of the leader after the token: `ch` drawn at x by
     // `font`, `right` the right end of what stands before it on the line;
     // a dot more than `wordGap` after it is preceded by a blank. Blanks
@@ -144,8 +151,10 @@ public:
     // AddLeaderChar for each dot of `source` from index `first` on (its
     // blanks are left to the gaps), `right` where what precedes them ends.
     void AddLeaderCharsOf(const Token& source, std::size_t first, float right, float wordGap);
-    // Moves the leader into the text, after its last character (a blank
-    // that would end the text is left out); no effect without a leader.
+    // Moves the leader into the text where the page draws it: after the
+    // last character (a blank that would end the text is left out), or
+    // before the first when it lies left of the text (the leader before a
+    // token, bDotsBefore); no effect without a leader.
     void AppendDrawnLeader();
     // Records the web addresses found in the text as link ranges (at most
     // two in all).
@@ -216,7 +225,7 @@ public:
     std::int32_t iColParColumn = 1;
     bool bColParBreak = false;
     bool bIsNumber = false;
-    // A dot leader precedes the token.
+    // A dot leader precedes the token (its dots then in sLeaderText).
     bool bDotsBefore = false;
     // Right end of the dot leader that follows the token, -1 when none.
     float fDotsEndX = -1.0f;

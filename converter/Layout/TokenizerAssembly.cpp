@@ -744,9 +744,12 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
             ++k;
         }
         if (dots >= 4) {
-            if (!(r == 0 && options.GetDotsAfterToken()))
-                return false;
-            if (t.fDotsEndX < 0.0f && n > k && k < kMaxTokenChars) {
+            if (!(r == 0 && options.GetDotsAfterToken())) {
+                // The leader becomes a token of its own, once: a token of
+                // dots only takes the dots that follow.
+                if (n > k)
+                    return false;
+            } else if (t.fDotsEndX < 0.0f && n > k && k < kMaxTokenChars) {
                 // The leader keeps the dots taken off the text, a blank
                 // where a dot stands a word gap after what precedes it (a
                 // blank of the text stands where the glyph before it ends).

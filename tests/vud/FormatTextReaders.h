@@ -127,16 +127,25 @@ inline std::vector<std::string> Words(const std::string& text)
 }
 
 // Converts `pdf` to every format in `dir` and returns the words each reader
-// gives, in the order of `formats`. A failed conversion or reader is a test
-// failure (the result is then empty).
-inline std::vector<std::vector<std::string>>
-ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats)
+// gives, in the order of `formats`; `options` are vudconvert's "-o
+// Name=Value" settings. A failed conversion or reader is a test failure (the
+// result is then empty).
+inline std::vector<std::vector<std::string>> ConvertAndRead(const std::string& pdf,
+                                                            const Corvanta::TestSupport::ScratchDir& dir,
+                                                            const std::vector<Format>& formats,
+                                                            const std::vector<std::string>& options = {})
 {
     std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
     std::vector<std::string> rtfs;
     for (const Format& f : formats) {
         const std::string out = dir / (std::string(f.name) + "." + f.extension);
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.name, pdf, out});
+        std::vector<std::string> convert = {VUDCONVERT_PATH};
+        for (const std::string& option : options) {
+            convert.push_back("-o");
+            convert.push_back(option);
+        }
+        convert.insert(convert.end(), {f.name, pdf, out});
+        const TestTools::Result r = TestTools::Run(convert);
         EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
         if (r.status != 0)
             return {};

@@ -45,8 +45,8 @@ TEST(CloseToken, RepeatRowsAreKeptForSpreadsheetsOrDiscarded)
         {"six '-' stay as another symbol", u"------", true, false, 2, false, false},
         {"without the spreadsheet-only rule the row goes off the page", u"======", false, false, 0, true, true},
         {"an overlapping row is emptied but keeps its box", u"======", false, true, 0, true, false},
-        {"a row of dots always goes", u"......", true, false, 0, true, true},
-        {"even three dots go", u"...", true, false, 0, true, true},
+        {"a row of dots that no word takes as its leader is text", u"......", true, false, 0, false, false},
+        {"three dots are text", u"...", true, false, 0, false, false},
         {"six letters are text", u"aaaaaa", false, false, 0, false, false},
         {"six Latin-1 letters are text", u"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", false, false, 0, false, false},
     };
@@ -118,12 +118,15 @@ TEST(CloseToken, DotLeadersGoToTheTokenBefore)
         float left;
         float bottom;
         float expectedEnd;
+        // What the word's leader holds, and what the row's text then is.
+        std::u16string leader;
+        std::u16string text;
     };
     const std::vector<Case> cases = {
-        {"just after the word on its line", u"......", 140, 200, 170},
-        {"too far right", u"......", 151, 200, -1},
-        {"on another line", u"......", 140, 215, -1},
-        {"three dots are no leader", u"...", 140, 200, -1},
+        {"just after the word on its line", u"......", 140, 200, 170, u" ......", u"......"},
+        {"too far right", u"......", 151, 200, -1, u"", u"......"},
+        {"on another line", u"......", 140, 215, -1, u"", u"......"},
+        {"three dots are no leader", u"...", 140, 200, -1, u"", u"..."},
     };
     for (const Case& c : cases) {
         Fixture fx;
@@ -133,9 +136,14 @@ TEST(CloseToken, DotLeadersGoToTheTokenBefore)
         std::unique_ptr<Token> row(Fixture::Make(c.dots, c.left, 5, c.bottom, 10, f));
         row->fXMaxRaw = row->fXMax = 170;
         row->pPrevInStream = word.get();
+        row->bActive = true;
         row->CloseToken(false, nullptr, &fx.doc);
-        EXPECT_TRUE(row->bEmpty) << c.name;
+        // Dots no word takes are text.
+        EXPECT_EQ(row->bEmpty, c.expectedEnd > 0) << c.name;
+        EXPECT_EQ(row->bActive, c.expectedEnd < 0) << c.name;
+        EXPECT_EQ(row->sText, c.text) << c.name;
         EXPECT_EQ(word->fDotsEndX, c.expectedEnd) << c.name;
+        EXPECT_EQ(word->sLeaderText, c.leader) << c.name;
     }
 }
 
@@ -239,6 +247,54 @@ TEST(CloseToken, FontStatistics)
         t->CloseToken(false, nullptr, &fx.doc);
         EXPECT_EQ(t->uUniformFontId, c.uniform) << c.name;
         EXPECT_NEAR(t->dFontSize, c.size, 1e-9) << c.name;
+    }
+}
+
+// With DotsAfterToken off, a row of dots that closes with the record
+// pending leads to the token drawn before it right of its last dot: that
+// token takes the dots as its leader, and the row goes. Otherwise the row
+// is text.
+TEST(CloseToken, PendingLooseDotsAreTheLeaderOfTheTokenTheyLeadTo)
+{
+    struct Case {
+        const char* name;
+        float numberLeft;
+        float numberBottom;
+        bool leads;
+    };
+    const std::vector<Case> cases = {
+        {"the number right of the dots", 160, 200, true},
+        {"the number on another line", 160, 215, false},
+        {"a word left of the dots", 20, 200, false},
+    };
+    for (const Case& c : cases) {
+        Fixture fx(With(true, true, false));
+        const FontID f = fx.Font(10);
+        std::unique_ptr<Token> number(Fixture::Make(u"12", c.numberLeft, 5, c.numberBottom, 10, f));
+        number->fXMax = number->fXMaxRaw = c.numberLeft + 10;
+        number->CloseToken(false, nullptr, &fx.doc);
+        std::unique_ptr<Token> row(Fixture::Make(u"......", 100, 5, 200, 10, f));
+        row->fXMax = row->fXMaxRaw = 130;
+        row->bActive = true;
+        row->pPrevInStream = number.get();
+        DotsBeforeToken dots;
+        dots.bPending = true;
+        dots.dX = 125;
+        dots.dY = 200;
+        dots.uCount = 6;
+        row->CloseToken(false, &dots, &fx.doc);
+        EXPECT_EQ(number->bDotsBefore, c.leads) << c.name;
+        EXPECT_EQ(row->bEmpty, c.leads) << c.name;
+        // The leader, and a blank for the gap up to the number.
+        EXPECT_EQ(number->sLeaderText, c.leads ? u"...... " : u"") << c.name;
+        EXPECT_EQ(row->sText, u"......") << c.name;
+        EXPECT_FALSE(dots.bPending) << c.name;
+        if (c.leads) {
+            number->AppendDrawnLeader();
+            EXPECT_EQ(number->sText, u"...... 12");
+            EXPECT_EQ(number->fXMin, 100);
+            EXPECT_EQ(number->vCharX.size(), number->sText.size());
+        }
     }
 }
 

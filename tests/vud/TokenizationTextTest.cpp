@@ -183,11 +183,13 @@ TEST_F(TokenizationText, DigitGroupsRepeatRowsAndDotRows)
     std::vector<std::u16string> texts;
     for (const VUD::Token* t : active)
         texts.push_back(t->sText);
-    // Two digit groups one space apart are two tokens; the row of dots is
-    // gone, the row of "=" stays as a repeat row of kind 1.
-    EXPECT_EQ(texts, (std::vector<std::u16string>{u"12", u"34", u"value 7", u"======", u"end"}));
-    ASSERT_EQ(active.size(), 5u);
+    // Two digit groups one space apart are two tokens; the row of "="
+    // stays as a repeat row of kind 1; the row of dots, no word's leader, is
+    // text.
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"12", u"34", u"value 7", u"======", u"..........", u"end"}));
+    ASSERT_EQ(active.size(), 6u);
     EXPECT_EQ(active[3]->iRepeatKind, 1);
+    EXPECT_EQ(active[4]->iRepeatKind, 0);
     EXPECT_EQ(active[0]->iRepeatKind, 0);
 }
 
