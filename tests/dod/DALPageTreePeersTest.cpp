@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -191,13 +193,67 @@ const std::vector<TreeCase>& Cases()
          3,
          0,
          Oracle::Qpdf},
+        // An entry that holds no readable page keeps its place as an empty
+        // page (of the inherited size, else the default), as qpdf walks it;
+        // a direct null holds none.
         {"entries that are no dictionary",
          {{2, "<< /Type /Pages /Kids [3 0 R null 7 (x) 99 0 R 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102)}},
-         2,
+         5,
          4,
-         // qpdf refuses the tree; MuPDF takes each entry for a page and
-         // fails to load those.
+         // qpdf refuses the tree for its direct null; MuPDF takes each entry
+         // for a page and fails to load those.
          Oracle::None},
+        {"values that are no dictionary",
+         {{2, "<< /Type /Pages /Kids [3 0 R 7 (x) /Page 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102)}},
+         5,
+         3,
+         Oracle::Qpdf},
+        {"missing object",
+         {{2, "<< /Type /Pages /Kids [3 0 R 99 0 R 4 0 R] /Count 3 >>"}, {3, Page(101)}, {4, Page(102)}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"object that does not parse",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 4 0 R] /Count 3 /MediaBox [0 0 300 300] >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "<< /Type /Page /Contents [[[ %%% >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"objects that are no dictionary",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 6 0 R 4 0 R] /Count 4 >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "42"},
+          {6, "null"}},
+         4,
+         2,
+         Oracle::Qpdf},
+        {"dictionary of another kind",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 4 0 R] /Count 3 >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"node holding a missing object",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 3 >>"},
+          {3, Page(101)},
+          {4, Page(102, "/Type /Page /Parent 5 0 R")},
+          {5, "<< /Type /Pages /Parent 2 0 R /Kids [99 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"node that does not parse",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 4 0 R] /Count 3 >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "<< /Type /Pages /Kids [[[ %%% >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
         {"a node inside itself",
          {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
           {3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 3 0 R] /Count 1 >>"},
@@ -336,6 +392,61 @@ TEST_F(DALPageTreePeersTest, ShapesAreKeptThroughEditAndSave)
     }
     if (skipped)
         GTEST_SKIP() << "qpdf or mutool is not installed";
+}
+
+TEST_F(DALPageTreePeersTest, UnreadablePagesSurviveEditAndSave)
+{
+    // Each case with a page that cannot be read: that page moved to the
+    // end, the first page deleted and a page added, then saved. The saved
+    // file shows the pages in their new order, to us and to qpdf, whose
+    // check finds no error in it; the entry is written as the file had it.
+    bool skipped = false;
+    std::size_t tried = 0;
+    for (const TreeCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        DAL::Document::Ptr doc = Open(Build(c.objects));
+        const std::vector<DAL::PageIndex::PageEntry>& entries = doc->GetCore()->GetPageIndex().Pages;
+        const auto unreadable = std::find_if(entries.begin(), entries.end(),
+                                             [](const DAL::PageIndex::PageEntry& e) { return e.Unreadable; });
+        if (unreadable == entries.end())
+            continue;
+        ++tried;
+        const std::uint32_t n = static_cast<std::uint32_t>(unreadable - entries.begin()) + 1;
+        ASSERT_GT(n, 1u);
+        // The others in their new order; the moved page takes what it
+        // inherits in its new place.
+        std::vector<int> others = Widths(*doc);
+        others.erase(others.begin() + (n - 1));
+        others.erase(others.begin());
+        others.push_back(612);
+        doc->MovePage(n, c.pages);
+        EXPECT_TRUE(doc->GetCore()->GetPageIndex().Pages[c.pages - 1].Unreadable);
+        doc->DeletePage(1);
+        doc->AddPage(c.pages);
+        const std::vector<int> expected = Widths(*doc);
+        std::vector<int> shown = expected;
+        shown.erase(shown.begin() + (c.pages - 2));
+        EXPECT_EQ(shown, others);
+        const std::string saved = Saved(*doc);
+        DAL::Document::Ptr again = Open(saved);
+        EXPECT_EQ(Widths(*again), expected);
+        EXPECT_TRUE(again->GetCore()->GetPageIndex().Pages[c.pages - 2].Unreadable);
+        if (c.oracle != Oracle::Qpdf)
+            continue;
+        const int peer = PeerCount(saved, Oracle::Qpdf);
+        if (peer < 0) {
+            skipped = true;
+            continue;
+        }
+        EXPECT_EQ(peer, static_cast<int>(c.pages));
+        const std::string path = m_temp.Path() + "checked.pdf";
+        WriteFile(path, saved);
+        // Status 2 is an error; 3 the warnings the damaged entry brings.
+        EXPECT_NE(TestTools::Run({"qpdf", "--check", path}, TestTools::ErrorOutput::Passed).status, 2);
+    }
+    EXPECT_GE(tried, 7u);
+    if (skipped)
+        GTEST_SKIP() << "qpdf is not installed";
 }
 
 TEST_F(DALPageTreePeersTest, DamageNamesTheNodeAndPlace)

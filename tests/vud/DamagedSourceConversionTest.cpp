@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -384,6 +385,17 @@ TEST(DamagedSourceText, EachPageReadsAsPdftotextReadsIt)
 TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
 {
     ScratchDir dir;
+    // A page tree of the given "Kids", one readable page as object 3.
+    const auto tree = [](const std::string& kids) {
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count 2 >>");
+        w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                    "/Resources << /Font << /F1 19 0 R >> >> >>");
+        w.Stream(4, "", Text("second"));
+        w.Object(19, kHelvetica);
+        return w.Finish();
+    };
     const struct {
         const char* name;
         std::string pdf;
@@ -397,6 +409,9 @@ TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
          "ERR_PDF_STREAM_CORRUPTED\n"},
         {"one of two readable", Pages({kNotDeflate, Text("second")}, {}, {}, {"/Filter /FlateDecode"}), 0,
          "skipped: 1 pages\nskipped: page 1 page (object 3): ERR_PDF_STREAM_CORRUPTED\n"},
+        {"every page object missing", tree("98 0 R 99 0 R"), 1, "ERR_PDF_OBJECT_DAMAGED\n"},
+        {"a missing page object before a readable one", tree("98 0 R 3 0 R"), 0,
+         "skipped: 1 pages\nskipped: page 1 page (object 98): ERR_PDF_OBJECT_DAMAGED\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,6 +522,144 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
             ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status, 0);
             const auto ours = PageWords(ReadFile(out));
             EXPECT_EQ(ours.empty() ? Corvanta::TestSupport::Words() : ours[0], wordsOf(c.words[p])) << p;
+        }
+    }
+}
+
+// Width and height of a PNG file; 0, 0 when it is none.
+std::pair<unsigned, unsigned> PngSize(const std::string& path)
+{
+    const std::string data = ReadFile(path);
+    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    const auto at = [&](std::size_t i) {
+        return (unsigned(static_cast<unsigned char>(data[i])) << 24) |
+               (unsigned(static_cast<unsigned char>(data[i + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(data[i + 2])) << 8) | unsigned(static_cast<unsigned char>(data[i + 3]));
+    };
+    return {at(16), at(20)};
+}
+
+TEST(DamagedSourceText, UnreadablePageTreeEntriesKeepTheirPlace)
+{
+    // A page-tree entry that holds no page that can be read (a missing
+    // object, one that does not parse, a value or object that is no
+    // dictionary, a dictionary of another kind, a missing object under a
+    // node) is an empty page in its place, as qpdf walks the tree: the pages
+    // after it keep their numbers in vuddump, dodrender and the conversion,
+    // the empty page takes the media box it inherits, and the conversion
+    // records it as a skipped page. A direct null holds no page (qpdf
+    // refuses the tree).
+    for (const char* tool : {"pdftotext", "qpdf"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " missing";
+    const struct {
+        const char* name;
+        std::string kids;
+        std::vector<std::pair<int, std::string>> objects;
+        // The object the skipped page names; 0 when no page is skipped.
+        int object;
+        bool qpdf = true;
+    } cases[] = {
+        {"missing object", "3 0 R 4 0 R 98 0 R 6 0 R", {}, 98},
+        {"object that does not parse", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "<< /Type /Page /Contents [[[ %%% >>"}}, 7},
+        {"value that is no reference", "3 0 R 4 0 R 7 6 0 R", {}, 0},
+        {"object that is null", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "null"}}, 7},
+        {"dictionary of another kind",
+         "3 0 R 4 0 R 7 0 R 6 0 R",
+         {{7, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >>"}},
+         7},
+        {"node holding a missing object",
+         "3 0 R 4 0 R 8 0 R 6 0 R",
+         {{8, "<< /Type /Pages /Parent 2 0 R /Kids [98 0 R] /Count 1 >>"}},
+         98},
+        {"direct null", "3 0 R 4 0 R null 6 0 R", {}, -1, false},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> words =
+            c.object < 0 ? std::vector<std::string>{"alpha", "beta", "gamma"}
+                         : std::vector<std::string>{"alpha", "beta", "", "gamma"};
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [" + c.kids + "] /Count 4 /MediaBox [0 0 360 360] >>");
+        const char* texts[] = {"alpha", "beta", "", "gamma"};
+        for (int n : {3, 4, 6}) {
+            w.Object(n, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(n + 100) +
+                            " 0 R /Resources << /Font << /F1 19 0 R >> >> >>");
+            w.Stream(n + 100, "", Text(texts[n - 3]));
+        }
+        for (const auto& object : c.objects)
+            w.Object(object.first, object.second);
+        w.Object(19, kHelvetica);
+        const std::string pdf = dir / "tree.pdf";
+        WriteFile(pdf, w.Finish());
+        const auto wordsOf = [](const std::string& word) {
+            return word.empty() ? Corvanta::TestSupport::Words() : Corvanta::TestSupport::Words{word};
+        };
+        // qpdf's walk (its --show-npages prints the root's /Count instead).
+        if (c.qpdf) {
+            std::istringstream shown(
+                TestTools::Run({"qpdf", "--show-pages", pdf}, TestTools::ErrorOutput::Passed).output);
+            std::size_t qpdfPages = 0;
+            for (std::string line; std::getline(shown, line);)
+                qpdfPages += line.rfind("page ", 0) == 0;
+            EXPECT_EQ(qpdfPages, words.size());
+        }
+        const std::string dump = TestTools::Run({VUDDUMP_PATH, pdf}).output;
+        std::size_t pages = 0;
+        for (std::size_t at = dump.find("page\t"); at != std::string::npos; at = dump.find("\npage\t", at + 1))
+            ++pages;
+        EXPECT_EQ(pages, words.size()) << dump;
+        // dodrender: one image per page, the empty one of the inherited size.
+        const std::string images = dir / (std::string("render-") + std::to_string(&c - cases));
+        EXPECT_EQ(TestTools::Run({DODRENDER_PATH, "-r", "10", pdf, images}).status, 0);
+        for (std::size_t p = 1; p <= words.size() + 1; ++p) {
+            const auto size = PngSize(images + "-" + std::to_string(p) + ".png");
+            if (p > words.size())
+                EXPECT_EQ(size.first, 0u);
+            else if (words.size() == 4 && p == 3)
+                EXPECT_EQ(size, std::make_pair(50u, 50u)) << p;
+            else
+                EXPECT_EQ(size, std::make_pair(85u, 110u)) << p;
+        }
+        // The whole conversion records the empty page.
+        const Converted whole = Convert("txt", pdf, dir / "whole.txt");
+        EXPECT_EQ(whole.status, 0) << whole.out;
+        if (c.object >= 0)
+            EXPECT_EQ(whole.err, "skipped: 1 pages\nskipped: page 3 page" +
+                                     (c.object ? " (object " + std::to_string(c.object) + ")" : std::string()) +
+                                     ": ERR_PDF_OBJECT_DAMAGED\n");
+        else
+            EXPECT_EQ(whole.err, "");
+        // Each page's text is its own; pdftotext's pages, where it shows as
+        // many, read alike, else its readable pages come in the same order.
+        std::vector<Corvanta::TestSupport::Words> ours;
+        for (std::size_t p = 0; p < words.size(); ++p) {
+            const std::string out = dir / ("page-" + std::to_string(p) + ".txt");
+            std::remove(out.c_str());
+            const std::string range = std::to_string(p + 1) + "-" + std::to_string(p + 1);
+            ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status, 0);
+            const auto page = PageWords(ReadFile(out));
+            ours.push_back(page.empty() ? Corvanta::TestSupport::Words() : page[0]);
+            EXPECT_EQ(ours.back(), wordsOf(words[p])) << p;
+        }
+        const std::string peerText = TestTools::Run({"pdftotext", "-q", pdf, "-"}).output;
+        std::vector<Corvanta::TestSupport::Words> peer = PageWords(peerText);
+        peer.resize(static_cast<std::size_t>(std::count(peerText.begin(), peerText.end(), '\f')));
+        if (peer.size() == ours.size()) {
+            EXPECT_EQ(peer, ours);
+        } else {
+            std::vector<Corvanta::TestSupport::Words> read, peerRead;
+            for (const auto& page : ours)
+                if (!page.empty())
+                    read.push_back(page);
+            for (const auto& page : peer)
+                if (!page.empty())
+                    peerRead.push_back(page);
+            ASSERT_LE(peerRead.size(), read.size());
+            EXPECT_TRUE(std::equal(peerRead.begin(), peerRead.end(), read.begin()));
         }
     }
 }
