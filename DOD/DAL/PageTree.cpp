@@ -99,15 +99,15 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
                 const void* key = item.Value2.GetRef();
                 m_numbers.emplace(key, static_cast<std::uint32_t>(Pages.size()));
                 ++m_places[key];
-            } else if (!item.Raw || item.Raw->type == COS::OBJ_NULL) {
-                // A direct null: no reader shows a page for it.
+            } else if (!item.Raw) {
                 NoteDamage(current, kid, ERR_PDF_STRUCTURE);
             } else {
-                // Neither a node nor a page (a missing object, one that does
-                // not parse, no dictionary, a dictionary of another kind):
-                // other readers show a page there, which has nothing to show.
-                AddUnreadable(current, kid, item.Raw.get(),
-                              item.Raw->type == COS::OBJ_REFERENCE ? item.Raw->objNum : 0, ERR_PDF_STRUCTURE);
+                // Neither a node nor a page (a missing object, which the
+                // reader holds as a null, one that does not parse, no
+                // dictionary, a dictionary of another kind): other readers
+                // show a page there, which has nothing to show.
+                AddUnreadable(current, kid, item.Raw.get(), item.Raw->type == COS::OBJ_REFERENCE ? item.Raw->objNum : 0,
+                              ERR_PDF_STRUCTURE);
             }
         }
     } catch (...) {

@@ -12,13 +12,15 @@
 // be read) keeps its place as a page without a readable dictionary: the
 // index holds an empty stand-in page there (PageEntry::Unreadable), so the
 // page count and every later page's number stay what other readers show,
-// and the entry itself stays in "Kids" as the file has it. What cannot be
-// walked is damage that drops its branch only: a "Kids" entry that names a
-// node the walk is inside (a loop), nesting beyond PageIndex::kMaxDepth, a
-// direct null, and places beyond PageIndex::kMaxPlaces (only nodes listed
-// again and again under each other reach it). Both kinds are noted in the
-// index (Damages). Stored "Count" values are never used: counts are what
-// the walk finds.
+// and the entry itself stays in "Kids" as the file has it. A null is such an
+// entry too: the file reader holds a reference to a missing object as a
+// null, so the two cannot be told apart (the document core writes a valid
+// empty page in place of a null on saving). What cannot be walked is damage
+// that drops its branch only: a "Kids" entry that names a node the walk is
+// inside (a loop), nesting beyond PageIndex::kMaxDepth, and places beyond
+// PageIndex::kMaxPlaces (only nodes listed again and again under each other
+// reach it). Both kinds are noted in the index (Damages). Stored "Count"
+// values are never used: counts are what the walk finds.
 //
 // PageIndex is the result of one walk: the pages in order with the node and
 // the place in its "Kids" that hold each, and every node with its walked
@@ -123,8 +125,7 @@ private:
     void NoteDamage(std::size_t node, std::size_t kid, ErrorCode code);
     // Adds the stand-in page of an entry that holds no readable page;
     // `source` is what the entry holds (its raw value or its node record).
-    void AddUnreadable(std::size_t node, std::size_t kid, const void* source, COS::ObjectNumber object,
-                       ErrorCode code);
+    void AddUnreadable(std::size_t node, std::size_t kid, const void* source, COS::ObjectNumber object, ErrorCode code);
 
     bool m_built = false;
     std::unordered_map<const void*, std::size_t> m_nodePlaces;

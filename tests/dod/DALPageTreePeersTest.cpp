@@ -194,11 +194,12 @@ const std::vector<TreeCase>& Cases()
          0,
          Oracle::Qpdf},
         // An entry that holds no readable page keeps its place as an empty
-        // page (of the inherited size, else the default), as qpdf walks it;
-        // a direct null holds none.
+        // page (of the inherited size, else the default), as qpdf walks it.
+        // A null is one too: the reader keeps a reference to a missing
+        // object as a null, so a direct null cannot be told from it.
         {"entries that are no dictionary",
          {{2, "<< /Type /Pages /Kids [3 0 R null 7 (x) 99 0 R 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102)}},
-         5,
+         6,
          4,
          // qpdf refuses the tree for its direct null; MuPDF takes each entry
          // for a page and fails to load those.
@@ -399,7 +400,8 @@ TEST_F(DALPageTreePeersTest, UnreadablePagesSurviveEditAndSave)
     // Each case with a page that cannot be read: that page moved to the
     // end, the first page deleted and a page added, then saved. The saved
     // file shows the pages in their new order, to us and to qpdf, whose
-    // check finds no error in it; the entry is written as the file had it.
+    // check finds no error in it; the entry is written as the file had it,
+    // a null as an empty page.
     bool skipped = false;
     std::size_t tried = 0;
     for (const TreeCase& c : Cases()) {
@@ -430,7 +432,11 @@ TEST_F(DALPageTreePeersTest, UnreadablePagesSurviveEditAndSave)
         const std::string saved = Saved(*doc);
         DAL::Document::Ptr again = Open(saved);
         EXPECT_EQ(Widths(*again), expected);
-        EXPECT_TRUE(again->GetCore()->GetPageIndex().Pages[c.pages - 2].Unreadable);
+        // Still without a readable page, or (for a null, which other readers
+        // refuse in a page tree) an empty page written in its place.
+        const DAL::PageIndex::PageEntry& kept = again->GetCore()->GetPageIndex().Pages[c.pages - 2];
+        EXPECT_TRUE(kept.Unreadable ||
+                    (kept.Page->m_ContentsStream.IsEmpty() && kept.Page->m_ContentsArray.IsEmpty()));
         if (c.oracle != Oracle::Qpdf)
             continue;
         const int peer = PeerCount(saved, Oracle::Qpdf);
@@ -456,7 +462,8 @@ TEST_F(DALPageTreePeersTest, DamageNamesTheNodeAndPlace)
                                    {4, Page(102)},
                                    {5, Page(101, "/Type /Page /Parent 3 0 R")}});
     DAL::Document::Ptr doc = Open(pdf);
-    EXPECT_EQ(Widths(*doc), (std::vector<int>{101, 102}));
+    // The loop is dropped; the null is an empty page of the default size.
+    EXPECT_EQ(Widths(*doc), (std::vector<int>{101, 612, 102}));
     const std::vector<DAL::PageIndex::Damage>& damages = doc->GetCore()->GetPageIndex().Damages;
     ASSERT_EQ(damages.size(), 2u);
     EXPECT_EQ(damages[0].Node, 3u);

@@ -411,7 +411,7 @@ TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
          "skipped: 1 pages\nskipped: page 1 page (object 3): ERR_PDF_STREAM_CORRUPTED\n"},
         {"every page object missing", tree("98 0 R 99 0 R"), 1, "ERR_PDF_OBJECT_DAMAGED\n"},
         {"a missing page object before a readable one", tree("98 0 R 3 0 R"), 0,
-         "skipped: 1 pages\nskipped: page 1 page (object 98): ERR_PDF_OBJECT_DAMAGED\n"},
+         "skipped: 1 pages\nskipped: page 1 page: ERR_PDF_OBJECT_DAMAGED\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,9 +434,9 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
     // A node or page listed twice is shown twice, as pdftotext shows it; a
     // node inside itself is a loop, dropped with what lies under it; a kid
     // that is a dictionary of no kind (no /Type, no page keys) is an empty
-    // page, as poppler, qpdf and MuPDF show it; a stream without /Type is
-    // no page (poppler passes over it). The conversion's pages are
-    // vuddump's and dodrender's, and the text of each is its own.
+    // page, as poppler, qpdf and MuPDF show it (a stream without /Type is
+    // in UnreadablePageTreeEntriesKeepTheirPlace). The conversion's pages
+    // are vuddump's and dodrender's, and the text of each is its own.
     for (const char* tool : {"pdftotext", "qpdf"})
         if (!TestTools::HaveProgram(tool))
             GTEST_SKIP() << tool << " missing";
@@ -450,7 +450,7 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
         std::vector<std::pair<int, std::string>> nodes;
         std::vector<std::string> words;
         // Whether qpdf walks the tree alike: it calls a node listed twice a
-        // loop, and takes a stream kid for a page.
+        // loop.
         bool qpdf = true;
     } cases[] = {
         {"node listed twice",
@@ -467,7 +467,6 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
         {"kid without page keys", "3 0 R 7 0 R 4 0 R", {{7, "<< /Foo /Bar >>"}}, {"alpha", "", "beta"}},
         {"empty dictionary kid", "3 0 R 7 0 R 4 0 R", {{7, "<< >>"}}, {"alpha", "", "beta"}},
         {"untyped kid naming a parent", "7 0 R 3 0 R", {{7, "<< /Parent 2 0 R /Rotate 90 >>"}}, {"", "alpha"}},
-        {"stream kid", "3 0 R 7 0 R 4 0 R", {{7, "<< /Length 2 >>\nstream\nxx\nendstream"}}, {"alpha", "beta"}, false},
     };
     ScratchDir dir;
     for (const auto& c : cases) {
@@ -535,7 +534,8 @@ std::pair<unsigned, unsigned> PngSize(const std::string& path)
     const auto at = [&](std::size_t i) {
         return (unsigned(static_cast<unsigned char>(data[i])) << 24) |
                (unsigned(static_cast<unsigned char>(data[i + 1])) << 16) |
-               (unsigned(static_cast<unsigned char>(data[i + 2])) << 8) | unsigned(static_cast<unsigned char>(data[i + 3]));
+               (unsigned(static_cast<unsigned char>(data[i + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(data[i + 3]));
     };
     return {at(16), at(20)};
 }
@@ -548,8 +548,7 @@ TEST(DamagedSourceText, UnreadablePageTreeEntriesKeepTheirPlace)
     // node) is an empty page in its place, as qpdf walks the tree: the pages
     // after it keep their numbers in vuddump, dodrender and the conversion,
     // the empty page takes the media box it inherits, and the conversion
-    // records it as a skipped page. A direct null holds no page (qpdf
-    // refuses the tree).
+    // records it as a skipped page.
     for (const char* tool : {"pdftotext", "qpdf"})
         if (!TestTools::HaveProgram(tool))
             GTEST_SKIP() << tool << " missing";
@@ -557,11 +556,12 @@ TEST(DamagedSourceText, UnreadablePageTreeEntriesKeepTheirPlace)
         const char* name;
         std::string kids;
         std::vector<std::pair<int, std::string>> objects;
-        // The object the skipped page names; 0 when no page is skipped.
+        // The object the skipped page names; 0 when it names none (the
+        // reader holds a missing object as a null).
         int object;
         bool qpdf = true;
     } cases[] = {
-        {"missing object", "3 0 R 4 0 R 98 0 R 6 0 R", {}, 98},
+        {"missing object", "3 0 R 4 0 R 98 0 R 6 0 R", {}, 0},
         {"object that does not parse", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "<< /Type /Page /Contents [[[ %%% >>"}}, 7},
         {"value that is no reference", "3 0 R 4 0 R 7 6 0 R", {}, 0},
         {"object that is null", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "null"}}, 7},
@@ -572,15 +572,17 @@ TEST(DamagedSourceText, UnreadablePageTreeEntriesKeepTheirPlace)
         {"node holding a missing object",
          "3 0 R 4 0 R 8 0 R 6 0 R",
          {{8, "<< /Type /Pages /Parent 2 0 R /Kids [98 0 R] /Count 1 >>"}},
-         98},
-        {"direct null", "3 0 R 4 0 R null 6 0 R", {}, -1, false},
+         0},
+        // qpdf takes a stream for a page; poppler passes over it.
+        {"stream without Type", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "<< /Length 2 >>\nstream\nxx\nendstream"}}, 7},
+        // The reader holds a missing object as a null: a direct one cannot
+        // be told from it (qpdf refuses the tree).
+        {"direct null", "3 0 R 4 0 R null 6 0 R", {}, 0, false},
     };
     ScratchDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> words =
-            c.object < 0 ? std::vector<std::string>{"alpha", "beta", "gamma"}
-                         : std::vector<std::string>{"alpha", "beta", "", "gamma"};
+        const std::vector<std::string> words = {"alpha", "beta", "", "gamma"};
         PdfWriter w;
         w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
         w.Object(2, "<< /Type /Pages /Kids [" + c.kids + "] /Count 4 /MediaBox [0 0 360 360] >>");
@@ -617,22 +619,18 @@ TEST(DamagedSourceText, UnreadablePageTreeEntriesKeepTheirPlace)
         EXPECT_EQ(TestTools::Run({DODRENDER_PATH, "-r", "10", pdf, images}).status, 0);
         for (std::size_t p = 1; p <= words.size() + 1; ++p) {
             const auto size = PngSize(images + "-" + std::to_string(p) + ".png");
-            if (p > words.size())
-                EXPECT_EQ(size.first, 0u);
-            else if (words.size() == 4 && p == 3)
-                EXPECT_EQ(size, std::make_pair(50u, 50u)) << p;
-            else
-                EXPECT_EQ(size, std::make_pair(85u, 110u)) << p;
+            const std::pair<unsigned, unsigned> expected = p > words.size() ? std::make_pair(0u, 0u)
+                                                           : p == 3         ? std::make_pair(50u, 50u)
+                                                                            : std::make_pair(85u, 110u);
+            EXPECT_EQ(size, expected) << p;
         }
         // The whole conversion records the empty page.
-        const Converted whole = Convert("txt", pdf, dir / "whole.txt");
+        const std::string wholeText = dir / "whole.txt";
+        std::remove(wholeText.c_str());
+        const Converted whole = Convert("txt", pdf, wholeText);
         EXPECT_EQ(whole.status, 0) << whole.out;
-        if (c.object >= 0)
-            EXPECT_EQ(whole.err, "skipped: 1 pages\nskipped: page 3 page" +
-                                     (c.object ? " (object " + std::to_string(c.object) + ")" : std::string()) +
-                                     ": ERR_PDF_OBJECT_DAMAGED\n");
-        else
-            EXPECT_EQ(whole.err, "");
+        const std::string object = c.object > 0 ? " (object " + std::to_string(c.object) + ")" : std::string();
+        EXPECT_EQ(whole.err, "skipped: 1 pages\nskipped: page 3 page" + object + ": ERR_PDF_OBJECT_DAMAGED\n");
         // Each page's text is its own; pdftotext's pages, where it shows as
         // many, read alike, else its readable pages come in the same order.
         std::vector<Corvanta::TestSupport::Words> ours;
@@ -640,8 +638,11 @@ TEST(DamagedSourceText, UnreadablePageTreeEntriesKeepTheirPlace)
             const std::string out = dir / ("page-" + std::to_string(p) + ".txt");
             std::remove(out.c_str());
             const std::string range = std::to_string(p + 1) + "-" + std::to_string(p + 1);
-            ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status, 0);
-            const auto page = PageWords(ReadFile(out));
+            // The empty page alone is a selection without a readable page,
+            // which fails as one whose content cannot be read does.
+            const int status = TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status;
+            ASSERT_EQ(status, words[p].empty() ? 1 : 0) << p;
+            const auto page = status == 0 ? PageWords(ReadFile(out)) : std::vector<Corvanta::TestSupport::Words>();
             ours.push_back(page.empty() ? Corvanta::TestSupport::Words() : page[0]);
             EXPECT_EQ(ours.back(), wordsOf(words[p])) << p;
         }
