@@ -122,10 +122,12 @@ namespace {
 
 // A "Kids" entry that holds a null (a reference to a missing object, as the
 // file reader keeps it) would be written as a null, which other readers
-// refuse in a page tree: a valid empty page, which inherits its boxes, is
-// written in its place. Other entries without a readable page are written
-// as the file has them. True when a page was added.
-bool WriteEmptyPagesForNulls(ADP::Document& document, const PageIndex& index)
+// refuse in a page tree: its stand-in page becomes a page object of the
+// file in its place, a valid empty page that inherits its boxes (with what
+// was set on it since), so every Page object of it keeps its page. Other
+// entries without a readable page are written as the file has them. True
+// when a page was added.
+bool WritePagesForNulls(ADP::Document& document, const PageIndex& index)
 {
     using Kids = ADP::Dictionary_PageTreeNode::Kids;
     bool added = false;
@@ -141,7 +143,9 @@ bool WriteEmptyPagesForNulls(ADP::Document& document, const PageIndex& index)
             if (!item.Value1.IsEmpty() || !item.Value2.IsEmpty() || !item.Raw || item.Raw->type != COS::OBJ_NULL)
                 continue;
         }
-        ADP::Dictionary_PagePtr page(new ADP::Dictionary_Page());
+        ADP::Dictionary_PagePtr page = entry.Page;
+        if (page.IsIndirect())
+            continue;
         page->m_Parent = node;
         document.AddNewObject(page);
         node.MarkModified();
@@ -167,7 +171,7 @@ template <typename SaveStep> void Core::SaveWith(SaveStep&& save)
         if (!ADP::Kit::IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND)
             throw;
     }
-    if (index && WriteEmptyPagesForNulls(TypedDocument, *index))
+    if (index && WritePagesForNulls(TypedDocument, *index))
         DropPageIndex();
     save();
     // A save that wrote nothing keeps the typed document's undo steps; the

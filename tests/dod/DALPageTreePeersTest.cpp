@@ -429,7 +429,10 @@ TEST_F(DALPageTreePeersTest, UnreadablePagesSurviveEditAndSave)
         std::vector<int> shown = expected;
         shown.erase(shown.begin() + (c.pages - 2));
         EXPECT_EQ(shown, others);
+        const DAL::Page::Ptr moved = doc->GetPage(c.pages - 1);
         const std::string saved = Saved(*doc);
+        // A Page object of it keeps its page through the save.
+        EXPECT_EQ(moved->GetPageNo(), c.pages - 1);
         DAL::Document::Ptr again = Open(saved);
         EXPECT_EQ(Widths(*again), expected);
         // Still without a readable page, or (for a null, which other readers
