@@ -629,8 +629,8 @@ TEST(AnnotationAppearances, FreeTextWithoutAppearanceKeepsCharactersItsFontLacks
         if (line.rfind("warning: ", 0) != 0)
             peerText += line + "\n";
     const Corvanta::TestSupport::Words greek = Corvanta::TestSupport::NormalisedWordsOf(peerText);
-    ASSERT_EQ(sorted(greek), sorted({"Greek", "\u03b1\u03b2\u03b3", "\u03b4\u03ad\u03bb\u03c4\u03b1", "caf\u00e9",
-                                     "na\u00efve"}))
+    ASSERT_EQ(sorted(greek),
+              sorted({"Greek", "\u03b1\u03b2\u03b3", "\u03b4\u03ad\u03bb\u03c4\u03b1", "caf\u00e9", "na\u00efve"}))
         << peer.output;
     const Corvanta::TestSupport::Words math = {"math", "\U0001d400", "x"};
     for (const char* format : {"txt", "docx", "html"}) {

@@ -86,8 +86,7 @@ const FieldCase kLoneSurrogates[] = {
     {"inside", "/FT /Tx /V <FEFF00430064D80000650066>", "72 600 372 620", "", ""},
     {"first", "/FT /Tx /V <FEFFDC00004B0069>", "72 560 372 580", "", ""},
     {"button", "/FT /Btn /Ff 65536 /MK << /CA <FEFF0053D80000650064> >>", "72 500 192 520", "", ""},
-    {"combo", "/FT /Ch /Ff 131072 /Opt [<FEFF0052D8000065> (blue)] /V <FEFF0052D8000065>", "72 450 272 470", "",
-     ""},
+    {"combo", "/FT /Ch /Ff 131072 /Opt [<FEFF0052D8000065> (blue)] /V <FEFF0052D8000065>", "72 450 272 470", "", ""},
     {"list", "/FT /Ch /Opt [(apple) <FEFF00500065DBFF0061>] /V (apple)", "72 340 272 400", "", ""},
     {"comb", "/FT /Tx /Ff 16777216 /MaxLen 4 /V <FEFF0058D8000059>", "72 250 192 270", "", ""},
 };

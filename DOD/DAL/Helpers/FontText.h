@@ -5,10 +5,10 @@
 // cannot show as the font's "?" (a plain "?" when it has none). A lone
 // surrogate, which damaged text holds, is the replacement character U+FFFD:
 // the font's code for it, or no code at all (never a "?", which would read
-// as text the file does not hold). The
-// encoder knows nothing of lines: a caller that lays out text breaks it at
-// its line feeds before encoding, since a composite font's codes may hold
-// the byte 10 and no code of such a font can stand for a line break.
+// as text the file does not hold). The encoder knows nothing of lines: a
+// caller that lays out text breaks it at its line feeds before encoding,
+// since a composite font's codes may hold the byte 10 and no code of such a
+// font can stand for a line break.
 
 #include "DOD/DAL/Helpers/BasicFont.h"
 #include "DOD/Util/StringTypes.h"
