@@ -600,7 +600,7 @@ TEST_F(DALPagesTest, MeasuresOfAnUnbuiltPageAreTheBuiltPagesWithoutBuildingIt)
         {2, {"5 5 200 300", "6 6 100 100", "90", "2"}},
         {inheriting.size() + 0, {"0 0 612 792", "0 0 612 792", "0", "1"}},
         {inheriting.size() + 1, {"5 5 200 300", "5 5 200 300", "180", "1"}},
-        {inheriting.size() + 2, {"0 0 70 80", "-1e+30 0 1e+30 5", "270", "0"}},
+        {inheriting.size() + 2, {"0 0 70 80", "0 0 70 80", "270", "0"}}, // a box beyond the reals read: none
         {inheriting.size() + 3, {"0 0 612 792", "0 0 612 792", "error " + std::to_string(ERR_PDF_SYNTAX), "1"}},
         {inheriting.size() + 5, {"0 0 50 60", "0 0 50 60", "0", "0.5"}},
     };
