@@ -51,19 +51,12 @@ const char* const kFontDescriptor =
     " << /Type /FontDescriptor /Ascent 1068 /CapHeight 0 /Descent -270 /Flags 4 /FontBBox [-1011 -330 2260 1078] "
     "/FontName /ArialUnicodeMS /ItalicAngle 0 /StemV 0 /FontFamily (Arial Unicode MS) /FontStretch /Normal "
     "/FontWeight 400>> ";
+// The layer's CID font but for its widths (see CIDFontText): no font program
+// is embedded, readers show the codes, which are CIDs under Identity-H, in a
+// font of their own.
 const char* const kCIDFont =
     " << /Type /Font /Subtype /CIDFontType2 /BaseFont /ArialUnicodeMS /CIDSystemInfo << /Registry (Adobe) /Ordering "
-    "(Identity)\t\t\t/Supplement 0 >> /DW 1000 /W [3 4 277 5[354 556]7[556 889 666 190 333]12[333 389 583 277 333 "
-    "277]18[277 556]20 28 556 29 30 277 31 33 583 34[556 1015 666]37[666 722]39[722 666 610 777 722 277 500 666 556 "
-    "833 722 777 666 777 722 666 610 722 666 943 666]60[666 610 277]63 64 277 65[469 500 333 556]69[556 500 "
-    "556]72[556 277 556]75[556 222]77[222 500 222 833 556]82 84 556 85[333 500 277 556 500 722 500]92 93 500 94[333 "
-    "259 333 583 277 333 556]101 103 556 104[259 556 333 736 370 556 583 333 736 500 399 583 333]117 118 333 119[556 "
-    "537 277 333]123[333 365 556 833]127 128 833 129[610 666]131 135 666 137[722 666]139 141 666 142 145 277 146 147 "
-    "722 148 152 777 153[583 777 722]156 158 722 159 160 666 161[610 556]163 167 556 168[889 500 556]171 173 556 174 "
-    "177 277 178 184 556 185[583 610 556]188 190 556 191[500 556 500 666 556 666 556 666 556 722 500 722 "
-    "500]206[722]208[722]210[722]212[666]214[666]216[666]218[666]220 "
-    "[666]222[777]224[777]226[777]228[777]230[722]232[722]234[277]236[277]238[277]240[277]242[277]244[750]246[500]"
-    "248[666]250[437]252[222]254[222]] >> ";
+    "(Identity) /Supplement 0 >> /DW 1000 ";
 const char* const kType0Font = " << /Type /Font /Subtype /Type0 /BaseFont /ArialUnicodeMS /Encoding /Identity-H>> ";
 
 // Glyph widths of the byte values 32 to 255, in thousandths of the size.
@@ -83,6 +76,29 @@ const short kWidths[224] = {
     556,  556, 556, 556, 556, 556,  889,  500,  556, 556,  556, 556, 278,  278, 278, 278, // 224
     556,  556, 556, 556, 556, 556,  556,  549,  611, 556,  556, 556, 556,  500, 556, 500, // 240
 };
+
+// The width, in thousandths of the size, at which the layer lays out the
+// UTF-16 code unit `unit`: the table's for the units 32 to 255, nothing below,
+// the font's default width above. A word's natural width and the font's /W
+// agree on it, so that a reader places the word's characters across the box
+// the layer scales the word to.
+int LayerWidth(char16_t unit)
+{
+    if (unit >= 256)
+        return 1000;
+    return unit >= 32 ? kWidths[unit - 32] : 0;
+}
+
+// The CID font's text: its /W gives every code below 256 the width the
+// layer lays it out with (the codes are the CIDs).
+std::string CIDFontText()
+{
+    std::string text = kCIDFont;
+    text += "/W [0 [";
+    for (int unit = 0; unit < 256; ++unit)
+        text += std::to_string(LayerWidth(static_cast<char16_t>(unit))) + (unit < 255 ? " " : "");
+    return text + "]] >> ";
+}
 
 ObjectPtr Int(long long value)
 {
@@ -183,7 +199,7 @@ LayerFont WriteFontObjects(CosDocument& cos)
         return ref;
     };
     const LayerFont descriptor = create(ParseFixed(kFontDescriptor));
-    const ObjectPtr cid = ParseFixed(kCIDFont);
+    const ObjectPtr cid = ParseFixed(CIDFontText());
     cid->dictionary.Set("FontDescriptor", std::make_shared<Object>(descriptor.number, descriptor.generation));
     const LayerFont cidFont = create(cid);
 
@@ -383,12 +399,7 @@ void AppendWord(std::vector<Operator>& ops, LayerState& state, const char16_t* t
         const char16_t unit = text[k];
         codes += static_cast<char>(unit >> 8);
         codes += static_cast<char>(unit & 0xFF);
-        // A code beyond the width table's bytes is drawn at the font's
-        // default width (its /DW), which is what a reader lays it out with.
-        if (unit >= 256)
-            natural += 1000;
-        else if (unit >= 32)
-            natural += kWidths[unit - 32];
+        natural += LayerWidth(unit);
     }
     natural = natural * size / 1000.0;
     long long scale = 100;

@@ -378,6 +378,8 @@ void AppendDrawnLeaders(Token* first)
         if (t->iType != Token::Text || t->sLeaderText.empty())
             continue;
         t->AppendDrawnLeader();
+        // The token reaches as far as its characters now do.
+        t->fXMax = t->fXMaxRaw = std::max({t->fXMax, t->fXMaxRaw, t->fDotsEndX});
         // A word drawn right after the last dot (LibreOffice sets a tab's
         // leader up to the page number) is one run of characters with the
         // leader, as the page shows it: it joins the token.
@@ -392,6 +394,7 @@ void AppendDrawnLeaders(Token* first)
         const std::size_t n = std::min({u->sText.size(), u->vFontIds.size(), u->vCharX.size()});
         for (std::size_t k = 0; k < n; ++k)
             t->PushBackChar(u->sText[k], u->vFontIds[k], u->vCharX[k], false);
+        t->fXMax = t->fXMaxRaw = std::max({t->fXMax, t->fXMaxRaw, u->fXMax, u->fXMaxRaw});
         // Nothing of it is written again.
         u->sText.clear();
         u->vFontIds.clear();

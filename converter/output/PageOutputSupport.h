@@ -175,7 +175,8 @@ void BreakColumnParagraphs(Token* first, int column);
 // page draws it, after its text (Token::AppendDrawnLeader), for the writers
 // that write the text as it flows: their readers see the dots the page
 // shows; a word drawn right after a leader's last dot joins it, as one run
-// of characters. Null is an empty chain.
+// of characters. The token's box then reaches as far as its characters.
+// Null is an empty chain.
 void AppendDrawnLeaders(Token* first);
 
 // The style words of a font name: contains "Bold"; "italic" for "Italic",

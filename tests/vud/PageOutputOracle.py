@@ -67,8 +67,8 @@ def pdf_pages(pdf):
     return int(m.group(1)) if m else 0
 
 
-def page_words(pdf, n, password=None):
-    args = ["pdftotext", "-f", str(n), "-l", str(n)]
+def page_words(pdf, n, password=None, raw=False):
+    args = ["pdftotext", "-f", str(n), "-l", str(n)] + (["-raw"] if raw else [])
     if password:
         args += ["-upw", password]
     return normalise(run(args + [pdf, "-"]).stdout)
@@ -267,7 +267,10 @@ def check_searchable(src, out, password, last=None):
         # them into one.
         visible = page_words(src, i, password)
         source_text = "".join(visible)
-        both = "".join(page_words(out, i, password))
+        # In content order: in its reading order pdftotext drops a word
+        # drawn again where it stands (as a fake bold), which the layer's
+        # word is where it fits its box.
+        both = "".join(page_words(out, i, password, raw=True))
         missed = [w for w in set(visible) if both.count(w) < 2 * source_text.count(w)]
         if len(missed) > tolerance * len(set(visible)):
             fail("page %d: pdftotext does not find %r twice in the copy" % (i, missed[:5]))

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,22 @@ std::string Extension(const std::string& format)
     return format == "txt-memory" ? ".txt" : "." + format;
 }
 
+// `pdf` converted to each writer that keeps the text as UTF-8 where it can
+// be found whole, each output's text with its format's name; the outputs are
+// named after `file`.
+std::vector<std::pair<std::string, std::string>> WriterTexts(const std::string& pdf, const ScratchDir& dir,
+                                                             const std::string& file)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const std::string format : {"txt", "txt-memory", "html", "csv"}) {
+        const std::string out = dir / (file + "-" + format + Extension(format));
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
+        EXPECT_EQ(r.status, 0) << format << ": " << r.output;
+        texts.emplace_back(format, r.status == 0 ? ReadFile(out) : std::string());
+    }
+    return texts;
+}
+
 struct FontCase {
     const char* name;
     // The outputs' file name.
@@ -91,8 +109,6 @@ TEST(SimpleFontWideMap, TheMapAnswersForEveryKindOfSimpleFontInEveryTextWriter)
          "140 /fi 173 /minus] >> /Resources << >> /ToUnicode 11 0 R" +
              widths + " >>"},
     };
-    // The writers that write the text as UTF-8 where it can be found whole.
-    const char* formats[] = {"txt", "txt-memory", "html", "csv"};
     ScratchDir dir;
     for (const FontCase& font : fonts) {
         SCOPED_TRACE(font.name);
@@ -102,12 +118,8 @@ TEST(SimpleFontWideMap, TheMapAnswersForEveryKindOfSimpleFontInEveryTextWriter)
             const TestTools::Result peer = TestTools::Run({"pdftotext", "-q", pdf, "-"});
             EXPECT_NE(peer.output.find("XYZ -f fix"), std::string::npos) << "pdftotext: " << peer.output;
         }
-        for (const char* format : formats) {
+        for (const auto& [format, text] : WriterTexts(pdf, dir, font.file)) {
             SCOPED_TRACE(format);
-            const std::string out = dir / (std::string(font.file) + "-" + format + Extension(format));
-            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
-            ASSERT_EQ(r.status, 0) << r.output;
-            const std::string text = ReadFile(out);
             EXPECT_NE(text.find("XYZ -f fix"), std::string::npos) << text;
             EXPECT_EQ(text.find("\xE2\x88\x92"), std::string::npos) << "a minus sign (U+2212) where the map says '-'";
         }
@@ -141,7 +153,6 @@ TEST(SimpleFontGlyphNames, NamesThatSpellTheirCharacterGiveItInEveryTextWriter)
     const std::string content = "BT /F1 24 Tf 72 700 Td <010802080308040805080608070809> Tj ET";
     // Each character as UTF-8; the ligature may be written as its letters.
     const char* expected[] = {"\xC3\xA9", "\xE2\x88\x92", "\xF0\x9F\x98\x80", "\xC3\xBC", "BCD", "\xF0\x9D\x90\x80"};
-    const char* formats[] = {"txt", "txt-memory", "html", "csv"};
     ScratchDir dir;
     for (const FontCase& font : fonts) {
         SCOPED_TRACE(font.name);
@@ -152,12 +163,8 @@ TEST(SimpleFontGlyphNames, NamesThatSpellTheirCharacterGiveItInEveryTextWriter)
             for (const char* c : expected)
                 EXPECT_NE(peer.find(c), std::string::npos) << "pdftotext: " << peer;
         }
-        for (const char* format : formats) {
+        for (const auto& [format, text] : WriterTexts(pdf, dir, font.file)) {
             SCOPED_TRACE(format);
-            const std::string out = dir / (std::string(font.file) + "-" + format + Extension(format));
-            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
-            ASSERT_EQ(r.status, 0) << r.output;
-            const std::string text = ReadFile(out);
             for (const char* c : expected)
                 EXPECT_NE(text.find(c), std::string::npos) << c << " in " << text;
             EXPECT_TRUE(text.find("\xEF\xAC\x81") != std::string::npos || text.find("fi") != std::string::npos)

@@ -132,6 +132,8 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
     EXPECT_TRUE(ProgressPanelShown(Window())) << "the open shows its progress";
     KWB::MainDocView* view = WaitForView();
     ASSERT_TRUE(view);
+    QElapsedTimer sinceView;
+    sinceView.start();
 
     // What stood at each paint of the view's page area until a page showed:
     // the last record is the paint that showed the first page.
@@ -145,9 +147,13 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
     bool shown = false;
     QObject::connect(view, &KWB::BasicDocView::FirstPageShown, view, [&] { shown = true; });
     ASSERT_TRUE(WaitFor([&] { return shown; }, 60000)) << "no page was painted";
+    const qint64 showMs = sinceView.elapsed();
     EXPECT_TRUE(view->IsFirstPageShown());
     EXPECT_FALSE(progressAtShow) << "the progress panel stays over the shown page";
-    EXPECT_FALSE(thumbnailsAtShow) << "the thumbnails were read before the first page was shown";
+    // The panels wait for the first page at most kFirstPageWaitMs: on a
+    // machine so loaded that the page took longer, they came first by design.
+    if (showMs < KWB::BasicDocView::kFirstPageWaitMs - 100)
+        EXPECT_FALSE(thumbnailsAtShow) << "the thumbnails were read before the first page was shown";
 
     // The panels follow at once.
     ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }, 100));
@@ -183,10 +189,10 @@ TEST_F(FirstPaintTest, ADocumentClosedBeforeItsPanelsAreFilledIsLeftAlone)
         m_controller->OnOpenFileRequested(book);
         KWB::MainDocView* view = WaitForView();
         ASSERT_TRUE(view);
+        // Closed at once, the first page may or may not have been painted
+        // in the wait for the view (a fast machine paints it within it).
         if (row.afterFirstPage)
             ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }, 60000));
-        else
-            EXPECT_FALSE(view->IsFirstPageShown());
         EXPECT_TRUE(Tabs()->CloseTab(0));
         // Past the panels' latest fill.
         QElapsedTimer clock;
