@@ -145,6 +145,7 @@ void MainDocViewPageItem::MakeParts() const
     parts.m_conversionSelectionItem =
         CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[ConversionSelectionLayer]);
     parts.m_snapshotItem = CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[SnapshotLayer]);
+    SelectHandlers();
 }
 
 bool MainDocViewPageItem::IsPdfPage() const
@@ -202,8 +203,20 @@ void MainDocViewPageItem::SetPageInteractionMode(DocumentInteractionMode mode, D
         Apply(m_layers[kLayerColumns[column]], row->layers[column]);
     if (m_formFieldsController)
         m_formFieldsController->SetWorkingMode(DocumentInteractionSubMode(row->formWorkingMode));
-    LazyParts& parts = Parts();
-    switch (row->mouse) {
+    m_parts.m_modeRow = int(row - kModeRows);
+    if (m_partsMade)
+        SelectHandlers();
+    if (mode == DocumentInteractionMode::Conversion && subMode == DocumentInteractionSubMode::Snapshot)
+        ClearSearchRect();
+}
+
+void MainDocViewPageItem::SelectHandlers() const
+{
+    LazyParts& parts = m_parts;
+    if (parts.m_modeRow < 0)
+        return;
+    const ModeRow& row = kModeRows[parts.m_modeRow];
+    switch (row.mouse) {
     case Mouse::NoOp:
         parts.m_currentMouseHandler = parts.m_noOpMouseHandler;
         break;
@@ -220,10 +233,8 @@ void MainDocViewPageItem::SetPageInteractionMode(DocumentInteractionMode mode, D
         parts.m_currentMouseHandler = parts.m_cecMouseHandler;
         break;
     }
-    parts.m_currentKeyHandler = row->formKeys ? static_cast<AbstractPageItemKeyHandler*>(parts.m_formKeyHandler)
-                                              : static_cast<AbstractPageItemKeyHandler*>(parts.m_noOpKeyHandler);
-    if (mode == DocumentInteractionMode::Conversion && subMode == DocumentInteractionSubMode::Snapshot)
-        ClearSearchRect();
+    parts.m_currentKeyHandler = row.formKeys ? static_cast<AbstractPageItemKeyHandler*>(parts.m_formKeyHandler)
+                                             : static_cast<AbstractPageItemKeyHandler*>(parts.m_noOpKeyHandler);
 }
 
 void MainDocViewPageItem::SetFormFieldsControler(FormFieldsControler* controller)

@@ -230,9 +230,9 @@ protected:
 private:
     // The mouse and key handlers, the spreadsheet and editing controllers
     // and the drawings of the conversion selection and of the snapshot:
-    // made when first asked for (or when the page takes an interaction
-    // mode), so that the items of a long document's far pages cost little
-    // before its first page shows.
+    // made when first asked for (a mode taken before is applied then), so
+    // that the items of a long document's far pages cost little before and
+    // after its first page shows.
     struct LazyParts {
         AbstractPageItemKeyHandler* m_currentKeyHandler = nullptr;
         AbstractPageItemMouseHandler* m_currentMouseHandler = nullptr;
@@ -247,6 +247,9 @@ private:
         PageEditingController* m_editingController = nullptr;
         CustomGraphicsPathItem* m_conversionSelectionItem = nullptr;
         CustomGraphicsPathItem* m_snapshotItem = nullptr;
+        // The row of the mode the page took last (-1: none yet); its
+        // handlers are picked when the parts are made.
+        int m_modeRow = -1;
     };
     const LazyParts& Parts() const
     {
@@ -261,6 +264,8 @@ private:
         return m_parts;
     }
     void MakeParts() const;
+    // The current handlers by the mode row taken last.
+    void SelectHandlers() const;
 
     bool IsPdfPage() const;
     BasicConversionPage* GetConversionPage() const;

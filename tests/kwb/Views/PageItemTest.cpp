@@ -163,7 +163,8 @@ TEST_F(PageItemTest, CentringATurnedItem)
 // little before the first page shows): none of them exists before, each
 // accessor gives one part for good after, the drawings sit in their layers
 // and the layers keep their stacking order; an item that has made nothing
-// yet takes a mode with the handlers of that mode.
+// yet takes a mode without making them, and has the handlers of that mode
+// when they are made.
 TEST_F(PageItemTest, MainViewItemMakesItsPartsOnFirstNeed)
 {
     using Item = KWB::MainDocViewPageItem;
@@ -232,6 +233,7 @@ TEST_F(PageItemTest, MainViewItemMakesItsPartsOnFirstNeed)
         SCOPED_TRACE(int(c.mode) * 1000 + int(c.sub));
         Item item(page, nullptr);
         item.SetPageInteractionMode(c.mode, c.sub);
+        EXPECT_TRUE(item.findChildren<KWB::AbstractPageItemMouseHandler*>().isEmpty()) << "a mode alone makes none";
         EXPECT_EQ(item.GetCurrentMouseHandler(), c.mouse(item));
         EXPECT_EQ(static_cast<QObject*>(item.GetCurrentKeyHandler()),
                   c.formKeys ? static_cast<QObject*>(item.GetFormKeyHandler()) : item.GetNoOpKeyHandler());
