@@ -15,6 +15,7 @@
 #include "converter/Page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -26,6 +27,11 @@ namespace Corvanta {
 namespace VUD {
 
 namespace {
+
+// The least number of lines of each of two pages printed side by side and
+// the least width of each, in characters.
+constexpr std::size_t kSideBySideLines = 10;
+constexpr float kSideBySideWidth = 30.0f;
 
 bool IsActiveText(const Token* t)
 {
@@ -216,6 +222,238 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
     return IsTextColumnSet(grouped);
 }
 
+
+// Two pages printed side by side on one sheet (a listing printed two-up):
+// in a band of the page, two columns of monospaced lines, one each side of
+// the page's middle, with an empty gutter between them through the whole
+// band. The two pages' lines share rows, but a line of one page beside a
+// line of the other is no row of a table, and each page reads down on its
+// own. What tells them from a table of two or more columns:
+// - the characters of both columns are set at one pitch, and the lines of
+//   each start on its character grid (at its left margin or indented from
+//   it by whole characters);
+// - the gutter is the only space that runs down the band (a table has one
+//   between each two of its columns, and the lines of a listing cover every
+//   other place of its width in some row);
+// - both columns are wide (a listing's lines run for 30 characters and
+//   more), each at least twice as wide as the gutter, and long (ten lines
+//   or more each).
+// `sideOf` gets, for each token, 1 on the left page and 2 on the right one,
+// 0 above the band and 3 below it; -1 for a token of no row (no text).
+bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::vector<std::int32_t>& sideOf)
+{
+    // The advances from one drawn character to the next.
+    const auto pitchesOf = [&](const std::vector<std::size_t>& ks) {
+        std::vector<float> pitches;
+        for (const std::size_t k : ks) {
+            const Token* t = tokens[k];
+            if (t->vCharX.size() != t->sText.size())
+                continue;
+            for (std::size_t i = 0; i + 1 < t->sText.size(); ++i)
+                if (t->sText[i] != u' ' && t->sText[i + 1] != u' ' && t->vCharX[i + 1] > t->vCharX[i])
+                    pitches.push_back(t->vCharX[i + 1] - t->vCharX[i]);
+        }
+        return pitches;
+    };
+
+    struct Row {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        std::vector<std::size_t> tokens;
+    };
+    std::map<std::int32_t, Row> byRow;
+    std::vector<std::size_t> text;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token* t = tokens[k];
+        if (!IsActiveText(t) || t->bSetAside || t->iRotation != 0 || t->iRow < 0 || t->sText.empty())
+            continue;
+        text.push_back(k);
+        const auto entry = byRow.emplace(t->iRow, Row{t->fYTop, t->fYBottom, {}});
+        entry.first->second.top = std::min(entry.first->second.top, t->fYTop);
+        entry.first->second.bottom = std::max(entry.first->second.bottom, t->fYBottom);
+        entry.first->second.tokens.push_back(k);
+    }
+    std::vector<float> all = pitchesOf(text);
+    if (byRow.size() < kSideBySideLines || all.size() < 100)
+        return false;
+    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2), all.end());
+    const float pitch = all[all.size() / 2];
+    if (!(pitch > 0.0f))
+        return false;
+    const float tolerance = pitch / 4;
+    const float minGutter = pitch / 2;
+
+    std::vector<Row> rows;
+    for (auto& entry : byRow) {
+        std::sort(entry.second.tokens.begin(), entry.second.tokens.end(),
+                  [&](std::size_t a, std::size_t b) { return tokens[a]->fXMin < tokens[b]->fXMin; });
+        rows.push_back(entry.second);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.top < b.top; });
+
+    // The right page's margin: of the left edges at or right of the page's
+    // middle at which two rows or more start a token after a space, the one
+    // that leaves the gutter before it empty through a run of rows (the
+    // band) with the most lines on its shorter side.
+    std::vector<float> starts;
+    for (const Row& row : rows) {
+        float right = tokens[row.tokens.front()]->fXMax;
+        for (std::size_t j = 1; j < row.tokens.size(); ++j) {
+            const Token* t = tokens[row.tokens[j]];
+            if (t->fXMin - right >= minGutter && t->fXMin + tolerance >= middle)
+                starts.push_back(t->fXMin);
+            right = std::max(right, t->fXMax);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    float margin = 0.0f;
+    const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
+    const auto rightOfGutter = [&](const Token* t) { return t->fXMin >= margin - tolerance; };
+    std::size_t bandFirst = 0, bandEnd = 0, bandLines = 0;
+    float bestMargin = 0.0f;
+    for (std::size_t i = 0; i < starts.size();) {
+        std::size_t end = i;
+        while (end < starts.size() && starts[end] <= starts[i] + tolerance)
+            ++end;
+        margin = starts[i];
+        const bool once = end - i < 2;
+        i = end;
+        if (once)
+            continue;
+        // A row that stands over the gutter, and a row beside it (their
+        // heights overlap by half), are no rows of the band.
+        std::vector<char> fits(rows.size(), 1);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<std::size_t>& row = rows[r].tokens;
+            if (std::all_of(row.begin(), row.end(),
+                            [&](std::size_t k) { return leftOfGutter(tokens[k]) || rightOfGutter(tokens[k]); }))
+                continue;
+            for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
+                const float overlap = std::min(rows[q].bottom, rows[r].bottom) - std::max(rows[q].top, rows[r].top);
+                const float lower = std::min(rows[q].bottom - rows[q].top, rows[r].bottom - rows[r].top);
+                if (q == r || 2 * overlap > lower)
+                    fits[q] = 0;
+            }
+        }
+        for (std::size_t r = 0; r < rows.size();) {
+            std::size_t run = r, lefts = 0, rights = 0;
+            for (; run < rows.size() && fits[run]; ++run) {
+                const std::vector<std::size_t>& row = rows[run].tokens;
+                lefts += std::any_of(row.begin(), row.end(), [&](std::size_t k) { return leftOfGutter(tokens[k]); });
+                rights += !leftOfGutter(tokens[row.back()]);
+            }
+            if (std::min(lefts, rights) > bandLines) {
+                bandFirst = r;
+                bandEnd = run;
+                bandLines = std::min(lefts, rights);
+                bestMargin = margin;
+            }
+            r = run + 1;
+        }
+    }
+    margin = bestMargin;
+    if (bandLines < kSideBySideLines)
+        return false;
+
+    // Each page of the band: the left edges of its lines, its extent, the
+    // spans its tokens cover and its tokens.
+    struct Side {
+        std::vector<float> firsts;
+        float left = 0.0f;
+        float right = 0.0f;
+        std::vector<std::tuple<float, float, std::size_t>> spans;
+        std::vector<std::size_t> tokens;
+        std::vector<std::vector<std::size_t>> lines;
+    };
+    Side sides[2];
+    for (std::size_t r = bandFirst; r < bandEnd; ++r)
+        for (int s = 0; s < 2; ++s) {
+            Side& side = sides[s];
+            bool first = true;
+            std::vector<std::size_t> line;
+            for (const std::size_t k : rows[r].tokens) {
+                const Token* t = tokens[k];
+                if ((s == 0) != leftOfGutter(t))
+                    continue;
+                if (side.tokens.empty()) {
+                    side.left = t->fXMin;
+                    side.right = t->fXMax;
+                }
+                if (first)
+                    side.firsts.push_back(t->fXMin);
+                first = false;
+                side.left = std::min(side.left, t->fXMin);
+                side.right = std::max(side.right, t->fXMax);
+                side.spans.emplace_back(t->fXMin, t->fXMax, r);
+                side.tokens.push_back(k);
+                line.push_back(k);
+            }
+            if (!line.empty())
+                side.lines.push_back(std::move(line));
+        }
+    const float gutter = margin - sides[0].right;
+    bool found = sides[0].right <= middle + tolerance;
+    for (const Side& side : sides) {
+        // Lines off the character grid of the column's margin (where most
+        // of them start), and spaces down the column with three lines or
+        // more each side (a page number beside a heading is no column).
+        float origin = side.left;
+        std::size_t most = 0;
+        for (const float x : side.firsts) {
+            const std::size_t at = static_cast<std::size_t>(std::count_if(
+                side.firsts.begin(), side.firsts.end(), [&](float y) { return std::abs(y - x) <= tolerance; }));
+            if (at > most) {
+                most = at;
+                origin = x;
+            }
+        }
+        const std::size_t offGrid =
+            static_cast<std::size_t>(std::count_if(side.firsts.begin(), side.firsts.end(), [&](float x) {
+                const float chars = (x - origin) / pitch;
+                return std::abs(chars - std::round(chars)) * pitch > tolerance;
+            }));
+        auto spans = side.spans;
+        std::sort(spans.begin(), spans.end());
+        const auto rowsIn = [&](std::size_t from, std::size_t to) {
+            std::vector<std::size_t> in;
+            for (std::size_t i = from; i < to; ++i)
+                in.push_back(std::get<2>(spans[i]));
+            std::sort(in.begin(), in.end());
+            return static_cast<std::size_t>(std::unique(in.begin(), in.end()) - in.begin());
+        };
+        std::size_t spaces = 0;
+        float covered = spans.empty() ? 0.0f : std::get<1>(spans.front());
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (std::get<0>(spans[i]) - covered >= minGutter && rowsIn(0, i) >= 3 && rowsIn(i, spans.size()) >= 3)
+                ++spaces;
+            covered = std::max(covered, std::get<1>(spans[i]));
+        }
+        // Lines set at the pitch: nine in ten of their advances (five or
+        // more) are one pitch.
+        std::size_t measured = 0, even = 0;
+        for (const std::vector<std::size_t>& line : side.lines) {
+            const std::vector<float> pitches = pitchesOf(line);
+            if (pitches.size() < 5)
+                continue;
+            ++measured;
+            const std::size_t at = static_cast<std::size_t>(std::count_if(
+                pitches.begin(), pitches.end(), [&](float p) { return std::abs(p - pitch) <= pitch / 20; }));
+            even += 10 * at >= 9 * pitches.size();
+        }
+        const float width = side.right - side.left;
+        found = found && side.firsts.size() >= kSideBySideLines && 10 * offGrid <= side.firsts.size() &&
+                spaces == 0 && width >= kSideBySideWidth * pitch && width >= 2 * gutter &&
+                2 * measured >= kSideBySideLines && 2 * even >= measured;
+    }
+    if (!found)
+        return false;
+    sideOf.assign(tokens.size(), -1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const std::size_t k : rows[r].tokens)
+            sideOf[k] = r < bandFirst ? 0 : r < bandEnd ? (leftOfGutter(tokens[k]) ? 1 : 2) : 3;
+    return true;
+}
+
 } // namespace
 
 Token* Tokenizer::ReadColumnParagraphsInOrder()
@@ -226,111 +464,129 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         return pSecondChain;
 
     std::vector<Token*> tokens;
-    std::unordered_map<const Token*, std::size_t> indexOf;
-    Positions::Chain copies;
-    for (Token* t = pSecondChain; t; t = t->pNext) {
-        Token* copy = Positions::CopyOf(*t);
-        indexOf[copy] = tokens.size();
+    for (Token* t = pSecondChain; t; t = t->pNext)
         tokens.push_back(t);
-        copies.Append(copy);
-    }
-
-    // The scan works on the tokenizer's chain and column list: both are
-    // the copies' while it runs.
-    std::vector<std::vector<Column>> kept;
-    kept.swap(vColParColumns);
-    Token* const real = pSecondChain;
-    pSecondChain = copies.Release();
-    const auto restore = [&]() {
-        DeleteTokenChain(pSecondChain);
-        pSecondChain = real;
-        vColParColumns.swap(kept);
-    };
     std::vector<std::size_t> order;
-    // Per entry of `order`: the column paragraph whose range the scan
-    // reordered it in (0 none).
-    std::vector<std::int32_t> range;
     std::vector<Place> places(tokens.size());
     std::vector<char> seen(tokens.size(), 0);
-    // The number of columns of each column paragraph found.
-    std::vector<std::int32_t> columnsOf;
-    try {
-        CalcColumns(page);
-        for (const std::vector<Column>& columns : vColParColumns)
-            columnsOf.push_back(static_cast<std::int32_t>(columns.size()));
-        const std::size_t colPars = columnsOf.size();
-        if (colPars != 0) {
-            for (Token* c = pSecondChain; c; c = c->pNext) {
-                const auto found = indexOf.find(c);
-                if (found == indexOf.end() || seen[found->second])
-                    continue;
-                const std::size_t k = found->second;
-                seen[k] = 1;
-                order.push_back(k);
-                const bool inRange = c->iColParCount >= 1 && static_cast<std::size_t>(c->iColParCount) <= colPars;
-                range.push_back(inRange ? c->iColParCount : 0);
-                // A token of the range that fits none of its columns
-                // follows the columns and belongs to none.
-                if (inRange && c->iColParColumn >= 1 && c->iColParColumn <= columnsOf[c->iColParCount - 1])
-                    places[k] = Place{c->iColParCount, c->iColParColumn};
-            }
+    std::vector<std::int32_t> sideOf;
+    if (FindSideBySidePages(tokens, static_cast<float>(page->GetPageWidth(true)) / 2, sideOf)) {
+        // What stands above the band, the left page's tokens, the right
+        // page's, then what stands below, each in the chain's order; the
+        // other tokens follow the token before them.
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (sideOf[k] < 0)
+                sideOf[k] = k > 0 ? sideOf[k - 1] : 0;
+            order.push_back(k);
+            seen[k] = 1;
+            if (sideOf[k] == 1 || sideOf[k] == 2)
+                places[k] = Place{1, sideOf[k]};
         }
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return sideOf[a] < sideOf[b]; });
+    } else {
+        std::unordered_map<const Token*, std::size_t> indexOf;
+        Positions::Chain copies;
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            Token* copy = Positions::CopyOf(*tokens[k]);
+            indexOf[copy] = k;
+            copies.Append(copy);
+        }
 
-    // Only bands of text columns are read column by column; the ranges of
-    // the others go back to the order they had.
-    std::vector<char> accepted(columnsOf.size() + 1, 0);
-    std::vector<std::vector<std::int32_t>> groupsOf(columnsOf.size() + 1);
-    bool any = false;
-    for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
-        accepted[p] = IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupsOf[p]);
-        any = any || accepted[p];
-    }
-    if (!any)
-        return pSecondChain;
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t end = i + 1;
-        while (end < order.size() && range[end] == range[i])
-            ++end;
-        const auto from = order.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto to = order.begin() + static_cast<std::ptrdiff_t>(end);
-        if (range[i] != 0 && !accepted[static_cast<std::size_t>(range[i])]) {
-            std::sort(from, to);
-            for (std::size_t j = i; j < end; ++j)
-                places[order[j]] = Place{};
-        } else if (range[i] != 0) {
-            // The columns of a table inside a column of the page become
-            // that one column, read row by row (in the chain's order); the
-            // tokens that fit no column still follow the columns.
-            const std::vector<std::int32_t>& groupOf = groupsOf[static_cast<std::size_t>(range[i])];
-            std::vector<std::int32_t> members(groupOf.size() + 1, 0);
-            for (const std::int32_t g : groupOf)
-                ++members[static_cast<std::size_t>(g)];
-            const auto groupOfToken = [&](std::size_t k) {
-                const std::int32_t column = places[k].column;
-                return column >= 1 ? groupOf[static_cast<std::size_t>(column - 1)]
-                                   : static_cast<std::int32_t>(groupOf.size());
-            };
-            std::unordered_map<std::size_t, std::size_t> at;
-            for (std::size_t j = i; j < end; ++j)
-                at[order[j]] = j;
-            std::stable_sort(from, to, [&](std::size_t a, std::size_t b) {
-                const std::int32_t ga = groupOfToken(a), gb = groupOfToken(b);
-                if (ga != gb)
-                    return ga < gb;
-                const bool table =
-                    static_cast<std::size_t>(ga) < groupOf.size() && members[static_cast<std::size_t>(ga)] > 1;
-                return table ? a < b : at[a] < at[b];
-            });
-            for (std::size_t j = i; j < end; ++j)
-                if (places[order[j]].column >= 1)
-                    places[order[j]].column = groupOfToken(order[j]) + 1;
+        // The scan works on the tokenizer's chain and column list: both are
+        // the copies' while it runs.
+        std::vector<std::vector<Column>> kept;
+        kept.swap(vColParColumns);
+        Token* const real = pSecondChain;
+        pSecondChain = copies.Release();
+        const auto restore = [&]() {
+            DeleteTokenChain(pSecondChain);
+            pSecondChain = real;
+            vColParColumns.swap(kept);
+        };
+        // Per entry of `order`: the column paragraph whose range the scan
+        // reordered it in (0 none).
+        std::vector<std::int32_t> range;
+        // The number of columns of each column paragraph found.
+        std::vector<std::int32_t> columnsOf;
+        try {
+            CalcColumns(page);
+            for (const std::vector<Column>& columns : vColParColumns)
+                columnsOf.push_back(static_cast<std::int32_t>(columns.size()));
+            const std::size_t colPars = columnsOf.size();
+            if (colPars != 0) {
+                for (Token* c = pSecondChain; c; c = c->pNext) {
+                    const auto found = indexOf.find(c);
+                    if (found == indexOf.end() || seen[found->second])
+                        continue;
+                    const std::size_t k = found->second;
+                    seen[k] = 1;
+                    order.push_back(k);
+                    const bool inRange = c->iColParCount >= 1 && static_cast<std::size_t>(c->iColParCount) <= colPars;
+                    range.push_back(inRange ? c->iColParCount : 0);
+                    // A token of the range that fits none of its columns
+                    // follows the columns and belongs to none.
+                    if (inRange && c->iColParColumn >= 1 && c->iColParColumn <= columnsOf[c->iColParCount - 1])
+                        places[k] = Place{c->iColParCount, c->iColParColumn};
+                }
+            }
+        } catch (...) {
+            restore();
+            throw;
         }
-        i = end;
+        restore();
+
+        // Only bands of text columns are read column by column; the ranges of
+        // the others go back to the order they had.
+        std::vector<char> accepted(columnsOf.size() + 1, 0);
+        std::vector<std::vector<std::int32_t>> groupsOf(columnsOf.size() + 1);
+        bool any = false;
+        for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
+            accepted[p] = IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupsOf[p]);
+            any = any || accepted[p];
+        }
+        if (!any)
+            return pSecondChain;
+        for (std::size_t i = 0; i < order.size();) {
+            std::size_t end = i + 1;
+            while (end < order.size() && range[end] == range[i])
+                ++end;
+            const auto from = order.begin() + static_cast<std::ptrdiff_t>(i);
+            const auto to = order.begin() + static_cast<std::ptrdiff_t>(end);
+            if (range[i] != 0 && !accepted[static_cast<std::size_t>(range[i])]) {
+                std::sort(from, to);
+                for (std::size_t j = i; j < end; ++j)
+                    places[order[j]] = Place{};
+            } else if (range[i] != 0) {
+                // The columns of a table inside a column of the page become
+                // that one column, read row by row (in the chain's order); the
+                // tokens that fit no column still follow the columns.
+                const std::vector<std::int32_t>& groupOf = groupsOf[static_cast<std::size_t>(range[i])];
+                std::vector<std::int32_t> members(groupOf.size() + 1, 0);
+                for (const std::int32_t g : groupOf)
+                    ++members[static_cast<std::size_t>(g)];
+                const auto groupOfToken = [&](std::size_t k) {
+                    const std::int32_t column = places[k].column;
+                    return column >= 1 ? groupOf[static_cast<std::size_t>(column - 1)]
+                                       : static_cast<std::int32_t>(groupOf.size());
+                };
+                std::unordered_map<std::size_t, std::size_t> at;
+                for (std::size_t j = i; j < end; ++j)
+                    at[order[j]] = j;
+                std::stable_sort(from, to, [&](std::size_t a, std::size_t b) {
+                    const std::int32_t ga = groupOfToken(a), gb = groupOfToken(b);
+                    if (ga != gb)
+                        return ga < gb;
+                    const bool table =
+                        static_cast<std::size_t>(ga) < groupOf.size() && members[static_cast<std::size_t>(ga)] > 1;
+                    return table ? a < b : at[a] < at[b];
+                });
+                for (std::size_t j = i; j < end; ++j)
+                    if (places[order[j]].column >= 1)
+                        places[order[j]].column = groupOfToken(order[j]) + 1;
+            }
+            i = end;
+        }
     }
 
     // A token the scan merged into the one before it comes right behind

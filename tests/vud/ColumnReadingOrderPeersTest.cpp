@@ -20,6 +20,12 @@
 // set a little lower, some wrapped), the text of the columns written with
 // the letters a, b and c; the middle table's two columns are read as two
 // columns of the page by the column scan.
+// A fourth, drawn in Courier: listings printed two-up, two pages of code
+// side by side on a landscape sheet, their lines on the same rows (page 1
+// as enscript -2r prints them, under one header across the sheet; page 2
+// as a2ps does, each in a frame under its own header, a footer across the
+// sheet), and a table whose columns stand far apart across the middle of
+// the page (page 3), which stays row by row.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -172,6 +178,26 @@ std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std
     return "";
 }
 
+// FirstLineOutOfOrder with the blanks left out of both sides: pdftotext
+// joins some of the words that a searchable PDF's text layer sets close.
+std::string FirstLineOutOfOrderUnspaced(const std::vector<std::string>& words, const std::vector<std::string>& lines)
+{
+    std::string letters;
+    for (const std::string& w : words)
+        letters += w;
+    std::size_t from = 0;
+    for (const std::string& line : lines) {
+        std::string wanted;
+        for (const std::string& w : Words(line))
+            wanted += w;
+        const std::size_t at = letters.find(wanted, from);
+        if (at == std::string::npos)
+            return line;
+        from = at + wanted.size();
+    }
+    return "";
+}
+
 // The paragraphs of the three-column section: 25 to 45 words each, the
 // first capitalised, the last ending the sentence.
 std::vector<std::string> SectionParagraphs()
@@ -316,19 +342,198 @@ std::string ColumnsMet(const std::vector<std::string>& words)
     return met;
 }
 
+// Listings printed two-up: two pages of a listing side by side on one
+// landscape sheet, in Courier, their lines on the same rows. Each listing
+// line: its indent in characters and its text (empty: a blank line).
+struct ListingLine {
+    int indent;
+    std::string text;
+};
+
+// The lines of one listing page: short statements, blocks and comments,
+// their words taken from kWords from `seed` on and numbered by line, blank
+// lines where `blankEvery` says, so that the two pages' blank lines fall
+// on different rows.
+std::vector<ListingLine> Listing(int lines, int seed, int blankEvery)
+{
+    const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
+    std::vector<ListingLine> listing;
+    int k = seed;
+    const auto word = [&]() {
+        const std::string w = kWords[k % n];
+        k += 7;
+        return w;
+    };
+    for (int i = 1; i <= lines; ++i) {
+        const std::string num = std::to_string(i);
+        switch (i % blankEvery == 0 ? -1 : i % 6) {
+        case -1:
+            listing.push_back({0, ""});
+            break;
+        case 0:
+            listing.push_back({0, "/* " + word() + num + " " + word() + " " + word() + " " + word() + " " + word() +
+                                      " " + word() + " " + word() + " " + word() + " */"});
+            break;
+        case 1:
+            listing.push_back({0, "int " + word() + num + "(int " + word() + ")"});
+            break;
+        case 2:
+            listing.push_back({0, "{"});
+            break;
+        case 3:
+            listing.push_back({4, word() + num + " = " + word() + "(" + word() + ");"});
+            break;
+        case 4:
+            listing.push_back({4, "return " + word() + num + ";"});
+            break;
+        default:
+            listing.push_back({0, "}"});
+            break;
+        }
+    }
+    return listing;
+}
+
+constexpr int kListingLines = 24;
+const char* const kListingTitle = "listing.c";
+
+std::string ShowText(const char* font, double size, double x, double y, const std::string& text)
+{
+    char op[96];
+    std::snprintf(op, sizeof op, "BT /%s %.1f Tf %.2f %.2f Td (", font, size, x, y);
+    return op + text + ") Tj ET\n";
+}
+
+// One sheet of two listing pages: the left one's lines start at
+// `leftMargin`, the right one's at `rightMargin`, `leading` apart from
+// `top` down, in Courier of `size` (its pitch 0.6 of the size).
+std::string ListingSides(const std::vector<ListingLine>& left, const std::vector<ListingLine>& right,
+                         double leftMargin, double rightMargin, double top, double size, double leading)
+{
+    std::string content;
+    const double pitch = 0.6 * size;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (!left[i].text.empty())
+            content += ShowText("F2", size, leftMargin + left[i].indent * pitch, top - i * leading, left[i].text);
+    for (std::size_t i = 0; i < right.size(); ++i)
+        if (!right[i].text.empty())
+            content += ShowText("F2", size, rightMargin + right[i].indent * pitch, top - i * leading, right[i].text);
+    return content;
+}
+
+// As enscript -2 -r prints: a header across the sheet (date, title over
+// the middle, sheet number), two listings below it, no frames.
+std::string TwoUpPage()
+{
+    return ShowText("F1", 10, 41, 560, "12/31/26") + ShowText("F1", 12, 401, 553, kListingTitle) +
+           ShowText("F1", 20, 762, 553, "1") +
+           ListingSides(Listing(kListingLines, 1, 5), Listing(kListingLines, 4, 7), 41, 426, 530, 7, 8);
+}
+
+// As a2ps prints: each listing in a frame, under a header of its own (date,
+// title, page number), and a footer across the sheet below both.
+std::string FramedTwoUpPage()
+{
+    std::string content = "0.5 w 25 40 390 520 re S 428 40 390 520 re S\n";
+    for (int side = 0; side < 2; ++side) {
+        const double x = side == 0 ? 25 : 428;
+        content += ShowText("F1", 8, x + 4, 546, "Dec 31, 26 19:54") + ShowText("F1", 12, x + 170, 546, kListingTitle) +
+                   ShowText("F1", 10, x + 340, 546, side == 0 ? "Page 1/2" : "Page 2/2");
+    }
+    return content + ShowText("F1", 8, 408, 20, kListingTitle) +
+           ListingSides(Listing(kListingLines, 9, 4), Listing(kListingLines, 13, 9), 27.4, 430.4, 530, 8, 9);
+}
+
+// A table printed in Courier whose columns stand far apart: names, and
+// right of the sheet's middle their type and what they hold. Its rows are
+// its reading order.
+struct FieldRow {
+    const char* name;
+    const char* type;
+    const char* meaning;
+};
+const FieldRow kFields[] = {
+    {"width", "int", "columns of the grid"},  {"height", "int", "rows of the grid"},
+    {"origin", "point", "first cell"},        {"pitch", "float", "advance of a cell"},
+    {"margin", "float", "space left empty"},  {"title", "string", "shown above"},
+    {"footer", "string", "shown below"},      {"rotation", "int", "quarter turns"},
+    {"scale", "float", "zoom of the sheet"},  {"colour", "rgb", "ink of the text"},
+    {"weight", "int", "boldness of strokes"}, {"shade", "float", "grey of the frame"},
+};
+
+std::string WideTablePage()
+{
+    std::string content = ShowText("F1", 14, 72, 740, "Fields of the sheet");
+    double y = 710;
+    for (const FieldRow& row : kFields) {
+        content += ShowText("F2", 9, 72, y, row.name) + ShowText("F2", 9, 320, y, row.type) +
+                   ShowText("F2", 9, 420, y, row.meaning);
+        y -= 12;
+    }
+    return content;
+}
+
+std::string ListingsPdf()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [5 0 R 7 0 R 9 0 R] /Count 3 >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    const std::string pages[] = {TwoUpPage(), FramedTwoUpPage(), WideTablePage()};
+    const char* const boxes[] = {"[0 0 842 595]", "[0 0 842 595]", "[0 0 612 792]"};
+    for (int p = 0; p < 3; ++p) {
+        const int page = 5 + 2 * p;
+        w.Object(page, std::string("<< /Type /Page /Parent 2 0 R /MediaBox ") + boxes[p] + " /Contents " +
+                           std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> >>");
+        w.Stream(page + 1, "", pages[p]);
+    }
+    return w.Finish();
+}
+
+// Each listing page down, the left one first, the headers above each and
+// the footer below both; the table row by row. Without the listings when
+// `listings` is false.
+std::vector<std::string> ListingsReadingOrder(bool listings = true)
+{
+    std::vector<std::string> lines;
+    const auto add = [&](const std::vector<ListingLine>& listing) {
+        for (const ListingLine& l : listing)
+            if (!l.text.empty())
+                lines.push_back(l.text);
+    };
+    if (listings) {
+        lines = {"12/31/26", kListingTitle, "1"};
+        add(Listing(kListingLines, 1, 5));
+        add(Listing(kListingLines, 4, 7));
+        lines.push_back(std::string("Dec 31, 26 19:54 ") + kListingTitle + " Page 1/2");
+        add(Listing(kListingLines, 9, 4));
+        lines.push_back(std::string("Dec 31, 26 19:54 ") + kListingTitle + " Page 2/2");
+        add(Listing(kListingLines, 13, 9));
+        lines.push_back(kListingTitle);
+    }
+    lines.push_back("Fields of the sheet");
+    for (const FieldRow& row : kFields)
+        lines.push_back(std::string(row.name) + " " + row.type + " " + row.meaning);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
     // Writes the fixture's PDF; false when the program that makes it failed.
     bool (*make)(const ScratchDir& dir, const std::string& pdf);
     // One entry per line or paragraph, in reading order: of the formats
-    // that write the text as it flows, and of the word-processor formats.
+    // that write the text as it flows, and of the word-processor formats
+    // (of the listings, only the table: they write the framed sheet
+    // across).
     std::vector<std::string> flow;
     std::vector<std::string> wordProcessor;
     // Whether pdftotext reads the page's columns one after the other, so
     // that its words judge the order too. It reads narrow justified
-    // columns across, pairing the lines of two columns, and the tables of
-    // the card column by column.
+    // columns across, pairing the lines of two columns, the tables of the
+    // card column by column, and the headers of listings printed two-up
+    // apart from their pages.
     bool peerReadsColumns;
     // Where the text is written in the letters of its columns (the card),
     // the columns every format meets, in order; "" for the others.
@@ -358,6 +563,12 @@ const std::vector<Fixture>& Fixtures()
          {},
          false,
          "abc"},
+        {"listings printed two-up",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, ListingsPdf());
+             return true;
+         },
+         ListingsReadingOrder(), ListingsReadingOrder(false), false},
     };
     return fixtures;
 }
@@ -440,19 +651,27 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
 }
 
 // The words of the text layer that the searchable PDF `out` of `pdf` adds:
-// its words in content order after those of the page's own text.
-std::vector<std::string> LayerWords(const std::string& pdf, const std::string& out)
+// on each of the first `pages` pages, its words in content order after
+// those of the page's own text, page after page.
+std::vector<std::string> LayerWords(const std::string& pdf, const std::string& out, int pages = 1)
 {
     const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
     EXPECT_EQ(r.status, 0) << r.output;
-    const TestTools::Result own = TestTools::Run({"pdftotext", "-raw", pdf, "-"});
-    const TestTools::Result both = TestTools::Run({"pdftotext", "-raw", out, "-"});
-    EXPECT_EQ(own.status, 0) << own.output;
-    EXPECT_EQ(both.status, 0) << both.output;
-    const std::vector<std::string> ownWords = Words(own.output), bothWords = Words(both.output);
-    if (r.status != 0 || bothWords.size() <= ownWords.size())
+    if (r.status != 0)
         return {};
-    return std::vector<std::string>(bothWords.begin() + static_cast<std::ptrdiff_t>(ownWords.size()), bothWords.end());
+    std::vector<std::string> layer;
+    for (int page = 1; page <= pages; ++page) {
+        const std::string p = std::to_string(page);
+        const TestTools::Result own = TestTools::Run({"pdftotext", "-raw", "-f", p, "-l", p, pdf, "-"});
+        const TestTools::Result both = TestTools::Run({"pdftotext", "-raw", "-f", p, "-l", p, out, "-"});
+        EXPECT_EQ(own.status, 0) << own.output;
+        EXPECT_EQ(both.status, 0) << both.output;
+        const std::vector<std::string> ownWords = Words(own.output), bothWords = Words(both.output);
+        if (bothWords.size() <= ownWords.size())
+            return {};
+        layer.insert(layer.end(), bothWords.begin() + static_cast<std::ptrdiff_t>(ownWords.size()), bothWords.end());
+    }
+    return layer;
 }
 
 // The searchable PDF's text layer, read in content order after the page's
@@ -488,11 +707,17 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     WriteFile(card, CardPdf());
     EXPECT_EQ(ColumnsMet(LayerWords(card, dir / "card-layer.pdf")), "abc");
 
+    // The listings printed two-up: each page of a sheet down, the left one
+    // first; the table row by row.
+    const std::string listings = dir / "listings.pdf";
+    WriteFile(listings, ListingsPdf());
+    const std::vector<std::string> listingLayer = LayerWords(listings, dir / "listings-layer.pdf", 3);
+    ASSERT_FALSE(listingLayer.empty());
+    EXPECT_EQ(FirstLineOutOfOrderUnspaced(listingLayer, ListingsReadingOrder()), "") << Shown(listingLayer);
+
     // The three-column section: its layer, after the words of the page's
     // own text (which LibreOffice draws column by column), reads the
-    // paragraphs one after the other. The layer's justified lines are
-    // compared without their blanks: pdftotext joins some of the words that
-    // the layer sets close.
+    // paragraphs one after the other.
     if (!TestTools::HaveProgram("soffice") || !TestTools::HaveProgram("timeout"))
         GTEST_SKIP() << "soffice is not installed";
     ScratchDir office;
@@ -500,18 +725,7 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     ASSERT_TRUE(VUDTest::ExportWithLibreOffice(office, ThreeColumnDocument(), section));
     const std::vector<std::string> layerWords = LayerWords(section, office / "layer.pdf");
     ASSERT_FALSE(layerWords.empty());
-    std::string letters;
-    for (const std::string& w : layerWords)
-        letters += w;
-    std::size_t from = 0;
-    for (const std::string& paragraph : ThreeColumnReadingOrder()) {
-        std::string wanted;
-        for (const std::string& w : Words(paragraph))
-            wanted += w;
-        const std::size_t at = letters.find(wanted, from);
-        ASSERT_NE(at, std::string::npos) << paragraph << "\n" << letters;
-        from = at + wanted.size();
-    }
+    EXPECT_EQ(FirstLineOutOfOrderUnspaced(layerWords, ThreeColumnReadingOrder()), "") << Shown(layerWords);
 }
 
 } // namespace
