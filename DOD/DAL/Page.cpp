@@ -1,9 +1,12 @@
 #include "DOD/DAL/Page.h"
 
 #include "DOD/DAL/ContentEditor.h"
+#include "DOD/DAL/PageMeasures.h"
 
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/ADP/Document.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Memory/SwapableRef.h"
 
 #include <unordered_set>
 #include <vector>
@@ -41,12 +44,10 @@ std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(Core& core, const ADP::Di
     return result;
 }
 
-// The first of the page's own entry and its ancestors' that is set.
-template <typename T, typename PageMember, typename NodeMember>
-T Inherited(Core& core, const ADP::Dictionary_PagePtr& page, PageMember ownEntry, NodeMember nodeEntry)
+// The page's own entry when it is set, else the first of its ancestors'.
+template <typename T, typename NodeMember>
+T Inherited(Core& core, const ADP::Dictionary_PagePtr& page, const T& own, NodeMember nodeEntry)
 {
-    ADP::Memory::AutoLockPtr pin(page);
-    T own = (*page.operator->()).*ownEntry;
     if (!own.IsEmpty())
         return own;
     for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
@@ -68,6 +69,98 @@ void Fill(const ADP::RectanglePtr& rect, RectangleDoubles& box)
 ADP::RectanglePtr MakeRectangle(const RectangleDoubles& box)
 {
     return ADP::RectanglePtr(new ADP::Rectangle(box.x1, box.y1, box.x2, box.y2));
+}
+
+} // namespace
+
+// The entries of a page dictionary that measure the page, read by the page
+// class's own rules (the same entries, kinds and defaults) without building
+// the rest of the page.
+#define CORVANTA_FIELDS_PageMeasures(F)                                                                                \
+    F(ADP::RectanglePtr, m_MediaBox, "MediaBox", ADP::Kit::Ref())                                                      \
+    F(ADP::RectanglePtr, m_CropBox, "CropBox", ADP::Kit::Ref())                                                        \
+    F(ADP::IntegerPtr, m_Rotate, "Rotate", ADP::Kit::Ref())                                                            \
+    F(double, m_UserUnit, "UserUnit", ADP::Kit::Value(1.0))
+
+class PageMeasures : public ADP::DictionaryBase {
+    CORVANTA_TYPED_CLASS(PageMeasures, ADP::DictionaryBase, CORVANTA_FIELDS_PageMeasures,
+                         ADP::Kit::KindCheck(ADP::DTG_PAGE_TREE, ADP::DT_PAGE))
+
+public:
+    // Only read, never saved: the page's other entries are not copied.
+    static constexpr bool kKeepsUnmodelled = false;
+};
+
+CORVANTA_TYPED_CLASS_DEFINE(PageMeasures, ADP::DictionaryBase)
+
+bool ReadPageOwnMeasures(ADP::Document& document, const COS::ConstObjectPtr& object, PageOwnMeasures& measures)
+{
+    if (!object || object->type != COS::OBJ_DICTIONARY)
+        return false;
+    try {
+        const PageMeasures own(document, object);
+        measures.MediaBox = own.m_MediaBox;
+        measures.CropBox = own.m_CropBox;
+        measures.Rotate = own.m_Rotate;
+        measures.UserUnit = own.m_UserUnit;
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
+bool IsPageUnbuilt(const ADP::Dictionary_PagePtr& page)
+{
+    const ADP::Memory::SwapableRef* ref = page.GetRef();
+    return ref && ref->document && ref->objNum != 0 && !ref->object && !ref->modified;
+}
+
+bool ReadUnbuiltPageMeasures(const ADP::Dictionary_PagePtr& page, PageOwnMeasures& measures)
+{
+    if (!IsPageUnbuilt(page))
+        return false;
+    const ADP::Memory::SwapableRef* ref = page.GetRef();
+    COS::ObjectPtr raw;
+    try {
+        PageOwnMeasures read;
+        if (ref->document->GetCOSObjectSkeleton(ref->objNum, ref->genNum, raw).Failed() ||
+            !ReadPageOwnMeasures(*ref->document, raw, read))
+            return false;
+        measures = std::move(read);
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The page's own measures: from its object in the file while the typed
+// page is neither built nor changed (a view measuring every page of a long
+// document then builds none), else from the typed page.
+PageOwnMeasures OwnMeasuresOf(const ADP::Dictionary_PagePtr& page)
+{
+    PageOwnMeasures own;
+    if (ReadUnbuiltPageMeasures(page, own))
+        return own;
+    ADP::Memory::AutoLockPtr pin(page);
+    own.MediaBox = page->m_MediaBox;
+    own.CropBox = page->m_CropBox;
+    own.Rotate = page->m_Rotate;
+    own.UserUnit = page->m_UserUnit;
+    return own;
+}
+
+void MediaBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
+{
+    const ADP::RectanglePtr media =
+        Inherited<ADP::RectanglePtr>(core, page, own.MediaBox, &ADP::Dictionary_PageTreeNode::m_MediaBox);
+    if (media.IsEmpty()) {
+        box.x2 = 612;
+        box.y2 = 792;
+        return;
+    }
+    Fill(media, box);
 }
 
 } // namespace
@@ -117,7 +210,7 @@ Date Page::GetLastModified() const
 double Page::GetUserUnit() const
 {
     CheckPage(CORVANTA_HERE);
-    return m_Page->m_UserUnit;
+    return OwnMeasuresOf(m_Page).UserUnit;
 }
 
 void Page::SetUserUnit(double unit)
@@ -133,24 +226,18 @@ void Page::GetMediaBox(RectangleDoubles& box) const
 {
     CheckPage(CORVANTA_HERE);
     box = RectangleDoubles();
-    const ADP::RectanglePtr media = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_MediaBox,
-                                                                 &ADP::Dictionary_PageTreeNode::m_MediaBox);
-    if (media.IsEmpty()) {
-        box.x2 = 612;
-        box.y2 = 792;
-        return;
-    }
-    Fill(media, box);
+    MediaBoxOf(*m_Core, m_Page, OwnMeasuresOf(m_Page), box);
 }
 
 void Page::GetCropBox(RectangleDoubles& box) const
 {
     CheckPage(CORVANTA_HERE);
     box = RectangleDoubles();
-    const ADP::RectanglePtr crop = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_CropBox,
-                                                                &ADP::Dictionary_PageTreeNode::m_CropBox);
+    const PageOwnMeasures own = OwnMeasuresOf(m_Page);
+    const ADP::RectanglePtr crop =
+        Inherited<ADP::RectanglePtr>(*m_Core, m_Page, own.CropBox, &ADP::Dictionary_PageTreeNode::m_CropBox);
     if (crop.IsEmpty())
-        GetMediaBox(box);
+        MediaBoxOf(*m_Core, m_Page, own, box);
     else
         Fill(crop, box);
 }
@@ -198,7 +285,7 @@ void Page::SetCropBox(const RectangleDoubles& box)
 std::uint16_t Page::GetRotation() const
 {
     CheckPage(CORVANTA_HERE);
-    const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_Rotate,
+    const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(*m_Core, m_Page, OwnMeasuresOf(m_Page).Rotate,
                                                               &ADP::Dictionary_PageTreeNode::m_Rotate);
     if (rotate.IsEmpty())
         return 0;

@@ -4,6 +4,7 @@
 #include "KWB/Conversion/IPage.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/IReadOnlyDoc.h"
+#include "KWB/PageLogBatch.h"
 #include "KWB/Renderer.h"
 #include "KWB/Util/AbortEventFactory.h"
 #include "KWB/Util/PageMoves.h"
@@ -53,12 +54,24 @@ BasicDocView::BasicDocView(IReadOnlyDoc* doc, std::shared_ptr<AbstractPageItemFa
     m_sliderTimer->setSingleShot(false);
 
     const quint32 count = m_doc ? m_doc->GetPageCount() : 0;
-    for (quint32 p = 1; p <= count; ++p) {
-        BasicPageItem* item = MakeItem(p);
-        if (!item)
-            continue;
-        m_pageItems.append(item);
-        m_scene->addItem(item);
+    {
+        // One line for the items of all pages, not two for each.
+        const PageLogBatch batch;
+        int rotated = 0;
+        for (quint32 p = 1; p <= count; ++p) {
+            BasicPageItem* item = MakeItem(p);
+            if (!item)
+                continue;
+            if (item->GetRotation() != 0)
+                ++rotated;
+            m_pageItems.append(item);
+            m_scene->addItem(item);
+        }
+        if (count > 0)
+            KWB_LOG << Message(QStringLiteral("Page items made: %1 of %2 pages, %3 of them rotated")
+                                   .arg(m_pageItems.size())
+                                   .arg(count)
+                                   .arg(rotated));
     }
 
     auto* layout = new QVBoxLayout(this);

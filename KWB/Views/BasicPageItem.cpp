@@ -2,6 +2,7 @@
 
 #include "KWB/Conversion/IPage.h"
 #include "KWB/DebugLogger.h"
+#include "KWB/PageLogBatch.h"
 #include "KWB/Util/UIScale.h"
 #include "KWB/Views/BasicDocView.h"
 
@@ -181,7 +182,8 @@ void BasicPageItem::ApplyRotation(quint16 rotation)
 void BasicPageItem::SetRotation(quint16 rotation)
 {
     ApplyRotation(rotation);
-    KWB_LOG << Message(QStringLiteral("Page item rotation: %1").arg(rotation));
+    if (!PageLogBatch::Active())
+        KWB_LOG << Message(QStringLiteral("Page item rotation: %1").arg(rotation));
 }
 
 void BasicPageItem::UpdateRotation()

@@ -108,23 +108,6 @@ MainDocViewPageItem::MainDocViewPageItem(std::shared_ptr<IPage> page, BasicDocVi
             m_layers[layer]->setVisible(false);
     }
 
-    m_formMouseHandler = new AcroFormPageItemMouseHandler(this);
-    m_formKeyHandler = new AcroFormPageItemKeyHandler(this);
-    m_noOpKeyHandler = new NoOpPageItemKeyHandler(this);
-    m_cecMouseHandler = new CECPageItemMouseHandler(this);
-    m_noOpMouseHandler = new NoOpPageItemMouseHandler(this);
-    m_annotationMouseHandler = new AnnotationPageItemMouseHandler(this);
-    m_tokenEditMouseHandler = new TokenEditMouseHandler(this);
-    m_currentKeyHandler = m_noOpKeyHandler;
-    m_currentMouseHandler = m_noOpMouseHandler;
-
-    m_cecController = new CECPageController(this);
-    m_editingController = new PageEditingController(this);
-
-    m_conversionSelectionItem =
-        CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[ConversionSelectionLayer]);
-    m_snapshotItem = CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[SnapshotLayer]);
-
     if (IsPdfPage()) {
         m_formFieldsController = new FormFieldsControler(this);
         m_formRenderInfo = new AcroFormsRenderJobInfo(this);
@@ -138,6 +121,31 @@ MainDocViewPageItem::MainDocViewPageItem(std::shared_ptr<IPage> page, BasicDocVi
 MainDocViewPageItem::~MainDocViewPageItem()
 {
     delete m_contentEditor;
+}
+
+void MainDocViewPageItem::MakeParts() const
+{
+    m_partsMade = true;
+    auto* self = const_cast<MainDocViewPageItem*>(this);
+    LazyParts& parts = m_parts;
+    parts.m_formMouseHandler = new AcroFormPageItemMouseHandler(self);
+    parts.m_formKeyHandler = new AcroFormPageItemKeyHandler(self);
+    parts.m_noOpKeyHandler = new NoOpPageItemKeyHandler(self);
+    parts.m_cecMouseHandler = new CECPageItemMouseHandler(self);
+    parts.m_noOpMouseHandler = new NoOpPageItemMouseHandler(self);
+    parts.m_annotationMouseHandler = new AnnotationPageItemMouseHandler(self);
+    parts.m_tokenEditMouseHandler = new TokenEditMouseHandler(self);
+    parts.m_currentKeyHandler = parts.m_noOpKeyHandler;
+    parts.m_currentMouseHandler = parts.m_noOpMouseHandler;
+
+    parts.m_cecController = new CECPageController(self);
+    parts.m_editingController = new PageEditingController(self);
+
+    // The only children of their layers: made later, they stack as before.
+    parts.m_conversionSelectionItem =
+        CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[ConversionSelectionLayer]);
+    parts.m_snapshotItem = CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[SnapshotLayer]);
+    SelectHandlers();
 }
 
 bool MainDocViewPageItem::IsPdfPage() const
@@ -172,11 +180,11 @@ AbstractPageItemMouseHandler* MainDocViewPageItem::GetMouseHandler(MouseHandler 
 {
     switch (handler) {
     case AnnotationHandler:
-        return m_annotationMouseHandler;
+        return Parts().m_annotationMouseHandler;
     case CECHandler:
-        return m_cecMouseHandler;
+        return Parts().m_cecMouseHandler;
     case TokenEditHandler:
-        return m_tokenEditMouseHandler;
+        return Parts().m_tokenEditMouseHandler;
     }
     return nullptr;
 }
@@ -195,27 +203,38 @@ void MainDocViewPageItem::SetPageInteractionMode(DocumentInteractionMode mode, D
         Apply(m_layers[kLayerColumns[column]], row->layers[column]);
     if (m_formFieldsController)
         m_formFieldsController->SetWorkingMode(DocumentInteractionSubMode(row->formWorkingMode));
-    switch (row->mouse) {
-    case Mouse::NoOp:
-        m_currentMouseHandler = m_noOpMouseHandler;
-        break;
-    case Mouse::Form:
-        m_currentMouseHandler = m_formMouseHandler;
-        break;
-    case Mouse::Annotation:
-        m_currentMouseHandler = m_annotationMouseHandler;
-        break;
-    case Mouse::Token:
-        m_currentMouseHandler = m_tokenEditMouseHandler;
-        break;
-    case Mouse::CEC:
-        m_currentMouseHandler = m_cecMouseHandler;
-        break;
-    }
-    m_currentKeyHandler = row->formKeys ? static_cast<AbstractPageItemKeyHandler*>(m_formKeyHandler)
-                                        : static_cast<AbstractPageItemKeyHandler*>(m_noOpKeyHandler);
+    m_parts.m_modeRow = int(row - kModeRows);
+    if (m_partsMade)
+        SelectHandlers();
     if (mode == DocumentInteractionMode::Conversion && subMode == DocumentInteractionSubMode::Snapshot)
         ClearSearchRect();
+}
+
+void MainDocViewPageItem::SelectHandlers() const
+{
+    LazyParts& parts = m_parts;
+    if (parts.m_modeRow < 0)
+        return;
+    const ModeRow& row = kModeRows[parts.m_modeRow];
+    switch (row.mouse) {
+    case Mouse::NoOp:
+        parts.m_currentMouseHandler = parts.m_noOpMouseHandler;
+        break;
+    case Mouse::Form:
+        parts.m_currentMouseHandler = parts.m_formMouseHandler;
+        break;
+    case Mouse::Annotation:
+        parts.m_currentMouseHandler = parts.m_annotationMouseHandler;
+        break;
+    case Mouse::Token:
+        parts.m_currentMouseHandler = parts.m_tokenEditMouseHandler;
+        break;
+    case Mouse::CEC:
+        parts.m_currentMouseHandler = parts.m_cecMouseHandler;
+        break;
+    }
+    parts.m_currentKeyHandler = row.formKeys ? static_cast<AbstractPageItemKeyHandler*>(parts.m_formKeyHandler)
+                                             : static_cast<AbstractPageItemKeyHandler*>(parts.m_noOpKeyHandler);
 }
 
 void MainDocViewPageItem::SetFormFieldsControler(FormFieldsControler* controller)
@@ -315,12 +334,12 @@ void MainDocViewPageItem::ShowConversionSelection()
             if (rect.width() > 0 && rect.height() > 0)
                 shown.addRect(rect);
         }
-    m_conversionSelectionItem->SetWindingFillPath(shown);
+    Parts().m_conversionSelectionItem->SetWindingFillPath(shown);
 }
 
 QPainterPath MainDocViewPageItem::GetConversionSelectionPath() const
 {
-    return m_conversionSelectionItem->path();
+    return Parts().m_conversionSelectionItem->path();
 }
 
 void MainDocViewPageItem::OnPageConversionSelectionChanged()
@@ -361,8 +380,8 @@ void MainDocViewPageItem::ClearInteractiveConversionSelection()
 
 void MainDocViewPageItem::SetConversionSelectionVisible(bool visible)
 {
-    m_conversionSelectionItem->SetSelectionVisible(visible);
-    m_conversionSelectionItem->update();
+    Parts().m_conversionSelectionItem->SetSelectionVisible(visible);
+    Parts().m_conversionSelectionItem->update();
 }
 
 void MainDocViewPageItem::ClearSelection()
@@ -376,12 +395,12 @@ void MainDocViewPageItem::SetSnapshotSelection(QRectF rect)
     QPainterPath path;
     if (!rect.isNull())
         path.addRect(rect);
-    m_snapshotItem->setPath(path);
+    Parts().m_snapshotItem->setPath(path);
 }
 
 QRectF MainDocViewPageItem::GetSnapshotSelection()
 {
-    return m_snapshotItem->path().boundingRect();
+    return Parts().m_snapshotItem->path().boundingRect();
 }
 
 QImage MainDocViewPageItem::GetSnapshot(const QRectF& rect) const
@@ -590,28 +609,28 @@ void MainDocViewPageItem::UpdatePageArea(QList<QRectF> rects)
 void MainDocViewPageItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
     BasicPageItem::hoverEnterEvent(event);
-    m_currentMouseHandler->OnMouseHoverEnter(event);
+    Parts().m_currentMouseHandler->OnMouseHoverEnter(event);
     event->accept();
 }
 
 void MainDocViewPageItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
     BasicPageItem::hoverMoveEvent(event);
-    m_currentMouseHandler->OnMouseHoverMove(event);
+    Parts().m_currentMouseHandler->OnMouseHoverMove(event);
     event->accept();
 }
 
 void MainDocViewPageItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 {
     BasicPageItem::hoverLeaveEvent(event);
-    m_currentMouseHandler->OnMouseHoverLeave(event);
+    Parts().m_currentMouseHandler->OnMouseHoverLeave(event);
     event->accept();
 }
 
 void MainDocViewPageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     BasicPageItem::mousePressEvent(event);
-    m_currentMouseHandler->OnMousePress(event);
+    Parts().m_currentMouseHandler->OnMousePress(event);
     m_lastMousePressPos = event->pos();
     if (MainDocView* view = GetDocView())
         view->OnPageClicked();
@@ -620,36 +639,36 @@ void MainDocViewPageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void MainDocViewPageItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     BasicPageItem::mouseMoveEvent(event);
-    m_currentMouseHandler->OnMouseMove(event);
+    Parts().m_currentMouseHandler->OnMouseMove(event);
 }
 
 void MainDocViewPageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     BasicPageItem::mouseReleaseEvent(event);
-    m_currentMouseHandler->OnMouseRelease(event);
+    Parts().m_currentMouseHandler->OnMouseRelease(event);
 }
 
 void MainDocViewPageItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
     BasicPageItem::mouseDoubleClickEvent(event);
-    m_currentMouseHandler->OnMouseDoubleClick(event);
+    Parts().m_currentMouseHandler->OnMouseDoubleClick(event);
 }
 
 void MainDocViewPageItem::keyPressEvent(QKeyEvent* event)
 {
-    m_currentKeyHandler->OnKeyPress(this, event);
+    Parts().m_currentKeyHandler->OnKeyPress(this, event);
     BasicPageItem::keyPressEvent(event);
 }
 
 void MainDocViewPageItem::keyReleaseEvent(QKeyEvent* event)
 {
-    m_currentKeyHandler->OnKeyRelease(this, event);
+    Parts().m_currentKeyHandler->OnKeyRelease(this, event);
     BasicPageItem::keyReleaseEvent(event);
 }
 
 void MainDocViewPageItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
-    m_currentMouseHandler->OnContextMenuEvent(event);
+    Parts().m_currentMouseHandler->OnContextMenuEvent(event);
     BasicPageItem::contextMenuEvent(event);
 }
 

@@ -93,21 +93,21 @@ public:
     MainDocView* GetDocView() const;
 
     // Handlers.
-    AbstractPageItemMouseHandler* GetCurrentMouseHandler() const { return m_currentMouseHandler; }
-    AbstractPageItemKeyHandler* GetCurrentKeyHandler() const { return m_currentKeyHandler; }
-    AnnotationPageItemMouseHandler* GetAnnotationMouseHandler() const { return m_annotationMouseHandler; }
-    CECPageItemMouseHandler* GetCECPageItemMouseHandler() const { return m_cecMouseHandler; }
-    TokenEditMouseHandler* GetTokenEditMouseHandler() const { return m_tokenEditMouseHandler; }
-    AcroFormPageItemMouseHandler* GetFormMouseHandler() const { return m_formMouseHandler; }
-    AcroFormPageItemKeyHandler* GetFormKeyHandler() const { return m_formKeyHandler; }
-    NoOpPageItemMouseHandler* GetNoOpMouseHandler() const { return m_noOpMouseHandler; }
-    NoOpPageItemKeyHandler* GetNoOpKeyHandler() const { return m_noOpKeyHandler; }
+    AbstractPageItemMouseHandler* GetCurrentMouseHandler() const { return Parts().m_currentMouseHandler; }
+    AbstractPageItemKeyHandler* GetCurrentKeyHandler() const { return Parts().m_currentKeyHandler; }
+    AnnotationPageItemMouseHandler* GetAnnotationMouseHandler() const { return Parts().m_annotationMouseHandler; }
+    CECPageItemMouseHandler* GetCECPageItemMouseHandler() const { return Parts().m_cecMouseHandler; }
+    TokenEditMouseHandler* GetTokenEditMouseHandler() const { return Parts().m_tokenEditMouseHandler; }
+    AcroFormPageItemMouseHandler* GetFormMouseHandler() const { return Parts().m_formMouseHandler; }
+    AcroFormPageItemKeyHandler* GetFormKeyHandler() const { return Parts().m_formKeyHandler; }
+    NoOpPageItemMouseHandler* GetNoOpMouseHandler() const { return Parts().m_noOpMouseHandler; }
+    NoOpPageItemKeyHandler* GetNoOpKeyHandler() const { return Parts().m_noOpKeyHandler; }
     // Null for values other than 0, 1 and 3.
     AbstractPageItemMouseHandler* GetMouseHandler(MouseHandler handler) const;
 
     // Controllers.
-    CECPageController* GetCECController() const { return m_cecController; }
-    PageEditingController* GetEditingController() const { return m_editingController; }
+    CECPageController* GetCECController() const { return Parts().m_cecController; }
+    PageEditingController* GetEditingController() const { return Parts().m_editingController; }
     // Null for pages that are not PDF pages.
     FormFieldsControler* GetFormFieldsControler() const { return m_formFieldsController; }
     // Replaces the form fields controller (the item owns it); for PDF pages.
@@ -122,8 +122,8 @@ public:
     void UpdateConversionTokens(const QList<QRectF>& tokens);
     QList<QRectF> GetConversionTokensList() const { return m_conversionTokens; }
     QPainterPath GetConversionSelectionPath() const;
-    CustomGraphicsPathItem* GetConversionSelectionItem() const { return m_conversionSelectionItem; }
-    CustomGraphicsPathItem* GetSnapshotItem() const { return m_snapshotItem; }
+    CustomGraphicsPathItem* GetConversionSelectionItem() const { return Parts().m_conversionSelectionItem; }
+    CustomGraphicsPathItem* GetSnapshotItem() const { return Parts().m_snapshotItem; }
     QImage GetSnapshot(const QRectF& rect) const;
 
     // Between item coordinates and page user space.
@@ -228,6 +228,45 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 private:
+    // The mouse and key handlers, the spreadsheet and editing controllers
+    // and the drawings of the conversion selection and of the snapshot:
+    // made when first asked for (a mode taken before is applied then), so
+    // that the items of a long document's far pages cost little before and
+    // after its first page shows.
+    struct LazyParts {
+        AbstractPageItemKeyHandler* m_currentKeyHandler = nullptr;
+        AbstractPageItemMouseHandler* m_currentMouseHandler = nullptr;
+        AcroFormPageItemKeyHandler* m_formKeyHandler = nullptr;
+        AcroFormPageItemMouseHandler* m_formMouseHandler = nullptr;
+        CECPageItemMouseHandler* m_cecMouseHandler = nullptr;
+        NoOpPageItemMouseHandler* m_noOpMouseHandler = nullptr;
+        NoOpPageItemKeyHandler* m_noOpKeyHandler = nullptr;
+        AnnotationPageItemMouseHandler* m_annotationMouseHandler = nullptr;
+        TokenEditMouseHandler* m_tokenEditMouseHandler = nullptr;
+        CECPageController* m_cecController = nullptr;
+        PageEditingController* m_editingController = nullptr;
+        CustomGraphicsPathItem* m_conversionSelectionItem = nullptr;
+        CustomGraphicsPathItem* m_snapshotItem = nullptr;
+        // The row of the mode the page took last (-1: none yet); its
+        // handlers are picked when the parts are made.
+        int m_modeRow = -1;
+    };
+    const LazyParts& Parts() const
+    {
+        if (!m_partsMade)
+            MakeParts();
+        return m_parts;
+    }
+    LazyParts& Parts()
+    {
+        if (!m_partsMade)
+            MakeParts();
+        return m_parts;
+    }
+    void MakeParts() const;
+    // The current handlers by the mode row taken last.
+    void SelectHandlers() const;
+
     bool IsPdfPage() const;
     BasicConversionPage* GetConversionPage() const;
     BasicConversionDocument* GetConversionDocument() const;
@@ -238,7 +277,6 @@ private:
     BoundingBox* m_selectionBox = nullptr;
     bool m_areaSelection = false;
     bool m_clickSelection = false;
-    PageEditingController* m_editingController = nullptr;
     bool m_polylineCommandActive = false;
     mutable bool m_polylineVectorEmpty = true;
     QPointF m_pressPoint{0, 0};
@@ -247,23 +285,13 @@ private:
     QTimer m_clickTimer;
     bool m_doubleClick = false;
     QGraphicsItem* m_layers[11] = {};
-    AbstractPageItemKeyHandler* m_currentKeyHandler = nullptr;
-    AbstractPageItemMouseHandler* m_currentMouseHandler = nullptr;
-    AcroFormPageItemKeyHandler* m_formKeyHandler = nullptr;
-    AcroFormPageItemMouseHandler* m_formMouseHandler = nullptr;
-    CECPageItemMouseHandler* m_cecMouseHandler = nullptr;
-    NoOpPageItemMouseHandler* m_noOpMouseHandler = nullptr;
-    NoOpPageItemKeyHandler* m_noOpKeyHandler = nullptr;
-    AnnotationPageItemMouseHandler* m_annotationMouseHandler = nullptr;
-    TokenEditMouseHandler* m_tokenEditMouseHandler = nullptr;
+    mutable LazyParts m_parts;
+    mutable bool m_partsMade = false;
     QPointF m_lastMousePressPos{0, 0};
-    CECPageController* m_cecController = nullptr;
     QColor m_rangeBackgroundColor = Qt::transparent;
     QList<QRectF> m_conversionTokens;
     QPainterPath m_selectedTokenPath;
     QPainterPath m_interactivePath;
-    CustomGraphicsPathItem* m_conversionSelectionItem = nullptr;
-    CustomGraphicsPathItem* m_snapshotItem = nullptr;
     FormFieldsControler* m_formFieldsController = nullptr;
     AcroFormsRenderJobInfo* m_formRenderInfo = nullptr;
     PDFPageContentEditor* m_contentEditor = nullptr;

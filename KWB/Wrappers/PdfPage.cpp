@@ -2,6 +2,7 @@
 
 #include "KWB/DebugLogger.h"
 #include "KWB/Lockable.h"
+#include "KWB/PageLogBatch.h"
 #include "KWB/Util/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
@@ -31,8 +32,9 @@ void PdfAbortEvent::Signal()
 PdfPage::PdfPage(PdfDocument* doc, DOD::DAL::Page::Ptr page, quint32 pageNo, QObject* parent)
     : BasicConversionPage(doc, parent), m_page(std::move(page)), m_doc(doc)
 {
-    LogLine("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__) << Message("Start creating page no")
-                                                                   << Message(pageNo);
+    if (!PageLogBatch::Active())
+        LogLine("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__)
+            << Message("Start creating page no") << Message(pageNo);
 }
 
 PdfPage::~PdfPage()

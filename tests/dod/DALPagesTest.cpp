@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -508,6 +509,136 @@ TEST_F(DALPagesTest, BoxesAndRotationWithInheritance)
     EXPECT_TRUE(same(box, DAL::RectangleDoubles{0, 0, 300, 400}));
     doc->MovePage(2, 1); // page 2 had its own everything
     ExpectConsistent(*doc);
+}
+
+// The measures of a page that is not built are read from its object in the
+// file without building it, and give what the built page gives: own,
+// inherited, missing, damaged and odd entries, a page whose other entries
+// are damaged, and a page whose object cannot be read at all.
+TEST_F(DALPagesTest, MeasuresOfAnUnbuiltPageAreTheBuiltPagesWithoutBuildingIt)
+{
+    // Pages 5.. below node 4, which hands down its boxes and rotation; pages
+    // 30.. under the root, where nothing is inherited.
+    const std::vector<std::string> inheriting = {
+        "",
+        "/Rotate 0",
+        "/MediaBox [5 5 200 300] /CropBox [6 6 100 100] /Rotate -270 /UserUnit 2",
+        "/CropBox (damaged) /Rotate /Ninety",
+        "/MediaBox [0 0 100] /CropBox 99 0 R",
+        "/CropBox 3 0 R /Rotate 90.0",
+    };
+    const std::vector<std::string> alone = {
+        "",
+        "/MediaBox [200 300 5 5] /Rotate 180",
+        "/MediaBox 60 0 R /CropBox [-1e30 0 1e30 5] /Rotate 61 0 R /UserUnit 0",
+        "/Rotate 45",
+        "/Rotate 99999999999999999999 /UserUnit (x)",
+        "/MediaBox [0 0 50 60] /UserUnit 0.5 /Contents 999 0 R /Resources 7 /Annots (x) /B 5",
+        "/MediaBox [1 2 3 (four)] /CropBox [1 2 3 4 5]",
+    };
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 3 0 R >>");
+    b.Object(2, "<< /Producer (test) >>");
+    std::string kids = "4 0 R ";
+    std::string below;
+    for (std::size_t i = 0; i < inheriting.size(); ++i) {
+        const int n = 5 + static_cast<int>(i);
+        b.Object(n, "<< /Type /Page /Parent 4 0 R " + inheriting[i] + " >>");
+        below += std::to_string(n) + " 0 R ";
+    }
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        const int n = 30 + static_cast<int>(i);
+        b.Object(n, "<< /Type /Page /Parent 3 0 R " + alone[i] + " >>");
+        kids += std::to_string(n) + " 0 R ";
+    }
+    b.Object(60, "[0 0 70 80]");
+    b.Object(61, "270");
+    const std::size_t pages = inheriting.size() + alone.size();
+    b.Object(3, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    b.Object(4, "<< /Type /Pages /Parent 3 0 R /Kids [" + below + "] /Count " + std::to_string(inheriting.size()) +
+                    " /MediaBox [0 0 300 400] /CropBox [10 10 290 390] /Rotate 90 >>");
+    b.ClassicXRef("/Size 62 /Root 1 0 R /Info 2 0 R");
+
+    // Each measure as text, an error as its code.
+    const auto measures = [](const DAL::Page& page) {
+        const auto box = [](const DAL::RectangleDoubles& r) {
+            std::ostringstream out;
+            out << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
+            return out.str();
+        };
+        const auto read = [](const std::function<std::string()>& get) {
+            try {
+                return get();
+            } catch (const Error& e) {
+                return "error " + std::to_string(e.Code());
+            }
+        };
+        return std::vector<std::string>{
+            read([&] {
+                DAL::RectangleDoubles r{9, 9, 9, 9};
+                page.GetMediaBox(r);
+                return box(r);
+            }),
+            read([&] {
+                DAL::RectangleDoubles r{9, 9, 9, 9};
+                page.GetCropBox(r);
+                return box(r);
+            }),
+            read([&] { return std::to_string(page.GetRotation()); }),
+            read([&] {
+                std::ostringstream out;
+                out << page.GetUserUnit();
+                return out.str();
+            }),
+        };
+    };
+
+    DAL::Document::Ptr doc = Open(b.data);
+    const std::vector<DAL::Page::Ptr> all = doc->GetPages();
+    ASSERT_EQ(all.size(), pages);
+    // What the page values say for a few: the roads must not agree on a wrong value.
+    const std::map<std::size_t, std::vector<std::string>> known = {
+        {0, {"0 0 300 400", "10 10 290 390", "90", "1"}},
+        {1, {"0 0 300 400", "10 10 290 390", "0", "1"}},
+        {2, {"5 5 200 300", "6 6 100 100", "90", "2"}},
+        {inheriting.size() + 0, {"0 0 612 792", "0 0 612 792", "0", "1"}},
+        {inheriting.size() + 1, {"5 5 200 300", "5 5 200 300", "180", "1"}},
+        {inheriting.size() + 2, {"0 0 70 80", "0 0 70 80", "270", "0"}}, // a box beyond the reals read: none
+        {inheriting.size() + 3, {"0 0 612 792", "0 0 612 792", "error " + std::to_string(ERR_PDF_SYNTAX), "1"}},
+        {inheriting.size() + 5, {"0 0 50 60", "0 0 50 60", "0", "0.5"}},
+    };
+    std::vector<std::vector<std::string>> unbuilt;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ADP::Dictionary_PagePtr dict = all[i]->GetPageDictionary();
+        unbuilt.push_back(measures(*all[i]));
+        EXPECT_EQ(dict.GetRef()->object, nullptr) << "reading the measures built the page";
+        const auto k = known.find(i);
+        if (k != known.end())
+            EXPECT_EQ(unbuilt.back(), k->second);
+    }
+    // Built (and pinned while read), then edited and undone: the same measures.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        ADP::Dictionary_PagePtr dict = all[i]->GetPageDictionary();
+        ADP::Memory::AutoLockPtr pin(dict);
+        ASSERT_NE(dict.operator->(), nullptr); // builds the typed page
+        ASSERT_NE(dict.GetRef()->object, nullptr);
+        EXPECT_EQ(measures(*all[i]), unbuilt[i]);
+    }
+    DAL::Document::Ptr edited = Open(b.data);
+    const std::vector<DAL::Page::Ptr> again = edited->GetPages();
+    edited->TakeSnapshot();
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        SCOPED_TRACE(i);
+        again[i]->SetCropBox({1, 2, 3, 4});
+        EXPECT_EQ(measures(*again[i])[1], "1 2 3 4");
+    }
+    edited->Undo(false);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(measures(*again[i]), unbuilt[i]);
+    }
 }
 
 TEST_F(DALPagesTest, RotationOutsideTheRightAnglesIsASyntaxError)

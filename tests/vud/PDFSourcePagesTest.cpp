@@ -79,8 +79,9 @@ TEST_F(PDFSource, HandWrittenTreeInheritsAsTheLibraryWalksIt)
     auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(path, false, true),
                                                         DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
     for (std::uint32_t n = 1; n <= library->GetPageCount(); ++n) {
-        DOD::DAL::RectangleDoubles box;
-        library->GetPage(n)->GetMediaBox(box);
+        // Measuring a page builds nothing: reading through the reference does.
+        DOD::ADP::Dictionary_PagePtr page = library->GetPage(n)->GetPageDictionary();
+        ASSERT_NE(page.operator->(), nullptr);
         ASSERT_TRUE(library->GetPage(n)->GetPageDictionary().GetRef()->object) << "built";
     }
     // Opening the file measures the pages from what walking the tree read of

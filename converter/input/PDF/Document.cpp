@@ -256,7 +256,7 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
             if (!type || type->type != DOD::COS::OBJ_NAME || type->value != "Page")
                 return;
             Page::OwnMeasures measures;
-            if (Page::ReadOwnMeasures(typed, object, measures))
+            if (DAL::ReadPageOwnMeasures(typed, object, measures))
                 opening.byObject[OpeningMeasures::Key(reference.objNum, reference.genNum)] = std::move(measures);
         });
 

@@ -27,25 +27,6 @@ namespace PDF {
 namespace ADP = DOD::ADP;
 namespace DAL = DOD::DAL;
 
-// The entries of a page dictionary that measure the page, read by the page
-// class's own rules without building the rest of the page.
-#define CORVANTA_FIELDS_PageMeasures(F)                                                                                \
-    F(ADP::RectanglePtr, m_MediaBox, "MediaBox", ADP::Kit::Ref())                                                      \
-    F(ADP::RectanglePtr, m_CropBox, "CropBox", ADP::Kit::Ref())                                                        \
-    F(ADP::IntegerPtr, m_Rotate, "Rotate", ADP::Kit::Ref())                                                            \
-    F(double, m_UserUnit, "UserUnit", ADP::Kit::Value(1.0))
-
-class PageMeasures : public ADP::DictionaryBase {
-    CORVANTA_TYPED_CLASS(PageMeasures, ADP::DictionaryBase, CORVANTA_FIELDS_PageMeasures,
-                         ADP::Kit::KindCheck(ADP::DTG_PAGE_TREE, ADP::DT_PAGE))
-
-public:
-    // Only read, never saved: the page's other entries are not copied.
-    static constexpr bool kKeepsUnmodelled = false;
-};
-
-CORVANTA_TYPED_CLASS_DEFINE(PageMeasures, ADP::DictionaryBase)
-
 namespace {
 
 // The box's numbers when all four are finite; false otherwise (a box of
@@ -135,22 +116,6 @@ T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own
 
 } // namespace
 
-bool Page::ReadOwnMeasures(ADP::Document& document, const DOD::COS::ConstObjectPtr& object, OwnMeasures& measures)
-{
-    if (!object || object->type != DOD::COS::OBJ_DICTIONARY)
-        return false;
-    try {
-        const PageMeasures own(document, object);
-        measures.MediaBox = own.m_MediaBox;
-        measures.CropBox = own.m_CropBox;
-        measures.Rotate = own.m_Rotate;
-        measures.UserUnit = own.m_UserUnit;
-    } catch (const DOD::Error&) {
-        return false;
-    }
-    return true;
-}
-
 Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
            ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate, Document* document, const PageNumber number,
            const OwnMeasures* known)
@@ -163,25 +128,16 @@ Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr 
     // from its dictionary alone, and the typed page (with its resources and
     // contents) is built when first needed. Opening a document of many pages
     // then costs little more than the library's own open.
-    const ADP::Memory::SwapableRef* ref = m_Page.GetRef();
-    if (ref && ref->document && ref->objNum != 0 && !ref->object && !ref->modified) {
-        OwnMeasures read;
-        const OwnMeasures* own = known;
-        if (!own) {
-            DOD::COS::ObjectPtr raw;
-            try {
-                if (!ref->document->GetCOSObjectSkeleton(ref->objNum, ref->genNum, raw).Failed() &&
-                    ReadOwnMeasures(*ref->document, raw, read))
-                    own = &read;
-            } catch (const DOD::Error&) {
-                // Read as the typed page reads it, below.
-            }
-        }
-        if (own) {
-            Measure(own->MediaBox.IsEmpty() ? mediaBox : own->MediaBox, own->CropBox.IsEmpty() ? cropBox : own->CropBox,
-                    own->Rotate.IsEmpty() ? rotate : own->Rotate, own->UserUnit);
-            return;
-        }
+    OwnMeasures read;
+    const OwnMeasures* own = nullptr;
+    if (known && DAL::IsPageUnbuilt(m_Page))
+        own = known;
+    else if (DAL::ReadUnbuiltPageMeasures(m_Page, read))
+        own = &read;
+    if (own) {
+        Measure(own->MediaBox.IsEmpty() ? mediaBox : own->MediaBox, own->CropBox.IsEmpty() ? cropBox : own->CropBox,
+                own->Rotate.IsEmpty() ? rotate : own->Rotate, own->UserUnit);
+        return;
     }
     ADP::Memory::AutoLockPtr pin(m_Page);
     Bind();

@@ -28,6 +28,7 @@
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/Core.h"
+#include "DOD/DAL/PageMeasures.h"
 
 #include <memory>
 #include <vector>
@@ -44,18 +45,8 @@ public:
     using Ptr = std::shared_ptr<Page>;
 
     // The entries of a page dictionary that measure the page, as the page
-    // holds them (each may be empty).
-    struct OwnMeasures {
-        DOD::ADP::RectanglePtr MediaBox;
-        DOD::ADP::RectanglePtr CropBox;
-        DOD::ADP::IntegerPtr Rotate;
-        double UserUnit = 1.0;
-    };
-    // The measures of a page dictionary that the file holds, read from its
-    // object (a skeleton will do) by the page's own rules; false when the
-    // object is no dictionary or cannot be read so.
-    static bool ReadOwnMeasures(DOD::ADP::Document& document, const DOD::COS::ConstObjectPtr& object,
-                                OwnMeasures& measures);
+    // holds them (DOD/DAL/PageMeasures.h).
+    using OwnMeasures = DOD::DAL::PageOwnMeasures;
 
     // Page `number` of `document` over `page`; the four values are what the
     // page tree hands down (each may be empty) and give way to the page's

@@ -2,14 +2,22 @@
 // images in, and what it paints.
 
 #include "kwb/Views/ViewFixtures.h"
+#include "kwb/Wrappers/LogTail.h"
 
+#include "KWB/AcroForms/AcroFormPageItemKeyHandler.h"
+#include "KWB/Conversion/CustomGraphicsPathItem.h"
+#include "KWB/CustomExcelConversion/CECPageController.h"
+#include "KWB/Token_Editing/PageEditingController.h"
 #include "KWB/Views/BasicPageItem.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Views/PageItemHandlers.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -148,6 +156,109 @@ TEST_F(PageItemTest, CentringATurnedItem)
     item.SetSceneBoundingRectTopLeft(5, 7);
     EXPECT_NEAR(item.sceneBoundingRect().left(), 5, 1e-9);
     EXPECT_NEAR(item.sceneBoundingRect().top(), 7, 1e-9);
+}
+
+// The main view's page item makes its handlers, controllers and selection
+// drawings when first asked for (a long document's far pages then cost
+// little before the first page shows): none of them exists before, each
+// accessor gives one part for good after, the drawings sit in their layers
+// and the layers keep their stacking order; an item that has made nothing
+// yet takes a mode without making them, and has the handlers of that mode
+// when they are made.
+TEST_F(PageItemTest, MainViewItemMakesItsPartsOnFirstNeed)
+{
+    using Item = KWB::MainDocViewPageItem;
+    using Mode = KWB::DocumentInteractionMode;
+    using Sub = KWB::DocumentInteractionSubMode;
+    FakeViewDoc doc({{100, 100}});
+    const std::shared_ptr<KWB::IPage> page = PageWithBox(doc, {0, 0, 100, 100});
+    {
+        Item item(page, nullptr);
+        const QList<QGraphicsItem*> children = item.childItems(); // in stacking order
+        QList<QGraphicsItem*> layers;
+        for (int layer : {0, 2, 3, 4, 5, 6, 8, 7, 10, 9})
+            layers << item.GetLayer(layer);
+        EXPECT_EQ(children, layers);
+        EXPECT_TRUE(item.GetLayer(Item::ConversionSelectionLayer)->childItems().isEmpty());
+        EXPECT_TRUE(item.GetLayer(Item::SnapshotLayer)->childItems().isEmpty());
+        EXPECT_TRUE(item.findChildren<KWB::AbstractPageItemMouseHandler*>().isEmpty());
+        EXPECT_TRUE(item.findChildren<KWB::AbstractPageItemKeyHandler*>().isEmpty());
+
+        EXPECT_EQ(item.GetCurrentMouseHandler(), item.GetNoOpMouseHandler());
+        EXPECT_EQ(item.GetCurrentKeyHandler(), item.GetNoOpKeyHandler());
+        const QList<QObject*> mouse = {item.GetNoOpMouseHandler(), item.GetFormMouseHandler(),
+                                       item.GetAnnotationMouseHandler(), item.GetCECPageItemMouseHandler(),
+                                       item.GetTokenEditMouseHandler()};
+        EXPECT_EQ(item.findChildren<KWB::AbstractPageItemMouseHandler*>().size(), mouse.size());
+        for (QObject* handler : mouse) {
+            ASSERT_NE(handler, nullptr);
+            EXPECT_EQ(handler->parent(), &item);
+            EXPECT_EQ(mouse.count(handler), 1);
+        }
+        EXPECT_NE(item.GetFormKeyHandler(), nullptr);
+        EXPECT_NE(static_cast<QObject*>(item.GetFormKeyHandler()), item.GetNoOpKeyHandler());
+        EXPECT_EQ(item.GetMouseHandler(Item::AnnotationHandler), item.GetAnnotationMouseHandler());
+        EXPECT_EQ(item.GetMouseHandler(Item::CECHandler), item.GetCECPageItemMouseHandler());
+        EXPECT_EQ(item.GetMouseHandler(Item::TokenEditHandler), item.GetTokenEditMouseHandler());
+        ASSERT_NE(item.GetCECController(), nullptr);
+        ASSERT_NE(item.GetEditingController(), nullptr);
+        EXPECT_EQ(static_cast<QObject*>(item.GetCECController())->parent(), &item);
+        EXPECT_EQ(static_cast<QObject*>(item.GetEditingController())->parent(), &item);
+        ASSERT_NE(item.GetConversionSelectionItem(), nullptr);
+        ASSERT_NE(item.GetSnapshotItem(), nullptr);
+        EXPECT_EQ(item.GetConversionSelectionItem()->parentItem(), item.GetLayer(Item::ConversionSelectionLayer));
+        EXPECT_EQ(item.GetSnapshotItem()->parentItem(), item.GetLayer(Item::SnapshotLayer));
+        EXPECT_EQ(item.childItems(), children);
+
+        item.SetSnapshotSelection(QRectF(1, 2, 30, 40));
+        EXPECT_EQ(item.GetSnapshotSelection(), QRectF(1, 2, 30, 40));
+        EXPECT_EQ(item.GetLayer(Item::SnapshotLayer)->childItems().size(), 1);
+    }
+
+    struct Case {
+        Mode mode;
+        Sub sub;
+        std::function<QObject*(const Item&)> mouse;
+        bool formKeys;
+    };
+    const Case cases[] = {
+        {Mode::ReadOnly, Sub::ReadOnly, [](const Item& i) { return i.GetNoOpMouseHandler(); }, false},
+        {Mode::PDFEdit, Sub::EditAcroForms, [](const Item& i) { return i.GetFormMouseHandler(); }, true},
+        {Mode::PDFEdit, Sub::EditAnnotations, [](const Item& i) { return i.GetAnnotationMouseHandler(); }, false},
+        {Mode::PDFEdit, Sub::VectorTokenCreation, [](const Item& i) { return i.GetTokenEditMouseHandler(); }, false},
+        {Mode::Conversion, Sub::CustomSpreadsheetConversion,
+         [](const Item& i) { return i.GetCECPageItemMouseHandler(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 1000 + int(c.sub));
+        Item item(page, nullptr);
+        item.SetPageInteractionMode(c.mode, c.sub);
+        EXPECT_TRUE(item.findChildren<KWB::AbstractPageItemMouseHandler*>().isEmpty()) << "a mode alone makes none";
+        EXPECT_EQ(item.GetCurrentMouseHandler(), c.mouse(item));
+        EXPECT_EQ(static_cast<QObject*>(item.GetCurrentKeyHandler()),
+                  c.formKeys ? static_cast<QObject*>(item.GetFormKeyHandler()) : item.GetNoOpKeyHandler());
+    }
+}
+
+// A view that makes the items of all its pages at once logs one line for
+// them, not one per page; the rotation of its items later is logged per
+// item as before.
+TEST_F(PageItemTest, AViewLogsOneLineForTheItemsOfAllItsPages)
+{
+    LogTail log;
+    if (!log.Available())
+        GTEST_SKIP() << "no log file";
+    QVector<quint32> rotations(40, 0);
+    rotations[3] = rotations[9] = 90;
+    rotations[39] = 270;
+    FakeViewDoc doc(QVector<QSizeF>(40, QSizeF(100, 100)), rotations);
+    ModeView view(&doc, 1, true, KWB::MainView);
+    const QString made = log.Text();
+    EXPECT_EQ(made.count(QStringLiteral("Page item rotation")), 0) << made.toStdString();
+    EXPECT_EQ(made.count(QStringLiteral("Page items made: 40 of 40 pages, 3 of them rotated")), 1)
+        << made.toStdString();
+    view.RotateCW();
+    EXPECT_EQ(log.Text().count(QStringLiteral("Page item rotation")), 40);
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The entries that measure a page (its own media box, crop box, rotation and
+// user unit), read from the page's object as the file holds it, by the
+// typed page's own rules (the same entries, kinds and defaults) and without
+// building the typed page, which reads every entry the page has. While a
+// page's typed page is neither built nor changed, the file holds what it
+// would read: the library's page handle (DAL::Page) and the conversion
+// engine's pages measure the pages of a long document this way and build
+// none of them.
+
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Integer.h"
+#include "DOD/ADP/Rectangle.h"
+#include "DOD/COS/Object.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+class Document;
+}
+namespace DAL {
+
+// A page's own entries (each may be empty; the unit 1 when absent).
+struct PageOwnMeasures {
+    ADP::RectanglePtr MediaBox;
+    ADP::RectanglePtr CropBox;
+    ADP::IntegerPtr Rotate;
+    double UserUnit = 1.0;
+};
+
+// The measures of a page dictionary, read from its raw object (a skeleton
+// will do); false when the object is no dictionary or cannot be read so.
+bool ReadPageOwnMeasures(ADP::Document& document, const COS::ConstObjectPtr& object, PageOwnMeasures& measures);
+
+// Whether the page is an object of the file whose typed page is neither
+// built (now) nor changed.
+bool IsPageUnbuilt(const ADP::Dictionary_PagePtr& page);
+
+// The measures of such a page read from its object in the file; false for
+// any other page and when the object cannot be read so.
+bool ReadUnbuiltPageMeasures(const ADP::Dictionary_PagePtr& page, PageOwnMeasures& measures);
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
