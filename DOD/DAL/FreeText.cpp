@@ -17,6 +17,8 @@
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringConv.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <locale>
 #include <map>
@@ -77,6 +79,22 @@ const std::map<std::uint8_t, Std::String>& AppearanceDifferences()
         return out;
     }();
     return differences;
+}
+
+// A new appearance font (Helvetica with those /Differences), in no
+// document yet.
+ADP::Dictionary_FontPtr NewAppearanceFont()
+{
+    ADP::Array_Font_Encoding_DifferencesPtr differences(new ADP::Array_Font_Encoding_Differences());
+    differences->Differences = AppearanceDifferences();
+    ADP::Dictionary_EncodingPtr encoding(new ADP::Dictionary_Encoding());
+    encoding->differences = differences;
+    ADP::Dictionary_FontPtr font(new ADP::Dictionary_Font());
+    font->subtype = ADP::Dictionary_Font::Type1;
+    font->baseFont = kFontName;
+    font->fontName = kFontResource;
+    font->encodingDictionary = encoding;
+    return font;
 }
 
 ADP::ColorSpacePtr DeviceRGB()
@@ -819,16 +837,9 @@ ADP::Dictionary_FontPtr FreeText::AppearanceFont()
         return found;
 
     ADP::Document& document = m_Core->TypedDocument;
-    ADP::Array_Font_Encoding_DifferencesPtr differences(new ADP::Array_Font_Encoding_Differences());
-    differences->Differences = AppearanceDifferences();
-    ADP::Dictionary_EncodingPtr encoding(new ADP::Dictionary_Encoding());
-    encoding->differences = differences;
+    ADP::Dictionary_FontPtr font = NewAppearanceFont();
+    ADP::Dictionary_EncodingPtr encoding = font->encodingDictionary;
     document.AddNewObject(encoding);
-    ADP::Dictionary_FontPtr font(new ADP::Dictionary_Font());
-    font->subtype = ADP::Dictionary_Font::Type1;
-    font->baseFont = kFontName;
-    font->fontName = kFontResource;
-    font->encodingDictionary = encoding;
     document.AddNewObject(font);
     return font;
 }
@@ -948,6 +959,138 @@ void FreeText::SaveAppearanceStream(std::vector<double>& lineColour, std::vector
     }
     ReplaceNormalAppearance(*m_Core, m_Annotation, form);
     written.DropUnused();
+}
+
+namespace {
+
+// A number of an appearance content (the stream is in the C locale with
+// three decimals).
+void PutNumber(std::ostringstream& out, double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
+        value = 0;
+    out << value << ' ';
+}
+
+// The ascent and the line height of Helvetica, per unit of size.
+constexpr double kAscent = 0.718;
+constexpr double kLineHeight = 0.718 + 0.207;
+
+} // namespace
+
+ADP::Stream_XObject_FormPtr FreeText::MakeReaderAppearance() const
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    const A::FreeText& part = ReadFreeText();
+    const ADP::TextStringPtr contents = m_Annotation->m_Contents;
+    if (contents.IsEmpty())
+        return ADP::Stream_XObject_FormPtr();
+    std::array<double, 4> rect = m_Annotation->m_Rect;
+    for (const double v : rect)
+        if (!std::isfinite(v))
+            return ADP::Stream_XObject_FormPtr();
+    rect = {std::min(rect[0], rect[2]), std::min(rect[1], rect[3]), std::max(rect[0], rect[2]),
+            std::max(rect[1], rect[3])};
+    InnerIndent indent;
+    indent.left = indent.top = indent.right = indent.bottom = 0;
+    if (!part.m_RD.IsEmpty())
+        indent = ReadInnerIndent(part.m_RD);
+    const double boxX = rect[0] + indent.left, boxY = rect[1] + indent.bottom;
+    const double boxW = rect[2] - indent.right - boxX, boxH = rect[3] - indent.top - boxY;
+    if (!(boxW > 0) || !(boxH > 0))
+        return ADP::Stream_XObject_FormPtr();
+
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    out << "q 0 G 1 w\n";
+    const std::vector<double>& cl = part.m_CL;
+    if (cl.size() == 4 || cl.size() == 6) {
+        for (std::size_t i = 0; i < cl.size(); i += 2) {
+            PutNumber(out, cl[i]);
+            PutNumber(out, cl[i + 1]);
+            out << (i == 0 ? "m " : "l ");
+        }
+        out << "S\n";
+    }
+    PutNumber(out, boxX);
+    PutNumber(out, boxY);
+    PutNumber(out, boxW);
+    PutNumber(out, boxH);
+    out << "re S\n";
+
+    // The lines, broken at CR, LF and CR LF.
+    std::vector<Util::U16String> lines(1);
+    const Util::U16String& text = contents->Value;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    out << "BT /" << kFontResource << ' ' << static_cast<int>(kFontSize) << " Tf 0 g\n";
+    PutNumber(out, boxX + 2);
+    PutNumber(out, boxY + boxH - 2 - kAscent * kFontSize);
+    out << "Td\n";
+    bool first = true;
+    static const char kHex[] = "0123456789ABCDEF";
+    for (const Util::U16String& line : lines) {
+        if (!first) {
+            PutNumber(out, 0);
+            PutNumber(out, -kLineHeight * kFontSize);
+            out << "Td\n";
+        }
+        first = false;
+        std::string codes, actual;
+        bool replaced = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char32_t c = line[i];
+            const bool high = c >= 0xD800 && c < 0xDC00;
+            if (high && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (line[i + 1] - 0xDC00);
+                for (const char16_t unit : {line[i], line[i + 1]})
+                    for (int shift = 12; shift >= 0; shift -= 4)
+                        actual += kHex[(unit >> shift) & 15];
+                ++i;
+            } else if (c >= 0xD800 && c < 0xE000) {
+                continue;
+            } else {
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    actual += kHex[(c >> shift) & 15];
+            }
+            unsigned char code = 0;
+            if (c == U'\t')
+                code = ' ';
+            else if (!EncodeCharacter(c, code)) {
+                code = '?';
+                replaced = true;
+            }
+            codes += static_cast<char>(code);
+        }
+        if (replaced)
+            out << "/Span << /ActualText <FEFF" << actual << "> >> BDC ";
+        out << '<';
+        for (const unsigned char code : codes)
+            out << kHex[code >> 4] << kHex[code & 15];
+        out << "> Tj";
+        if (replaced)
+            out << " EMC";
+        out << '\n';
+    }
+    out << "ET Q\n";
+
+    ADP::Stream_XObject_FormPtr form = NewPageSpaceForm(rect);
+    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
+    resources->m_ProcSet = {"PDF", "Text"};
+    resources->m_Font.Entries[kFontResource] = NewAppearanceFont();
+    form->resources = resources;
+    form->Data = out.str();
+    return form;
 }
 
 FreeText::TextLines FreeText::GetTextFromApStream() const

@@ -159,6 +159,18 @@ public:
     // Td not followed by a Tj.
     TextLines GetTextFromApStream() const;
 
+    // The look a reader gives a free text that has no appearance, made to
+    // be drawn once: nothing of the document changes. The inner box (/Rect
+    // less /RD) framed in black, the callout line of /CL, and the lines of
+    // /Contents (broken at its line feeds) in black Helvetica 12 from the
+    // box's top left, as the application's text box shows them. Characters
+    // the font's encoding lacks are drawn as "?" and each such line carries
+    // its text as its replacement text (/ActualText), so it reads as
+    // itself; a lone surrogate is left out. The form's /BBox is /Rect and
+    // its /Matrix takes it to the origin. Empty without /Contents, or when
+    // /Rect or the inner box holds no area.
+    ADP::Stream_XObject_FormPtr MakeReaderAppearance() const;
+
     // The line ending of /LE appended to an appearance's operators, and
     // read back from those after the callout line; see LineEnding.h.
     void SaveLineEnding(std::shared_ptr<ADP::Content::Operators> operators, Path& outline, bool filled);

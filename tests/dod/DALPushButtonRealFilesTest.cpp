@@ -1,5 +1,6 @@
-// Push buttons made by the class on a new page ("OK", and "Cancel" with a
-// line feed in its caption), each with an action, saved: the file passes
+// Push buttons made by the class on a new page ("OK", "Cancel" with a
+// line feed in its caption, each with an action, and one whose caption
+// holds a lone surrogate), saved: the file passes
 // qpdf --check; in a copy whose /NeedAppearances is cleared (so that no
 // reader rebuilds the appearances) pdftotext and mutool show both captions,
 // and pdftoppm, mutool and Render of the normal appearance agree inside each
@@ -99,6 +100,11 @@ TEST_F(PushButtonRealFiles, ButtonsShowTheirCaptionsAndLookAlikeInEveryReader)
         cancel->SetNormalCaption(u"Cancel\nnow");
         cancel->SetDownCaption(u"Cancel\nnow");
         cancel->SetAction(std::make_shared<DAL::ResetFormAction>());
+        // A caption holding a lone surrogate, as damaged text does: it
+        // draws nothing for it and keeps the letters around it.
+        const auto mended = page.AddPushButton(u"mended", {400, 600, 500, 630});
+        mended->SetNormalCaption(u"S\xD800" u"ed");
+        mended->SetDownCaption(u"S\xD800" u"ed");
         doc.SaveTo(Over(saved));
     }
     ExpectQpdfClean(saved, m_temp);
@@ -110,8 +116,9 @@ TEST_F(PushButtonRealFiles, ButtonsShowTheirCaptionsAndLookAlikeInEveryReader)
         ASSERT_TRUE(poppler ? Run({"pdftotext", "-layout", up, out})
                             : Run({"mutool", "draw", "-q", "-F", "txt", "-o", out, up}));
         const std::string text = Corvanta::TestSupport::ReadFile(out);
-        for (const char* caption : {"OK", "Cancel", "now"})
+        for (const char* caption : {"OK", "Cancel", "now", "Sed"})
             EXPECT_NE(text.find(caption), std::string::npos) << caption << " in\n" << text;
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
     }
 
     const std::string down = Copy(saved, true, "down.pdf");
@@ -130,7 +137,7 @@ TEST_F(PushButtonRealFiles, ButtonsShowTheirCaptionsAndLookAlikeInEveryReader)
         DAL::Core::Ptr core;
         std::string bytes = saved;
         const auto buttons = Buttons(bytes, core);
-        ASSERT_EQ(buttons.size(), 2u);
+        ASSERT_EQ(buttons.size(), 3u);
         for (const auto& button : buttons) {
             SCOPED_TRACE(Corvanta::DOD::Util::ToU8(button->GetName()));
             const DAL::RectangleDoubles box = button->GetCoordinates();

@@ -183,7 +183,7 @@ std::string AnnotationAppearances()
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 30 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
     w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "19 0 R >> >> /Annots [20 0 R 22 0 R 24 0 R 26 0 R 28 0 R] >>");
+                "19 0 R >> >> /Annots [20 0 R 22 0 R 24 0 R 26 0 R 28 0 R 31 0 R 32 0 R 33 0 R] >>");
     w.Stream(4, "", Text("page words"));
     w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << /Font << /F1 "
                 "19 0 R >> >> >>");
@@ -202,6 +202,14 @@ std::string AnnotationAppearances()
     w.Object(28, "<< /Type /Annot /Subtype /Square /Rect [300 200 500 250] /F 36 /AP << /N 29 0 R >> >>");
     w.Object(29, form("0 0 200 50", "", "BT /F1 20 Tf 30 18 Td (noviewbox) Tj ET"));
     w.Object(30, "<< /Fields [20 0 R] /DR << /Font << /Helv 19 0 R >> >> >>");
+    // Free texts without an appearance: readers show their text, in lines
+    // at its line breaks, inside the box less /RD; a hidden one shows none.
+    w.Object(31, "<< /Type /Annot /Subtype /FreeText /Rect [72 150 272 200] /F 4 /Contents (typed remark\\rsecond "
+                 "line) /DA (/Helv 10 Tf 0 g) >>");
+    w.Object(32, "<< /Type /Annot /Subtype /FreeText /Rect [300 100 500 150] /F 4 /Contents (boxed note) /DA "
+                 "(/Helv 10 Tf 0 g) /RD [5 5 5 5] /CL [250 60 280 90 300 120] /LE /OpenArrow >>");
+    w.Object(33, "<< /Type /Annot /Subtype /FreeText /Rect [72 60 272 90] /F 6 /Contents (hiddennote) /DA (/Helv 10 "
+                 "Tf 0 g) >>");
     return w.Finish();
 }
 
@@ -575,11 +583,64 @@ TEST(AnnotationAppearances, FormAnswersAndRemarksReachTheWordProcessorOutputs)
             const TestTools::Result r = TestTools::Run(args);
             ASSERT_EQ(r.status, 0) << r.output;
             const Corvanta::TestSupport::Words words = OutputWords(kind, out);
-            for (const char* word : {"page", "words", "free", "remark", "APPROVED"})
+            for (const char* word : {"page", "words", "free", "remark", "APPROVED", "typed", "second"})
                 EXPECT_TRUE(has(words, word)) << word;
             EXPECT_EQ(has(words, "answer"), !pictures);
-            EXPECT_FALSE(has(words, "hiddenstamp"));
-            EXPECT_FALSE(has(words, "noviewbox"));
+            for (const char* word : {"hiddenstamp", "noviewbox", "hiddennote"})
+                EXPECT_FALSE(has(words, word)) << word;
+        }
+    }
+}
+
+TEST(AnnotationAppearances, FreeTextWithoutAppearanceKeepsCharactersItsFontLacks)
+{
+    // Free texts without an appearance whose characters Helvetica lacks:
+    // page 1 in Greek reads as mutool reads it (pdftotext drops what its
+    // Helvetica lacks); page 2 keeps a character of the supplementary plane
+    // whole and leaves a lone surrogate out (no "?", no U+FFFD), where
+    // mutool garbles both.
+    if (!TestTools::HaveProgram("mutool") || !TestTools::HaveProgram("unzip"))
+        GTEST_SKIP() << "mutool or unzip missing";
+    ScratchDir dir;
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [10 0 R] >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [11 0 R] >>");
+    // "Greek αβγ δέλτα" and "café naïve" (in PDFDocEncoding) on page 1;
+    // "math 𝐀 x" with a lone surrogate after "math" on page 2.
+    w.Object(10, "<< /Type /Annot /Subtype /FreeText /Rect [72 600 372 660] /F 4 /DA (/Helv 10 Tf 0 g) /Contents "
+                 "<FEFF0047007200650065006B002003B103B203B3002003B403AD03BB03C403B1000A006300610066"
+                 "00E90020006E006100EF00760065> >>");
+    w.Object(11, "<< /Type /Annot /Subtype /FreeText /Rect [72 600 372 660] /F 4 /DA (/Helv 10 Tf 0 g) /Contents "
+                 "<FEFF006D006100740068D8000020D835DC0000200078> >>");
+    const std::string pdf = dir / "greek.pdf";
+    WriteFile(pdf, w.Finish());
+    const TestTools::Result peer = TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf, "1"});
+    ASSERT_EQ(peer.status, 0) << peer.output;
+    auto sorted = [](Corvanta::TestSupport::Words words) {
+        std::sort(words.begin(), words.end());
+        return words;
+    };
+    // Its own warnings left out.
+    std::string peerText;
+    std::istringstream peerLines(peer.output);
+    for (std::string line; std::getline(peerLines, line);)
+        if (line.rfind("warning: ", 0) != 0)
+            peerText += line + "\n";
+    const Corvanta::TestSupport::Words greek = Corvanta::TestSupport::NormalisedWordsOf(peerText);
+    ASSERT_EQ(sorted(greek),
+              sorted({"Greek", "\u03b1\u03b2\u03b3", "\u03b4\u03ad\u03bb\u03c4\u03b1", "caf\u00e9", "na\u00efve"}))
+        << peer.output;
+    const Corvanta::TestSupport::Words math = {"math", "\U0001d400", "x"};
+    for (const char* format : {"txt", "docx", "html"}) {
+        for (const int page : {1, 2}) {
+            SCOPED_TRACE(std::string(format) + ", page " + std::to_string(page));
+            const std::string out = dir / ("greek-" + std::to_string(page) + "." + format);
+            const std::string range = std::to_string(page) + "-" + std::to_string(page);
+            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-p", range, format, pdf, out});
+            ASSERT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(sorted(OutputWords(format, out)), sorted(page == 1 ? greek : math));
         }
     }
 }

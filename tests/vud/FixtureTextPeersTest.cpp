@@ -35,16 +35,18 @@ struct Exempt {
     const char* reason;
 };
 const Exempt kExempt[] = {
-    // The words pdftotext prints here come from appearances poppler makes
-    // itself for annotations that have none (from a FreeText's or a Line's
-    // contents): the file draws nothing there. Appearances the file holds
-    // convert as the page's content, and so do the values of text and
-    // choice fields and the captions of push buttons that readers draw.
+    // Poppler makes up a look for a Line annotation without an appearance
+    // and draws its caption ("line"); neither the application nor the
+    // conversion draws a Line's caption. (The FreeText there, also without
+    // an appearance, shows its text in both, and converts.) Appearances the
+    // file holds convert as the page's content, and so do the values of
+    // text and choice fields and the captions of push buttons that readers
+    // draw.
+    {"fuzz/typed_dictionaries/annotations.pdf", 1, "the caption of a Line annotation without an appearance"},
     // Poppler draws the first line only of a button's caption of two lines
-    // ("Kid" of "Kid\nline") and nothing of a caption that is one lone
-    // surrogate; the conversion draws both lines, as mutool does, and a "?".
-    {"fuzz/form_fields/push-buttons.pdf", 1, "a caption of two lines, a caption of a lone surrogate"},
-    {"fuzz/typed_dictionaries/annotations.pdf", 1, "annotations without an appearance"},
+    // ("Kid" of "Kid\nline"); the conversion draws both lines, as mutool
+    // does. The caption that is one lone surrogate draws nothing in both.
+    {"fuzz/form_fields/push-buttons.pdf", 1, "a caption of two lines"},
     // A text field whose parent chain loops shows its value in poppler, and
     // the conversion reads no field of a chain that loops; poppler draws no
     // list box whose options hold a number, the conversion shows its other

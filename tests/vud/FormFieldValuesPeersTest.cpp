@@ -78,6 +78,19 @@ const FieldCase kTurned[] = {
     {"over", "/FT /Ch /Ff 131072 /Opt [(one) (two)] /V (two) /MK << /R 180 >>", "72 200 232 220", "", ""},
 };
 
+// Values and captions holding a surrogate without its other half, as
+// damaged files do: at the end, inside, first, before a letter, in an
+// option and in a comb cell.
+const FieldCase kLoneSurrogates[] = {
+    {"end", "/FT /Tx /V <FEFF00410062D800>", "72 640 372 660", "", ""},
+    {"inside", "/FT /Tx /V <FEFF00430064D80000650066>", "72 600 372 620", "", ""},
+    {"first", "/FT /Tx /V <FEFFDC00004B0069>", "72 560 372 580", "", ""},
+    {"button", "/FT /Btn /Ff 65536 /MK << /CA <FEFF0053D80000650064> >>", "72 500 192 520", "", ""},
+    {"combo", "/FT /Ch /Ff 131072 /Opt [<FEFF0052D8000065> (blue)] /V <FEFF0052D8000065>", "72 450 272 470", "", ""},
+    {"list", "/FT /Ch /Opt [(apple) <FEFF00500065DBFF0061>] /V (apple)", "72 340 272 400", "", ""},
+    {"comb", "/FT /Tx /Ff 16777216 /MaxLen 4 /V <FEFF0058D8000059>", "72 250 192 270", "", ""},
+};
+
 template <std::size_t N> std::string FormPdf(Look look, const FieldCase (&cases)[N])
 {
     PdfWriter w;
@@ -314,6 +327,46 @@ TEST(FormFieldValuesPeers, TurnedWidgetsArePicturedAsReadersDrawThem)
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(a.box[i], b.box[i], 0.2) << "edge " << i;
     }
+}
+
+TEST(FormFieldValuesPeers, LoneSurrogatesDrawNothing)
+{
+    // A surrogate without its other half is no character: the appearance
+    // made for the field draws nothing for it (it drew a "?" and, before a
+    // letter, swallowed that letter), as poppler draws it, and the letters
+    // around it stay, in the text, HTML and word-processor writers.
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx"}).status != 0)
+        GTEST_SKIP() << "python3-docx missing";
+    ScratchDir dir;
+    WriteFile(dir / "read.py", FormatTextReaders::kReader);
+    const std::string pdf = dir / "lone.pdf";
+    WriteFile(pdf, FormPdf(Look::None, kLoneSurrogates));
+    const TestTools::Result peer = TestTools::Run({"pdftotext", "-q", pdf, "-"});
+    ASSERT_EQ(peer.status, 0);
+    const auto expected = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
+    for (const char* word : {"Ab", "Cdef", "Ki", "Sed", "Re", "Pea"})
+        EXPECT_NE(std::find(expected.begin(), expected.end(), word), expected.end()) << "pdftotext lacks " << word;
+    std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
+    for (const char* format : {"txt", "html", "docx"}) {
+        const std::string out = dir / (std::string("lone.") + format);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "FormConversionMethod1=1", format, pdf, out});
+        ASSERT_EQ(r.status, 0) << format << ": " << r.output;
+        args.push_back(format);
+        args.push_back(out);
+    }
+    const TestTools::Result read = TestTools::Run(args);
+    ASSERT_EQ(read.status, 0) << read.output;
+    std::istringstream lines(read.output);
+    std::size_t seen = 0;
+    for (std::string line; std::getline(lines, line); ++seen) {
+        SCOPED_TRACE(line);
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        EXPECT_EQ(Sorted(Corvanta::TestSupport::NormalisedWordsOf(line.substr(tab + 1))), Sorted(expected));
+    }
+    EXPECT_EQ(seen, 3u);
 }
 
 class FormFieldValuesSource : public PDFSourceTest::PDFSource {};

@@ -16,6 +16,11 @@ bool IsHighSurrogate(char16_t unit)
     return unit >= 0xD800 && unit < 0xDC00;
 }
 
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
 // The code of `text`'s first character; empty when the font has none.
 Std::String CodeOf(const BasicFont& font, const Util::U16String& text, std::size_t& used)
 {
@@ -34,6 +39,13 @@ Std::String CodeOf(const BasicFont& font, const Util::U16String& text, std::size
 std::size_t FontTextEncoder::Next(const Util::U16String& text, std::size_t at, Std::String& code)
 {
     std::size_t used = 0;
+    // A surrogate without its other half is no character: it stands for
+    // the replacement character, which a font without one leaves out.
+    const bool pair = IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+    if (!pair && (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at]))) {
+        code = CodeOf(m_font, u"\uFFFD", used);
+        return 1;
+    }
     code = CodeOf(m_font, text.substr(at, 2), used);
     if (!code.empty())
         return std::min(used, text.size() - at);
@@ -46,7 +58,7 @@ std::size_t FontTextEncoder::Next(const Util::U16String& text, std::size_t at, S
     }
     code = m_question;
     // A character outside the basic plane is one "?", not two.
-    return IsHighSurrogate(text[at]) && at + 1 < text.size() ? 2 : 1;
+    return pair ? 2 : 1;
 }
 
 } // namespace Helpers

@@ -179,7 +179,8 @@ std::vector<Piece> UnicodePieces(const TypeSetterOptions& options)
         }
         Std::String bytes;
         at += encoder.Next(text, at, bytes);
-        AddCode(pieces, KindOfUnicode(c), std::move(bytes), options);
+        if (!bytes.empty())
+            AddCode(pieces, KindOfUnicode(c), std::move(bytes), options);
     }
     return pieces;
 }

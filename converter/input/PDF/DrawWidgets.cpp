@@ -1,7 +1,8 @@
 // Form widgets in the page pass: pictures of their appearances (method 3)
 // or control tokens (method 2), as the form conversion method asks; and the
 // appearances of the other annotations (and of the widgets no method brings
-// in), drawn over the content as a printed page shows them.
+// in), drawn over the content as a printed page shows them; a free text
+// without one shows its text in the look the library makes for it.
 
 #include "converter/input/PDF/Draw.h"
 
@@ -23,6 +24,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/DAL/ComboBox.h"
+#include "DOD/DAL/FreeText.h"
 #include "DOD/DAL/ListBox.h"
 #include "DOD/DAL/PushButton.h"
 #include "DOD/DAL/Rendering/Renderer.h"
@@ -147,6 +149,7 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
     for (const auto& item : *annots.operator->()) {
         ADP::Stream_XObject_FormPtr stream;
         double rect[4] = {0, 0, 0, 0};
+        bool freeText = false;
         // An annotation or widget that cannot be read is on the page's
         // record already (its links and its widgets are read first).
         try {
@@ -173,15 +176,24 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
                     continue;
                 std::copy(a.m_Rect.begin(), a.m_Rect.end(), rect);
                 stream = NormalAppearance(a.m_AP, a.m_AS);
+                freeText = a.m_Subtype == ADP::Dictionary_Annotation::SUBTYPE_FREE_TEXT;
             }
         } catch (...) {
             if (!SkippedContent::IsContained(std::current_exception()))
                 throw;
             continue;
         }
-        if (stream.IsEmpty())
+        if (stream.IsEmpty() && !freeText)
             continue;
         try {
+            // A free text without an appearance shows its text, as the
+            // application's text box does.
+            if (stream.IsEmpty()) {
+                stream = DOD::DAL::FreeText(item.Value2, pPDFPage->GetPageDictionary(), pPDFDocument->GetCore())
+                             .MakeReaderAppearance();
+                if (stream.IsEmpty())
+                    continue;
+            }
             if (!formResourcesRead) {
                 formResourcesRead = true;
                 try {
