@@ -90,7 +90,7 @@ public:
     using Annotations = Array2<Dictionary_InteractiveForm_FieldPtr, Dictionary_AnnotationPtr>;
 
     CORVANTA_TYPED_CLASS(Dictionary_Page, DictionaryBase, CORVANTA_FIELDS_Dictionary_Page,
-                         Kit::KindCheck(DTG_PAGE_TREE, DT_PAGE), Kit::FixedName("Type", "Page"))
+                         Kit::KindCheck(DTG_PAGE_TREE, DT_PAGE, ERR_PDF_SYNTAX), Kit::FixedName("Type", "Page"))
 };
 
 using Dictionary_PagePtr = Dictionary_Page::Ptr;

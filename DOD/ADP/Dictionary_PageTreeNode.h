@@ -52,7 +52,8 @@ public:
     using Kids = Array2<Memory::SwapablePtr<Dictionary_PageTreeNode>, Dictionary_PagePtr>;
 
     CORVANTA_TYPED_CLASS(Dictionary_PageTreeNode, DictionaryBase, CORVANTA_FIELDS_Dictionary_PageTreeNode,
-                         Kit::KindCheck(DTG_PAGE_TREE, DT_PAGE_TREE_NODE), Kit::FixedName("Type", "Pages"))
+                         Kit::KindCheck(DTG_PAGE_TREE, DT_PAGE_TREE_NODE, ERR_PDF_SYNTAX),
+                         Kit::FixedName("Type", "Pages"))
 };
 
 using Dictionary_PageTreeNodePtr = Dictionary_PageTreeNode::Ptr;

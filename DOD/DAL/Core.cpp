@@ -1,5 +1,9 @@
 #include "DOD/DAL/Core.h"
 
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/ADP/Kit/Damage.h"
+
 #include <algorithm>
 
 namespace Corvanta {
@@ -114,11 +118,61 @@ bool Core::IsModified() const
     return std::any_of(Contents.begin(), Contents.end(), [](const Content::Ptr& c) { return c->IsModified(); });
 }
 
+namespace {
+
+// A "Kids" entry that holds a null (a reference to a missing object, as the
+// file reader keeps it) would be written as a null, which other readers
+// refuse in a page tree: its stand-in page becomes a page object of the
+// file in its place, a valid empty page that inherits its boxes (with what
+// was set on it since), so every Page object of it keeps its page. Other
+// entries without a readable page are written as the file has them. True
+// when a page was added.
+bool WritePagesForNulls(ADP::Document& document, const PageIndex& index)
+{
+    using Kids = ADP::Dictionary_PageTreeNode::Kids;
+    bool added = false;
+    for (const PageIndex::PageEntry& entry : index.Pages) {
+        if (!entry.Unreadable)
+            continue;
+        ADP::Dictionary_PageTreeNodePtr node = index.Nodes[entry.Node].Node;
+        {
+            const Kids& kids = node->m_Kids;
+            if (entry.Kid >= kids.size())
+                continue;
+            const Kids::Item& item = kids[entry.Kid];
+            if (!item.Value1.IsEmpty() || !item.Value2.IsEmpty() || !item.Raw || item.Raw->type != COS::OBJ_NULL)
+                continue;
+        }
+        ADP::Dictionary_PagePtr page = entry.Page;
+        if (page.IsIndirect())
+            continue;
+        page->m_Parent = node;
+        document.AddNewObject(page);
+        node.MarkModified();
+        node->m_Kids[entry.Kid] = Kids::Item(ADP::Dictionary_PageTreeNodePtr(), page);
+        added = true;
+    }
+    return added;
+}
+
+} // namespace
+
 template <typename SaveStep> void Core::SaveWith(SaveStep&& save)
 {
     for (const Content::Ptr& content : Contents)
         content->Save();
     WriteFormFieldValues();
+    const PageIndex* index = nullptr;
+    try {
+        if (!Catalog.IsEmpty() && !Catalog->m_Pages.IsEmpty())
+            index = &GetPageIndex();
+    } catch (const Error& error) {
+        // A tree that cannot be walked is saved as it is.
+        if (!ADP::Kit::IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND)
+            throw;
+    }
+    if (index && WritePagesForNulls(TypedDocument, *index))
+        DropPageIndex();
     save();
     // A save that wrote nothing keeps the typed document's undo steps; the
     // contents then keep theirs (none of them had a change to write).

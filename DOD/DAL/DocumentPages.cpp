@@ -329,8 +329,13 @@ void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
         }
     }
     const bool reparent = page->m_Parent.GetRef() != targetNode.GetRef();
+    // An entry without a readable page moves as the file has it.
+    Kids::Item moved(ADP::Dictionary_PageTreeNodePtr(), page);
+    if (entry.Unreadable)
+        moved = oldHolder->m_Kids.at(entry.Kid);
 
-    if (!resources.IsEmpty() || !media.IsEmpty() || !crop.IsEmpty() || !rotate.IsEmpty() || reparent) {
+    if (!entry.Unreadable &&
+        (!resources.IsEmpty() || !media.IsEmpty() || !crop.IsEmpty() || !rotate.IsEmpty() || reparent)) {
         page.MarkModified();
         if (!resources.IsEmpty())
             page->m_Resources = resources;
@@ -349,8 +354,7 @@ void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
     Kids& kids = targetNode->m_Kids;
     if (to == count)
         position = kids.size();
-    kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(position),
-                Kids::Item(ADP::Dictionary_PageTreeNodePtr(), page));
+    kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(position), moved);
     for (const auto& removal : removals)
         RemoveNode(m_core->TypedDocument, removal.first, removal.second);
     SettleCounts(*m_core, nodes);

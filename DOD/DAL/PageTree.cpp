@@ -22,6 +22,7 @@ void PageIndex::Clear()
     m_places.clear();
     m_nodes.clear();
     m_nodePlaces.clear();
+    m_sources.clear();
     Damages.clear();
 }
 
@@ -79,7 +80,10 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
                 } catch (const Error& error) {
                     if (!ADP::Kit::IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND)
                         throw;
-                    NoteDamage(current, kid, error.Code());
+                    // Other readers show one page there, as for any entry
+                    // that cannot be read.
+                    const ADP::Memory::SwapableRef* record = item.Value1.GetRef();
+                    AddUnreadable(current, kid, record, record->objNum, error.Code());
                     continue;
                 }
                 // A node listed in several places is walked in each, as
@@ -95,10 +99,15 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
                 const void* key = item.Value2.GetRef();
                 m_numbers.emplace(key, static_cast<std::uint32_t>(Pages.size()));
                 ++m_places[key];
-            } else {
-                // Neither a node nor a page (no dictionary, a missing object,
-                // a dictionary of another kind): it holds no page.
+            } else if (!item.Raw) {
                 NoteDamage(current, kid, ERR_PDF_STRUCTURE);
+            } else {
+                // Neither a node nor a page (a missing object, which the
+                // reader holds as a null, one that does not parse, no
+                // dictionary, a dictionary of another kind): other readers
+                // show a page there, which has nothing to show.
+                AddUnreadable(current, kid, item.Raw.get(), item.Raw->type == COS::OBJ_REFERENCE ? item.Raw->objNum : 0,
+                              ERR_PDF_STRUCTURE);
             }
         }
     } catch (...) {
@@ -114,6 +123,36 @@ void PageIndex::NoteDamage(std::size_t node, std::size_t kid, ErrorCode code)
         return;
     const ADP::Memory::SwapableRef* record = Nodes[node].Node.GetRef();
     Damages.push_back(Damage{record ? record->objNum : 0, kid, code});
+}
+
+void PageIndex::AddUnreadable(std::size_t node, std::size_t kid, const void* source, COS::ObjectNumber object,
+                              ErrorCode code)
+{
+    NoteDamage(node, kid, code);
+    StandIn& standIn = m_standIns[source];
+    if (standIn.Page.IsEmpty()) {
+        // Keeps a raw value alive with its stand-in, so that its address
+        // names it alone.
+        const ADP::Dictionary_PageTreeNode::Kids& kids = Nodes[node].Node->m_Kids;
+        if (kid < kids.size() && kids[kid].Raw.get() == source)
+            standIn.Raw = kids[kid].Raw;
+        standIn.Page = ADP::Dictionary_PagePtr(new ADP::Dictionary_Page());
+    }
+    PageEntry entry{standIn.Page, node, kid};
+    entry.Unreadable = true;
+    entry.Object = object;
+    Pages.push_back(entry);
+    ++Nodes[node].Count;
+    const void* key = standIn.Page.GetRef();
+    m_numbers.emplace(key, static_cast<std::uint32_t>(Pages.size()));
+    ++m_places[key];
+    m_sources.emplace(static_cast<std::uint32_t>(Pages.size()), source);
+}
+
+const PageIndex::PageEntry* PageIndex::FindUnreadable(const ADP::Memory::SwapablePtrBase& page) const
+{
+    const std::uint32_t n = GetPageNo(page);
+    return n != 0 && Pages[n - 1].Unreadable ? &Pages[n - 1] : nullptr;
 }
 
 std::size_t PageIndex::GetNodePlaces(const ADP::Memory::SwapablePtrBase& node) const
@@ -147,8 +186,17 @@ bool PageIndex::IsCurrent(std::uint32_t n) const
     const PageEntry& entry = Pages[n - 1];
     ADP::Dictionary_PageTreeNodePtr node = Nodes[entry.Node].Node;
     const ADP::Dictionary_PageTreeNode::Kids& kids = node->m_Kids;
-    return entry.Kid < kids.size() && kids[entry.Kid].Value1.IsEmpty() &&
-           kids[entry.Kid].Value2.GetRef() == entry.Page.GetRef();
+    if (entry.Kid >= kids.size())
+        return false;
+    const ADP::Dictionary_PageTreeNode::Kids::Item& item = kids[entry.Kid];
+    if (entry.Unreadable) {
+        // Still the raw value, or the node record, the walk found there.
+        const auto source = m_sources.find(n);
+        return source != m_sources.end() && item.Value2.IsEmpty() &&
+               (item.Value1.IsEmpty() ? static_cast<const void*>(item.Raw.get())
+                                      : static_cast<const void*>(item.Value1.GetRef())) == source->second;
+    }
+    return item.Value1.IsEmpty() && item.Value2.GetRef() == entry.Page.GetRef();
 }
 
 // --- The walks ------------------------------------------------------------------------------

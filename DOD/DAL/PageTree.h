@@ -6,14 +6,21 @@
 // Every walk is one guarded pass over "Kids" (never over "Parent"), iterative
 // so that a deep tree never deepens the call stack, and shows the pages as
 // other readers show them: a node or page listed in several places is shown
-// in each (a page listed twice is two pages). What cannot be walked is
-// damage that drops its branch only and is noted in the index (Damages): a
-// "Kids" entry that names a node the walk is inside (a loop), nesting
-// beyond PageIndex::kMaxDepth, a node that cannot be read, an entry that is
-// neither a node nor a page (null, a missing object, no dictionary, a
-// dictionary of another kind), and places beyond PageIndex::kMaxPlaces
-// (only nodes listed again and again under each other reach it). Stored
-// "Count" values are never used: counts are what the walk finds.
+// in each (a page listed twice is two pages). An entry that holds no page
+// that can be read (a missing object, one that cannot be parsed, a value
+// that is no dictionary, a dictionary of another kind, a node that cannot
+// be read) keeps its place as a page without a readable dictionary: the
+// index holds an empty stand-in page there (PageEntry::Unreadable), so the
+// page count and every later page's number stay what other readers show,
+// and the entry itself stays in "Kids" as the file has it. A null is such an
+// entry too: the file reader holds a reference to a missing object as a
+// null, so the two cannot be told apart (the document core writes a valid
+// empty page in place of a null on saving). What cannot be walked is damage
+// that drops its branch only: a "Kids" entry that names a node the walk is
+// inside (a loop), nesting beyond PageIndex::kMaxDepth, and places beyond
+// PageIndex::kMaxPlaces (only nodes listed again and again under each other
+// reach it). Both kinds are noted in the index (Damages). Stored "Count"
+// values are never used: counts are what the walk finds.
 //
 // PageIndex is the result of one walk: the pages in order with the node and
 // the place in its "Kids" that hold each, and every node with its walked
@@ -61,9 +68,14 @@ public:
         // The node whose "Kids" hold the page, and the place there.
         std::size_t Node = 0;
         std::size_t Kid = 0;
+        // The entry holds no page that can be read: Page is an empty direct
+        // stand-in that nothing in the file refers to, and Object the number
+        // the entry refers to (0 for a direct value).
+        bool Unreadable = false;
+        COS::ObjectNumber Object = 0;
     };
 
-    // A "Kids" entry the walk dropped: the object number of the node that
+    // A "Kids" entry the walk dropped or shows as an unreadable page: the object number of the node that
     // lists it (0 for a direct node), its place there, and why.
     struct Damage {
         COS::ObjectNumber Node = 0;
@@ -89,6 +101,9 @@ public:
     std::uint32_t GetPageNo(const ADP::Memory::SwapablePtrBase& page) const;
     // The entry of a node; kNone when the walk did not meet it.
     std::size_t FindNode(const ADP::Memory::SwapablePtrBase& node) const;
+    // The entry of a stand-in page (PageEntry::Unreadable); null for every
+    // other page.
+    const PageEntry* FindUnreadable(const ADP::Memory::SwapablePtrBase& page) const;
     // How many places in the tree hold this page object.
     std::size_t GetPlaces(const ADP::Memory::SwapablePtrBase& page) const;
     // How many places in the tree hold this node (the root: 1).
@@ -108,12 +123,25 @@ public:
 
 private:
     void NoteDamage(std::size_t node, std::size_t kid, ErrorCode code);
+    // Adds the stand-in page of an entry that holds no readable page;
+    // `source` is what the entry holds (its raw value or its node record).
+    void AddUnreadable(std::size_t node, std::size_t kid, const void* source, COS::ObjectNumber object, ErrorCode code);
 
     bool m_built = false;
     std::unordered_map<const void*, std::size_t> m_nodePlaces;
     std::unordered_map<const void*, std::uint32_t> m_numbers;
     std::unordered_map<const void*, std::size_t> m_places;
     std::unordered_map<const void*, std::size_t> m_nodes;
+    // What each unreadable entry held when it was walked, by page number.
+    std::unordered_map<std::uint32_t, const void*> m_sources;
+    // The stand-ins of earlier walks, by what their entry holds, so that a
+    // page keeps its stand-in (and a Page object its number) across walks.
+    // The raw values are held so that their addresses stay theirs.
+    struct StandIn {
+        COS::ConstObjectPtr Raw;
+        ADP::Dictionary_PagePtr Page;
+    };
+    std::unordered_map<const void*, StandIn> m_standIns;
 };
 
 // Pages below the node, counted by walking. ERR_WRONG_PARAM for an empty

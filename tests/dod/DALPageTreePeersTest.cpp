@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -191,13 +193,68 @@ const std::vector<TreeCase>& Cases()
          3,
          0,
          Oracle::Qpdf},
+        // An entry that holds no readable page keeps its place as an empty
+        // page (of the inherited size, else the default), as qpdf walks it.
+        // A null is one too: the reader keeps a reference to a missing
+        // object as a null, so a direct null cannot be told from it.
         {"entries that are no dictionary",
          {{2, "<< /Type /Pages /Kids [3 0 R null 7 (x) 99 0 R 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102)}},
-         2,
+         6,
          4,
-         // qpdf refuses the tree; MuPDF takes each entry for a page and
-         // fails to load those.
+         // qpdf refuses the tree for its direct null; MuPDF takes each entry
+         // for a page and fails to load those.
          Oracle::None},
+        {"values that are no dictionary",
+         {{2, "<< /Type /Pages /Kids [3 0 R 7 (x) /Page 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102)}},
+         5,
+         3,
+         Oracle::Qpdf},
+        {"missing object",
+         {{2, "<< /Type /Pages /Kids [3 0 R 99 0 R 4 0 R] /Count 3 >>"}, {3, Page(101)}, {4, Page(102)}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"object that does not parse",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 4 0 R] /Count 3 /MediaBox [0 0 300 300] >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "<< /Type /Page /Contents [[[ %%% >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"objects that are no dictionary",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 6 0 R 4 0 R] /Count 4 >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "42"},
+          {6, "null"}},
+         4,
+         2,
+         Oracle::Qpdf},
+        {"dictionary of another kind",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 4 0 R] /Count 3 >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"node holding a missing object",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 3 >>"},
+          {3, Page(101)},
+          {4, Page(102, "/Type /Page /Parent 5 0 R")},
+          {5, "<< /Type /Pages /Parent 2 0 R /Kids [99 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
+        {"node that does not parse",
+         {{2, "<< /Type /Pages /Kids [3 0 R 5 0 R 4 0 R] /Count 3 >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, "<< /Type /Pages /Kids [[[ %%% >>"}},
+         3,
+         1,
+         Oracle::Qpdf},
         {"a node inside itself",
          {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
           {3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 3 0 R] /Count 1 >>"},
@@ -338,6 +395,69 @@ TEST_F(DALPageTreePeersTest, ShapesAreKeptThroughEditAndSave)
         GTEST_SKIP() << "qpdf or mutool is not installed";
 }
 
+TEST_F(DALPageTreePeersTest, UnreadablePagesSurviveEditAndSave)
+{
+    // Each case with a page that cannot be read: that page moved to the
+    // end, the first page deleted and a page added, then saved. The saved
+    // file shows the pages in their new order, to us and to qpdf, whose
+    // check finds no error in it; the entry is written as the file had it,
+    // a null as an empty page.
+    bool skipped = false;
+    std::size_t tried = 0;
+    for (const TreeCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        DAL::Document::Ptr doc = Open(Build(c.objects));
+        const std::vector<DAL::PageIndex::PageEntry>& entries = doc->GetCore()->GetPageIndex().Pages;
+        const auto unreadable = std::find_if(entries.begin(), entries.end(),
+                                             [](const DAL::PageIndex::PageEntry& e) { return e.Unreadable; });
+        if (unreadable == entries.end())
+            continue;
+        ++tried;
+        const std::uint32_t n = static_cast<std::uint32_t>(unreadable - entries.begin()) + 1;
+        ASSERT_GT(n, 1u);
+        // The others in their new order; the moved page takes what it
+        // inherits in its new place.
+        std::vector<int> others = Widths(*doc);
+        others.erase(others.begin() + (n - 1));
+        others.erase(others.begin());
+        others.push_back(612);
+        doc->MovePage(n, c.pages);
+        EXPECT_TRUE(doc->GetCore()->GetPageIndex().Pages[c.pages - 1].Unreadable);
+        doc->DeletePage(1);
+        doc->AddPage(c.pages);
+        const std::vector<int> expected = Widths(*doc);
+        std::vector<int> shown = expected;
+        shown.erase(shown.begin() + (c.pages - 2));
+        EXPECT_EQ(shown, others);
+        const DAL::Page::Ptr moved = doc->GetPage(c.pages - 1);
+        const std::string saved = Saved(*doc);
+        // A Page object of it keeps its page through the save.
+        EXPECT_EQ(moved->GetPageNo(), c.pages - 1);
+        DAL::Document::Ptr again = Open(saved);
+        EXPECT_EQ(Widths(*again), expected);
+        // Still without a readable page, or (for a null, which other readers
+        // refuse in a page tree) an empty page written in its place.
+        const DAL::PageIndex::PageEntry& kept = again->GetCore()->GetPageIndex().Pages[c.pages - 2];
+        EXPECT_TRUE(kept.Unreadable ||
+                    (kept.Page->m_ContentsStream.IsEmpty() && kept.Page->m_ContentsArray.IsEmpty()));
+        if (c.oracle != Oracle::Qpdf)
+            continue;
+        const int peer = PeerCount(saved, Oracle::Qpdf);
+        if (peer < 0) {
+            skipped = true;
+            continue;
+        }
+        EXPECT_EQ(peer, static_cast<int>(c.pages));
+        const std::string path = m_temp.Path() + "checked.pdf";
+        WriteFile(path, saved);
+        // Status 2 is an error; 3 the warnings the damaged entry brings.
+        EXPECT_NE(TestTools::Run({"qpdf", "--check", path}, TestTools::ErrorOutput::Passed).status, 2);
+    }
+    EXPECT_GE(tried, 7u);
+    if (skipped)
+        GTEST_SKIP() << "qpdf is not installed";
+}
+
 TEST_F(DALPageTreePeersTest, DamageNamesTheNodeAndPlace)
 {
     const std::string pdf = Build({{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
@@ -345,7 +465,8 @@ TEST_F(DALPageTreePeersTest, DamageNamesTheNodeAndPlace)
                                    {4, Page(102)},
                                    {5, Page(101, "/Type /Page /Parent 3 0 R")}});
     DAL::Document::Ptr doc = Open(pdf);
-    EXPECT_EQ(Widths(*doc), (std::vector<int>{101, 102}));
+    // The loop is dropped; the null is an empty page of the default size.
+    EXPECT_EQ(Widths(*doc), (std::vector<int>{101, 612, 102}));
     const std::vector<DAL::PageIndex::Damage>& damages = doc->GetCore()->GetPageIndex().Damages;
     ASSERT_EQ(damages.size(), 2u);
     EXPECT_EQ(damages[0].Node, 3u);

@@ -225,7 +225,10 @@ TEST_F(DALPagesTest, CountIsWhatTheWalkFindsWhateverCountSays)
         {"root count too large", {"[p [p p]]", {}, {}, {{0, 1000}}}, {1, 2, 3}},
         {"inner count too small", {"[p [p p p]]", {}, {}, {{1, 1}}}, {1, 2, 3, 4}},
         {"empty node", {"[p [] p]"}, {1, 2}},
-        {"null and missing kids", {"[p p]", {}, {}, {}, {{0, "4 0 R null 77 0 R 5 0 R"}}}, {1, 2}},
+        // Each an empty page of the default size (612 wide) in its place,
+        // as qpdf walks a missing object; the reader keeps a missing object
+        // as a null, so a null is one too.
+        {"null and missing kids", {"[p p]", {}, {}, {}, {{0, "4 0 R null 77 0 R 5 0 R"}}}, {1, 512, 512, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

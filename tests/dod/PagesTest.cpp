@@ -126,10 +126,10 @@ TEST_F(PagesTest, PagesAndNodesAreToldApartByKind)
         EXPECT_EQ(!Dictionary_Page::Create(Doc(), raw, false).IsEmpty(), c.page);
         EXPECT_EQ(!Dictionary_PageTreeNode::Create(Doc(), raw, false).IsEmpty(), c.node);
         if (!c.page) {
-            EXPECT_EQ(CodeOf([&] { Dictionary_Page(Doc(), raw); }), ERR_INCONSISTENCY);
+            EXPECT_EQ(CodeOf([&] { Dictionary_Page(Doc(), raw); }), ERR_PDF_SYNTAX);
         }
         if (!c.node && c.page) {
-            EXPECT_EQ(CodeOf([&] { Dictionary_PageTreeNode(Doc(), raw); }), ERR_INCONSISTENCY);
+            EXPECT_EQ(CodeOf([&] { Dictionary_PageTreeNode(Doc(), raw); }), ERR_PDF_SYNTAX);
         }
         // What each class writes is of its kind again, and writes the same.
         if (c.page) {
@@ -243,7 +243,7 @@ TEST_F(PagesTest, NodeKidsAndCount)
         {"<< /Type /Pages /Kids [] /Count /Two >>", ERR_SUCCESS, 0, "/Two"},
         {"<< /Type /Pages /Kids [] >>", ERR_SUCCESS, 0, "0"},
         // Without "Kids" a /Type /Pages dictionary is a page.
-        {"<< /Type /Pages /Count 0 >>", ERR_INCONSISTENCY, 0, nullptr},
+        {"<< /Type /Pages /Count 0 >>", ERR_PDF_SYNTAX, 0, nullptr},
         {"<< /Type /Pages /Kids 3 0 R /Count 1 >>", ERR_PDF_SYNTAX, 0, nullptr},
         {"<< /Type /Pages /Kids /None /Count 1 >>", ERR_PDF_SYNTAX, 0, nullptr},
     };

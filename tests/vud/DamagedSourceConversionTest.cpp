@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -392,6 +393,17 @@ TEST(DamagedSourceText, EachPageReadsAsPdftotextReadsIt)
 TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
 {
     ScratchDir dir;
+    // A page tree of the given "Kids", one readable page as object 3.
+    const auto tree = [](const std::string& kids) {
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count 2 >>");
+        w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                    "/Resources << /Font << /F1 19 0 R >> >> >>");
+        w.Stream(4, "", Text("second"));
+        w.Object(19, kHelvetica);
+        return w.Finish();
+    };
     const struct {
         const char* name;
         std::string pdf;
@@ -405,6 +417,9 @@ TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
          "ERR_PDF_STREAM_CORRUPTED\n"},
         {"one of two readable", Pages({kNotDeflate, Text("second")}, {}, {}, {"/Filter /FlateDecode"}), 0,
          "skipped: 1 pages\nskipped: page 1 page (object 3): ERR_PDF_STREAM_CORRUPTED\n"},
+        {"every page object missing", tree("98 0 R 99 0 R"), 1, "ERR_PDF_OBJECT_DAMAGED\n"},
+        {"a missing page object before a readable one", tree("98 0 R 3 0 R"), 0,
+         "skipped: 1 pages\nskipped: page 1 page: ERR_PDF_OBJECT_DAMAGED\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,9 +442,9 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
     // A node or page listed twice is shown twice, as pdftotext shows it; a
     // node inside itself is a loop, dropped with what lies under it; a kid
     // that is a dictionary of no kind (no /Type, no page keys) is an empty
-    // page, as poppler, qpdf and MuPDF show it; a stream without /Type is
-    // no page (poppler passes over it). The conversion's pages are
-    // vuddump's and dodrender's, and the text of each is its own.
+    // page, as poppler, qpdf and MuPDF show it (a stream without /Type is
+    // in UnreadablePageTreeEntriesKeepTheirPlace). The conversion's pages
+    // are vuddump's and dodrender's, and the text of each is its own.
     for (const char* tool : {"pdftotext", "qpdf"})
         if (!TestTools::HaveProgram(tool))
             GTEST_SKIP() << tool << " missing";
@@ -443,7 +458,7 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
         std::vector<std::pair<int, std::string>> nodes;
         std::vector<std::string> words;
         // Whether qpdf walks the tree alike: it calls a node listed twice a
-        // loop, and takes a stream kid for a page.
+        // loop.
         bool qpdf = true;
     } cases[] = {
         {"node listed twice",
@@ -460,7 +475,6 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
         {"kid without page keys", "3 0 R 7 0 R 4 0 R", {{7, "<< /Foo /Bar >>"}}, {"alpha", "", "beta"}},
         {"empty dictionary kid", "3 0 R 7 0 R 4 0 R", {{7, "<< >>"}}, {"alpha", "", "beta"}},
         {"untyped kid naming a parent", "7 0 R 3 0 R", {{7, "<< /Parent 2 0 R /Rotate 90 >>"}}, {"", "alpha"}},
-        {"stream kid", "3 0 R 7 0 R 4 0 R", {{7, "<< /Length 2 >>\nstream\nxx\nendstream"}}, {"alpha", "beta"}, false},
     };
     ScratchDir dir;
     for (const auto& c : cases) {
@@ -515,6 +529,146 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
             ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status, 0);
             const auto ours = PageWords(ReadFile(out));
             EXPECT_EQ(ours.empty() ? Corvanta::TestSupport::Words() : ours[0], wordsOf(c.words[p])) << p;
+        }
+    }
+}
+
+// Width and height of a PNG file; 0, 0 when it is none.
+std::pair<unsigned, unsigned> PngSize(const std::string& path)
+{
+    const std::string data = ReadFile(path);
+    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    const auto at = [&](std::size_t i) {
+        return (unsigned(static_cast<unsigned char>(data[i])) << 24) |
+               (unsigned(static_cast<unsigned char>(data[i + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(data[i + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(data[i + 3]));
+    };
+    return {at(16), at(20)};
+}
+
+TEST(DamagedSourceText, UnreadablePageTreeEntriesKeepTheirPlace)
+{
+    // A page-tree entry that holds no page that can be read (a missing
+    // object, one that does not parse, a value or object that is no
+    // dictionary, a dictionary of another kind, a missing object under a
+    // node) is an empty page in its place, as qpdf walks the tree: the pages
+    // after it keep their numbers in vuddump, dodrender and the conversion,
+    // the empty page takes the media box it inherits, and the conversion
+    // records it as a skipped page.
+    for (const char* tool : {"pdftotext", "qpdf"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " missing";
+    const struct {
+        const char* name;
+        std::string kids;
+        std::vector<std::pair<int, std::string>> objects;
+        // The object the skipped page names; 0 when it names none (the
+        // reader holds a missing object as a null).
+        int object;
+        bool qpdf = true;
+    } cases[] = {
+        {"missing object", "3 0 R 4 0 R 98 0 R 6 0 R", {}, 0},
+        {"object that does not parse", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "<< /Type /Page /Contents [[[ %%% >>"}}, 7},
+        {"value that is no reference", "3 0 R 4 0 R 7 6 0 R", {}, 0},
+        {"object that is null", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "null"}}, 7},
+        {"dictionary of another kind",
+         "3 0 R 4 0 R 7 0 R 6 0 R",
+         {{7, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] >>"}},
+         7},
+        {"node holding a missing object",
+         "3 0 R 4 0 R 8 0 R 6 0 R",
+         {{8, "<< /Type /Pages /Parent 2 0 R /Kids [98 0 R] /Count 1 >>"}},
+         0},
+        // qpdf takes a stream for a page; poppler passes over it.
+        {"stream without Type", "3 0 R 4 0 R 7 0 R 6 0 R", {{7, "<< /Length 2 >>\nstream\nxx\nendstream"}}, 7},
+        // The reader holds a missing object as a null: a direct one cannot
+        // be told from it (qpdf refuses the tree).
+        {"direct null", "3 0 R 4 0 R null 6 0 R", {}, 0, false},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> words = {"alpha", "beta", "", "gamma"};
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [" + c.kids + "] /Count 4 /MediaBox [0 0 360 360] >>");
+        const char* texts[] = {"alpha", "beta", "", "gamma"};
+        for (int n : {3, 4, 6}) {
+            w.Object(n, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(n + 100) +
+                            " 0 R /Resources << /Font << /F1 19 0 R >> >> >>");
+            w.Stream(n + 100, "", Text(texts[n - 3]));
+        }
+        for (const auto& object : c.objects)
+            w.Object(object.first, object.second);
+        w.Object(19, kHelvetica);
+        const std::string pdf = dir / "tree.pdf";
+        WriteFile(pdf, w.Finish());
+        const auto wordsOf = [](const std::string& word) {
+            return word.empty() ? Corvanta::TestSupport::Words() : Corvanta::TestSupport::Words{word};
+        };
+        // qpdf's walk (its --show-npages prints the root's /Count instead).
+        if (c.qpdf) {
+            std::istringstream shown(
+                TestTools::Run({"qpdf", "--show-pages", pdf}, TestTools::ErrorOutput::Passed).output);
+            std::size_t qpdfPages = 0;
+            for (std::string line; std::getline(shown, line);)
+                qpdfPages += line.rfind("page ", 0) == 0;
+            EXPECT_EQ(qpdfPages, words.size());
+        }
+        const std::string dump = TestTools::Run({VUDDUMP_PATH, pdf}).output;
+        std::size_t pages = 0;
+        for (std::size_t at = dump.find("page\t"); at != std::string::npos; at = dump.find("\npage\t", at + 1))
+            ++pages;
+        EXPECT_EQ(pages, words.size()) << dump;
+        // dodrender: one image per page, the empty one of the inherited size.
+        const std::string images = dir / (std::string("render-") + std::to_string(&c - cases));
+        EXPECT_EQ(TestTools::Run({DODRENDER_PATH, "-r", "10", pdf, images}).status, 0);
+        for (std::size_t p = 1; p <= words.size() + 1; ++p) {
+            const auto size = PngSize(images + "-" + std::to_string(p) + ".png");
+            const std::pair<unsigned, unsigned> expected = p > words.size() ? std::make_pair(0u, 0u)
+                                                           : p == 3         ? std::make_pair(50u, 50u)
+                                                                            : std::make_pair(85u, 110u);
+            EXPECT_EQ(size, expected) << p;
+        }
+        // The whole conversion records the empty page.
+        const std::string wholeText = dir / "whole.txt";
+        std::remove(wholeText.c_str());
+        const Converted whole = Convert("txt", pdf, wholeText);
+        EXPECT_EQ(whole.status, 0) << whole.out;
+        const std::string object = c.object > 0 ? " (object " + std::to_string(c.object) + ")" : std::string();
+        EXPECT_EQ(whole.err, "skipped: 1 pages\nskipped: page 3 page" + object + ": ERR_PDF_OBJECT_DAMAGED\n");
+        // Each page's text is its own; pdftotext's pages, where it shows as
+        // many, read alike, else its readable pages come in the same order.
+        std::vector<Corvanta::TestSupport::Words> ours;
+        for (std::size_t p = 0; p < words.size(); ++p) {
+            const std::string out = dir / ("page-" + std::to_string(p) + ".txt");
+            std::remove(out.c_str());
+            const std::string range = std::to_string(p + 1) + "-" + std::to_string(p + 1);
+            // The empty page alone is a selection without a readable page,
+            // which fails as one whose content cannot be read does.
+            const int status = TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out}).status;
+            ASSERT_EQ(status, words[p].empty() ? 1 : 0) << p;
+            const auto page = status == 0 ? PageWords(ReadFile(out)) : std::vector<Corvanta::TestSupport::Words>();
+            ours.push_back(page.empty() ? Corvanta::TestSupport::Words() : page[0]);
+            EXPECT_EQ(ours.back(), wordsOf(words[p])) << p;
+        }
+        const std::string peerText = TestTools::Run({"pdftotext", "-q", pdf, "-"}).output;
+        std::vector<Corvanta::TestSupport::Words> peer = PageWords(peerText);
+        peer.resize(static_cast<std::size_t>(std::count(peerText.begin(), peerText.end(), '\f')));
+        if (peer.size() == ours.size()) {
+            EXPECT_EQ(peer, ours);
+        } else {
+            std::vector<Corvanta::TestSupport::Words> read, peerRead;
+            for (const auto& page : ours)
+                if (!page.empty())
+                    read.push_back(page);
+            for (const auto& page : peer)
+                if (!page.empty())
+                    peerRead.push_back(page);
+            ASSERT_LE(peerRead.size(), read.size());
+            EXPECT_TRUE(std::equal(peerRead.begin(), peerRead.end(), read.begin()));
         }
     }
 }

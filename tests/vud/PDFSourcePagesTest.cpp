@@ -38,14 +38,15 @@ const char* kSizesPostScript = R"(%!PS
 )";
 
 // A tree the test writes: nested nodes giving MediaBox, Rotate and
-// Resources to their pages, a kid that is neither node nor page, an untyped
+// Resources to their pages, a kid that is neither node nor page (an empty
+// page in its place, as qpdf walks it, of what it inherits), an untyped
 // kid without page keys (a page, as other readers take it), a page without
 // resources, /UserUnit 2 and odd /Rotate values.
 std::string HandTree()
 {
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R 20 0 R 21 0 R 4 0 R 9 0 R] /Count 6 /MediaBox [0 0 500 600] /Rotate 90 "
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 20 0 R 21 0 R 4 0 R 9 0 R] /Count 7 /MediaBox [0 0 500 600] /Rotate 90 "
                 "/Resources << /Font << >> >> >>");
     w.Object(3, "<< /Type /Page /Parent 2 0 R >>"); // all inherited
     w.Object(4, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R 7 0 R] /Count 3 /CropBox [10 20 310 420] >>");
@@ -54,7 +55,7 @@ std::string HandTree()
     w.Object(7, "<< /Type /Page /Parent 4 0 R /Rotate 450 >>");                        // 90
     w.Object(9, "<< /Type /Pages /Parent 2 0 R /Kids [10 0 R] /Count 1 /Rotate 0 >>");
     w.Object(10, "<< /Type /Page /Parent 9 0 R /Rotate 90.0 /MediaBox [0 0 50 60] /UserUnit -1 >>");
-    w.Object(20, "<< /Type /Annot /Subtype /Text >>"); // neither node nor page
+    w.Object(20, "<< /Type /Annot /Subtype /Text >>"); // neither: an empty page of the root's
     w.Object(21, "<< /Foo /Bar >>");                   // a page: inherits from the root
     return w.Finish();
 }
@@ -65,6 +66,7 @@ TEST_F(PDFSource, HandWrittenTreeInheritsAsTheLibraryWalksIt)
 {
     const std::vector<Measures> expected = {
         {500, 600, 0, 0, 90},    // inherits media box and rotation from the root
+        {500, 600, 0, 0, 90},    // the kid of another kind, the same
         {500, 600, 0, 0, 90},    // the untyped kid, the same
         {600, 800, 20, 40, 270}, // crop box of its node, user unit 2, -90
         {300, 400, 10, 20, 0},   // its own 45 is no quarter turn: 0

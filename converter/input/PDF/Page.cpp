@@ -280,6 +280,16 @@ void Page::RecordUnreadParts(const DAL::Content& content) const
         OwnerDocument->Skipped.Add(Number, "content stream", static_cast<std::uint32_t>(part.objNum), part.error);
 }
 
+bool Page::RecordUnreadablePage() const
+{
+    const DAL::PageIndex::PageEntry* entry = m_Core->GetPageIndex().FindUnreadable(m_Page);
+    if (!entry)
+        return false;
+    OwnerDocument->Skipped.Add(Number, "page", static_cast<std::uint32_t>(entry->Object), DOD::ERR_PDF_OBJECT_DAMAGED,
+                               true);
+    return true;
+}
+
 void Page::Load()
 {
     Bind();
@@ -305,6 +315,8 @@ void Page::Load()
                 throw;
         }
     }
+    if (RecordUnreadablePage() && NoSelectedPageReadable(*OwnerDocument))
+        throw DOD::Error(DOD::ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
 }
 
 void Page::Unload()
@@ -400,6 +412,7 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
     options.Clipping = OwnerDocument->ConvOptions.GetUseClippingPath();
     options.ImagePreReduction = false;
 
+    RecordUnreadablePage();
     DAL::Content::Ptr content = m_Content;
     const bool loaded = !content;
     if (loaded) {

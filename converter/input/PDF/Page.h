@@ -120,6 +120,9 @@ public:
 
 private:
     void RecordUnreadParts(const DOD::DAL::Content& content) const;
+    // A place in the page tree that holds no readable page converts as an
+    // empty page: recorded as a skipped page; true for such a page.
+    bool RecordUnreadablePage() const;
 
     Document* m_Document;
     DOD::DAL::Core::Ptr m_Core;
