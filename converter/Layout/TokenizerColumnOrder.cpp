@@ -32,6 +32,9 @@ namespace {
 // the least width of each, in characters.
 constexpr std::size_t kSideBySideLines = 10;
 constexpr float kSideBySideWidth = 30.0f;
+// The width in characters below which the part of such a page before a
+// space down it is no column of a table (line numbers).
+constexpr float kNarrowColumn = 8.0f;
 
 bool IsActiveText(const Token* t)
 {
@@ -238,6 +241,8 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
 // - both columns are wide (a listing's lines run for 30 characters and
 //   more), each at least twice as wide as the gutter, and long (ten lines
 //   or more each).
+// Tried where the column scan finds no band of text columns (a page it
+// reads column by column keeps its order).
 // `sideOf` gets, for each token, 1 on the left page and 2 on the right one,
 // 0 above the band and 3 below it; -1 for a token of no row (no text).
 bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::vector<std::int32_t>& sideOf)
@@ -292,9 +297,9 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.top < b.top; });
 
     // The right page's margin: of the left edges at or right of the page's
-    // middle at which two rows or more start a token after a space, the one
-    // that leaves the gutter before it empty through a run of rows (the
-    // band) with the most lines on its shorter side.
+    // middle at which a row starts a token after a space, the one that
+    // leaves the gutter before it empty through a run of rows (the band)
+    // with the most lines on its shorter side.
     std::vector<float> starts;
     for (const Row& row : rows) {
         float right = tokens[row.tokens.front()]->fXMax;
@@ -316,10 +321,7 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
         while (end < starts.size() && starts[end] <= starts[i] + tolerance)
             ++end;
         margin = starts[i];
-        const bool once = end - i < 2;
         i = end;
-        if (once)
-            continue;
         // A row that stands over the gutter, and a row beside it (their
         // heights overlap by half), are no rows of the band.
         std::vector<char> fits(rows.size(), 1);
@@ -396,7 +398,9 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
     for (const Side& side : sides) {
         // Lines off the character grid of the column's margin (where most
         // of them start), and spaces down the column with three lines or
-        // more each side (a page number beside a heading is no column).
+        // more each side (a page number beside a heading is no column) and
+        // eight characters or more before them (nor are the line numbers
+        // before a listing's lines).
         float origin = side.left;
         std::size_t most = 0;
         for (const float x : side.firsts) {
@@ -424,7 +428,8 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
         std::size_t spaces = 0;
         float covered = spans.empty() ? 0.0f : std::get<1>(spans.front());
         for (std::size_t i = 0; i < spans.size(); ++i) {
-            if (std::get<0>(spans[i]) - covered >= minGutter && rowsIn(0, i) >= 3 && rowsIn(i, spans.size()) >= 3)
+            if (std::get<0>(spans[i]) - covered >= minGutter && covered - side.left >= kNarrowColumn * pitch &&
+                rowsIn(0, i) >= 3 && rowsIn(i, spans.size()) >= 3)
                 ++spaces;
             covered = std::max(covered, std::get<1>(spans[i]));
         }
@@ -470,21 +475,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     std::vector<Place> places(tokens.size());
     std::vector<char> seen(tokens.size(), 0);
     std::vector<std::int32_t> sideOf;
-    if (FindSideBySidePages(tokens, static_cast<float>(page->GetPageWidth(true)) / 2, sideOf)) {
-        // What stands above the band, the left page's tokens, the right
-        // page's, then what stands below, each in the chain's order; the
-        // other tokens follow the token before them.
-        for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (sideOf[k] < 0)
-                sideOf[k] = k > 0 ? sideOf[k - 1] : 0;
-            order.push_back(k);
-            seen[k] = 1;
-            if (sideOf[k] == 1 || sideOf[k] == 2)
-                places[k] = Place{1, sideOf[k]};
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return sideOf[a] < sideOf[b]; });
-    } else {
+    {
         std::unordered_map<const Token*, std::size_t> indexOf;
         Positions::Chain copies;
         for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -545,9 +536,11 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
             accepted[p] = IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupsOf[p]);
             any = any || accepted[p];
         }
-        if (!any)
+        // Where no band of the scan reads as text columns, the page may
+        // be two pages printed side by side.
+        if (!any && !FindSideBySidePages(tokens, static_cast<float>(page->GetPageWidth(true)) / 2, sideOf))
             return pSecondChain;
-        for (std::size_t i = 0; i < order.size();) {
+        for (std::size_t i = 0; any && i < order.size();) {
             std::size_t end = i + 1;
             while (end < order.size() && range[end] == range[i])
                 ++end;
@@ -587,6 +580,24 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
             }
             i = end;
         }
+    }
+
+    if (!sideOf.empty()) {
+        order.clear();
+        places.assign(tokens.size(), Place{});
+        // What stands above the band, the left page's tokens, the right
+        // page's, then what stands below, each in the chain's order; the
+        // other tokens follow the token before them.
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (sideOf[k] < 0)
+                sideOf[k] = k > 0 ? sideOf[k - 1] : 0;
+            order.push_back(k);
+            seen[k] = 1;
+            if (sideOf[k] == 1 || sideOf[k] == 2)
+                places[k] = Place{1, sideOf[k]};
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return sideOf[a] < sideOf[b]; });
     }
 
     // A token the scan merged into the one before it comes right behind

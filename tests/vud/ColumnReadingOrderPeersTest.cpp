@@ -24,8 +24,10 @@
 // side by side on a landscape sheet, their lines on the same rows (page 1
 // as enscript -2r prints them, under one header across the sheet; page 2
 // as a2ps does, each in a frame under its own header, a footer across the
-// sheet), and a table whose columns stand far apart across the middle of
-// the page (page 3), which stays row by row.
+// sheet), a table whose columns stand far apart across the middle of the
+// page (page 3), which stays row by row, and numbered listings (page 4, as
+// enscript -2r -C prints them: a space down each page between the numbers
+// and the code, a line wrapped onto the row below before the numbers).
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -396,6 +398,8 @@ std::vector<ListingLine> Listing(int lines, int seed, int blankEvery)
 
 constexpr int kListingLines = 24;
 const char* const kListingTitle = "listing.c";
+// The rest of a line wrapped at the right edge of its page.
+const char* const kWrapped = "(copper, violet, orchard, thunder);";
 
 std::string ShowText(const char* font, double size, double x, double y, const std::string& text)
 {
@@ -444,6 +448,53 @@ std::string FramedTwoUpPage()
            ListingSides(Listing(kListingLines, 9, 4), Listing(kListingLines, 13, 9), 27.4, 430.4, 530, 8, 9);
 }
 
+// The lines of a numbered listing page (as enscript -C numbers them): the
+// number right-aligned in three characters and a colon, the code two
+// characters and its indent after it.
+std::vector<std::string> NumberedLines(const std::vector<ListingLine>& listing, int first)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < listing.size(); ++i)
+        lines.push_back(std::to_string(first + static_cast<int>(i)) + ":" +
+                        (listing[i].text.empty() ? "" : " " + listing[i].text));
+    return lines;
+}
+
+// As enscript -2 -r -C prints: every line numbered, the code of every line
+// indented, so that a space runs down each page between the numbers and the
+// code; the right page's long line wraps onto the next row at the page's
+// left edge, before the numbers.
+std::vector<ListingLine> IndentedListing(int seed, int blankEvery)
+{
+    std::vector<ListingLine> listing = Listing(kListingLines, seed, blankEvery);
+    for (ListingLine& l : listing)
+        l.indent += 4;
+    return listing;
+}
+
+std::string NumberedTwoUpPage()
+{
+    std::string content = ShowText("F1", 12, 401, 553, kListingTitle);
+    const double pitch = 4.2;
+    for (int side = 0; side < 2; ++side) {
+        const double margin = side == 0 ? 41 : 430.2;
+        const std::vector<ListingLine> listing = IndentedListing(side == 0 ? 17 : 21, side == 0 ? 7 : 5);
+        double y = 530;
+        for (std::size_t i = 0; i < listing.size(); ++i, y -= 8) {
+            const int number = static_cast<int>(i) + (side == 0 ? 1 : 25);
+            const std::string digits = std::to_string(number);
+            content += ShowText("F2", 7, margin + pitch * (4 - static_cast<int>(digits.size())), y, digits + ":");
+            if (!listing[i].text.empty())
+                content += ShowText("F2", 7, margin + pitch * (6 + listing[i].indent), y, listing[i].text);
+            if (side == 1 && i == 5) {
+                y -= 8;
+                content += ShowText("F2", 7, margin, y, kWrapped);
+            }
+        }
+    }
+    return content;
+}
+
 // A table printed in Courier whose columns stand far apart: names, and
 // right of the sheet's middle their type and what they hold. Its rows are
 // its reading order.
@@ -477,12 +528,12 @@ std::string ListingsPdf()
 {
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [5 0 R 7 0 R 9 0 R] /Count 3 >>");
+    w.Object(2, "<< /Type /Pages /Kids [5 0 R 7 0 R 9 0 R 11 0 R] /Count 4 >>");
     w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-    const std::string pages[] = {TwoUpPage(), FramedTwoUpPage(), WideTablePage()};
-    const char* const boxes[] = {"[0 0 842 595]", "[0 0 842 595]", "[0 0 612 792]"};
-    for (int p = 0; p < 3; ++p) {
+    const std::string pages[] = {TwoUpPage(), FramedTwoUpPage(), WideTablePage(), NumberedTwoUpPage()};
+    const char* const boxes[] = {"[0 0 842 595]", "[0 0 842 595]", "[0 0 612 792]", "[0 0 842 595]"};
+    for (int p = 0; p < 4; ++p) {
         const int page = 5 + 2 * p;
         w.Object(page, std::string("<< /Type /Page /Parent 2 0 R /MediaBox ") + boxes[p] + " /Contents " +
                            std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> >>");
@@ -515,6 +566,15 @@ std::vector<std::string> ListingsReadingOrder(bool listings = true)
     lines.push_back("Fields of the sheet");
     for (const FieldRow& row : kFields)
         lines.push_back(std::string(row.name) + " " + row.type + " " + row.meaning);
+    if (listings) {
+        lines.push_back(kListingTitle);
+        for (const std::string& l : NumberedLines(IndentedListing(17, 7), 1))
+            lines.push_back(l);
+        std::vector<std::string> right = NumberedLines(IndentedListing(21, 5), 25);
+        right.insert(right.begin() + 6, kWrapped);
+        for (const std::string& l : right)
+            lines.push_back(l);
+    }
     return lines;
 }
 
@@ -711,7 +771,7 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     // first; the table row by row.
     const std::string listings = dir / "listings.pdf";
     WriteFile(listings, ListingsPdf());
-    const std::vector<std::string> listingLayer = LayerWords(listings, dir / "listings-layer.pdf", 3);
+    const std::vector<std::string> listingLayer = LayerWords(listings, dir / "listings-layer.pdf", 4);
     ASSERT_FALSE(listingLayer.empty());
     EXPECT_EQ(FirstLineOutOfOrderUnspaced(listingLayer, ListingsReadingOrder()), "") << Shown(listingLayer);
 
