@@ -51,6 +51,7 @@ namespace {
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Words;
+using FormatTextReaders::Shown;
 using PDFSourceTest::PdfWriter;
 
 const char* const kWords[] = {"river",  "stone",  "cloud",   "maple",   "quiet",  "lantern", "harbor", "meadow",
@@ -659,14 +660,6 @@ const Converted& Conversions(std::size_t fixture)
         converted[fixture] = std::move(c);
     }
     return *converted[fixture];
-}
-
-std::string Shown(const std::vector<std::string>& words)
-{
-    std::string shown;
-    for (const std::string& w : words)
-        shown += w + ' ';
-    return shown;
 }
 
 TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)

@@ -30,6 +30,9 @@ namespace {
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Words;
+using FormatTextReaders::Unspaced;
+using FormatTextReaders::InOrder;
+using FormatTextReaders::Shown;
 
 struct Entry {
     const char* title;
@@ -103,36 +106,6 @@ std::string Output(const std::vector<std::string>& args)
     const TestTools::Result r = TestTools::Run(args);
     EXPECT_EQ(r.status, 0) << args[0] << ": " << r.output;
     return r.output;
-}
-
-// The characters of `words` without the blanks between them.
-std::string Unspaced(const std::vector<std::string>& words)
-{
-    std::string s;
-    for (const std::string& w : words)
-        s += w;
-    return s;
-}
-
-// Whether `wanted` is a subsequence of `in`.
-bool InOrder(const std::vector<std::string>& wanted, const std::vector<std::string>& in)
-{
-    auto at = in.begin();
-    for (const std::string& w : wanted) {
-        at = std::find(at, in.end(), w);
-        if (at == in.end())
-            return false;
-        ++at;
-    }
-    return true;
-}
-
-std::string Shown(const std::vector<std::string>& words)
-{
-    std::string shown;
-    for (const std::string& w : words)
-        shown += w + ' ';
-    return shown;
 }
 
 // Each page converted alone to every text-flow format gives the words of

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,6 +125,37 @@ inline std::vector<std::string> Words(const std::string& text)
     for (std::string w; in >> w;)
         words.push_back(w);
     return words;
+}
+
+// `words` joined with a blank after each, for failure messages.
+inline std::string Shown(const std::vector<std::string>& words)
+{
+    std::string shown;
+    for (const std::string& w : words)
+        shown += w + ' ';
+    return shown;
+}
+
+// The characters of `words` without the blanks between them.
+inline std::string Unspaced(const std::vector<std::string>& words)
+{
+    std::string s;
+    for (const std::string& w : words)
+        s += w;
+    return s;
+}
+
+// Whether `wanted` is a subsequence of `in`.
+inline bool InOrder(const std::vector<std::string>& wanted, const std::vector<std::string>& in)
+{
+    auto at = in.begin();
+    for (const std::string& w : wanted) {
+        at = std::find(at, in.end(), w);
+        if (at == in.end())
+            return false;
+        ++at;
+    }
+    return true;
 }
 
 // Converts `pdf` to every format in `dir` and returns the words each reader

@@ -25,6 +25,9 @@ namespace {
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Words;
+using FormatTextReaders::Shown;
+using FormatTextReaders::InOrder;
+using FormatTextReaders::Unspaced;
 
 std::string At(double x, const std::string& text)
 {
@@ -54,35 +57,6 @@ struct Case {
 bool DotsOnly(const std::string& w)
 {
     return w.find_first_not_of('.') == std::string::npos;
-}
-
-std::string Shown(const std::vector<std::string>& words)
-{
-    std::string shown;
-    for (const std::string& w : words)
-        shown += w + ' ';
-    return shown;
-}
-
-// Whether `wanted` is a subsequence of `in`.
-bool InOrder(const std::vector<std::string>& wanted, const std::vector<std::string>& in)
-{
-    auto at = in.begin();
-    for (const std::string& w : wanted) {
-        at = std::find(at, in.end(), w);
-        if (at == in.end())
-            return false;
-        ++at;
-    }
-    return true;
-}
-
-std::string Unspaced(const std::vector<std::string>& words)
-{
-    std::string s;
-    for (const std::string& w : words)
-        s += w;
-    return s;
 }
 
 // The dots of `words`, in words of dots or ending a word.
