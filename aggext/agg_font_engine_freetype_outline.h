@@ -102,6 +102,17 @@ public:
         update_char_size();
         return true;
     }
+    // Width and height at once: the face sized (and the signature made)
+    // once, as width(w) then height(h) leave them.
+    bool size(double w, double h)
+    {
+        m_width = to_26p6(w);
+        m_height = to_26p6(h);
+        if (!m_cur_face)
+            return false;
+        update_char_size();
+        return true;
+    }
     void hinting(bool h)
     {
         m_hinting = h;

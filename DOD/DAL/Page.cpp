@@ -135,14 +135,60 @@ bool ReadUnbuiltPageMeasures(const ADP::Dictionary_PagePtr& page, PageOwnMeasure
 
 namespace {
 
+PageMeasuresBatch*& ThreadBatch()
+{
+    static thread_local PageMeasuresBatch* batch = nullptr;
+    return batch;
+}
+
+} // namespace
+
+PageMeasuresBatch::PageMeasuresBatch() : m_outer(ThreadBatch())
+{
+    if (!m_outer)
+        ThreadBatch() = this;
+}
+
+PageMeasuresBatch::~PageMeasuresBatch()
+{
+    if (!m_outer)
+        ThreadBatch() = nullptr;
+}
+
+PageMeasuresBatch* PageMeasuresBatch::Current()
+{
+    return ThreadBatch();
+}
+
+const PageOwnMeasures* PageMeasuresBatch::Find(const ADP::Dictionary_PagePtr& page) const
+{
+    const auto found = m_read.find(page.GetRef());
+    return found == m_read.end() ? nullptr : &found->second.second;
+}
+
+void PageMeasuresBatch::Keep(const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& measures)
+{
+    m_read[page.GetRef()] = std::make_pair(page, measures);
+}
+
+namespace {
+
 // The page's own measures: from its object in the file while the typed
 // page is neither built nor changed (a view measuring every page of a long
 // document then builds none), else from the typed page.
 PageOwnMeasures OwnMeasuresOf(const ADP::Dictionary_PagePtr& page)
 {
     PageOwnMeasures own;
-    if (ReadUnbuiltPageMeasures(page, own))
+    if (PageMeasuresBatch* batch = PageMeasuresBatch::Current(); batch && IsPageUnbuilt(page)) {
+        if (const PageOwnMeasures* read = batch->Find(page))
+            return *read;
+        if (ReadUnbuiltPageMeasures(page, own)) {
+            batch->Keep(page, own);
+            return own;
+        }
+    } else if (ReadUnbuiltPageMeasures(page, own)) {
         return own;
+    }
     ADP::Memory::AutoLockPtr pin(page);
     own.MediaBox = page->m_MediaBox;
     own.CropBox = page->m_CropBox;

@@ -13,6 +13,9 @@
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/COS/Object.h"
 
+#include <map>
+#include <utility>
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {
@@ -39,6 +42,36 @@ bool IsPageUnbuilt(const ADP::Dictionary_PagePtr& page);
 // The measures of such a page read from its object in the file; false for
 // any other page and when the object cannot be read so.
 bool ReadUnbuiltPageMeasures(const ADP::Dictionary_PagePtr& page, PageOwnMeasures& measures);
+
+// While a batch lives on a thread, the library's page handles (DAL::Page)
+// read each unbuilt page's object once for all its measures on that thread,
+// however often and through however many handles they are asked: a view
+// that measures every page of a long document (its box, unit and rotation,
+// one call each) reads each page once. A page built or changed meanwhile is
+// measured from its typed page as always. Open a batch only around reads
+// that nothing edits or undoes meanwhile, since the file's object is not
+// read again. Batches nest (the outermost keeps the values); other threads
+// read as before.
+class PageMeasuresBatch {
+public:
+    PageMeasuresBatch();
+    ~PageMeasuresBatch();
+    PageMeasuresBatch(const PageMeasuresBatch&) = delete;
+    PageMeasuresBatch& operator=(const PageMeasuresBatch&) = delete;
+
+    // The batch of this thread, or null.
+    static PageMeasuresBatch* Current();
+
+    // The page's measures as read in this batch, or null.
+    const PageOwnMeasures* Find(const ADP::Dictionary_PagePtr& page) const;
+    void Keep(const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& measures);
+
+private:
+    PageMeasuresBatch* m_outer;
+    // The page is held with its values, so that its record stays (and with
+    // it the key) while the batch lives.
+    std::map<const void*, std::pair<ADP::Dictionary_PagePtr, PageOwnMeasures>> m_read;
+};
 
 } // namespace DAL
 } // namespace DOD

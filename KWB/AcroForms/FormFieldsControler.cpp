@@ -47,13 +47,22 @@ const QColor GroupPen(153, 193, 218, 235);
 
 FormFieldsControler::FormFieldsControler(QObject* parent) : QObject(parent)
 {
-    if (MainDocViewPageItem* page = MainPageItem(this)) {
+    if (MainDocViewPageItem* page = MainPageItem(this))
         m_pageNumber = page->GetPageNo();
-        m_rubberBand = new QGraphicsRectItem(page->GetLayer(MainDocViewPageItem::FormFieldRubberBandLayer));
-        m_rubberBand->setBrush(QBrush(GroupFill, Qt::SolidPattern));
-        m_rubberBand->setPen(QPen(GroupPen));
-        m_rubberBand->hide();
-    }
+}
+
+QGraphicsRectItem* FormFieldsControler::GetRubberBand() const
+{
+    // Made when first used, so that the page item's layers are not made
+    // for the controller alone.
+    if (!m_rubberBand)
+        if (MainDocViewPageItem* page = MainPageItem(this)) {
+            m_rubberBand = new QGraphicsRectItem(page->GetLayer(MainDocViewPageItem::FormFieldRubberBandLayer));
+            m_rubberBand->setBrush(QBrush(GroupFill, Qt::SolidPattern));
+            m_rubberBand->setPen(QPen(GroupPen));
+            m_rubberBand->hide();
+        }
+    return m_rubberBand;
 }
 
 FormFieldsControler::~FormFieldsControler() = default;
@@ -69,7 +78,7 @@ QList<FormFieldsPrediction*> FormFieldsControler::Outlines() const
 
 int FormFieldsControler::InsertAcroForms(bool newField, bool deferRendering)
 {
-    GetGroupItem();
+    // The group item comes with the first field (AddGraphicsFormsPrerequisites).
     MainDocViewPageItem* pageItem = MainPageItem(this);
     const auto page = pageItem ? std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage()) : nullptr;
     if (!page)
@@ -240,6 +249,8 @@ void FormFieldsControler::AddGraphicsFormsPrerequisites(ProxyFormFieldItem* item
     MainDocViewPageItem* page = MainPageItem(this);
     if (!page)
         return;
+    // Below every outline of the page, as when it was made for every page.
+    GetGroupItem();
     auto* outline = new FormFieldsPrediction(this, page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer));
     auto* frame = new EditHoverIndicatorBorder(page->GetLayer(MainDocViewPageItem::FormFieldBordersLayer));
     item->SetPrediction(outline);
@@ -562,13 +573,13 @@ QRectF FormFieldsControler::GetSelectionBoundingRect(bool inUserSpace) const
 void FormFieldsControler::StartRectangleSelection()
 {
     ClearSelection();
-    if (m_rubberBand)
-        m_rubberBand->show();
+    if (QGraphicsRectItem* band = GetRubberBand())
+        band->show();
 }
 
 void FormFieldsControler::DrawSelectionRectangle(QPointF start, QPointF current)
 {
-    if (!m_rubberBand)
+    if (!GetRubberBand())
         return;
     QRectF band = QRectF(start, current).normalized();
     const BasicPageItem* page = GetPageItem();

@@ -120,7 +120,8 @@ public:
     ProxyFormFieldItem* GetInFocusFormFieldItem() const;
     unsigned int GetInFocusFormFieldItemIndex() const;
     PredictionGroupItem* GetGroupItem();
-    QGraphicsRectItem* GetRubberBand() const { return m_rubberBand; }
+    // Made on first need, in the page item's rubber band layer.
+    QGraphicsRectItem* GetRubberBand() const;
 
     // The page item this controller serves (its Qt parent).
     BasicPageItem* GetPageItem() const;
@@ -252,7 +253,7 @@ private:
     bool m_renamingDialogShown = false;
     quint32 m_pageNumber = 0;
     MainFormFieldsControler* m_mainControler = nullptr;
-    QGraphicsRectItem* m_rubberBand = nullptr;
+    mutable QGraphicsRectItem* m_rubberBand = nullptr;
     FormFieldsPrediction* m_focusedOutline = nullptr;
     PredictionGroupItem* m_groupItem = nullptr;
     QList<FormFieldsPrediction*> m_selectedOutlines;

@@ -31,18 +31,16 @@ int RoundHalfUp(double x)
 
 ThumbnailPageItem::ThumbnailPageItem(std::shared_ptr<IPage> page, BasicDocView* view, ModeManager* modeManager,
                                      QGraphicsItem* parent)
-    : BasicPageItem(page, view, parent), ModeObjectItem(modeManager), m_view(view)
+    : BasicPageItem(page, view, parent, MeasuredOnFirstNeed()), ModeObjectItem(modeManager), m_view(view)
 {
+    // The cell is a square whatever the page's size: the page is measured
+    // when its image is first asked for, so that a long document's far
+    // thumbnails read nothing of their pages.
     if (page) {
         try {
             m_pageNo = page->GetPageNo();
-            // The box comes with y flipped (a negative height): only the
-            // sides' lengths count here.
-            const QRectF box = page->GetCropBox();
-            m_cropBox = QRectF(0, 0, std::fabs(box.width()), std::fabs(box.height()));
         } catch (...) {
-            // Unreadable: the cell stays white.
-            m_cropBox = QRectF();
+            m_pageNo = 0;
         }
     }
     setFlag(ItemIsSelectable, true);
@@ -74,9 +72,29 @@ QRectF ThumbnailPageItem::boundingRect() const
     return QRectF(0, 0, side, side);
 }
 
+const QRectF& ThumbnailPageItem::CropBox() const
+{
+    if (!m_cropBoxRead) {
+        m_cropBoxRead = true;
+        if (const std::shared_ptr<IPage> page = GetPage()) {
+            try {
+                // The box comes with y flipped (a negative height): only
+                // the sides' lengths count here.
+                const QRectF box = page->GetCropBox();
+                m_cropBox = QRectF(0, 0, std::fabs(box.width()), std::fabs(box.height()));
+            } catch (...) {
+                // Unreadable: the cell stays white.
+                m_cropBox = QRectF();
+            }
+        }
+    }
+    return m_cropBox;
+}
+
 bool ThumbnailPageItem::HasUsableCropBox() const
 {
-    const double w = m_cropBox.width(), h = m_cropBox.height();
+    const QRectF& box = CropBox();
+    const double w = box.width(), h = box.height();
     return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0;
 }
 
@@ -89,11 +107,12 @@ QSize ThumbnailPageItem::GetRenderSize() const
     const double a = boundingRect().height() * s - 11 * u - 16 * u;
     if (!(a > 0) || !std::isfinite(a))
         return QSize(1, 1);
-    double k = a / m_cropBox.height();
-    if (m_cropBox.width() * k > a)
-        k = a / m_cropBox.width();
+    const QRectF& box = CropBox();
+    double k = a / box.height();
+    if (box.width() * k > a)
+        k = a / box.width();
     const double dpr = GetDevicePixelRatio();
-    const double w = m_cropBox.width() * k * dpr, h = m_cropBox.height() * k * dpr;
+    const double w = box.width() * k * dpr, h = box.height() * k * dpr;
     // A page of extreme proportions still gets at least one pixel each way.
     return QSize(std::max(1, RoundHalfUp(w)), std::max(1, RoundHalfUp(h)));
 }
@@ -130,10 +149,11 @@ QRectF ThumbnailPageItem::GetImageRect() const
     const double a = r.height() - 11 * u / s - 16 * u / s;
     if (!(a > 0))
         return QRectF();
-    double k = a / m_cropBox.height();
-    if (m_cropBox.width() * k > a)
-        k = a / m_cropBox.width();
-    const double width = m_cropBox.width() * k, height = m_cropBox.height() * k;
+    const QRectF& box = CropBox();
+    double k = a / box.height();
+    if (box.width() * k > a)
+        k = a / box.width();
+    const double width = box.width() * k, height = box.height() * k;
     return QRectF((r.width() - width) * 0.5, 4 * u / s + (a - height) * 0.5, width, height);
 }
 

@@ -87,10 +87,13 @@ protected:
 
 private:
     bool HasUsableCropBox() const;
+    // The page's crop box, read on first need.
+    const QRectF& CropBox() const;
     ThumbnailViewArea* Area() const;
     bool InCustomSpreadsheetMode() const;
 
-    QRectF m_cropBox;
+    mutable QRectF m_cropBox;
+    mutable bool m_cropBoxRead = false;
     QPointer<BasicDocView> m_view;
     QGraphicsSimpleTextItem* m_label;
     quint16 m_rotation = 0;

@@ -14,6 +14,8 @@
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Wrappers/PdfPage.h"
 
+#include "DOD/DAL/PageMeasures.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -55,8 +57,10 @@ BasicDocView::BasicDocView(IReadOnlyDoc* doc, std::shared_ptr<AbstractPageItemFa
 
     const quint32 count = m_doc ? m_doc->GetPageCount() : 0;
     {
-        // One line for the items of all pages, not two for each.
+        // One line for the items of all pages, not two for each; each
+        // page's object read once for all that its item measures.
         const PageLogBatch batch;
+        const DOD::DAL::PageMeasuresBatch measures;
         int rotated = 0;
         for (quint32 p = 1; p <= count; ++p) {
             BasicPageItem* item = MakeItem(p);

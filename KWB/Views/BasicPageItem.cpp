@@ -44,10 +44,29 @@ BasicPageItem::BasicPageItem(std::shared_ptr<IPage> page, BasicDocView* view, QG
     ReadPageBox();
 }
 
+BasicPageItem::BasicPageItem(std::shared_ptr<IPage> page, BasicDocView* view, QGraphicsItem* parent,
+                             MeasuredOnFirstNeed)
+    : QGraphicsObject(parent), m_page(std::move(page)), m_view(view)
+{
+}
+
 BasicPageItem::~BasicPageItem() = default;
 
-void BasicPageItem::ReadPageBox()
+void BasicPageItem::Measure() const
 {
+    if (m_measured)
+        return;
+    try {
+        ReadPageBox();
+    } catch (...) {
+        // Asked for from drawing or layout, where nothing may throw.
+        m_measured = true;
+    }
+}
+
+void BasicPageItem::ReadPageBox() const
+{
+    m_measured = true;
     if (!m_page)
         return;
     const QRectF box = m_page->GetCropBox();
@@ -68,11 +87,13 @@ quint32 BasicPageItem::GetPageNo() const
 
 double BasicPageItem::PixelsPerUnit() const
 {
+    Measure();
     return m_inchesInUnit * PixelsPerInch();
 }
 
 QRectF BasicPageItem::boundingRect() const
 {
+    Measure();
     const double ppu = PixelsPerUnit();
     QRectF rect(m_cropBox.x() * ppu, m_cropBox.y() * ppu, m_cropBox.width() * ppu, m_cropBox.height() * ppu);
     if (!(rect.width() >= 1.0))

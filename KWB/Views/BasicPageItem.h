@@ -76,8 +76,16 @@ public:
     virtual void UpdateRotation();
     virtual void SetRotation(quint16 rotation);
 
-    void SetInchesInUnit(double inches) { m_inchesInUnit = inches; }
-    void SetPointsInUnit(double points) { m_pointsInUnit = points; }
+    void SetInchesInUnit(double inches)
+    {
+        Measure();
+        m_inchesInUnit = inches;
+    }
+    void SetPointsInUnit(double points)
+    {
+        Measure();
+        m_pointsInUnit = points;
+    }
     void SetSearchRect(QRectF& rect) { m_searchRect = rect; }
     void ClearSearchRect() { m_searchRect = QRectF(0, 0, 0, 0); }
     QRectF GetSearchRect() const { return m_searchRect; }
@@ -86,9 +94,17 @@ public:
     unsigned int renderState = NeedsRendering;
     RenderJob currentJob;
 
+protected:
+    // For an item whose size does not come from its page: the page is
+    // measured when the item's measures are first needed (a box that
+    // cannot be read then leaves the defaults: one point a unit, no box).
+    struct MeasuredOnFirstNeed {};
+    BasicPageItem(std::shared_ptr<IPage> page, BasicDocView* view, QGraphicsItem* parent, MeasuredOnFirstNeed);
+
 private:
     double PixelsPerUnit() const;
-    void ReadPageBox();
+    void ReadPageBox() const;
+    void Measure() const;
     void ApplyRotation(quint16 rotation);
 
     std::shared_ptr<IPage> m_page;
@@ -96,9 +112,10 @@ private:
     BasicDocView* m_view;
     quint16 m_rotation = 0;
     QRectF m_searchRect{0, 0, 0, 0};
-    QRectF m_cropBox;
-    double m_inchesInUnit = 1.0 / 72.0;
-    double m_pointsInUnit = 1.0;
+    mutable QRectF m_cropBox;
+    mutable double m_inchesInUnit = 1.0 / 72.0;
+    mutable double m_pointsInUnit = 1.0;
+    mutable bool m_measured = false;
     bool m_settled = false;
 };
 

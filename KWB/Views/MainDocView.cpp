@@ -10,6 +10,8 @@
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/Lockable.h"
+#include "KWB/PageLogBatch.h"
 #include "KWB/Renderer.h"
 #include "KWB/SearchTextController.h"
 #include "KWB/Token_Editing/MainEditingController.h"
@@ -22,6 +24,8 @@
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/PdfDocument.h"
+
+#include "DOD/DAL/PageMeasures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -448,11 +452,25 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
                 return;
             const DocumentInteractionMode mode = document->GetDocumentInteractionMode();
             const DocumentInteractionSubMode sub = document->GetDocumentInteractionSubMode();
+            // Unturned, the view shows every page at its own rotation in any
+            // mode, which its item has had since it was made or the page was
+            // turned: only a turned view's items turn with the mode. Then the
+            // document is taken once for all pages (a render under way, the
+            // thumbnails', is stopped once, not once a page), each page's
+            // object is read once, and one line logs all the items' turns.
+            const bool turn = GetViewRotation() != 0;
+            const ScopedLock lock(turn ? document : nullptr);
+            const PageLogBatch batch;
+            const DOD::DAL::PageMeasuresBatch measures;
             for (quint32 p = 1; p <= GetPageCount(); ++p)
                 if (MainDocViewPageItem* item = GetPageItem(p)) {
                     item->SetPageInteractionMode(mode, sub);
-                    UpdatePageRotation(item);
+                    if (turn)
+                        UpdatePageRotation(item);
                 }
+            KWB_LOG << Message(QStringLiteral("Page items took the mode: %1 pages, %2")
+                                   .arg(GetPageCount())
+                                   .arg(turn ? QStringLiteral("turned with the view") : QStringLiteral("unturned")));
         });
     }
     if (AbstractViewMode* mode = GetViewModeObject(); mode && GetPageCount() > 0) {

@@ -66,6 +66,33 @@ const ModeRow kModeRows[] = {
 
 const int kLayerColumns[10] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
+// A layer's state while it is not made yet: what the change does to it.
+void Apply(bool& visible, bool& enabled, char change)
+{
+    switch (change) {
+    case Shown:
+        visible = true;
+        break;
+    case Hidden:
+        visible = false;
+        break;
+    case Off:
+        visible = false;
+        enabled = false;
+        break;
+    case On:
+        visible = true;
+        enabled = true;
+        break;
+    case Disabled:
+        visible = true;
+        enabled = false;
+        break;
+    default:
+        break;
+    }
+}
+
 void Apply(QGraphicsItem* layer, char change)
 {
     if (!layer)
@@ -102,11 +129,8 @@ MainDocViewPageItem::MainDocViewPageItem(std::shared_ptr<IPage> page, BasicDocVi
     setFlag(QGraphicsItem::ItemIsFocusable);
     setAcceptHoverEvents(true);
 
-    for (int layer : {0, 2, 3, 4, 5, 6, 8, 7, 10, 9}) {
-        m_layers[layer] = new LayerItem(this);
-        if (layer == 7 || layer == 8 || layer == 9)
-            m_layers[layer]->setVisible(false);
-    }
+    for (int layer : {7, 8, 9})
+        m_layerStates[layer].visible = false;
 
     if (IsPdfPage()) {
         m_formFieldsController = new FormFieldsControler(this);
@@ -121,6 +145,19 @@ MainDocViewPageItem::MainDocViewPageItem(std::shared_ptr<IPage> page, BasicDocVi
 MainDocViewPageItem::~MainDocViewPageItem()
 {
     delete m_contentEditor;
+}
+
+void MainDocViewPageItem::MakeLayers() const
+{
+    m_layersMade = true;
+    auto* self = const_cast<MainDocViewPageItem*>(this);
+    for (int layer : {0, 2, 3, 4, 5, 6, 8, 7, 10, 9}) {
+        m_layers[layer] = new LayerItem(self);
+        if (!m_layerStates[layer].visible)
+            m_layers[layer]->setVisible(false);
+        if (!m_layerStates[layer].enabled)
+            m_layers[layer]->setEnabled(false);
+    }
 }
 
 void MainDocViewPageItem::MakeParts() const
@@ -143,8 +180,8 @@ void MainDocViewPageItem::MakeParts() const
 
     // The only children of their layers: made later, they stack as before.
     parts.m_conversionSelectionItem =
-        CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[ConversionSelectionLayer]);
-    parts.m_snapshotItem = CustomGraphicsPathItem::CreateConversionSelectionPathItem(m_layers[SnapshotLayer]);
+        CustomGraphicsPathItem::CreateConversionSelectionPathItem(Layers()[ConversionSelectionLayer]);
+    parts.m_snapshotItem = CustomGraphicsPathItem::CreateConversionSelectionPathItem(Layers()[SnapshotLayer]);
     SelectHandlers();
 }
 
@@ -173,7 +210,7 @@ QGraphicsItem* MainDocViewPageItem::GetLayer(Layer layer) const
     const int index = int(layer);
     if (index < 0 || index > 10)
         return nullptr;
-    return m_layers[index];
+    return Layers()[index];
 }
 
 AbstractPageItemMouseHandler* MainDocViewPageItem::GetMouseHandler(MouseHandler handler) const
@@ -199,8 +236,13 @@ void MainDocViewPageItem::SetPageInteractionMode(DocumentInteractionMode mode, D
         }
     if (!row)
         return;
-    for (int column = 0; column < 10; ++column)
-        Apply(m_layers[kLayerColumns[column]], row->layers[column]);
+    for (int column = 0; column < 10; ++column) {
+        const int layer = kLayerColumns[column];
+        if (m_layersMade)
+            Apply(m_layers[layer], row->layers[column]);
+        else
+            Apply(m_layerStates[layer].visible, m_layerStates[layer].enabled, row->layers[column]);
+    }
     if (m_formFieldsController)
         m_formFieldsController->SetWorkingMode(DocumentInteractionSubMode(row->formWorkingMode));
     m_parts.m_modeRow = int(row - kModeRows);

@@ -284,7 +284,22 @@ private:
     mutable QLineF m_dragLine;
     QTimer m_clickTimer;
     bool m_doubleClick = false;
-    QGraphicsItem* m_layers[11] = {};
+    // The layers, made together on first need (in their stacking order);
+    // until then the mode changes are kept in their states.
+    struct LayerState {
+        bool visible = true;
+        bool enabled = true;
+    };
+    QGraphicsItem* const* Layers() const
+    {
+        if (!m_layersMade)
+            MakeLayers();
+        return m_layers;
+    }
+    void MakeLayers() const;
+    mutable QGraphicsItem* m_layers[11] = {};
+    LayerState m_layerStates[11];
+    mutable bool m_layersMade = false;
     mutable LazyParts m_parts;
     mutable bool m_partsMade = false;
     QPointF m_lastMousePressPos{0, 0};

@@ -10,6 +10,7 @@
 
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/PageTree.h"
 
 #include <gtest/gtest.h>
@@ -638,6 +639,31 @@ TEST_F(DALPagesTest, MeasuresOfAnUnbuiltPageAreTheBuiltPagesWithoutBuildingIt)
     for (std::size_t i = 0; i < again.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(measures(*again[i]), unbuilt[i]);
+    }
+
+    // In a batch: the same measures through every handle of a page, no page
+    // built, and a page changed in the batch measured as changed.
+    DAL::Document::Ptr batched = Open(b.data);
+    const std::vector<DAL::Page::Ptr> first = batched->GetPages(), second = batched->GetPages();
+    {
+        const DAL::PageMeasuresBatch batch;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(measures(*first[i]), unbuilt[i]);
+            EXPECT_EQ(measures(*second[i]), unbuilt[i]);
+            EXPECT_EQ(first[i]->GetPageDictionary().GetRef()->object, nullptr) << "reading the measures built the page";
+        }
+        batched->TakeSnapshot();
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            SCOPED_TRACE(i);
+            second[i]->SetCropBox({1, 2, 3, 4});
+            EXPECT_EQ(measures(*first[i])[1], "1 2 3 4");
+        }
+    }
+    batched->Undo(false);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(measures(*first[i]), unbuilt[i]);
     }
 }
 

@@ -2,15 +2,17 @@
 // library's page renderer, with the options of pdftoppm so that the two are
 // run alike:
 //
-//   dodrender [-r DPI] [-f FIRST] [-l LAST] [-png] [-gray | -cmyk]
+//   dodrender [-r DPI] [-f FIRST] [-l LAST] [-png | -ppm] [-gray | -cmyk]
 //             [-singlefile] [-upw PASSWORD] [-notext] [-noimages] [-noforms]
 //             [-nopaths] [-noclip] [-timing] FILE.pdf OUTROOT
 //
-// -png names the only format there is and changes nothing; scripts written
-// for pdftoppm pass it.
+// -png names the default format and changes nothing; scripts written for
+// pdftoppm pass it. -ppm writes binary PPM (PGM with -gray) as pdftoppm
+// does by default, so that the two can be timed without the cost of the
+// PNG encoder on one side only.
 // Page N goes to OUTROOT-N.png (N zero-padded to the digits of the page
 // count), or the first chosen page to OUTROOT.png with -singlefile; -cmyk
-// writes .tif. The crop box is rendered at DPI into ceil(w * DPI / 72) x
+// writes .tif, -ppm .ppm or .pgm. The crop box is rendered at DPI into ceil(w * DPI / 72) x
 // ceil(h * DPI / 72) pixels, rotated as the page says, its top-left corner
 // at the image's top-left, at a scale of exactly DPI / 72.
 //
@@ -55,6 +57,7 @@ struct Options {
     bool singleFile = false;
     std::string password;
     bool timing = false;
+    bool ppm = false;
     DAL::Rendering::RenderingOptions render;
     std::string file;
     std::string outRoot;
@@ -62,7 +65,7 @@ struct Options {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: dodrender [-r DPI] [-f FIRST] [-l LAST] [-png] [-gray | -cmyk] [-singlefile] "
+    std::fprintf(stderr, "usage: dodrender [-r DPI] [-f FIRST] [-l LAST] [-png | -ppm] [-gray | -cmyk] [-singlefile] "
                          "[-upw PASSWORD] [-notext] [-noimages] [-noforms] [-nopaths] [-noclip] [-timing] "
                          "FILE.pdf OUTROOT\n");
     return 2;
@@ -94,6 +97,17 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& pixels, 
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+bool WritePnm(const std::string& path, const std::vector<std::uint8_t>& pixels, unsigned w, unsigned h,
+              unsigned channels)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fprintf(f, "P%c\n%u %u\n255\n", channels == 1 ? '5' : '6', w, h) > 0 &&
+                    std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 bool WriteTiff(const std::string& path, const std::vector<std::uint8_t>& pixels, unsigned w, unsigned h)
@@ -212,10 +226,13 @@ int Run(const Options& o)
                              renderer.GetErrorCount() - renderer.GetErrors().size());
             std::string number = std::to_string(n);
             number.insert(0, std::size_t(std::max(0, digits - int(number.size()))), '0');
-            const std::string path =
-                o.outRoot + (o.singleFile ? std::string() : "-" + number) + (o.model == DAL::CM_CMYK ? ".tif" : ".png");
-            const bool written =
-                o.model == DAL::CM_CMYK ? WriteTiff(path, pixels, w, h) : WritePng(path, pixels, w, h, channels);
+            const char* extension = o.model == DAL::CM_CMYK ? ".tif"
+                                    : o.ppm                 ? (channels == 1 ? ".pgm" : ".ppm")
+                                                            : ".png";
+            const std::string path = o.outRoot + (o.singleFile ? std::string() : "-" + number) + extension;
+            const bool written = o.model == DAL::CM_CMYK ? WriteTiff(path, pixels, w, h)
+                                 : o.ppm                 ? WritePnm(path, pixels, w, h, channels)
+                                                         : WritePng(path, pixels, w, h, channels);
             if (!written) {
                 std::fprintf(stderr, "dodrender: cannot write %s\n", path.c_str());
                 status = 1;
@@ -257,7 +274,9 @@ int main(int argc, char** argv)
             else
                 o.password = v;
         } else if (a == "-png") {
-            // The output is PNG already.
+            o.ppm = false;
+        } else if (a == "-ppm") {
+            o.ppm = true;
         } else if (a == "-gray") {
             o.model = DAL::CM_GRAY;
         } else if (a == "-cmyk") {

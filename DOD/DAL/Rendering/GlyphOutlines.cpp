@@ -169,9 +169,12 @@ bool GlyphOutlines::Select(const FreeType::Face::Ptr& face, double size)
         return false;
     m_Faces.insert(face);
     m_Face.reset();
+    // Every text run selects its font: each setting that changes nothing
+    // is left alone, since each one remakes the engine's font signature.
     m_Engine.load_font(face->GetHandle());
-    m_Engine.flip_y(false);
-    if (!m_Engine.width(size) || !m_Engine.height(size) || m_Engine.last_error() != 0)
+    if (m_Engine.flip_y())
+        m_Engine.flip_y(false);
+    if (!m_Engine.size(size, size) || m_Engine.last_error() != 0)
         return false;
     m_Face = face;
     m_Size = size;

@@ -449,9 +449,14 @@ void Renderer::ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen&
         agg::render_scanlines_aa(rasterizer, sl, base, allocator, generator);
         return;
     }
-    st.clipRasterizer.reset();
-    ConstPathSource clip(*st.gs.clipPolygon);
-    st.clipRasterizer.add_path(clip);
+    // The clip is rasterised once while it stays the clip: a page of
+    // glyph images under one clip does not outline it for each glyph.
+    if (st.clipRasterized != st.gs.clipPolygon) {
+        st.clipRasterizer.reset();
+        ConstPathSource clip(*st.gs.clipPolygon);
+        st.clipRasterizer.add_path(clip);
+        st.clipRasterized = st.gs.clipPolygon;
+    }
     // Runs of full coverage are read as one span each, so that a shape much
     // larger than the clip costs its rows, not its area.
     agg::scanline_p8 sl1, sl2;

@@ -185,6 +185,9 @@ struct RenderState {
     Rasterizer strokeRasterizer;
     Rasterizer fillRasterizer;
     Rasterizer clipRasterizer;
+    // The clip polygon clipRasterizer holds, swept as often as shapes are
+    // drawn under it (its cells stay sorted); none when it holds another.
+    std::shared_ptr<const agg::path_storage> clipRasterized;
 
     Event::Ptr abortEvent;
     std::size_t checkInterval = 0;

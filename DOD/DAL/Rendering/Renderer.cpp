@@ -398,6 +398,7 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
     default:
         throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE, st.colorModel);
     }
+    st.clipRasterized.reset();
     for (Rasterizer* r : {&st.strokeRasterizer, &st.fillRasterizer, &st.clipRasterizer}) {
         r->reset();
         r->gamma(agg::gamma_none());
@@ -473,6 +474,7 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
     }
     for (int i = 0; i < 4; ++i)
         st.deviceClipBox[i] = box[i];
+    st.clipRasterized.reset();
     for (Rasterizer* r : {&st.strokeRasterizer, &st.fillRasterizer, &st.clipRasterizer})
         r->clip_box(box[0], box[1], box[2], box[3]);
 

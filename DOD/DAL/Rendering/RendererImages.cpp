@@ -88,6 +88,14 @@ bool Shrunk(const Steps& s)
     return s.kx > kShrinkLimit || s.ky > kShrinkLimit;
 }
 
+// The resampling filter's weight table, made once: the generators only read
+// it (AGG takes it by reference), so every render and thread shares it.
+agg::image_filter_lut& BilinearFilter()
+{
+    static agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    return filter;
+}
+
 // The image's quadrilateral on a rasterizer bounded by the device clip box.
 void AddQuad(const RenderState& st, Rasterizer& ras, const agg::trans_affine& m, double w, double h)
 {
@@ -113,18 +121,22 @@ template <> struct ImageGenerators<agg::pixfmt_gray8> {
     template <class A> using Resample = agg::span_image_resample_gray_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_gray_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_gray_affine<A>;
+    template <class A> using BilevelResample = agg::span_image_bilevel_resample_gray_affine<A>;
 };
 template <> struct ImageGenerators<agg::pixfmt_rgb24> {
     template <class A> using Nearest = agg::span_image_filter_rgb_nn<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_rgb_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_rgb_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_rgb_affine<A>;
+    template <class A>
+    using BilevelResample = agg::span_image_bilevel_resample_rgb_affine<A, agg::pixfmt_rgb24::order_type>;
 };
 template <> struct ImageGenerators<agg::pixfmt_cmyk32> {
     template <class A> using Nearest = agg::span_image_filter_cmyk_nn<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_cmyk_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_cmyk_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_cmyk_affine<A>;
+    template <class A> using BilevelResample = agg::span_image_bilevel_resample_cmyk_affine<A>;
 };
 
 // The pixels of an image of one-bit samples of one component (a fax scan,
@@ -228,6 +240,15 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
         std::uint8_t zero[PixFmt::pix_width], one[PixFmt::pix_width];
         std::copy(pair, pair + PixFmt::pix_width, zero);
         std::copy(pair + PixFmt::pix_width, pair + 2 * PixFmt::pix_width, one);
+        if (!image.mask && Shrunk(steps) && st.options->SmoothImages) {
+            // Resampled from the samples' weights and the two colours.
+            agg::image_mask_accessor<PixFmt, ImageSource> bits(source);
+            typename ImageGenerators<PixFmt>::template BilevelResample<decltype(bits)> gen(
+                bits, interpolator, BilinearFilter(), zero, one);
+            agg::span_allocator<typename Pipe::color_type> allocator;
+            m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+            return;
+        }
         agg::image_accessor_converter<PixFmt, BilevelPixels<PixFmt>> bilevel(
             BilevelPixels<PixFmt>(source, zero, one));
         DrawSamplesWith(pipe, image, ras, bilevel, interpolator, Shrunk(steps));
@@ -249,7 +270,7 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
     typedef typename Pipe::color_type Color;
     typedef ImageGenerators<PixFmt> Gen;
     RenderState& st = m_st;
-    agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    agg::image_filter_lut& filter = BilinearFilter();
     agg::span_allocator<Color> allocator;
 
     if (!image.mask) {
@@ -327,7 +348,7 @@ void ImageDrawer::DrawMaskWith(Pipe& pipe, const ImageSource& source, const agg:
     // The fill colour as solid paths have it.
     const Color colour = PackColor<Color>(st.gs.fillColor);
     if (Shrunk(StepsOf(inverse)) && st.options->SmoothImages) {
-        agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+        agg::image_filter_lut& filter = BilinearFilter();
         typename Gen::template MaskResample<Accessor> gen(accessor, interpolator, filter, colour, paint);
         m_r.ClipAndRender(ras, pipe.base, allocator, gen);
     } else {

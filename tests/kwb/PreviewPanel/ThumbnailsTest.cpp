@@ -6,6 +6,7 @@
 #include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Widgets/KitScale.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
+#include "kwb/Views/ViewFixtures.h"
 
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/ModeManager/ModeManager.h"
@@ -20,6 +21,9 @@
 #include "KWB/Widgets/BasicShowHidePanelWidget.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -472,6 +476,67 @@ TEST_F(ThumbnailsTest, DockTabsFoldAndUnfoldAndPanelsFollowTheDocumentType)
     // The replaced areas go before their documents, as the window's tab
     // closing orders it (the area's deletion is posted before the view's).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Pages that count how often their box is read.
+class CountingDoc : public FakeViewDoc {
+public:
+    using FakeViewDoc::FakeViewDoc;
+    std::shared_ptr<KWB::IPage> GetPage(quint32 n) const override
+    {
+        const std::shared_ptr<KWB::IPage> plain = FakeViewDoc::GetPage(n);
+        if (!plain)
+            return nullptr;
+        if (reads.size() < int(n))
+            reads.resize(int(n));
+        return std::make_shared<Page>(this, n, plain->GetCropBox(), &reads[int(n) - 1]);
+    }
+    mutable QVector<int> reads;
+
+private:
+    class Page : public FakeViewPage {
+    public:
+        Page(const FakeViewDoc* doc, quint32 no, QRectF crop, int* reads)
+            : FakeViewPage(doc, no, crop, 0), m_reads(reads)
+        {
+        }
+        QRectF GetCropBox() const override
+        {
+            ++*m_reads;
+            return FakeViewPage::GetCropBox();
+        }
+        qreal GetInchesInUnit() const override
+        {
+            ++*m_reads;
+            return FakeViewPage::GetInchesInUnit();
+        }
+
+    private:
+        int* m_reads;
+    };
+};
+
+// A long document's thumbnails read nothing of their pages when they are
+// made; a thumbnail reads its page's box when its image is first asked for,
+// and draws it in the page's proportions.
+TEST(ThumbnailCells, PagesAreMeasuredWhenTheirImageIsFirstAskedFor)
+{
+    const KWB::KitTest::ScopedScale scale(1.0);
+    CountingDoc doc(QVector<QSizeF>(60, QSizeF(200, 100)));
+    doc.GetPage(60); // the counters exist, none read
+    std::unique_ptr<KWB::ThumbnailViewArea> area(KWB::ThumbnailViewArea::CreateThumbnailViewArea(&doc, nullptr, nullptr, 0));
+    ASSERT_EQ(area->GetPageCount(), 60u);
+    EXPECT_EQ(std::count(doc.reads.begin(), doc.reads.end(), 0), 60) << "a page read while the cells were made";
+    KWB::ThumbnailPageItem* far = area->GetPageItem(59);
+    ASSERT_NE(far, nullptr);
+    const QRectF image = far->GetImageRect();
+    EXPECT_GT(doc.reads[58], 0);
+    EXPECT_EQ(doc.reads[57], 0) << "another cell read its page";
+    ASSERT_GT(image.height(), 0);
+    EXPECT_NEAR(image.width() / image.height(), 2.0, 0.02);
+    const QSize size = far->GetRenderSize();
+    EXPECT_NEAR(double(size.width()) / size.height(), 2.0, 0.05);
+    EXPECT_EQ(area->GetPageItem(1)->GetRenderSize(), size);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -174,10 +176,11 @@ TEST_F(PageItemTest, MainViewItemMakesItsPartsOnFirstNeed)
     const std::shared_ptr<KWB::IPage> page = PageWithBox(doc, {0, 0, 100, 100});
     {
         Item item(page, nullptr);
-        const QList<QGraphicsItem*> children = item.childItems(); // in stacking order
+        EXPECT_TRUE(item.childItems().isEmpty()) << "a layer made before it is needed";
         QList<QGraphicsItem*> layers;
         for (int layer : {0, 2, 3, 4, 5, 6, 8, 7, 10, 9})
             layers << item.GetLayer(layer);
+        const QList<QGraphicsItem*> children = item.childItems(); // in stacking order
         EXPECT_EQ(children, layers);
         EXPECT_TRUE(item.GetLayer(Item::ConversionSelectionLayer)->childItems().isEmpty());
         EXPECT_TRUE(item.GetLayer(Item::SnapshotLayer)->childItems().isEmpty());
@@ -237,6 +240,47 @@ TEST_F(PageItemTest, MainViewItemMakesItsPartsOnFirstNeed)
         EXPECT_EQ(item.GetCurrentMouseHandler(), c.mouse(item));
         EXPECT_EQ(static_cast<QObject*>(item.GetCurrentKeyHandler()),
                   c.formKeys ? static_cast<QObject*>(item.GetFormKeyHandler()) : item.GetNoOpKeyHandler());
+    }
+}
+
+// The layers of an item that took modes before they were made show and
+// take input as those of an item that had them from the start.
+TEST_F(PageItemTest, LayersMadeLateHaveTheStatesOfTheModesTakenBefore)
+{
+    using Item = KWB::MainDocViewPageItem;
+    using Mode = KWB::DocumentInteractionMode;
+    using Sub = KWB::DocumentInteractionSubMode;
+    FakeViewDoc doc({{100, 100}});
+    const std::shared_ptr<KWB::IPage> page = PageWithBox(doc, {0, 0, 100, 100});
+    using Steps = std::vector<std::pair<Mode, Sub>>;
+    const std::vector<Steps> cases = {
+        {},
+        {{Mode::ReadOnly, Sub::ReadOnly}},
+        {{Mode::PDFEdit, Sub::EditAcroForms}, {Mode::ReadOnly, Sub::ReadOnly}},
+        {{Mode::PDFEdit, Sub::EditAnnotations}},
+        {{Mode::Conversion, Sub::CustomSpreadsheetConversion}, {Mode::ReadOnly, Sub::ReadOnly}},
+        {{Mode::Conversion, Sub::Snapshot}, {Mode::PDFEdit, Sub::VectorTokenCreation}},
+        {{Mode::Conversion, Sub::Conversion}, {Mode::Conversion, Sub::CustomSpreadsheetConversion},
+         {Mode::PDFEdit, Sub::EditAcroForms}},
+    };
+    const auto states = [](const Item& item) {
+        QString text;
+        for (int layer : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+            const QGraphicsItem* l = item.GetLayer(layer);
+            text += QString::number(layer) + (l->isVisible() ? "v" : "-") + (l->isEnabled() ? "e " : "- ");
+        }
+        return text.toStdString();
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        Item early(page, nullptr), late(page, nullptr);
+        early.GetLayer(0);
+        for (const auto& [mode, sub] : cases[i]) {
+            early.SetPageInteractionMode(mode, sub);
+            late.SetPageInteractionMode(mode, sub);
+        }
+        EXPECT_TRUE(late.childItems().isEmpty());
+        EXPECT_EQ(states(late), states(early));
     }
 }
 
