@@ -45,6 +45,19 @@ void InitFileSystem(const std::wstring& baseDirPath);
 // with their contents) and forgets the folder. Never throws.
 void UnInitFileSystem();
 
+// Calls UnInitFileSystem when it goes out of scope. An entry function holds
+// one from a successful InitFileSystem on, so that every way out of it (an
+// engine that does not start, a second instance that leaves at once)
+// removes the process's entries and a folder it made in place of the usual
+// one, as the normal end does.
+class FileSystemScope {
+public:
+    FileSystemScope() = default;
+    FileSystemScope(const FileSystemScope&) = delete;
+    FileSystemScope& operator=(const FileSystemScope&) = delete;
+    ~FileSystemScope() { UnInitFileSystem(); }
+};
+
 // Why InitFileSystem used a folder of its own instead of the usual one;
 // empty when it did not.
 QString GetTempDirFallbackReason();

@@ -112,6 +112,7 @@ int main(int argc, char** argv)
         KWB::ErrorMessageDialog::ShowError(fileSystemError);
         return 1;
     }
+    const KWB::FileSystemScope fileSystem;
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
 
     KWB::CommonUIOptions::GetInstance()->LoadDefault();

@@ -13,6 +13,7 @@
 #include "KWB/Options/CommonUIOptions.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/TerminationSignals.h"
 #include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/UIScale.h"
 #include "KWB/printrelay/MainController.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "printrelay: %s\n", qPrintable(KWB::Util::GetCompleteErrorDescription(error, true)));
         return 1;
     }
+    const KWB::FileSystemScope fileSystem;
     KWB::MessagesLogger::SetProgram(KWB::MessagesLogger::PROGRAM_PRINTRELAY);
     KWB::Application app(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
@@ -160,6 +162,14 @@ int main(int argc, char** argv)
         KWB::PDFCreationOptions::GetInstance().LoadDefault();
         controller.CreateMessageListener();
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        // Stopped from outside (the session ends, its user unit is stopped,
+        // a plain kill): it quits as the tray's Exit does without asking, so
+        // that the end is a normal one and its temporary entries go.
+        KWB::TerminationSignals termination;
+        QObject::connect(&termination, &KWB::TerminationSignals::Requested, &controller, [&controller](int number) {
+            MAIN_LOG << KWB::Message("Ended by signal") << KWB::Message(unsigned(number));
+            controller.Quit(true);
+        });
         MAIN_LOG << KWB::Message("Print Relay is running");
         exitCode = app.exec();
     }

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the four image-file readers of PDF creation, as a
 // file of each kind. Any failure must be a clean PCR::Error.
 
+#include "tests/fuzz/FuzzTempDir.h"
+
 #include "pdfcreator/ImageReaders.h"
 
 #include <cstdint>
@@ -13,26 +15,20 @@ using namespace Corvanta::PCR;
 
 namespace {
 
-// One private file per run of the target, rewritten for every input.
-const std::string& InputPath()
+// One file in this run's private folder, rewritten for every input.
+std::string InputPath()
 {
-    static const std::string path = [] {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/image-readers-fuzz-XXXXXX";
-        const int fd = ::mkstemp(&pattern[0]);
-        if (fd >= 0)
-            ::close(fd);
-        std::atexit([] { std::remove(InputPath().c_str()); });
-        return pattern;
-    }();
-    return path;
+    const std::string folder = Corvanta::FuzzTest::TempDir("image-readers-fuzz");
+    return folder.empty() ? std::string() : folder + "/input";
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string& path = InputPath();
+    const std::string path = InputPath();
+    if (path.empty())
+        return 0;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;

@@ -6,6 +6,8 @@
 // operators are recorded and skipped, so a page that opens must draw to its
 // end.
 
+#include "tests/fuzz/FuzzTempDir.h"
+
 #include "converter/Initialize.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/input/PDF/Document.h"
@@ -30,12 +32,12 @@ namespace {
 
 void Start()
 {
-    char folder[] = "/tmp/vud-draw-fuzz-XXXXXX";
-    if (!mkdtemp(folder) ||
+    const std::string folder = FuzzTest::TempDir("vud-draw-fuzz");
+    if (folder.empty() ||
         DOD::DAL::Initialize({CORVANTA_DATA_DIR}, folder, nullptr, DOD::DAL::CS_GRAY_GAMMA_2_2, DOD::DAL::CS_SRGB,
                              DOD::DAL::CS_ISO_COATED_V2, true)
             .Failed() ||
-        VUD::Initialize({}, std::wstring(folder, folder + std::char_traits<char>::length(folder)), nullptr).Failed()) {
+        VUD::Initialize({}, std::wstring(folder.begin(), folder.end()), nullptr).Failed()) {
         std::fprintf(stderr, "cannot start the engine\n");
         std::abort();
     }

@@ -6,6 +6,8 @@
 // per input stay bounded by the source's own limits (page-tree walks, the
 // bitmap bound, the caches).
 
+#include "tests/fuzz/FuzzTempDir.h"
+
 #include "converter/Initialize.h"
 #include "converter/Util/StringConv.h"
 #include "converter/input/PDF/Annotations.h"
@@ -38,34 +40,22 @@ namespace {
 constexpr unsigned kMaxPages = 16;
 constexpr std::size_t kMaxNames = 64;
 
-// The engines' temporary folders of this process, removed at its exit.
-char g_Dal[] = "/tmp/pdfsource-fuzz-dal-XXXXXX";
-char g_Vud[] = "/tmp/pdfsource-fuzz-vud-XXXXXX";
-
-void RemoveFolders()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Dal, ignored);
-    std::filesystem::remove_all(g_Vud, ignored);
-}
-
+// The engines' temporary folders, inside this run's own folder.
 bool Start()
 {
-    char* dal = g_Dal;
-    char* vud = g_Vud;
-    if (!mkdtemp(dal))
+    const std::string folder = FuzzTest::TempDir("pdfsource-fuzz");
+    if (folder.empty())
         return false;
-    if (!mkdtemp(vud)) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dal, ignored);
+    const std::string dal = folder + "/dal";
+    const std::string vud = folder + "/vud";
+    std::error_code failed;
+    if (!std::filesystem::create_directory(dal, failed) || !std::filesystem::create_directory(vud, failed))
         return false;
-    }
-    std::atexit(RemoveFolders);
     if (DOD::DAL::Initialize({CORVANTA_DATA_DIR}, dal, nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
                              DOD::DAL::CS_ISO_COATED_V2, true)
             .Failed())
         return false;
-    return !VUD::Initialize({}, VUD::ToWStr(std::string(vud)), nullptr).Failed();
+    return !VUD::Initialize({}, VUD::ToWStr(vud), nullptr).Failed();
 }
 
 template <typename Map> std::vector<std::string> Names(const Map& entries)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@
 #include "KWB/MessagesLogger.h"
 #include "kwb/Child.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -21,6 +23,15 @@ int main(int argc, char** argv)
         return RunScreenProbe(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every temporary folder and file of the run, and of the programs it
+    // starts, goes into one folder of the run, removed at its end: a child
+    // that a test kills (a conversion killed while it writes, a child
+    // function ended with SIGKILL) cannot remove its own.
+    // It is open to every user as /tmp is (sticky, anyone may add): tests run
+    // children as other users, which make their own folders there.
+    QTemporaryDir runTemp(QDir::tempPath() + QStringLiteral("/kwb_tests-XXXXXX"));
+    if (runTemp.isValid() && ::chmod(QFile::encodeName(runTemp.path()).constData(), 01777) == 0)
+        qputenv("TMPDIR", QFile::encodeName(runTemp.path()));
     // No test talks to the machine's own CUPS scheduler (its queues would
     // change what Qt's print support does, and libcups keeps allocations of a
     // queue's PPD to the end): CUPS clients of this process ask a socket of

@@ -49,8 +49,8 @@
 #include "KWB/Util/ErrorNames.h"
 
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -164,6 +164,22 @@ KWB::ErrorCode RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationDa
     return code;
 }
 
+// The end of a run however main returns: the engines, the log, and the
+// run's entries of the temporary folder with its user data.
+struct RunEnd {
+    RunEnd() = default;
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+    ~RunEnd()
+    {
+        VUD::UnInitialize();
+        DOD::DAL::UnInitialize();
+        TDL::UnInitialize();
+        KWB::MessagesLogger::Destroy();
+        KWB::UnInitFileSystem();
+    }
+};
+
 // A refusal: the code's name, then each name concerned on a line of its
 // own; the reason on standard error.
 int Refuse(const char* code, const QStringList& names, const char* reason) {
@@ -237,11 +253,34 @@ int main(int argc, char** argv) {
     KWB::TerminationSignals termination;
     QObject::connect(&termination, &KWB::TerminationSignals::Requested,
                      [](int) { KWB::ProgressMonitor::CancelAll(); });
+    // Every file of the run goes into the application's temporary folder
+    // below TMPDIR, named as the process's own: the run removes its entries
+    // at its end, and a later run removes those of a run that was killed.
+    // The engines take their default folders there, with the same rule.
+    const bool ownUserData = qEnvironmentVariableIsEmpty("CORVANTA_USER_DATA_DIR");
+    if (ownUserData) {
+        // The file system's set-up makes the user data folder: it is named
+        // below once the temporary folder exists, and until then the
+        // existing base stands for it.
+        qputenv("CORVANTA_USER_DATA_DIR", QFile::encodeName(QDir::tempPath()));
+    }
+    try {
+        KWB::InitFileSystem(QDir::tempPath().toStdWString());
+    } catch (const KWB::Error& error) {
+        std::printf("%s\n", KWB::Util::GetErrorName(error.GetErrorCode(0)).toStdString().c_str());
+        return 1;
+    }
+    RunEnd end;
     // The log takes standard output over: it goes into a user data folder of
     // this run, and standard output is handed back for the result.
-    QTemporaryDir userData;
-    if (qEnvironmentVariableIsEmpty("CORVANTA_USER_DATA_DIR") && userData.isValid())
-        qputenv("CORVANTA_USER_DATA_DIR", userData.path().toLocal8Bit());
+    if (ownUserData) {
+        const QString userData = KWB::GetTempFilePath(QStringLiteral("userdata"), QString());
+        if (!QDir().mkdir(userData)) {
+            std::printf("ERR_DIR_CREATE\n");
+            return 1;
+        }
+        qputenv("CORVANTA_USER_DATA_DIR", QFile::encodeName(userData));
+    }
     const int resultOutput = ::dup(STDOUT_FILENO);
     KWB::MessagesLogger::GetInstance()->Initialization();
     if (resultOutput >= 0) {
@@ -249,12 +288,10 @@ int main(int argc, char** argv) {
         ::close(resultOutput);
     }
 
-    QTemporaryDir tempBase;
     TDL::Initialize();
     DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
                          DOD::DAL::CS_ISO_COATED_V2, true);
     VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr);
-    KWB::InitFileSystem(tempBase.path().toStdWString());
     KWB::ConversionOptions::GetInstance()->LoadDefault();
 
     int exitCode = 0;
@@ -277,7 +314,6 @@ int main(int argc, char** argv) {
                 error = KWB::Error(factory.GetTDLException());
             const KWB::ErrorCode code = error.GetCount() ? error.GetErrorCode(0) : KWB::ERR_FILE_OPEN;
             std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
-            KWB::MessagesLogger::Destroy();
             return 1;
         }
         if (select == "all") {
@@ -286,7 +322,6 @@ int main(int argc, char** argv) {
             const long page = std::strtol(select.c_str(), nullptr, 10);
             if (page < 1 || !doc->SelectWholePage(static_cast<unsigned>(page))) {
                 std::printf("ERR_OUT_OF_RANGE\n");
-                KWB::MessagesLogger::Destroy();
                 return 1;
             }
         }
@@ -371,10 +406,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    KWB::UnInitFileSystem();
-    VUD::UnInitialize();
-    DOD::DAL::UnInitialize();
-    TDL::UnInitialize();
-    KWB::MessagesLogger::Destroy();
     return exitCode;
 }

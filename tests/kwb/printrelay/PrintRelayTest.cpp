@@ -1037,13 +1037,29 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     ::usleep(5000000);
     EXPECT_TRUE(Xdotool(display, {"search", "--onlyvisible", "--name", "^Password$"}).isEmpty());
     KeepScreen(display, "tray-opened-in-folivex");
-    // folivex outlives the relay; it is ended at the end of the test.
+    // folivex outlives the relay; it is ended at the end of the test, and
+    // waited for: it writes its settings and log into the account's home at
+    // its end, and the home goes only after it.
     struct EndFolivex {
         pid_t& pid;
         ~EndFolivex()
         {
-            if (pid > 0)
-                ::kill(pid, SIGTERM);
+            if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+                return;
+            // Not a child of the test (the relay started it): it has ended
+            // when its /proc entry is gone or a zombie's.
+            const auto ended = [this] {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                if (!stat.open(QIODevice::ReadOnly))
+                    return true;
+                const QByteArray line = stat.readAll();
+                const int close = line.lastIndexOf(')');
+                return close < 0 || line.mid(close + 2, 1) == "Z";
+            };
+            if (!WaitFor(ended, 20000)) {
+                ::kill(pid, SIGKILL);
+                WaitFor(ended, 5000);
+            }
         }
     } endFolivex{folivex};
 
