@@ -107,10 +107,12 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                     tokenizer.oNextGlyphInk.fRight = g.fInkRight;
                 }
                 tokenizer.bNextGlyphJoins = g.bJoinsPrevious;
+                tokenizer.bNextMarkBeforeBase = g.bBeforeBase;
                 tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, font, false, nullptr,
                                       0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation,
                                       false, nextChar);
             }
+            tokenizer.PlacePendingMarks();
         }
         // The grid of a very large page is not kept for the document's life.
         if (grid && static_cast<std::int64_t>(grid->Stride) * (grid->Height + 5) > kMaxKeptGridCells)
@@ -168,6 +170,44 @@ bool IsMarkOf(const Glyph& m, const Glyph& base)
            m.fX <= std::max(base.fX, Right(base)) + reach;
 }
 
+bool IsRightToLeftMarkGlyph(const Glyph& g)
+{
+    return g.fWidth == 0.0f && g.iRotation == 0 && IsCombiningMark(g.uChar) &&
+           ((g.uChar >= 0x0590 && g.uChar <= 0x08FF) || g.uChar == 0xFB1E);
+}
+
+// Sets Glyph::bBeforeBase from the drawing order, before the rows are
+// sorted: a right-to-left mark belongs to the glyph drawn before it when the
+// line is drawn from right to left (in reading order), else to the glyph
+// drawn after it. The glyphs looked at are the nearest ones with an advance
+// on the mark's row.
+void MarkRightToLeftMarksDrawnBeforeTheirBase(Glyphs& list)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!IsRightToLeftMarkGlyph(*it))
+            continue;
+        const float band = 0.5f * std::fabs(it->fHeight);
+        const auto onRow = [&](const Glyph& g) {
+            return g.fWidth > 0.0f && g.iRotation == 0 && std::fabs(g.fY - it->fY) <= band;
+        };
+        auto next = std::next(it);
+        while (next != list.end() && next->fWidth == 0.0f && IsCombiningMark(next->uChar))
+            ++next;
+        if (next == list.end() || !onRow(*next))
+            continue;
+        const Glyph* before = nullptr;
+        for (auto back = it; back != list.begin();) {
+            --back;
+            if (back->fWidth == 0.0f && IsCombiningMark(back->uChar))
+                continue;
+            if (onRow(*back))
+                before = &*back;
+            break;
+        }
+        it->bBeforeBase = !before || next->fX > before->fX;
+    }
+}
+
 // Whether g overlaps its neighbour n so that their order is left alone.
 bool OverlapsNeighbour(const Glyph& g, const Glyph& n)
 {
@@ -182,6 +222,7 @@ void Draw::SortGlyphsInsideEachRow()
     if (!pGlyphSorter || !pGlyphSorter->pGlyphs)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     Glyphs& list = *pGlyphSorter->pGlyphs;
+    MarkRightToLeftMarksDrawnBeforeTheirBase(list);
     const auto none = list.end();
     auto S = none;
     auto Q = none;
@@ -189,10 +230,23 @@ void Draw::SortGlyphsInsideEachRow()
         // The combining marks drawn right after a glyph, without an advance
         // of their own, go wherever it goes: a glyph moved among a line's
         // spaces (drawn before its letters) keeps its marks.
+        // Right-to-left marks go with the letter the drawing order gives
+        // them (see MarkRightToLeftMarksDrawnBeforeTheirBase): marks drawn
+        // before their letter and the letter are one run, placed by the
+        // letter; marks drawn after a letter follow it.
+        auto key = it;
         auto next = std::next(it);
-        while (next != none && IsMarkOf(*next, *it))
+        if (IsRightToLeftMarkGlyph(*it) && it->bBeforeBase) {
+            while (next != none && IsRightToLeftMarkGlyph(*next) && next->bBeforeBase)
+                ++next;
+            if (next != none && next->fWidth > 0.0f && next->iRotation == 0)
+                key = next++;
+        }
+        while (next != none &&
+               (IsMarkOf(*next, *key) || (IsRightToLeftMarkGlyph(*next) && !next->bBeforeBase &&
+                                          std::fabs(next->fY - key->fY) <= 0.5f * std::fabs(next->fHeight))))
             ++next;
-        const Glyph& g = *it;
+        const Glyph& g = *key;
         // Turned glyphs keep the order they were drawn in: their line does
         // not run along x, and sorting a line turned upside down by x would
         // reverse it piecemeal.

@@ -51,6 +51,10 @@ struct Glyph {
     // or leaves over when no glyph with a width took it. It belongs after
     // that character as its combining marks do.
     bool bJoinsPrevious = false;
+    // A combining mark of a right-to-left script drawn before the letter it
+    // sits on (a page drawn from left to right), not after it (a page drawn
+    // in reading order): set by the row sort from the drawing order.
+    bool bBeforeBase = false;
 
     // ERR_WRONG_PARAM for a null name.
     void setFontName(const wchar_t* name);

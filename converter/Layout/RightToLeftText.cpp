@@ -150,8 +150,8 @@ bool IsRightToLeftMark(char32_t c)
            (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
-// A character with the marks that follow it in the drawing (marks of
-// left-to-right scripts; surrogate pairs kept whole): units [first, end).
+// A character with the marks that follow it in the drawing (surrogate pairs
+// kept whole): units [first, end).
 struct Cluster {
     std::size_t first;
     std::size_t end;
@@ -169,16 +169,16 @@ std::vector<Cluster> Clusters(const std::u16string& text)
             c = 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[next] - 0xDC00);
             ++next;
         }
-        Kind kind = KindOf(c);
-        // A mark of a right-to-left script is drawn before its letter (the
-        // letter and its marks reversed together), so it is read as part of
-        // the run, as pdftotext reads it.
-        if (kind == Kind::NSM && IsRightToLeftMark(c))
-            kind = Kind::R;
+        const Kind kind = KindOf(c);
+        // A mark stays after the character it follows, in either direction
+        // (the page's glyphs keep every mark after its letter); one that
+        // follows nothing counts as a letter of its script.
         if (kind == Kind::NSM && !clusters.empty())
             clusters.back().end = next;
+        else if (kind == Kind::NSM)
+            clusters.push_back({i, next, IsRightToLeftMark(c) ? Kind::R : Kind::N});
         else
-            clusters.push_back({i, next, kind == Kind::NSM ? Kind::N : kind});
+            clusters.push_back({i, next, kind});
         i = next;
     }
     return clusters;

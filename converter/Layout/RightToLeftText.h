@@ -9,10 +9,10 @@
 //   Arabic and so is the leftmost; left to right when both are of another
 //   script; when they differ (a drawing only an explicit direction gives),
 //   the script with more strong characters wins, left to right on a tie;
-// - right-to-left runs are read from right to left, unit by unit: a Hebrew
-//   or Arabic mark stands before its letter in the drawing and after it in
-//   reading (as pdftotext reads them); a mark of a left-to-right script stays
-//   after the character before it, and a surrogate pair stays whole;
+// - right-to-left runs are read from right to left, unit by unit: a mark
+//   (Hebrew, Arabic or of any other script) stays after the character before
+//   it, which the page's glyphs make its letter, and a surrogate pair stays
+//   whole;
 //   numbers, and Latin words inside right-to-left text, keep their
 //   own left-to-right order; spaces and punctuation between runs take the
 //   direction of the runs on both sides when these agree (digits counting as

@@ -218,6 +218,14 @@ bool Tokenizer::bSplitToken(Token* token, float x, bool oneChar)
         if (j < 1)
             return false;
     }
+    // A character drawn as a surrogate pair, or with combining marks on it,
+    // stays whole: its later units share its x and go with it.
+    while (j < n && cx[j] == cx[j - 1] &&
+           (IsCombiningMark(t.sText[j]) || (t.sText[j] >= 0xDC00 && t.sText[j] <= 0xDFFF &&
+                                            t.sText[j - 1] >= 0xD800 && t.sText[j - 1] <= 0xDBFF)))
+        ++j;
+    if (j >= n)
+        return false;
 
     Token* right = new Token(t);
     Token* after = t.pNext;

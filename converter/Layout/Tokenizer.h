@@ -97,6 +97,9 @@ public:
                      Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
                      int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
+    // Attaches the marks still waiting for a base (see vPendingMarks) once
+    // the page's glyphs are all added.
+    void PlacePendingMarks();
     // Rows, paragraphs and tables of the page (TokenizerAnalysis.cpp). The
     // active text tokens get bInParagraph and iBlock (the number of their
     // paragraph or table), table numbers their uColumnAlignment; pLineSorter
@@ -368,6 +371,9 @@ public:
     // before it (Glyph::bJoinsPrevious): drawn without advance, it is added
     // to that character as a combining mark is. Each call uses it up.
     bool bNextGlyphJoins = false;
+    // The glyph handed to the next AddNewGlyph is a right-to-left mark drawn
+    // before its letter (Glyph::bBeforeBase). Each call uses it up.
+    bool bNextMarkBeforeBase = false;
     // Gap after the current token's first glyph, -1 for none.
     double dFirstGap = -1.0;
     bool bFirstGapPending = false;
@@ -533,6 +539,22 @@ private:
     // when that character's box lies under the mark. False when it took no
     // character.
     bool AttachMark(UCS2Char mark, float x, float y, float h, int r);
+    // Marks of right-to-left scripts come in two drawing orders: after
+    // their letter (a page drawn in reading order) or before it (a page
+    // drawn from left to right draws a letter's marks first). The token
+    // keeps every mark after its letter. A mark drawn before its letter
+    // waits here for the next glyph, which takes it when it is a
+    // right-to-left letter under the mark; otherwise the mark is attached
+    // as AttachMark does.
+    struct PendingMark {
+        UCS2Char uMark;
+        float fX;
+        float fY;
+        float fHeight;
+        int iRotation;
+    };
+    std::vector<PendingMark> vPendingMarks;
+    bool bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, int r) const;
     // Makes the current text token's last letter the accented letter of
     // `accent` (drawn without advance at x, y with height h and rotation r)
     // when the accent lies on it and the two make a letter, under the

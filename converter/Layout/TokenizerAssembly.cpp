@@ -129,6 +129,18 @@ float EmBoxWidth(UCS2Char c, float h)
     return (wide ? 1.0f : 0.5f) * std::fabs(h);
 }
 
+// Combining marks and letters of the right-to-left scripts (Hebrew, Arabic,
+// Syriac, Thaana and their extensions, the presentation forms).
+bool IsRightToLeftMark(UCS2Char c)
+{
+    return IsCombiningMark(c) && ((c >= 0x0590 && c <= 0x08FF) || c == 0xFB1E);
+}
+bool IsRightToLeftLetter(UCS2Char c)
+{
+    return !IsCombiningMark(c) &&
+           ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE));
+}
+
 } // namespace
 
 Tokenizer::GlyphRun::GlyphRun(Tokenizer& tokenizer) : m_tokenizer(tokenizer)
@@ -172,6 +184,8 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
     oNextGlyphInk.bSet = false;
     const bool joins = bNextGlyphJoins;
     bNextGlyphJoins = false;
+    const bool beforeBase = bNextMarkBeforeBase;
+    bNextMarkBeforeBase = false;
 
     // Entry filters. A glyph placed by a broken matrix can carry infinite
     // or undefined values, which every later comparison would take for
@@ -197,7 +211,10 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         // word when it lies over or right after that word's last character.
         if (pFont && (IsCombiningMark(uChar) ||
                       (IsLowSurrogate(uChar) && cur && !cur->sText.empty() && IsHighSurrogate(cur->sText.back())))) {
-            AttachMark(uChar, fX, fY, fHeight, iRotation);
+            if (bMarkWaitsForNextGlyph(uChar, beforeBase, iRotation))
+                vPendingMarks.push_back({uChar, fX, fY, fHeight, iRotation});
+            else
+                AttachMark(uChar, fX, fY, fHeight, iRotation);
             return;
         }
         // A letter of the character before it (the rest of a replacement
@@ -469,9 +486,46 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
         glyph.uNextChar = uNextChar;
         observer->OnTokenizerGlyph(uPageNumber, glyph);
     }
+    // Marks waiting for their base: this glyph takes them when it is a
+    // right-to-left letter under them; they follow it into its token.
+    bool base = false;
+    std::vector<PendingMark> marks;
+    if (!vPendingMarks.empty() && !(fWidth <= 0.0f && IsCombiningMark(uChar))) {
+        marks.swap(vPendingMarks);
+        base = !bImage && iRotation == 0 && fWidth > 0.0f && IsRightToLeftLetter(uChar);
+        for (const PendingMark& m : marks) {
+            const float reach = 0.5f * std::fabs(m.fHeight);
+            base = base && m.iRotation == 0 && std::fabs(m.fY - fY) <= 0.5f * std::fabs(m.fHeight) &&
+                   m.fX >= fX - reach && m.fX <= fX + fWidth + reach;
+        }
+        if (!base)
+            for (const PendingMark& m : marks)
+                AttachMark(m.uMark, m.fX, m.fY, m.fHeight, m.iRotation);
+    }
     // Recognised glyphs never reach the tokenizer: no OCR engine exists.
     AddGlyphInline(uChar, fX, fY, fWidth, fHeight, uColor, pFont, bImage, pImage, uImageColor, uImageRotation,
                    bImageFlipped, bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
+    // A letter's marks drawn before it come last first (the order in which
+    // they were typed is the reverse of the drawing's).
+    if (base)
+        for (auto m = marks.rbegin(); m != marks.rend(); ++m)
+            AttachMark(m->uMark, m->fX, m->fY, m->fHeight, m->iRotation);
+}
+
+void Tokenizer::PlacePendingMarks()
+{
+    std::vector<PendingMark> marks;
+    marks.swap(vPendingMarks);
+    for (const PendingMark& m : marks)
+        AttachMark(m.uMark, m.fX, m.fY, m.fHeight, m.iRotation);
+}
+
+bool Tokenizer::bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, int r) const
+{
+    if (r != 0 || bPlainTextSource || !IsRightToLeftMark(mark))
+        return false;
+    // A further mark of a letter still to come waits with the first.
+    return beforeBase || !vPendingMarks.empty();
 }
 
 void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,

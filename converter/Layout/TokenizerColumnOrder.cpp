@@ -35,6 +35,11 @@ constexpr float kSideBySideWidth = 30.0f;
 // The width in characters below which the part of such a page before a
 // space down it is no column of a table (line numbers).
 constexpr float kNarrowColumn = 8.0f;
+// The least number of lines of each of two columns side by side that do not
+// stand row for row.
+constexpr std::size_t kSideColumnLines = 6;
+// The least length in characters of half the lines of one of them.
+constexpr std::size_t kSideColumnProse = 20;
 
 bool IsActiveText(const Token* t)
 {
@@ -452,6 +457,216 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
     }
     if (!found)
         return false;
+
+    // A sheet of four pages, two above two: where both sides start a page
+    // again on one row inside the band (a header in a larger size than the
+    // band's lines, after a space of two lines or more, with ten lines or
+    // more of the band above and below it), the upper two pages read before
+    // the lower two.
+    std::vector<float> heights, sizes;
+    for (std::size_t r = bandFirst; r < bandEnd; ++r) {
+        heights.push_back(rows[r].bottom - rows[r].top);
+        for (const std::size_t k : rows[r].tokens)
+            sizes.push_back(static_cast<float>(tokens[k]->dFontSize));
+    }
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    const float lineHeight = heights[heights.size() / 2];
+    const float size = sizes[sizes.size() / 2];
+    // The lower right page may be missing (the last sheet of an odd count):
+    // then the right side has no line in the ten rows from that row on.
+    const auto rightBelow = [&](std::size_t r) {
+        for (std::size_t q = r; q < r + kSideBySideLines; ++q)
+            if (!leftOfGutter(tokens[rows[q].tokens.back()]))
+                return true;
+        return false;
+    };
+    std::size_t split = bandEnd;
+    for (std::size_t r = bandFirst + kSideBySideLines; r + kSideBySideLines <= bandEnd && split == bandEnd; ++r) {
+        const std::vector<std::size_t>& row = rows[r].tokens;
+        const bool headers =
+            leftOfGutter(tokens[row.front()]) && (!leftOfGutter(tokens[row.back()]) || !rightBelow(r)) &&
+            std::all_of(row.begin(), row.end(), [&](std::size_t k) { return tokens[k]->dFontSize >= 1.2 * size; });
+        if (headers && rows[r].top - rows[r - 1].bottom >= 2 * lineHeight)
+            split = r;
+    }
+    sideOf.assign(tokens.size(), -1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const std::size_t k : rows[r].tokens) {
+            const std::int32_t side = leftOfGutter(tokens[k]) ? 1 : 2;
+            sideOf[k] = r < bandFirst ? 0 : r < split ? side : r < bandEnd ? side + 2 : (split < bandEnd ? 5 : 3);
+        }
+    return true;
+}
+
+// Two columns of text side by side that do not stand row for row, such as
+// a narrow list of links beside the body text of a page printed from a web
+// browser, or a list set in two columns: in a band of the page, an empty
+// gutter runs down between the two columns, and the lines of each column
+// mostly have no line of the other on their row (their line heights,
+// headings and wrapped items set them apart). The cells of a table's row
+// share a row, row after row, so a table is no such band. A space down the
+// band more than two and a half usual line heights high ends it (the space
+// above what follows a list set in two columns).
+// `sideOf` gets, for each token, 1 in the left column and 2 in the right
+// one, 0 above the band and 3 below it; -1 for a token of no row (no text).
+bool FindSideColumns(const std::vector<Token*>& tokens, std::vector<std::int32_t>& sideOf)
+{
+    struct Row {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        std::vector<std::size_t> tokens;
+    };
+    std::map<std::int32_t, Row> byRow;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token* t = tokens[k];
+        if (!IsActiveText(t) || t->bSetAside || t->iRotation != 0 || t->iRow < 0 || t->sText.empty())
+            continue;
+        const auto entry = byRow.emplace(t->iRow, Row{t->fYTop, t->fYBottom, {}});
+        entry.first->second.top = std::min(entry.first->second.top, t->fYTop);
+        entry.first->second.bottom = std::max(entry.first->second.bottom, t->fYBottom);
+        entry.first->second.tokens.push_back(k);
+    }
+    if (byRow.size() < 2 * kSideColumnLines)
+        return false;
+    std::vector<Row> rows;
+    std::vector<float> heights;
+    for (auto& entry : byRow) {
+        std::sort(entry.second.tokens.begin(), entry.second.tokens.end(),
+                  [&](std::size_t a, std::size_t b) { return tokens[a]->fXMin < tokens[b]->fXMin; });
+        rows.push_back(entry.second);
+        heights.push_back(entry.second.bottom - entry.second.top);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.top < b.top; });
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                     heights.end());
+    const float usual = heights[heights.size() / 2];
+    if (!(usual > 0.0f))
+        return false;
+    const float tolerance = usual / 8;
+    const float minGutter = usual / 2;
+
+    // The right column's margin: a left edge at which two rows or more
+    // start a token after a space.
+    std::vector<float> starts;
+    for (const Row& row : rows) {
+        float right = tokens[row.tokens.front()]->fXMax;
+        for (std::size_t j = 1; j < row.tokens.size(); ++j) {
+            const Token* t = tokens[row.tokens[j]];
+            if (t->fXMin - right >= minGutter)
+                starts.push_back(t->fXMin);
+            right = std::max(right, t->fXMax);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    float margin = 0.0f;
+    const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
+    const auto rightOfGutter = [&](const Token* t) { return t->fXMin >= margin - tolerance; };
+    std::size_t bandFirst = 0, bandEnd = 0, bandLines = 0;
+    float bestMargin = 0.0f;
+    for (std::size_t i = 0; i < starts.size();) {
+        std::size_t end = i;
+        while (end < starts.size() && starts[end] <= starts[i] + tolerance)
+            ++end;
+        margin = starts[i];
+        const bool once = end - i < 2;
+        i = end;
+        if (once)
+            continue;
+        // A row over the gutter, a row beside it (their heights overlap by
+        // half), and a row far below the one before it end the band.
+        std::vector<char> fits(rows.size(), 1);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<std::size_t>& row = rows[r].tokens;
+            if (std::all_of(row.begin(), row.end(),
+                            [&](std::size_t k) { return leftOfGutter(tokens[k]) || rightOfGutter(tokens[k]); }))
+                continue;
+            for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
+                const float overlap = std::min(rows[q].bottom, rows[r].bottom) - std::max(rows[q].top, rows[r].top);
+                const float lower = std::min(rows[q].bottom - rows[q].top, rows[r].bottom - rows[r].top);
+                if (q == r || 2 * overlap > lower)
+                    fits[q] = 0;
+            }
+        }
+        for (std::size_t r = 0; r < rows.size();) {
+            std::size_t run = r, lefts = 0, rights = 0, paired = 0;
+            for (; run < rows.size() && fits[run]; ++run) {
+                if (run > r && 2 * (rows[run].top - rows[run - 1].bottom) > 5 * usual)
+                    break;
+                const std::vector<std::size_t>& row = rows[run].tokens;
+                const bool left = std::any_of(row.begin(), row.end(), [&](std::size_t k) { return leftOfGutter(tokens[k]); });
+                const bool right = !leftOfGutter(tokens[row.back()]);
+                lefts += left;
+                rights += right;
+                paired += left && right;
+            }
+            // The columns do not stand row for row: on each side, fewer
+            // than six in ten lines share a row with a line of the other.
+            if (std::min(lefts, rights) > bandLines && 10 * paired < 6 * std::max(lefts, rights) &&
+                10 * paired < 6 * std::min(lefts, rights)) {
+                bandFirst = r;
+                bandEnd = run;
+                bandLines = std::min(lefts, rights);
+                bestMargin = margin;
+            }
+            r = std::max(run, r + 1);
+        }
+    }
+    if (bandLines < kSideColumnLines)
+        return false;
+    margin = bestMargin;
+    // Right-to-left text reads its right column first: such a band is left
+    // as it is.
+    for (std::size_t r = bandFirst; r < bandEnd; ++r)
+        for (const std::size_t k : rows[r].tokens)
+            for (const char16_t c : tokens[k]->sText)
+                if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+                    return false;
+    // One side at least reads as text: half its lines run for 20
+    // characters or more (a diagram's labels and formulas do not).
+    std::size_t longestMedian = 0;
+    for (int s = 0; s < 2; ++s) {
+        std::vector<std::size_t> lengths;
+        for (std::size_t r = bandFirst; r < bandEnd; ++r) {
+            std::size_t length = 0;
+            for (const std::size_t k : rows[r].tokens)
+                if ((s == 0) == leftOfGutter(tokens[k]))
+                    length += tokens[k]->sText.size() + (length > 0 ? 1 : 0);
+            if (length > 0)
+                lengths.push_back(length);
+        }
+        if (lengths.empty())
+            return false;
+        std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
+                         lengths.end());
+        longestMedian = std::max(longestMedian, lengths[lengths.size() / 2]);
+    }
+    if (longestMedian < kSideColumnProse)
+        return false;
+    // Neither side is a table of its own: no space runs down it with three
+    // lines or more each side (a spreadsheet's columns, a last column of
+    // a few cells beside the others).
+    for (int s = 0; s < 2; ++s) {
+        std::vector<std::tuple<float, float, std::size_t>> placed;
+        for (std::size_t r = bandFirst; r < bandEnd; ++r)
+            for (const std::size_t k : rows[r].tokens)
+                if ((s == 0) == leftOfGutter(tokens[k]))
+                    placed.emplace_back(tokens[k]->fXMin, tokens[k]->fXMax, r);
+        std::sort(placed.begin(), placed.end());
+        const auto rowsIn = [&](std::size_t from, std::size_t to) {
+            std::vector<std::size_t> in;
+            for (std::size_t i = from; i < to; ++i)
+                in.push_back(std::get<2>(placed[i]));
+            std::sort(in.begin(), in.end());
+            return static_cast<std::size_t>(std::unique(in.begin(), in.end()) - in.begin());
+        };
+        float covered = placed.empty() ? 0.0f : std::get<1>(placed.front());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (std::get<0>(placed[i]) - covered >= minGutter && rowsIn(0, i) >= 3 && rowsIn(i, placed.size()) >= 3)
+                return false;
+            covered = std::max(covered, std::get<1>(placed[i]));
+        }
+    }
     sideOf.assign(tokens.size(), -1);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (const std::size_t k : rows[r].tokens)
@@ -537,8 +752,10 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
             any = any || accepted[p];
         }
         // Where no band of the scan reads as text columns, the page may
-        // be two pages printed side by side.
-        if (!any && !FindSideBySidePages(tokens, static_cast<float>(page->GetPageWidth(true)) / 2, sideOf))
+        // be two pages printed side by side, or hold two columns side by
+        // side whose lines do not stand row for row.
+        if (!any && !FindSideBySidePages(tokens, static_cast<float>(page->GetPageWidth(true)) / 2, sideOf) &&
+            !FindSideColumns(tokens, sideOf))
             return pSecondChain;
         for (std::size_t i = 0; any && i < order.size();) {
             std::size_t end = i + 1;
@@ -586,15 +803,17 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         order.clear();
         places.assign(tokens.size(), Place{});
         // What stands above the band, the left page's tokens, the right
-        // page's, then what stands below, each in the chain's order; the
-        // other tokens follow the token before them.
+        // page's, then what stands below, each in the chain's order (a
+        // sheet of four: the upper left, upper right, lower left and lower
+        // right pages); the other tokens follow the token before them.
+        const std::int32_t bands = *std::max_element(sideOf.begin(), sideOf.end()) >= 4 ? 2 : 1;
         for (std::size_t k = 0; k < tokens.size(); ++k) {
             if (sideOf[k] < 0)
                 sideOf[k] = k > 0 ? sideOf[k - 1] : 0;
             order.push_back(k);
             seen[k] = 1;
-            if (sideOf[k] == 1 || sideOf[k] == 2)
-                places[k] = Place{1, sideOf[k]};
+            if (sideOf[k] >= 1 && sideOf[k] <= 2 * bands)
+                places[k] = Place{(sideOf[k] + 1) / 2, 2 - sideOf[k] % 2};
         }
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return sideOf[a] < sideOf[b]; });

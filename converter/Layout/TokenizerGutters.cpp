@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <limits>
 #include <map>
 #include <set>
@@ -75,6 +76,10 @@ struct Gap {
     bool figure;
     // One run of text: never a gutter.
     bool oneRun;
+    // The index of the character before it.
+    std::size_t prev = 0;
+    // A gap between letters of a word whose letters stand evenly apart.
+    bool evenLetters = false;
 };
 
 // A text row of the page: its tokens and the merged extents of the ink of
@@ -135,6 +140,61 @@ std::size_t CountBlanksBefore(const std::u16string& text, std::size_t k)
     return n;
 }
 
+// Letter-spaced text (tracking set by the page, or code whose listing
+// stretches each name over its columns) leaves an even gap between the
+// letters of a word: a white band may then run down a block of such lines
+// wherever the letters of the lines stand one under the other, though
+// every gap it passes lies inside a word. Three letters or more evenly
+// apart (each gap between two letters as wide as the next) are
+// letter-spaced; a gap of the same word next to such a gap, narrower than a
+// word space and not much wider than it, is a letter gap too (the gap to
+// a bracket, a sign or a figure of the same word), and so on along the
+// word. Letter gaps are never a gutter. A table's gutter stands wider than
+// the letter gaps of its cells, cells glued by a narrow gutter have letters
+// that touch, and figures alone keep their own test.
+void MarkEvenLetters(const std::u16string& text, std::vector<Gap>& gaps, double size)
+{
+    const float apart = static_cast<float>(0.04 * size);
+    const float widest = static_cast<float>(0.3 * size);
+    const auto width = [](const Gap& g) { return g.band.right - g.band.left; };
+    const auto letter = [&](std::size_t k) { return std::iswalpha(static_cast<wint_t>(text[k])) != 0; };
+    // Gap j and the gap after it lie on three neighbouring characters of
+    // one word.
+    const auto followed = [&](std::size_t j) {
+        return j + 1 < gaps.size() && gaps[j].next == gaps[j].prev + 1 && gaps[j + 1].prev == gaps[j].next &&
+               gaps[j + 1].next == gaps[j + 1].prev + 1;
+    };
+    const auto usable = [&](const Gap& g) { return width(g) >= apart && width(g) <= widest; };
+    bool any = false;
+    for (std::size_t j = 0; j + 1 < gaps.size(); ++j) {
+        if (!followed(j))
+            continue;
+        Gap& a = gaps[j];
+        Gap& b = gaps[j + 1];
+        const bool letters = letter(a.prev) && letter(a.next) && letter(b.next);
+        const float wa = width(a), wb = width(b);
+        if (letters && usable(a) && usable(b) &&
+            std::fabs(wa - wb) <= std::max(0.01f * static_cast<float>(size), 0.1f * std::min(wa, wb))) {
+            a.evenLetters = b.evenLetters = true;
+            any = true;
+        }
+    }
+    // Along the word, from each letter gap to its neighbours: rightwards,
+    // then leftwards.
+    if (!any)
+        return;
+    const auto spreads = [&](const Gap& known, const Gap& other) {
+        return known.evenLetters && !other.evenLetters && width(other) <= widest &&
+               width(other) <= 2.5f * width(known);
+    };
+    for (std::size_t j = 0; j + 1 < gaps.size(); ++j)
+        if (followed(j) && spreads(gaps[j], gaps[j + 1]))
+            gaps[j + 1].evenLetters = true;
+    for (std::size_t j = gaps.size() - 1; j > 0; --j)
+        if (followed(j - 1) && spreads(gaps[j], gaps[j - 1]))
+            gaps[j - 1].evenLetters = true;
+}
+
 std::vector<Gap> GapsOf(const Token& t)
 {
     std::vector<Gap> gaps;
@@ -146,6 +206,7 @@ std::vector<Gap> GapsOf(const Token& t)
     std::size_t before = 0; // characters that are no blanks, before k
     char16_t lastChar = 0;  // the last of them
     float spaces = 0.0f;    // the width the drawn blanks since then cover
+    std::size_t lastIndex = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const InkChar c = InkAt(t, k);
         if (c.blank) {
@@ -166,9 +227,12 @@ std::vector<Gap> GapsOf(const Token& t)
                 IsAnyKindOfNumber(WordAt(t.sText, k), false, 0, false))
                 oneRun = true;
             const auto isFigure = [](char16_t x) { return x >= u'0' && x <= u'9'; };
-            gaps.push_back({k, {last.right, c.left}, sameOperator, isFigure(ch) || isFigure(lastChar), oneRun});
+            Gap gap{k, {last.right, c.left}, sameOperator, isFigure(ch) || isFigure(lastChar), oneRun};
+            gap.prev = lastIndex;
+            gaps.push_back(gap);
         }
         ++before;
+        lastIndex = k;
         spaces = 0.0f;
         lastChar = t.sText[k];
         if (!have || c.right > last.right || c.zOrder != last.zOrder) {
@@ -178,6 +242,7 @@ std::vector<Gap> GapsOf(const Token& t)
         }
         have = true;
     }
+    MarkEvenLetters(t.sText, gaps, t.dFontSize);
     return gaps;
 }
 
@@ -268,6 +333,8 @@ bool UnlikeWordSpaces(const Row& row, const Span& free, float least)
         if (width < least)
             continue;
         if (g.band.left >= free.left - 0.01f && g.band.right <= free.right + 0.01f) {
+            if (g.evenLetters)
+                return false;
             inside = true;
             continue;
         }
@@ -376,7 +443,7 @@ bool Tokenizer::SplitTokensAtGutters()
                 const Rules rules = RulesAt(page.get(), *t, gap.band);
                 if (rules == Rules::Cross)
                     cuts[t].insert(gap.next);
-                if (rules != Rules::None || gap.oneRun)
+                if (rules != Rules::None || gap.oneRun || gap.evenLetters)
                     continue;
                 const double size = std::max(rows[r].size, t->dFontSize);
                 const float least = static_cast<float>(std::max(0.5, 0.07 * size));
@@ -435,7 +502,7 @@ bool Tokenizer::SplitTokensAtGutters()
                         continue;
                     for (Token* u : rows[k].tokens) {
                         for (const Gap& other : GapsOf(*u)) {
-                            if (other.oneRun || other.band.left > band.left + 0.01f ||
+                            if (other.oneRun || other.evenLetters || other.band.left > band.left + 0.01f ||
                                 other.band.right < band.right - 0.01f ||
                                 RulesAt(page.get(), *u, other.band) == Rules::Enclose ||
                                 ListMarkerBefore(*u, other.next))

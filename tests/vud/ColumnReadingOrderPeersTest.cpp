@@ -27,7 +27,11 @@
 // sheet), a table whose columns stand far apart across the middle of the
 // page (page 3), which stays row by row, and numbered listings (page 4, as
 // enscript -2r -C prints them: a space down each page between the numbers
-// and the code, a line wrapped onto the row below before the numbers).
+// and the code, a line wrapped onto the row below before the numbers), and
+// portrait sheets of four pages, two above two, as a2ps -4 prints them
+// (page 5; page 6 with three, the lower right place empty).
+// A fifth, drawn in Times as a web browser prints a page: a narrow list of
+// links beside the body text, their lines not standing row for row.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -40,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -398,6 +403,8 @@ std::vector<ListingLine> Listing(int lines, int seed, int blankEvery)
 }
 
 constexpr int kListingLines = 24;
+// The first words of the pages of a sheet of four.
+const int kFourUpSeeds[] = {2, 5, 11, 17};
 const char* const kListingTitle = "listing.c";
 // The rest of a line wrapped at the right edge of its page.
 const char* const kWrapped = "(copper, violet, orchard, thunder);";
@@ -525,16 +532,39 @@ std::string WideTablePage()
     return content;
 }
 
+// A portrait sheet of four listing pages, two above two, as a2ps -4 prints
+// them: each page in its frame under its own header; `pages` of them (the
+// last sheet of an odd count leaves the lower right place empty).
+std::string FourUpSheet(int pages)
+{
+    std::string content;
+    for (int p = 0; p < pages; ++p) {
+        const double x = p % 2 == 0 ? 20 : 302;
+        const double top = p < 2 ? 812 : 416;
+        const std::string number = "Page " + std::to_string(p + 1) + "/" + std::to_string(pages);
+        content += "0.5 w " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(top) - 380) +
+                   " 273 380 re S\n";
+        content += ShowText("F1", 8, x + 3, top - 10, "Dec 31, 26 19:54") +
+                   ShowText("F1", 12, x + 115, top - 10, kListingTitle) + ShowText("F1", 10, x + 228, top - 10, number);
+    }
+    const auto listing = [](int p) { return Listing(kListingLines, kFourUpSeeds[p], 4 + p); };
+    content += ListingSides(listing(0), listing(1), 22, 304, 790, 6, 7);
+    content += ListingSides(listing(2), pages > 3 ? listing(3) : std::vector<ListingLine>{}, 22, 304, 394, 6, 7);
+    return content;
+}
+
 std::string ListingsPdf()
 {
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [5 0 R 7 0 R 9 0 R 11 0 R] /Count 4 >>");
+    w.Object(2, "<< /Type /Pages /Kids [5 0 R 7 0 R 9 0 R 11 0 R 13 0 R 15 0 R] /Count 6 >>");
     w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-    const std::string pages[] = {TwoUpPage(), FramedTwoUpPage(), WideTablePage(), NumberedTwoUpPage()};
-    const char* const boxes[] = {"[0 0 842 595]", "[0 0 842 595]", "[0 0 612 792]", "[0 0 842 595]"};
-    for (int p = 0; p < 4; ++p) {
+    const std::string pages[] = {TwoUpPage(),         FramedTwoUpPage(), WideTablePage(),
+                                 NumberedTwoUpPage(), FourUpSheet(4),    FourUpSheet(3)};
+    const char* const boxes[] = {"[0 0 842 595]", "[0 0 842 595]", "[0 0 612 792]",
+                                 "[0 0 842 595]", "[0 0 595 842]", "[0 0 595 842]"};
+    for (int p = 0; p < 6; ++p) {
         const int page = 5 + 2 * p;
         w.Object(page, std::string("<< /Type /Page /Parent 2 0 R /MediaBox ") + boxes[p] + " /Contents " +
                            std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> >>");
@@ -575,7 +605,109 @@ std::vector<std::string> ListingsReadingOrder(bool listings = true)
         right.insert(right.begin() + 6, kWrapped);
         for (const std::string& l : right)
             lines.push_back(l);
+        // The sheets of four: upper left, upper right, lower left, lower
+        // right.
+        for (const int pages : {4, 3})
+            for (int p = 0; p < pages; ++p) {
+                lines.push_back(std::string("Dec 31, 26 19:54 ") + kListingTitle + " Page " + std::to_string(p + 1) +
+                                "/" + std::to_string(pages));
+                add(Listing(kListingLines, kFourUpSeeds[p], 4 + p));
+            }
     }
+    return lines;
+}
+
+// A page printed from a web browser, as Chromium prints a project's news
+// page: a heading, a list of links down the left of the page and the text
+// beside it, in one size and leading, but the text's lines stand at other
+// heights than the links' from its third line on (a larger heading inside
+// it), and the list's "NEWS" and "VERSION ..." are drawn as two runs each.
+// Positions in points from the top of the page, at the baseline.
+struct SidebarRun {
+    const char* font;
+    double size;
+    double x;
+    double y;
+    const char* text;
+};
+
+constexpr double kSidebarLeading = 13.35;
+const char* const kSidebarLinks[] = {"License", "README", "", "", "", "Mailing lists"};
+const char* const kSidebarReleases[] = {"1.30", "1.29", "1.28", "1.27", "1.26"};
+const char* const kSidebarHeading = "NEWS VERSION 1.18";
+const SidebarRun kSidebarText[] = {
+    {"F1", 11.9, 196.93, 110.79, "This section describes recent user-visible changes in groff. Bug fixes are not"},
+    {"F1", 11.9, 196.93, 124.13, "described. There are more details in the man pages."},
+    {"F1", 20.5, 222.9, 157.5, "Please read the changes below regarding"},
+    {"F1", 20.5, 327.1, 181.2, "grotty, the tty frontend."},
+    {"F1", 11.9, 196.93, 196.8, "Troff"},
+};
+constexpr int kSidebarBodyLines = 6;
+
+// The indented lines of the text after its heading: "Body" numbered by
+// its line, then eight words.
+std::vector<std::string> SidebarBodyLines()
+{
+    const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
+    std::vector<std::string> lines;
+    int k = 3;
+    for (int i = 1; i <= kSidebarBodyLines; ++i) {
+        std::string line = "Body" + std::to_string(i);
+        for (int j = 0; j < 8; ++j, k += 11)
+            line += " " + std::string(kWords[k % n]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string SidebarPdf()
+{
+    const auto at = [](const char* font, double size, double x, double y, const std::string& text) {
+        return ShowText(font, size, x, 792 - y, text);
+    };
+    std::string content = at("F2", 17.8, 27.75, 71.5, kSidebarHeading);
+    double y = 110.79;
+    for (const char* link : kSidebarLinks) {
+        if (*link)
+            content += at("F1", 11.9, 29.97, y, link);
+        y += kSidebarLeading;
+    }
+    for (const char* release : kSidebarReleases) {
+        content += at("F1", 11.9, 29.97, y, "NEWS ");
+        content += at("F1", 11.9, 66.33, y, std::string("VERSION ") + release);
+        y += kSidebarLeading;
+    }
+    for (const SidebarRun& run : kSidebarText)
+        content += at(run.font, run.size, run.x, run.y, run.text);
+    y = 222.0;
+    for (const std::string& line : SidebarBodyLines()) {
+        content += at("F1", 11.9, 226.6, y, line);
+        y += kSidebarLeading;
+    }
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R "
+                "/Resources << /Font << /F1 3 0 R /F2 6 0 R >> >> >>");
+    w.Stream(5, "", content);
+    w.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold /Encoding /WinAnsiEncoding >>");
+    return w.Finish();
+}
+
+// The heading, the links down, the text down.
+std::vector<std::string> SidebarReadingOrder()
+{
+    std::vector<std::string> lines = {kSidebarHeading};
+    for (const char* link : kSidebarLinks)
+        if (*link)
+            lines.push_back(link);
+    for (const char* release : kSidebarReleases)
+        lines.push_back(std::string("NEWS VERSION ") + release);
+    for (const SidebarRun& run : kSidebarText)
+        lines.push_back(run.text);
+    for (const std::string& line : SidebarBodyLines())
+        lines.push_back(line);
     return lines;
 }
 
@@ -630,6 +762,12 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          ListingsReadingOrder(), ListingsReadingOrder(false), false},
+        {"list of links beside the body",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, SidebarPdf());
+             return true;
+         },
+         SidebarReadingOrder(), SidebarReadingOrder(), true},
     };
     return fixtures;
 }
@@ -764,9 +902,16 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     // first; the table row by row.
     const std::string listings = dir / "listings.pdf";
     WriteFile(listings, ListingsPdf());
-    const std::vector<std::string> listingLayer = LayerWords(listings, dir / "listings-layer.pdf", 4);
+    const std::vector<std::string> listingLayer = LayerWords(listings, dir / "listings-layer.pdf", 6);
     ASSERT_FALSE(listingLayer.empty());
     EXPECT_EQ(FirstLineOutOfOrderUnspaced(listingLayer, ListingsReadingOrder()), "") << Shown(listingLayer);
+
+    // The list of links beside the body: the links down, then the body.
+    const std::string sidebar = dir / "sidebar.pdf";
+    WriteFile(sidebar, SidebarPdf());
+    const std::vector<std::string> sidebarLayer = LayerWords(sidebar, dir / "sidebar-layer.pdf");
+    ASSERT_FALSE(sidebarLayer.empty());
+    EXPECT_EQ(FirstLineOutOfOrderUnspaced(sidebarLayer, SidebarReadingOrder()), "") << Shown(sidebarLayer);
 
     // The three-column section: its layer, after the words of the page's
     // own text (which LibreOffice draws column by column), reads the

@@ -64,9 +64,10 @@ const std::vector<std::string> kWords = {
 };
 // The Hebrew word as pdftotext reads it: from right to left, the point
 // (drawn at the pen position after alef, where bet starts) read with bet;
-// the drawing (CAD) keeps the order of the content.
+// the drawing (CAD) keeps the letters in the order of the content, the
+// point after its letter.
 const std::string kHebrew = "\xd7\x91\xd6\xb8\xd7\x90";
-const std::string kHebrewDrawn = "\xd7\x90\xd6\xb8\xd7\x91";
+const std::string kHebrewDrawn = "\xd7\x90\xd7\x91\xd6\xb8";
 
 std::string MarksPdf()
 {
@@ -90,6 +91,29 @@ std::string MarksPdf()
                  "defineresource pop end end");
     w.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
     return w.Finish();
+}
+
+// The formats whose text the readers give, each with its reader.
+std::vector<FormatTextReaders::Format> TextFormats()
+{
+    return {
+        {"txt", "txt", "txt"},
+        {"csv", "csv", "csv"},
+        {"docx", "docx", "docx"},
+        {"docx-frames", "docx", "docx"},
+        {"odt", "odt", "odt"},
+        {"ods", "ods", "ods"},
+        {"xlsx", "xlsx", "xlsx"},
+        {"xml", "xml", "xml"},
+        {"xml2003", "xml", "xml2003"},
+        {"html", "html", "html"},
+        {"pptx", "pptx", "pptx"},
+        {"odp", "odp", "odp"},
+        {"dxf", "dxf", "dxf"},
+        {"rtf", "rtf", "soffice"},
+        {"rtf-frames", "rtf", "soffice"},
+        {"rtf-simple", "rtf", "soffice"},
+    };
 }
 
 TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
@@ -116,24 +140,7 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
     EXPECT_NE((peerHebrew + " ").find(" " + kHebrew + " "), std::string::npos)
         << "pdftotext reads the Hebrew word otherwise:" << peerHebrew;
 
-    const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"},
-        {"csv", "csv", "csv"},
-        {"docx", "docx", "docx"},
-        {"docx-frames", "docx", "docx"},
-        {"odt", "odt", "odt"},
-        {"ods", "ods", "ods"},
-        {"xlsx", "xlsx", "xlsx"},
-        {"xml", "xml", "xml"},
-        {"xml2003", "xml", "xml2003"},
-        {"html", "html", "html"},
-        {"pptx", "pptx", "pptx"},
-        {"odp", "odp", "odp"},
-        {"dxf", "dxf", "dxf"},
-        {"rtf", "rtf", "soffice"},
-        {"rtf-frames", "rtf", "soffice"},
-        {"rtf-simple", "rtf", "soffice"},
-    };
+    const std::vector<FormatTextReaders::Format> formats = TextFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {
@@ -152,6 +159,128 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
         }
         const std::string& hebrew = std::string(formats[i].name) == "dxf" ? kHebrewDrawn : kHebrew;
         EXPECT_NE(std::find(words.begin(), words.end(), hebrew), words.end()) << "lacks the pointed Hebrew word";
+    }
+}
+
+// Arabic marks in the two drawing orders of right-to-left pages: a page
+// drawn from left to right, each letter's marks drawn just before it (as
+// XeTeX and LibreOffice draw), and a page drawn in reading order from right
+// to left, each letter's marks drawn just after it (as LuaTeX draws). A
+// mark's own x says little: the font's anchors place a mark's origin over
+// the neighbouring letter as often as over its own. Two words, "bismi"
+// (beh kasra seen sukun meem kasra) and "lahu" (lam fatha heh damma), the
+// space between them not drawn; each line the same words.
+const char* const kArabicMap = "9 beginbfchar <41> <0628> <42> <0633> <43> <0645> <44> <0644> <45> <0647> "
+                               "<46> <0650> <47> <0652> <48> <064E> <49> <064F> endbfchar\n";
+struct DrawnGlyph {
+    char code;
+    double x;
+};
+// Left to right: "lahu" (heh, lam) then "bismi" (meem, seen, beh), marks first.
+const std::vector<DrawnGlyph> kLeftToRight = {{'I', 103},   {'E', 100}, {'H', 110}, {'D', 108}, {'F', 123},
+                                              {'C', 120},   {'G', 127}, {'B', 128}, {'F', 137}, {'A', 138}};
+// Reading order: beh, seen, meem, then lam, heh, each followed by its mark.
+const std::vector<DrawnGlyph> kReadingOrder = {{'A', 138}, {'F', 137.5}, {'B', 128}, {'G', 127.2}, {'C', 120},
+                                               {'F', 119.3}, {'D', 108}, {'H', 107.3}, {'E', 100}, {'I', 99.3}};
+const std::string kBismi = "\xd8\xa8\xd9\x90\xd8\xb3\xd9\x92\xd9\x85\xd9\x90";
+const std::string kLahu = "\xd9\x84\xd9\x8e\xd9\x87\xd9\x8f";
+
+std::string ArabicMarksPdf(const std::vector<const std::vector<DrawnGlyph>*>& lines)
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>");
+    std::ostringstream content;
+    content << "BT /F1 20 Tf ";
+    int y = 700;
+    for (const std::vector<DrawnGlyph>* line : lines) {
+        for (const DrawnGlyph& g : *line)
+            content << "1 0 0 1 " << g.x << ' ' << y << " Tm (" << g.code << ") Tj ";
+        y -= 40;
+    }
+    content << "ET";
+    w.Stream(4, "", content.str());
+    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 73 "
+                "/Widths [300 500 400 300 400 0 0 0 0] /ToUnicode 6 0 R >>");
+    w.Stream(6, "",
+             std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
+                         "1 begincodespacerange <00> <FF> endcodespacerange\n") +
+                 kArabicMap + "endcmap CMapName currentdict /CMap defineresource pop end end");
+    return w.Finish();
+}
+
+// The text without blanks and without pdftotext's embedding marks.
+std::string Letters(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\xe2\x80\xab") == 0 || text.compare(i, 3, "\xe2\x80\xac") == 0) {
+            i += 2;
+            continue;
+        }
+        if (text[i] != ' ' && text[i] != '\n' && text[i] != '\f' && text[i] != '\t' && text[i] != '\r')
+            out += text[i];
+    }
+    return out;
+}
+
+TEST(CombiningMarksPeers, RightToLeftMarksStayWithTheLetterTheyWereDrawnWith)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    struct Case {
+        const char* name;
+        std::vector<const std::vector<DrawnGlyph>*> lines;
+    };
+    const std::vector<Case> cases = {
+        {"drawn left to right, marks before their letter", {&kLeftToRight}},
+        {"drawn in reading order, marks after their letter", {&kReadingOrder}},
+        {"both lines on one page", {&kLeftToRight, &kReadingOrder}},
+    };
+    std::vector<FormatTextReaders::Format> formats = TextFormats();
+    // The drawing formats keep the order of the content.
+    formats.erase(std::remove_if(formats.begin(), formats.end(),
+                                 [](const FormatTextReaders::Format& f) { return std::string(f.name) == "dxf"; }),
+                  formats.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string pdf = dir / "arabic.pdf";
+        WriteFile(pdf, ArabicMarksPdf(c.lines));
+        std::string truth;
+        for (std::size_t k = 0; k < c.lines.size(); ++k)
+            truth += kBismi + kLahu;
+        // The oracle: pdftotext reads the same letters in the same order
+        // (it parts some words at a mark).
+        EXPECT_EQ(Letters(TestTools::Run({"pdftotext", pdf, "-"}).output), truth);
+        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+        ASSERT_EQ(read.size(), formats.size());
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            std::string shown;
+            for (const std::string& w : read[i])
+                shown += w + ' ';
+            SCOPED_TRACE(std::string(formats[i].name) + ": " + shown);
+            // Every Arabic word the reader gives is one of the two, whole,
+            // with its marks in reading order after their letters, and each
+            // stands once per line at least (the XML writer gives a line's
+            // text and its words). The order of the words of a right-to-left
+            // line that the layout keeps as tokens of their own is not looked
+            // at here.
+            std::size_t bismi = 0;
+            std::size_t lahu = 0;
+            for (const std::string& w : read[i]) {
+                if (w.find('\xd8') == std::string::npos && w.find('\xd9') == std::string::npos)
+                    continue;
+                EXPECT_TRUE(w == kBismi || w == kLahu) << "a word with its marks misplaced or lost: " << w;
+                bismi += w == kBismi;
+                lahu += w == kLahu;
+            }
+            EXPECT_GE(bismi, c.lines.size());
+            EXPECT_GE(lahu, c.lines.size());
+        }
     }
 }
 

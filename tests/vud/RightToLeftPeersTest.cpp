@@ -204,9 +204,10 @@ TEST(RightToLeftText, DrawnTextComesInReadingOrder)
         {"a date in Hebrew", u"31/12/2026 \u05D3\u05E2", u"\u05E2\u05D3 31/12/2026"},
         // A Latin word and a number beside it stay one left-to-right run.
         {"Latin and a number in Hebrew", u"\u05D0 abc 12 \u05D1", u"\u05D1 abc 12 \u05D0"},
-        // A Hebrew point stands before its letter in the drawing; a Latin
-        // accent after its letter. Blanks around the text stay.
-        {"Hebrew with a point", u" \u05D1\u05B8\u05D0 ", u" \u05D0\u05B8\u05D1 "},
+        // A mark stays after its letter, a Hebrew point as a Latin accent
+        // (the page's glyphs put every mark after its letter, whichever way
+        // it was drawn). Blanks around the text stay.
+        {"Hebrew with a point", u" \u05D1\u05D0\u05B8 ", u" \u05D0\u05B8\u05D1 "},
         {"Latin accent in Hebrew", u"\u05D0 e\u0301x \u05D1", u"\u05D1 e\u0301x \u05D0"},
         {"Arabic-Indic digits", u"\u0661\u0662 \u0628\u0627", u"\u0627\u0628 \u0661\u0662"},
         // Parentheses come as the map gives them: the reading keeps them.

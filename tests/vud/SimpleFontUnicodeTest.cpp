@@ -9,8 +9,13 @@
 // - without a map, glyph names that spell their character ("uni2212",
 //   "u1F600", "uni004200430044"), as subset and Type 3 fonts name glyphs,
 //   give it, beyond U+FFFF too; before, their codes were taken for the
-//   characters (control codes, dropped).
+//   characters (control codes, dropped);
+// - glyph names of variants and ligatures ("one.prop", "a.sc", "f_f_i",
+//   "uni0044_e.sc"), as TeX's fonts name their proportional figures and
+//   small capitals, give the characters of their parts, as pdftotext reads
+//   them; before, "TST-101 ... July 22, 2018" lost its figures.
 
+#include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
 #include "support/RunProgram.h"
@@ -18,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,6 +178,133 @@ TEST(SimpleFontGlyphNames, NamesThatSpellTheirCharacterGiveItInEveryTextWriter)
             // The suffixed name: é again.
             EXPECT_NE(text.find("\xC3\xA9", text.find("\xC3\xA9") + 1), std::string::npos) << text;
         }
+    }
+}
+
+// Glyph names of every form, each code of the font (from 1 on) drawn with a
+// space after it: the text each gives, "" where no rule names a character
+// (the code is then taken, a control code that no writer keeps).
+struct NameCase {
+    const char* name;
+    const char* text;
+};
+const NameCase kNameForms[] = {
+    {"bogusname", ""},    {".notdef", ""},
+    {".sc", ""},          {"one", "1"},
+    {"one.prop", "1"},    {"zero.oldstyle", "0"},
+    {"eight.prop", "8"},  {"a.sc", "a"},
+    {"f_f_i", "ffi"},     {"T_h", "Th"},
+    {"uni0041.alt", "A"}, {"u1F600.alt", "\xF0\x9F\x98\x80"},
+    {"f_i.liga", "fi"},   {"uni0042_uni0043", "BC"},
+    {"f_bogus_i", "fi"},  {"uni0044_e.sc", "De"},
+};
+
+// The fixture's font of each kind with the names of kNameForms, and the
+// content that draws them; without the names of characters beyond U+FFFF
+// when `supplementary` is false.
+struct NameFormsFixture {
+    std::vector<FontCase> fonts;
+    std::string content;
+    std::vector<std::string> words;
+};
+
+NameFormsFixture NameForms(bool supplementary = true)
+{
+    NameFormsFixture f;
+    std::string differences = "[1";
+    std::string procs = "/space 13 0 R ";
+    std::string widths = " /FirstChar 1 /LastChar 32 /Widths [";
+    f.content = "BT /F1 24 Tf 72 700 Td <";
+    char hex[8];
+    int code = 1;
+    for (const NameCase& c : kNameForms) {
+        if (!supplementary && static_cast<unsigned char>(c.text[0]) >= 0xF0)
+            continue;
+        differences += std::string(" /") + c.name;
+        procs += std::string("/") + c.name + " 13 0 R ";
+        std::snprintf(hex, sizeof hex, "%02X20", code++);
+        f.content += hex;
+        if (*c.text)
+            f.words.push_back(c.text);
+    }
+    f.content += "> Tj ET";
+    differences += " 32 /space]";
+    for (int c = 1; c <= 32; ++c)
+        widths += "600 ";
+    widths += "]";
+    const std::string encoding = "<< /Type /Encoding /Differences " + differences + " >>";
+    f.fonts = {
+        {"Type 1", "type1",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding " + encoding + widths + " >>"},
+        {"TrueType", "truetype",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding " + encoding + widths + " >>"},
+        {"Type 3", "type3",
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " +
+             procs + ">> /Encoding " + encoding + " /Resources << >>" + widths + " >>"},
+    };
+    return f;
+}
+
+TEST(SimpleFontGlyphNames, VariantAndLigatureNamesGiveTheirPartsAsPdftotextReadsThem)
+{
+    const NameFormsFixture fixture = NameForms();
+    ScratchDir dir;
+    for (const FontCase& font : fixture.fonts) {
+        SCOPED_TRACE(font.name);
+        const std::string pdf = dir / (std::string(font.file) + ".pdf");
+        WriteFile(pdf, Fixture(font.dictionary, fixture.content));
+        if (TestTools::HaveProgram("pdftotext")) {
+            const std::vector<std::string> peer =
+                FormatTextReaders::Words(TestTools::Run({"pdftotext", "-q", pdf, "-"}).output);
+            EXPECT_TRUE(FormatTextReaders::InOrder(fixture.words, peer))
+                << "pdftotext: " << FormatTextReaders::Shown(peer);
+        }
+        const std::string out = dir / (std::string(font.file) + ".txt");
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "txt", pdf, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::string text = ReadFile(out);
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            text.erase(0, 3);
+        const std::vector<std::string> words = FormatTextReaders::Words(text);
+        EXPECT_EQ(words, fixture.words) << FormatTextReaders::Shown(words);
+    }
+}
+
+TEST(SimpleFontGlyphNames, VariantAndLigatureNamesReachEveryFormat)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    // Characters beyond U+FFFF through every writer are another matter:
+    // the names here are those of the basic plane.
+    const NameFormsFixture fixture = NameForms(false);
+    ScratchDir dir;
+    const std::string pdf = dir / "names.pdf";
+    WriteFile(pdf, Fixture(fixture.fonts.front().dictionary, fixture.content));
+    const std::vector<FormatTextReaders::Format> formats = {
+        {"txt", "txt", "txt"},
+        {"txt-memory", "txt", "txt"},
+        {"csv", "csv", "csv"},
+        {"docx", "docx", "docx"},
+        {"docx-frames", "docx", "docx"},
+        {"odt", "odt", "odt"},
+        {"ods", "ods", "ods"},
+        {"xlsx", "xlsx", "xlsx"},
+        {"xml", "xml", "xml-blocks"},
+        {"xml2003", "xml", "xml2003"},
+        {"html", "html", "html"},
+        {"pptx", "pptx", "pptx"},
+        {"odp", "odp", "odp"},
+        {"dxf", "dxf", "dxf"},
+        {"rtf", "rtf", "soffice"},
+        {"rtf-frames", "rtf", "soffice"},
+        {"rtf-simple", "rtf", "soffice"},
+    };
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
+        EXPECT_EQ(read[i], fixture.words);
     }
 }
 

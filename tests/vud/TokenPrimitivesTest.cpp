@@ -279,6 +279,48 @@ TEST(TokenPrimitives, SplitCutsAtTheNearestCharacter)
     EXPECT_FALSE(t.bSplitToken(stray, 10, false));
 }
 
+TEST(TokenPrimitives, SplitKeepsEachCharacterWhole)
+{
+    // The later units of a character (the low half of a surrogate pair, a
+    // combining mark, marks stacked on marks) share its x: a cut that falls
+    // after that x leaves them with it, one before it takes them along.
+    struct Case {
+        const char* name;
+        std::u16string text;
+        // The units that share the x of the unit before them.
+        std::vector<std::size_t> joined;
+        float x;
+        std::u16string left;
+        std::u16string right;
+    };
+    const std::u16string e = u"\U0001D452"; // MATHEMATICAL ITALIC SMALL E
+    const std::vector<Case> cases = {
+        {"after a surrogate pair", u"a" + e + u"bc", {2}, 15, u"a" + e, u"bc"},
+        {"before a surrogate pair", u"a" + e + u"bc", {2}, 8, u"a", e + u"bc"},
+        {"after a combining mark", u"xa\u0301bc", {2}, 15, u"xa\u0301", u"bc"},
+        {"after two stacked marks", u"xa\u0301\u0323bc", {2, 3}, 15, u"xa\u0301\u0323", u"bc"},
+        {"after a pair with a mark on it", u"a" + e + u"\u0302bc", {2, 3}, 15, u"a" + e + u"\u0302", u"bc"},
+    };
+    Fixture fx;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tokenizer t(1, &fx.doc);
+        Token* token = Fixture::Make(c.text, 0, 10, 100, 10, fx.Font(10));
+        // Units at 0, 10, ...; a joined unit takes the x before it, and the
+        // units after close up.
+        float x = 0;
+        for (std::size_t k = 0; k < c.text.size(); ++k) {
+            if (k > 0 && std::find(c.joined.begin(), c.joined.end(), k) == c.joined.end())
+                x += 10;
+            token->vCharX[k] = x;
+        }
+        token->fXMax = token->fXMaxRaw = token->fXMaxClosed = x + 10;
+        Chain(t, {token});
+        ASSERT_TRUE(t.bSplitToken(token, c.x, false));
+        EXPECT_EQ(Texts(t), (std::vector<std::u16string>{c.left, c.right}));
+    }
+}
+
 TEST(TokenPrimitives, SplitPiecesKeepTheirRaisedCharacters)
 {
     Fixture fx;

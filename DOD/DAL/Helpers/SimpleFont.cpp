@@ -51,12 +51,10 @@ void AppendCodePoint(std::uint32_t value, Util::U16String& text)
 // What a glyph name of the "uniXXXX" form (one or more groups of four
 // upper-case digits, each a character of the basic plane) or the "uXXXX"
 // to "uXXXXXX" form (one character, beyond U+FFFF too) stands for, as
-// poppler and MuPDF read the names that subset and Type 3 fonts give their
-// glyphs ("uni2212", "u1F600"); a suffix after a period ("uni00E9.sc") is
-// not part of it. Empty for every other name.
-Util::U16String TextOfGlyphName(Std::String name)
+// subset and Type 3 fonts name their glyphs ("uni2212", "u1F600"). Empty
+// for every other name.
+Util::U16String TextOfSpelledName(const Std::String& name)
 {
-    name = name.substr(0, name.find('.'));
     Util::U16String text;
     std::uint32_t value = 0;
     if (name.size() >= 7 && name.compare(0, 3, "uni") == 0 && (name.size() - 3) % 4 == 0) {
@@ -70,6 +68,47 @@ Util::U16String TextOfGlyphName(Std::String name)
     if (name.size() >= 5 && name.size() <= 7 && name[0] == 'u' && HexValue(name, 1, name.size() - 1, value) &&
         value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF))
         AppendCodePoint(value, text);
+    return text;
+}
+
+// The Unicode value of a whole glyph name in the glyph lists (the Zapf
+// Dingbats list first for that font); 0 when none knows it.
+std::uint16_t ListedUnicode(const Std::String& name, bool zapfDingbats)
+{
+    std::uint16_t unicode = 0;
+    if (zapfDingbats && g_UniEncZapfDingbats.GetCode(name, unicode))
+        return unicode;
+    if (g_UniEncAdobe.GetCode(name, unicode) || g_UniEncLucidaMath.GetCode(name, unicode) ||
+        g_UniEncAdditional.GetCode(name, unicode))
+        return unicode;
+    return 0;
+}
+
+// The text of a glyph name that the glyph lists do not know whole, as
+// poppler reads such names: everything from the first period on is a
+// variant's suffix and not part of it ("one.prop", "a.sc",
+// "uni00E9.alt"); the rest, split at underscores, names one character per
+// part, each known to the glyph lists or spelling its character ("f_f_i"
+// is "ffi", "uni0044_e" is "De"). A part that names nothing gives nothing;
+// the others are kept. Empty when no part names a character.
+Util::U16String TextOfGlyphName(const Std::String& name, bool zapfDingbats)
+{
+    const Std::String base = name.substr(0, name.find('.'));
+    Util::U16String text;
+    for (std::size_t at = 0; at < base.size();) {
+        std::size_t end = base.find('_', at);
+        if (end == Std::String::npos)
+            end = base.size();
+        const Std::String part = base.substr(at, end - at);
+        if (!part.empty()) {
+            const std::uint16_t unicode = ListedUnicode(part, zapfDingbats);
+            if (unicode != 0)
+                text += static_cast<char16_t>(unicode);
+            else
+                text += TextOfSpelledName(part);
+        }
+        at = end + 1;
+    }
     return text;
 }
 
@@ -228,13 +267,13 @@ std::uint16_t SimpleFont::Unicode(unsigned code, const Std::String& name, bool t
             unicode = UnicodeOf(text);
     }
     if (unicode == 0 && !name.empty() && name != ".notdef") {
-        if (Contains(m_BaseFontName, "ZapfDingbats") && g_UniEncZapfDingbats.GetCode(name, unicode)) {
-        } else if (g_UniEncAdobe.GetCode(name, unicode) || g_UniEncLucidaMath.GetCode(name, unicode) ||
-                   g_UniEncAdditional.GetCode(name, unicode)) {
-        } else {
-            // A name that spells its character: its first unit is the value,
-            // the whole text is what GetUnicodeChar and GetUnicodeText give.
-            Util::U16String text = TextOfGlyphName(name);
+        const bool zapfDingbats = Contains(m_BaseFontName, "ZapfDingbats");
+        unicode = ListedUnicode(name, zapfDingbats);
+        if (unicode == 0) {
+            // A variant, a ligature of named parts or a name that spells its
+            // character: its first unit is the value, the whole text is what
+            // GetUnicodeChar and GetUnicodeText give.
+            Util::U16String text = TextOfGlyphName(name, zapfDingbats);
             if (!text.empty()) {
                 unicode = static_cast<std::uint16_t>(text[0]);
                 if (code < m_NameTexts.size() && text.size() > 1)

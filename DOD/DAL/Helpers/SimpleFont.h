@@ -73,9 +73,11 @@ protected:
     // advance of the glyph (0 for glyph 0), per unit of font size.
     double Width(unsigned code, FreeType::GID gid) const;
     // The Unicode value of a code: the ToUnicode CMap, then the glyph name's
-    // tables, then a name that spells its character ("uni2212", "u1F600":
-    // its whole text is kept for the code when it is more than one unit),
-    // then (Type 1) the "Cnnnn" rule, then the code itself.
+    // tables, then the name read without its variant suffix and split into
+    // the parts of a ligature, each part known to the tables or spelling its
+    // character ("one.prop", "f_f_i", "uni2212", "u1F600.alt": the whole
+    // text is kept for the code when it is more than one unit), then (Type
+    // 1) the "Cnnnn" rule, then the code itself.
     std::uint16_t Unicode(unsigned code, const Std::String& name, bool type1);
     // The ToUnicode CMap's text for a one-byte code: the code as one byte,
     // else as two bytes with a zero high byte, as maps written with a
@@ -89,7 +91,8 @@ protected:
     BaseEncoding m_BaseEncoding = ENC_BUILTIN;
     std::array<CharInfo, 256> m_Chars{};
     // The text of codes whose glyph name spells more than one unit (a
-    // character beyond U+FFFF, "uni00410042"); empty for the others.
+    // character beyond U+FFFF, "uni00410042", "f_f_i"); empty for the
+    // others.
     std::array<Util::U16String, 256> m_NameTexts;
     // The /Differences of the /Encoding dictionary.
     std::map<std::uint8_t, Std::String> m_Differences;

@@ -1158,7 +1158,9 @@ bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
     if (options.GetShadingTilingOn() && bPatternColor) {
         result = true;
     } else {
-        if (options.GetUseZOrder())
+        // Text under a translucent fill still shows through it: only an
+        // opaque fill hides what was drawn before.
+        if (options.GetUseZOrder() && pState && pState->FillAlpha >= 1.0)
             DrawPathForRTF(0xFF000000, true, true, iZOrder, false, false);
         if (bPageSurvey) {
             DrawPathForRTF(0xFF000000, true, false, iZOrder, bCountVectorPoints, true);

@@ -380,10 +380,12 @@ private:
     // Counts one text unit drawn at `angle` in the page's orientation
     // counters (spaces do not count).
     void CountGlyphAngle(UCS2Char unit, int angle);
-    // Emits the units of one code at text-space origin under `trm`; with
-    // `joins`, each glyph joins the character drawn before it
-    // (Glyph::bJoinsPrevious).
-    void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3,
+    // Emits the units of one code at text-space origin under `trm`, the
+    // advance scaled by `scaleX` and the height by `scaleY` (the lengths of
+    // the text's axes on the page); with `joins`, each glyph joins the
+    // character drawn before it (Glyph::bJoinsPrevious).
+    void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
+                   bool type3,
                    bool joins = false);
     bool GlyphVisible(double left, double top, double right, double bottom);
     // The clip of the current state as a rectangle, when it is one

@@ -317,8 +317,8 @@ void Draw::CountGlyphAngle(UCS2Char unit, int angle)
     }
 }
 
-void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3,
-                     bool joins)
+void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX,
+                     double scaleY, bool type3, bool joins)
 {
     GraphicsState& state = *pState;
     const double th = state.HorizScaling;
@@ -328,8 +328,11 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     double x = 0, y = state.Rise;
     mtxText.transform(&x, &y);
     state.CTM.transform(&x, &y);
-    const double w = w0 * tfs * th * scale;
-    const double h = type3 ? th * w : tfs * th * scale;
+    // The advance runs along the text's x axis and the height along its y
+    // axis, each as long as the matrix makes it: text squeezed or stretched
+    // one way has glyphs of its own proportions.
+    const double w = w0 * tfs * th * scaleX;
+    const double h = type3 ? th * w : tfs * th * scaleY;
     // The advance on the page already holds the horizontal scaling; each
     // unit takes an equal share of it.
     const double r = count ? w / static_cast<double>(count) : 0.0;
@@ -448,7 +451,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
 
     if (state.FontSize < 0)
         m.sy = -m.sy;
-    const double scale = std::sqrt(std::fabs(m.sx * m.sy - m.shy * m.shx));
+    const double scaleX = std::sqrt(m.sx * m.sx + m.shy * m.shy);
+    const double scaleY = std::sqrt(m.shx * m.shx + m.sy * m.sy);
     const double th = state.HorizScaling;
     const double tfs = state.FontSize;
     const bool expand = options.GetUnicodeExpandLigatures() != 0;
@@ -640,22 +644,22 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     // whose advance is the vertical displacement.
                     const agg::trans_affine at = mtxText;
                     move(-0.5 * tfs);
-                    EmitGlyph(units, units.size(), -w0, (angle + 270) % 360, scale, type3);
+                    EmitGlyph(units, units.size(), -w0, (angle + 270) % 360, scaleY, scaleX, type3);
                     if (!marks.empty())
-                        EmitGlyph(marks, marks.size(), 0.0, (angle + 270) % 360, scale, type3);
+                        EmitGlyph(marks, marks.size(), 0.0, (angle + 270) % 360, scaleY, scaleX, type3);
                     if (!joined.empty())
-                        EmitGlyph(joined, joined.size(), 0.0, (angle + 270) % 360, scale, type3, true);
+                        EmitGlyph(joined, joined.size(), 0.0, (angle + 270) % 360, scaleY, scaleX, type3, true);
                     mtxText = at;
                 } else {
-                    EmitGlyph(units, units.size(), w0, angle, scale, type3);
+                    EmitGlyph(units, units.size(), w0, angle, scaleX, scaleY, type3);
                     if (!marks.empty() || !joined.empty()) {
                         // Over the middle of the character they belong to.
                         const agg::trans_affine at = mtxText;
                         move(0.5 * w0 * tfs * th);
                         if (!marks.empty())
-                            EmitGlyph(marks, marks.size(), 0.0, angle, scale, type3);
+                            EmitGlyph(marks, marks.size(), 0.0, angle, scaleX, scaleY, type3);
                         if (!joined.empty())
-                            EmitGlyph(joined, joined.size(), 0.0, angle, scale, type3, true);
+                            EmitGlyph(joined, joined.size(), 0.0, angle, scaleX, scaleY, type3, true);
                         mtxText = at;
                     }
                 }

@@ -1,0 +1,178 @@
+// Letter-spaced text (tracking set by TJ offsets or by character spacing,
+// or each letter placed on its own an even gap after the one before, as
+// code listings set in columns are) leaves a gap between every two letters
+// of a word. Where a block of such lines has its letters one under the
+// other, white bands run down the block between them; they are no gutters
+// of a table, and every word stays whole, as pdftotext reads the page. A
+// word space (a justified line's wide one too) and a table's gutter between
+// letter-spaced cells still part the words.
+//
+// Each case is a page in Helvetica written by the test: four lines that
+// start with one blue word and go on in black, each run with gaps of its
+// own between its letters.
+
+#include "FormatTextReaders.h"
+#include "PDFSourceTestSupport.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using FormatTextReaders::Shown;
+using FormatTextReaders::Words;
+
+// Helvetica's advance widths, in thousandths of the font size.
+double Advance(char c)
+{
+    static const std::map<char, int> widths = {
+        {'\\', 278}, {'S', 667}, {'m', 833}, {'a', 556}, {'r', 333}, {'t', 278}, {'U', 722}, {'n', 556},
+        {'i', 222},  {'{', 334}, {'}', 334}, {'l', 222}, {'e', 556}, {'s', 500}, {'=', 584}, {'6', 556},
+        {'0', 556},  {'1', 556}, {'2', 556}, {'3', 556}, {',', 278}, {'c', 500}, {'f', 278}, {'g', 556},
+        {'u', 556},  {'p', 556}, {'o', 556}, {' ', 278}, {'w', 722}, {'d', 556}, {'h', 556}, {'j', 222},
+        {'v', 500},  {'y', 500}, {'b', 556}, {'k', 500}, {'x', 500}};
+    const auto it = widths.find(c);
+    EXPECT_NE(it, widths.end()) << c;
+    return it == widths.end() ? 0.0 : it->second / 1000.0;
+}
+
+std::string Escaped(const std::string& s)
+{
+    std::string out;
+    for (const char c : s) {
+        if (c == '\\' || c == '(' || c == ')')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+enum class Spacing { Offsets, CharSpacing, EachGlyph };
+
+// One run of text at (x, y) in 10 points, `track` thousandths of the size
+// between its characters.
+std::string Run(Spacing how, const std::string& text, double x, double y, int track, const char* colour)
+{
+    char head[128];
+    std::string out;
+    if (how == Spacing::EachGlyph) {
+        for (const char c : text) {
+            std::snprintf(head, sizeof head, "BT %s /F1 10 Tf %.3f %.2f Td (", colour, x, y);
+            out += head + Escaped(std::string(1, c)) + ") Tj ET\n";
+            x += 10.0 * Advance(c) + track / 100.0;
+        }
+        return out;
+    }
+    if (how == Spacing::CharSpacing) {
+        std::snprintf(head, sizeof head, "BT %s /F1 10 Tf %.3f Tc %.3f %.2f Td (", colour, track / 100.0, x, y);
+        return head + Escaped(text) + ") Tj ET\n";
+    }
+    std::snprintf(head, sizeof head, "BT %s /F1 10 Tf %.3f %.2f Td [", colour, x, y);
+    out = head;
+    for (const char c : text)
+        out += "(" + Escaped(std::string(1, c)) + ") " + std::to_string(-track) + " ";
+    return out + "] TJ ET\n";
+}
+
+double Width(const std::string& text, int track)
+{
+    double w = 0.0;
+    for (const char c : text)
+        w += 10.0 * Advance(c) + track / 100.0;
+    return w;
+}
+
+// Four lines of code: a blue command spaced by `first`, its arguments
+// spaced by `rest`.
+std::string Listing(Spacing how, int first, int rest)
+{
+    const std::string command = "\\SmartUnit";
+    const std::vector<std::string> arguments = {"{miles=60, metric, figures=0}", "{miles=60, metric, figures=1}",
+                                                "{miles=60, metric, places=2}", "{miles=60, imperial, places=3}"};
+    std::string content;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const double y = 700.0 - 14.0 * static_cast<double>(i);
+        content += Run(how, command, 72.0, y, first, "0 0 1 rg");
+        content += Run(how, arguments[i], 72.0 + Width(command, first), y, rest, "0 g");
+    }
+    return content;
+}
+
+// Justified letter-spaced lines: word spaces widened by 6 points.
+std::string Justified()
+{
+    const std::vector<std::string> lines = {"these words stand far apart", "these lines are set justified",
+                                            "these words are wide apart"};
+    std::string content;
+    char head[96];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::snprintf(head, sizeof head, "BT /F1 10 Tf 0.6 Tc 6 Tw 72 %.2f Td (", 700.0 - 14.0 * static_cast<double>(i));
+        content += head + lines[i] + ") Tj ET\n";
+    }
+    return content;
+}
+
+// A table of letter-spaced cells, its second column 2.5 points after the
+// first.
+std::string Table()
+{
+    const std::vector<std::string> second = {"one", "two", "six", "ten"};
+    std::string content;
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        const double y = 700.0 - 14.0 * static_cast<double>(i);
+        content += Run(Spacing::CharSpacing, "total", 72.0, y, 60, "0 g");
+        content += Run(Spacing::CharSpacing, second[i], 72.0 + Width("total", 60) + 2.5, y, 60, "0 g");
+    }
+    return content;
+}
+
+std::string Output(const std::vector<std::string>& args)
+{
+    const TestTools::Result r = TestTools::Run(args);
+    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.output;
+    return r.output;
+}
+
+TEST(LetterSpacedWordsPeers, WordsOfLetterSpacedLinesStayWholeAsPdftotextReadsThem)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"letters apart by TJ offsets", Listing(Spacing::Offsets, 78, 95)},
+        {"letters apart by character spacing", Listing(Spacing::CharSpacing, 78, 95)},
+        {"each letter placed on its own, evenly apart", Listing(Spacing::EachGlyph, 78, 95)},
+        {"the same lines without letter spacing", Listing(Spacing::CharSpacing, 0, 0)},
+        {"justified letter-spaced lines with wide word spaces", Justified()},
+        {"letter-spaced table cells with a narrow gutter", Table()},
+    };
+    // The text formats and a table format, whose columns are found apart.
+    const std::vector<FormatTextReaders::Format> formats = {{"txt", "txt", "txt"}, {"csv", "csv", "csv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string pdf = dir / "page.pdf";
+        WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {c.content}));
+        const std::vector<std::string> peer = Words(Output({"pdftotext", pdf, "-"}));
+        ASSERT_GE(peer.size(), 8u) << Shown(peer);
+        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+        ASSERT_EQ(read.size(), formats.size());
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            EXPECT_EQ(read[i], peer) << formats[i].name << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
+    }
+}
+
+} // namespace
