@@ -53,6 +53,23 @@ struct Place {
     std::int32_t column = 0;
 };
 
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool StartsWithDigit(const std::u16string& text)
+{
+    const std::size_t at = text.find_first_not_of(u" \t\u00A0");
+    return at != std::u16string::npos && IsDigit(text[at]);
+}
+
+bool EndsWithDigit(const std::u16string& text)
+{
+    const std::size_t at = text.find_last_not_of(u" \t\u00A0");
+    return at != std::u16string::npos && IsDigit(text[at]);
+}
+
 // The words of a text, as blanks separate them.
 std::size_t WordCount(const std::u16string& text)
 {
@@ -88,6 +105,9 @@ struct Line {
     float left;
     float right;
     std::size_t words;
+    // Whether the line's text begins with a digit and ends with one.
+    bool digitFirst;
+    bool digitLast;
 };
 // The lines of one column (or of a group of columns) by row.
 using ColumnLines = std::map<std::int32_t, Line>;
@@ -98,6 +118,10 @@ void AddToLine(ColumnLines& column, std::int32_t row, const Line& part)
     if (entry.second)
         return;
     Line& line = entry.first->second;
+    if (part.left < line.left)
+        line.digitFirst = part.digitFirst;
+    if (part.right > line.right)
+        line.digitLast = part.digitLast;
     line.top = std::min(line.top, part.top);
     line.bottom = std::max(line.bottom, part.bottom);
     line.left = std::min(line.left, part.left);
@@ -125,6 +149,37 @@ bool ReadsAsProse(const ColumnLines& column)
         if (4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left))
             ++full;
     return words >= 5 * column.size() || (words >= 3 * column.size() && 10 * full >= 7 * column.size());
+}
+
+// Whether the lines of a column read as the entries of an index or of a
+// list of changes: half of them or more are an entry's words followed by
+// its page numbers, set flush right at one edge (within a point), where a
+// dot leader or a space runs between the two. A table's column of numbers
+// holds no words before them; a column of names beside a column of what
+// they mean ends its lines anywhere.
+bool ReadsAsIndex(const ColumnLines& column)
+{
+    std::vector<float> ends;
+    for (const auto& entry : column)
+        if (entry.second.digitLast && !entry.second.digitFirst && entry.second.words >= 2)
+            ends.push_back(entry.second.right);
+    if (2 * ends.size() < column.size())
+        return false;
+    std::sort(ends.begin(), ends.end());
+    std::size_t flush = 0;
+    for (std::size_t i = 0, j = 0; i < ends.size(); ++i) {
+        while (ends[i] - ends[j] > 1.0f)
+            ++j;
+        flush = std::max(flush, i - j + 1);
+    }
+    return 2 * flush >= column.size();
+}
+
+// Whether a column's lines run down the column on their own: prose, or
+// the entries of an index.
+bool Flows(const ColumnLines& column)
+{
+    return ReadsAsProse(column) || ReadsAsIndex(column);
 }
 
 bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
@@ -165,7 +220,7 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
         if (4.0f * wide > bottom - byTop.front().top)
             return false;
         apart = apart && 10 * paired < 6 * column.size();
-        prose = prose && ReadsAsProse(column);
+        prose = prose && Flows(column);
     }
     return apart || prose;
 }
@@ -182,7 +237,7 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
 //   of another column on their row; or, where the lines stand side by side
 //   row for row, every column reads as prose (`ReadsAsProse`), as lines
 //   wrapped at the column's edge do, where the cells of a table are as
-//   wide as their text.
+//   wide as their text, or as the entries of an index (`ReadsAsIndex`).
 // Where the columns fail as they are, a column that does not read as prose
 // and stands row for row with its neighbour (seven in ten of the lines of
 // the shorter one share a row with a line of the other) is a column of a
@@ -202,7 +257,8 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
         if (!IsActiveText(t) || places[k].colPar != colPar || places[k].column < 1 || places[k].column > columns)
             continue;
         AddToLine(lines[static_cast<std::size_t>(places[k].column - 1)], t->iRow,
-                  Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText)});
+                  Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), StartsWithDigit(t->sText),
+                       EndsWithDigit(t->sText)});
     }
     if (IsTextColumnSet(lines))
         return true;
@@ -215,7 +271,7 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
         for (const auto& entry : a)
             shared += b.count(entry.first);
         const bool rowForRow = !a.empty() && !b.empty() && 10 * shared >= 7 * std::min(a.size(), b.size());
-        if (rowForRow && (!ReadsAsProse(a) || !ReadsAsProse(b)))
+        if (rowForRow && (!Flows(a) || !Flows(b)))
             merged = true;
         else
             ++group;

@@ -1,0 +1,261 @@
+// An index set in two or three columns, as the last pages of a TeX
+// package's documentation hold one, is read one column after the other in
+// the formats that write the text as it flows, as pdftotext reads it. The
+// columns' lines stand row for row on one baseline grid, and no column
+// reads as prose: what tells them from the columns of a table is that each
+// line is an entry and its page numbers set flush right, a dot leader
+// between the two.
+//
+// The fixture, written in PostScript and made a PDF by Ghostscript, draws
+// in Times-Roman 10 points:
+// - page 1: an index of two columns under a heading across the page, with
+//   a letter heading before each letter's entries, sub-entries indented,
+//   and entries whose page numbers wrap onto an indented line of their
+//   own; each dot of a leader drawn on its own on a grid across the page,
+//   as TeX sets them;
+// - page 2: the same entries in three narrower columns;
+// - page 3: a change history in two columns: version lines, and changes
+//   with their page numbers after a dot leader.
+
+#include "FormatTextReaders.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "support/WordSimilarity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using FormatTextReaders::Shown;
+using FormatTextReaders::Words;
+
+const char* const kNames[] = {"amber",   "anchor", "basket", "beacon", "breeze", "candle",  "copper",  "crystal",
+                              "ember",   "falcon", "forest", "garden", "harbor", "hollow",  "jasper",  "ladder",
+                              "lantern", "maple",  "marble", "meadow", "mirror", "orchard", "pebble",  "puzzle",
+                              "ribbon",  "saddle", "shadow", "silver", "stone",  "summer",  "thunder", "timber",
+                              "tunnel",  "valley", "violet", "walnut", "willow", "winter"};
+
+// One line of a column: its indent in points, the words before the
+// leader, and the page numbers after it ("" none: a heading, or an entry
+// whose numbers follow on the next line).
+struct IndexLine {
+    double indent;
+    std::string words;
+    std::string pages;
+    // The space above the line beyond the leading.
+    double space = 0;
+};
+
+// The lines of the index: a letter heading before the first entry of each
+// letter, `space` above it; every fifth entry has a sub-entry, every seventh has its page
+// numbers on a line of their own.
+std::vector<IndexLine> IndexLines(double space)
+{
+    std::vector<IndexLine> lines;
+    char letter = 0;
+    const int n = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+    for (int i = 0; i < n; ++i) {
+        const std::string name = kNames[i];
+        if (name[0] != letter) {
+            letter = name[0];
+            lines.push_back({0, std::string(1, static_cast<char>(letter - 'a' + 'A')), "", lines.empty() ? 0 : space});
+        }
+        const std::string pages = std::to_string(3 + i) + ", " + std::to_string(11 + 2 * i);
+        if (i % 7 == 3) {
+            lines.push_back({0, "\\" + name + "option", ""});
+            lines.push_back({10, "", pages + ", " + std::to_string(40 + i)});
+        } else {
+            lines.push_back({0, "\\" + name, pages});
+        }
+        if (i % 5 == 2)
+            lines.push_back({10, name + " key", std::to_string(20 + i)});
+    }
+    return lines;
+}
+
+// The lines of the change history: a version line, a space above it, then
+// its changes.
+std::vector<IndexLine> HistoryLines()
+{
+    std::vector<IndexLine> lines;
+    const int n = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+    for (int i = 0; i < n; ++i) {
+        if (i % 3 == 0)
+            lines.push_back({0, "v1." + std::to_string(i / 3), "", lines.empty() ? 0 : 4.5});
+        lines.push_back({10, std::string("General: new ") + kNames[i], std::to_string(1 + i % 9)});
+    }
+    return lines;
+}
+
+const char* const kPrologue = R"(%!PS
+/Times-Roman findfont 10 selectfont
+% x y (text) show-at
+/at { 3 1 roll moveto show } def
+% right y (text) right-at: the text ending at right
+/right-at { dup stringwidth pop 4 -1 roll exch sub 3 1 roll at } def
+% from to y leader: one dot every 6 points of the page's grid between
+% from and to
+/leader {
+  /y exch def /to exch def /from exch def
+  from 6 div ceiling 6 mul 6 to 2 sub {
+    y (.) at
+  } for
+} def
+)";
+
+std::string Quoted(const std::string& text)
+{
+    std::string q = "(";
+    for (const char c : text) {
+        if (c == '(' || c == ')' || c == '\\')
+            q += '\\';
+        q += c;
+    }
+    return q + ")";
+}
+
+// A page of `columns` columns between the margins 72 and 540 with a gap
+// of 30 points, filled with `lines` from the top, 12 points apart and the
+// lines' space more, each column as many lines as the others (the last one
+// fewer), so that the headings' spaces set the columns' baselines apart.
+std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const std::string& heading)
+{
+    char op[256];
+    std::string ps = "/Times-Roman findfont 16 selectfont 72 740 " + Quoted(heading) + " at\n" +
+                     "/Times-Roman findfont 10 selectfont\n";
+    const double gap = 30;
+    const double width = (540 - 72 - gap * (columns - 1)) / columns;
+    const std::size_t perColumn =
+        (lines.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+    double y = 710;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const IndexLine& line = lines[i];
+        const int c = static_cast<int>(i / perColumn);
+        const double left = 72 + c * (width + gap);
+        const double right = left + width;
+        if (i % perColumn == 0)
+            y = 710;
+        else
+            y -= 12.0 + line.space;
+        if (!line.words.empty()) {
+            std::snprintf(op, sizeof op, "%.2f %.2f ", left + line.indent, y);
+            ps += op + Quoted(line.words) + " at\n";
+        }
+        if (!line.pages.empty()) {
+            std::snprintf(op, sizeof op, "%.2f %.2f ", right, y);
+            ps += op + Quoted(line.pages) + " right-at\n";
+            // The leader from after the words to before the numbers.
+            std::snprintf(op, sizeof op, "%.2f ", left + line.indent);
+            ps += op + Quoted(line.words) + " stringwidth pop add 5 add ";
+            std::snprintf(op, sizeof op, "%.2f ", right);
+            ps += op + Quoted(line.pages) + " stringwidth pop sub 5 sub ";
+            std::snprintf(op, sizeof op, "%.2f leader\n", y);
+            ps += op;
+        }
+    }
+    return ps + "showpage\n";
+}
+
+const char* const kIndexHeading = "Index";
+const char* const kHistoryHeading = "Change History";
+
+// A page of the fixture: its lines, columns and heading.
+struct Case {
+    const char* name;
+    std::vector<IndexLine> lines;
+    int columns;
+    const char* heading;
+};
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> cases = {
+        {"index in two columns", IndexLines(7.5), 2, kIndexHeading},
+        {"index in three columns", IndexLines(3), 3, kIndexHeading},
+        {"change history in two columns", HistoryLines(), 2, kHistoryHeading},
+    };
+    return cases;
+}
+
+// The words of a text without the dots of its leaders.
+std::vector<std::string> WithoutLeaders(const std::vector<std::string>& words)
+{
+    std::vector<std::string> kept;
+    for (const std::string& w : words)
+        if (w.find_first_not_of('.') != std::string::npos)
+            kept.push_back(w);
+    return kept;
+}
+
+// A page's words in reading order, leaders left out: the heading, then
+// each column down.
+std::vector<std::string> ReadingOrder(const Case& c)
+{
+    std::vector<std::string> words = Words(c.heading);
+    for (const IndexLine& line : c.lines)
+        for (const std::string& text : {line.words, line.pages})
+            for (const std::string& w : Words(text))
+                words.push_back(w);
+    return words;
+}
+
+// The first word at which `words` leaves `wanted` ("" when it holds all of
+// it in order, nothing between).
+std::string FirstDeparture(const std::vector<std::string>& words, const std::vector<std::string>& wanted)
+{
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (i >= words.size() || words[i] != wanted[i])
+            return std::to_string(i) + ": " + wanted[i] + " (read " + (i < words.size() ? words[i] : "nothing") + ")";
+    return words.size() == wanted.size() ? "" : "more words than the page holds";
+}
+
+TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
+{
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "gs is not installed";
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    for (std::size_t p = 0; p < Cases().size(); ++p) {
+        const Case& c = Cases()[p];
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        WriteFile(dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading));
+        const std::string pdf = dir / "index.pdf";
+        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                  "-sOutputFile=" + pdf, dir / "index.ps"})
+                      .status,
+                  0);
+        const std::vector<std::string> wanted = ReadingOrder(c);
+
+        // The oracle reads each column down, the leaders' dots among the
+        // words.
+        const TestTools::Result peer = TestTools::Run({"pdftotext", pdf, "-"});
+        ASSERT_EQ(peer.status, 0) << peer.output;
+        const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
+        ASSERT_EQ(FirstDeparture(WithoutLeaders(peerWords), wanted), "") << peer.output;
+
+        const std::vector<FormatTextReaders::Format> formats = {{"txt", "txt", "txt"},
+                                                                {"txt-memory", "txt", "txt"},
+                                                                {"html", "html", "html"},
+                                                                {"xml", "xml", "xml-blocks"}};
+        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+        ASSERT_EQ(read.size(), formats.size());
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            SCOPED_TRACE(formats[i].name);
+            const std::vector<std::string> kept = WithoutLeaders(read[i]);
+            EXPECT_EQ(FirstDeparture(kept, wanted), "") << Shown(read[i]);
+            EXPECT_GE(Corvanta::TestSupport::Similarity(read[i], peerWords), 0.95) << Shown(read[i]);
+        }
+    }
+}
+
+} // namespace
