@@ -503,7 +503,7 @@ TEST_F(PackageReaders, HostileTextsAndNamesGiveReadablePackages)
     const std::string ods = WriteOds(grid);
     ExpectWellFormed(m_dir, ods);
     EXPECT_EQ(Python(kOdfCells, ods, 10), "string 'abc\xEF\xBF\xBD"
-                                           "d'\nfloat 2.500000\ncells 2\n");
+                                           "d'\nfloat 2.5\ncells 2\n");
 }
 
 TEST_F(PackageReaders, ALargeGridAtTheLimitsOfItsTables)
