@@ -1072,9 +1072,9 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         t.fXMin = std::min(t.fXMin, x);
         // A token that starts with indices set before their symbol (an
         // isotope's mass over its atomic number, a tensor's left indices)
-        // takes its baseline from the symbol: the lowered index must not
-        // make the line's own letters after it look raised.
-        if (y < t.fYBottom && IndicesOnly(*pDocument, t, x, w, g.S))
+        // takes its baseline from the symbol, a letter: the lowered index
+        // must not make the line's own letters after it look raised.
+        if (y < t.fYBottom && IsLetter(g.c) && IndicesOnly(*pDocument, t, x, w, g.S))
             t.fYBottom = y;
         else if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
             t.fYBottom = std::max(t.fYBottom, y);
