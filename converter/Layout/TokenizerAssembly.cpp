@@ -98,14 +98,14 @@ bool IndicesOnly(const Document& document, const Token& t, float x, float w, int
         return false;
     // Indices right after the text before them on their line are that
     // text's own (the subscript of a function's name that starts a token),
-    // unless that text ends in an index they stand under or over.
+    // unless that text is or ends in an index they stand under or over.
     if (const Token* before = t.pPrevInStream; before && before != &t && !before->bEmpty) {
         const float gap = t.fXMin - before->fXMaxClosed;
         const float height = before->fYBottom - before->fYTop;
         const bool stacked = !before->sText.empty() &&
                              LastRangeEndsAt(*before, static_cast<std::int64_t>(before->sText.size()) - 1);
-        if (!stacked && gap > -0.5f * height && gap < 0.3f * height && t.fYBottom > before->fYTop &&
-            t.fYTop < before->fYBottom)
+        if (!stacked && before->fXMin < t.fXMin - 0.5f * height && gap > -0.5f * height && gap < 0.3f * height &&
+            t.fYBottom > before->fYTop && t.fYTop < before->fYBottom)
             return false;
     }
     for (std::size_t i = 0; i < n; ++i) {
