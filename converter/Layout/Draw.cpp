@@ -262,10 +262,19 @@ void Draw::SortGlyphsInsideEachRow()
             it = next;
             continue;
         }
+        // A and B are glyphs with an advance: a mark without one stands
+        // with its letter (after it, or before it when drawn before it), and
+        // a mark of a right-to-left letter often lies beyond its letter's
+        // box, over its neighbour's.
+        const auto isMark = [](const Glyph& m) { return m.fWidth == 0.0f && IsCombiningMark(m.uChar); };
         auto A = std::next(S);
-        while (A != it && !(A->fX > Centre(g)))
+        while (A != it && (!(A->fX > Centre(g)) || isMark(*A)))
             ++A;
-        const auto B = std::prev(A);
+        while (A != it && std::prev(A) != S && IsRightToLeftMarkGlyph(*std::prev(A)) && std::prev(A)->bBeforeBase)
+            --A;
+        auto B = std::prev(A);
+        while (B != S && isMark(*B))
+            --B;
         // When no glyph lies between the row start and g, A is g itself,
         // which says nothing about where g belongs.
         if (OverlapsNeighbour(g, *B) || (A != it && OverlapsNeighbour(g, *A))) {
