@@ -254,7 +254,7 @@ void Draw::SortGlyphsInsideEachRow()
             it = next;
             continue;
         }
-        if ((S == none || std::fabs(S->fY - g.fY) > 1.0f) && it != list.begin())
+        if (S == none || std::fabs(S->fY - g.fY) > 1.0f)
             S = it;
         const bool candidate = S != none && S != it && Q != none && std::fabs(S->fY - g.fY) < 1.0f && Q->fX > Centre(g);
         if (!candidate) {
