@@ -674,6 +674,78 @@ bool FindSideColumns(const std::vector<Token*>& tokens, std::vector<std::int32_t
     return true;
 }
 
+// Bands of the scan that continue one another: a band whose columns stand
+// where the columns of the band before it stand (the same number, each
+// left edge within an eighth of the narrower column's width), with nothing
+// between the two that reaches across a gutter (only what stands in one
+// column, such as a line that a glyph set lower than the others makes as
+// tall as two, which ends a band of the scan), are one band of the page:
+// its columns read down through both. The later band's entries take the
+// earlier one's number in `range` and `places`; what stands between them
+// becomes part of the column it stands in. `columns` holds each band's
+// columns (twips from the page's left).
+void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std::size_t>& order,
+                        std::vector<std::int32_t>& range, std::vector<Place>& places,
+                        const std::vector<std::vector<Tokenizer::Column>>& columns)
+{
+    // The column a token stands in (1-based): each column reaches to the
+    // middle of the gutter beside it; 0 for a token across such a middle.
+    const auto columnOf = [](const std::vector<Tokenizer::Column>& cols, const Token* t) {
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            const float left = c == 0 ? -1e9f
+                                      : static_cast<float>(cols[c - 1].iLeft + cols[c - 1].iWidth + cols[c].iLeft) / 40.0f;
+            const float right = c + 1 == cols.size()
+                                    ? 1e9f
+                                    : static_cast<float>(cols[c].iLeft + cols[c].iWidth + cols[c + 1].iLeft) / 40.0f;
+            if (t->fXMin >= left && t->fXMax <= right)
+                return static_cast<std::int32_t>(c + 1);
+        }
+        return std::int32_t{0};
+    };
+    std::int32_t head = 0;
+    std::size_t headEnd = 0;
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i + 1;
+        while (end < order.size() && range[end] == range[i])
+            ++end;
+        const std::int32_t band = range[i];
+        if (band == 0) {
+            i = end;
+            continue;
+        }
+        bool joins = false;
+        if (head != 0) {
+            const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
+            const std::vector<Tokenizer::Column>& b = columns[static_cast<std::size_t>(band - 1)];
+            joins = a.size() >= 2 && a.size() == b.size();
+            for (std::size_t c = 0; joins && c < a.size(); ++c)
+                joins = 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+            for (std::size_t j = headEnd; joins && j < i; ++j) {
+                const Token* t = tokens[order[j]];
+                joins = !IsActiveText(t) || t->sText.empty() || columnOf(a, t) != 0;
+            }
+        }
+        if (joins) {
+            const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
+            for (std::size_t j = headEnd; j < i; ++j) {
+                range[j] = head;
+                const std::int32_t c = columnOf(a, tokens[order[j]]);
+                if (c != 0)
+                    places[order[j]] = Place{head, c};
+            }
+            for (std::size_t j = i; j < end; ++j) {
+                range[j] = head;
+                if (places[order[j]].colPar != 0)
+                    places[order[j]].colPar = head;
+            }
+        } else {
+            head = band;
+        }
+        headEnd = end;
+        i = end;
+    }
+}
+
 } // namespace
 
 Token* Tokenizer::ReadColumnParagraphsInOrder()
@@ -715,8 +787,10 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         std::vector<std::int32_t> range;
         // The number of columns of each column paragraph found.
         std::vector<std::int32_t> columnsOf;
+        std::vector<std::vector<Column>> bandColumns;
         try {
             CalcColumns(page);
+            bandColumns = vColParColumns;
             for (const std::vector<Column>& columns : vColParColumns)
                 columnsOf.push_back(static_cast<std::int32_t>(columns.size()));
             const std::size_t colPars = columnsOf.size();
@@ -741,6 +815,12 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
             throw;
         }
         restore();
+        // Bands that continue one another are tried as one; where the
+        // joined band does not read as text columns, its parts are tried
+        // each on its own.
+        const std::vector<std::int32_t> scanRange = range;
+        const std::vector<Place> scanPlaces = places;
+        JoinContinuedBands(tokens, order, range, places, bandColumns);
 
         // Only bands of text columns are read column by column; the ranges of
         // the others go back to the order they had.
@@ -748,7 +828,25 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         std::vector<std::vector<std::int32_t>> groupsOf(columnsOf.size() + 1);
         bool any = false;
         for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
-            accepted[p] = IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupsOf[p]);
+            const std::int32_t band = static_cast<std::int32_t>(p);
+            accepted[p] = IsTextColumnBand(tokens, places, band, columnsOf[p - 1], groupsOf[p]);
+            if (!accepted[p] && range != scanRange) {
+                bool joined = false;
+                for (std::size_t j = 0; j < order.size(); ++j)
+                    if (range[j] == band && scanRange[j] != band) {
+                        joined = true;
+                        break;
+                    }
+                if (joined) {
+                    for (std::size_t j = 0; j < order.size(); ++j)
+                        if (range[j] == band) {
+                            range[j] = scanRange[j];
+                            places[order[j]] = scanPlaces[order[j]];
+                        }
+                    accepted[p] = IsTextColumnBand(tokens, places, band, columnsOf[p - 1], groupsOf[p]);
+                    // The later parts come after this one in the loop.
+                }
+            }
             any = any || accepted[p];
         }
         // Where no band of the scan reads as text columns, the page may

@@ -32,6 +32,9 @@
 // (page 5; page 6 with three, the lower right place empty).
 // A fifth, drawn in Times as a web browser prints a page: a narrow list of
 // links beside the body text, their lines not standing row for row.
+// A sixth, drawn in Times as TeX sets two columns: a few lines with a glyph
+// set lower or higher than the line (a logo, a power), which reach into
+// the line below.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -66,14 +69,14 @@ const char* const kWords[] = {"river",  "stone",  "cloud",   "maple",   "quiet",
                               "saddle", "mirror", "puzzle",  "jasper",  "ladder", "tunnel",  "walnut", "breeze"};
 constexpr int kColumnLines = 14;
 
-// The lines of one column: the side's name, then six words, the first
-// numbered by its line.
-std::vector<std::string> ColumnLines(const std::string& side, int seed)
+// The lines of one column (`count` of them): the side's name, then six
+// words, the first numbered by its line.
+std::vector<std::string> ColumnLines(const std::string& side, int seed, int count = kColumnLines)
 {
     const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
     std::vector<std::string> lines;
     int k = seed;
-    for (int i = 1; i <= kColumnLines; ++i) {
+    for (int i = 1; i <= count; ++i) {
         std::string line = side;
         for (int j = 0; j < 6; ++j, k += 7)
             line += " " + std::string(kWords[k % n]) + (j == 0 ? std::to_string(i) : "");
@@ -711,6 +714,56 @@ std::vector<std::string> SidebarReadingOrder()
     return lines;
 }
 
+// A page of two columns as TeX sets them, 40 lines each, row for row, in
+// Times: three lines end in the TeX logo, its E set 3 points lower than
+// the line, and each line after one of them ends in a power of two whose
+// exponent is raised 4 points, so that each of these lines reaches into
+// the next. The column scan ends its band at such a line and starts a new
+// one below it, with the same columns.
+constexpr int kLoweredLines = 40;
+const int kLogoLines[2][2] = {{12, 30}, {24, 0}};
+
+std::string LoweredGlyphPdf()
+{
+    std::string content;
+    const double lefts[2] = {72, 324};
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<std::string> lines = ColumnLines(side == 0 ? "Left" : "Right", 1 + 2 * side, kLoweredLines);
+        for (int i = 1; i <= kLoweredLines; ++i) {
+            const std::string& line = lines[static_cast<std::size_t>(i - 1)];
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f", lefts[side], 720 - (i - 1) * 12.0);
+            const bool logo = i == kLogoLines[side][0] || i == kLogoLines[side][1];
+            const bool power = i - 1 == kLogoLines[side][0] || i - 1 == kLogoLines[side][1];
+            content += std::string("BT /F1 10 Tf ") + at + " Td (" + line;
+            if (logo)
+                content += " T) Tj -3 Ts (E) Tj 0 Ts (X) Tj ET\n";
+            else if (power)
+                content += " 2) Tj 4 Ts /F1 7 Tf (15) Tj 0 Ts ET\n";
+            else
+                content += ") Tj ET\n";
+        }
+    }
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R "
+                "/Resources << /Font << /F1 3 0 R >> >> >>");
+    w.Stream(5, "", content);
+    return w.Finish();
+}
+
+// The left column down, then the right one (the logos and powers that end
+// some lines stand between the entries).
+std::vector<std::string> LoweredGlyphReadingOrder()
+{
+    std::vector<std::string> lines = ColumnLines("Left", 1, kLoweredLines);
+    for (const std::string& line : ColumnLines("Right", 3, kLoweredLines))
+        lines.push_back(line);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -731,6 +784,11 @@ struct Fixture {
     // Where the text is written in the letters of its columns (the card),
     // the columns every format meets, in order; "" for the others.
     const char* columnsMet = "";
+    // Whether the positioned runs of the frames RTF, as LibreOffice reads
+    // them back, join a glyph set off its line to the word after it (the
+    // lowered E of a logo to the next line's first word): there the order
+    // is judged on the letters without the blanks.
+    bool framesJoinRuns = false;
 };
 
 const std::vector<Fixture>& Fixtures()
@@ -768,6 +826,12 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          SidebarReadingOrder(), SidebarReadingOrder(), true},
+        {"two columns with glyphs set off their lines",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, LoweredGlyphPdf());
+             return true;
+         },
+         LoweredGlyphReadingOrder(), LoweredGlyphReadingOrder(), true, "", true},
     };
     return fixtures;
 }
@@ -830,7 +894,12 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
             // does; the formats that write the text as it flows keep its
             // rows.
             const bool wordProcessor = format == "docx" || format == "odt" || format == "rtf";
-            EXPECT_EQ(FirstLineOutOfOrder(c.read[i], wordProcessor ? fixture.wordProcessor : fixture.flow), "");
+            const std::vector<std::string>& order = wordProcessor ? fixture.wordProcessor : fixture.flow;
+            if (fixture.framesJoinRuns && format == "rtf") {
+                EXPECT_EQ(FirstLineOutOfOrderUnspaced(c.read[i], order), "");
+            } else {
+                EXPECT_EQ(FirstLineOutOfOrder(c.read[i], order), "");
+            }
             if (*fixture.columnsMet) {
                 EXPECT_EQ(ColumnsMet(c.read[i]), fixture.columnsMet);
             }
