@@ -151,6 +151,62 @@ TEST_F(PDFDraw, ColourOperators)
     EXPECT_TRUE(draw.pPage->HasShadingOrPattern);
 }
 
+// A page that sets thousands of device colours (every family, both sides,
+// values that repeat and values that do not) ends on the colour that the
+// last operators give when they stand alone.
+TEST_F(PDFDraw, DeviceColoursAfterThousandsOfOthers)
+{
+    std::string many;
+    for (int i = 0; i < 3000; ++i) {
+        const double v = (i * 37 % 1000) / 999.0;
+        const std::string t = std::to_string(v);
+        const std::string u = std::to_string(1 - v);
+        switch (i % 6) {
+        case 0: many += t + " " + u + " 0.5 rg\n"; break;
+        case 1: many += t + " 0 " + u + " 0.1 k\n"; break;
+        case 2: many += t + " g\n"; break;
+        case 3: many += u + " 0.2 " + t + " RG\n"; break;
+        case 4: many += "0 " + t + " 0.3 " + u + " K\n"; break;
+        default: many += u + " G\n"; break;
+        }
+    }
+    const char* const lasts[] = {
+        "1 0 0 rg 0 0 1 RG",
+        "0.5 g 0.5 G", // the components of the next two, in another family
+        "0.5 0.5 0.5 rg 0.5 0.5 0.5 RG",
+        "0.5 0.5 0.5 0.5 k 0.5 0.5 0.5 0.5 K",
+        "0.123 0.456 0.789 rg 0.9 0.8 0.7 0.6 K",
+        "0 0 0 1 k 1 1 1 rg 0.3 G", // the last of each side counts
+        "0.2 0.3 0.4 rg -0 G",
+    };
+    for (const char* last : lasts) {
+        SCOPED_TRACE(last);
+        const VUD::Color fill = Run(last).pState->FillColor;
+        const VUD::Color stroke = Run(last).pState->StrokeColor;
+        const auto fillSpace = Run(last).pState->FillColorSpace->type;
+        VUD::PDF::Draw& draw = Run(many + last);
+        EXPECT_EQ(draw.pState->FillColor, fill);
+        EXPECT_EQ(draw.pState->StrokeColor, stroke);
+        EXPECT_EQ(draw.pState->FillColorSpace->type, fillSpace);
+        EXPECT_EQ(draw.GetErrorCount(), 0u);
+        // And after q ... Q the colour of before the q comes back.
+        VUD::PDF::Draw& saved = Run(std::string(last) + " q\n" + many + "Q");
+        EXPECT_EQ(saved.pState->FillColor, fill);
+        EXPECT_EQ(saved.pState->StrokeColor, stroke);
+    }
+    // Gray, RGB and CMYK of the same components are three colours, each
+    // as it is alone.
+    const auto fillOf = [&](const std::string& content) { return Run(content).pState->FillColor; };
+    const VUD::Color grey = fillOf("0.5 g");
+    const VUD::Color rgbGrey = fillOf("0.5 0.5 0.5 rg");
+    EXPECT_EQ(fillOf("0.5 0.5 0.5 rg 0.5 g"), grey);
+    EXPECT_EQ(fillOf("0.5 g 0.5 0.5 0.5 rg"), rgbGrey);
+    const VUD::Color cmykRed = fillOf("1 0 0 0 k");
+    EXPECT_NE(fillOf("1 0 0 rg"), cmykRed);
+    EXPECT_EQ(fillOf("1 0 0 0 k 1 0 0 rg"), 0xFFFF0000u);
+    EXPECT_EQ(fillOf("1 0 0 rg 1 0 0 0 k"), cmykRed);
+}
+
 TEST_F(PDFDraw, ClipsTakeTheRuleOfTheirW)
 {
     // Page space: y = 792 - user y. Two nested squares of 100 and 50.

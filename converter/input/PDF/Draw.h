@@ -602,6 +602,20 @@ private:
     void SetColorSpace(const std::string& name, bool stroke);
     Color ConvertComponents(DOD::ADP::ColorSpacePtr space, const std::vector<double>& components) const;
     std::shared_ptr<Resource> CurrentResources() const;
+    // The colour of the device colour operators (g, rg, k and their stroke
+    // forms): one space object of each device family serves them all, and
+    // the colours already converted are kept, since a chart or a plot sets
+    // one of a few colours before each of its marks, millions of times.
+    DOD::ADP::ColorSpacePtr DeviceColorSpace(DOD::ADP::ColorSpace::Type type);
+    Color DeviceColor(DOD::ADP::ColorSpace::Type type, const double* components, int count);
+    void SetDeviceColor(DOD::ADP::ColorSpace::Type type, const double* components, int count, bool stroke);
+    struct ConvertedDeviceColor {
+        int type = -1;
+        std::uint64_t bits[4] = {};
+        Color colour = 0;
+    };
+    std::vector<ConvertedDeviceColor> m_deviceColors;
+    DOD::ADP::ColorSpacePtr m_deviceSpaces[3];
 };
 
 } // namespace PDF

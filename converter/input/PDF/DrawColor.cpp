@@ -11,6 +11,8 @@
 #include "DOD/DAL/Colors.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Corvanta {
 namespace VUD {
@@ -188,52 +190,82 @@ void Draw::DrawOperator_scn(const DC::Operator_scn& op)
     SetFill(GetFillColor(op.components));
 }
 
+ColorSpacePtr Draw::DeviceColorSpace(ColorSpace::Type type)
+{
+    const int slot = type == ColorSpace::TYPE_DEVICE_RGB ? 1 : type == ColorSpace::TYPE_DEVICE_CMYK ? 2 : 0;
+    if (m_deviceSpaces[slot].IsEmpty())
+        m_deviceSpaces[slot] = DeviceSpace(type);
+    return m_deviceSpaces[slot];
+}
+
+Color Draw::DeviceColor(ColorSpace::Type type, const double* components, int count)
+{
+    // Components are matched bit for bit, so a kept colour is exactly the
+    // one the conversion gives.
+    std::uint64_t bits[4] = {};
+    std::uint64_t hash = static_cast<std::uint64_t>(type) * 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(&bits[i], &components[i], sizeof bits[i]);
+        hash = (hash ^ bits[i]) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    }
+    if (m_deviceColors.empty())
+        m_deviceColors.resize(256);
+    ConvertedDeviceColor& kept = m_deviceColors[hash % m_deviceColors.size()];
+    if (kept.type == static_cast<int>(type) && std::memcmp(kept.bits, bits, sizeof bits) == 0)
+        return kept.colour;
+    const Color colour =
+        ConvertComponents(DeviceColorSpace(type), std::vector<double>(components, components + count));
+    kept.type = static_cast<int>(type);
+    std::memcpy(kept.bits, bits, sizeof bits);
+    kept.colour = colour;
+    return colour;
+}
+
+void Draw::SetDeviceColor(ColorSpace::Type type, const double* components, int count, bool stroke)
+{
+    const Color colour = DeviceColor(type, components, count);
+    if (stroke) {
+        pState->StrokeColorSpace = DeviceColorSpace(type);
+        SetStroke(colour);
+    } else {
+        pState->FillColorSpace = DeviceColorSpace(type);
+        SetFill(colour);
+    }
+}
+
 void Draw::DrawOperator_G(const DC::Operator_G& op)
 {
-    const ColorSpacePtr space = DeviceSpace(ColorSpace::TYPE_DEVICE_GRAY);
-    const Color colour = GetColor(space, {op.gray});
-    pState->StrokeColorSpace = space;
-    SetStroke(colour);
+    SetDeviceColor(ColorSpace::TYPE_DEVICE_GRAY, &op.gray, 1, true);
 }
 
 void Draw::DrawOperator_g(const DC::Operator_g& op)
 {
-    const ColorSpacePtr space = DeviceSpace(ColorSpace::TYPE_DEVICE_GRAY);
-    const Color colour = GetColor(space, {op.gray});
-    pState->FillColorSpace = space;
-    SetFill(colour);
+    SetDeviceColor(ColorSpace::TYPE_DEVICE_GRAY, &op.gray, 1, false);
 }
 
 void Draw::DrawOperator_RG(const DC::Operator_RG& op)
 {
-    const ColorSpacePtr space = DeviceSpace(ColorSpace::TYPE_DEVICE_RGB);
-    const Color colour = GetColor(space, {op.red, op.green, op.blue});
-    pState->StrokeColorSpace = space;
-    SetStroke(colour);
+    const double rgb[] = {op.red, op.green, op.blue};
+    SetDeviceColor(ColorSpace::TYPE_DEVICE_RGB, rgb, 3, true);
 }
 
 void Draw::DrawOperator_rg(const DC::Operator_rg& op)
 {
-    const ColorSpacePtr space = DeviceSpace(ColorSpace::TYPE_DEVICE_RGB);
-    const Color colour = GetColor(space, {op.red, op.green, op.blue});
-    pState->FillColorSpace = space;
-    SetFill(colour);
+    const double rgb[] = {op.red, op.green, op.blue};
+    SetDeviceColor(ColorSpace::TYPE_DEVICE_RGB, rgb, 3, false);
 }
 
 void Draw::DrawOperator_K(const DC::Operator_K& op)
 {
-    const ColorSpacePtr space = DeviceSpace(ColorSpace::TYPE_DEVICE_CMYK);
-    const Color colour = GetColor(space, {op.cyan, op.magenta, op.yellow, op.black});
-    pState->StrokeColorSpace = space;
-    SetStroke(colour);
+    const double cmyk[] = {op.cyan, op.magenta, op.yellow, op.black};
+    SetDeviceColor(ColorSpace::TYPE_DEVICE_CMYK, cmyk, 4, true);
 }
 
 void Draw::DrawOperator_k(const DC::Operator_k& op)
 {
-    const ColorSpacePtr space = DeviceSpace(ColorSpace::TYPE_DEVICE_CMYK);
-    const Color colour = GetColor(space, {op.cyan, op.magenta, op.yellow, op.black});
-    pState->FillColorSpace = space;
-    SetFill(colour);
+    const double cmyk[] = {op.cyan, op.magenta, op.yellow, op.black};
+    SetDeviceColor(ColorSpace::TYPE_DEVICE_CMYK, cmyk, 4, false);
 }
 
 } // namespace PDF
