@@ -88,6 +88,9 @@ struct Line {
     float left;
     float right;
     std::size_t words;
+    // Whether the line holds only a page number (digits, roman numerals,
+    // dashes), as a page's folio does.
+    bool folio;
 };
 // The lines of one column (or of a group of columns) by row.
 using ColumnLines = std::map<std::int32_t, Line>;
@@ -103,6 +106,23 @@ void AddToLine(ColumnLines& column, std::int32_t row, const Line& part)
     line.left = std::min(line.left, part.left);
     line.right = std::max(line.right, part.right);
     line.words += part.words;
+    line.folio = line.folio && part.folio;
+}
+
+// Whether a text is a page number: one or two words of digits, roman
+// numerals and dashes, with a digit or a numeral.
+bool IsFolio(const std::u16string& text)
+{
+    bool numeral = false;
+    for (const char16_t c : text) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool roman = c == u'i' || c == u'v' || c == u'x' || c == u'l' || c == u'c' || c == u'I' ||
+                           c == u'V' || c == u'X' || c == u'L' || c == u'C';
+        if (!digit && !roman && c != u'-' && c != 0x2013 && c != 0x2014 && c != u' ' && c != 0xA0)
+            return false;
+        numeral = numeral || digit || roman;
+    }
+    return numeral && WordCount(text) <= 2;
 }
 
 // Whether the lines of a column read as prose: five words or more on
@@ -153,6 +173,16 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
         std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
                          heights.end());
         const float usual = heights[heights.size() / 2];
+        // The page number that the band took in, far below (or above) the
+        // column's other lines, is not part of what fills it.
+        const auto alone = [&](const Line& line, const Line& next) {
+            return byTop.size() >= 6 && line.folio &&
+                   std::max(next.top - line.bottom, line.top - next.bottom) > 2.0f * usual;
+        };
+        if (alone(byTop.back(), byTop[byTop.size() - 2]))
+            byTop.pop_back();
+        if (alone(byTop.front(), byTop[1]))
+            byTop.erase(byTop.begin());
         float wide = 0.0f;
         for (std::size_t i = 1; i < byTop.size(); ++i) {
             const float gap = byTop[i].top - byTop[i - 1].bottom;
@@ -202,7 +232,7 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
         if (!IsActiveText(t) || places[k].colPar != colPar || places[k].column < 1 || places[k].column > columns)
             continue;
         AddToLine(lines[static_cast<std::size_t>(places[k].column - 1)], t->iRow,
-                  Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText)});
+                  Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText)});
     }
     if (IsTextColumnSet(lines))
         return true;

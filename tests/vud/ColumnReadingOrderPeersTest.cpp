@@ -34,7 +34,8 @@
 // links beside the body text, their lines not standing row for row.
 // A sixth, drawn in Times as TeX sets two columns: a few lines with a glyph
 // set lower or higher than the line (a logo, a power), which reach into
-// the line below.
+// the line below; a seventh, the same columns without them, above their
+// page number.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -720,12 +721,15 @@ std::vector<std::string> SidebarReadingOrder()
 // exponent is raised 4 points, so that each of these lines reaches into
 // the next. The column scan ends its band at such a line and starts a new
 // one below it, with the same columns.
+// The second page of the kind has no such lines, but its page number
+// stands centred below the columns (TeX sets it so).
 constexpr int kLoweredLines = 40;
 const int kLogoLines[2][2] = {{12, 30}, {24, 0}};
+const char* const kFolio = "17";
 
-std::string LoweredGlyphPdf()
+std::string LoweredGlyphPdf(bool logos)
 {
-    std::string content;
+    std::string content = logos ? "" : ShowText("F1", 10, 301, 72, kFolio);
     const double lefts[2] = {72, 324};
     for (int side = 0; side < 2; ++side) {
         const std::vector<std::string> lines = ColumnLines(side == 0 ? "Left" : "Right", 1 + 2 * side, kLoweredLines);
@@ -733,8 +737,8 @@ std::string LoweredGlyphPdf()
             const std::string& line = lines[static_cast<std::size_t>(i - 1)];
             char at[64];
             std::snprintf(at, sizeof at, "%.1f %.1f", lefts[side], 720 - (i - 1) * 12.0);
-            const bool logo = i == kLogoLines[side][0] || i == kLogoLines[side][1];
-            const bool power = i - 1 == kLogoLines[side][0] || i - 1 == kLogoLines[side][1];
+            const bool logo = logos && (i == kLogoLines[side][0] || i == kLogoLines[side][1]);
+            const bool power = logos && (i - 1 == kLogoLines[side][0] || i - 1 == kLogoLines[side][1]);
             content += std::string("BT /F1 10 Tf ") + at + " Td (" + line;
             if (logo)
                 content += " T) Tj -3 Ts (E) Tj 0 Ts (X) Tj ET\n";
@@ -755,7 +759,9 @@ std::string LoweredGlyphPdf()
 }
 
 // The left column down, then the right one (the logos and powers that end
-// some lines stand between the entries).
+// some lines stand between the entries; the page number is read with the
+// column the scan gives it, after the left one, where pdftotext reads it
+// last).
 std::vector<std::string> LoweredGlyphReadingOrder()
 {
     std::vector<std::string> lines = ColumnLines("Left", 1, kLoweredLines);
@@ -828,10 +834,16 @@ const std::vector<Fixture>& Fixtures()
          SidebarReadingOrder(), SidebarReadingOrder(), true},
         {"two columns with glyphs set off their lines",
          [](const ScratchDir&, const std::string& pdf) {
-             WriteFile(pdf, LoweredGlyphPdf());
+             WriteFile(pdf, LoweredGlyphPdf(true));
              return true;
          },
          LoweredGlyphReadingOrder(), LoweredGlyphReadingOrder(), true, "", true},
+        {"two columns above their page number",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, LoweredGlyphPdf(false));
+             return true;
+         },
+         LoweredGlyphReadingOrder(), LoweredGlyphReadingOrder(), true},
     };
     return fixtures;
 }
