@@ -1,10 +1,13 @@
-// The text conversion of every PDF fixture under tests/data against
-// pdftotext (without -layout), page by page: the word-sequence similarity of
-// the two, words normalised alike, is at least 0.95. Pages whose text
-// pdftotext reads but no conversion can (text without a Unicode map, text
-// outside the crop box, invisible text) are listed below with the reason,
-// and so are files that pdftotext cannot read at all. A conversion that
-// fails on a file pdftotext reads fails the test.
+// The text conversion of every PDF fixture under tests/data, and of every
+// PDF the installed Debian packages ship under /usr/share, against pdftotext
+// (without -layout), page by page: the word-sequence similarity of the two,
+// words normalised alike, is at least 0.95. Pages whose text pdftotext reads
+// but no conversion can (text without a Unicode map, text outside the crop
+// box, invisible text) are listed below with the reason, and so are files
+// that pdftotext cannot read at all. Pages where pdftotext reads a listing's
+// columns one after the other are compared with mutool's text instead, which
+// reads them row by row. A conversion that fails on a file pdftotext reads
+// fails the test.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -28,12 +31,16 @@ using Corvanta::TestSupport::ReadFile;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::Similarity;
 
-// Pages exempt from the comparison: file (below tests/data), page, why.
+// Pages exempt from the comparison with pdftotext: file (below tests/data,
+// or a full path), page, why, and the peer compared instead (none when the
+// page is not compared).
 struct Exempt {
     const char* file;
     int page;
     const char* reason;
+    const char* peer = nullptr;
 };
+constexpr const char* kMutool = "mutool";
 const Exempt kExempt[] = {
     // Poppler makes up a look for a Line annotation without an appearance
     // and draws its caption ("line"); neither the application nor the
@@ -59,6 +66,17 @@ const Exempt kExempt[] = {
     // "Hi" lies below the crop box (text at 0 0, the box from 10 20).
     {"fuzz/pdf_source/hostile-tree.pdf", 1, "text shown before any font is set"},
     {"fuzz/pdf_source/hostile-tree.pdf", 3, "text outside the crop box"},
+    // Listings of two or more columns set as rows (an option and what it
+    // does, a hex dump's offset, bytes and characters): pdftotext gives each
+    // column as a block of its own, mutool reads them row by row, as the
+    // conversion does.
+    {"/usr/share/doc/libtasn1-doc/libtasn1.pdf", 10, "pdftotext reads an option list column by column", kMutool},
+    {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", 10, "pdftotext reads a hex dump column by column",
+     kMutool},
+    {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", 11, "pdftotext reads a hex dump column by column",
+     kMutool},
+    {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", 12, "pdftotext reads a hex dump column by column",
+     kMutool},
 };
 
 std::vector<std::string> Fixtures()
@@ -74,12 +92,28 @@ std::vector<std::string> Fixtures()
     return out;
 }
 
-const char* ExemptReason(const std::string& file, int page)
+const Exempt* ExemptionOf(const std::string& file, int page)
 {
     for (const Exempt& e : kExempt)
         if (file == e.file && (e.page == 0 || e.page == page))
-            return e.reason;
+            return &e;
     return nullptr;
+}
+
+// The PDFs below /usr/share, sorted.
+std::vector<std::string> SystemDocuments()
+{
+    std::vector<std::string> out;
+    std::error_code error;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share", options, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind) && it->path().extension() == ".pdf")
+            out.push_back(it->path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 int PageCount(const std::string& path)
@@ -96,40 +130,86 @@ int PageCount(const std::string& path)
     return -1;
 }
 
+// Compares pages 1 to `last` of `path` (known in the table as `file`);
+// false when pdftotext cannot read the file.
+bool ComparePages(const std::string& file, const std::string& path, int last)
+{
+    const int pages = PageCount(path);
+    const TestTools::Result whole = TestTools::Run({"pdftotext", "-q", path, "-"});
+    if (pages <= 0 || whole.status != 0) {
+        std::printf("%s not compared: pdftotext cannot read it\n", file.c_str());
+        return false;
+    }
+    ScratchDir dir;
+    for (int page = 1; page <= std::min(pages, last); ++page) {
+        SCOPED_TRACE(file + " page " + std::to_string(page));
+        const std::string n = std::to_string(page);
+        const Exempt* exempt = ExemptionOf(file, page);
+        if (exempt && !exempt->peer) {
+            std::printf("%s page %d not compared: %s\n", file.c_str(), page, exempt->reason);
+            continue;
+        }
+        std::string theirs;
+        if (exempt) {
+            if (!TestTools::HaveProgram(exempt->peer)) {
+                std::printf("%s page %d not compared: %s, and %s is missing\n", file.c_str(), page, exempt->reason,
+                            exempt->peer);
+                continue;
+            }
+            const std::string peerOut = dir / ("peer" + n + ".txt");
+            TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", peerOut, path, n});
+            theirs = ReadFile(peerOut);
+        } else {
+            theirs = TestTools::Run({"pdftotext", "-q", "-f", n, "-l", n, path, "-"}, TestTools::ErrorOutput::Passed)
+                         .output;
+        }
+        const auto expected = NormalisedWordsOf(theirs);
+        const std::string out = dir / ("page" + n + ".txt");
+        const TestTools::Result ours =
+            TestTools::Run({VUDCONVERT_PATH, "-p", n + "-" + n, "txt", path, out}, TestTools::ErrorOutput::Passed);
+        // A page past the last one the page tree walk finds (a loop
+        // dropped) has no text of ours: pdftotext must find none either.
+        const bool past = ours.status == 1 && ours.output == "ERR_NO_SELECTION\n";
+        EXPECT_TRUE(ours.status == 0 || past) << ours.output;
+        if (ours.status != 0 && !past)
+            continue;
+        const auto words = past ? Corvanta::TestSupport::Words() : NormalisedWordsOf(ReadFile(out));
+        EXPECT_GE(Similarity(words, expected), 0.95)
+            << "ours: " << words.size() << " words, " << (exempt ? exempt->peer : "pdftotext") << ": "
+            << expected.size();
+    }
+    return true;
+}
+
+bool HavePoppler()
+{
+    return TestTools::HaveProgram("pdftotext") && TestTools::HaveProgram("pdfinfo");
+}
+
 class FixtureTextPeers : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FixtureTextPeers, EachPageReadsAsPdftotextReadsIt)
 {
-    if (!TestTools::HaveProgram("pdftotext") || !TestTools::HaveProgram("pdfinfo"))
+    if (!HavePoppler())
         GTEST_SKIP() << "poppler-utils missing";
     const std::string file = GetParam();
-    const std::string path = std::string(CORVANTA_TEST_DATA) + "/" + file;
-    const int pages = PageCount(path);
-    const TestTools::Result whole = TestTools::Run({"pdftotext", "-q", path, "-"});
-    if (pages <= 0 || whole.status != 0)
-        GTEST_SKIP() << "pdftotext cannot read " << file;
-    ScratchDir dir;
     // The first pages only: the comparison is about reading, not length.
-    for (int page = 1; page <= std::min(pages, 6); ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
-        const std::string n = std::to_string(page);
-        const auto expected = NormalisedWordsOf(
-            TestTools::Run({"pdftotext", "-q", "-f", n, "-l", n, path, "-"}, TestTools::ErrorOutput::Passed).output);
-        const std::string out = dir / ("page" + n + ".txt");
-        const TestTools::Result ours =
-            TestTools::Run({VUDCONVERT_PATH, "-p", n + "-" + n, "txt", path, out}, TestTools::ErrorOutput::Passed);
-        if (const char* reason = ExemptReason(file, page)) {
-            std::printf("%s page %d not compared: %s\n", file.c_str(), page, reason);
-            continue;
-        }
-        // A page past the last one the page tree walk finds (a loop
-        // dropped) has no text of ours: pdftotext must find none either.
-        const bool past = ours.status == 1 && ours.output == "ERR_NO_SELECTION\n";
-        ASSERT_TRUE(ours.status == 0 || past) << ours.output;
-        const auto words = past ? Corvanta::TestSupport::Words() : NormalisedWordsOf(ReadFile(out));
-        EXPECT_GE(Similarity(words, expected), 0.95)
-            << "ours: " << words.size() << " words, pdftotext: " << expected.size();
-    }
+    if (!ComparePages(file, std::string(CORVANTA_TEST_DATA) + "/" + file, 6))
+        GTEST_SKIP() << "pdftotext cannot read " << file;
+}
+
+// Every page of the documents that the packages scripts/setup installs ship
+// (manuals made by DocBook and Texinfo tool chains, CUPS's banners and
+// forms).
+TEST(FixtureTextPeersSystem, EachPageOfTheInstalledDocumentsReadsAsPdftotextReadsIt)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils missing";
+    const std::vector<std::string> documents = SystemDocuments();
+    if (documents.empty())
+        GTEST_SKIP() << "no PDF below /usr/share";
+    for (const std::string& path : documents)
+        ComparePages(path, path, 1 << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(TestData, FixtureTextPeers, ::testing::ValuesIn(Fixtures()),

@@ -6,7 +6,10 @@
 //   row) show through it and are text, where an opaque fill hides them;
 // - a slide title set letter by letter in growing sizes, each letter
 //   narrowed by the text matrix to one advance (MetaPost's slideshow): the
-//   glyphs are as narrow as the page draws them, not as wide as their size.
+//   glyphs are as narrow as the page draws them, not as wide as their size;
+// - an image and words drawn by a form whose bounding box shows part of
+//   them (graphicx's viewport and clip of an included page): what the box
+//   cuts off hides no words and is no text.
 
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
@@ -64,18 +67,33 @@ std::string Squeezed(double x, double y, const std::string& word)
     return out + "ET\n";
 }
 
-std::string Page(const std::string& content)
+// The form /Fm shown at (60, 560): a grey image of 220 by 220 points at
+// its origin, then the words "Boxed words" at (12, 80) of the form, all
+// seen through the form's bounding box `box` (graphicx's viewport of an
+// included page).
+std::string Page(const std::string& content, const std::string& box = "0 0 220 220")
 {
+    std::string pixels(512, '8');
+    const std::string form = "q 220 0 0 220 0 0 cm /Im Do Q BT /F1 10 Tf 12 80 Td (Boxed words) Tj ET";
     return PDFSourceTest::OnePage(
-        "/Resources << /Font << /F1 10 0 R >> /ExtGState << /Half 11 0 R /Whole 12 0 R >> >>", content,
+        "/Resources << /Font << /F1 10 0 R >> /ExtGState << /Half 11 0 R /Whole 12 0 R >> /XObject << /Fm 13 0 R >> >>",
+        content,
         {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
          {11, "<< /Type /ExtGState /CA 0.5 /ca 0.5 >>"},
-         {12, "<< /Type /ExtGState /CA 1 /ca 1 >>"}});
+         {12, "<< /Type /ExtGState /CA 1 /ca 1 >>"},
+         {13, "<< /Type /XObject /Subtype /Form /BBox [" + box +
+                  "] /Resources << /Font << /F1 10 0 R >> /XObject << /Im 14 0 R >> >> /Length " +
+                  std::to_string(form.size()) + " >>\nstream\n" + form + "\nendstream"},
+         {14, "<< /Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+              "/Filter /ASCIIHexDecode /Length " +
+                  std::to_string(pixels.size() + 1) + " >>\nstream\n" + pixels + ">\nendstream"}});
 }
 
 struct Case {
     const char* name;
     std::string content;
+    // The bounding box of the form /Fm.
+    std::string box;
     // The words the page shows, when pdftotext also reads words that a
     // fill hides.
     std::vector<std::string> shown;
@@ -109,16 +127,26 @@ TEST(TeXPagesPeers, EveryWriterGivesTheWordsThePageShows)
         GTEST_SKIP() << missing << " is not installed";
     const std::string rows = Line(72, 700, "[(Heading above the table)]") + Line(72, 680, "[(a row of words)]") + Line(72, 660, "[(last row of words)]");
     const std::vector<Case> cases = {
-        {"words under a translucent fill", rows + Box("Half", 60, 672, 220, 20), {}},
+        {"words under a translucent fill", rows + Box("Half", 60, 672, 220, 20), {}, {}},
         {"words under an opaque fill after a translucent one",
-         rows + Box("Half", 60, 672, 220, 20) + "q /Half gs Q " + Box("", 60, 652, 220, 20),
+         rows + Box("Half", 60, 672, 220, 20) + "q /Half gs Q " + Box("", 60, 652, 220, 20), {},
          {"Heading", "above", "the", "table", "a", "row", "of", "words"}},
-        {"words under an opaque fill", rows + Box("Whole", 60, 672, 220, 20),
+        {"words under an opaque fill", rows + Box("Whole", 60, 672, 220, 20), {},
          {"Heading", "above", "the", "table", "last", "row", "of", "words"}},
         {"a title squeezed letter by letter",
-         rows + Squeezed(72, 400, "Introducing"),
+         rows + Squeezed(72, 400, "Introducing"), {},
          {"Heading", "above", "the", "table", "a", "row", "of", "words", "last", "row", "of", "words", "Introducing"},
          true},
+        // The image would reach over every row; the form's box shows its
+        // lowest 60 points only, and none of the form's words.
+        {"words above an image that its form's box cuts off", rows + "q 1 0 0 1 60 560 cm /Fm Do Q", "0 0 220 60",
+         {"Heading", "above", "the", "table", "a", "row", "of", "words", "last", "row", "of", "words"}},
+        // The box shows the band of the image over the middle row only.
+        {"words under the band of an image that its form's box shows", rows + "q 1 0 0 1 60 560 cm /Fm Do Q",
+         "0 112 220 132", {"Heading", "above", "the", "table", "last", "row", "of", "words"}},
+        // The form's words over its image, inside the box, are text.
+        {"words a form draws over its image inside its box", rows + "q 1 0 0 1 60 560 cm /Fm Do Q", "0 0 220 90",
+         {}},
     };
     const std::vector<FormatTextReaders::Format> formats = {
         {"txt", "txt", "txt"},   {"txt-memory", "txt", "txt"}, {"html", "html", "html"}, {"xml", "xml", "xml"},
@@ -130,7 +158,7 @@ TEST(TeXPagesPeers, EveryWriterGivesTheWordsThePageShows)
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         const std::string pdf = dir / "page.pdf";
-        WriteFile(pdf, Page(c.content));
+        WriteFile(pdf, c.box.empty() ? Page(c.content) : Page(c.content, c.box));
         const std::vector<std::string> peer = Words(Output({"pdftotext", pdf, "-"}));
         const std::vector<std::string>& wanted = c.shown.empty() ? peer : c.shown;
         ASSERT_FALSE(wanted.empty());

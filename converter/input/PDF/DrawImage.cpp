@@ -170,6 +170,17 @@ bool Draw::EnterForm(const std::shared_ptr<Form>& form, bool interpret)
     if (interpret) {
         const double* m = form->GetMatrix();
         pState->CTM = agg::trans_affine(m[0], m[1], m[2], m[3], m[4], m[5]) * pState->CTM;
+        // The form's box clips whatever it draws: an image shown through a
+        // box smaller than itself covers only what the box lets through.
+        if (const double* box = form->GetBBox()) {
+            agg::path_storage rect;
+            rect.move_to(box[0], box[1]);
+            rect.line_to(box[2], box[1]);
+            rect.line_to(box[2], box[3]);
+            rect.line_to(box[0], box[3]);
+            rect.close_polygon();
+            IntersectClipPath(pState->ClipPath, pState->ClipFillRule, rect, pState->CTM, GraphicsState::NonZero);
+        }
     }
     vFormResources.push_back(CurrentResources());
     if (interpret && form->GetResources() && pPDFPage)

@@ -5,6 +5,9 @@
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Corvanta {
 namespace VUD {
 namespace PDF {
@@ -29,6 +32,20 @@ Form::Form(Document* document, ADP::Stream_XObject_FormPtr form) : m_Form(std::m
     m_Matrix[3] = matrix.d;
     m_Matrix[4] = matrix.e;
     m_Matrix[5] = matrix.f;
+    if (!m_Form->bBox.IsEmpty()) {
+        ADP::Memory::AutoLockPtr boxPin(m_Form->bBox);
+        const ADP::Rectangle& box = *m_Form->bBox.operator->();
+        const double x0 = box.LowerLeftX.GetAsDouble(), y0 = box.LowerLeftY.GetAsDouble();
+        const double x1 = box.UpperRightX.GetAsDouble(), y1 = box.UpperRightY.GetAsDouble();
+        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x0 != x1 &&
+            y0 != y1) {
+            m_BBox[0] = std::min(x0, x1);
+            m_BBox[1] = std::min(y0, y1);
+            m_BBox[2] = std::max(x0, x1);
+            m_BBox[3] = std::max(y0, y1);
+            m_HasBBox = true;
+        }
+    }
     m_Content = m_Core->GetContent(m_Form);
 }
 

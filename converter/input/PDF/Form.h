@@ -1,8 +1,8 @@
 #pragma once
 // A form XObject ready for interpretation: its content operators (loaded at
-// construction and held), its matrix and the resource object over its own
-// "Resources" (none when it has none: its content then uses the resources
-// of whatever draws it).
+// construction and held), its matrix, its bounding box and the resource
+// object over its own "Resources" (none when it has none: its content then
+// uses the resources of whatever draws it).
 
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/Content.h"
@@ -39,6 +39,10 @@ public:
     std::shared_ptr<Resource> GetResources() const { return m_Resources; }
     // a, b, c, d, e, f.
     const double* GetMatrix() const { return m_Matrix; }
+    // The "BBox" as left, bottom, right, top in form space, or null when the
+    // form has none that encloses an area (what it draws is then left
+    // unclipped).
+    const double* GetBBox() const { return m_HasBBox ? m_BBox : nullptr; }
 
 private:
     DOD::DAL::Core::Ptr m_Core;
@@ -46,6 +50,8 @@ private:
     DOD::DAL::Content::Ptr m_Content;
     std::shared_ptr<Resource> m_Resources;
     double m_Matrix[6] = {1, 0, 0, 1, 0, 0};
+    double m_BBox[4] = {0, 0, 0, 0};
+    bool m_HasBBox = false;
 };
 
 } // namespace PDF
