@@ -377,6 +377,8 @@ public:
     // Gap after the current token's first glyph, -1 for none.
     double dFirstGap = -1.0;
     bool bFirstGapPending = false;
+    // The index of the character after which dFirstGap was measured.
+    std::size_t uFirstGapAt = 0;
     // The saved column paragraphs, each its columns left to right.
     std::vector<std::vector<Column>> vColParColumns;
     std::int32_t iMaxColumn = 0;

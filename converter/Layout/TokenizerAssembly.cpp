@@ -84,6 +84,38 @@ bool LastRangeEndsAt(const Token& t, std::int64_t index)
     return !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast == index;
 }
 
+// Whether the token so far holds only a few glyphs of index size (at most
+// four fifths of the size S of the glyph at x, w wide, that follows them),
+// not right after the text before them: the indices written before a
+// symbol, which carry no baseline of the line.
+bool IndicesOnly(const Document& document, const Token& t, float x, float w, int S)
+{
+    constexpr std::size_t kMaxIndexGlyphs = 6;
+    const std::size_t n = t.sText.size();
+    if (n == 0 || n > kMaxIndexGlyphs || S <= 0 || !t.vSubSupScripts.empty() || t.vFontIds.size() < n)
+        return false;
+    if (x < t.fXMaxClosed - 0.5f * w)
+        return false;
+    // Indices right after the text before them on their line are that
+    // text's own (the subscript of a function's name that starts a token),
+    // unless that text is or ends in an index they stand under or over.
+    if (const Token* before = t.pPrevInStream; before && before != &t && !before->bEmpty) {
+        const float gap = t.fXMin - before->fXMaxClosed;
+        const float height = before->fYBottom - before->fYTop;
+        const bool stacked = !before->sText.empty() &&
+                             LastRangeEndsAt(*before, static_cast<std::int64_t>(before->sText.size()) - 1);
+        if (!stacked && before->fXMin < t.fXMin - 0.5f * height && gap > -0.5f * height && gap < 0.3f * height &&
+            t.fYBottom > before->fYTop && t.fYTop < before->fYBottom)
+            return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        int size = 0;
+        if (t.sText[i] == u' ' || !TrackerSize(document, t.vFontIds[i], size) || size <= 0 || 5 * size > 4 * S)
+            return false;
+    }
+    return true;
+}
+
 bool IsHighSurrogate(UCS2Char c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -767,7 +799,11 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
             --k;
             ++spaces;
         }
-        if (spaces <= 4 && k > 0 && (IsDigit(t.sText[k - 1]) || t.sText[k - 1] == u')'))
+        // A sign that touches the figure or bracket before it (the "1$" of
+        // a formula's source, "(x)$") is part of that word; one set apart
+        // starts an amount of its own.
+        const bool touches = spaces == 0 && x - t.fXMaxClosed < 0.1f * h;
+        if (spaces <= 4 && k > 0 && (IsDigit(t.sText[k - 1]) || t.sText[k - 1] == u')') && !touches)
             return false;
     }
     if (options.GetSeparateEqualSigns() && c == u' ' && n >= 2 &&
@@ -1034,7 +1070,13 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
     // Appending.
     if (g.r == 0) {
         t.fXMin = std::min(t.fXMin, x);
-        if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
+        // A token that starts with indices set before their symbol (an
+        // isotope's mass over its atomic number, a tensor's left indices)
+        // takes its baseline from the symbol, a letter: the lowered index
+        // must not make the line's own letters after it look raised.
+        if (y < t.fYBottom && IsLetter(g.c) && IndicesOnly(*pDocument, t, x, w, g.S))
+            t.fYBottom = y;
+        else if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
             t.fYBottom = std::max(t.fYBottom, y);
         t.fYTop = std::min(t.fYTop, y - h);
     }
@@ -1074,26 +1116,39 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             } else {
                 if ((n <= 2 && gp < 0.01) || (-0.01 < dFirstGap && dFirstGap < 0.01))
                     s *= 0.5;
+                // The first gap is the one after the token's first glyph; where
+                // that one took a word space (after a bullet, a number or a
+                // one-letter word) it is the one after the glyph that follows
+                // the space: a word gap is no measure of the letter spacing.
+                const std::size_t at = n >= 3 && t.sText[0] != u' ' && t.sText[1] == u' ' ? 2 : 0;
                 if (bFirstGapPending && dFirstGap > gp) {
-                    if (dFirstGap > (1.0 + 0.33 * gp) * u * s / 12.5 && gp < 0.1 * u && n == 2) {
-                        t.InsertChar(1, u' ', t.vFontIds[1], t.vCharX[1]);
-                        for (std::size_t k = std::min(n, kGlyphSlots - 1); k > 1; --k) {
+                    // After the space, only between two glyphs of one size: an
+                    // index that follows its symbol is no word of its own.
+                    int sizeBefore = 0, sizeAfter = 0;
+                    const bool oneSize = at == 0 || (TrackerSize(*pDocument, t.vFontIds[at], sizeBefore) &&
+                                                     TrackerSize(*pDocument, t.vFontIds[at + 1], sizeAfter) &&
+                                                     sizeBefore == sizeAfter);
+                    if (dFirstGap > (1.0 + 0.33 * gp) * u * s / 12.5 && gp < 0.1 * u && n == at + 2 &&
+                        uFirstGapAt == at && oneSize) {
+                        t.InsertChar(at + 1, u' ', t.vFontIds[at + 1], t.vCharX[at + 1]);
+                        for (std::size_t k = std::min(n, kGlyphSlots - 1); k > at + 1; --k) {
                             vGlyphX[k] = vGlyphX[k - 1];
                             vGlyphWidth[k] = vGlyphWidth[k - 1];
                         }
-                        float& sx = t.vCharX[1];
-                        sx -= static_cast<float>(std::min(0.8 * (sx - t.vCharX[0]), dFirstGap));
-                        vGlyphX[1] = sx;
-                        vGlyphWidth[1] = t.vCharX[2] - sx;
+                        float& sx = t.vCharX[at + 1];
+                        sx -= static_cast<float>(std::min(0.8 * (sx - t.vCharX[at]), dFirstGap));
+                        vGlyphX[at + 1] = sx;
+                        vGlyphWidth[at + 1] = t.vCharX[at + 2] - sx;
                         t.fXMaxRaw = t.fXMaxClosed = std::max(x + w, t.fXMaxRaw);
                         n = t.sText.size();
                     }
                     dFirstGap = gp;
                     bFirstGapPending = false;
                 }
-                if (n == 1) {
+                if (n == at + 1) {
                     dFirstGap = gp;
                     bFirstGapPending = true;
+                    uFirstGapAt = at;
                 } else {
                     bFirstGapPending = false;
                 }
