@@ -104,9 +104,66 @@ unsigned short RemapChar(unsigned short c, const Options& options)
     return c;
 }
 
+unsigned short CombiningFormOfAccent(unsigned short c)
+{
+    switch (c) {
+    case 0x0060:
+    case 0x02CB:
+        return 0x0300;
+    case 0x00B4:
+    case 0x02CA:
+        return 0x0301;
+    case 0x02C6:
+        return 0x0302;
+    case 0x02DC:
+        return 0x0303;
+    case 0x00AF:
+    case 0x02C9:
+        return 0x0304;
+    case 0x02D8:
+        return 0x0306;
+    case 0x02D9:
+        return 0x0307;
+    case 0x00A8:
+        return 0x0308;
+    case 0x02DA:
+        return 0x030A;
+    case 0x02DD:
+        return 0x030B;
+    case 0x02C7:
+        return 0x030C;
+    case 0x00B8:
+        return 0x0327;
+    case 0x02DB:
+        return 0x0328;
+    default:
+        return 0;
+    }
+}
+
+bool IsAccentBase(unsigned short c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+        return true;
+    // Latin-1 letters (without the multiplication and division signs),
+    // Latin Extended-A and B, IPA; Greek and Cyrillic letters; Latin
+    // Extended Additional; the private-use dotless j of the Adobe fonts.
+    return (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x0250 && c <= 0x02AF) ||
+           (c >= 0x0386 && c <= 0x03FF && c != 0x0387) || (c >= 0x0400 && c <= 0x0481) ||
+           (c >= 0x048A && c <= 0x052F) || (c >= 0x1E00 && c <= 0x1EFF) || c == 0x0237 || c == 0xF6BE;
+}
+
 bool RemapOverlappedChars(unsigned short c1, unsigned int font1, unsigned short c2, unsigned int font2,
                           unsigned short& c, unsigned int& font)
 {
+    // The table knows the macron and the grave by their modifier-letter and
+    // ASCII forms. Its letters with stroke (a modifier macron over d, h and
+    // H) are not what a spacing macron over them stands for.
+    const auto alias = [](unsigned short u, unsigned short other) -> unsigned short {
+        if (u == 0x00AF)
+            return other == 0x0064 || other == 0x0068 || other == 0x0048 ? u : 0x02C9;
+        return u == 0x02CB ? 0x0060 : u;
+    };
     if (c1 == 0x0020) {
         c = c2;
         font = font2;
@@ -117,6 +174,9 @@ bool RemapOverlappedChars(unsigned short c1, unsigned int font1, unsigned short 
         font = font1;
         return true;
     }
+    const unsigned short first = c1;
+    c1 = alias(c1, c2);
+    c2 = alias(c2, first);
     for (const OverlappedChars& map : l_OverlappedCharsMaps) {
         if (map.first == c1 && map.second == c2) {
             c = map.result;

@@ -22,6 +22,15 @@ unsigned short RemapChar(unsigned short c, const Options& options);
 bool RemapOverlappedChars(unsigned short c1, unsigned int font1, unsigned short c2, unsigned int font2,
                           unsigned short& c, unsigned int& font);
 
+// The combining mark of a spacing accent glyph (grave, acute, circumflex,
+// tilde, macron, breve, dot, dieresis, ring, double acute, caron, cedilla,
+// ogonek, in their spacing and modifier-letter forms); 0 for other units.
+unsigned short CombiningFormOfAccent(unsigned short c);
+
+// Whether `c` is a letter an accent can stand on: a Latin, Greek or
+// Cyrillic letter (the dotless i and j included).
+bool IsAccentBase(unsigned short c);
+
 // Whether `c` needs a Unicode-capable output face: U+076E to U+1CFF, U+2322
 // to U+24FF, U+2670 to U+F71D and U+F900 to U+FB00. Inline: asked for every
 // glyph.

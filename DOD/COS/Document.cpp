@@ -548,17 +548,18 @@ void Document::CRTGetFreeEntry(ObjectNumber& num, GenerationNumber& gen, bool re
         else
             low = mid + 1;
     }
-    if (low < crt.size()) {
-        crt.insert(crt.begin() + static_cast<std::ptrdiff_t>(low), CRTEntry(low, 0, 0, 0, true, true));
-        num = low;
-        gen = 0;
-        BackupEntry(CRTEntry(num, gen, 0, 0, false, false));
-        return;
+    ObjectNumber next = low < crt.size() ? static_cast<ObjectNumber>(low) : (crt.empty() ? 0 : crt.back().objNum) + 1;
+    // The number of a cross-reference or object stream stays unused even
+    // where the table leaves it out (a /Size that does not count the
+    // cross-reference stream itself, as some producers write).
+    while (next <= kMaxObjectNumber && IsStructural(next)) {
+        ++next;
+        while (next <= kMaxObjectNumber && LowerBound(next) < crt.size() && crt[LowerBound(next)].objNum == next)
+            ++next;
     }
-    const ObjectNumber last = crt.empty() ? 0 : crt.back().objNum;
-    if (last < kMaxObjectNumber) {
-        crt.emplace_back(last + 1, 0, 0, 0, true, true);
-        num = last + 1;
+    if (next <= kMaxObjectNumber) {
+        crt.insert(crt.begin() + static_cast<std::ptrdiff_t>(LowerBound(next)), CRTEntry(next, 0, 0, 0, true, true));
+        num = next;
         gen = 0;
         BackupEntry(CRTEntry(num, gen, 0, 0, false, false));
         return;

@@ -176,6 +176,13 @@ bool IsRightToLeftMarkGlyph(const Glyph& g)
            ((g.uChar >= 0x0590 && g.uChar <= 0x08FF) || g.uChar == 0xFB1E);
 }
 
+bool IsRightToLeftLetterGlyph(const Glyph& g)
+{
+    const UCS2Char c = g.uChar;
+    return g.fWidth > 0.0f && g.iRotation == 0 && !IsCombiningMark(c) &&
+           ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE));
+}
+
 // Sets Glyph::bBeforeBase from the drawing order, before the rows are
 // sorted: a right-to-left mark belongs to the glyph drawn before it when the
 // line is drawn from right to left (in reading order), else to the glyph
@@ -254,7 +261,10 @@ void Draw::SortGlyphsInsideEachRow()
             it = next;
             continue;
         }
-        if ((S == none || std::fabs(S->fY - g.fY) > 1.0f) && it != list.begin())
+        // The page's first glyph starts its row only when it is a
+        // right-to-left letter (a line drawn in reading order draws its
+        // rightmost letter first); any other keeps its drawing place.
+        if ((S == none || std::fabs(S->fY - g.fY) > 1.0f) && (it != list.begin() || IsRightToLeftLetterGlyph(g)))
             S = it;
         const bool candidate = S != none && S != it && Q != none && std::fabs(S->fY - g.fY) < 1.0f && Q->fX > Centre(g);
         if (!candidate) {
@@ -262,10 +272,19 @@ void Draw::SortGlyphsInsideEachRow()
             it = next;
             continue;
         }
+        // A and B are glyphs with an advance: a mark without one stands
+        // with its letter (after it, or before it when drawn before it), and
+        // a mark of a right-to-left letter often lies beyond its letter's
+        // box, over its neighbour's.
+        const auto isMark = [](const Glyph& m) { return m.fWidth == 0.0f && IsCombiningMark(m.uChar); };
         auto A = std::next(S);
-        while (A != it && !(A->fX > Centre(g)))
+        while (A != it && (!(A->fX > Centre(g)) || isMark(*A)))
             ++A;
-        const auto B = std::prev(A);
+        while (A != it && std::prev(A) != S && IsRightToLeftMarkGlyph(*std::prev(A)) && std::prev(A)->bBeforeBase)
+            --A;
+        auto B = std::prev(A);
+        while (B != S && isMark(*B))
+            --B;
         // When no glyph lies between the row start and g, A is g itself,
         // which says nothing about where g belongs.
         if (OverlapsNeighbour(g, *B) || (A != it && OverlapsNeighbour(g, *A))) {

@@ -569,6 +569,9 @@ private:
     OverlapOutcome EliminateOverlapped(const NewGlyph& g);
     OverlapOutcome OverlapRotated(const NewGlyph& g);
     int iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out);
+    // A spacing accent and a letter over each other as the current token's
+    // last character: kept as the letter and its combining mark.
+    bool AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g);
     int iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, OverlapOutcome& out);
     void AbsorbGarbageUnderscore(const NewGlyph& g);
     // Word-break decision and storing (TokenizerAssembly.cpp).

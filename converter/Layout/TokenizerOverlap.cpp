@@ -122,6 +122,34 @@ bool NextInColumn(const Token& t, std::size_t m, UCS2Char ch, float y, float h)
 
 } // namespace
 
+bool Tokenizer::AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g)
+{
+    // A spacing accent and a letter drawn over each other, in either order,
+    // where no precomposed letter is known: the letter, then the accent as
+    // its combining mark. The pair is the token's last character.
+    const UCS2Char here = t.sText[m];
+    if (m + 1 != t.sText.size() || t.iRotation != 0 || g.r != 0)
+        return false;
+    const UCS2Char hereMark = CombiningFormOfAccent(here);
+    const UCS2Char glyphMark = CombiningFormOfAccent(g.ch);
+    if (glyphMark && IsAccentBase(here))
+        return AttachMark(glyphMark, g.x, g.y, g.h, 0);
+    if (!hereMark || !IsAccentBase(g.ch))
+        return false;
+    // The accent came first: the letter takes its place and its font.
+    const FontID font = t.vFontIds[m];
+    t.sText[m] = g.ch;
+    t.vFontIds[m] = g.fontId;
+    if (!AttachMark(hereMark, g.x, g.y, g.h, 0)) {
+        t.sText[m] = here;
+        t.vFontIds[m] = font;
+        return false;
+    }
+    if (g.x + g.w > t.fXMaxRaw)
+        t.fXMaxRaw = t.fXMaxClosed = g.x + g.w;
+    return true;
+}
+
 void Tokenizer::PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h, int r)
 {
     Token* t = pCurrent;
@@ -372,6 +400,8 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             if (RemapOverlappedChars(here, t.vFontIds[m], ch, g.fontId, merged, mergedFont)) {
                 t.sText[m] = merged;
                 t.vFontIds[m] = mergedFont;
+            } else if (AccentOnLetter(t, m, g)) {
+                return drop();
             } else if (g.S >= csz + 2 || g.S > 49) {
                 if (ch == u'_') {
                     AbsorbGarbageUnderscore(g);

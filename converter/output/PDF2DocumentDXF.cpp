@@ -73,8 +73,11 @@ void AppendDXFUnit(std::string& out, char16_t c)
 // "%%c" and "%%p" read as the degree, diameter and plus-minus signs.
 std::string MTextText(const std::u16string& source)
 {
-    // A character beyond U+FFFF is written as the escapes of its two units;
-    // a unit without its pair as U+FFFD.
+    // A character beyond U+FFFF is written as the escapes of its two UTF-16
+    // units: an escape holds four hexadecimal digits, and readers take the
+    // escapes as units of the drawing's UTF-16 text (an escape of more digits
+    // would read as a different character followed by a digit). A unit
+    // without its pair becomes U+FFFD.
     const std::u16string text = WholeChars(source);
     std::string out;
     out.reserve(text.size() + 8);
@@ -221,7 +224,7 @@ void PDF2Document::TokenToTextDXF(double x, double y1, double, double y2, int ha
     if (!token)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     std::string text;
-    for (const char16_t c : token->sText)
+    for (const char16_t c : WholeChars(token->sText))
         if (!IsControl(c))
             AppendDXFUnit(text, c);
     std::ostream& out = GetRTFStream();

@@ -6,6 +6,7 @@
 
 #include "DOD/COS/Object.h"
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -371,6 +372,59 @@ TEST_F(DocumentTest, ObjectStreamsAreReadAndHidden)
     auto unkept = Open(file, false, nullptr, 0, noKeep);
     EXPECT_EQ(unkept->ReadIndirectObject(4, 0)->array.Size(), 3u);
     EXPECT_EQ(Access::KeptObjectStreams(*unkept), 0u);
+}
+
+// A table that leaves out a structure of the file (a /Size that does not
+// count the cross-reference stream itself, as pdfTeX 1.40.7 wrote; an object
+// stream past the listed rows): new objects never take that number, so each
+// one can be written and read back.
+TEST_F(DocumentTest, NewObjectsNeverTakeTheNumberOfAnUnlistedStructure)
+{
+    struct Case {
+        const char* name;
+        bool objectStream;
+        bool ownRow;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"the cross-reference stream past /Size", false, false, "/Size 4"},
+        {"its own row past /Size", false, true, "/Size 9"},
+        {"an object stream past /Size", true, false, "/Size 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder b = SimpleDocument("1.5");
+        std::string rows = Row(0, 0, 65535, 1, 2, 1);
+        for (ObjectNumber n = 1; n <= 3; ++n)
+            rows += Row(1, static_cast<std::uint64_t>(b.offsets[n]), 0, 1, 2, 1);
+        if (c.ownRow) { // the stream's own row one past /Size, as pdfTeX 1.40.7 wrote
+            for (int n = 4; n < 9; ++n)
+                rows += Row(0, 0, 0, 1, 2, 1);
+            rows += Row(1, static_cast<std::uint64_t>(b.data.size()), 0, 1, 2, 1);
+        }
+        if (c.objectStream) {
+            // Object stream 6 holds object 4; neither 6 nor 9 is listed.
+            const std::string header = "4 0 ";
+            b.Stream(6, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()), header + "(packed) ");
+            rows += Row(2, 6, 0, 1, 2, 1);
+        }
+        std::string bytes = XRefStreamFile(b, std::string(c.size) + " /W [1 2 1] /Root 1 0 R /Info 3 0 R", rows);
+        auto doc = std::make_shared<Document>(std::make_shared<IO::StringBuffer>(bytes), false, nullptr, 0, Options());
+        const std::vector<ObjectNumber> structural = Access::Structural(*doc);
+        for (int k = 0; k < 8; ++k) {
+            ObjectNumber n = 0;
+            GenerationNumber g = 0;
+            doc->CreateIndirectObject(n, g, false);
+            EXPECT_FALSE(std::count(structural.begin(), structural.end(), n)) << n;
+            Object value;
+            value.MakeString("new " + std::to_string(k));
+            doc->WriteIndirectObject(n, g, value);
+            EXPECT_EQ(doc->ReadIndirectObject(n, g)->value, "new " + std::to_string(k)) << n;
+        }
+        EXPECT_EQ(doc->ReadIndirectObject(3, 0)->dictionary.Get("Producer")->value, "test");
+        if (c.objectStream)
+            EXPECT_EQ(doc->ReadIndirectObject(4, 0)->value, "packed");
+    }
 }
 
 TEST_F(DocumentTest, CompressedObjectDamage)

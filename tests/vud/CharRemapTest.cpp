@@ -98,6 +98,9 @@ TEST(VUDCharRemap, RemapOverlappedChars)
         {0x003D, 2, 0x002F, 3, true, 0x2260, 2},   // equals struck through
         {0x0063, 2, 0x20DD, 3, true, 0x00A9, 2},   // c in a circle
         {0x0069, 2, 0x00B4, 3, false, 0xBEEF, 77}, // a dotted i takes no accent
+        {0x00AF, 7, 0x0061, 3, true, 0x0101, 3},   // the spacing macron as the modifier one
+        {0x0075, 3, 0x02CB, 7, true, 0x00F9, 3},   // the modifier grave as the ASCII one
+        {0x00AF, 7, 0x0064, 3, false, 0xBEEF, 77}, // but no stroke from a spacing macron
     };
     for (const Case& c : cases) {
         unsigned short out = 0xBEEF;
@@ -170,6 +173,27 @@ print('checked %d' % checked)
                           "differs 0064 02C9 0111\n"
                           "differs 0068 02C9 0127\n"
                           "checked 178\n");
+}
+
+TEST(VUDCharRemap, SpacingAccentsAndTheirBases)
+{
+    // Each spacing accent gives the combining mark its compatibility
+    // decomposition holds (the modifier letters their own combining form).
+    const std::pair<unsigned short, unsigned short> accents[] = {
+        {0x0060, 0x0300}, {0x02CB, 0x0300}, {0x00B4, 0x0301}, {0x02CA, 0x0301}, {0x02C6, 0x0302},
+        {0x02DC, 0x0303}, {0x00AF, 0x0304}, {0x02C9, 0x0304}, {0x02D8, 0x0306}, {0x02D9, 0x0307},
+        {0x00A8, 0x0308}, {0x02DA, 0x030A}, {0x02DD, 0x030B}, {0x02C7, 0x030C}, {0x00B8, 0x0327},
+        {0x02DB, 0x0328}, {0x005E, 0},      {0x007E, 0},      {0x0301, 0},      {0x0061, 0},
+    };
+    for (const auto& a : accents)
+        EXPECT_EQ(VUD::CombiningFormOfAccent(a.first), a.second) << std::hex << a.first;
+    const std::pair<unsigned short, bool> bases[] = {
+        {u'a', true},  {u'Z', true},  {0x0131, true}, {0x00E6, true},  {0x03B1, true}, {0x0439, true},
+        {0x1E9E, true}, {0xF6BE, true}, {u'1', false}, {u' ', false},  {0x00D7, false}, {0x00B4, false},
+        {0x0301, false}, {0x0627, false}, {0x2013, false},
+    };
+    for (const auto& b : bases)
+        EXPECT_EQ(VUD::IsAccentBase(b.first), b.second) << std::hex << b.first;
 }
 
 TEST(VUDCharRemap, RichCharSet)

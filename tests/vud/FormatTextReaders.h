@@ -91,8 +91,10 @@ def text(fmt, path):
                 out.append(e.dxf.text)
             elif e.dxftype() == 'MTEXT':
                 out.append(e.plain_text())
-        # DXF writes characters beyond its code page as \U+XXXX.
-        return re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), ' '.join(out))
+        # DXF writes characters beyond its code page as \U+XXXX, UTF-16
+        # units: a character beyond U+FFFF as the escapes of its pair.
+        units = re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), ' '.join(out))
+        return units.encode('utf-16-le', 'surrogatepass').decode('utf-16-le', 'replace')
     raise SystemExit('no reader for ' + fmt)
 for i in range(1, len(sys.argv), 2):
     print(sys.argv[i] + '\t' + ' '.join(text(sys.argv[i], sys.argv[i + 1]).split()))

@@ -187,6 +187,73 @@ bool HoldsLine(const std::vector<std::string>& words, const std::vector<std::str
     return std::search(words.begin(), words.end(), line.begin(), line.end()) != words.end();
 }
 
+// Arabic set glyph by glyph in reading order, each glyph placed by its own
+// text matrix, as LuaTeX sets it: "dajajatu abi" with its vowel marks, at
+// the positions of a real page. A mark drawn after its letter stands left
+// of the letter's box, over the next letter's (the fatha of the first dal
+// lies over the jim after it); two marks stand a little higher. (char, x,
+// baseline offset, width in thousandths of 14 pt)
+struct PlacedGlyph {
+    char16_t c;
+    double x;
+    double rise;
+    int width;
+};
+
+const std::vector<PlacedGlyph>& LuaTeXWord()
+{
+    static const std::vector<PlacedGlyph> glyphs = {
+        {0x062F, 360.75, 0, 461}, {0x064E, 359.81, 0, 0},   {0x062C, 352.06, 0, 621}, {0x064E, 350.77, 0, 0},
+        {0x0627, 348.77, 0, 235}, {0x062C, 340.08, 0, 621}, {0x064E, 338.79, 0, 0},   {0x0629, 334.64, 0, 389},
+        {0x064F, 332.69, 0, 0},   {0x0623, 327.10, 0, 240}, {0x064E, 328.72, 0.24, 0}, {0x0628, 323.39, 0, 264},
+        {0x0650, 322.05, 0.92, 0}, {0x064A, 316.57, 0, 488},
+    };
+    return glyphs;
+}
+
+std::string LuaTeXPdf()
+{
+    std::map<char16_t, int> codes;
+    std::map<int, int> widths;
+    for (const PlacedGlyph& g : LuaTeXWord()) {
+        if (!codes.count(g.c))
+            codes[g.c] = 0x21 + static_cast<int>(codes.size());
+        widths[codes[g.c]] = g.width;
+    }
+    // A Latin line above, so that the Arabic line is not the page's first.
+    std::ostringstream content;
+    content << "BT /F1 14 Tf 1 0 0 1 72 700 Tm <" << std::hex << codes.begin()->second << std::dec << "> Tj\n";
+    for (const PlacedGlyph& g : LuaTeXWord()) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", codes[g.c]);
+        content << "1 0 0 1 " << g.x << ' ' << 615.43 - g.rise << " Tm <" << hex << "> Tj\n";
+    }
+    content << "ET";
+    std::string map = std::to_string(codes.size()) + " beginbfchar\n";
+    for (const auto& entry : codes) {
+        char line[32];
+        std::snprintf(line, sizeof line, "<%02X> <%04X>\n", entry.second, static_cast<unsigned>(entry.first));
+        map += line;
+    }
+    std::string w = "[";
+    for (const auto& entry : widths)
+        w += std::to_string(entry.second) + " ";
+    w += "]";
+    PdfWriter pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                  "/Resources << /Font << /F1 5 0 R >> >> >>");
+    pdf.Stream(4, "", content.str());
+    pdf.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 33 /LastChar " +
+                      std::to_string(0x20 + codes.size()) + " /Widths " + w + " /ToUnicode 6 0 R >>");
+    pdf.Stream(6, "",
+               "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
+               "1 begincodespacerange <00> <FF> endcodespacerange\n" +
+                   map + "endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end");
+    return pdf.Finish();
+}
+
 TEST(RightToLeftText, DrawnTextComesInReadingOrder)
 {
     using Corvanta::VUD::DrawnTextInReadingOrder;
@@ -290,6 +357,53 @@ TEST(RightToLeftPeers, EveryFormatReadsRightToLeftLinesInReadingOrder)
         EXPECT_LT(left, right) << l;
     }
     EXPECT_EQ(count, 20) << boxes.output;
+}
+
+} // namespace
+
+namespace {
+
+TEST(RightToLeftPeers, MarksBesideTheirLetterKeepAWordSetGlyphByGlyphWhole)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "luatex.pdf";
+    WriteFile(pdf, LuaTeXPdf());
+    // dajajatu abi, each letter with its mark, in reading order.
+    const std::u16string reading = u"\u062F\u064E\u062C\u064E\u0627\u062C\u064E\u0629\u064F "
+                                   u"\u0623\u064E\u0628\u0650\u064A";
+    // pdftotext reads the letters in the same order (it places each mark
+    // by its own x, so the letters are compared without their marks).
+    const auto withoutMarks = [](const std::string& text) {
+        // U+064B to U+065F are D9 8B to D9 9F in UTF-8.
+        const std::string letters = Letters(text);
+        std::string out;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(letters[i]);
+            const unsigned char n = i + 1 < letters.size() ? static_cast<unsigned char>(letters[i + 1]) : 0;
+            if (b == 0xD9 && n >= 0x8B && n <= 0x9F)
+                ++i;
+            else
+                out += letters[i];
+        }
+        return out;
+    };
+    const TestTools::Result peer = TestTools::Run({"pdftotext", pdf, "-"});
+    ASSERT_EQ(peer.status, 0) << peer.output;
+    EXPECT_NE(withoutMarks(peer.output).find(withoutMarks(U8(reading))), std::string::npos) << peer.output;
+
+    const std::vector<FormatTextReaders::Format> formats = {
+        {"txt", "txt", "txt"}, {"docx", "docx", "docx"}, {"odt", "odt", "odt"},
+        {"xml", "xml", "xml"}, {"html", "html", "html"}, {"xlsx", "xlsx", "xlsx"},
+    };
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
+        EXPECT_TRUE(HoldsLine(read[i], FormatTextReaders::Words(U8(reading))));
+    }
 }
 
 } // namespace

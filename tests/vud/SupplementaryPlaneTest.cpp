@@ -1,8 +1,9 @@
 // Characters beyond U+FFFF (mathematical letters, an emoji, a rare CJK
 // ideograph) that a page's ToUnicode maps give, through a simple font and a
 // composite one, reach every output format whole: UTF-8 in the text and XML
-// formats, a pair of \uN escapes in RTF, a pair of \U+XXXX escapes in DXF,
-// "?" in Excel 2.1, which has no Unicode. A code the map sends to a surrogate without its pair
+// formats, a pair of \uN escapes in RTF, a pair of \U+XXXX escapes in DXF
+// (which ezdxf reads back as the drawing's UTF-16 units, joined into the
+// character), "?" in Excel 2.1, which has no Unicode. A code the map sends to a surrogate without its pair
 // becomes U+FFFD, and no format fails on it. A map entry of such a character
 // followed by a combining mark (script capital A with an acute, as math
 // typesetting maps accented letters) keeps both.
@@ -127,6 +128,23 @@ else:
     sys.stdout.buffer.write(open(path, 'rb').read())
 )";
 
+// The text of a DXF file's text entities as ezdxf reads them, in UTF-8:
+// its recovering loader decodes the \U+XXXX escapes into UTF-16 units,
+// which are joined into characters (a unit without its pair fails).
+const char kDxfReadBack[] = R"(
+import sys
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+out = []
+for e in doc.modelspace():
+    if e.dxftype() == 'MTEXT':
+        out.append(e.plain_text())
+    elif e.dxftype() == 'TEXT':
+        out.append(e.dxf.text)
+text = ' '.join(out).encode('utf-16-le', 'surrogatepass').decode('utf-16-le')
+sys.stdout.buffer.write(text.encode('utf-8'))
+)";
+
 struct Format {
     const char* name;
     const char* extension;
@@ -162,8 +180,8 @@ std::string Expected(Format::Form form, char32_t c)
 
 TEST(SupplementaryPlane, EveryFormatWritesTheCharactersWhole)
 {
-    if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status != 0)
-        GTEST_SKIP() << "python3 missing";
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile, ezdxf"}).status != 0)
+        GTEST_SKIP() << "python3 or python3-ezdxf missing";
     const Format formats[] = {
         {"txt", "txt", Format::Utf8},
         {"html", "html", Format::Utf8},
@@ -210,6 +228,15 @@ TEST(SupplementaryPlane, EveryFormatWritesTheCharactersWhole)
                                         : format.form == Format::RtfEscapes ? "\\u-3?"
                                                                             : "\\U+FFFD";
         EXPECT_NE(text.find(replacement), std::string::npos);
+        if (format.form == Format::DxfEscapes) {
+            // What a DXF reader makes of the escapes: the characters.
+            const TestTools::Result read = TestTools::Run({"/usr/bin/python3", "-c", kDxfReadBack, out});
+            ASSERT_EQ(read.status, 0) << read.output;
+            for (const char32_t c : kChars)
+                EXPECT_NE(read.output.find(U8(c)), std::string::npos) << std::hex << static_cast<unsigned>(c);
+            EXPECT_NE(read.output.find(U8(kAccented) + U8(0x301)), std::string::npos) << read.output;
+            EXPECT_NE(read.output.find("y" + U8(0xFFFD) + "xz"), std::string::npos) << read.output;
+        }
     }
 }
 
