@@ -48,19 +48,20 @@ std::string Xml8(const std::string& text)
     return Xml(wide);
 }
 
-// A number cell's value as written in the XML formats: the shortest text in
-// fixed-point notation that reads back as the value, in any locale (8 gives
-// "8", 12.5 "12.5", 1000000 "1000000"), as the number was read from the
-// page; a value that would take more than 24 characters that way gets the
-// shortest form with an exponent.
-std::string Number(double value)
+// A number with `decimals` decimals and a point, in any locale; when that
+// form would not read back as the value, the shortest form that does.
+std::string Number(double value, int decimals)
 {
     char buffer[400];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (written.ec == std::errc() && written.ptr - buffer <= 24)
-        return std::string(buffer, written.ptr);
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec == std::errc()) {
+        double back = 0;
+        const auto read = std::from_chars(buffer, written.ptr, back);
+        if (read.ec == std::errc() && back == value)
+            return std::string(buffer, written.ptr);
+    }
     written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
+    return std::string(buffer, written.ptr);
 }
 
 // Exactly `decimals` decimals and a point, in any locale.
@@ -505,7 +506,7 @@ void OOoCalcHelper::CreateXLSheet1XLSX(const std::vector<int>& /*fonts*/, const 
             } else if (!std::isfinite(cell.value)) {
                 text += " t=\"e\">\n<v>#NUM!</v>\n</c>\n";
             } else {
-                text += ">\n<v>" + Number(cell.value) + "</v>\n</c>\n";
+                text += ">\n<v>" + Number(cell.value, 8) + "</v>\n</c>\n";
             }
         }
         text += "</row>\n";
@@ -916,7 +917,7 @@ std::string OOoCalcHelper::ODSContent()
                        "<text:p>#NUM!</text:p></table:table-cell>\n";
                 continue;
             }
-            const std::string value = Number(cell.value);
+            const std::string value = Number(cell.value, 6);
             out += "<table:table-cell table:style-name=\"" + style + "\" office:value-type=\"" + type +
                    "\" office:value=\"" + value + "\"><text:p>" + value + "</text:p></table:table-cell>\n";
         }

@@ -152,17 +152,15 @@ TEST_F(PackageTest, XlsxWritesNumbersReferencesAndTheUsedRange)
     Number(grid, 0, 0, 0.0);          // 0 in General: not written
     Number(grid, 1, 0, 0.0, "0.00");  // written
     Number(grid, 4, 27, 1234.5, "0"); // AB5
-    Number(grid, 2, 1, 1e-9);         // as many decimals as it needs
-    Number(grid, 3, 1, 2.5e-30);      // too many: an exponent
+    Number(grid, 2, 1, 1e-9);         // more decimals than the fixed form keeps
     const std::string zip = WriteXlsx(grid);
     const std::string sheet = Entry(zip, "xl/worksheets/sheet1.xml");
     EXPECT_FALSE(Contains(sheet, "r=\"A1\"")) << sheet;
     EXPECT_TRUE(Contains(sheet, "<row r=\"1\"/>")) << sheet;
-    EXPECT_TRUE(Contains(sheet, "<c r=\"A2\" s=\"1\">\n<v>0</v>")) << sheet;
-    EXPECT_TRUE(Contains(sheet, "<c r=\"AB5\" s=\"3\">\n<v>1234.5</v>")) << sheet;
+    EXPECT_TRUE(Contains(sheet, "<c r=\"A2\" s=\"1\">\n<v>0.00000000</v>")) << sheet;
+    EXPECT_TRUE(Contains(sheet, "<c r=\"AB5\" s=\"3\">\n<v>1234.50000000</v>")) << sheet;
     EXPECT_TRUE(Contains(sheet, "<row r=\"5\" spans=\"28:28\">")) << sheet;
-    EXPECT_TRUE(Contains(sheet, "<v>0.000000001</v>")) << sheet;
-    EXPECT_TRUE(Contains(sheet, "<v>2.5e-30</v>")) << sheet;
+    EXPECT_TRUE(Contains(sheet, "<v>1e-09</v>")) << sheet;
     EXPECT_TRUE(Contains(sheet, "<dimension ref=\"A1:AB5\"/>")) << sheet;
     // No text: no shared strings, neither their content type nor their
     // relationship.
@@ -329,10 +327,10 @@ TEST_F(PackageTest, OdsCellsValueTypesAndNumberStyles)
     const std::string zip = WriteOds(grid);
     const std::string content = Entry(zip, "content.xml");
     const char* const expected[] = {
-        "office:value-type=\"percentage\" office:value=\"0.25\"><text:p>0.25</text:p>",
-        "office:value-type=\"currency\" office:value=\"1234.5\"",
-        "office:value-type=\"float\" office:value=\"12.5\"><text:p>12.5</text:p>",
-        "office:value-type=\"float\" office:value=\"7\"",
+        "office:value-type=\"percentage\" office:value=\"0.250000\"><text:p>0.250000</text:p>",
+        "office:value-type=\"currency\" office:value=\"1234.500000\"",
+        "office:value-type=\"float\" office:value=\"12.500000\"><text:p>12.500000</text:p>",
+        "office:value-type=\"float\" office:value=\"7.000000\"",
         "<table:table-cell table:number-columns-repeated=\"1\"/>",
         "<text:p>two <text:s/>spaces</text:p><text:p>next line</text:p>",
         "office:value=\"0.1234567\"",
@@ -398,8 +396,8 @@ TEST_F(PackageTest, OdsFontsMergeBelowEightPointsAndLoseTheirStyleWords)
         << content;
     EXPECT_TRUE(Contains(content, "style:name=\"Odd &quot;&amp;&lt; Face\""));
     // The two small fonts' cells share one style.
-    const std::size_t first = content.find("office:value=\"1\"");
-    const std::size_t second = content.find("office:value=\"1\"", first + 1);
+    const std::size_t first = content.find("office:value=\"1.000000\"");
+    const std::size_t second = content.find("office:value=\"1.000000\"", first + 1);
     ASSERT_NE(second, std::string::npos);
     const auto styleBefore = [&](std::size_t at) {
         const std::size_t start = content.rfind("table:style-name=\"ce", at);
@@ -503,7 +501,7 @@ TEST_F(PackageReaders, HostileTextsAndNamesGiveReadablePackages)
     const std::string ods = WriteOds(grid);
     ExpectWellFormed(m_dir, ods);
     EXPECT_EQ(Python(kOdfCells, ods, 10), "string 'abc\xEF\xBF\xBD"
-                                           "d'\nfloat 2.5\ncells 2\n");
+                                           "d'\nfloat 2.500000\ncells 2\n");
 }
 
 TEST_F(PackageReaders, ALargeGridAtTheLimitsOfItsTables)

@@ -85,7 +85,7 @@ TEST_F(SpreadsheetHostile, AWidePageKeepsItsFirst255Columns)
                      "rows = list(ws.iter_rows(values_only=True))\n"
                      "print(len(rows[0]), rows[0][0], rows[0][-1], rows[1][-1])",
                      m_dir / "wide.xlsx"),
-              "255 c0 c254 254\n");
+              "255 c0 c254 254.0\n");
 }
 
 TEST_F(SpreadsheetHostile, SeventyThousandRowsFillAnXlsxSheet)
@@ -96,7 +96,7 @@ TEST_F(SpreadsheetHostile, SeventyThousandRowsFillAnXlsxSheet)
                      "rows = [r for r in ws.iter_rows(values_only=True) if any(v is not None for v in r)]\n"
                      "print(len(rows), rows[0], rows[-1], ws.max_row)",
                      m_dir / "big.xlsx"),
-              "70000 ('r1', 1) ('r70000', 70000) 71399\n");
+              "70000 ('r1', 1.0) ('r70000', 70000.0) 71399\n");
 }
 
 // An Excel 2.1 sheet holds 16,384 rows, BIFF2's own limit (python3-xlrd
