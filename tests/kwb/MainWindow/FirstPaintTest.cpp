@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -128,24 +129,32 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
     const QString book = BookPdf();
     if (book.isEmpty())
         GTEST_SKIP() << "gs missing";
+    // The view is watched from the moment it is made: a fast machine paints
+    // the first page within the wait for the view.
+    // What stood at each paint of the view's page area until a page showed:
+    // the last record is the paint that showed the first page.
+    bool progressAtShow = true, thumbnailsAtShow = true, shown = false;
+    QElapsedTimer sinceView;
+    KWB::MainDocView* opened = nullptr;
+    std::unique_ptr<PaintWatch> watch;
+    const QMetaObject::Connection onOpened =
+        QObject::connect(Tabs(), &KWB::MainTabWidget::DocumentOpened, Tabs(), [&](KWB::MainDocView* made) {
+            opened = made;
+            sinceView.start();
+            watch = std::make_unique<PaintWatch>(made->GetGraphicsView()->viewport(), [&, made] {
+                if (made->IsFirstPageShown())
+                    return;
+                progressAtShow = ProgressPanelShown(Window());
+                thumbnailsAtShow = Thumbnails() != nullptr;
+            });
+            QObject::connect(made, &KWB::BasicDocView::FirstPageShown, made, [&] { shown = true; });
+        });
     m_controller->OnOpenFileRequested(book);
     EXPECT_TRUE(ProgressPanelShown(Window())) << "the open shows its progress";
     KWB::MainDocView* view = WaitForView();
+    QObject::disconnect(onOpened);
     ASSERT_TRUE(view);
-    QElapsedTimer sinceView;
-    sinceView.start();
-
-    // What stood at each paint of the view's page area until a page showed:
-    // the last record is the paint that showed the first page.
-    bool progressAtShow = true, thumbnailsAtShow = true;
-    PaintWatch watch(view->GetGraphicsView()->viewport(), [&] {
-        if (view->IsFirstPageShown())
-            return;
-        progressAtShow = ProgressPanelShown(Window());
-        thumbnailsAtShow = Thumbnails() != nullptr;
-    });
-    bool shown = false;
-    QObject::connect(view, &KWB::BasicDocView::FirstPageShown, view, [&] { shown = true; });
+    ASSERT_EQ(view, opened);
     ASSERT_TRUE(WaitFor([&] { return shown; }, 60000)) << "no page was painted";
     const qint64 showMs = sinceView.elapsed();
     EXPECT_TRUE(view->IsFirstPageShown());
