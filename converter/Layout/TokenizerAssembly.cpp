@@ -1229,6 +1229,9 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
 
 void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
 {
+    pLastGlyphToken = &t;
+    uLastGlyphIndex = t.sText.empty() ? 0 : t.sText.size() - 1;
+    fLastGlyphY = g.y;
     if (t.HasInk())
         t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z};
 }

@@ -7,7 +7,9 @@
 //
 // Each case is a page of Times-Roman lines written in PostScript, each word
 // placed on its own a fixed gap after the one before, and made a PDF by
-// Ghostscript. A dollar sign that touches the figure or bracket before it,
+// Ghostscript. Every character pdftotext reads is kept in every writer,
+// also where two indices are drawn at one x (no index covers the other,
+// whichever is drawn first). A dollar sign that touches the figure or bracket before it,
 // as a formula's source in a listing has it ("$x=1$", "(p_1)$"), is part
 // of that word, whether the line is drawn once or twice over itself.
 
@@ -31,8 +33,9 @@ using FormatTextReaders::Words;
 
 // `W` shows a word in the current font and moves on by the gap G; `Pre`
 // sets two indices in 7 points, one raised 3.6 points and one lowered 3,
-// one over the other, and goes on after the longer one in 10 points;
-// `Line` starts a line at the left margin.
+// one over the other, and goes on after the longer one in 10 points (`Low`
+// the same, drawing the lower one first); `Line` starts a line at the left
+// margin.
 const char* const kProcedures = R"(%!PS
 << /PageSize [612 792] >> setpagedevice
 /F { FN findfont exch scalefont setfont } def
@@ -42,6 +45,7 @@ const char* const kProcedures = R"(%!PS
   px py bd add moveto b show currentpoint pop /e2 exch def
   10 F e1 e2 gt {e1} {e2} ifelse py moveto } def
 /Pre { /lo exch def /hi exch def 3.6 -3 hi lo Two } def
+/Low { /lo exch def /hi exch def -3 3.6 lo hi Two } def
 /Line { 72 exch moveto S F } def
 )";
 
@@ -67,6 +71,17 @@ std::string Listing(bool twice)
             out += "72.3 " + y + " moveto (" + lines[i] + ") show\n";
     }
     return out;
+}
+
+// The characters of `words`, in order of their bytes: the same for two
+// readings that keep every character, whatever their word order.
+std::string Characters(const std::vector<std::string>& words)
+{
+    std::string all;
+    for (const std::string& w : words)
+        all += w;
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 std::string Output(const std::vector<std::string>& args)
@@ -106,6 +121,10 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
          Page(10, 2.5, "700 Line (Carbon) W (14) (6) Pre (C) W " + rest + after),
          {decays},
          false},
+        {"indices stacked lower first before a symbol after a word",
+         Page(10, 2.5, "700 Line (The) W (isotope) W (14) (6) Low (C) W " + rest + after),
+         {decays},
+         false},
         {"indices before a symbol at the start of a line",
          Page(10, 2.5, "700 Line (14) (6) Pre (C) W " + rest + after),
          {decays}},
@@ -122,7 +141,8 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
               "(behaviour) W (of) W (a) W (plus) W (sign) W (in) W (the) W (text.) W\n" +
                   after)},
         {"the same narrow word spaces without the bullet", Page(10.9, 2.16, "700 Line " + tight + after)},
-        {"a sign touching the figure or bracket before it in a listing", Page(10, 0, "10 F " + Listing(false), "Courier")},
+        {"a sign touching the figure or bracket before it in a listing",
+         Page(10, 0, "10 F " + Listing(false), "Courier")},
         {"the same listing drawn twice a little apart", Page(10, 0, "10 F " + Listing(true), "Courier")},
     };
     const std::vector<FormatTextReaders::Format> formats = {
@@ -145,6 +165,8 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
         ASSERT_EQ(read.size(), formats.size());
         for (std::size_t i = 0; i < formats.size(); ++i) {
             const std::string format = formats[i].name;
+            EXPECT_EQ(Characters(read[i]), Characters(peer))
+                << format << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
             if (c.sentences.empty() || (c.whole && (format == "txt" || format == "txt-memory"))) {
                 EXPECT_EQ(read[i], peer) << format << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
                 continue;
