@@ -100,14 +100,16 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
         GTEST_SKIP() << "gs is not installed";
     // Where a case sets indices, the writers that format them as raised
     // and lowered runs (HTML, the word processors) may read them as one
-    // word with their symbol, and an index right after a word may be read
-    // with that word: there the sentences after the symbols are read word
-    // for word, and elsewhere (`whole`) the text formats are read whole.
+    // word with their symbol: there the sentences after the symbols are
+    // read word for word, and elsewhere (`whole`) the text formats are read
+    // whole. Indices stacked at one x read in the order drawn.
     struct Case {
         const char* name;
         std::string ps;
         std::vector<std::string> sentences;
         bool whole = true;
+        // Words that stand apart in every writer.
+        std::vector<std::string> apart = {};
     };
     const std::string rest = "(decays) W (to) W (nitrogen) W (in) W (a) W (few) W (thousand) W (years.) W\n";
     const std::string tensor = "(is) W (a) W (tensor) W (with) W (its) W (indices) W (set) W (before) W (it.) W\n";
@@ -117,10 +119,11 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
     const std::string decays = "decays to nitrogen in a few thousand years. The end of the page is here.";
     const std::string tensorWords = "is a tensor with its indices set before it. The end of the page is here.";
     const std::vector<Case> cases = {
-        {"indices before a symbol after a word",
+        {"indices before a symbol a word space after a word",
          Page(10, 2.5, "700 Line (Carbon) W (14) (6) Pre (C) W " + rest + after),
          {decays},
-         false},
+         true,
+         {"Carbon"}},
         {"indices stacked lower first before a symbol after a word",
          Page(10, 2.5, "700 Line (The) W (isotope) W (14) (6) Low (C) W " + rest + after),
          {decays},
@@ -167,6 +170,9 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
             const std::string format = formats[i].name;
             EXPECT_EQ(Characters(read[i]), Characters(peer))
                 << format << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
+            for (const std::string& word : c.apart)
+                EXPECT_NE(std::find(read[i].begin(), read[i].end(), word), read[i].end())
+                    << format << ": " << Shown(read[i]) << "\nword: " << word;
             if (c.sentences.empty() || (c.whole && (format == "txt" || format == "txt-memory"))) {
                 EXPECT_EQ(read[i], peer) << format << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
                 continue;
