@@ -408,6 +408,11 @@ public:
     const Token* pLastGlyphToken = nullptr;
     std::size_t uLastGlyphIndex = 0;
     float fLastGlyphY = 0.0f;
+    // That glyph's font is an italic or slanted one (GlyphSlanted); the
+    // answer for the font asked last is kept.
+    bool bLastGlyphSlanted = false;
+    std::shared_ptr<Font> pSlantAsked;
+    bool bSlantAnswer = false;
     // Where the last token text asked whether it is a number held a unit no
     // number holds: asked again for the growing token, that one unit answers
     // (a hint only, checked against the text every time it is used).
@@ -591,6 +596,9 @@ private:
     // Records what the page shows of the glyph just stored as t's last
     // character.
     void SetLastCharInk(Token& t, const NewGlyph& g);
+    // Whether the glyph's font is italic or slanted, by its flag or its name
+    // (TeX's italic fonts carry no italic flag).
+    bool GlyphSlanted(const NewGlyph& g);
     bool bSplitTwoNumbers(Token* closed);
     void ReviveAbuttingToken();
     // The font id of `ch` in the glyph's font.

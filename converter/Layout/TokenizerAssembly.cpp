@@ -1159,7 +1159,14 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             const bool keepDigits = NumberText(t.sText, false, europ, uNotNumberAt) &&
                                     IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
                                     p <= t.fXMaxClosed + 0.8 * u && g.r <= 0 && !options.GetForceSpacesForNumbers();
-            if (!keepDigits && n > 0 && p > std::max(t.fXMaxClosed + 0.15 * u, threshold)) {
+            // After an italic letter, an upright glyph (a closing bracket,
+            // a delimiter) stands the italic correction away, which is no
+            // word space.
+            double least = 0.15 * u;
+            if (n > 0 && pLastGlyphToken == &t && uLastGlyphIndex + 1 == n && bLastGlyphSlanted &&
+                IsLetter(t.sText[n - 1]) && !IsLetter(g.c) && !GlyphSlanted(g))
+                least = std::max(least, 0.1 * size);
+            if (!keepDigits && n > 0 && p > std::max(t.fXMaxClosed + least, threshold)) {
                 double k = 1.0;
                 if (t.sText.back() == u' ' && p < std::max(t.fXMaxClosed + 0.6 * u, threshold))
                     k = 0.0;
@@ -1251,8 +1258,38 @@ void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
     pLastGlyphToken = &t;
     uLastGlyphIndex = t.sText.empty() ? 0 : t.sText.size() - 1;
     fLastGlyphY = g.y;
+    bLastGlyphSlanted = GlyphSlanted(g);
     if (t.HasInk())
         t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z};
+}
+
+bool Tokenizer::GlyphSlanted(const NewGlyph& g)
+{
+    const std::shared_ptr<Font>& font = g.font();
+    if (!font)
+        return false;
+    if (font == pSlantAsked)
+        return bSlantAnswer;
+    pSlantAsked = font;
+    bSlantAnswer = font->isItalic;
+    if (!bSlantAnswer) {
+        // The name without its subset tag ("ABCDEF+CMTI10").
+        std::wstring name = font->name;
+        if (const std::size_t plus = name.find(L'+'); plus != std::wstring::npos && plus <= 6)
+            name.erase(0, plus + 1);
+        for (wchar_t& c : name)
+            if (c >= L'a' && c <= L'z')
+                c = static_cast<wchar_t>(c - L'a' + L'A');
+        static const wchar_t* const kWords[] = {L"ITALIC", L"OBLIQUE", L"SLANT", L"-IT", L"-BOLDIT"};
+        static const wchar_t* const kTeXFaces[] = {L"CMTI",  L"CMMI",  L"CMSL",    L"CMBXTI", L"CMBXSL",
+                                                   L"CMITT", L"CMSSI", L"CMSSBXI", L"SFTI",   L"SFSL",
+                                                   L"SFIT",  L"SFBI",  L"SFSI"};
+        for (const wchar_t* word : kWords)
+            bSlantAnswer = bSlantAnswer || name.find(word) != std::wstring::npos;
+        for (const wchar_t* face : kTeXFaces)
+            bSlantAnswer = bSlantAnswer || name.rfind(face, 0) == 0;
+    }
+    return bSlantAnswer;
 }
 
 void Tokenizer::StoreFirstChar(NewGlyph& g, Token& token)

@@ -63,6 +63,29 @@ def text(fmt, path):
     if fmt == 'xml-blocks':
         # The XML document's text once: each block's value, not its words.
         return ' '.join(e.text or '' for e in ET.parse(path).getroot().iter('blockvalue'))
+    if fmt == 'html-inline':
+        # As a browser shows the text: runs of inline elements (a font
+        # change, a link) go on without a blank between them.
+        inline = ('span', 'a', 'b', 'i', 'em', 'strong', 'font', 'u', 's', 'small', 'sup', 'sub')
+        class Reader(HTMLParser):
+            out, skip, glue = [], 0, False
+            def handle_starttag(self, tag, attrs):
+                self.skip += tag in ('script', 'style')
+                self.glue = self.glue and tag in inline
+            def handle_endtag(self, tag):
+                self.skip -= tag in ('script', 'style')
+                self.glue = self.glue and tag in inline
+            def handle_data(self, data):
+                if self.skip:
+                    return
+                if self.glue and self.out:
+                    self.out[-1] += data
+                else:
+                    self.out.append(data)
+                self.glue = True
+        r = Reader()
+        r.feed(open(path, encoding='utf-8').read())
+        return ' '.join(r.out)
     if fmt == 'html':
         class Reader(HTMLParser):
             out, skip = [], 0
@@ -101,7 +124,8 @@ for i in range(1, len(sys.argv), 2):
 )";
 
 // One output format: vudconvert's format name, the file's extension and the
-// reader ("soffice": read in LibreOffice's DOCX of the file).
+// reader ("soffice": read in LibreOffice's DOCX of the file; "html-inline":
+// HTML whose inline runs go on without a blank, as a browser shows them).
 struct Format {
     const char* name;
     const char* extension;

@@ -7,7 +7,8 @@
 //
 // Each case is a page of Times-Roman lines written in PostScript, each word
 // placed on its own a fixed gap after the one before, and made a PDF by
-// Ghostscript. Every character pdftotext reads is kept in every writer,
+// Ghostscript. An italic word's italic correction before an upright
+// bracket is no word space. Every character pdftotext reads is kept in every writer,
 // also where two indices are drawn at one x (no index covers the other,
 // whichever is drawn first). A dollar sign that touches the figure or bracket before it,
 // as a formula's source in a listing has it ("$x=1$", "(p_1)$"), is part
@@ -35,7 +36,8 @@ using FormatTextReaders::Words;
 // sets two indices in 7 points, one raised 3.6 points and one lowered 3,
 // one over the other, and goes on after the longer one in 10 points (`Low`
 // the same, drawing the lower one first); `Line` starts a line at the left
-// margin.
+// margin; `It` shows a word in italics and moves on by its italic
+// correction, a little under a tenth of the size, in the line's font.
 const char* const kProcedures = R"(%!PS
 << /PageSize [612 792] >> setpagedevice
 /F { FN findfont exch scalefont setfont } def
@@ -47,6 +49,7 @@ const char* const kProcedures = R"(%!PS
 /Pre { /lo exch def /hi exch def 3.6 -3 hi lo Two } def
 /Low { /lo exch def /hi exch def -3 3.6 lo hi Two } def
 /Line { 72 exch moveto S F } def
+/It { /Times-Italic findfont S scalefont setfont show 0.094 S mul 0 rmoveto S F } def
 )";
 
 std::string Page(double size, double gap, const std::string& lines, const std::string& font = "Times-Roman")
@@ -143,13 +146,20 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
               "700 Line (\\267) show 4 0 rmoveto (I) W (think) W (this) W (is) W (consistent) W (with) W (the) W "
               "(behaviour) W (of) W (a) W (plus) W (sign) W (in) W (the) W (text.) W\n" +
                   after)},
+        {"an italic word before an upright bracket or delimiter",
+         Page(10, 3.3,
+              "700 Line ({<) show (environment) W (name) It (>}) W (is) W (the) W (form.) W\n"
+              "686 Line (\\\\k{) show (text) It (}) W (makes) W (the) W (accent.) W\n"
+              "672 Line (The) W (options) W ([) show (key) It (]) W (and) W (\\() show (value) It (\\)) W (are) W "
+              "(set,) W (as) W ([) show (key) It (],) W (says.) W\n" +
+                  after)},
         {"the same narrow word spaces without the bullet", Page(10.9, 2.16, "700 Line " + tight + after)},
         {"a sign touching the figure or bracket before it in a listing",
          Page(10, 0, "10 F " + Listing(false), "Courier")},
         {"the same listing drawn twice a little apart", Page(10, 0, "10 F " + Listing(true), "Courier")},
     };
     const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"},    {"txt-memory", "txt", "txt"}, {"html", "html", "html"},
+        {"txt", "txt", "txt"},    {"txt-memory", "txt", "txt"}, {"html", "html", "html-inline"},
         {"docx", "docx", "docx"}, {"odt", "odt", "odt"},        {"rtf", "rtf", "soffice"},
     };
     for (const Case& c : cases) {
