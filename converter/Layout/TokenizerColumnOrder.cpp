@@ -173,10 +173,13 @@ bool ReadsAsProse(const ColumnLines& column)
 
 // Whether the lines of a column read as the entries of an index or of a
 // list of changes: half of them or more are an entry's words followed by
-// its page numbers, set flush right at one edge (within a point), where a
-// dot leader or a space runs between the two. A table's column of numbers
-// holds no words before them; a column of names beside a column of what
-// they mean ends its lines anywhere.
+// its page numbers, set flush right at one edge, where a dot leader or a
+// space runs between the two. Flush means within `kIndexFlush`: the boxes
+// of the last digits of one column end up to a point and a half apart on
+// real pages. A table's column
+// of numbers holds no words before them; a column of names beside a column
+// of what they mean ends its lines anywhere.
+constexpr float kIndexFlush = 2.0f;
 bool ReadsAsIndex(const ColumnLines& column)
 {
     std::vector<float> ends;
@@ -188,7 +191,7 @@ bool ReadsAsIndex(const ColumnLines& column)
     std::sort(ends.begin(), ends.end());
     std::size_t flush = 0;
     for (std::size_t i = 0, j = 0; i < ends.size(); ++i) {
-        while (ends[i] - ends[j] > 1.0f)
+        while (ends[i] - ends[j] > kIndexFlush)
             ++j;
         flush = std::max(flush, i - j + 1);
     }
