@@ -40,6 +40,10 @@ constexpr float kNarrowColumn = 8.0f;
 constexpr std::size_t kSideColumnLines = 6;
 // The least length in characters of half the lines of one of them.
 constexpr std::size_t kSideColumnProse = 20;
+// The least number of lines of each of two columns of prose side by side
+// whose lines stand row for row (a short table of two columns of a few
+// words each reads as prose too).
+constexpr std::size_t kSideColumnGridLines = 10;
 
 bool IsActiveText(const Token* t)
 {
@@ -594,7 +598,10 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // gutter runs down between the two columns, and the lines of each column
 // mostly have no line of the other on their row (their line heights,
 // headings and wrapped items set them apart). The cells of a table's row
-// share a row, row after row, so a table is no such band. A space down the
+// share a row, row after row, so a table is no such band; but two columns
+// of prose set on one grid of lines, ten lines or more each, whose lines
+// share their rows (TeX's two columns with a gutter too narrow for the
+// column scan), are one. A space down the
 // band more than two and a half usual line heights high ends it (the space
 // above what follows a list set in two columns).
 // `sideOf` gets, for each token, 1 in the left column and 2 in the right
@@ -651,6 +658,21 @@ bool FindSideColumns(const std::vector<Token*>& tokens, std::vector<std::int32_t
     float margin = 0.0f;
     const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
     const auto rightOfGutter = [&](const Token* t) { return t->fXMin >= margin - tolerance; };
+    // Whether the lines of rows [from, to) each side of the gutter read as
+    // prose: two columns of text set on one grid of lines, as TeX sets
+    // them, whose lines share their rows.
+    const auto sidesReadAsProse = [&](std::size_t from, std::size_t to) {
+        ColumnLines sides[2];
+        for (std::size_t r = from; r < to; ++r)
+            for (const std::size_t k : rows[r].tokens) {
+                const Token* t = tokens[k];
+                AddToLine(sides[leftOfGutter(t) ? 0 : 1], static_cast<std::int32_t>(r),
+                          Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
+                               StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+            }
+        return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
+               ReadsAsProse(sides[0]) && ReadsAsProse(sides[1]);
+    };
     std::size_t bandFirst = 0, bandEnd = 0, bandLines = 0;
     float bestMargin = 0.0f;
     for (std::size_t i = 0; i < starts.size();) {
@@ -689,10 +711,11 @@ bool FindSideColumns(const std::vector<Token*>& tokens, std::vector<std::int32_t
                 rights += right;
                 paired += left && right;
             }
-            // The columns do not stand row for row: on each side, fewer
-            // than six in ten lines share a row with a line of the other.
-            if (std::min(lefts, rights) > bandLines && 10 * paired < 6 * std::max(lefts, rights) &&
-                10 * paired < 6 * std::min(lefts, rights)) {
+            // The columns do not stand row for row (on each side, fewer
+            // than six in ten lines share a row with a line of the other),
+            // or both read as prose.
+            const bool apart = 10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
+            if (std::min(lefts, rights) > bandLines && (apart || sidesReadAsProse(r, run))) {
                 bandFirst = r;
                 bandEnd = run;
                 bandLines = std::min(lefts, rights);

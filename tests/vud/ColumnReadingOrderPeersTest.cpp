@@ -35,7 +35,9 @@
 // A sixth, drawn in Times as TeX sets two columns: a few lines with a glyph
 // set lower or higher than the line (a logo, a power), which reach into
 // the line below; a seventh, the same columns without them, above their
-// page number.
+// page number. An eighth, in PostScript through Ghostscript: two justified
+// columns row for row with a gutter of under 8 points and a figure's label
+// in the margin.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -770,6 +772,51 @@ std::vector<std::string> LoweredGlyphReadingOrder()
     return lines;
 }
 
+// Two columns of prose as TeX sets them on an A4 page, 40 lines each, row
+// for row, in Times (written in PostScript and made a PDF by Ghostscript):
+// each line justified to the column's width, with a gutter of 7.7 points
+// between the columns, a running head above the right column, a figure's
+// label ("Fig. 2") in the left margin beside a line of the left column,
+// and the page number centred below.
+constexpr int kGridLines = 40;
+const char* const kGridHead = "1.1 Definition on an odd page";
+
+bool NarrowGutterPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
+                     "/Times-Roman findfont 10 selectfont\n"
+                     "% x y width (text) jshow: the text from x to x + width, the space spread over its letters\n"
+                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+                     "342 790 moveto (" +
+                     std::string(kGridHead) + ") show\n";
+    const double lefts[2] = {59.5, 272.2};
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<std::string> lines = ColumnLines(side == 0 ? "Left" : "Right", 1 + 2 * side, kGridLines);
+        for (int i = 0; i < kGridLines; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f 205 ", lefts[side], 760 - i * 12.0);
+            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+        }
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "22 %.1f moveto (Fig. 2) show\n", 760 - 17 * 12.0);
+    ps += label + std::string("292 60 moveto (9) show\nshowpage\n");
+    WriteFile(dir / "grid.ps", ps);
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / "grid.ps"})
+                   .status == 0;
+}
+
+// The left column down, then the right one.
+std::vector<std::string> NarrowGutterReadingOrder()
+{
+    std::vector<std::string> lines = ColumnLines("Left", 1, kGridLines);
+    for (const std::string& line : ColumnLines("Right", 3, kGridLines))
+        lines.push_back(line);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -844,6 +891,8 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          LoweredGlyphReadingOrder(), LoweredGlyphReadingOrder(), true},
+        {"two columns row for row with a narrow gutter and a label in the margin", NarrowGutterPdf,
+         NarrowGutterReadingOrder(), NarrowGutterReadingOrder(), true},
     };
     return fixtures;
 }
