@@ -957,7 +957,8 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     const std::string pdf = dir / "columns.pdf";
     WriteFile(pdf, FixturePdf());
     const std::string out = dir / "layer.pdf";
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    // Every page goes through recognition, so every page gets its layer.
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
     ASSERT_EQ(r.status, 0) << r.output;
     const auto markers = [](const std::string& pdf, int page) {
         const std::string p = std::to_string(page);
