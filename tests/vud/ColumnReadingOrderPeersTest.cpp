@@ -927,7 +927,8 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
 // those of the page's own text, page after page.
 std::vector<std::string> LayerWords(const std::string& pdf, const std::string& out, int pages = 1)
 {
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    // Every page goes through recognition, so every page gets its layer.
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
     EXPECT_EQ(r.status, 0) << r.output;
     if (r.status != 0)
         return {};
