@@ -881,8 +881,17 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
                 found = w;
         }
     }
-    if (found < 0)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    if (found < 0) {
+        // A file cut off inside its last stream: tolerantly, the data is
+        // what there is of it, up to its length or the end of the file.
+        if (strict || start >= m_length)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        const std::int64_t end = length > 0 && start + length < m_length ? start + length : m_length;
+        object.value.clear();
+        stream->GetChars(start, static_cast<std::size_t>(end - start), object.value);
+        readPos = end;
+        return;
+    }
     // One end-of-line marker (CR LF, LF or CR) stands before "endstream";
     // an end-of-line byte before it is the data's own last byte.
     // Ending at "endobj", the data lost the end of line before "endstream"
