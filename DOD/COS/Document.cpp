@@ -397,6 +397,18 @@ void Document::SettleVersion(PDFVersion headerVersion)
 
 void Document::ReadCatalogVersion(PDFVersion& version)
 {
+    // An encrypted file's catalog kept in an object stream is read with the
+    // file's key, made here from the header's version (`version` as it
+    // comes in) as ReadEncryptedObjectStreams makes it.
+    if (encrypt && !cryptReady) {
+        const CRTEntry* entry = FindObjEntry(catalogObjNum, catalogGenNum);
+        if (entry && entry->container != 0) {
+            const PDFVersion settled = format.version;
+            format.version = version;
+            SetUpEncryption();
+            format.version = settled;
+        }
+    }
     const ObjectPtr catalog = ReadIndirectObjectInternal(catalogObjNum, catalogGenNum, true, true, false);
     if (catalog->type != OBJ_DICTIONARY)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(catalogObjNum));
