@@ -882,14 +882,14 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
         }
     }
     if (found < 0) {
-        // A file cut off inside its last stream: tolerantly, the data is
-        // what there is of it, up to its length or the end of the file.
-        if (strict || start >= m_length)
+        // A file cut off inside its last stream, whose length runs past the
+        // end of the file: tolerantly, the data is what there is of it.
+        // Without such a length, a stream that never ends is damage.
+        if (strict || start >= m_length || length <= 0 || start + length <= m_length)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-        const std::int64_t end = length > 0 && start + length < m_length ? start + length : m_length;
         object.value.clear();
-        stream->GetChars(start, static_cast<std::size_t>(end - start), object.value);
-        readPos = end;
+        stream->GetChars(start, static_cast<std::size_t>(m_length - start), object.value);
+        readPos = m_length;
         return;
     }
     // One end-of-line marker (CR LF, LF or CR) stands before "endstream";
