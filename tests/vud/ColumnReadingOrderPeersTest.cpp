@@ -989,7 +989,8 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
 // those of the page's own text, page after page.
 std::vector<std::string> LayerWords(const std::string& pdf, const std::string& out, int pages = 1)
 {
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    // Every page goes through recognition, so every page gets its layer.
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
     EXPECT_EQ(r.status, 0) << r.output;
     if (r.status != 0)
         return {};
@@ -1019,7 +1020,8 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     const std::string pdf = dir / "columns.pdf";
     WriteFile(pdf, FixturePdf());
     const std::string out = dir / "layer.pdf";
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    // Every page goes through recognition, so every page gets its layer.
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
     ASSERT_EQ(r.status, 0) << r.output;
     const auto markers = [](const std::string& pdf, int page) {
         const std::string p = std::to_string(page);
