@@ -252,8 +252,12 @@ Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
         const float m1 = std::min(t->fAvgCharWidth, g.w);
         bool horizontal = t->fXMaxClosed > g.x + 0.8f * m1;
         if (!horizontal && t == cur && n > 0) {
+            // A glyph that starts where the last character's advance ends
+            // follows it, however short that advance is (a cursive letter
+            // joined to the next one).
             const float dLast = std::fabs(t->vCharX[n - 1] - g.x);
-            horizontal = dLast < 0.1f * g.w || (t->fXMaxClosed > g.x + 0.6f * m1 && dLast < 0.2f * g.w);
+            const bool follows = t->fXMaxRaw > t->vCharX[n - 1] && g.x >= t->fXMaxRaw - 0.01f * g.w;
+            horizontal = !follows && (dLast < 0.1f * g.w || (t->fXMaxClosed > g.x + 0.6f * m1 && dLast < 0.2f * g.w));
         }
         if (!horizontal)
             return false;
