@@ -428,6 +428,14 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             return drop();
         }
 
+        // A smaller letter kerned back over the last letter and reaching past
+        // it (the raised A of the LaTeX logo) goes on as drawn: it hides
+        // nothing.
+        if (m > 0 && m + 1 == n && g.S + 2 <= csz && x + w > t.fXMaxRaw && std::fabs(dx) > 0.2f * w && ch != u' ' &&
+            ch != u'_') {
+            out = OverlapOutcome();
+            return Decided;
+        }
         // A different character beside the target.
         if (ch == 0x00A8)
             return drop();
