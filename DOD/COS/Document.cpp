@@ -181,6 +181,7 @@ void Document::Open()
     }
 
     CRTLoad();
+    DropDanglingEncryption();
     ReadEncryptedObjectStreams(headerVersion);
     if (directCatalog && (catalogObjNum == 0 || catalogGenNum == kNoGeneration))
         AdoptDirectCatalog();
@@ -236,8 +237,34 @@ void Document::RepairAfterLoad(PDFVersion headerVersion)
         structuralObjects.push_back(encrypt->objNum);
     CRTLoadDamaged();
     CRTFinishLoad();
+    DropDanglingEncryption();
     ReadEncryptedObjectStreams(headerVersion);
     SettleRepairedCatalog();
+}
+
+void Document::DropDanglingEncryption()
+{
+    // Other readers take a file whose trailer names an encryption dictionary
+    // that is not there (a missing object, a free entry, a null) for one that
+    // is not encrypted; an object that is there but does not read stays an
+    // error of the encryption's own.
+    if (strict || cryptReady || !encrypt || encrypt->type != OBJ_REFERENCE)
+        return;
+    const ObjectNumber objNum = encrypt->objNum;
+    if (const CRTEntry* entry = FindObjEntry(objNum, encrypt->genNum)) {
+        if (entry->container != 0)
+            return;
+        try {
+            if (ReadIndirectObjectInternal(objNum, encrypt->genNum, true, false, false)->type != OBJ_NULL)
+                return;
+        } catch (const Error& e) {
+            if (!IsDamage(e.Code()))
+                throw;
+            return;
+        }
+    }
+    NoteDamage(Repair::EncryptionDropped, ERR_OBJECT_NOT_FOUND, static_cast<std::int64_t>(objNum));
+    encrypt.reset();
 }
 
 void Document::SettleRepairedCatalog()
@@ -370,6 +397,18 @@ void Document::SettleVersion(PDFVersion headerVersion)
 
 void Document::ReadCatalogVersion(PDFVersion& version)
 {
+    // An encrypted file's catalog kept in an object stream is read with the
+    // file's key, made here from the header's version (`version` as it
+    // comes in) as ReadEncryptedObjectStreams makes it.
+    if (encrypt && !cryptReady) {
+        const CRTEntry* entry = FindObjEntry(catalogObjNum, catalogGenNum);
+        if (entry && entry->container != 0) {
+            const PDFVersion settled = format.version;
+            format.version = version;
+            SetUpEncryption();
+            format.version = settled;
+        }
+    }
     const ObjectPtr catalog = ReadIndirectObjectInternal(catalogObjNum, catalogGenNum, true, true, false);
     if (catalog->type != OBJ_DICTIONARY)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(catalogObjNum));

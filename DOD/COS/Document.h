@@ -197,8 +197,10 @@ public:
         TableRebuilt,      // the cross-reference table rebuilt by scanning the file
         CatalogChosen,     // the catalog taken from another trailer or by its type
         ObjectAtFileStart, // an object (its number the detail) at byte 0 of a file without a header
-        DirectCatalog      // the trailer's catalog a dictionary, not a reference: held
+        DirectCatalog,     // the trailer's catalog a dictionary, not a reference: held
                            // under a number of its own (the detail) until a save writes it
+        EncryptionDropped  // the trailer's /Encrypt names an object (the detail) that the file
+                           // does not hold, or a null: the file is read as not encrypted
     };
     // The failure met (its code and extra value: an offset or object number
     // where one is known) and what was done about it.
@@ -413,6 +415,8 @@ private:
     // object streams the scan found.
     void ReadEncryptedObjectStreams(PDFVersion headerVersion);
     void CRTFinishLoad();
+    // Tolerantly, an /Encrypt that names no object is no encryption.
+    void DropDanglingEncryption();
     void ReserveEntries(std::uint64_t count, std::uint64_t bytesPerEntry, std::uint64_t bytesAvailable);
 
     // Reading.

@@ -881,8 +881,17 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
                 found = w;
         }
     }
-    if (found < 0)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    if (found < 0) {
+        // A file cut off inside its last stream, whose length runs past the
+        // end of the file: tolerantly, the data is what there is of it.
+        // Without such a length, a stream that never ends is damage.
+        if (strict || start >= m_length || length <= 0 || start + length <= m_length)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        object.value.clear();
+        stream->GetChars(start, static_cast<std::size_t>(m_length - start), object.value);
+        readPos = m_length;
+        return;
+    }
     // One end-of-line marker (CR LF, LF or CR) stands before "endstream";
     // an end-of-line byte before it is the data's own last byte.
     // Ending at "endobj", the data lost the end of line before "endstream"

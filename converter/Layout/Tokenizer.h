@@ -402,6 +402,12 @@ public:
     // token, -1 for none yet.
     float fMinGlyphGap = -1.0f;
     float fMaxGlyphGap = -1.0f;
+    // The baseline of the glyph stored last, as the character at
+    // uLastGlyphIndex of pLastGlyphToken: a token keeps one baseline, and
+    // an index keeps its own only here.
+    const Token* pLastGlyphToken = nullptr;
+    std::size_t uLastGlyphIndex = 0;
+    float fLastGlyphY = 0.0f;
     // Where the last token text asked whether it is a number held a unit no
     // number holds: asked again for the growing token, that one unit answers
     // (a hint only, checked against the text every time it is used).
@@ -572,6 +578,9 @@ private:
     // A spacing accent and a letter over each other as the current token's
     // last character: kept as the letter and its combining mark.
     bool AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g);
+    // Whether the glyph lies on another baseline than character m of t,
+    // the glyph stored last.
+    bool OnOtherBaseline(const Token& t, std::size_t m, const NewGlyph& g) const;
     int iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, OverlapOutcome& out);
     void AbsorbGarbageUnderscore(const NewGlyph& g);
     // Word-break decision and storing (TokenizerAssembly.cpp).

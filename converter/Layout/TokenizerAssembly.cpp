@@ -1192,6 +1192,25 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 }
             }
         }
+        // An index set a word space after the word before it (a mass
+        // number before its symbol, "Carbon 14C") starts a word: an index
+        // of the word itself follows it directly.
+        if (!spacesRan && inRange && g.recorded && g.r == 0 && n > 0 && !keepAll && !g.keepSpaces &&
+            options.GetForceSpaces() && t.vSubSupScripts.back().iFirst == static_cast<std::int32_t>(n) &&
+            IsLetter(t.sText[n - 1])) {
+            int size = 0;
+            if (TrackerSize(*pDocument, t.vFontIds[n - 1], size) && size > g.S &&
+                static_cast<double>(x) - t.fXMaxClosed > 0.22 * size) {
+                // The range moves on with the glyph it was recorded for.
+                t.InsertChar(n, u' ', t.vFontIds[n - 1], t.fXMaxClosed);
+                if (n < kGlyphSlots) {
+                    vGlyphX[n] = t.fXMaxClosed;
+                    vGlyphWidth[n] = x - t.fXMaxClosed;
+                }
+                n = t.sText.size();
+                added = true;
+            }
+        }
         if (spacesRan && !added && n > 0 && t.sText.back() != u' ' && g.c != u' ') {
             const float d = x - t.fXMaxClosed;
             const float measured = std::max(0.0f, d);
@@ -1229,6 +1248,9 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
 
 void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
 {
+    pLastGlyphToken = &t;
+    uLastGlyphIndex = t.sText.empty() ? 0 : t.sText.size() - 1;
+    fLastGlyphY = g.y;
     if (t.HasInk())
         t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z};
 }

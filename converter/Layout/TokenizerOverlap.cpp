@@ -122,6 +122,19 @@ bool NextInColumn(const Token& t, std::size_t m, UCS2Char ch, float y, float h)
 
 } // namespace
 
+bool Tokenizer::OnOtherBaseline(const Token& t, std::size_t m, const NewGlyph& g) const
+{
+    // Indices stacked at one x, the lower drawn first (an isotope's atomic
+    // number under its mass number): the upper one does not cover the
+    // lower one, whatever the token's own band says. What was attached to
+    // the glyph stored last (a pair's second half, its marks) shares its
+    // baseline. The second half of a pair is not parted from its first
+    // half, which the character's own first half has already decided.
+    return g.r == 0 && !(0xDC00 <= g.ch && g.ch <= 0xDFFF) && pLastGlyphToken == &t && m + 1 == t.sText.size() &&
+           uLastGlyphIndex <= m && m - uLastGlyphIndex <= 4 &&
+           std::fabs(static_cast<double>(g.y) - fLastGlyphY) > 0.5 * std::fabs(static_cast<double>(g.h));
+}
+
 bool Tokenizer::AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g)
 {
     // A spacing accent and a letter drawn over each other, in either order,
@@ -409,7 +422,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 }
                 Discard(t, true);
                 return breakNoPartner();
-            } else if (NextInColumn(t, m, ch, g.y, g.h)) {
+            } else if (NextInColumn(t, m, ch, g.y, g.h) || OnOtherBaseline(t, m, g)) {
                 // It goes on as drawn.
                 out = OverlapOutcome();
                 return Decided;

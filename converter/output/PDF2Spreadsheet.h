@@ -155,8 +155,9 @@ public:
     // without such rules, a line of text only under cells of the line above
     // it and close below it. The lines of a cell are joined with line
     // breaks; the rows after a joined row move up. True when a cell got a
-    // line break.
-    bool JoinWrappedCellLines(Token* chain);
+    // line break. A cell moved before the first token starts the chain:
+    // `chain` and the page tokenizer's chain then begin with it.
+    bool JoinWrappedCellLines(Token*& chain);
     // Skip-type padding columns at the edges of section `index` of the
     // current page (custom spreadsheet mode): kept positions with `keep`,
     // else from the extent of the section's text.

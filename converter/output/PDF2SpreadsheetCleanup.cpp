@@ -767,7 +767,7 @@ bool Overlap(const Token* a, const Token* b)
 
 } // namespace
 
-bool PDF2Spreadsheet::JoinWrappedCellLines(Token* chain)
+bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
 {
     // The rows, in chain order.
     std::vector<ChainRow> rows;
@@ -923,6 +923,15 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token* chain)
                     at->pPrev->pNext = b;
                 at->pPrev = b;
                 above.tokens.insert(above.tokens.begin(), b);
+                if (at == chain) {
+                    // Before the page's first token: the chain starts
+                    // with this cell now, for the writer and for the
+                    // tokenizer that owns the chain.
+                    Tokenizer* const owner = m_page ? m_page->PageTokenizer.get() : nullptr;
+                    if (owner && owner->pSecondChain == chain)
+                        owner->pSecondChain = b;
+                    chain = b;
+                }
             } else {
                 InsertAfter(at, b);
                 above.tokens.insert(std::find(above.tokens.begin(), above.tokens.end(), at) + 1, b);

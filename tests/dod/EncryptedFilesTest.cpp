@@ -160,6 +160,46 @@ TEST_F(EncryptedFilesTest, ReadAsQpdfDecryptsThemWithEitherPassword)
     }
 }
 
+TEST_F(EncryptedFilesTest, CatalogInAnObjectStreamIsReadWithTheKey)
+{
+    // tests/data/encrypted: RC4 files whose catalog, page tree and page are
+    // in an object stream (qpdf always writes the catalog on its own). The
+    // catalog is read for the file's version before anything else: with
+    // the key, under either password; a wrong one is refused as such.
+    const struct {
+        const char* file;
+        const char* user;
+    } files[] = {{"rc4-40-catalog-in-object-stream.pdf", ""}, {"rc4-40-catalog-in-object-stream-user.pdf", "user"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string path = std::string(CORVANTA_TEST_DATA "/encrypted/") + f.file;
+        const std::string bytes = Corvanta::TestSupport::ReadFile(path);
+        ASSERT_FALSE(bytes.empty()) << path;
+        const std::string plainPath = Path(std::string(f.file) + "-plain.pdf");
+        Qpdf({std::string("--password=") + f.user, "--decrypt", "--object-streams=disable", path, plainPath});
+        auto plain = Open(Corvanta::TestSupport::ReadFile(plainPath));
+        ObjectPtr expected = plain->ReadIndirectObject(4, 0);
+        plain->DecodeIndirectObject(*expected);
+        ASSERT_NE(expected->value.find("secret words here"), std::string::npos);
+        for (const char* password : {f.user, "owner"}) {
+            SCOPED_TRACE(password);
+            Document::Ptr doc;
+            ASSERT_NO_THROW(doc = OpenWith(bytes, password));
+            ASSERT_TRUE(doc->IsEncrypted());
+            const ObjectPtr catalog = doc->ReadIndirectObject(doc->GetCatalogObjNum(), doc->GetCatalogGenNum());
+            ASSERT_EQ(catalog->type, OBJ_DICTIONARY);
+            ASSERT_TRUE(catalog->dictionary.Get("Pages"));
+            EXPECT_EQ(catalog->dictionary.Get("Pages")->objNum, 2u);
+            EXPECT_TRUE(doc->ReadIndirectObject(3, 0)->dictionary.Get("Contents"));
+            ObjectPtr content = doc->ReadIndirectObject(4, 0);
+            doc->DecodeIndirectObject(*content);
+            EXPECT_EQ(content->value, expected->value);
+        }
+        if (*f.user)
+            ExpectDODError([&] { OpenWith(bytes, "wrong"); }, ERR_PDF_WRONG_PASSWORD);
+    }
+}
+
 TEST_F(EncryptedFilesTest, WrongPasswordIsRefused)
 {
     for (const Form& form : kForms) {

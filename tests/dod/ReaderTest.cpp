@@ -554,9 +554,14 @@ TEST_F(ReaderTest, StreamsRepairedWhenTolerant)
         else
             EXPECT_EQ(ReadError(c.input, true).Code(), c.strictError);
     }
-    // No "endstream" anywhere fails either way.
+    // No "endstream" anywhere fails either way, unless, tolerantly, the
+    // length runs past the end of the data: a file cut off in the stream
+    // keeps what there is of it.
     EXPECT_EQ(ReadError("<< >>stream\nhello").Code(), ERR_PDF_STRUCTURE);
     EXPECT_EQ(ReadError("<< /Length 5 >>stream\nhello", true).Code(), ERR_PDF_OBJECT_DAMAGED);
+    EXPECT_EQ(ReadError("<< /Length 5 >>stream\nhello").Code(), ERR_PDF_STRUCTURE);
+    EXPECT_EQ(Read("<< /Length 9 >>stream\nhello", false)->value, "hello");
+    EXPECT_EQ(ReadError("<< /Length 9 >>stream\nhello", true).Code(), ERR_PDF_OBJECT_DAMAGED);
 }
 
 TEST_F(ReaderTest, SkeletonStream)

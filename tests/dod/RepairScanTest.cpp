@@ -8,6 +8,7 @@
 #include "DALCoreTestSupport.h"
 #include "DamagedFiles.h"
 
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/IO/ConstStringBuffer.h"
@@ -98,8 +99,9 @@ std::string Field(std::uint64_t value, int width)
 
 // The three-page file with its pages in object stream 9 and a table in
 // cross-reference stream 10, which places object stream 9 at `objStmOffset`
-// (its true place when negative).
-std::string PagesInObjectStream(std::int64_t objStmOffset)
+// (its true place when negative); `trailer` is added to the stream's
+// dictionary.
+std::string PagesInObjectStream(std::int64_t objStmOffset, const std::string& trailer = "")
 {
     PdfBuilder b("1.5");
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -126,7 +128,7 @@ std::string PagesInObjectStream(std::int64_t objStmOffset)
         else
             rows += Field(1, 1) + Field(static_cast<std::uint64_t>(b.offsets[n]), 4) + Field(0, 2);
     }
-    b.Stream(10, "/Type /XRef /Size 11 /W [1 4 2] /Root 1 0 R", rows);
+    b.Stream(10, "/Type /XRef /Size 11 /W [1 4 2] /Root 1 0 R" + trailer, rows);
     b.StartXRef(xrefAt);
     return b.data;
 }
@@ -139,17 +141,20 @@ bool Noted(const Document& doc, Document::Repair repair, std::int64_t detail = -
     return false;
 }
 
+// Opened as the programs open files: with the standard security handler and
+// an empty password.
 class RepairScanTest : public DALCoreTest {
 protected:
     Document::Ptr OpenCOS(const std::string& bytes, bool strict = false)
     {
-        return std::make_shared<Document>(std::make_shared<IO::ConstStringBuffer>(NewFile(bytes)), strict, nullptr, 0,
-                                          Options());
+        return std::make_shared<Document>(std::make_shared<IO::ConstStringBuffer>(NewFile(bytes)), strict,
+                                          std::make_shared<StandardSecurityHandler>(""), 0, Options());
     }
 
     std::uint32_t PageCount(const std::string& bytes)
     {
-        DAL::Document doc(Over(NewFile(bytes)), nullptr, DAL::DocumentOptions{0, false});
+        DAL::Document doc(Over(NewFile(bytes)), std::make_shared<StandardSecurityHandler>(""),
+                          DAL::DocumentOptions{0, false});
         return doc.GetPageCount();
     }
 
@@ -252,6 +257,14 @@ TEST_F(RepairScanTest, DamagedKindsOpenWithThePagesPeersShow)
     const std::string directBody = direct.data;
     direct.ClassicXRef("/Size 9 /Root << /Type /Catalog /Pages 2 0 R >>");
     const std::string beyond = std::to_string(good.size() + 1000);
+    // A trailer that names an encryption dictionary the file does not hold:
+    // peers read the file as not encrypted.
+    const std::string id = " /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>]";
+    PdfBuilder encryptMissing = ThreePageFile();
+    encryptMissing.ClassicXRef("/Size 9 /Root 1 0 R /Encrypt 50 0 R" + id);
+    PdfBuilder encryptNull = ThreePageFile();
+    encryptNull.Object(9, "null");
+    encryptNull.ClassicXRef("/Size 10 /Root 1 0 R /Encrypt 9 0 R" + id);
     const struct {
         const char* name;
         std::string bytes;
@@ -282,6 +295,13 @@ TEST_F(RepairScanTest, DamagedKindsOpenWithThePagesPeersShow)
         {"startxref-beyond-end",
          Replaced(good, "startxref\n" + std::to_string(good.find("xref\n")), "startxref\n" + beyond),
          {Repair::TableRebuilt}},
+        {"encrypt-missing", encryptMissing.data, {Repair::EncryptionDropped}},
+        {"encrypt-null", encryptNull.data, {Repair::EncryptionDropped}},
+        // The pages in an object stream, which is read before anything else.
+        {"encrypt-missing-object-stream", PagesInObjectStream(-1, " /Encrypt 50 0 R" + id), {Repair::EncryptionDropped}},
+        {"encrypt-missing-no-table",
+         body + "trailer\n<< /Root 1 0 R /Encrypt 50 0 R" + id + " >>\n",
+         {Repair::TableRebuilt, Repair::EncryptionDropped}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +332,9 @@ TEST_F(RepairScanTest, DamagedKindsOpenWithThePagesPeersShow)
     EXPECT_TRUE(Noted(*OpenCOS(headerless), Repair::ObjectAtFileStart, 1));
     // Strictly, a catalog in the trailer is damage.
     EXPECT_EQ(Corvanta::TestSupport::CodeOf<Error>([&] { OpenCOS(direct.data, true); }), ERR_PDF_STRUCTURE);
+    // Strictly, so is an encryption dictionary that is not there.
+    EXPECT_EQ(Corvanta::TestSupport::CodeOf<Error>([&] { OpenCOS(encryptMissing.data, true); }),
+              ERR_OBJECT_NOT_FOUND);
 }
 
 TEST_F(RepairScanTest, SavesWriteWhatTheRepairsHeld)

@@ -7,7 +7,9 @@
 //
 // Each case is a page of Times-Roman lines written in PostScript, each word
 // placed on its own a fixed gap after the one before, and made a PDF by
-// Ghostscript. A dollar sign that touches the figure or bracket before it,
+// Ghostscript. Every character pdftotext reads is kept in every writer,
+// also where two indices are drawn at one x (no index covers the other,
+// whichever is drawn first). A dollar sign that touches the figure or bracket before it,
 // as a formula's source in a listing has it ("$x=1$", "(p_1)$"), is part
 // of that word, whether the line is drawn once or twice over itself.
 
@@ -31,8 +33,9 @@ using FormatTextReaders::Words;
 
 // `W` shows a word in the current font and moves on by the gap G; `Pre`
 // sets two indices in 7 points, one raised 3.6 points and one lowered 3,
-// one over the other, and goes on after the longer one in 10 points;
-// `Line` starts a line at the left margin.
+// one over the other, and goes on after the longer one in 10 points (`Low`
+// the same, drawing the lower one first); `Line` starts a line at the left
+// margin.
 const char* const kProcedures = R"(%!PS
 << /PageSize [612 792] >> setpagedevice
 /F { FN findfont exch scalefont setfont } def
@@ -42,6 +45,7 @@ const char* const kProcedures = R"(%!PS
   px py bd add moveto b show currentpoint pop /e2 exch def
   10 F e1 e2 gt {e1} {e2} ifelse py moveto } def
 /Pre { /lo exch def /hi exch def 3.6 -3 hi lo Two } def
+/Low { /lo exch def /hi exch def -3 3.6 lo hi Two } def
 /Line { 72 exch moveto S F } def
 )";
 
@@ -69,6 +73,17 @@ std::string Listing(bool twice)
     return out;
 }
 
+// The characters of `words`, in order of their bytes: the same for two
+// readings that keep every character, whatever their word order.
+std::string Characters(const std::vector<std::string>& words)
+{
+    std::string all;
+    for (const std::string& w : words)
+        all += w;
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
 std::string Output(const std::vector<std::string>& args)
 {
     const TestTools::Result r = TestTools::Run(args);
@@ -85,14 +100,16 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
         GTEST_SKIP() << "gs is not installed";
     // Where a case sets indices, the writers that format them as raised
     // and lowered runs (HTML, the word processors) may read them as one
-    // word with their symbol, and an index right after a word may be read
-    // with that word: there the sentences after the symbols are read word
-    // for word, and elsewhere (`whole`) the text formats are read whole.
+    // word with their symbol: there the sentences after the symbols are
+    // read word for word, and elsewhere (`whole`) the text formats are read
+    // whole. Indices stacked at one x read in the order drawn.
     struct Case {
         const char* name;
         std::string ps;
         std::vector<std::string> sentences;
         bool whole = true;
+        // Words that stand apart in every writer.
+        std::vector<std::string> apart = {};
     };
     const std::string rest = "(decays) W (to) W (nitrogen) W (in) W (a) W (few) W (thousand) W (years.) W\n";
     const std::string tensor = "(is) W (a) W (tensor) W (with) W (its) W (indices) W (set) W (before) W (it.) W\n";
@@ -102,8 +119,13 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
     const std::string decays = "decays to nitrogen in a few thousand years. The end of the page is here.";
     const std::string tensorWords = "is a tensor with its indices set before it. The end of the page is here.";
     const std::vector<Case> cases = {
-        {"indices before a symbol after a word",
+        {"indices before a symbol a word space after a word",
          Page(10, 2.5, "700 Line (Carbon) W (14) (6) Pre (C) W " + rest + after),
+         {decays},
+         true,
+         {"Carbon"}},
+        {"indices stacked lower first before a symbol after a word",
+         Page(10, 2.5, "700 Line (The) W (isotope) W (14) (6) Low (C) W " + rest + after),
          {decays},
          false},
         {"indices before a symbol at the start of a line",
@@ -122,7 +144,8 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
               "(behaviour) W (of) W (a) W (plus) W (sign) W (in) W (the) W (text.) W\n" +
                   after)},
         {"the same narrow word spaces without the bullet", Page(10.9, 2.16, "700 Line " + tight + after)},
-        {"a sign touching the figure or bracket before it in a listing", Page(10, 0, "10 F " + Listing(false), "Courier")},
+        {"a sign touching the figure or bracket before it in a listing",
+         Page(10, 0, "10 F " + Listing(false), "Courier")},
         {"the same listing drawn twice a little apart", Page(10, 0, "10 F " + Listing(true), "Courier")},
     };
     const std::vector<FormatTextReaders::Format> formats = {
@@ -145,6 +168,11 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
         ASSERT_EQ(read.size(), formats.size());
         for (std::size_t i = 0; i < formats.size(); ++i) {
             const std::string format = formats[i].name;
+            EXPECT_EQ(Characters(read[i]), Characters(peer))
+                << format << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
+            for (const std::string& word : c.apart)
+                EXPECT_NE(std::find(read[i].begin(), read[i].end(), word), read[i].end())
+                    << format << ": " << Shown(read[i]) << "\nword: " << word;
             if (c.sentences.empty() || (c.whole && (format == "txt" || format == "txt-memory"))) {
                 EXPECT_EQ(read[i], peer) << format << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
                 continue;
