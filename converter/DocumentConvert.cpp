@@ -338,10 +338,7 @@ void Document::ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor*
     auto* pdf = dynamic_cast<PDF::Document*>(this);
     if (Type != DT_PDF || !pdf)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE, static_cast<std::int64_t>(Type));
-    // Every page that holds a selection receives the text layer.
-    std::vector<bool> pages(GetPagesNum(), false);
-    for (PageNumber n = 1; n <= GetPagesNum(); ++n)
-        pages[n - 1] = IsAnythingSelectedOnPage(n);
+    const std::vector<bool> pages = SearchableLayerPages(*this);
     Staged(*this, OutputFormat::SearchablePDF, path,
            [&](const std::wstring& staged) { PDF2SearchablePDF(pdf, staged, pages, monitor); });
 }

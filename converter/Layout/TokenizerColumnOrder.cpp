@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -40,6 +41,10 @@ constexpr float kNarrowColumn = 8.0f;
 constexpr std::size_t kSideColumnLines = 6;
 // The least length in characters of half the lines of one of them.
 constexpr std::size_t kSideColumnProse = 20;
+// The least number of lines of each of two columns of prose side by side
+// whose lines stand row for row (a short table of two columns of a few
+// words each reads as prose too).
+constexpr std::size_t kSideColumnGridLines = 10;
 
 bool IsActiveText(const Token* t)
 {
@@ -173,10 +178,13 @@ bool ReadsAsProse(const ColumnLines& column)
 
 // Whether the lines of a column read as the entries of an index or of a
 // list of changes: half of them or more are an entry's words followed by
-// its page numbers, set flush right at one edge (within a point), where a
-// dot leader or a space runs between the two. A table's column of numbers
-// holds no words before them; a column of names beside a column of what
-// they mean ends its lines anywhere.
+// its page numbers, set flush right at one edge, where a dot leader or a
+// space runs between the two. Flush means within `kIndexFlush`: the boxes
+// of the last digits of one column end up to a point and a half apart on
+// real pages. A table's column
+// of numbers holds no words before them; a column of names beside a column
+// of what they mean ends its lines anywhere.
+constexpr float kIndexFlush = 2.0f;
 bool ReadsAsIndex(const ColumnLines& column)
 {
     std::vector<float> ends;
@@ -188,7 +196,7 @@ bool ReadsAsIndex(const ColumnLines& column)
     std::sort(ends.begin(), ends.end());
     std::size_t flush = 0;
     for (std::size_t i = 0, j = 0; i < ends.size(); ++i) {
-        while (ends[i] - ends[j] > 1.0f)
+        while (ends[i] - ends[j] > kIndexFlush)
             ++j;
         flush = std::max(flush, i - j + 1);
     }
@@ -317,6 +325,99 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
 }
 
 
+// A row of text of a page: its extent and its tokens, left to right.
+struct TextRow {
+    float top = 0.0f;
+    float bottom = 0.0f;
+    std::vector<std::size_t> tokens;
+};
+
+// A band of rows [first, end) with an empty gutter down it before the
+// right column's margin; `lines` the lines of its shorter side.
+struct GutterBand {
+    float margin = 0.0f;
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::size_t lines = 0;
+};
+
+// The right column's margin of a band of `rows` (top down): of the left
+// edges at or right of `from` at which `minStarts` rows or more start a
+// token `minGutter` or more after the one before it (edges within
+// `tolerance` are one), the one that leaves the gutter before it empty
+// through a run of rows with the most lines on its shorter side. A token
+// is left of the gutter where it ends `minGutter` before the margin. A row
+// that stands over the gutter, and a row beside it (their heights overlap
+// by half), are no rows of the band; where `maxSpace` is above 0, a space
+// down the band higher than that ends it too. `accepts(margin, first, end,
+// lefts, rights, paired)` says whether a run of rows may be the band
+// (`lefts` of them with a line left of the gutter, `rights` with one
+// right of it, `paired` with both).
+template <typename Accepts>
+GutterBand FindGutterBand(const std::vector<Token*>& tokens, const std::vector<TextRow>& rows, float from,
+                          std::size_t minStarts, float tolerance, float minGutter, float maxSpace,
+                          const Accepts& accepts)
+{
+    std::vector<float> starts;
+    for (const TextRow& row : rows) {
+        float right = tokens[row.tokens.front()]->fXMax;
+        for (std::size_t j = 1; j < row.tokens.size(); ++j) {
+            const Token* t = tokens[row.tokens[j]];
+            if (t->fXMin - right >= minGutter && t->fXMin + tolerance >= from)
+                starts.push_back(t->fXMin);
+            right = std::max(right, t->fXMax);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    GutterBand best;
+    for (std::size_t i = 0; i < starts.size();) {
+        std::size_t end = i;
+        while (end < starts.size() && starts[end] <= starts[i] + tolerance)
+            ++end;
+        const float margin = starts[i];
+        const bool few = end - i < minStarts;
+        i = end;
+        if (few)
+            continue;
+        const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
+        const auto rightOfGutter = [&](const Token* t) { return t->fXMin >= margin - tolerance; };
+        std::vector<char> fits(rows.size(), 1);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<std::size_t>& row = rows[r].tokens;
+            if (std::all_of(row.begin(), row.end(),
+                            [&](std::size_t k) { return leftOfGutter(tokens[k]) || rightOfGutter(tokens[k]); }))
+                continue;
+            for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
+                const float overlap = std::min(rows[q].bottom, rows[r].bottom) - std::max(rows[q].top, rows[r].top);
+                const float lower = std::min(rows[q].bottom - rows[q].top, rows[r].bottom - rows[r].top);
+                if (q == r || 2 * overlap > lower)
+                    fits[q] = 0;
+            }
+        }
+        for (std::size_t r = 0; r < rows.size();) {
+            std::size_t run = r, lefts = 0, rights = 0, paired = 0;
+            for (; run < rows.size() && fits[run]; ++run) {
+                if (maxSpace > 0.0f && run > r && rows[run].top - rows[run - 1].bottom > maxSpace)
+                    break;
+                const std::vector<std::size_t>& row = rows[run].tokens;
+                const bool left = std::any_of(row.begin(), row.end(), [&](std::size_t k) { return leftOfGutter(tokens[k]); });
+                const bool right = !leftOfGutter(tokens[row.back()]);
+                lefts += left;
+                rights += right;
+                paired += left && right;
+            }
+            if (std::min(lefts, rights) > best.lines && accepts(margin, r, run, lefts, rights, paired)) {
+                best.first = r;
+                best.end = run;
+                best.lines = std::min(lefts, rights);
+                best.margin = margin;
+            }
+            r = std::max(run, r + 1);
+        }
+    }
+    return best;
+}
+
 // Two pages printed side by side on one sheet (a listing printed two-up):
 // in a band of the page, two columns of monospaced lines, one each side of
 // the page's middle, with an empty gutter between them through the whole
@@ -352,11 +453,7 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
         return pitches;
     };
 
-    struct Row {
-        float top = 0.0f;
-        float bottom = 0.0f;
-        std::vector<std::size_t> tokens;
-    };
+    using Row = TextRow;
     std::map<std::int32_t, Row> byRow;
     std::vector<std::size_t> text;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -391,60 +488,11 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
     // middle at which a row starts a token after a space, the one that
     // leaves the gutter before it empty through a run of rows (the band)
     // with the most lines on its shorter side.
-    std::vector<float> starts;
-    for (const Row& row : rows) {
-        float right = tokens[row.tokens.front()]->fXMax;
-        for (std::size_t j = 1; j < row.tokens.size(); ++j) {
-            const Token* t = tokens[row.tokens[j]];
-            if (t->fXMin - right >= minGutter && t->fXMin + tolerance >= middle)
-                starts.push_back(t->fXMin);
-            right = std::max(right, t->fXMax);
-        }
-    }
-    std::sort(starts.begin(), starts.end());
-    float margin = 0.0f;
+    const GutterBand band = FindGutterBand(tokens, rows, middle, 1, tolerance, minGutter, 0.0f,
+                                           [](float, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) { return true; });
+    const float margin = band.margin;
+    const std::size_t bandFirst = band.first, bandEnd = band.end, bandLines = band.lines;
     const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
-    const auto rightOfGutter = [&](const Token* t) { return t->fXMin >= margin - tolerance; };
-    std::size_t bandFirst = 0, bandEnd = 0, bandLines = 0;
-    float bestMargin = 0.0f;
-    for (std::size_t i = 0; i < starts.size();) {
-        std::size_t end = i;
-        while (end < starts.size() && starts[end] <= starts[i] + tolerance)
-            ++end;
-        margin = starts[i];
-        i = end;
-        // A row that stands over the gutter, and a row beside it (their
-        // heights overlap by half), are no rows of the band.
-        std::vector<char> fits(rows.size(), 1);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const std::vector<std::size_t>& row = rows[r].tokens;
-            if (std::all_of(row.begin(), row.end(),
-                            [&](std::size_t k) { return leftOfGutter(tokens[k]) || rightOfGutter(tokens[k]); }))
-                continue;
-            for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
-                const float overlap = std::min(rows[q].bottom, rows[r].bottom) - std::max(rows[q].top, rows[r].top);
-                const float lower = std::min(rows[q].bottom - rows[q].top, rows[r].bottom - rows[r].top);
-                if (q == r || 2 * overlap > lower)
-                    fits[q] = 0;
-            }
-        }
-        for (std::size_t r = 0; r < rows.size();) {
-            std::size_t run = r, lefts = 0, rights = 0;
-            for (; run < rows.size() && fits[run]; ++run) {
-                const std::vector<std::size_t>& row = rows[run].tokens;
-                lefts += std::any_of(row.begin(), row.end(), [&](std::size_t k) { return leftOfGutter(tokens[k]); });
-                rights += !leftOfGutter(tokens[row.back()]);
-            }
-            if (std::min(lefts, rights) > bandLines) {
-                bandFirst = r;
-                bandEnd = run;
-                bandLines = std::min(lefts, rights);
-                bestMargin = margin;
-            }
-            r = run + 1;
-        }
-    }
-    margin = bestMargin;
     if (bandLines < kSideBySideLines)
         return false;
 
@@ -591,18 +639,17 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // gutter runs down between the two columns, and the lines of each column
 // mostly have no line of the other on their row (their line heights,
 // headings and wrapped items set them apart). The cells of a table's row
-// share a row, row after row, so a table is no such band. A space down the
+// share a row, row after row, so a table is no such band; but two columns
+// of prose set on one grid of lines, ten lines or more each, whose lines
+// share their rows (TeX's two columns with a gutter too narrow for the
+// column scan), are one. A space down the
 // band more than two and a half usual line heights high ends it (the space
 // above what follows a list set in two columns).
 // `sideOf` gets, for each token, 1 in the left column and 2 in the right
 // one, 0 above the band and 3 below it; -1 for a token of no row (no text).
 bool FindSideColumns(const std::vector<Token*>& tokens, std::vector<std::int32_t>& sideOf)
 {
-    struct Row {
-        float top = 0.0f;
-        float bottom = 0.0f;
-        std::vector<std::size_t> tokens;
-    };
+    using Row = TextRow;
     std::map<std::int32_t, Row> byRow;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const Token* t = tokens[k];
@@ -632,75 +679,37 @@ bool FindSideColumns(const std::vector<Token*>& tokens, std::vector<std::int32_t
     const float tolerance = usual / 8;
     const float minGutter = usual / 2;
 
+    // Whether the lines of rows [from, to) each side of the gutter before
+    // `margin` read as prose: two columns of text set on one grid of
+    // lines, as TeX sets them, whose lines share their rows.
+    const auto sidesReadAsProse = [&](float margin, std::size_t from, std::size_t to) {
+        ColumnLines sides[2];
+        for (std::size_t r = from; r < to; ++r)
+            for (const std::size_t k : rows[r].tokens) {
+                const Token* t = tokens[k];
+                AddToLine(sides[t->fXMax <= margin - minGutter ? 0 : 1], static_cast<std::int32_t>(r),
+                          Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
+                               StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+            }
+        return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
+               ReadsAsProse(sides[0]) && ReadsAsProse(sides[1]);
+    };
     // The right column's margin: a left edge at which two rows or more
-    // start a token after a space.
-    std::vector<float> starts;
-    for (const Row& row : rows) {
-        float right = tokens[row.tokens.front()]->fXMax;
-        for (std::size_t j = 1; j < row.tokens.size(); ++j) {
-            const Token* t = tokens[row.tokens[j]];
-            if (t->fXMin - right >= minGutter)
-                starts.push_back(t->fXMin);
-            right = std::max(right, t->fXMax);
-        }
-    }
-    std::sort(starts.begin(), starts.end());
-    float margin = 0.0f;
+    // start a token after a space. A space down the band more than two and
+    // a half usual line heights high ends it. The columns do not stand row
+    // for row (on each side, fewer than six in ten lines share a row with
+    // a line of the other), or both read as prose.
+    const GutterBand band = FindGutterBand(
+        tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
+        [&](float margin, std::size_t from, std::size_t to, std::size_t lefts, std::size_t rights, std::size_t paired) {
+            const bool apart = 10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
+            return apart || sidesReadAsProse(margin, from, to);
+        });
+    const float margin = band.margin;
+    const std::size_t bandFirst = band.first, bandEnd = band.end, bandLines = band.lines;
     const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
-    const auto rightOfGutter = [&](const Token* t) { return t->fXMin >= margin - tolerance; };
-    std::size_t bandFirst = 0, bandEnd = 0, bandLines = 0;
-    float bestMargin = 0.0f;
-    for (std::size_t i = 0; i < starts.size();) {
-        std::size_t end = i;
-        while (end < starts.size() && starts[end] <= starts[i] + tolerance)
-            ++end;
-        margin = starts[i];
-        const bool once = end - i < 2;
-        i = end;
-        if (once)
-            continue;
-        // A row over the gutter, a row beside it (their heights overlap by
-        // half), and a row far below the one before it end the band.
-        std::vector<char> fits(rows.size(), 1);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const std::vector<std::size_t>& row = rows[r].tokens;
-            if (std::all_of(row.begin(), row.end(),
-                            [&](std::size_t k) { return leftOfGutter(tokens[k]) || rightOfGutter(tokens[k]); }))
-                continue;
-            for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
-                const float overlap = std::min(rows[q].bottom, rows[r].bottom) - std::max(rows[q].top, rows[r].top);
-                const float lower = std::min(rows[q].bottom - rows[q].top, rows[r].bottom - rows[r].top);
-                if (q == r || 2 * overlap > lower)
-                    fits[q] = 0;
-            }
-        }
-        for (std::size_t r = 0; r < rows.size();) {
-            std::size_t run = r, lefts = 0, rights = 0, paired = 0;
-            for (; run < rows.size() && fits[run]; ++run) {
-                if (run > r && 2 * (rows[run].top - rows[run - 1].bottom) > 5 * usual)
-                    break;
-                const std::vector<std::size_t>& row = rows[run].tokens;
-                const bool left = std::any_of(row.begin(), row.end(), [&](std::size_t k) { return leftOfGutter(tokens[k]); });
-                const bool right = !leftOfGutter(tokens[row.back()]);
-                lefts += left;
-                rights += right;
-                paired += left && right;
-            }
-            // The columns do not stand row for row: on each side, fewer
-            // than six in ten lines share a row with a line of the other.
-            if (std::min(lefts, rights) > bandLines && 10 * paired < 6 * std::max(lefts, rights) &&
-                10 * paired < 6 * std::min(lefts, rights)) {
-                bandFirst = r;
-                bandEnd = run;
-                bandLines = std::min(lefts, rights);
-                bestMargin = margin;
-            }
-            r = std::max(run, r + 1);
-        }
-    }
     if (bandLines < kSideColumnLines)
         return false;
-    margin = bestMargin;
     // Right-to-left text reads its right column first: such a band is left
     // as it is.
     for (std::size_t r = bandFirst; r < bandEnd; ++r)

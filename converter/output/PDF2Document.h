@@ -151,7 +151,9 @@ public:
     void DocxStreamsInitialFilling(bool& useDiskBuf, const std::wstring& path);
     void AddDocxHeadFootBeg(std::ostream& out, const std::wstring& root);
     void AddEmptyParDOCX(int left, int line, bool columnBreak, int alignment);
-    void AddSectDOCX(int section, bool withParagraph);
+    // pageEnd: the paragraph that carries the section ends its page and
+    // holds nothing of the flow, so it is one point high (kAnchorParTwips).
+    void AddSectDOCX(int section, bool withParagraph, bool pageEnd = false);
     void CalcColWidth(int col, int section, int& width, int& space);
     int iDistBetweenCols(int col, int section);
     // The columns of column section `section` (0-based) of the page's

@@ -282,14 +282,15 @@ void PDF2Document::CalcColWidth(int col, int section, int& width, int& space)
     }
 }
 
-void PDF2Document::AddSectDOCX(int section, bool withParagraph)
+void PDF2Document::AddSectDOCX(int section, bool withParagraph, bool pageEnd)
 {
     const Options& options = pDoc->ConvOptions;
     std::iostream& body = GetDOCXDocumentStream();
     if (withParagraph)
         body << "   <w:p>\n"
              << "    <w:pPr>\n"
-             << "     <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+             << "     <w:spacing w:after=\"0\" w:line=\"" << (pageEnd ? kAnchorParTwips : 240)
+             << "\" w:lineRule=\"exact\" />\n"
              << "     <w:rPr>\n"
              << "      <w:sz w:val=\"12\" />\n"
              << "      <w:szCs w:val=\"12\" />\n"

@@ -262,10 +262,14 @@ void PDF2Document::PageBody(RunState& run)
     }
     spCurPage->ClearShapes();
     if (run.isDOCX && StreamIsLastWritten(docxPageStream)) {
+        // The paragraph only anchors the page's shapes and pictures, placed
+        // on the page: one point high, so that it fits below a flow that
+        // reaches the page's foot (a taller one goes to a page of its own,
+        // and its drawings with it).
         std::iostream& body = GetDOCXDocumentStream();
         body << "   <w:p>\n"
              << "    <w:pPr>\n"
-             << "      <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+             << "      <w:spacing w:after=\"0\" w:line=\"" << kAnchorParTwips << "\" w:lineRule=\"exact\" />\n"
              << "    <w:rPr>\n"
              << "      <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\" />\n"
              << "      <w:sz w:val=\"24\" />\n"
@@ -298,9 +302,14 @@ void PDF2Document::PageBody(RunState& run)
         if (run.ordinal >= static_cast<int>(run.pages.size())) {
             if (r > 14)
                 rtf << "\\par\\pard";
-        } else if (r <= 14)
+        } else if (r <= 14) {
+            // A section break straight after the page's last paragraph
+            // moves the next page's text down (LibreOffice): a paragraph of
+            // one point carries the break where one still fits.
+            if (r >= 2 && !run.frames)
+                rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
             rtf << "\\sect\\sectd\\fs24\\sl-" << std::max(20 * r - 60, 60);
-        else
+        } else
             rtf << "\\par\\pard\\sect\\sectd\\fs24";
     }
 }
@@ -329,8 +338,12 @@ void PDF2Document::TokenLoop(RunState& run)
         if (!token->bActive || token->iType != Token::Text)
             continue;
         if (!pFirstFlowToken && !bODT && !run.isPPTX) {
+            // The page's bookmark stands in an empty paragraph of its own
+            // before the text: one point high, within what the flow counts (a
+            // line of the default size would push a page whose text starts
+            // near its top past its foot).
             if (!run.isDOCX)
-                rtf << "{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
+                rtf << "\\sl-20\\slmult0{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
             pFirstFlowToken = token;
         }
         if (const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer)
@@ -401,7 +414,7 @@ void PDF2Document::PageEnd(RunState& run)
         AddOOPar("");
     }
     if (run.isDOCX) {
-        AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()));
+        AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()), true);
         bPageSectionDone = false;
     }
     run.progress->SetProgress(4 * run.ordinal - 1);

@@ -524,9 +524,13 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             bNoParMark = false;
             iPrevFlowPosY = iFlowPosY;
         } else {
+            // The page's first paragraph holds what is drawn before its
+            // text, placed on the page: one point high, and the flow below
+            // it counts that point, so that a page whose text starts near
+            // its top keeps its lines in place and within the page.
             doc << "   <w:p>\n"
                 << "    <w:pPr>\n"
-                << "      <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+                << "      <w:spacing w:after=\"0\" w:line=\"" << kAnchorParTwips << "\" w:lineRule=\"exact\" />\n"
                 << "    <w:rPr>\n"
                 << "      <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New "
                    "Roman\" />\n"
@@ -536,6 +540,8 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
                 << "    </w:pPr>\n";
             if (iFlowPosY == 200)
                 iFlowPosY = 240;
+            else if (iFlowPosY < kAnchorParTwips)
+                iFlowPosY = kAnchorParTwips;
             if (StreamIsLastWritten(docxPageStream))
                 doc << SStreamReset(docxPageStream);
             iDocxParTextPos = static_cast<int>(doc.tellp());

@@ -28,6 +28,10 @@ class Token;
 // decimals.
 constexpr int kMaxTwips = 31680;
 constexpr int kMinLineTwips = 20;
+// The height of a DOCX paragraph that only anchors what is placed on the
+// page (shapes, pictures, text boxes of the foot's rows, the page's section
+// break) before or after the flow.
+constexpr int kAnchorParTwips = kMinLineTwips;
 
 inline int Trunc(double v)
 {

@@ -693,9 +693,12 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     footerFrame = true;
                 } else if (docx) {
                     if (open != Open::Footer) {
+                        // It holds the row's text boxes only, placed on
+                        // the page, below the flow: one point high.
                         doc << "   <w:p>\n"
                             << "    <w:pPr>\n"
-                            << "     <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+                            << "     <w:spacing w:after=\"0\" w:line=\"" << kAnchorParTwips
+                            << "\" w:lineRule=\"exact\" />\n"
                             << "     <w:rPr>\n"
                             << "       <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
                                "w:cs=\"Times New Roman\" />\n"
@@ -768,9 +771,13 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     rtf << "\\pard";
                     iPrevFlowPosY = iFlowPosY;
                 } else if (t == pFirstFlowToken) {
+                    // As the page's first paragraph before text: one point,
+                    // counted by the flow.
+                    iFlowPosY = std::max(iFlowPosY, kAnchorParTwips);
                     doc << "   <w:p>\n"
                         << "    <w:pPr>\n"
-                        << "      <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+                        << "      <w:spacing w:after=\"0\" w:line=\"" << kAnchorParTwips
+                        << "\" w:lineRule=\"exact\" />\n"
                         << "    <w:rPr>\n"
                         << "      <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times "
                            "New Roman\" />\n"

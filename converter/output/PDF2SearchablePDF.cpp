@@ -475,6 +475,14 @@ std::vector<Operator> SearchableTextOperators(const Token* first, double height)
     return ops;
 }
 
+std::vector<bool> SearchableLayerPages(const Document& document)
+{
+    std::vector<bool> pages(document.GetPagesNum(), false);
+    for (PageNumber n = 1; n <= document.GetPagesNum(); ++n)
+        pages[n - 1] = document.IsAnythingSelectedOnPage(n) && document.GetPage(n)->IsForOCR();
+    return pages;
+}
+
 void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, const std::vector<bool>& pages,
                        ProgressMonitor* monitor)
 {

@@ -25,6 +25,7 @@
 namespace Corvanta {
 namespace VUD {
 
+class Document;
 class ProgressMonitor;
 class Token;
 namespace PDF {
@@ -38,6 +39,13 @@ class Document;
 // drawing pass unchanged.
 void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, const std::vector<bool>& pages,
                        ProgressMonitor* monitor);
+
+// The pages whose words a searchable copy adds, one flag per page: the
+// selected pages that go through character recognition (Page::IsForOCR, by
+// the OCR mode). Every other page carries its text already, drawn or as a
+// scan's invisible layer, and the words the analysis finds there are that
+// text: laid over it again, readers would give each word twice.
+std::vector<bool> SearchableLayerPages(const Document& document);
 
 // The text operators of one page's layer for the text tokens from `first` on
 // (along pNext; other tokens are passed over): per word Tf (the font size,

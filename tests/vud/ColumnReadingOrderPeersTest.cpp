@@ -35,7 +35,10 @@
 // A sixth, drawn in Times as TeX sets two columns: a few lines with a glyph
 // set lower or higher than the line (a logo, a power), which reach into
 // the line below; a seventh, the same columns without them, above their
-// page number.
+// page number. An eighth, in PostScript through Ghostscript: two justified
+// columns row for row below a picture, with a gutter of under 8 points, a
+// running head in two parts above them and a figure's label in the margin,
+// where the column scan finds no band.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -770,6 +773,63 @@ std::vector<std::string> LoweredGlyphReadingOrder()
     return lines;
 }
 
+// Two columns of prose as TeX sets them on an A4 page below a picture as
+// wide as both, 30 lines each, row for row, in Times (written in
+// PostScript and made a PDF by Ghostscript): each line justified to the
+// column's width, with a gutter of 7.7 points between the columns, a
+// running head in two parts (the section's number, its title) above the
+// right column, a figure's label ("Fig. 2") in the left margin beside a
+// line of the left column, and the page number at the right below. The
+// running head's two parts start the column scan's band with two columns
+// that the columns below cross, and it finds no band.
+constexpr int kGridLines = 30;
+const char* const kGridHead[2] = {"1.1", "Definition on an odd page"};
+
+bool NarrowGutterPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
+                     "/Times-Roman findfont 10 selectfont\n"
+                     "% x y width (text) jshow: the text from x to x + width, the space spread over its letters\n"
+                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+                     "342 790 moveto (" +
+                     std::string(kGridHead[0]) + ") show 375 790 moveto (" + kGridHead[1] +
+                     ") show\n"
+                     "gsave 59.5 460 translate 476 300 scale 8 8 8 [8 0 0 8 0 0] {<" +
+                     std::string(128, '8') + ">} image grestore\n";
+    const double lefts[2] = {59.5, 272.2};
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<std::string> lines = ColumnLines(side == 0 ? "Left" : "Right", 1 + 2 * side, kGridLines);
+        for (int i = 0; i < kGridLines; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f 205 ", lefts[side], 440 - i * 12.0);
+            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+        }
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "22 %.1f moveto (Fig. 2) show\n", 440 - 10 * 12.0);
+    ps += label + std::string("530 60 moveto (9) show\nshowpage\n");
+    WriteFile(dir / "grid.ps", ps);
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / "grid.ps"})
+                   .status == 0;
+}
+
+// The running head (with `head`: the word-processor formats write it as
+// the page's header, pdftotext reads its parts apart), the left column
+// down, then the right one.
+std::vector<std::string> NarrowGutterReadingOrder(bool head)
+{
+    std::vector<std::string> lines;
+    if (head)
+        lines.push_back(std::string(kGridHead[0]) + " " + kGridHead[1]);
+    for (const std::string& line : ColumnLines("Left", 1, kGridLines))
+        lines.push_back(line);
+    for (const std::string& line : ColumnLines("Right", 3, kGridLines))
+        lines.push_back(line);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -844,6 +904,8 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          LoweredGlyphReadingOrder(), LoweredGlyphReadingOrder(), true},
+        {"two columns row for row with a narrow gutter and a label in the margin", NarrowGutterPdf,
+         NarrowGutterReadingOrder(true), NarrowGutterReadingOrder(false), true},
     };
     return fixtures;
 }
@@ -927,7 +989,8 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
 // those of the page's own text, page after page.
 std::vector<std::string> LayerWords(const std::string& pdf, const std::string& out, int pages = 1)
 {
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    // Every page goes through recognition, so every page gets its layer.
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
     EXPECT_EQ(r.status, 0) << r.output;
     if (r.status != 0)
         return {};
@@ -957,7 +1020,8 @@ TEST(ColumnReadingOrderPeers, SearchableTextLayerReadsColumnsOneAfterTheOther)
     const std::string pdf = dir / "columns.pdf";
     WriteFile(pdf, FixturePdf());
     const std::string out = dir / "layer.pdf";
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    // Every page goes through recognition, so every page gets its layer.
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
     ASSERT_EQ(r.status, 0) << r.output;
     const auto markers = [](const std::string& pdf, int page) {
         const std::string p = std::to_string(page);

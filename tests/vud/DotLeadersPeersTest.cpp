@@ -159,7 +159,8 @@ TEST(DotLeadersPeers, SearchableTextLayerGivesTheDotsAsDrawn)
     const std::string pdf = dir / "contents.pdf";
     WriteFile(pdf, FixturePdf());
     const std::string out = dir / "layer.pdf";
-    Output({VUDCONVERT_PATH, "searchable-pdf", pdf, out});
+    // Every page goes through recognition, so every page gets its layer.
+    Output({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
     for (int page = 1; page <= 2; ++page) {
         const std::string p = std::to_string(page);
         const std::string drawn = Unspaced(Words(Output({"pdftotext", "-raw", "-f", p, "-l", p, pdf, "-"})));

@@ -253,9 +253,14 @@ void ExpectEveryFormatAsPdftotext(const ScratchDir& dir, const std::string& pdf)
     for (const auto& format : formats) {
         SCOPED_TRACE(format[0]);
         const std::string out = dir / (std::string("out-") + format[0] + "." + format[1]);
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format[0], pdf, out});
-        ASSERT_EQ(r.status, 0) << r.output;
         const bool layer = std::string(format[0]) == "searchable-pdf";
+        // The copy gets its layer where the page goes through recognition:
+        // every page here.
+        std::vector<std::string> convert = {VUDCONVERT_PATH, format[0], pdf, out};
+        if (layer)
+            convert.insert(convert.begin() + 1, {"-o", "OCRMode=2"});
+        const TestTools::Result r = TestTools::Run(convert);
+        ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(Count(out, layer), expected);
     }
 }

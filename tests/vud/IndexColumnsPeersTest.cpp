@@ -15,7 +15,10 @@
 //   as TeX sets them;
 // - page 2: the same entries in three narrower columns;
 // - page 3: a change history in two columns: version lines, and changes
-//   with their page numbers after a dot leader.
+//   with their page numbers after a dot leader;
+// - page 4: the three columns of page 2 with the numbers of every other
+//   entry ending 1.2 points short of the column's edge, as the boxes of
+//   the last digits of a real index end.
 
 #include "FormatTextReaders.h"
 
@@ -126,7 +129,9 @@ std::string Quoted(const std::string& text)
 // of 30 points, filled with `lines` from the top, 12 points apart and the
 // lines' space more, each column as many lines as the others (the last one
 // fewer), so that the headings' spaces set the columns' baselines apart.
-std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const std::string& heading)
+// Every other line's numbers end `jitter` points short of the edge.
+std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const std::string& heading,
+                        double jitter)
 {
     char op[256];
     std::string ps = "/Times-Roman findfont 16 selectfont 72 740 " + Quoted(heading) + " at\n" +
@@ -150,12 +155,13 @@ std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const 
             ps += op + Quoted(line.words) + " at\n";
         }
         if (!line.pages.empty()) {
-            std::snprintf(op, sizeof op, "%.2f %.2f ", right, y);
+            const double end = right - (i % 2 == 1 ? jitter : 0);
+            std::snprintf(op, sizeof op, "%.2f %.2f ", end, y);
             ps += op + Quoted(line.pages) + " right-at\n";
             // The leader from after the words to before the numbers.
             std::snprintf(op, sizeof op, "%.2f ", left + line.indent);
             ps += op + Quoted(line.words) + " stringwidth pop add 5 add ";
-            std::snprintf(op, sizeof op, "%.2f ", right);
+            std::snprintf(op, sizeof op, "%.2f ", end);
             ps += op + Quoted(line.pages) + " stringwidth pop sub 5 sub ";
             std::snprintf(op, sizeof op, "%.2f leader\n", y);
             ps += op;
@@ -173,6 +179,8 @@ struct Case {
     std::vector<IndexLine> lines;
     int columns;
     const char* heading;
+    // How far short of the edge every other entry's numbers end.
+    double jitter = 0;
 };
 
 const std::vector<Case>& Cases()
@@ -181,6 +189,7 @@ const std::vector<Case>& Cases()
         {"index in two columns", IndexLines(7.5), 2, kIndexHeading},
         {"index in three columns", IndexLines(3), 3, kIndexHeading},
         {"change history in two columns", HistoryLines(), 2, kHistoryHeading},
+        {"index in three columns, numbers not quite flush", IndexLines(3), 3, kIndexHeading, 1.2},
     };
     return cases;
 }
@@ -228,7 +237,7 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
         const Case& c = Cases()[p];
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        WriteFile(dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading));
+        WriteFile(dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter));
         const std::string pdf = dir / "index.pdf";
         ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                                   "-sOutputFile=" + pdf, dir / "index.ps"})

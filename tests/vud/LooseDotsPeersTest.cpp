@@ -152,7 +152,9 @@ TEST(LooseDotsPeers, EveryWriterGivesDotsThatAreNoLeaderAsText)
         }
         // The searchable PDF's text layer: the page's characters again.
         const std::string layered = dir / "layered.pdf";
-        std::vector<std::string> convert = {VUDCONVERT_PATH, "-o", options[0], "searchable-pdf", pdf, layered};
+        // (Every page goes through recognition, so every page gets its layer.)
+        std::vector<std::string> convert = {VUDCONVERT_PATH, "-o",      options[0],    "-o",
+                                            "OCRMode=2",     "searchable-pdf", pdf, layered};
         Output(convert);
         // The page's characters as drawn, then the layer's in reading order.
         const std::string drawn = Unspaced(Words(Output({"pdftotext", "-raw", pdf, "-"})));

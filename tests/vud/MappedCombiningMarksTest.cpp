@@ -170,7 +170,12 @@ std::string Extract(const std::string& path)
 std::string Converted(const ScratchDir& dir, const std::string& pdf, const char* const format[2])
 {
     const std::string out = dir / (std::string("out-") + format[0] + "." + format[1]);
-    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format[0], pdf, out});
+    // The searchable copy lays its words only over pages that go through
+    // recognition: every page here.
+    std::vector<std::string> convert = {VUDCONVERT_PATH, format[0], pdf, out};
+    if (std::string(format[0]) == "searchable-pdf")
+        convert.insert(convert.begin() + 1, {"-o", "OCRMode=2"});
+    const TestTools::Result r = TestTools::Run(convert);
     EXPECT_EQ(r.status, 0) << r.output;
     return r.status == 0 ? Extract(out) : std::string();
 }

@@ -274,13 +274,15 @@ TEST(PDF2DocumentRun, RtfFileOfBlankPages)
     WriterEngine engine;
     Scratch out;
     // With the page margins from the text, a blank page's top margin is 1
-    // point: the room below the flow is the page length less 1.
+    // point: the room below the flow is the page length less 1. Where two
+    // points or more are left, a one-point paragraph carries the break.
     struct Case {
         unsigned length;
         std::string end;
     } cases[] = {
-        {11, "\\sect\\sectd\\fs24\\sl-140"},
-        {4, "\\sect\\sectd\\fs24\\sl-60"},
+        {11, "\\par\\pard\\plain\\fs2\\sl-20\\slmult0\\sect\\sectd\\fs24\\sl-140"},
+        {4, "\\par\\pard\\plain\\fs2\\sl-20\\slmult0\\sect\\sectd\\fs24\\sl-60"},
+        {2, "\\sect\\sectd\\fs24\\sl-60"},
         {16, "\\par\\pard\\sect\\sectd\\fs24"},
     };
     for (const Case& c : cases) {
@@ -330,9 +332,10 @@ TEST(PDF2DocumentRun, PagesWithTextGetTheirBookmarkBeforeTheFirstBlock)
     Convert(*doc, PDF2Document::CT_RTF, out / "t.rtf");
     const std::string rtf = Corvanta::TestSupport::ReadFile(out / "t.rtf");
     // Page 1 has text: its margins follow it and its bookmark comes without
-    // the empty page's paragraph; page 2 is empty.
+    // the empty page's paragraph, in a paragraph one point high; page 2 is
+    // empty.
     EXPECT_NE(rtf.find("\\marglsxn980\\margrsxn1440\\margtsxn-800"), std::string::npos) << rtf;
-    EXPECT_NE(rtf.find("\\pghsxn15840{\\bkmkstart Pg1}{\\bkmkend Pg1}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\pghsxn15840\\sl-20\\slmult0{\\bkmkstart Pg1}{\\bkmkend Pg1}"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("\\pard\\sb0\\sl-240{\\bkmkstart Pg2}"), std::string::npos) << rtf;
     EXPECT_EQ(rtf.find("\\bkmkstart Pg1", rtf.find("\\bkmkstart Pg1") + 1), std::string::npos);
 }

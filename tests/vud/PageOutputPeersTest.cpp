@@ -332,7 +332,8 @@ TEST_F(PageOutputPeers, SearchableCopiesOfTurnedShiftedAndEncryptedPages)
         std::vector<std::string> args;
         if (!password.empty())
             args = {"-P", password};
-        args.insert(args.end(), {"searchable-pdf", source, out});
+        // Every page goes through recognition, so every page gets its layer.
+        args.insert(args.end(), {"-o", "OCRMode=2", "searchable-pdf", source, out});
         const TestTools::Result r = Convert(args);
         ASSERT_EQ(r.status, 0) << r.output;
         std::vector<std::string> check = {"searchable", source, out};
@@ -384,7 +385,7 @@ TEST_F(PageOutputPeers, HostileInputsEndCleanly)
         SCOPED_TRACE(name);
         WriteFile(dir / name, writer->Finish());
         const std::string out = dir / (name + ".out.pdf");
-        const TestTools::Result r = Convert({"searchable-pdf", dir / name, out});
+        const TestTools::Result r = Convert({"-o", "OCRMode=2", "searchable-pdf", dir / name, out});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(ReadFile(out).compare(0, ReadFile(dir / name).size(), ReadFile(dir / name)), 0);
         const std::string source = TestTools::Run({"pdftotext", "-q", "-l", "1", dir / name, "-"}).output;
@@ -420,7 +421,7 @@ TEST_F(PageOutputPeers, SearchableCopiesOfHostilePageTrees)
     for (const std::string& source : sources) {
         SCOPED_TRACE(source);
         const std::string out = dir / (fs::path(source).filename().string() + ".searchable.pdf");
-        const TestTools::Result r = Convert({"searchable-pdf", source, out});
+        const TestTools::Result r = Convert({"-o", "OCRMode=2", "searchable-pdf", source, out});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(ReadFile(out).compare(0, ReadFile(source).size(), ReadFile(source)), 0);
         // The copy has the source's pages, each read as before plus its layer.
@@ -465,7 +466,8 @@ TEST_P(PageOutputMachinePdfs, HTMLAndSearchableCopy)
         GTEST_SKIP() << "the file does not open: " << html.output;
     ASSERT_EQ(html.status, 0) << html.output;
     ExpectOracle({"html", dir / "m.html", GetParam(), "2"});
-    const TestTools::Result copy = Convert({"-p", "1-2", "searchable-pdf", GetParam(), dir / "m.pdf"});
+    const TestTools::Result copy =
+        Convert({"-p", "1-2", "-o", "OCRMode=2", "searchable-pdf", GetParam(), dir / "m.pdf"});
     ASSERT_EQ(copy.status, 0) << copy.output;
     ExpectOracle({"searchable", GetParam(), dir / "m.pdf", "", "2"});
 }

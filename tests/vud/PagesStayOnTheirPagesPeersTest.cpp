@@ -9,7 +9,10 @@
 // as lines in the DOCX, which LibreOffice must keep on their page); and
 // three pages of rules each drawn as one path that runs on and turns back
 // along its own line (a chain of segments on one level, written as lines
-// for the same reason).
+// for the same reason); and two small pages of a plot, whose axis labels
+// run from near the top of the page to its foot (the writers' paragraphs
+// that hold the page's bookmark, drawings, section break and the row of
+// labels at the foot must fit in what the text leaves of the page).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -86,6 +89,19 @@ const char* const kLevelChainPages =
     "  showpage } def\n"
     "1 pg 2 pg 3 pg\n";
 
+const char* const kSmallPlotPages =
+    "%!PS\n"
+    "<< /PageSize [284 278] >> setpagedevice\n"
+    "/pg { /Helvetica findfont 12 scalefont setfont\n"
+    "  0 1 10 { /i exch def 2 26 i 23 mul add moveto 0.5 i 0.1 mul add 4 string cvs show } for\n"
+    "  0 1 10 { /i exch def 24 i 24 mul add 6 moveto i 0.1 mul 4 string cvs show } for\n"
+    "  0.5 setlinewidth\n"
+    "  30 24 moveto 280 24 lineto stroke 30 24 moveto 30 270 lineto stroke\n"
+    "  30 24 moveto 0 1 50 { /i exch def 30 i 5 mul add 24 i i mul 0.09 mul add lineto } for stroke\n"
+    "  274 262 4 0 360 arc fill\n"
+    "  showpage } def\n"
+    "pg pg\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -143,6 +159,14 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         {"level-chains",
          kLevelChainPages,
          {{"docx", "level-chains-docx.docx"}, {"docx-frames", "level-chains-docx-frames.docx"}}},
+        {"small-plot",
+         kSmallPlotPages,
+         {{"docx", "small-plot-docx.docx"},
+          {"docx-frames", "small-plot-docx-frames.docx"},
+          {"odt", "small-plot-odt.odt"},
+          {"rtf", "small-plot-rtf.rtf"},
+          {"rtf-frames", "small-plot-rtf-frames.rtf"}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,6 +159,9 @@ std::string FixturePdf(const std::vector<PageCase>& pages)
         kids += std::to_string(10 + 2 * p) + " 0 R ";
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+    // A gray picture for the scanned pages (the other pages leave it unused).
+    w.Stream(6, "/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 8",
+             std::string(16, '\xC0'));
     w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.Object(4, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /FirstChar 1 /LastChar " +
                     std::to_string(kOtherLetters.size()) + " /Widths [" + widths + "] /ToUnicode 5 0 R >>");
@@ -166,7 +169,7 @@ std::string FixturePdf(const std::vector<PageCase>& pages)
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const int page = static_cast<int>(10 + 2 * p);
         w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
-                           " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> >>");
+                           " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> /XObject << /Im1 6 0 R >> >> >>");
         w.Stream(page + 1, "", pages[p].content);
     }
     return w.Finish();
@@ -256,7 +259,9 @@ TEST(SearchableLayerPeers, EveryReaderGivesTheLayerAsThePageWithItsWordsInTheirB
     WriteFile(pdf, FixturePdf(pages));
     const std::string layered = dir / "layered.pdf";
     {
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "searchable-pdf", pdf, layered});
+        // Every page goes through recognition, so every page gets its layer.
+        const TestTools::Result r =
+            TestTools::Run({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, layered});
         ASSERT_EQ(r.status, 0) << r.output;
     }
     const std::string layer = LayerOnly(layered, dir);
@@ -285,6 +290,48 @@ TEST(SearchableLayerPeers, EveryReaderGivesTheLayerAsThePageWithItsWordsInTheirB
             EXPECT_TRUE(a.yMin < b.yMax && b.yMin < a.yMax) << b.text << ": " << a.yMin << "-" << a.yMax << " against "
                                                             << b.yMin << "-" << b.yMax;
         }
+    }
+}
+
+// A searchable copy adds words only to pages that go through recognition;
+// a page that carries its text, drawn or as a scan's invisible layer, keeps
+// it as it is: each page of the copy reads as the source page, every word
+// once, also in a document that mixes such pages with a scan without text.
+TEST(SearchableLayerPeers, ACopyOfPagesThatCarryTheirTextGivesEachWordOnce)
+{
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const std::string picture = "q 612 0 0 792 0 0 cm /Im1 Do Q\n";
+    const std::string text = Text("F1", 11, 72, 720, "(Simple parsing of the file is done in steps.)") +
+                             Text("F2", 12, 72, 700, OtherCodes("Привет мир"));
+    const std::string scan = picture + "BT 3 Tr ET\n" + "BT 3 Tr /F1 11 Tf 72 720 Td (Scanned words of a letter.) Tj ET\n" +
+                             "BT 3 Tr /F1 11 Tf 72 700 Td (Second line of the scan.) Tj ET\n";
+    const std::string textOverPicture = picture + Text("F1", 11, 72, 720, "(A caption drawn over a photo.)");
+    struct Case {
+        const char* name;
+        std::vector<PageCase> pages;
+    };
+    const std::vector<Case> cases = {
+        {"a page of text", {{"text", text}}},
+        {"a scan with its invisible text layer", {{"scan", scan}}},
+        {"text drawn over a picture", {{"caption", textOverPicture}}},
+        {"a mixed document",
+         {{"text", text}, {"scan", scan}, {"scan without text", picture}, {"caption", textOverPicture}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string pdf = dir / "source.pdf";
+        WriteFile(pdf, FixturePdf(c.pages));
+        const std::string copy = dir / "copy.pdf";
+        Output({VUDCONVERT_PATH, "searchable-pdf", pdf, copy});
+        for (std::size_t i = 0; i < c.pages.size(); ++i) {
+            const std::string p = std::to_string(i + 1);
+            SCOPED_TRACE(c.pages[i].name);
+            EXPECT_EQ(Words(Output({"pdftotext", "-f", p, "-l", p, copy, "-"})),
+                      Words(Output({"pdftotext", "-f", p, "-l", p, pdf, "-"})));
+        }
+        EXPECT_EQ(Words(Output({"pdftotext", copy, "-"})), Words(Output({"pdftotext", pdf, "-"})));
     }
 }
 

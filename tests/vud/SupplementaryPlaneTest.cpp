@@ -208,7 +208,12 @@ TEST(SupplementaryPlane, EveryFormatWritesTheCharactersWhole)
     for (const Format& format : formats) {
         SCOPED_TRACE(format.name);
         const std::string out = dir / (std::string("out-") + format.name + "." + format.extension);
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format.name, pdf, out});
+        // The searchable copy lays its words only over pages that go
+        // through recognition: every page here.
+        std::vector<std::string> convert = {VUDCONVERT_PATH, format.name, pdf, out};
+        if (std::string(format.name) == "searchable-pdf")
+            convert.insert(convert.begin() + 1, {"-o", "OCRMode=2"});
+        const TestTools::Result r = TestTools::Run(convert);
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string text =
             TestTools::Run({"/usr/bin/python3", "-c", kExtract, out}, TestTools::ErrorOutput::Passed).output;

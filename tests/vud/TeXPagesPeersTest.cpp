@@ -189,12 +189,17 @@ TEST(TeXPagesPeers, EveryWriterGivesTheWordsThePageShows)
                 EXPECT_EQ(read[i], wanted);
             }
         }
-        // The searchable PDF: the page as drawn, then its text layer.
+        // The searchable PDF: a page that carries its text is copied as it
+        // is, each word once; where every page goes through recognition,
+        // the page as drawn, then its text layer.
         const std::string layered = dir / "layered.pdf";
         Output({VUDCONVERT_PATH, "searchable-pdf", pdf, layered});
         std::vector<std::string> drawnAndLayer = Words(Output({"pdftotext", "-raw", pdf, "-"}));
+        EXPECT_EQ(Words(Output({"pdftotext", "-raw", layered, "-"})), drawnAndLayer) << "searchable-pdf, as drawn";
+        const std::string recognised = dir / "recognised.pdf";
+        Output({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, recognised});
         drawnAndLayer.insert(drawnAndLayer.end(), wanted.begin(), wanted.end());
-        const std::vector<std::string> layer = Words(Output({"pdftotext", "-raw", layered, "-"}));
+        const std::vector<std::string> layer = Words(Output({"pdftotext", "-raw", recognised, "-"}));
         if (c.characters)
             EXPECT_EQ(Characters(layer), Characters(drawnAndLayer)) << "searchable-pdf";
         else

@@ -119,12 +119,11 @@ const std::map<std::string, Conversion>& Formats()
         {"tiff-all", Images(VUD::PDF2Image::MultiPageTIFF)},
         {"searchable-pdf",
          [](VUD::Document& d, const std::wstring& out) {
-             // The entry point needs an OCR engine; the writer itself lays
-             // the analysed words of every selected page over the copy.
+             // The entry point needs an OCR engine; without one the writer
+             // lays the analysed words of the pages that would be recognised
+             // (all of them with -o OCRMode=2) over the copy.
              auto* pdf = dynamic_cast<VUD::PDF::Document*>(&d);
-             std::vector<bool> pages(d.GetPagesNum(), false);
-             for (unsigned long n = 1; n <= d.GetPagesNum(); ++n)
-                 pages[n - 1] = d.IsAnythingSelectedOnPage(static_cast<VUD::PageNumber>(n));
+             const std::vector<bool> pages = VUD::SearchableLayerPages(d);
              StagedWrite(d, VUD::OutputFormat::SearchablePDF, out,
                          [&](const std::wstring& staged) { VUD::PDF2SearchablePDF(pdf, staged, pages, nullptr); });
          }},
