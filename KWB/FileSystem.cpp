@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -144,7 +145,18 @@ void RemoveEndedProcessesFallbackFolders(const std::string& base, const std::str
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
             st.st_uid != ::geteuid())
             continue;
-        if (::kill(pid, 0) != 0 && errno == ESRCH)
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        // Its program may still run where its id is not seen (another
+        // process-id namespace): then it holds its lock file in there.
+        char lockName[32];
+        std::snprintf(lockName, sizeof lockName, "kwb%08x_.lock", unsigned(pid));
+        const std::string lockPath = base + entry->d_name + "/" + lockName;
+        const int lock = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        const bool held = lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0;
+        if (lock >= 0)
+            ::close(lock);
+        if (!held)
             ended.push_back(base + entry->d_name);
     }
     ::closedir(dir);

@@ -4,6 +4,7 @@
 #include "platform/System/Process.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,40 @@ namespace Util {
 namespace {
 
 const char kCompany[] = "Corvanta Software";
+// After the clean-up prefix: no temporary name ends its prefix this way, as
+// every one carries 8 or more counter digits there.
+const char kLockName[] = ".lock";
+// How long a start waits for a clean-up that holds its lock file.
+const int kClaimAttempts = 200;
+const useconds_t kClaimWaitMicroseconds = 10000;
+
+// Whether the open `fd` is the file at `path` (not one removed, or replaced
+// by another).
+bool IsFileAt(int fd, const std::string& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// The process id of a name "<start><8 hexadecimal digits>_...".
+bool ProcessOfName(const std::string& name, const std::string& start, std::uint32_t& pid)
+{
+    if (name.size() < start.size() + 9 || name.compare(0, start.size(), start) != 0 || name[start.size() + 8] != '_')
+        return false;
+    pid = 0;
+    for (std::size_t i = start.size(); i < start.size() + 8; ++i) {
+        const char c = name[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F'                               ? c - 'A' + 10
+                                                                               : -1;
+        if (digit < 0)
+            return false;
+        pid = pid * 16 + std::uint32_t(digit);
+    }
+    return pid > 0 && pid <= 0x7fffffffu;
+}
 
 [[noreturn]] void Fail(TempFSFault fault, std::int64_t sec = 0, std::string description = std::string())
 {
@@ -56,8 +93,10 @@ void TempFS::SetDirPath(const std::string& given)
     } else {
         path = DefaultDirPath();
     }
+    ReleaseClaim();
     m_dirPath = path;
     SeedCounter();
+    Claim();
     RemoveEndedProcessesFiles();
 }
 
@@ -153,12 +192,64 @@ std::string TempFS::CreateFile(const std::string& prefix, const std::string& ext
     Fail(TempFSFault::NoFreeName);
 }
 
-void TempFS::RemoveProcessFiles() const
+std::string TempFS::LockFilePath(std::uint32_t pid) const
+{
+    return DirPath() + m_traits.namePrefix + Hex(pid, true) + "_" + kLockName;
+}
+
+void TempFS::Claim()
+{
+    const std::string path = LockFilePath(static_cast<std::uint32_t>(::getpid()));
+    // A clean-up holds the file only while it removes what an ended run of
+    // the same id left; a live process of the same id seen through another
+    // process-id namespace would hold it for good, and then this process
+    // goes on without one, as a process of an older version did.
+    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return; // a folder that does not exist (yet), or not writable
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (IsFileAt(fd, path)) {
+                m_claimFd = fd;
+                m_claimPath = path;
+                m_claimPid = ::getpid();
+                return;
+            }
+            // A clean-up removed it between the open and the lock.
+            ::close(fd);
+            continue;
+        }
+        const int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK && err != EINTR)
+            return;
+        ::usleep(kClaimWaitMicroseconds);
+    }
+}
+
+void TempFS::ReleaseClaim()
+{
+    if (m_claimFd < 0)
+        return;
+    // Still held: the name cannot be another process's file. A forked
+    // child shares the parent's lock and leaves its file to the parent.
+    if (m_claimPid == ::getpid())
+        ::unlink(m_claimPath.c_str());
+    ::close(m_claimFd);
+    m_claimFd = -1;
+    m_claimPath.clear();
+}
+
+void TempFS::RemoveProcessFiles()
 {
     if (m_dirPath.empty())
         return;
     const std::string prefix = ProcessPrefix().substr(m_dirPath.size());
-    RemoveMatching([&](const std::string& name) { return name.compare(0, prefix.size(), prefix) == 0; });
+    const std::string lock = prefix + kLockName;
+    RemoveEntries(ListEntries(m_dirPath, [&](const std::string& name) {
+        return name.compare(0, prefix.size(), prefix) == 0 && name != lock;
+    }));
+    ReleaseClaim();
 }
 
 void TempFS::RemoveEndedProcessesFiles() const
@@ -167,78 +258,105 @@ void TempFS::RemoveEndedProcessesFiles() const
         return;
     const std::string& start = m_traits.namePrefix;
     const std::uint32_t self = static_cast<std::uint32_t>(::getpid());
-    RemoveMatching([&](const std::string& name) {
-        // prefix, 8 hexadecimal digits of the process id, "_"
-        if (name.size() < start.size() + 9 || name.compare(0, start.size(), start) != 0 ||
-            name[start.size() + 8] != '_')
-            return false;
+    std::map<std::uint32_t, std::vector<Entry>> byProcess;
+    for (Entry& entry : ListEntries(m_dirPath, [&](const std::string& name) {
+             std::uint32_t pid = 0;
+             return ProcessOfName(name, start, pid) && pid != self;
+         })) {
         std::uint32_t pid = 0;
-        for (std::size_t i = start.size(); i < start.size() + 8; ++i) {
-            const char c = name[i];
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F'                               ? c - 'A' + 10
-                                                                                   : -1;
-            if (digit < 0)
-                return false;
-            pid = pid * 16 + std::uint32_t(digit);
+        ProcessOfName(entry.name, start, pid);
+        byProcess[pid].push_back(std::move(entry));
+    }
+    for (auto& [pid, entries] : byProcess) {
+        const std::string lockPath = LockFilePath(pid);
+        const std::string lockName = lockPath.substr(m_dirPath.size());
+        // The lock file as it is, or a new one made here: either way the
+        // process is judged holding it, so that no process of the same id
+        // can make entries meanwhile.
+        bool existed = true;
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            existed = false;
+            fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         }
-        return pid != self && pid > 0 && pid <= 0x7fffffffu && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-    });
+        if (fd < 0)
+            continue; // made or removed by somebody else just now: judged another time
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !IsFileAt(fd, lockPath)) {
+            // Held: its process lives (or another start is removing its
+            // entries). Gone or replaced: somebody else is at it.
+            ::close(fd);
+            continue;
+        }
+        // An unheld lock file proves the end of its process (also when the
+        // id is in use again); without one the id has to name no process.
+        const bool ended = existed || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        if (ended) {
+            // The lock file is not among them: it goes last, below.
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [&](const Entry& entry) { return entry.name == lockName; }),
+                          entries.end());
+            RemoveEntries(entries);
+        }
+        ::unlink(lockPath.c_str());
+        ::close(fd);
+    }
 }
 
-template <typename Matches> void TempFS::RemoveMatching(Matches&& accept) const
+template <typename Accept>
+std::vector<TempFS::Entry> TempFS::ListEntries(const std::string& dirPath, Accept&& accept)
 {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> matches;
-    // Only entries named with the prefix, and what lies inside them, can
-    // match: the folder's own entries are read through a small buffer of
-    // the stack (a directory stream's buffer would be a large allocation,
-    // which at the end of a process makes the allocator sweep every small
-    // block freed before), and only folders that match are walked.
-    const int dir = ::open(m_dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<Entry> found;
+    // The folder's own entries are read through a small buffer of the stack
+    // (a directory stream's buffer would be a large allocation, which at the
+    // end of a process makes the allocator sweep every small block freed
+    // before).
+    const int dir = ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return;
+        return found;
     alignas(8) char buffer[4096];
-    bool failed = false;
     for (;;) {
         const ssize_t got = ::getdents64(dir, buffer, sizeof buffer);
-        if (got <= 0) {
-            failed = got < 0;
+        if (got <= 0)
             break;
-        }
-        for (ssize_t at = 0; at < got && !failed;) {
+        for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
             at += entry->d_reclen;
             const std::string name = entry->d_name;
-            if (name == "." || name == "..")
+            if (name == "." || name == ".." || !accept(name))
                 continue;
-            if (!accept(name))
-                continue;
-            const fs::path path = fs::path(m_dirPath) / name;
-            matches.push_back(path);
             bool folder = entry->d_type == DT_DIR;
             if (entry->d_type == DT_UNKNOWN) {
                 struct stat st;
                 folder = ::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
             }
-            if (!folder)
-                continue;
-            std::error_code ec;
-            fs::recursive_directory_iterator it(path, fs::directory_options::none, ec);
-            for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec))
-                matches.push_back(it->path());
-            // A walk that fails ends the search, as the folder's own did.
-            failed = static_cast<bool>(ec);
+            found.push_back({name, dirPath + name, folder});
         }
-        if (failed)
-            break;
     }
     ::close(dir);
-    // Deepest first, so a folder of this process is empty by the time its
-    // own turn comes.
-    for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+    return found;
+}
+
+void TempFS::RemoveEntries(const std::vector<Entry>& entries)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> paths;
+    for (const Entry& entry : entries) {
+        paths.push_back(entry.path);
+        if (!entry.folder)
+            continue;
+        // Only folders that match are walked.
+        std::error_code ec;
+        fs::recursive_directory_iterator it(entry.path, fs::directory_options::none, ec);
+        for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec))
+            paths.push_back(it->path());
+        // A walk that fails ends the search.
+        if (ec)
+            break;
+    }
+    // Deepest first, so a folder is empty by the time its own turn comes.
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
         std::error_code ignored;
-        fs::remove(*match, ignored);
+        fs::remove(*path, ignored);
     }
 }
 

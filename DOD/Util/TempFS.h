@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -87,9 +88,19 @@ struct TempFSTraits {
     bool fixedCounterDigits; // 8 hexadecimal digits with leading zeros, else as many as needed
 };
 
+// Which processes' entries are still in use is told by a lock file of each
+// process in the folder, "<name prefix><pid>_.lock" (a name that no temporary
+// name can take), held locked (flock) from the folder's set-up to the
+// process's clean-up. A live process holds it whatever its id looks like
+// from here, so a start never removes what a live run made, also one that is
+// still setting up; the process id alone decides only for entries that
+// carry no lock file.
 class TempFS {
 public:
     explicit TempFS(const TempFSTraits& traits) : m_traits(traits) {}
+    ~TempFS() { ReleaseClaim(); }
+    TempFS(const TempFS&) = delete;
+    TempFS& operator=(const TempFS&) = delete;
 
     bool IsInitialized() const { return !m_dirPath.empty(); }
 
@@ -102,11 +113,17 @@ public:
     // the user (see platform/System/PrivateTemp.h). Also seeds the counter,
     // and removes what processes of this name prefix that no longer run left
     // in the folder (RemoveEndedProcessesFiles): a program that was killed
-    // leaves nothing for good.
+    // leaves nothing for good. The process's lock file is claimed first,
+    // when the folder exists.
     void SetDirPath(const std::string& given);
 
-    // Forgets the folder path: the library counts as not initialised.
-    void Forget() { m_dirPath.clear(); }
+    // Forgets the folder path: the library counts as not initialised. The
+    // process's lock file goes.
+    void Forget()
+    {
+        ReleaseClaim();
+        m_dirPath.clear();
+    }
 
     // A new unique name in the folder, tested to be free (nothing, not even a
     // dangling link, exists under it). Nothing is created; the counter keeps
@@ -121,12 +138,22 @@ public:
 
     // Removes every entry of the folder tree whose path starts with this
     // process's clean-up prefix (folder, name prefix, process id, "_"):
-    // files, and folders left empty. Failures are ignored.
-    void RemoveProcessFiles() const;
-    // The same for every process of this name prefix that no longer runs
-    // (the folder is the user's own, so their entries are too): what a
-    // killed program left is removed at the next start.
+    // files, and folders left empty; the lock file last. Failures are
+    // ignored.
+    void RemoveProcessFiles();
+    // The same for every process of this name prefix that has ended (the
+    // folder is the user's own, so their entries are too): what a killed
+    // program left is removed at the next start. A process has ended when
+    // its lock file can be locked here; without a lock file, when its id
+    // names no process. The ended process's lock file is held while its
+    // entries go, so that a new process of the same id waits for the end of
+    // the removal before it makes entries.
     void RemoveEndedProcessesFiles() const;
+
+    // The lock file of process `pid` in the folder.
+    std::string LockFilePath(std::uint32_t pid) const;
+    // Whether this object holds the process's lock file.
+    bool HoldsClaim() const { return m_claimFd >= 0; }
 
     // The clean-up prefix of the current process.
     std::string ProcessPrefix() const;
@@ -135,17 +162,30 @@ public:
     void SetCounter(std::uint32_t counter) { m_counter = counter; }
 
 private:
+    struct Entry {
+        std::string name;
+        std::string path;
+        bool folder;
+    };
     std::string BuildName(const std::string& prefix, const std::string& extension, std::uint32_t counter) const;
-    // Removes the entries of the folder whose names `matches` accepts, with
-    // what lies inside them.
-    template <typename Matches> void RemoveMatching(Matches&& matches) const;
+    // The entries of the folder whose names `accept` takes.
+    template <typename Accept> static std::vector<Entry> ListEntries(const std::string& dirPath, Accept&& accept);
+    // Removes the entries with what lies inside them.
+    static void RemoveEntries(const std::vector<Entry>& entries);
     void CheckNamePieces(const std::string& prefix, const std::string& extension) const;
     std::string DefaultDirPath() const;
     void SeedCounter();
+    // Creates and locks the process's lock file (waiting a little for a
+    // clean-up that holds it); without one when that cannot be done.
+    void Claim();
+    void ReleaseClaim();
 
     TempFSTraits m_traits;
     std::string m_dirPath;
     std::uint32_t m_counter = 0;
+    int m_claimFd = -1;
+    std::string m_claimPath;
+    pid_t m_claimPid = 0;
 };
 
 // A library's process-wide TempFS together with the lock that guards it and

@@ -170,6 +170,12 @@ bool IsMarkOf(const Glyph& m, const Glyph& base)
            m.fX <= std::max(base.fX, Right(base)) + reach;
 }
 
+// How far, in glyph heights, a right-to-left mark's origin may lie from its
+// letter's baseline: a font that places its marks by anchors moves a mark's
+// origin off the baseline (a superscript alef over a tatweel lies more than
+// half an em below it).
+constexpr float kMarkBand = 0.75f;
+
 bool IsRightToLeftMarkGlyph(const Glyph& g)
 {
     return g.fWidth == 0.0f && g.iRotation == 0 && IsCombiningMark(g.uChar) &&
@@ -193,7 +199,7 @@ void MarkRightToLeftMarksDrawnBeforeTheirBase(Glyphs& list)
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (!IsRightToLeftMarkGlyph(*it))
             continue;
-        const float band = 0.5f * std::fabs(it->fHeight);
+        const float band = kMarkBand * std::fabs(it->fHeight);
         const auto onRow = [&](const Glyph& g) {
             return g.fWidth > 0.0f && g.iRotation == 0 && std::fabs(g.fY - it->fY) <= band;
         };
@@ -251,7 +257,7 @@ void Draw::SortGlyphsInsideEachRow()
         }
         while (next != none &&
                (IsMarkOf(*next, *key) || (IsRightToLeftMarkGlyph(*next) && !next->bBeforeBase &&
-                                          std::fabs(next->fY - key->fY) <= 0.5f * std::fabs(next->fHeight))))
+                                          std::fabs(next->fY - key->fY) <= kMarkBand * std::fabs(next->fHeight))))
             ++next;
         const Glyph& g = *key;
         // Turned glyphs keep the order they were drawn in: their line does

@@ -578,12 +578,13 @@ bool Tokenizer::AttachMark(UCS2Char mark, float x, float y, float h, int r)
     if (t->iType == Token::Text && !t->bEmpty && !t->sText.empty() && !IsSpace(t->sText.back())) {
         if (t->vFontIds.empty() || std::abs(t->iRotation - r) > 1)
             return false;
-        // Unturned text: on the token's baseline band, and from its start
-        // to a little after its last character. Turned text is taken in
-        // content order alone.
+        // Unturned text: on the token's baseline band (a font that places
+        // its marks by anchors may move a mark's origin well off the base's
+        // baseline), and from its start to a little after its last
+        // character. Turned text is taken in content order alone.
         if (r == 0) {
             const float reach = 0.25f * std::fabs(h);
-            if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < t->fXMin - reach ||
+            if (std::fabs(y - t->fYBottom) > 0.75f * std::fabs(h) || x < t->fXMin - reach ||
                 x > std::max(t->fXMaxClosed, t->fXMaxRaw) + reach)
                 return false;
         }

@@ -265,8 +265,12 @@ Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
         const float m1 = std::min(t->fAvgCharWidth, g.w);
         bool horizontal = t->fXMaxClosed > g.x + 0.8f * m1;
         if (!horizontal && t == cur && n > 0) {
+            // A glyph that starts where the last character's advance ends
+            // follows it, however short that advance is (a cursive letter
+            // joined to the next one).
             const float dLast = std::fabs(t->vCharX[n - 1] - g.x);
-            horizontal = dLast < 0.1f * g.w || (t->fXMaxClosed > g.x + 0.6f * m1 && dLast < 0.2f * g.w);
+            const bool follows = t->fXMaxRaw > t->vCharX[n - 1] && g.x >= t->fXMaxRaw - 0.01f * g.w;
+            horizontal = !follows && (dLast < 0.1f * g.w || (t->fXMaxClosed > g.x + 0.6f * m1 && dLast < 0.2f * g.w));
         }
         if (!horizontal)
             return false;
@@ -437,6 +441,14 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             return drop();
         }
 
+        // A smaller letter kerned back over the last letter and reaching past
+        // it (the raised A of the LaTeX logo) goes on as drawn: it hides
+        // nothing.
+        if (m > 0 && m + 1 == n && g.S + 2 <= csz && x + w > t.fXMaxRaw && std::fabs(dx) > 0.2f * w && ch != u' ' &&
+            ch != u'_') {
+            out = OverlapOutcome();
+            return Decided;
+        }
         // A different character beside the target.
         if (ch == 0x00A8)
             return drop();

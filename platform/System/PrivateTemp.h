@@ -10,6 +10,8 @@
 // Every function answers with 0 on success or an errno value on failure; the
 // outputs are only written on success.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,14 @@ int GetSystemTempDirPath(std::string& dir);
 // has it. A part that is empty, ".", ".." or holds "/" or a NUL byte is
 // refused (EINVAL). `dir` receives `base` (with "/" appended when missing)
 // followed by the parts, each followed by "/".
+// Levels are shared by every run of the user: one that another run makes at
+// the same moment counts as found, and one removed while the walk passes it
+// (ENOENT) starts the walk again, a few times.
 int MakePrivateDirs(const std::string& base, const std::vector<std::string>& parts, std::string& dir);
+// The same, calling `afterMake` with the level's index after each level is
+// made or found and before it is opened (tests step in there).
+int MakePrivateDirs(const std::string& base, const std::vector<std::string>& parts, std::string& dir,
+                    const std::function<void(std::size_t)>& afterMake);
 
 // Creates a new file at `path` for reading and writing, mode 0600, failing
 // with EEXIST when anything (also a dangling link) exists there. `fd`

@@ -17,6 +17,24 @@ const char* const kProgramDirEnv = "CORVANTA_PROGRAM_DIR";
 
 namespace {
 
+// readlink(2) into a std::string.
+int ReadLink(const char* path, std::string& target)
+{
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t got = ::readlink(path, buffer.data(), buffer.size());
+        if (got < 0)
+            return errno;
+        if (static_cast<std::size_t>(got) < buffer.size()) {
+            target.assign(buffer.data(), static_cast<std::size_t>(got));
+            return 0;
+        }
+        if (buffer.size() >= (1u << 20))
+            return ENAMETOOLONG;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 // realpath(3) into a std::string.
 int ResolvePath(const char* path, std::string& resolved)
 {
@@ -32,6 +50,25 @@ std::string DirectoryOf(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A file that was removed or replaced while it ran (a rebuild, a package
+// upgrade) no longer resolves, but its folder does: the resolved folder
+// followed by the file's name.
+int ResolveInFolder(const std::string& path, std::string& resolved)
+{
+    const std::string::size_type slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return ENOENT;
+    std::string dir;
+    if (int err = ResolvePath(folder.c_str(), dir))
+        return err;
+    if (dir.back() != '/')
+        dir += '/';
+    resolved = dir + name;
+    return 0;
 }
 
 // The program's directory given its resolved path: the override first.
@@ -60,7 +97,8 @@ int ModulePath(const void* address, std::string& path, bool& isProgram)
     isProgram = (map && map->l_name && map->l_name[0] == '\0') || !info.dli_fname || !*info.dli_fname;
     if (isProgram)
         return GetExecutablePath(path);
-    return ResolvePath(info.dli_fname, path);
+    const int err = ResolvePath(info.dli_fname, path);
+    return err == ENOENT ? ResolveInFolder(info.dli_fname, path) : err;
 }
 
 } // namespace
@@ -69,7 +107,27 @@ int GetExecutablePath(std::string& path)
 {
     // The kernel's link to the running image: already absolute, and resolving
     // it removes any symbolic links on the way to the file.
-    return ResolvePath("/proc/self/exe", path);
+    const int err = ResolvePath("/proc/self/exe", path);
+    if (err != ENOENT)
+        return err;
+    // The program's file was removed since it started, or replaced by
+    // another (a rebuild, an upgrade, which remove the old file first): the
+    // link names it with " (deleted)" added, in the folder it ran from.
+    std::string link;
+    if (int linkErr = ReadLink("/proc/self/exe", link))
+        return linkErr;
+    return RemovedProgramPath(link, path);
+}
+
+int RemovedProgramPath(const std::string& link, std::string& path)
+{
+    static const std::string kDeleted = " (deleted)";
+    std::string named = link;
+    if (named.size() > kDeleted.size() && named.compare(named.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+        named.resize(named.size() - kDeleted.size());
+    if (named.empty() || named.front() != '/')
+        return ENOENT;
+    return ResolveInFolder(named, path);
 }
 
 int GetProgramDirPath(std::string& dir)

@@ -14,8 +14,15 @@ namespace Platform {
 // folder of their own).
 extern const char* const kProgramDirEnv;
 
-// Absolute path of the running executable, symbolic links resolved.
+// Absolute path of the running executable, symbolic links resolved. When
+// the program's file was removed or replaced while it runs, the path it ran
+// from (its folder resolved).
 int GetExecutablePath(std::string& path);
+
+// The path the kernel's link `link` to a removed program names: the text
+// without its " (deleted)" ending, the folder resolved (ENOENT when the
+// folder is gone too, or the text is not an absolute path).
+int RemovedProgramPath(const std::string& link, std::string& path);
 
 // Directory of the running executable, ending with "/", or the value of
 // kProgramDirEnv (with "/" appended when missing) when that is set.

@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -272,6 +275,109 @@ TEST(TempFS, SettingTheFolderRemovesWhatEndedProcessesLeft)
         EXPECT_EQ(::lstat((folder + "/" + entry.name).c_str(), &st) == 0, entry.stays) << entry.name;
     }
     EXPECT_TRUE(TestSupport::Exists(outside + "/kept"));
+}
+
+// Whether a run has ended is told by its lock file, which the run holds
+// locked from its set-up on: a run that holds it is never cleaned away, also
+// when its id names no process here (a run seen through another process-id
+// namespace, or one still setting up its entries), and an unheld lock file
+// proves the end of its run even when the id is in use again. Without a lock
+// file the id decides. The lock files of ended runs go too, and a clean-up
+// leaves no lock file of its own behind.
+TEST(TempFS, EndedRunsAreToldByTheirLockFiles)
+{
+    const pid_t ended = TestSupport::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const pid_t ended2 = TestSupport::EndedProcessId();
+    ASSERT_GT(ended2, 0);
+    ASSERT_NE(ended, ended2);
+    const pid_t running = ::getppid();
+    enum Lock { NoLock, Unheld, Held };
+    struct Case {
+        const char* what;
+        pid_t pid;
+        Lock lock;
+        bool stays;
+    } cases[] = {
+        {"a live run whose id is not seen here, setting up", ended, Held, true},
+        {"a killed run", ended2, Unheld, false},
+        {"a killed run whose id is in use again", running, Unheld, false},
+        {"a run of an id in use, without lock file", 1, NoLock, true},
+    };
+    ScratchDir scratch;
+    const std::string folder = scratch / "temp/";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::vector<int> holders;
+    for (const Case& c : cases) {
+        const std::string stem = folder + "vud" + TestSupport::ProcessIdHex(c.pid) + "_";
+        TestSupport::WriteFile(stem + "page00000001.png", "x");
+        ASSERT_EQ(::mkdir((stem + "parts00000002").c_str(), 0700), 0) << c.what;
+        TestSupport::WriteFile(stem + "parts00000002/inner", "x");
+        if (c.lock == NoLock)
+            continue;
+        const int fd = ::open((stem + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << c.what;
+        if (c.lock == Held)
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << c.what;
+        holders.push_back(fd);
+    }
+    // A killed run that had made nothing but its lock file.
+    const std::string onlyLock = folder + "vud" + TestSupport::ProcessIdHex(TestSupport::EndedProcessId()) + "_.lock";
+    TestSupport::WriteFile(onlyLock, "");
+
+    TempFS fs(kVUD);
+    fs.SetDirPath(folder);
+    for (const Case& c : cases) {
+        const std::string stem = folder + "vud" + TestSupport::ProcessIdHex(c.pid) + "_";
+        EXPECT_EQ(TestSupport::Exists(stem + "page00000001.png"), c.stays) << c.what;
+        EXPECT_EQ(TestSupport::Exists(stem + "parts00000002/inner"), c.stays) << c.what;
+        EXPECT_EQ(TestSupport::Exists(stem + ".lock"), c.lock == Held) << c.what;
+    }
+    EXPECT_FALSE(TestSupport::Exists(onlyLock));
+    for (int fd : holders)
+        ::close(fd);
+}
+
+// A run holds its lock file from the set-up of the folder to its clean-up,
+// taking over one that a killed run of the same id left; the clean-up
+// removes it with the run's other entries, and a folder that does not exist
+// gets none.
+TEST(TempFS, ARunHoldsItsLockFileFromSetUpToCleanUp)
+{
+    ScratchDir scratch;
+    const std::string lock = scratch / ("pcr" + Pid() + "_.lock");
+    // Left by a killed run of this id, with an entry.
+    TestSupport::WriteFile(lock, "");
+    TestSupport::WriteFile(scratch / ("pcr" + Pid() + "_old1"), "x");
+    {
+        TempFS fs(kPCR);
+        fs.SetDirPath(scratch.Path());
+        EXPECT_TRUE(fs.HoldsClaim());
+        EXPECT_EQ(fs.LockFilePath(static_cast<std::uint32_t>(::getpid())), lock);
+        const int other = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+        // Temporary names never take the lock file's.
+        EXPECT_NE(fs.ReserveName("", ""), lock);
+        fs.RemoveProcessFiles();
+        EXPECT_FALSE(fs.HoldsClaim());
+        EXPECT_FALSE(TestSupport::Exists(lock));
+        EXPECT_FALSE(TestSupport::Exists(scratch / ("pcr" + Pid() + "_old1")));
+    }
+    {
+        // The PDF library removes nothing at its end but its lock file.
+        TempFS fs(kDOD);
+        fs.SetDirPath(scratch.Path());
+        const std::string dodLock = fs.LockFilePath(static_cast<std::uint32_t>(::getpid()));
+        EXPECT_TRUE(TestSupport::Exists(dodLock));
+        fs.Forget();
+        EXPECT_FALSE(TestSupport::Exists(dodLock));
+    }
+    TempFS missing(kVUD);
+    missing.SetDirPath(scratch / "not/there");
+    EXPECT_FALSE(missing.HoldsClaim());
+    EXPECT_FALSE(TestSupport::Exists(scratch / "not"));
 }
 
 // The PDF library's functions share process-wide state with the object layer:

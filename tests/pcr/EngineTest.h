@@ -10,6 +10,8 @@
 #include "support/RunProgram.h"
 #include "support/ScratchDirTest.h"
 
+#include "support/RunLockFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -46,12 +48,14 @@ protected:
         ScratchDirTest::TearDown();
     }
 
-    // The names of the files in the engine's temporary folder.
+    // The names of the files in the engine's temporary folder, but for the
+    // lock file the engine holds there while it runs.
     std::vector<std::string> TempFiles() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_temp))
-            names.push_back(entry.path().filename().string());
+            if (!Corvanta::TestSupport::IsRunLockFile(entry.path().filename().string()))
+                names.push_back(entry.path().filename().string());
         return names;
     }
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,8 +192,8 @@ bool HoldsLine(const std::vector<std::string>& words, const std::vector<std::str
 // text matrix, as LuaTeX sets it: "dajajatu abi" with its vowel marks, at
 // the positions of a real page. A mark drawn after its letter stands left
 // of the letter's box, over the next letter's (the fatha of the first dal
-// lies over the jim after it); two marks stand a little higher. (char, x,
-// baseline offset, width in thousandths of 14 pt)
+// lies over the jim after it); two marks stand a little lower. (char, x,
+// offset below the baseline, width in thousandths of the font size)
 struct PlacedGlyph {
     char16_t c;
     double x;
@@ -211,28 +212,44 @@ const std::vector<PlacedGlyph>& LuaTeXWord()
     return glyphs;
 }
 
-std::string LuaTeXPdf()
+// One line of glyphs placed one by one: its baseline and font size.
+struct PlacedLine {
+    const std::vector<PlacedGlyph>* glyphs;
+    double baseline;
+    double size;
+};
+
+// A page of lines set glyph by glyph, each glyph by its own text matrix, in
+// one font whose ToUnicode map gives every glyph its character; a Latin
+// line above, so that the first of them is not the page's first line.
+std::string GlyphByGlyphPdf(const std::vector<PlacedLine>& lines)
 {
-    std::map<char16_t, int> codes;
+    // One code per character and width: the forms of a letter (initial,
+    // final) differ in width.
+    std::map<std::pair<char16_t, int>, int> codes;
     std::map<int, int> widths;
-    for (const PlacedGlyph& g : LuaTeXWord()) {
-        if (!codes.count(g.c))
-            codes[g.c] = 0x21 + static_cast<int>(codes.size());
-        widths[codes[g.c]] = g.width;
-    }
-    // A Latin line above, so that the Arabic line is not the page's first.
+    for (const PlacedLine& line : lines)
+        for (const PlacedGlyph& g : *line.glyphs) {
+            const std::pair<char16_t, int> key(g.c, g.width);
+            if (!codes.count(key))
+                codes[key] = 0x21 + static_cast<int>(codes.size());
+            widths[codes[key]] = g.width;
+        }
     std::ostringstream content;
     content << "BT /F1 14 Tf 1 0 0 1 72 700 Tm <" << std::hex << codes.begin()->second << std::dec << "> Tj\n";
-    for (const PlacedGlyph& g : LuaTeXWord()) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%02X", codes[g.c]);
-        content << "1 0 0 1 " << g.x << ' ' << 615.43 - g.rise << " Tm <" << hex << "> Tj\n";
+    for (const PlacedLine& line : lines) {
+        content << "/F1 " << line.size << " Tf\n";
+        for (const PlacedGlyph& g : *line.glyphs) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X", codes[{g.c, g.width}]);
+            content << "1 0 0 1 " << g.x << ' ' << line.baseline - g.rise << " Tm <" << hex << "> Tj\n";
+        }
     }
     content << "ET";
     std::string map = std::to_string(codes.size()) + " beginbfchar\n";
     for (const auto& entry : codes) {
         char line[32];
-        std::snprintf(line, sizeof line, "<%02X> <%04X>\n", entry.second, static_cast<unsigned>(entry.first));
+        std::snprintf(line, sizeof line, "<%02X> <%04X>\n", entry.second, static_cast<unsigned>(entry.first.first));
         map += line;
     }
     std::string w = "[";
@@ -252,6 +269,11 @@ std::string LuaTeXPdf()
                "1 begincodespacerange <00> <FF> endcodespacerange\n" +
                    map + "endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end");
     return pdf.Finish();
+}
+
+std::string LuaTeXPdf()
+{
+    return GlyphByGlyphPdf({{&LuaTeXWord(), 615.43, 14}});
 }
 
 TEST(RightToLeftText, DrawnTextComesInReadingOrder)
@@ -403,6 +425,106 @@ TEST(RightToLeftPeers, MarksBesideTheirLetterKeepAWordSetGlyphByGlyphWhole)
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
         EXPECT_TRUE(HoldsLine(read[i], FormatTextReaders::Words(U8(reading))));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Words of a real LuaTeX page (Amiri, 11.96 pt), glyph by glyph in reading
+// order as above. In "wa-bi-husni" the initial hah has an advance of a
+// twentieth of an em, and the ba before it in reading order (right of it)
+// starts exactly where that advance ends; in "wa-lakinnahu" the font's
+// anchor puts the superscript alef's origin on the tatweel more than half an
+// em below the baseline.
+const std::vector<PlacedGlyph>& CursiveWord()
+{
+    static const std::vector<PlacedGlyph> glyphs = {
+        {0x0648, 93.43, 0, 400}, {0x064E, 92.70, 0, 0}, {0x0628, 85.42, 0, 587}, {0x0650, 87.79, 0, 0},
+        {0x062D, 84.76, 0, 55},  {0x064F, 82.49, 0, 0}, {0x0633, 77.97, 0, 568}, {0x0652, 78.71, 0, 0},
+        {0x0646, 70.62, 0, 615}, {0x0650, 71.29, 0.76, 0},
+    };
+    return glyphs;
+}
+
+const std::vector<PlacedGlyph>& AnchoredMarkWord()
+{
+    static const std::vector<PlacedGlyph> glyphs = {
+        {0x0648, 144.27, 0, 400}, {0x064E, 143.54, 0, 0},    {0x0644, 142.18, 0, 175}, {0x0640, 139.97, 0, 185},
+        {0x0670, 138.76, 6.66, 0}, {0x0643, 132.93, 0, 588}, {0x0650, 133.36, 0, 0},  {0x0646, 130.01, 0, 244},
+        {0x0651, 128.52, 0, 0},   {0x064E, 130.91, -0.61, 0}, {0x0647, 125.48, 0, 379},
+    };
+    return glyphs;
+}
+
+// The characters of `text` (UTF-8) without blanks and direction marks, each
+// with the number of times it occurs.
+std::map<char32_t, int> CharacterCounts(const std::string& text)
+{
+    std::u16string units;
+    Corvanta::VUD::U8ToU16(Letters(text), units);
+    std::map<char32_t, int> counts;
+    for (char16_t c : units)
+        ++counts[c];
+    return counts;
+}
+
+TEST(RightToLeftPeers, EveryMarkOfALetterSetGlyphByGlyphReachesEveryFormat)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    struct Case {
+        const char* what;
+        const std::vector<PlacedGlyph>* glyphs;
+        // The word in reading order, each mark after its letter.
+        std::u16string reading;
+    };
+    const Case cases[] = {
+        {"a letter after a cursive letter's short advance", &CursiveWord(),
+         u"\u0648\u064E\u0628\u0650\u062D\u064F\u0633\u0652\u0646\u0650"},
+        {"a mark placed off the baseline by its anchor", &AnchoredMarkWord(),
+         u"\u0648\u064E\u0644\u0640\u0670\u0643\u0650\u0646\u0651\u064E\u0647"},
+    };
+    std::vector<PlacedLine> lines;
+    double baseline = 600;
+    for (const Case& c : cases) {
+        lines.push_back({c.glyphs, baseline, 11.96});
+        baseline -= 24;
+    }
+    ScratchDir dir;
+    const std::string pdf = dir / "marks.pdf";
+    WriteFile(pdf, GlyphByGlyphPdf(lines));
+
+    // pdftotext reads every mark of every word (it orders marks by their
+    // own x, so only the counts of the characters are compared with it).
+    const TestTools::Result peer = TestTools::Run({"pdftotext", pdf, "-"});
+    ASSERT_EQ(peer.status, 0) << peer.output;
+    const std::map<char32_t, int> peerCounts = CharacterCounts(peer.output);
+    std::string all;
+    for (const Case& c : cases)
+        all += U8(c.reading);
+    for (const auto& [c, n] : CharacterCounts(all)) {
+        const auto found = peerCounts.find(c);
+        EXPECT_TRUE(found != peerCounts.end() && found->second >= n) << "pdftotext lacks U+" << std::hex
+                                                                     << static_cast<unsigned>(c);
+    }
+
+    const std::vector<FormatTextReaders::Format> formats = {
+        {"txt", "txt", "txt"},         {"csv", "csv", "csv"},       {"fixed-csv", "csv", "csv"},
+        {"docx", "docx", "docx"},      {"docx-frames", "docx", "docx"}, {"odt", "odt", "odt"},
+        {"ods", "ods", "ods"},         {"xlsx", "xlsx", "xlsx"},    {"xml", "xml", "xml"},
+        {"xml2003", "xml", "xml2003"}, {"html", "html", "html"},    {"pptx", "pptx", "pptx"},
+        {"odp", "odp", "odp"},         {"rtf", "rtf", "soffice"},   {"rtf-frames", "rtf", "soffice"},
+        {"rtf-simple", "rtf", "soffice"},
+    };
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
+        for (const Case& c : cases)
+            EXPECT_TRUE(HoldsLine(read[i], FormatTextReaders::Words(U8(c.reading)))) << c.what;
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "support/ScratchDir.h"
 
+#include "support/RunLockFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,12 +48,13 @@ public:
     WriterEngine& operator=(const WriterEngine&) = delete;
 
     const Corvanta::TestSupport::ScratchDir& Resources() const { return m_resources; }
-    // The files the engine left in its temporary folder.
+    // The files the engine left in its temporary folder (not the lock file
+    // it holds there while it runs).
     std::vector<std::string> TempFiles() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_temp.Path()))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && !Corvanta::TestSupport::IsRunLockFile(entry.path().filename().string()))
                 names.push_back(entry.path().filename().string());
         return names;
     }

@@ -16,6 +16,30 @@
 namespace Corvanta {
 namespace VUDSupport {
 
+namespace {
+
+// What a failed start says beyond its code: the code's name, where it was
+// raised, the system error number and the description the record carries
+// (for a temporary folder that cannot be made, the system's message).
+template <typename ErrorT, typename NameOf>
+void ReportStartFailure(const char* program, const char* engine, const ErrorT& error, NameOf&& nameOf)
+{
+    std::fprintf(stderr, "%s: the %s did not start (%d)", program, engine, static_cast<int>(error.Code()));
+    for (unsigned i = 0; i < error.count && i < ErrorT::kMaxEntries; ++i) {
+        const auto& entry = error.entries[i];
+        std::fprintf(stderr, "%s %s", i ? ";" : ":", nameOf(entry.code));
+        if (entry.function && *entry.function)
+            std::fprintf(stderr, " in %s line %u", entry.function, static_cast<unsigned>(entry.line));
+        if (entry.sec)
+            std::fprintf(stderr, ", system error %lld", static_cast<long long>(entry.sec));
+        if (!entry.description.empty())
+            std::fprintf(stderr, ", %s", entry.description.c_str());
+    }
+    std::fprintf(stderr, "\n");
+}
+
+} // namespace
+
 EngineSession::EngineSession(const char* program)
 {
     // Both use their own per-user temporary folders, as the application does:
@@ -25,7 +49,7 @@ EngineSession::EngineSession(const char* program)
         DOD::DAL::Initialize({CORVANTA_DATA_DIR}, std::string(), nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
                              DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
     if (dal.Failed()) {
-        std::fprintf(stderr, "%s: the PDF library did not start (%d)\n", program, static_cast<int>(dal.Code()));
+        ReportStartFailure(program, "PDF library", dal, [](DOD::ErrorCode code) { return DOD::GetErrorCodeName(code); });
         return;
     }
     m_Library = true;
@@ -33,7 +57,8 @@ EngineSession::EngineSession(const char* program)
     // templates of the writers are found there.
     const VUD::Error vud = VUD::Initialize({VUD::ToWStr(std::string(CORVANTA_DATA_DIR))}, std::wstring(), nullptr);
     if (vud.Failed()) {
-        std::fprintf(stderr, "%s: the conversion engine did not start (%d)\n", program, static_cast<int>(vud.Code()));
+        ReportStartFailure(program, "conversion engine", vud,
+                           [](VUD::ErrorCode code) { return VUD::GetErrorCodeName(code); });
         return;
     }
     m_Started = true;
