@@ -144,6 +144,26 @@ inline std::string Missing()
     return "";
 }
 
+// Every format a page's text flows into, each with its reader.
+inline const std::vector<Format>& TextFlowFormats()
+{
+    static const std::vector<Format> formats = {
+        {"txt", "txt", "txt"},         {"csv", "csv", "csv"},           {"fixed-csv", "csv", "csv"},
+        {"docx", "docx", "docx"},      {"docx-frames", "docx", "docx"}, {"odt", "odt", "odt"},
+        {"ods", "ods", "ods"},         {"xlsx", "xlsx", "xlsx"},        {"xml", "xml", "xml"},
+        {"xml2003", "xml", "xml2003"}, {"html", "html", "html"},        {"pptx", "pptx", "pptx"},
+        {"odp", "odp", "odp"},         {"rtf", "rtf", "soffice"},       {"rtf-frames", "rtf", "soffice"},
+        {"rtf-simple", "rtf", "soffice"},
+    };
+    return formats;
+}
+
+// Whether `words` holds `line` as consecutive words.
+inline bool HoldsLine(const std::vector<std::string>& words, const std::vector<std::string>& line)
+{
+    return std::search(words.begin(), words.end(), line.begin(), line.end()) != words.end();
+}
+
 inline std::vector<std::string> Words(const std::string& text)
 {
     std::istringstream in(text);

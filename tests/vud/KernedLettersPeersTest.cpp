@@ -106,10 +106,7 @@ std::string LogosPdf()
     return w.Finish();
 }
 
-bool HoldsLine(const std::vector<std::string>& words, const std::vector<std::string>& line)
-{
-    return std::search(words.begin(), words.end(), line.begin(), line.end()) != words.end();
-}
+using FormatTextReaders::HoldsLine;
 
 TEST(KernedLettersPeers, ALetterKernedOverTheOneBeforeHidesNothingInAnyFormat)
 {
@@ -125,14 +122,7 @@ TEST(KernedLettersPeers, ALetterKernedOverTheOneBeforeHidesNothingInAnyFormat)
         EXPECT_TRUE(HoldsLine(peer, FormatTextReaders::Words(c.words)))
             << "pdftotext reads " << c.what << " otherwise: " << FormatTextReaders::Shown(peer);
 
-    const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"},         {"csv", "csv", "csv"},         {"fixed-csv", "csv", "csv"},
-        {"docx", "docx", "docx"},      {"docx-frames", "docx", "docx"}, {"odt", "odt", "odt"},
-        {"ods", "ods", "ods"},         {"xlsx", "xlsx", "xlsx"},      {"xml", "xml", "xml"},
-        {"xml2003", "xml", "xml2003"}, {"html", "html", "html"},      {"pptx", "pptx", "pptx"},
-        {"odp", "odp", "odp"},         {"rtf", "rtf", "soffice"},     {"rtf-frames", "rtf", "soffice"},
-        {"rtf-simple", "rtf", "soffice"},
-    };
+    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {

@@ -182,11 +182,7 @@ std::string Letters(const std::string& text)
     return out;
 }
 
-// Whether `words` holds `line` as consecutive words.
-bool HoldsLine(const std::vector<std::string>& words, const std::vector<std::string>& line)
-{
-    return std::search(words.begin(), words.end(), line.begin(), line.end()) != words.end();
-}
+using FormatTextReaders::HoldsLine;
 
 // Arabic set glyph by glyph in reading order, each glyph placed by its own
 // text matrix, as LuaTeX sets it: "dajajatu abi" with its vowel marks, at
@@ -331,24 +327,7 @@ TEST(RightToLeftPeers, EveryFormatReadsRightToLeftLinesInReadingOrder)
             << "pdftotext reads the " << line.what << " otherwise:\n"
             << peer.output;
 
-    const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"},
-        {"csv", "csv", "csv"},
-        {"fixed-csv", "csv", "csv"},
-        {"docx", "docx", "docx"},
-        {"docx-frames", "docx", "docx"},
-        {"odt", "odt", "odt"},
-        {"ods", "ods", "ods"},
-        {"xlsx", "xlsx", "xlsx"},
-        {"xml", "xml", "xml"},
-        {"xml2003", "xml", "xml2003"},
-        {"html", "html", "html"},
-        {"pptx", "pptx", "pptx"},
-        {"odp", "odp", "odp"},
-        {"rtf", "rtf", "soffice"},
-        {"rtf-frames", "rtf", "soffice"},
-        {"rtf-simple", "rtf", "soffice"},
-    };
+    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {
@@ -511,14 +490,7 @@ TEST(RightToLeftPeers, EveryMarkOfALetterSetGlyphByGlyphReachesEveryFormat)
                                                                      << static_cast<unsigned>(c);
     }
 
-    const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"},         {"csv", "csv", "csv"},       {"fixed-csv", "csv", "csv"},
-        {"docx", "docx", "docx"},      {"docx-frames", "docx", "docx"}, {"odt", "odt", "odt"},
-        {"ods", "ods", "ods"},         {"xlsx", "xlsx", "xlsx"},    {"xml", "xml", "xml"},
-        {"xml2003", "xml", "xml2003"}, {"html", "html", "html"},    {"pptx", "pptx", "pptx"},
-        {"odp", "odp", "odp"},         {"rtf", "rtf", "soffice"},   {"rtf-frames", "rtf", "soffice"},
-        {"rtf-simple", "rtf", "soffice"},
-    };
+    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {
