@@ -558,7 +558,10 @@ private:
     // keeps every mark after its letter. A mark drawn before its letter
     // waits here for the next glyph, which takes it when it is a
     // right-to-left letter under the mark; otherwise the mark is attached
-    // as AttachMark does.
+    // as AttachMark does. A mark of any other script drawn before its base
+    // (TeX's negation slash, set without advance before the relation it
+    // strikes through) lies past the last character read: it waits the
+    // same way for the glyph that starts under it.
     struct PendingMark {
         UCS2Char uMark;
         float fX;
@@ -567,7 +570,12 @@ private:
         int iRotation;
     };
     std::vector<PendingMark> vPendingMarks;
-    bool bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, int r) const;
+    bool bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, float x, float y, float h, int r) const;
+    // East Asian punctuation set in half its em: the blank half of a comma,
+    // stop or closing bracket ending the token, where `g` starts, is cut
+    // off the token's edge, and an opening bracket drawn over the token's
+    // last character starts with its ink.
+    void SqueezeHalfEmPunctuation(Token& t, NewGlyph& g);
     // Makes the current text token's last letter the accented letter of
     // `accent` (drawn without advance at x, y with height h and rotation r)
     // when the accent lies on it and the two make a letter, under the

@@ -161,6 +161,34 @@ float EmBoxWidth(UCS2Char c, float h)
     return (wide ? 1.0f : 0.5f) * std::fabs(h);
 }
 
+// East Asian punctuation whose ink fills one half of its em box: commas,
+// stops and closing brackets and quotes the left half, opening ones the
+// right (the quotes only where they are set a full em wide).
+// Typesetters that squeeze the blank half (TeX's CJK packages, pTeX's
+// metrics) draw the next character inside the box, or the bracket's box
+// over the character before.
+bool InkOnLeftHalf(UCS2Char c)
+{
+    switch (c) {
+    case 0x2019: case 0x201D: case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011: case 0x3015:
+    case 0x3017: case 0x3019: case 0x301B: case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A:
+    case 0xFF1B: case 0xFF1F: case 0xFF3D: case 0xFF5D: case 0xFF60: case 0xFF61: case 0xFF63: case 0xFF64:
+        return true;
+    default:
+        return false;
+    }
+}
+bool InkOnRightHalf(UCS2Char c)
+{
+    switch (c) {
+    case 0x2018: case 0x201C: case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014: case 0x3016: case 0x3018:
+    case 0x301A: case 0xFF08: case 0xFF3B: case 0xFF5B: case 0xFF5F: case 0xFF62:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Combining marks and letters of the right-to-left scripts (Hebrew, Arabic,
 // Syriac, Thaana and their extensions, the presentation forms).
 bool IsRightToLeftMark(UCS2Char c)
@@ -243,7 +271,7 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         // word when it lies over or right after that word's last character.
         if (pFont && (IsCombiningMark(uChar) ||
                       (IsLowSurrogate(uChar) && cur && !cur->sText.empty() && IsHighSurrogate(cur->sText.back())))) {
-            if (bMarkWaitsForNextGlyph(uChar, beforeBase, iRotation))
+            if (bMarkWaitsForNextGlyph(uChar, beforeBase, fX, fY, fHeight, iRotation))
                 vPendingMarks.push_back({uChar, fX, fY, fHeight, iRotation});
             else
                 AttachMark(uChar, fX, fY, fHeight, iRotation);
@@ -368,6 +396,9 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         StartNewToken(g);
         return;
     }
+
+    if (cur && g.r == 0)
+        SqueezeHalfEmPunctuation(*cur, g);
 
     OverlapOutcome overlap;
     if (cur && options.GetEliminateOverlapped()) {
@@ -524,11 +555,19 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
     std::vector<PendingMark> marks;
     if (!vPendingMarks.empty() && !(fWidth <= 0.0f && IsCombiningMark(uChar))) {
         marks.swap(vPendingMarks);
-        base = !bImage && iRotation == 0 && fWidth > 0.0f && IsRightToLeftLetter(uChar);
+        // A right-to-left letter takes its marks from anywhere over its
+        // box (the font's anchors place them); a glyph of another script
+        // takes a mark drawn before it that starts over its box or just
+        // before it.
+        const bool rightToLeft = IsRightToLeftLetter(uChar);
+        base = !bImage && iRotation == 0 && fWidth > 0.0f && HasInk(uChar) && !IsCombiningMark(uChar);
         for (const PendingMark& m : marks) {
-            const float reach = 0.5f * std::fabs(m.fHeight);
-            base = base && m.iRotation == 0 && std::fabs(m.fY - fY) <= 0.5f * std::fabs(m.fHeight) &&
-                   m.fX >= fX - reach && m.fX <= fX + fWidth + reach;
+            const float h = std::fabs(m.fHeight);
+            const bool over = rightToLeft ? IsRightToLeftMark(m.uMark) && m.fX >= fX - 0.5f * h &&
+                                                m.fX <= fX + fWidth + 0.5f * h
+                                          : !IsRightToLeftMark(m.uMark) && m.fX >= fX - 0.25f * h &&
+                                                m.fX < fX + fWidth;
+            base = base && over && m.iRotation == 0 && std::fabs(m.fY - fY) <= 0.5f * h;
         }
         if (!base)
             for (const PendingMark& m : marks)
@@ -552,12 +591,30 @@ void Tokenizer::PlacePendingMarks()
         AttachMark(m.uMark, m.fX, m.fY, m.fHeight, m.iRotation);
 }
 
-bool Tokenizer::bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, int r) const
+bool Tokenizer::bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, float x, float y, float h, int r) const
 {
-    if (r != 0 || bPlainTextSource || !IsRightToLeftMark(mark))
+    if (r != 0 || bPlainTextSource)
         return false;
     // A further mark of a letter still to come waits with the first.
-    return beforeBase || !vPendingMarks.empty();
+    if (!vPendingMarks.empty())
+        return true;
+    if (IsRightToLeftMark(mark))
+        return beforeBase;
+    if (IsLowSurrogate(mark))
+        return false;
+    // A mark drawn after its base lies over it: on its line, from the
+    // base's start to its end, where a mark without advance drawn right
+    // after it stands. One elsewhere (past the last character read, on
+    // another line, or with no character to take it) belongs to a glyph
+    // still to come.
+    const Token* t = pCurrent;
+    if (!t || t->iType != Token::Text || t->bEmpty || t->sText.empty() || t->vCharX.empty())
+        return true;
+    if (IsSpace(t->sText.back()))
+        return false;
+    const float em = std::fabs(h);
+    return std::fabs(y - t->fYBottom) > 0.75f * em || x < t->vCharX.back() - 0.25f * em ||
+           x > t->fXMaxRaw + 0.05f * em;
 }
 
 void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
@@ -1251,6 +1308,49 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             if (options.GetProcessHyperLinks())
                 AddHyperLink(x + w / 2.0f, y - h / 2.0f);
         }
+    }
+}
+
+void Tokenizer::SqueezeHalfEmPunctuation(Token& t, NewGlyph& g)
+{
+    if (t.iType != Token::Text || t.bEmpty || t.sText.empty() || t.vCharX.size() != t.sText.size() ||
+        t.iRotation != 0 || std::fabs(g.y - t.fYBottom) > 0.3f * std::fabs(g.h))
+        return;
+    const std::size_t last = t.sText.size() - 1;
+    const UCS2Char before = t.sText[last];
+    if (IsSpace(before))
+        return;
+    const float from = t.vCharX[last];
+    const float width = last < kGlyphSlots ? vGlyphWidth[last] : t.fXMaxRaw - from;
+    if (!(width > 0.0f) || from + width < t.fXMaxRaw - 0.01f)
+        return;
+    const float em = 0.9f * std::fabs(g.h);
+    // A comma or closing bracket ends with its ink, halfway: the rest of
+    // its box is cut off where the next glyph starts in it.
+    const bool leftInk = InkOnLeftHalf(before) && width >= em;
+    const auto cut = [&](float at) {
+        const float end = std::max(at, from + 0.3f * width);
+        if (end >= t.fXMaxRaw)
+            return;
+        t.fXMaxRaw = t.fXMaxClosed = end;
+        if (last < kGlyphSlots)
+            vGlyphWidth[last] = end - from;
+    };
+    const float inkEnd = leftInk ? std::min(t.fXMaxRaw, from + 0.55f * width) : t.fXMaxRaw;
+    if (leftInk && g.x > from + 0.3f * width)
+        cut(g.x);
+    // An opening bracket whose box starts over the character before: its
+    // ink, the right half, starts where that character's ink ends. The
+    // bracket's box starts there too (no later: the squeezed glue left no
+    // word space between the two).
+    if (InkOnRightHalf(g.ch) && g.w >= em && g.x < t.fXMaxRaw && g.x + 0.5f * g.w > from &&
+        std::fabs(g.x + 0.5f * g.w - inkEnd) <= 0.15f * g.w) {
+        const float right = g.x + g.w;
+        g.x = std::min(g.x + 0.5f * g.w, inkEnd);
+        g.w = right - g.x;
+        g.inkLeft = std::max(g.inkLeft, g.x);
+        if (leftInk)
+            cut(g.x);
     }
 }
 
