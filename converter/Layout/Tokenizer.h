@@ -558,10 +558,11 @@ private:
     // keeps every mark after its letter. A mark drawn before its letter
     // waits here for the next glyph, which takes it when it is a
     // right-to-left letter under the mark; otherwise the mark is attached
-    // as AttachMark does. A mark of any other script drawn before its base
-    // (TeX's negation slash, set without advance before the relation it
-    // strikes through) lies past the last character read: it waits the
-    // same way for the glyph that starts under it.
+    // as AttachMark does. A mark of another script that lies on no
+    // character of the current token (on another line, with no token before
+    // it) or a slash struck through its base set before it (TeX's negation
+    // slash, without advance, past the last character read) waits the same
+    // way for the glyph that starts under it.
     struct PendingMark {
         UCS2Char uMark;
         float fX;

@@ -189,6 +189,14 @@ bool InkOnRightHalf(UCS2Char c)
     }
 }
 
+// The combining marks drawn through their base (strokes, slashes, the
+// enclosing reverse solidus and its kin): TeX's negation slash is one.
+bool IsOverlayMark(UCS2Char c)
+{
+    return (c >= 0x0334 && c <= 0x0338) || c == 0x20D2 || c == 0x20D3 || c == 0x20E5 || c == 0x20E6 ||
+           c == 0x20EA || c == 0x20EB;
+}
+
 // Combining marks and letters of the right-to-left scripts (Hebrew, Arabic,
 // Syriac, Thaana and their extensions, the presentation forms).
 bool IsRightToLeftMark(UCS2Char c)
@@ -613,8 +621,12 @@ bool Tokenizer::bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, float x, 
     if (IsSpace(t->sText.back()))
         return false;
     const float em = std::fabs(h);
-    return std::fabs(y - t->fYBottom) > 0.75f * em || x < t->vCharX.back() - 0.25f * em ||
-           x > t->fXMaxRaw + 0.05f * em;
+    if (std::fabs(y - t->fYBottom) > 0.75f * em || x < t->vCharX.back() - 0.25f * em)
+        return true;
+    // Past the end of the last character on its line: only a mark struck
+    // through its base is set before it (a font's accents placed after
+    // their base may start a little past its end).
+    return IsOverlayMark(mark) && x > t->fXMaxRaw + 0.05f * em;
 }
 
 void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
@@ -1324,10 +1336,9 @@ void Tokenizer::SqueezeHalfEmPunctuation(Token& t, NewGlyph& g)
     const float width = last < kGlyphSlots ? vGlyphWidth[last] : t.fXMaxRaw - from;
     if (!(width > 0.0f) || from + width < t.fXMaxRaw - 0.01f)
         return;
-    const float em = 0.9f * std::fabs(g.h);
     // A comma or closing bracket ends with its ink, halfway: the rest of
     // its box is cut off where the next glyph starts in it.
-    const bool leftInk = InkOnLeftHalf(before) && width >= em;
+    const bool leftInk = InkOnLeftHalf(before) && width >= 0.9f * std::fabs(t.fCharHeight);
     const auto cut = [&](float at) {
         const float end = std::max(at, from + 0.3f * width);
         if (end >= t.fXMaxRaw)
@@ -1343,7 +1354,7 @@ void Tokenizer::SqueezeHalfEmPunctuation(Token& t, NewGlyph& g)
     // ink, the right half, starts where that character's ink ends. The
     // bracket's box starts there too (no later: the squeezed glue left no
     // word space between the two).
-    if (InkOnRightHalf(g.ch) && g.w >= em && g.x < t.fXMaxRaw && g.x + 0.5f * g.w > from &&
+    if (InkOnRightHalf(g.ch) && g.w >= 0.9f * std::fabs(g.h) && g.x < t.fXMaxRaw && g.x + 0.5f * g.w > from &&
         std::fabs(g.x + 0.5f * g.w - inkEnd) <= 0.15f * g.w) {
         const float right = g.x + g.w;
         g.x = std::min(g.x + 0.5f * g.w, inkEnd);

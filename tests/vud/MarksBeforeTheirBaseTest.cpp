@@ -4,7 +4,8 @@
 // the character before it, over or just before its own base. Every writer
 // must give the mark with that base (after it, as a combining mark
 // follows its base), where pdftotext gives it in drawing order, before the
-// base. A mark drawn after its base, at that base's end, stays with it.
+// base. A mark drawn after its base, at that base's end or a little past
+// it, stays with it.
 // The glyph positions are those of a TeX-set page (pdfTeX, 10-point
 // Computer Modern), each line moved to start near the left margin.
 
@@ -85,6 +86,10 @@ std::vector<Case> Cases()
          {{'N', 76.16}, {'M', 72.00}, {'R', 78.10}},
          kMinus + kSlash + kRightArrow,
          kSlash},
+        {"an accent a font places a little past its base's end, over the next letter",
+         {{'B', 72.00}, {'e', 80.00}, {'f', 85.00}, {'t', 84.42}},
+         "Be\xcc\x81t",
+         "Be\xcc\x81t"},
         {"a mark drawn after its base, at its end, before the next letter",
          {{'X', 72.00}, {'e', 78.00}, {'f', 82.42}, {'t', 82.42}},
          "xe\xcc\x81t",
