@@ -462,6 +462,9 @@ public:
     // and the `resources` it names, the form's /DR (a copy of it holding
     // "F1" where /DR lacks that). False for a kind that generates none here.
     virtual bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const;
+    // Whether resources GenerateNormalAppearance gave list fallback fonts:
+    // the value holds characters the /DA font cannot encode.
+    bool ListsFallbackFonts(const ADP::Dictionary_ResourcePtr& resources) const;
 };
 
 } // namespace DAL

@@ -381,6 +381,24 @@ ADP::Dictionary_ResourcePtr FormField::WithFallbackFonts(ADP::Dictionary_Resourc
     return copy;
 }
 
+bool FormField::ListsFallbackFonts(const ADP::Dictionary_ResourcePtr& resources) const
+{
+    if (resources.IsEmpty())
+        return false;
+    const ADP::Dictionary_ResourcePtr form = FormResources();
+    ADP::Memory::AutoLockPtr pin(resources);
+    for (const auto& entry : resources->m_Font.Entries) {
+        if (entry.first.compare(0, sizeof kFallbackPrefix - 1, kFallbackPrefix) != 0 ||
+            (!form.IsEmpty() && form->m_Font.Entries.count(entry.first)))
+            continue;
+        Std::String face;
+        Helpers::FallbackFonts::Codes codes;
+        if (Helpers::FallbackFonts::ReadFont(entry.second, face, codes))
+            return true;
+    }
+    return false;
+}
+
 ADP::Dictionary_ResourcePtr FormField::ResourcesOf(const ADP::Stream_XObject_FormPtr& stream) const
 {
     if (!stream.IsEmpty()) {

@@ -104,4 +104,48 @@ TEST(FormFieldScripts, ValuesTheFormFontLacksReachEveryFormat)
     }
 }
 
+// A form that asks no reader to draw anew: 10 a widget this library drew
+// before it had fallback fonts, its stored look showing "?" for its Greek
+// value; 12 another producer's widget whose stored look is kept as it is.
+std::string StoredLooksPdf()
+{
+    const std::u16string greek = u"\u03ba\u03b1\u03bb\u03ae \u03bc\u03ad\u03c1\u03b1";
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 12 0 R] /DA (/Helv 0 Tf 0 g) "
+                "/DR << /Font << /Helv 5 0 R >> >> >> >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [10 0 R 12 0 R] >>");
+    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.Object(10, "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Tx /T (ours) /CorvAPTemplate /Gray /V " +
+                     HexText(greek) + " /Rect [72 676 500 700] /DA (/Helv 12 Tf 0 g) /AP << /N 11 0 R >> >>");
+    w.Stream(11, "/Type /XObject /Subtype /Form /BBox [0 0 428 24] /Resources << /Font << /Helv 5 0 R >> >>",
+             "/Tx BMC BT /Helv 12 Tf 2 8 Td (???? ?????) Tj ET EMC");
+    w.Object(12, "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Tx /T (theirs) /V " + HexText(greek) +
+                     " /Rect [72 616 500 640] /DA (/Helv 12 Tf 0 g) /AP << /N 13 0 R >> >>");
+    w.Stream(13, "/Type /XObject /Subtype /Form /BBox [0 0 428 24] /Resources << /Font << /Helv 5 0 R >> >>",
+             "/Tx BMC BT /Helv 12 Tf 2 8 Td (Stored look) Tj ET EMC");
+    return w.Finish();
+}
+
+TEST(FormFieldScripts, AWidgetThisLibraryDrewWithQuestionMarksConvertsWithItsValue)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "looks.pdf";
+    WriteFile(pdf, StoredLooksPdf());
+    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
+    const std::vector<std::vector<std::string>> read =
+        FormatTextReaders::ConvertAndRead(pdf, dir, formats, {"FormConversionMethod1=1"});
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
+        EXPECT_TRUE(FormatTextReaders::HoldsLine(
+            read[i], FormatTextReaders::Words("\u03ba\u03b1\u03bb\u03ae \u03bc\u03ad\u03c1\u03b1")));
+        EXPECT_TRUE(FormatTextReaders::HoldsLine(read[i], {"Stored", "look"}));
+        EXPECT_EQ(FormatTextReaders::Unspaced(read[i]).find('?'), std::string::npos);
+    }
+}
+
 } // namespace
