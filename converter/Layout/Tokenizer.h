@@ -572,6 +572,9 @@ private:
     };
     std::vector<PendingMark> vPendingMarks;
     bool bMarkWaitsForNextGlyph(UCS2Char mark, bool beforeBase, float x, float y, float h, int r) const;
+    // Puts `marks`, drawn before the current token's last character `base`,
+    // before that character; with no such character, as AttachMark does.
+    void PutMarksBeforeLastChar(const std::vector<PendingMark>& marks, UCS2Char base);
     // East Asian punctuation set in half its em: the blank half of a comma,
     // stop or closing bracket ending the token, where `g` starts, is cut
     // off the token's edge, and an opening bracket drawn over the token's

@@ -584,11 +584,45 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
     // Recognised glyphs never reach the tokenizer: no OCR engine exists.
     AddGlyphInline(uChar, fX, fY, fWidth, fHeight, uColor, pFont, bImage, pImage, uImageColor, uImageRotation,
                    bImageFlipped, bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
-    // A letter's marks drawn before it come last first (the order in which
-    // they were typed is the reverse of the drawing's).
-    if (base)
+    // A right-to-left letter's marks drawn before it come last first (the
+    // order in which they were typed is the reverse of the drawing's).
+    // Other marks drawn before their base stay before it, in the order
+    // drawn, in the base's word: the text gives a negation slash where the
+    // page's own text order (and pdftotext) has it.
+    if (base && IsRightToLeftLetter(uChar))
         for (auto m = marks.rbegin(); m != marks.rend(); ++m)
             AttachMark(m->uMark, m->fX, m->fY, m->fHeight, m->iRotation);
+    else if (base)
+        PutMarksBeforeLastChar(marks, uChar);
+}
+
+void Tokenizer::PutMarksBeforeLastChar(const std::vector<PendingMark>& marks, UCS2Char base)
+{
+    Token* t = pCurrent;
+    if (!t || t->iType != Token::Text || t->bEmpty || t->sText.empty() || t->sText.back() != base ||
+        t->vFontIds.size() != t->sText.size() || t->vCharX.size() != t->sText.size()) {
+        // The base went elsewhere (dropped over a glyph drawn before it).
+        for (const PendingMark& m : marks)
+            AttachMark(m.uMark, m.fX, m.fY, m.fHeight, m.iRotation);
+        return;
+    }
+    std::size_t at = t->sText.size() - 1;
+    for (const PendingMark& m : marks) {
+        const float x = t->vCharX[at];
+        const std::size_t n = std::min(t->sText.size(), kGlyphSlots - 1);
+        for (std::size_t k = n; k > at; --k) {
+            vGlyphX[k] = vGlyphX[k - 1];
+            vGlyphWidth[k] = vGlyphWidth[k - 1];
+        }
+        t->InsertChar(at, m.uMark, t->vFontIds[at], x);
+        if (at < kGlyphSlots - 1) {
+            vGlyphX[at] = x;
+            vGlyphWidth[at] = 0.0f;
+        }
+        ++at;
+    }
+    if (pLastGlyphToken == t)
+        uLastGlyphIndex = t->sText.size() - 1;
 }
 
 void Tokenizer::PlacePendingMarks()

@@ -2,10 +2,10 @@
 // to: TeX's negation slash (\not, \centernot) is a zero-width U+0338 set
 // before the relation it strikes through, so that it lies past the end of
 // the character before it, over or just before its own base. Every writer
-// must give the mark with that base (after it, as a combining mark
-// follows its base), where pdftotext gives it in drawing order, before the
-// base. A mark drawn after its base, at that base's end or a little past
-// it, stays with it.
+// must give the mark in its base's word, before the base, in the order the
+// page draws them (as pdftotext gives it); a slash that cannot join the
+// character before it must not be lost. A mark drawn after its base, at that
+// base's end or a little past it, stays with it.
 // The glyph positions are those of a TeX-set page (pdfTeX, 10-point
 // Computer Modern), each line moved to start near the left margin.
 
@@ -72,19 +72,19 @@ std::vector<Case> Cases()
     return {
         {"a slash in the space before a relation ($A \\centernot\\parallel B$)",
          {{'A', 72.00}, {'N', 80.85}, {'P', 82.24}, {'B', 89.99}},
-         "A" + kParallel + kSlash + "B",
+         "A" + kSlash + kParallel + "B",
          kSlash + kParallel},
         {"a slash over the start of a wide relation ($A \\centernot\\rightarrow B$)",
          {{'A', 72.00}, {'N', 83.34}, {'R', 82.24}, {'B', 94.97}},
-         "A" + kRightArrow + kSlash + "B",
+         "A" + kSlash + kRightArrow + "B",
          kSlash + kRightArrow},
         {"a slash at the start of a relation with nothing before it ($\\not=$)",
          {{'N', 72.00}, {'Q', 72.00}},
-         "=" + kSlash,
+         kSlash + "=",
          kSlash + "="},
         {"a slash inside the first piece of a built arrow ($\\centernot\\longrightarrow$)",
          {{'N', 76.16}, {'M', 72.00}, {'R', 78.10}},
-         kMinus + kSlash + kRightArrow,
+         kSlash + kMinus + kRightArrow,
          kSlash},
         {"an accent a font places a little past its base's end, over the next letter",
          {{'B', 72.00}, {'e', 80.00}, {'f', 85.00}, {'t', 84.42}},
