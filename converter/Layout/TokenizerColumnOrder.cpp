@@ -647,8 +647,10 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // band more than two and a half usual line heights high ends it (the space
 // above what follows a list set in two columns).
 // A column of such a band that holds a gutter of its own through ten
-// lines or more each side, both sides prose, is two columns (three columns
-// of prose, pages printed three to a sheet): the band is the rows that
+// lines or more each side, both sides prose whose lines fill their column
+// (seven in ten run across three quarters of its width or more, where the
+// cells of a table's columns are as wide as their text), is two columns
+// (three columns of prose, pages printed three to a sheet): the band is the rows that
 // both gutters run through.
 // A band's first row that stands apart from the lines below it over one
 // column other than the first (a running head a line or more above the
@@ -721,7 +723,8 @@ private:
     // Whether the lines of rows [from, to) each side of the gutter before
     // `margin` read as prose: two columns of text set on one grid of
     // lines, as TeX sets them, whose lines share their rows.
-    bool SidesReadAsProse(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to) const
+    bool SidesReadAsProse(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to,
+                          bool filled = false) const
     {
         ColumnLines sides[2];
         for (std::size_t r = from; r < to; ++r)
@@ -732,7 +735,24 @@ private:
                                StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
             }
         return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
-               ReadsAsProse(sides[0]) && ReadsAsProse(sides[1]);
+               ReadsAsProse(sides[0]) && ReadsAsProse(sides[1]) && (!filled || (Fills(sides[0]) && Fills(sides[1])));
+    }
+
+    // Whether seven in ten lines of a column or more run across three
+    // quarters of its width, as lines wrapped at its edge do (the cells of
+    // a table's column are as wide as their text).
+    static bool Fills(const ColumnLines& column)
+    {
+        float left = column.begin()->second.left;
+        float right = column.begin()->second.right;
+        for (const auto& entry : column) {
+            left = std::min(left, entry.second.left);
+            right = std::max(right, entry.second.right);
+        }
+        const std::size_t full = static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [&](const auto& entry) {
+            return 4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left);
+        }));
+        return 10 * full >= 7 * column.size();
     }
 
     // The gutters of the band of `rows` with the most lines: the margins
@@ -786,7 +806,7 @@ private:
                 const GutterBand inner = FindGutterBand(
                     tokens, part, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
                     [&](float margin, std::size_t a, std::size_t b, std::size_t, std::size_t, std::size_t) {
-                        return SidesReadAsProse(part, margin, a, b);
+                        return SidesReadAsProse(part, margin, a, b, true);
                     });
                 if (inner.lines < kSideColumnGridLines)
                     continue;
