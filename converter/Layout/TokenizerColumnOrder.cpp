@@ -779,6 +779,8 @@ private:
         std::vector<float> margins{band.margin};
         first = band.first;
         end = band.end;
+        const std::vector<float> twoMargins = margins;
+        const std::size_t twoFirst = first, twoEnd = end;
         // A column with a gutter of its own between two columns of prose.
         constexpr std::size_t kMostColumns = 6;
         for (bool split = true; split && margins.size() + 1 < kMostColumns;) {
@@ -817,6 +819,27 @@ private:
                 split = true;
             }
         }
+        // Three columns or more: each of them ten lines or more of prose that
+        // fills it.
+        if (margins.size() >= 2) {
+            std::vector<ColumnLines> columns(margins.size() + 1);
+            for (std::size_t r = first; r < end; ++r)
+                for (const std::size_t k : rows[r].tokens) {
+                    const Token* t = tokens[k];
+                    AddToLine(columns[ColumnOf(t, margins)], static_cast<std::int32_t>(r),
+                              Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
+                                   StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+                }
+            bool prose = true;
+            for (const ColumnLines& column : columns)
+                prose = prose && column.size() >= kSideColumnGridLines && ReadsAsProse(column) && Fills(column);
+            // Otherwise the band is the two columns found first.
+            if (!prose) {
+                margins = twoMargins;
+                first = twoFirst;
+                end = twoEnd;
+            }
+        }
         // A first row a line or more above the next over one column other
         // than the first (a running head above the columns).
         if (end - first >= 2 * kSideColumnLines) {
@@ -827,14 +850,30 @@ private:
             const float step = steps[steps.size() / 2];
             const std::vector<std::size_t>& head = rows[first].tokens;
             const std::size_t column = ColumnOf(tokens[head.front()], margins);
-            if (rows[first + 1].top - rows[first].top > 1.5f * step && column > 0 &&
+            // The first column holds text (three words a line or more), not
+            // the numbers of the lines beside it.
+            std::size_t lines = 0, words = 0;
+            for (std::size_t r = first + 1; r < end; ++r) {
+                bool inFirst = false;
+                for (const std::size_t k : rows[r].tokens)
+                    if (ColumnOf(tokens[k], margins) == 0) {
+                        inFirst = true;
+                        words += WordCount(tokens[k]->sText);
+                    }
+                lines += inFirst;
+            }
+            if (rows[first + 1].top - rows[first].top > 1.5f * step && column > 0 && words >= 3 * lines &&
                 std::all_of(head.begin(), head.end(),
                             [&](std::size_t k) { return ColumnOf(tokens[k], margins) == column; }))
                 ++first;
         }
-        if (!Holds(rows, margins, first, end))
+        if (Holds(rows, margins, first, end))
+            return margins;
+        if (margins.size() < 2 || !Holds(rows, twoMargins, twoFirst, twoEnd))
             return {};
-        return margins;
+        first = twoFirst;
+        end = twoEnd;
+        return twoMargins;
     }
 
     // Whether the band of rows [first, end) with the gutters before
@@ -1002,12 +1041,12 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
 // The parts of a band of columns that read one after the other, each
 // column by column, per token of `ks` (in the chain's order): where a space
 // more than three line heights high runs across all the band's columns
-// (pages printed two above two), with six lines or more of two columns
+// (pages printed two above two), with ten lines or more of every column
 // each side, the rows above it read before the rows below; a first row that stands apart from the rows below it (a step of
 // more than one and a half times the band's usual step from one row to the
 // next: a running head a line or more above the columns) and stands over
-// one column other than the first reads before all of them, in the chain's
-// order (part 0; the others count from 1). `columnOf` gives a token's
+// one column other than the first, where the first holds text, reads before
+// all of them, in the chain's order (part 0; the others count from 1). `columnOf` gives a token's
 // column (0 none).
 constexpr std::size_t kHeadRowBandRows = 12;
 template <typename ColumnOf>
@@ -1048,8 +1087,11 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
             splits.push_back(rows[r].first);
         bottom = std::max(bottom, rows[r].second);
     }
-    // Each part holds a column of pages: six lines or more in two columns
-    // or more (a footnote below one column after a space is no part).
+    // Each part holds a row of pages: ten lines or more in every column (a
+    // footnote below one column after a space is no part).
+    std::int32_t columns = 0;
+    for (const std::size_t k : ks)
+        columns = std::max(columns, columnOf(k));
     const auto holdsPages = [&](float from, float to) {
         std::map<std::int32_t, std::set<std::int32_t>> linesOf;
         for (const std::size_t k : ks) {
@@ -1058,8 +1100,9 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
             if (IsActiveText(t) && !t->sText.empty() && middle >= from && middle < to && columnOf(k) >= 1)
                 linesOf[columnOf(k)].insert(t->iRow);
         }
-        return std::count_if(linesOf.begin(), linesOf.end(),
-                             [](const auto& entry) { return entry.second.size() >= kSideColumnLines; }) >= 2;
+        return columns >= 2 && static_cast<std::int32_t>(std::count_if(linesOf.begin(), linesOf.end(), [](const auto& entry) {
+                                   return entry.second.size() >= kSideColumnGridLines;
+                               })) == columns;
     };
     for (std::size_t i = 0; i < splits.size();) {
         const float from = i == 0 ? -std::numeric_limits<float>::infinity() : splits[i - 1];
@@ -1072,8 +1115,17 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
     const auto inHead = [&](const Token* t) {
         return (t->fYTop + t->fYBottom) / 2 < rows[1].first && t->fYBottom <= rows[0].second + height / 2;
     };
+    // The first column holds text (three words a line or more), not the
+    // numbers of the lines beside it.
+    std::map<std::int32_t, std::size_t> firstColumnWords;
+    for (const std::size_t k : ks)
+        if (IsActiveText(tokens[k]) && columnOf(k) == 1)
+            firstColumnWords[tokens[k]->iRow] += WordCount(tokens[k]->sText);
+    std::size_t words = 0;
+    for (const auto& entry : firstColumnWords)
+        words += entry.second;
     bool head = step > 0.0f && rows[1].first - rows[0].first > 1.5f * step &&
-                (splits.empty() || splits.front() > rows[1].first);
+                (splits.empty() || splits.front() > rows[1].first) && words >= 3 * firstColumnWords.size();
     std::int32_t headColumn = -1;
     for (std::size_t i = 0; head && i < ks.size(); ++i) {
         const Token* t = tokens[ks[i]];
