@@ -13,6 +13,7 @@
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/TextHelpers.h"
+#include "converter/output/PageOutputSupport.h"
 #include "converter/output/ShapeOrder.h"
 
 #include <algorithm>
@@ -141,6 +142,7 @@ void PDF2Document::PreparePage(RunState& run)
         const bool headFoot = bFlowMode && (options.GetDrawHeadFootOn1stPage() || iCurPageNo != 1);
         run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
         ArrangeRightToLeftTextOfChain(run.chain);
+        SeparateStackedIndices(run.chain);
     }
     pPageTokens = run.chain;
     if (run.isPPTX && run.chain)

@@ -17,6 +17,7 @@
 #include "converter/VGTable.h"
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2DocumentRun.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -1214,7 +1215,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         if (!endsBlank) {
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
-                space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize);
+                space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
+                        StartsOverLastIndex(*t, *next);
             else
                 space = docx ? !isLast : true;
         }

@@ -170,6 +170,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
             chain = tokenizer->ReadColumnParagraphsInOrder();
             AppendDrawnLeaders(chain);
             ArrangeRightToLeftTextOfChain(chain);
+            SeparateStackedIndices(chain);
         }
         m_parSection = -1;
         m_tableSection = -1;
