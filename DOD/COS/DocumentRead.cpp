@@ -150,7 +150,12 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     if (!IsNumberOf(num, entry.objNum) || !IsNumberOf(gen, entry.genNum) || !IsKeyword(keyword, "obj"))
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
 
+    // A tolerant read keeps what there is of an object that the file's end
+    // cuts off (the next header of a repaired file still ends it as damage).
+    reader.CloseAtDataEnd(!strict);
     const ObjectPtr value = reader.ReadObject(skeleton, true);
+    if (reader.ClosedAtDataEnd())
+        NoteDamage(Repair::ObjectCut, ERR_PDF_SYNTAX, static_cast<std::int64_t>(entry.objNum));
     SettleBareKeyword(*value, strict);
     RemoveBrokenReferences(*value);
     // A skeleton stream stops before its data, so "endobj" is not in reach.
@@ -253,7 +258,12 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
 
     ReaderWriter reader(dataView, this, format.version, strict);
     reader.SetReadPos(first + offset);
+    // The data of an object stream that a cut file holds in part (its
+    // stream inflated as far as it goes) may end inside its last object.
+    reader.CloseAtDataEnd(!strict);
     const ObjectPtr value = reader.ReadObject(skeleton, false);
+    if (reader.ClosedAtDataEnd())
+        NoteDamage(Repair::ObjectCut, ERR_PDF_SYNTAX, static_cast<std::int64_t>(entry.objNum));
     SettleBareKeyword(*value, strict);
     RemoveBrokenReferences(*value);
     return value;
