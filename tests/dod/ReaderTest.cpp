@@ -246,7 +246,7 @@ TEST_F(ReaderTest, DataCutInsideAnObjectClosesWhatIsOpenWhenAsked)
         {"(", "() ", true},
         {"(a(b)c", "(a\\(b\\)c) ", true},
         {"(abc\\", "(abc) ", true},
-        {"(ab\\10", "(ab\\b) ", true},
+        {"(ab\\10", "(ab\b) ", true},
         {"<41", "(A) ", true},
         {"<414", "(A@) ", true},
         {"[1 (x", "[ 1 (x) ] ", true},

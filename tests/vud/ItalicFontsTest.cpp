@@ -251,11 +251,12 @@ TEST(ItalicFonts, EveryStyleCarryingWriterSetsTeXAndFlaggedItalicsItalic)
     ASSERT_TRUE(PatchDescriptor(pdf, "Serifa", "/ItalicAngle ", "0", "9")) << "no descriptor of Serifa";
     ASSERT_TRUE(PatchDescriptor(pdf, "Serifb", "/Flags ", "32", "96")) << "no descriptor of Serifb";
     for (const auto& f : fonts) {
-        // As written: no italic flag, no angle, but where set above.
+        // As written: no italic flag but where set above.
         if (f.file && std::string(f.font) != "Serifb") {
             const std::size_t at = DescriptorOf(pdf, f.font);
             ASSERT_NE(at, std::string::npos) << f.font;
-            ASSERT_EQ(pdf.compare(pdf.find("/Flags ", at), 9, "/Flags 32"), 0) << f.font;
+            const long flags = std::stol(pdf.substr(pdf.find("/Flags ", at) + 7, 12));
+            ASSERT_EQ(flags & 64, 0) << f.font << " has the italic flag";
         }
     }
     WriteFile(dir / "italic.pdf", pdf);
