@@ -429,6 +429,21 @@ TEST_F(RepairScanTest, FileCutInsideAStringOfItsLastObjectStream)
             EXPECT_EQ(PageCount(bytes), static_cast<std::uint32_t>(expected));
         }
     }
+    // An object left open before the next one of its stream is no cut
+    // object: it runs on over that one, and stays damage.
+    {
+        const std::string openHeader = "7 0 8 34 9 59 ";
+        const std::string openObjects = "<< /Type /Catalog /Pages 5 0 R >> << /Producer (pdfTeX-1.4 "
+                                        "<< /Type /Pages /Kids [] /Count 0 >>";
+        PdfBuilder b("1.5");
+        b.Stream(10, "/Type /ObjStm /N 3 /First " + std::to_string(openHeader.size()), openHeader + openObjects);
+        ASSERT_EQ(openObjects.find("<< /Producer"), 34u);
+        ASSERT_EQ(openObjects.find("<< /Type /Pages"), 59u);
+        Document::Ptr doc = OpenCOS(b.data);
+        EXPECT_EQ(Corvanta::TestSupport::CodeOf<Error>([&] { doc->ReadIndirectObject(8, 0); }), ERR_PDF_SYNTAX);
+        EXPECT_FALSE(Noted(*doc, Repair::ObjectCut));
+        EXPECT_EQ(doc->ReadIndirectObject(9, 0)->dictionary.Get("Type")->value, "Pages");
+    }
     // A read that does not ask for it (every strict read, the syntax reader
     // by itself) still fails at the data's end.
     const std::string open = "<< /A (en-";
