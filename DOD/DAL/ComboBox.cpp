@@ -159,6 +159,7 @@ Std::String ComboBox::BuildContent(const Util::U16String& value, bool ownLook, d
     Helpers::TypeSetterOptions options = TextSetterOptions(W, H, 1);
     // The chosen option shows its display text; a typed value shows itself.
     options.SetText(ChoiceOptions::OneLine(ChoiceOptions::Of(m_Field).DisplayOf(value)));
+    UseFallbackFonts(options);
     options.SetTextLineWrapping(false);
     options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
     Helpers::TypeSetter setter(options);
@@ -190,15 +191,19 @@ void ComboBox::Render(Appearance appearance, Rendering::PixArray pixels, double 
         if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty())
             throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
         Std::String content;
+        const FallbackScope scope(*this, false);
+        ADP::Dictionary_ResourcePtr resources;
         if (direct) {
             const ADP::Stream_XObject_FormPtr normal = m_Widget->m_AP->m_N;
             content = normal->Data;
+            resources = ResourcesOf(normal);
         } else {
             if (m_Widget->m_Rect.IsEmpty())
                 throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
             content = TurnedContent([&](double w, double h) { return BuildContent(GetSelection(), true, w, h); });
+            resources = WithFallbackFonts(FormResources());
         }
-        RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+        RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     RenderOthersWidget(appearance, pixels, x1, x2, y1, y2, rotation, options,

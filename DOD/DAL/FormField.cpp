@@ -858,7 +858,7 @@ ADP::Stream_XObject_FormPtr FormField::StoreGeneratedAppearance(Appearance appea
     stream.MarkModified();
     stream->Data = content;
     stream->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, width, height));
-    stream->resources = FormResources();
+    stream->resources = WithFallbackFonts(FormResources());
     return stream;
 }
 

@@ -399,6 +399,38 @@ protected:
     // The box gray GetAppearanceTemplate's value gives (0 for a custom
     // template).
     double AppearanceGray() const;
+
+    // Characters of a generated appearance that the /DA font cannot encode
+    // are written in fallback fonts: composite fonts embedding a subset of
+    // an installed face that has them (Helpers::FallbackFonts), named
+    // "Uni0", "Uni1", ... in the appearance's own /Resources (a copy of the
+    // form's /DR listing them as well). A build that needs none stores the
+    // form's /DR as before. The fonts exist while a scope is open: one that
+    // stores appearances makes them in the document (taking again those of
+    // the widget's previous appearance that hold the characters), one that
+    // draws once makes them as direct objects of no document. Outside a
+    // scope the characters are written as the /DA font's "?".
+    struct AppearanceFonts;
+    class FallbackScope {
+    public:
+        FallbackScope(const FormField& field, bool store);
+        ~FallbackScope();
+        FallbackScope(const FallbackScope&) = delete;
+        FallbackScope& operator=(const FallbackScope&) = delete;
+
+    private:
+        const FormField& m_field;
+        bool m_outer;
+    };
+    // Gives `options`, its Unicode text set, the fallback fonts for the
+    // characters its font has no code for, making those still missing.
+    void UseFallbackFonts(Helpers::TypeSetterOptions& options) const;
+    // `resources`, or a copy of them that also lists the fallback fonts the
+    // scope's builds wrote; the same object when they wrote none.
+    ADP::Dictionary_ResourcePtr WithFallbackFonts(ADP::Dictionary_ResourcePtr resources) const;
+    // The resources a stored appearance names: its own, else the form's.
+    ADP::Dictionary_ResourcePtr ResourcesOf(const ADP::Stream_XObject_FormPtr& stream) const;
+    mutable std::shared_ptr<AppearanceFonts> m_AppearanceFonts;
     // The type setter's start for the text of a generated appearance in a
     // box of `width` by `height`: margins of 2, the appearance font, the
     // /DA size (8 for automatic) with lines `leading` times that apart, and
@@ -430,6 +462,9 @@ public:
     // and the `resources` it names, the form's /DR (a copy of it holding
     // "F1" where /DR lacks that). False for a kind that generates none here.
     virtual bool GenerateNormalAppearance(Std::String& content, ADP::Dictionary_ResourcePtr& resources) const;
+    // Whether resources GenerateNormalAppearance gave list fallback fonts:
+    // the value holds characters the /DA font cannot encode.
+    bool ListsFallbackFonts(const ADP::Dictionary_ResourcePtr& resources) const;
 };
 
 } // namespace DAL

@@ -8,6 +8,12 @@
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/Helpers/FallbackFonts.h"
+#include "DOD/DAL/SameObject.h"
+#include "DOD/Util/Error.h"
+
+#include <map>
+#include <string>
 
 namespace Corvanta {
 namespace DOD {
@@ -85,6 +91,7 @@ void FormField::RegenerateNormalAppearance(const char* function, unsigned line, 
     if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, function, line);
     const bool own = IsMadeWithDOD();
+    const FallbackScope scope(*this, true);
     const Std::String content = TurnedContent([&](double w, double h) { return build(own, w, h); });
     const RectangleDoubles r = WidgetBox();
     StoreGeneratedAppearance(AppearanceNormal, Std::String(), content, static_cast<float>(r.x2 - r.x1),
@@ -100,8 +107,9 @@ bool FormField::GenerateFromBuild(const char* function, unsigned line, Std::Stri
     if (m_Widget->m_Rect.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, function, line);
     const bool own = IsMadeWithDOD();
+    const FallbackScope scope(*this, false);
     content = TurnedContent([&](double w, double h) { return build(own, w, h); });
-    resources = WithAppearanceFont(FormResources());
+    resources = WithFallbackFonts(WithAppearanceFont(FormResources()));
     return true;
 }
 
@@ -166,6 +174,242 @@ Helpers::TypeSetterOptions FormField::TextSetterOptions(double width, double hei
     return options;
 }
 
+// --- Fallback fonts of generated appearances -----------------------------------------
+
+struct FormField::AppearanceFonts {
+    struct Entry {
+        Std::String name;
+        ADP::Dictionary_FontPtr font;
+        Helpers::BasicFont::Ptr basic;
+        Helpers::FallbackFonts::Codes codes;
+        bool used = false;
+    };
+    bool store = false;
+    std::vector<Entry> entries;
+    // Made on first need; null when no font is installed.
+    std::unique_ptr<Helpers::FallbackFonts> fonts;
+    bool tried = false;
+};
+
+namespace {
+
+const char kFallbackPrefix[] = "Uni";
+
+bool IsHighUnit(char16_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool IsLowUnit(char16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// The fonts of `resources` made for characters a /DA font lacked.
+void ReadFallbackFonts(const ADP::Dictionary_ResourcePtr& resources,
+                       std::vector<std::pair<Std::String, ADP::Dictionary_FontPtr>>& out)
+{
+    if (resources.IsEmpty())
+        return;
+    ADP::Memory::AutoLockPtr pin(resources);
+    for (const auto& entry : resources->m_Font.Entries)
+        if (entry.first.compare(0, sizeof kFallbackPrefix - 1, kFallbackPrefix) == 0 && !entry.second.IsEmpty() &&
+            entry.second.IsIndirect())
+            out.emplace_back(entry.first, entry.second);
+}
+
+} // namespace
+
+FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
+    : m_field(field), m_outer(!field.m_AppearanceFonts)
+{
+    if (!m_outer)
+        return;
+    auto fonts = std::make_shared<AppearanceFonts>();
+    fonts->store = store;
+    if (store) {
+        // The fonts the widget's own appearances were given before are
+        // taken again for the characters they hold.
+        const ADP::Dictionary_ResourcePtr form = field.FormResources();
+        std::vector<std::pair<Std::String, ADP::Dictionary_FontPtr>> previous;
+        for (const Appearance a : {AppearanceNormal, AppearanceDown}) {
+            ADP::Stream_XObject_FormPtr stream;
+            try {
+                stream = field.StoredAppearance(a, Std::String());
+            } catch (const Error&) {
+            }
+            if (stream.IsEmpty())
+                continue;
+            ADP::Memory::AutoLockPtr pin(stream);
+            const ADP::Dictionary_ResourcePtr resources = stream->resources;
+            if (!resources.IsEmpty() && !SameObject(resources, form))
+                ReadFallbackFonts(resources, previous);
+        }
+        for (const auto& p : previous) {
+            AppearanceFonts::Entry entry;
+            Std::String face;
+            bool known = false;
+            for (const auto& e : fonts->entries)
+                known = known || SameObject(e.font, p.second);
+            if (known || !Helpers::FallbackFonts::ReadFont(p.second, face, entry.codes))
+                continue;
+            try {
+                entry.basic = field.m_Core->Fonts.CacheFont(p.second);
+            } catch (const Error&) {
+                continue;
+            }
+            entry.name = p.first;
+            entry.font = p.second;
+            fonts->entries.push_back(std::move(entry));
+        }
+    }
+    field.m_AppearanceFonts = std::move(fonts);
+}
+
+FormField::FallbackScope::~FallbackScope()
+{
+    if (m_outer)
+        m_field.m_AppearanceFonts.reset();
+}
+
+void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
+{
+    AppearanceFonts* fonts = m_AppearanceFonts.get();
+    if (!fonts || !options.m_font)
+        return;
+    const Util::U16String& text = options.GetText();
+    // The characters the font has no code for, each once, in order; and
+    // the fonts already made that hold the others.
+    std::u32string missing;
+    std::vector<bool> wanted(fonts->entries.size(), false);
+    for (std::size_t at = 0; at < text.size();) {
+        const char16_t unit = text[at];
+        std::size_t units = 1;
+        char32_t c = unit;
+        if (IsHighUnit(unit) && at + 1 < text.size() && IsLowUnit(text[at + 1])) {
+            c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[at + 1]) - 0xDC00);
+            units = 2;
+        }
+        const Util::U16String piece = text.substr(at, units);
+        at += units;
+        // Line breaks are no codes; a lone surrogate is left to the type
+        // setter.
+        if (c == U'\r' || c == U'\n' || IsHighUnit(static_cast<char16_t>(c)) || IsLowUnit(static_cast<char16_t>(c)))
+            continue;
+        bool encoded = false;
+        try {
+            Std::String code;
+            encoded = options.m_font->GetCharCode(piece, code) != 0 && !code.empty();
+        } catch (const Error&) {
+        }
+        if (encoded)
+            continue;
+        bool held = false;
+        for (std::size_t i = 0; i < fonts->entries.size() && !held; ++i)
+            if (fonts->entries[i].codes.count(c)) {
+                held = true;
+                wanted[i] = true;
+            }
+        if (!held && missing.find(c) == std::u32string::npos)
+            missing += c;
+    }
+    if (!missing.empty() && !fonts->tried) {
+        fonts->tried = true;
+        try {
+            fonts->fonts = std::make_unique<Helpers::FallbackFonts>();
+        } catch (const Error&) {
+            // No installed font: the /DA font's "?".
+        }
+    }
+    if (!missing.empty() && fonts->fonts) {
+        // One font per face, its characters in the order first met.
+        std::vector<int> order;
+        std::map<int, std::u32string> byFace;
+        for (char32_t c : missing) {
+            int face = fonts->fonts->FaceOf(c);
+            if (face < 0)
+                face = fonts->fonts->AnyFace();
+            if (face < 0)
+                continue;
+            if (!byFace.count(face))
+                order.push_back(face);
+            byFace[face] += c;
+        }
+        const ADP::Dictionary_ResourcePtr form = FormResources();
+        const auto taken = [&](const Std::String& name) {
+            for (const auto& e : fonts->entries)
+                if (e.name == name)
+                    return true;
+            return !form.IsEmpty() && form->m_Font.Entries.count(name) != 0;
+        };
+        int number = 0;
+        for (const int face : order) {
+            AppearanceFonts::Entry entry;
+            while (taken(kFallbackPrefix + std::to_string(number)))
+                ++number;
+            entry.name = kFallbackPrefix + std::to_string(number);
+            entry.font = fonts->store ? fonts->fonts->MakeFont(m_Core->TypedDocument, face, byFace[face], entry.codes)
+                                      : fonts->fonts->MakeDirectFont(face, byFace[face], entry.codes);
+            entry.basic = m_Core->Fonts.CacheFont(entry.font);
+            fonts->entries.push_back(std::move(entry));
+            wanted.push_back(true);
+        }
+    }
+    options.m_fallbackFonts.clear();
+    for (std::size_t i = 0; i < fonts->entries.size(); ++i) {
+        AppearanceFonts::Entry& entry = fonts->entries[i];
+        if (wanted[i])
+            entry.used = true;
+        options.m_fallbackFonts.push_back({entry.name, entry.basic, entry.codes});
+    }
+}
+
+ADP::Dictionary_ResourcePtr FormField::WithFallbackFonts(ADP::Dictionary_ResourcePtr resources) const
+{
+    const AppearanceFonts* fonts = m_AppearanceFonts.get();
+    bool any = false;
+    if (fonts)
+        for (const auto& entry : fonts->entries)
+            any = any || entry.used;
+    if (!any)
+        return resources;
+    ADP::Dictionary_ResourcePtr copy(resources.IsEmpty() ? new ADP::Dictionary_Resource()
+                                                         : new ADP::Dictionary_Resource(*resources.operator->()));
+    for (const auto& entry : fonts->entries)
+        if (entry.used)
+            copy->m_Font.Entries[entry.name] = entry.font;
+    return copy;
+}
+
+bool FormField::ListsFallbackFonts(const ADP::Dictionary_ResourcePtr& resources) const
+{
+    if (resources.IsEmpty())
+        return false;
+    const ADP::Dictionary_ResourcePtr form = FormResources();
+    ADP::Memory::AutoLockPtr pin(resources);
+    for (const auto& entry : resources->m_Font.Entries) {
+        if (entry.first.compare(0, sizeof kFallbackPrefix - 1, kFallbackPrefix) != 0 ||
+            (!form.IsEmpty() && form->m_Font.Entries.count(entry.first)))
+            continue;
+        Std::String face;
+        Helpers::FallbackFonts::Codes codes;
+        if (Helpers::FallbackFonts::ReadFont(entry.second, face, codes))
+            return true;
+    }
+    return false;
+}
+
+ADP::Dictionary_ResourcePtr FormField::ResourcesOf(const ADP::Stream_XObject_FormPtr& stream) const
+{
+    if (!stream.IsEmpty()) {
+        ADP::Memory::AutoLockPtr pin(stream);
+        const ADP::Dictionary_ResourcePtr own = stream->resources;
+        if (!own.IsEmpty())
+            return own;
+    }
+    return FormResources();
+}
+
 ADP::Stream_XObject_FormPtr FormField::StoredStateAppearance(Appearance appearance, const Std::String& state,
                                                              bool single) const
 {
@@ -187,8 +431,9 @@ void FormField::RenderOthersWidget(Appearance appearance, Rendering::PixArray pi
         FormField::Render(appearance, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
+    const FallbackScope scope(*this, false);
     Std::String content = TurnedContent(build);
-    RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+    RenderCommon(content, WithFallbackFonts(FormResources()), pixels, x1, x2, y1, y2, rotation, options);
 }
 
 } // namespace DAL

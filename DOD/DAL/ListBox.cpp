@@ -288,6 +288,7 @@ Std::String ListBox::BuildContent(const Values& selection, bool ownLook, double 
     for (std::size_t i = 0; i < choices.displays.size() && i < shown; ++i)
         text += ChoiceOptions::OneLine(choices.displays[i]) + u"\n";
     options.SetText(text);
+    UseFallbackFonts(options);
     options.SetTextLineWrapping(false);
     Helpers::TypeSetter setter(options);
 
@@ -332,9 +333,10 @@ void ListBox::Render(Appearance appearance, Rendering::PixArray pixels, double x
         if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
             throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
         GetSelection(selection);
+        const FallbackScope scope(*this, false);
         Std::String content =
             TurnedContent([&](double w, double h) { return BuildContent(selection, true, w, h); });
-        RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+        RenderCommon(content, WithFallbackFonts(FormResources()), pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     RenderOthersWidget(appearance, pixels, x1, x2, y1, y2, rotation, options, [&](double w, double h) {

@@ -208,6 +208,7 @@ Std::String PushButton::CaptionBlock(const Util::U16String& caption, double widt
 {
     Helpers::TypeSetterOptions options = TextSetterOptions(width, height, 1.2);
     options.SetText(caption);
+    UseFallbackFonts(options);
     options.SetTextLineWrapping(false);
     options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
     options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
@@ -265,6 +266,7 @@ void PushButton::RegenerateAP()
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     const RectangleDoubles r = WidgetBox();
     const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
+    const FallbackScope scope(*this, true);
     // Both appearances are built before either is stored.
     const Std::String downContent =
         TurnedContent([&](double w, double h) { return BuildContent(true, GetDownCaption(), w, h); });
@@ -330,6 +332,8 @@ void PushButton::Render(Appearance appearance, Rendering::PixArray pixels, doubl
                 throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
             ADP::Memory::AutoLockPtr pinStream(stream);
             content = stream->Data;
+            RenderCommon(content, ResourcesOf(stream), pixels, x1, x2, y1, y2, rotation, options);
+            return;
         }
         RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
         return;

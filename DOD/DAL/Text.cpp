@@ -205,11 +205,18 @@ Std::String Text::CombBlock(const Util::U16String& value, std::uint32_t cells, d
     const TextQuadding q = GetTextQuadding();
     const double free = n < cells ? static_cast<double>(cells - n) : 0;
     const double first = q == QuaddingCentered ? free / 2 : q == QuaddingRight ? free : 0;
+    {
+        // The cells share the fallback fonts of the whole value.
+        Helpers::TypeSetterOptions all = TextSetterOptions(cell > 0 ? cell : 1, H, 1.2);
+        all.SetText(value);
+        UseFallbackFonts(all);
+    }
     Std::String out;
     for (std::size_t i = 0; i < n; ++i) {
         Helpers::TypeSetterOptions options = TextSetterOptions(cell, H, 1.2);
         options.m_marginLeft = options.m_marginRight = 0;
         options.SetText(characters[i]);
+        UseFallbackFonts(options);
         options.SetTextLineWrapping(false);
         options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
         Helpers::TypeSetter setter(options);
@@ -235,6 +242,7 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook, doubl
     Helpers::TypeSetterOptions options = TextSetterOptions(W, H, 1.2);
     const bool password = GetFieldFlagInternal(Field::FF_PASSWORD);
     options.SetText(password ? Masked(value) : value);
+    UseFallbackFonts(options);
     options.SetTextLineWrapping(GetFieldFlagInternal(Field::FF_MULTILINE));
     const TextQuadding q = GetTextQuadding();
     options.SetTextHorizontalAlignment(q == QuaddingCentered ? Helpers::TypeSetterOptions::HorzCenter
@@ -271,13 +279,17 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
     if (IsMadeWithDOD()) {
         if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty())
             throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        const FallbackScope scope(*this, false);
+        ADP::Dictionary_ResourcePtr resources;
         if (m_Core->Options.DirectFieldValues) {
             ADP::Stream_XObject_FormPtr normal = m_Widget->m_AP->m_N;
             content = normal->Data;
+            resources = ResourcesOf(normal);
         } else {
             content = TurnedContent([&](double w, double h) { return BuildContent(GetText(), true, w, h); });
+            resources = WithFallbackFonts(FormResources());
         }
-        RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+        RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     // Another producer's widget shows its own stored appearance while that

@@ -353,6 +353,17 @@ Std::String FallbackFonts::FaceName(int face)
 ADP::Dictionary_FontPtr FallbackFonts::MakeFont(ADP::Document& document, int face, const std::u32string& characters,
                                                 Codes& codes)
 {
+    return Make(&document, face, characters, codes);
+}
+
+ADP::Dictionary_FontPtr FallbackFonts::MakeDirectFont(int face, const std::u32string& characters, Codes& codes)
+{
+    return Make(nullptr, face, characters, codes);
+}
+
+ADP::Dictionary_FontPtr FallbackFonts::Make(ADP::Document* document, int face, const std::u32string& characters,
+                                            Codes& codes)
+{
     OpenFace* open = Open(face);
     if (!open || characters.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, face);
@@ -418,14 +429,19 @@ ADP::Dictionary_FontPtr FallbackFonts::MakeFont(ADP::Document& document, int fac
     font->encodingName = "Identity-H";
     font->toUnicode = toUnicode;
 
-    document.AddNewObject(program);
+    if (document)
+        document->AddNewObject(program);
     descriptor->fontFile2 = program;
-    document.AddNewObject(descriptor);
+    if (document)
+        document->AddNewObject(descriptor);
     descendant->fontDescriptor = descriptor;
-    document.AddNewObject(descendant);
-    document.AddNewObject(toUnicode);
+    if (document) {
+        document->AddNewObject(descendant);
+        document->AddNewObject(toUnicode);
+    }
     font->descendantFonts.push_back(descendant);
-    document.AddNewObject(font);
+    if (document)
+        document->AddNewObject(font);
     codes.swap(made);
     return font;
 }

@@ -77,6 +77,9 @@ public:
     // characters; the subsetter's and FreeType's errors pass through,
     // before anything is added.
     ADP::Dictionary_FontPtr MakeFont(ADP::Document& document, int face, const std::u32string& characters, Codes& codes);
+    // The same font and parts as direct objects of no document, for text
+    // drawn once and not kept.
+    ADP::Dictionary_FontPtr MakeDirectFont(int face, const std::u32string& characters, Codes& codes);
 
     // The PostScript name of the face a font made by MakeFont embeds and
     // the codes of its characters, read from the font; false for any other
@@ -96,6 +99,8 @@ private:
 
     // Face `face` opened; null when it cannot be embedded.
     OpenFace* Open(int face);
+    // MakeFont, the objects added to `document` unless it is null.
+    ADP::Dictionary_FontPtr Make(ADP::Document* document, int face, const std::u32string& characters, Codes& codes);
 };
 
 } // namespace Helpers

@@ -85,6 +85,7 @@ enum class PieceKind { LineFeed, Blank, Word };
 struct Code {
     Std::String bytes;
     double width = 0;
+    int font = 0; // as TypeSetter::Run_t
 };
 
 struct Piece {
@@ -118,13 +119,16 @@ PieceKind KindOfCode(const BasicFont& font, const Std::String& code)
 
 // Appends a code to the pieces: a line feed is a piece of its own (and
 // writes nothing), a code of the kind of the last piece joins it.
-void AddCode(std::vector<Piece>& pieces, PieceKind kind, Std::String bytes, const TypeSetterOptions& options)
+void AddCode(std::vector<Piece>& pieces, PieceKind kind, Std::String bytes, const TypeSetterOptions& options,
+             int font = 0)
 {
     Code code;
     if (kind != PieceKind::LineFeed) {
         code.bytes = std::move(bytes);
+        code.font = font;
+        const BasicFont& measure = font == 0 ? *options.m_font : *options.m_fallbackFonts[font - 1].font;
         try {
-            code.width = options.m_font->GetWidth(code.bytes) * options.m_fontSize;
+            code.width = measure.GetWidth(code.bytes) * options.m_fontSize;
         } catch (const Error&) {
         }
         if (!std::isfinite(code.width))
@@ -163,6 +167,49 @@ std::vector<Piece> CodePieces(const TypeSetterOptions& options)
     return pieces;
 }
 
+bool IsHigh(char16_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool IsLow(char16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// The fallback font (1 for the first) that holds the character at `at`,
+// which the options' font has no code for, with its code and the UTF-16
+// units it stands for; 0 when the font has a code, no fallback font holds
+// the character or it is a lone surrogate.
+int FallbackOf(const TypeSetterOptions& options, const Util::U16String& text, std::size_t at, Std::String& code,
+               std::size_t& units)
+{
+    if (options.m_fallbackFonts.empty())
+        return 0;
+    char32_t c = text[at];
+    units = 1;
+    if (IsHigh(text[at]) && at + 1 < text.size() && IsLow(text[at + 1])) {
+        c = 0x10000 + ((char32_t(text[at]) - 0xD800) << 10) + (char32_t(text[at + 1]) - 0xDC00);
+        units = 2;
+    } else if (IsHigh(text[at]) || IsLow(text[at])) {
+        return 0;
+    }
+    try {
+        Std::String own;
+        if (options.m_font->GetCharCode(text.substr(at, units), own) != 0 && !own.empty())
+            return 0;
+    } catch (const Error&) {
+    }
+    for (std::size_t i = 0; i < options.m_fallbackFonts.size(); ++i) {
+        const auto found = options.m_fallbackFonts[i].codes.find(c);
+        if (found != options.m_fallbackFonts[i].codes.end() && options.m_fallbackFonts[i].font) {
+            code = found->second;
+            return static_cast<int>(i + 1);
+        }
+    }
+    return 0;
+}
+
 // The Unicode text, its line breaks taken out before it is encoded.
 std::vector<Piece> UnicodePieces(const TypeSetterOptions& options)
 {
@@ -178,6 +225,12 @@ std::vector<Piece> UnicodePieces(const TypeSetterOptions& options)
             continue;
         }
         Std::String bytes;
+        std::size_t units = 1;
+        if (const int font = FallbackOf(options, text, at, bytes, units)) {
+            at += units;
+            AddCode(pieces, KindOfUnicode(c), std::move(bytes), options, font);
+            continue;
+        }
         at += encoder.Next(text, at, bytes);
         if (!bytes.empty())
             AddCode(pieces, KindOfUnicode(c), std::move(bytes), options);
@@ -190,12 +243,35 @@ std::vector<Piece> Pieces(const TypeSetterOptions& options)
     return options.m_text.empty() ? UnicodePieces(options) : CodePieces(options);
 }
 
-Std::String Joined(const Piece& piece)
+// Appends a code to a line's runs.
+void AddToRuns(std::vector<TypeSetter::Run_t>& runs, const Code& code)
 {
-    Std::String out;
+    if (runs.empty() || runs.back().font != code.font)
+        runs.push_back(TypeSetter::Run_t{code.font, {}});
+    runs.back().codes += code.bytes;
+}
+
+void Append(std::ostringstream& buffer, std::vector<TypeSetter::Run_t>& runs, const Code& code)
+{
+    buffer << code.bytes;
+    AddToRuns(runs, code);
+}
+
+void Append(std::ostringstream& buffer, std::vector<TypeSetter::Run_t>& runs, const Piece& piece)
+{
     for (const Code& code : piece.codes)
-        out += code.bytes;
-    return out;
+        Append(buffer, runs, code);
+}
+
+void HexBytes(Std::String& out, const Std::String& codes)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    out += '<';
+    for (unsigned char c : codes) {
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    out += '>';
 }
 
 // Fixed notation with three decimals, in no locale.
@@ -259,6 +335,7 @@ void TypeSetter::Deinit()
 {
     m_columns.clear();
     m_formXObjectString.clear();
+    m_runs.clear();
 }
 
 void TypeSetter::MoveToNextLine(double& y, double& x, std::list<Column_t>::iterator& column, std::ostringstream& buffer,
@@ -273,7 +350,8 @@ void TypeSetter::MoveToNextLine(double& y, double& x, std::list<Column_t>::itera
             return;
         }
     }
-    column->lines.push_back(Line_t{buffer.str(), x});
+    column->lines.push_back(Line_t{buffer.str(), x, std::move(m_runs)});
+    m_runs.clear();
     y += m_options.m_leading;
     buffer.str(Std::String());
     x = 0;
@@ -298,16 +376,18 @@ void TypeSetter::Init()
         Column_t& column = m_columns.front();
         for (const Piece& piece : pieces) {
             if (piece.kind == PieceKind::LineFeed) {
-                column.lines.push_back(Line_t{buffer.str(), x});
+                column.lines.push_back(Line_t{buffer.str(), x, std::move(m_runs)});
+                m_runs.clear();
                 buffer.str(Std::String());
                 x = 0;
                 continue;
             }
-            buffer << Joined(piece);
+            Append(buffer, m_runs, piece);
             x += piece.width;
         }
         if (!pieces.empty() && pieces.back().kind != PieceKind::LineFeed)
-            column.lines.push_back(Line_t{buffer.str(), x});
+            column.lines.push_back(Line_t{buffer.str(), x, std::move(m_runs)});
+        m_runs.clear();
         return;
     }
 
@@ -330,7 +410,7 @@ void TypeSetter::Init()
                     break;
                 continue;
             }
-            buffer << Joined(piece);
+            Append(buffer, m_runs, piece);
             x += piece.width;
             continue;
         }
@@ -341,7 +421,7 @@ void TypeSetter::Init()
                     if (noColumnLeft)
                         break;
                 }
-                buffer << code.bytes;
+                Append(buffer, m_runs, code);
                 x += code.width;
             }
             if (noColumnLeft)
@@ -353,11 +433,12 @@ void TypeSetter::Init()
             if (noColumnLeft)
                 break;
         }
-        buffer << Joined(piece);
+        Append(buffer, m_runs, piece);
         x += piece.width;
     }
     if (!noColumnLeft && column != m_columns.end())
-        column->lines.push_back(Line_t{buffer.str(), x});
+        column->lines.push_back(Line_t{buffer.str(), x, std::move(m_runs)});
+    m_runs.clear();
 }
 
 double TypeSetter::FirstBaseline(std::size_t lines) const
@@ -416,6 +497,7 @@ Std::String TypeSetter::Generate_FormXObjectString()
     }
     Number(out, o.m_leading);
     out += " TL \n";
+    int current = 0;
     for (const Column_t& column : m_columns) {
         const double y0 = FirstBaseline(column.lines.size());
         for (std::size_t k = 0; k < column.lines.size(); ++k) {
@@ -430,8 +512,27 @@ Std::String TypeSetter::Generate_FormXObjectString()
             out += ' ';
             Number(out, y0 - static_cast<double>(k) * o.m_leading);
             out += " Tm \n";
-            LiteralBytes(out, line.text);
-            out += " Tj \n";
+            // A line of the font alone (an empty one too) is its one string.
+            if (line.runs.empty() || (line.runs.size() == 1 && line.runs[0].font == current)) {
+                LiteralBytes(out, line.text);
+                out += " Tj \n";
+                continue;
+            }
+            for (const Run_t& run : line.runs) {
+                if (run.font != current) {
+                    current = run.font;
+                    out += '/';
+                    NameBytes(out, current == 0 ? o.m_fontName : o.m_fallbackFonts[current - 1].name);
+                    out += ' ';
+                    Number(out, o.m_fontSize);
+                    out += " Tf \n";
+                }
+                if (current == 0)
+                    LiteralBytes(out, run.codes);
+                else
+                    HexBytes(out, run.codes);
+                out += " Tj \n";
+            }
         }
     }
     out += "ET \n";

@@ -25,7 +25,14 @@
 // sits behind the line's text. Numbers are written in fixed notation with
 // three decimals, whatever the process locale.
 //
-// The font resource name must name a font of the resources of the form
+// Unicode text may name fallback fonts (m_fallbackFonts): a character the
+// font has no code for is written in the first of them whose codes hold it,
+// measured by that font's widths, and a line's runs in another font are each
+// preceded by their Tf (same size), their codes written as a hexadecimal
+// string. Without fallback fonts, or with text the font holds entirely, the
+// operator text is the one font's alone.
+//
+// The font resource names must name fonts of the resources of the form
 // XObject that receives the text: the writers own that dictionary.
 
 #include "DOD/DAL/Helpers/BasicFont.h"
@@ -33,6 +40,7 @@
 #include "DOD/Util/StringTypes.h"
 
 #include <list>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -72,8 +80,19 @@ public:
     // space and tab are blanks the same way.
     Std::String m_text;
 
+    // A font for characters m_font lacks: its resource name, its widths and
+    // the code of each character it holds.
+    struct FallbackFont {
+        Std::String name;
+        BasicFont::Ptr font;
+        std::map<char32_t, Std::String> codes;
+    };
+    // Tried in order for Unicode text only.
+    std::vector<FallbackFont> m_fallbackFonts;
+
     // Unicode text, laid out in the codes of m_font while m_text is empty
-    // (SetText empties it); a character the font cannot show becomes "?".
+    // (SetText empties it); a character neither the font nor a fallback font
+    // can show becomes "?".
     TypeSetterOptions& SetText(const Util::U16String& text);
     const Util::U16String& GetText() const { return m_unicodeText; }
 
@@ -102,10 +121,17 @@ private:
 
 class TypeSetter {
 public:
+    // Codes of one font: 0 the options' font, i the fallback font i - 1.
+    struct Run_t {
+        int font = 0;
+        Std::String codes;
+    };
     struct Line_t {
         Std::String text;
         // Of everything placed on the line, trailing blanks included.
         double width = 0;
+        // The line's codes by font, in order (text is their codes joined).
+        std::vector<Run_t> runs;
     };
     struct Column_t {
         std::vector<Line_t> lines;
@@ -134,6 +160,8 @@ private:
     TypeSetterOptions m_options;
     std::list<Column_t> m_columns;
     Std::String m_formXObjectString;
+    // The runs of the line being filled, beside the buffer's codes.
+    std::vector<Run_t> m_runs;
 
     void MoveToNextLine(double& y, double& x, std::list<Column_t>::iterator& column, std::ostringstream& buffer,
                         bool& noColumnLeft);

@@ -228,7 +228,15 @@ ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, co
                 need = form->m_NeedAppearances;
             }
         }
-        if (!need)
+        // A widget this library drew, before it set the characters its font
+        // lacks in fallback fonts, shows "?" for them: it is drawn anew from
+        // the value when the value holds such characters.
+        bool own = false;
+        if (!need) {
+            ADP::Memory::AutoLockPtr pin(widget);
+            own = widget->m_CorvAPTemplate != Field::AP_TEMPLATE_NOT_SET;
+        }
+        if (!need && !own)
             return ADP::Stream_XObject_FormPtr();
         const FieldPtr field = TerminalField(widget);
         const ADP::Dictionary_PagePtr page = pPDFPage->GetPageDictionary();
@@ -243,7 +251,7 @@ ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, co
             kind.reset(new DAL::PushButton(core, page, field, widget));
         DOD::Std::String content;
         ADP::Dictionary_ResourcePtr resources;
-        if (!kind->GenerateNormalAppearance(content, resources))
+        if (!kind->GenerateNormalAppearance(content, resources) || (!need && !kind->ListsFallbackFonts(resources)))
             return ADP::Stream_XObject_FormPtr();
         const DAL::RectangleDoubles r = kind->GetCoordinates();
         // A stream of the conversion's own: it joins no document.
