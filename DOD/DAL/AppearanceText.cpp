@@ -247,14 +247,24 @@ std::string AppearanceText::FirstFont() const
 
 void AppearanceText::DropUnused()
 {
+    std::vector<ADP::Dictionary_FontPtr> unused;
     for (ADP::Dictionary_FontPtr font : m_Fallback->previous) {
         bool kept = false;
         for (const auto& k : m_Fallback->kept)
             kept = kept || SameObject(k, font);
-        if (kept || FontListed(m_Core, font))
+        if (!kept)
+            unused.push_back(font);
+    }
+    DropUnlisted(m_Core, unused);
+}
+
+void AppearanceText::DropUnlisted(Core& core, const std::vector<ADP::Dictionary_FontPtr>& fonts)
+{
+    for (ADP::Dictionary_FontPtr font : fonts) {
+        if (FontListed(core, font))
             continue;
         // The font made here and its parts, each its own object.
-        ADP::Document& document = m_Core.TypedDocument;
+        ADP::Document& document = core.TypedDocument;
         ADP::Memory::AutoLockPtr pin(font);
         ADP::Dictionary_CID_FontPtr descendant = font->descendantFonts[0];
         {

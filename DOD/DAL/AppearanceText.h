@@ -71,6 +71,10 @@ public:
     // did not take again and that no appearance or page form of the
     // document still lists. Call after the new appearance is in place.
     void DropUnused();
+    // Deletes each of `fonts` (composite fonts made here or for a form
+    // field's appearance) and its parts, unless an appearance or page form
+    // of the document still lists it.
+    static void DropUnlisted(Core& core, const std::vector<ADP::Dictionary_FontPtr>& fonts);
 
     // The text of a `Tj` shown in font `fontName` of `resources`: a
     // composite font made here decoded through its codes, any other as the

@@ -8,6 +8,7 @@
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/AppearanceText.h"
 #include "DOD/DAL/Helpers/FallbackFonts.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/Util/Error.h"
@@ -183,6 +184,8 @@ struct FormField::AppearanceFonts {
         Helpers::BasicFont::Ptr basic;
         Helpers::FallbackFonts::Codes codes;
         bool used = false;
+        // Of the appearance being replaced.
+        bool previous = false;
     };
     bool store = false;
     std::vector<Entry> entries;
@@ -260,6 +263,7 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
             }
             entry.name = p.first;
             entry.font = p.second;
+            entry.previous = true;
             fonts->entries.push_back(std::move(entry));
         }
     }
@@ -268,8 +272,26 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
 
 FormField::FallbackScope::~FallbackScope()
 {
-    if (m_outer)
-        m_field.m_AppearanceFonts.reset();
+    if (!m_outer)
+        return;
+    const std::shared_ptr<AppearanceFonts> fonts = std::move(m_field.m_AppearanceFonts);
+    m_field.m_AppearanceFonts.reset();
+    if (!fonts->store)
+        return;
+    // The fonts of the replaced appearance that the new one does not use
+    // leave the document, unless another appearance lists them (they stay
+    // too while the old appearance is still in place).
+    std::vector<ADP::Dictionary_FontPtr> unused;
+    for (const auto& entry : fonts->entries)
+        if (entry.previous && !entry.used)
+            unused.push_back(entry.font);
+    if (unused.empty())
+        return;
+    try {
+        AppearanceText::DropUnlisted(*m_field.m_Core, unused);
+    } catch (...) {
+        // Left in the document, unreferenced.
+    }
 }
 
 void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const

@@ -212,7 +212,8 @@ TEST_F(FieldScriptsTest, TheFallbackGlyphsAreTheCharactersOwn)
 
 // Drawing again with the same characters takes the fonts of the previous
 // appearance again, so a value set twice leaves no second font behind; a
-// value with a character they lack gets a font that has it.
+// value with a character they lack gets a font that has it; fonts no
+// appearance uses any more leave the document.
 TEST_F(FieldScriptsTest, ARedrawTakesTheFontsOfThePreviousAppearanceAgain)
 {
     DAL::DocumentOptions options;
@@ -244,6 +245,15 @@ TEST_F(FieldScriptsTest, ARedrawTakesTheFontsOfThePreviousAppearanceAgain)
     EXPECT_NE(std::find(third.begin(), third.end(), first[0]), third.end());
     EXPECT_EQ(third.size(), 2u);
     EXPECT_EQ(Stored(*core, 10).find("(?"), std::string::npos);
+    // A value in the form's own font: no fallback font is listed, and none
+    // is left in the saved file.
+    text->SetText(u"plain");
+    EXPECT_TRUE(fonts().empty());
+    std::string& saved = NewFile();
+    core->SaveTo(Over(saved));
+    ExpectQpdfClean(saved, m_temp);
+    EXPECT_EQ(saved.find("/Type0"), std::string::npos);
+    EXPECT_EQ(saved.find("/FontFile2"), std::string::npos);
 }
 
 // The appearance made for a reader that draws the widget (a conversion)
