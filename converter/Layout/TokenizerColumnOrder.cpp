@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -645,129 +646,325 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // column scan), are one. A space down the
 // band more than two and a half usual line heights high ends it (the space
 // above what follows a list set in two columns).
-// `sideOf` gets, for each token, 1 in the left column and 2 in the right
-// one, 0 above the band and 3 below it; -1 for a token of no row (no text).
-bool FindSideColumns(const std::vector<Token*>& tokens, std::vector<std::int32_t>& sideOf)
-{
-    using Row = TextRow;
-    std::map<std::int32_t, Row> byRow;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        const Token* t = tokens[k];
-        if (!IsActiveText(t) || t->bSetAside || t->iRotation != 0 || t->iRow < 0 || t->sText.empty())
-            continue;
-        const auto entry = byRow.emplace(t->iRow, Row{t->fYTop, t->fYBottom, {}});
-        entry.first->second.top = std::min(entry.first->second.top, t->fYTop);
-        entry.first->second.bottom = std::max(entry.first->second.bottom, t->fYBottom);
-        entry.first->second.tokens.push_back(k);
+// A column of such a band that holds a gutter of its own through ten
+// lines or more each side, both sides prose whose lines fill their column
+// (seven in ten run across three quarters of its width or more, where the
+// cells of a table's columns are as wide as their text), is two columns
+// (three columns of prose, pages printed three to a sheet): the band is the rows that
+// both gutters run through.
+// A band's first row that stands apart from the lines below it over one
+// column other than the first (a running head a line or more above the
+// columns) is no row of the band.
+// `groupOf` gets, for each token, the group it is read in (groups read in
+// ascending order: what stands above a band, each column of the band left
+// to right, what stands below), -1 for a token of no row (no text);
+// `placeOf` its band (1-based) and column, or nothing outside a band.
+class SideColumnSearch {
+public:
+    explicit SideColumnSearch(const std::vector<Token*>& tokens) : tokens(tokens) {}
+
+    bool Find(std::vector<std::int32_t>& groupOf, std::vector<Place>& placeOf)
+    {
+        std::map<std::int32_t, TextRow> byRow;
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            const Token* t = tokens[k];
+            if (!IsActiveText(t) || t->bSetAside || t->iRotation != 0 || t->iRow < 0 || t->sText.empty())
+                continue;
+            const auto entry = byRow.emplace(t->iRow, TextRow{t->fYTop, t->fYBottom, {}});
+            entry.first->second.top = std::min(entry.first->second.top, t->fYTop);
+            entry.first->second.bottom = std::max(entry.first->second.bottom, t->fYBottom);
+            entry.first->second.tokens.push_back(k);
+        }
+        if (byRow.size() < 2 * kSideColumnLines)
+            return false;
+        std::vector<TextRow> rows;
+        std::vector<float> heights;
+        for (auto& entry : byRow) {
+            std::sort(entry.second.tokens.begin(), entry.second.tokens.end(),
+                      [&](std::size_t a, std::size_t b) { return tokens[a]->fXMin < tokens[b]->fXMin; });
+            rows.push_back(entry.second);
+            heights.push_back(entry.second.bottom - entry.second.top);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const TextRow& a, const TextRow& b) { return a.top < b.top; });
+        std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                         heights.end());
+        usual = heights[heights.size() / 2];
+        if (!(usual > 0.0f))
+            return false;
+        tolerance = usual / 8;
+        minGutter = usual / 2;
+
+        groupOf.assign(tokens.size(), -1);
+        placeOf.assign(tokens.size(), Place{});
+        group = 0;
+        bands = 0;
+        Search(rows, groupOf, placeOf);
+        return bands > 0;
     }
-    if (byRow.size() < 2 * kSideColumnLines)
-        return false;
-    std::vector<Row> rows;
-    std::vector<float> heights;
-    for (auto& entry : byRow) {
-        std::sort(entry.second.tokens.begin(), entry.second.tokens.end(),
-                  [&](std::size_t a, std::size_t b) { return tokens[a]->fXMin < tokens[b]->fXMin; });
-        rows.push_back(entry.second);
-        heights.push_back(entry.second.bottom - entry.second.top);
+
+private:
+    const std::vector<Token*>& tokens;
+    float usual = 0.0f;
+    float tolerance = 0.0f;
+    float minGutter = 0.0f;
+    std::int32_t group = 0;
+    std::int32_t bands = 0;
+
+    bool LeftOf(const Token* t, float margin) const { return t->fXMax <= margin - minGutter; }
+
+    // The column of a token of a band with the gutters before `margins`
+    // (0 the leftmost).
+    std::size_t ColumnOf(const Token* t, const std::vector<float>& margins) const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(margins.begin(), margins.end(), [&](float m) { return !LeftOf(t, m); }));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.top < b.top; });
-    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
-                     heights.end());
-    const float usual = heights[heights.size() / 2];
-    if (!(usual > 0.0f))
-        return false;
-    const float tolerance = usual / 8;
-    const float minGutter = usual / 2;
 
     // Whether the lines of rows [from, to) each side of the gutter before
     // `margin` read as prose: two columns of text set on one grid of
     // lines, as TeX sets them, whose lines share their rows.
-    const auto sidesReadAsProse = [&](float margin, std::size_t from, std::size_t to) {
+    bool SidesReadAsProse(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to,
+                          bool filled = false) const
+    {
         ColumnLines sides[2];
         for (std::size_t r = from; r < to; ++r)
             for (const std::size_t k : rows[r].tokens) {
                 const Token* t = tokens[k];
-                AddToLine(sides[t->fXMax <= margin - minGutter ? 0 : 1], static_cast<std::int32_t>(r),
+                AddToLine(sides[LeftOf(t, margin) ? 0 : 1], static_cast<std::int32_t>(r),
                           Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
                                StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
             }
         return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
-               ReadsAsProse(sides[0]) && ReadsAsProse(sides[1]);
-    };
-    // The right column's margin: a left edge at which two rows or more
-    // start a token after a space. A space down the band more than two and
-    // a half usual line heights high ends it. The columns do not stand row
-    // for row (on each side, fewer than six in ten lines share a row with
-    // a line of the other), or both read as prose.
-    const GutterBand band = FindGutterBand(
-        tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
-        [&](float margin, std::size_t from, std::size_t to, std::size_t lefts, std::size_t rights, std::size_t paired) {
-            const bool apart = 10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
-            return apart || sidesReadAsProse(margin, from, to);
-        });
-    const float margin = band.margin;
-    const std::size_t bandFirst = band.first, bandEnd = band.end, bandLines = band.lines;
-    const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
-    if (bandLines < kSideColumnLines)
-        return false;
-    // Right-to-left text reads its right column first: such a band is left
-    // as it is.
-    for (std::size_t r = bandFirst; r < bandEnd; ++r)
-        for (const std::size_t k : rows[r].tokens)
-            for (const char16_t c : tokens[k]->sText)
-                if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
-                    return false;
-    // One side at least reads as text: half its lines run for 20
-    // characters or more (a diagram's labels and formulas do not).
-    std::size_t longestMedian = 0;
-    for (int s = 0; s < 2; ++s) {
-        std::vector<std::size_t> lengths;
-        for (std::size_t r = bandFirst; r < bandEnd; ++r) {
-            std::size_t length = 0;
-            for (const std::size_t k : rows[r].tokens)
-                if ((s == 0) == leftOfGutter(tokens[k]))
-                    length += tokens[k]->sText.size() + (length > 0 ? 1 : 0);
-            if (length > 0)
-                lengths.push_back(length);
-        }
-        if (lengths.empty())
-            return false;
-        std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
-                         lengths.end());
-        longestMedian = std::max(longestMedian, lengths[lengths.size() / 2]);
+               ReadsAsProse(sides[0]) && ReadsAsProse(sides[1]) && (!filled || (Fills(sides[0]) && Fills(sides[1])));
     }
-    if (longestMedian < kSideColumnProse)
-        return false;
-    // Neither side is a table of its own: no space runs down it with three
-    // lines or more each side (a spreadsheet's columns, a last column of
-    // a few cells beside the others).
-    for (int s = 0; s < 2; ++s) {
-        std::vector<std::tuple<float, float, std::size_t>> placed;
-        for (std::size_t r = bandFirst; r < bandEnd; ++r)
+
+    // Whether seven in ten lines of a column or more run across three
+    // quarters of its width, as lines wrapped at its edge do (the cells of
+    // a table's column are as wide as their text).
+    static bool Fills(const ColumnLines& column)
+    {
+        float left = column.begin()->second.left;
+        float right = column.begin()->second.right;
+        for (const auto& entry : column) {
+            left = std::min(left, entry.second.left);
+            right = std::max(right, entry.second.right);
+        }
+        const std::size_t full = static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [&](const auto& entry) {
+            return 4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left);
+        }));
+        return 10 * full >= 7 * column.size();
+    }
+
+    // The gutters of the band of `rows` with the most lines: the margins
+    // of its columns after the first (none when the rows hold no band) and
+    // its rows [first, end).
+    std::vector<float> Band(const std::vector<TextRow>& rows, std::size_t& first, std::size_t& end) const
+    {
+        if (rows.size() < 2 * kSideColumnLines)
+            return {};
+        // The right column's margin: a left edge at which two rows or more
+        // start a token after a space. The columns do not stand row for
+        // row (on each side, fewer than six in ten lines share a row with
+        // a line of the other), or both read as prose.
+        const GutterBand band = FindGutterBand(
+            tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
+            [&](float margin, std::size_t from, std::size_t to, std::size_t lefts, std::size_t rights,
+                std::size_t paired) {
+                const bool apart =
+                    10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
+                return apart || SidesReadAsProse(rows, margin, from, to);
+            });
+        if (band.lines < kSideColumnLines)
+            return {};
+        std::vector<float> margins{band.margin};
+        first = band.first;
+        end = band.end;
+        const std::vector<float> twoMargins = margins;
+        const std::size_t twoFirst = first, twoEnd = end;
+        // A column with a gutter of its own between two columns of prose.
+        constexpr std::size_t kMostColumns = 6;
+        for (bool split = true; split && margins.size() + 1 < kMostColumns;) {
+            split = false;
+            for (std::size_t c = 0; c <= margins.size() && !split; ++c) {
+                std::vector<TextRow> part;
+                std::vector<std::size_t> from;
+                for (std::size_t r = first; r < end; ++r) {
+                    TextRow row{0.0f, 0.0f, {}};
+                    for (const std::size_t k : rows[r].tokens) {
+                        const Token* t = tokens[k];
+                        if (ColumnOf(t, margins) != c)
+                            continue;
+                        row.top = row.tokens.empty() ? t->fYTop : std::min(row.top, t->fYTop);
+                        row.bottom = row.tokens.empty() ? t->fYBottom : std::max(row.bottom, t->fYBottom);
+                        row.tokens.push_back(k);
+                    }
+                    if (!row.tokens.empty()) {
+                        part.push_back(std::move(row));
+                        from.push_back(r);
+                    }
+                }
+                if (part.size() < 2 * kSideColumnGridLines)
+                    continue;
+                const GutterBand inner = FindGutterBand(
+                    tokens, part, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
+                    [&](float margin, std::size_t a, std::size_t b, std::size_t, std::size_t, std::size_t) {
+                        return SidesReadAsProse(part, margin, a, b, true);
+                    });
+                if (inner.lines < kSideColumnGridLines)
+                    continue;
+                first = from[inner.first];
+                end = from[inner.end - 1] + 1;
+                margins.push_back(inner.margin);
+                std::sort(margins.begin(), margins.end());
+                split = true;
+            }
+        }
+        // Three columns or more: each of them ten lines or more of prose that
+        // fills it.
+        if (margins.size() >= 2) {
+            std::vector<ColumnLines> columns(margins.size() + 1);
+            for (std::size_t r = first; r < end; ++r)
+                for (const std::size_t k : rows[r].tokens) {
+                    const Token* t = tokens[k];
+                    AddToLine(columns[ColumnOf(t, margins)], static_cast<std::int32_t>(r),
+                              Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
+                                   StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+                }
+            bool prose = true;
+            for (const ColumnLines& column : columns)
+                prose = prose && column.size() >= kSideColumnGridLines && ReadsAsProse(column) && Fills(column);
+            // Otherwise the band is the two columns found first.
+            if (!prose) {
+                margins = twoMargins;
+                first = twoFirst;
+                end = twoEnd;
+            }
+        }
+        // A first row a line or more above the next over one column other
+        // than the first (a running head above the columns).
+        if (end - first >= 2 * kSideColumnLines) {
+            std::vector<float> steps;
+            for (std::size_t r = first + 1; r < end; ++r)
+                steps.push_back(rows[r].top - rows[r - 1].top);
+            std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+            const float step = steps[steps.size() / 2];
+            const std::vector<std::size_t>& head = rows[first].tokens;
+            const std::size_t column = ColumnOf(tokens[head.front()], margins);
+            // The first column holds text (three words a line or more), not
+            // the numbers of the lines beside it.
+            std::size_t lines = 0, words = 0;
+            for (std::size_t r = first + 1; r < end; ++r) {
+                bool inFirst = false;
+                for (const std::size_t k : rows[r].tokens)
+                    if (ColumnOf(tokens[k], margins) == 0) {
+                        inFirst = true;
+                        words += WordCount(tokens[k]->sText);
+                    }
+                lines += inFirst;
+            }
+            if (rows[first + 1].top - rows[first].top > 1.5f * step && column > 0 && words >= 3 * lines &&
+                std::all_of(head.begin(), head.end(),
+                            [&](std::size_t k) { return ColumnOf(tokens[k], margins) == column; }))
+                ++first;
+        }
+        if (Holds(rows, margins, first, end))
+            return margins;
+        if (margins.size() < 2 || !Holds(rows, twoMargins, twoFirst, twoEnd))
+            return {};
+        first = twoFirst;
+        end = twoEnd;
+        return twoMargins;
+    }
+
+    // Whether the band of rows [first, end) with the gutters before
+    // `margins` holds columns of text.
+    bool Holds(const std::vector<TextRow>& rows, const std::vector<float>& margins, std::size_t first,
+               std::size_t end) const
+    {
+        const std::size_t columns = margins.size() + 1;
+        // Right-to-left text reads its right column first: such a band is
+        // left as it is.
+        for (std::size_t r = first; r < end; ++r)
             for (const std::size_t k : rows[r].tokens)
-                if ((s == 0) == leftOfGutter(tokens[k]))
-                    placed.emplace_back(tokens[k]->fXMin, tokens[k]->fXMax, r);
-        std::sort(placed.begin(), placed.end());
-        const auto rowsIn = [&](std::size_t from, std::size_t to) {
-            std::vector<std::size_t> in;
-            for (std::size_t i = from; i < to; ++i)
-                in.push_back(std::get<2>(placed[i]));
-            std::sort(in.begin(), in.end());
-            return static_cast<std::size_t>(std::unique(in.begin(), in.end()) - in.begin());
-        };
-        float covered = placed.empty() ? 0.0f : std::get<1>(placed.front());
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            if (std::get<0>(placed[i]) - covered >= minGutter && rowsIn(0, i) >= 3 && rowsIn(i, placed.size()) >= 3)
+                for (const char16_t c : tokens[k]->sText)
+                    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+                        return false;
+        // One column at least reads as text: half its lines run for 20
+        // characters or more (a diagram's labels and formulas do not).
+        std::size_t longestMedian = 0;
+        for (std::size_t s = 0; s < columns; ++s) {
+            std::vector<std::size_t> lengths;
+            for (std::size_t r = first; r < end; ++r) {
+                std::size_t length = 0;
+                for (const std::size_t k : rows[r].tokens)
+                    if (ColumnOf(tokens[k], margins) == s)
+                        length += tokens[k]->sText.size() + (length > 0 ? 1 : 0);
+                if (length > 0)
+                    lengths.push_back(length);
+            }
+            if (lengths.empty())
                 return false;
-            covered = std::max(covered, std::get<1>(placed[i]));
+            std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
+                             lengths.end());
+            longestMedian = std::max(longestMedian, lengths[lengths.size() / 2]);
         }
+        if (longestMedian < kSideColumnProse)
+            return false;
+        // No column is a table of its own: no space runs down it with three
+        // lines or more each side (a spreadsheet's columns, a last column of
+        // a few cells beside the others).
+        for (std::size_t s = 0; s < columns; ++s) {
+            std::vector<std::tuple<float, float, std::size_t>> placed;
+            for (std::size_t r = first; r < end; ++r)
+                for (const std::size_t k : rows[r].tokens)
+                    if (ColumnOf(tokens[k], margins) == s)
+                        placed.emplace_back(tokens[k]->fXMin, tokens[k]->fXMax, r);
+            std::sort(placed.begin(), placed.end());
+            const auto rowsIn = [&](std::size_t from, std::size_t to) {
+                std::vector<std::size_t> in;
+                for (std::size_t i = from; i < to; ++i)
+                    in.push_back(std::get<2>(placed[i]));
+                std::sort(in.begin(), in.end());
+                return static_cast<std::size_t>(std::unique(in.begin(), in.end()) - in.begin());
+            };
+            float covered = placed.empty() ? 0.0f : std::get<1>(placed.front());
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                if (std::get<0>(placed[i]) - covered >= minGutter && rowsIn(0, i) >= 3 &&
+                    rowsIn(i, placed.size()) >= 3)
+                    return false;
+                covered = std::max(covered, std::get<1>(placed[i]));
+            }
+        }
+        return true;
     }
-    sideOf.assign(tokens.size(), -1);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (const std::size_t k : rows[r].tokens)
-            sideOf[k] = r < bandFirst ? 0 : r < bandEnd ? (leftOfGutter(tokens[k]) ? 1 : 2) : 3;
-    return true;
-}
+
+    void Search(const std::vector<TextRow>& rows, std::vector<std::int32_t>& groupOf, std::vector<Place>& placeOf)
+    {
+        std::size_t first = 0, end = 0;
+        const std::vector<float> margins = Band(rows, first, end);
+        if (margins.empty())
+            return;
+        Rest(std::vector<TextRow>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first)), groupOf);
+        ++bands;
+        for (std::size_t r = first; r < end; ++r)
+            for (const std::size_t k : rows[r].tokens) {
+                const std::size_t c = ColumnOf(tokens[k], margins);
+                groupOf[k] = group + static_cast<std::int32_t>(c);
+                placeOf[k] = Place{bands, static_cast<std::int32_t>(c + 1)};
+            }
+        group += static_cast<std::int32_t>(margins.size() + 1);
+        Rest(std::vector<TextRow>(rows.begin() + static_cast<std::ptrdiff_t>(end), rows.end()), groupOf);
+    }
+
+    // The rows above or below the band: one group, in the chain's order.
+    void Rest(const std::vector<TextRow>& rows, std::vector<std::int32_t>& groupOf)
+    {
+        for (const TextRow& row : rows)
+            for (const std::size_t k : row.tokens)
+                groupOf[k] = group;
+        ++group;
+    }
+};
 
 // Bands of the scan that continue one another: a band whose columns stand
 // where the columns of the band before it stand (the same number, each
@@ -841,6 +1038,116 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
     }
 }
 
+// The parts of a band of columns that read one after the other, each
+// column by column, per token of `ks` (in the chain's order): where a space
+// more than three line heights high runs across all the band's columns
+// (pages printed two above two), with ten lines or more of every column
+// each side, the rows above it read before the rows below; a first row that stands apart from the rows below it (a step of
+// more than one and a half times the band's usual step from one row to the
+// next: a running head a line or more above the columns) and stands over
+// one column other than the first, where the first holds text, reads before
+// all of them, in the chain's order (part 0; the others count from 1). `columnOf` gives a token's
+// column (0 none).
+constexpr std::size_t kHeadRowBandRows = 12;
+template <typename ColumnOf>
+std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std::vector<std::size_t>& ks,
+                                    const ColumnOf& columnOf)
+{
+    std::map<std::int32_t, std::pair<float, float>> rowsOf;
+    for (const std::size_t k : ks) {
+        const Token* t = tokens[k];
+        if (!IsActiveText(t) || t->sText.empty())
+            continue;
+        const auto entry = rowsOf.emplace(t->iRow, std::make_pair(t->fYTop, t->fYBottom));
+        entry.first->second.first = std::min(entry.first->second.first, t->fYTop);
+        entry.first->second.second = std::max(entry.first->second.second, t->fYBottom);
+    }
+    std::vector<std::pair<float, float>> rows;
+    for (const auto& entry : rowsOf)
+        rows.push_back(entry.second);
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::int32_t> parts(ks.size(), 1);
+    if (rows.size() < kHeadRowBandRows)
+        return parts;
+    std::vector<float> heights, steps;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        heights.push_back(rows[r].second - rows[r].first);
+        if (r > 0)
+            steps.push_back(rows[r].first - rows[r - 1].first);
+    }
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+    const float height = heights[heights.size() / 2];
+    const float step = steps[steps.size() / 2];
+    // The tops of the rows that start a part after a space across the band.
+    std::vector<float> splits;
+    float bottom = rows.front().second;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].first - bottom > 3.0f * height)
+            splits.push_back(rows[r].first);
+        bottom = std::max(bottom, rows[r].second);
+    }
+    // Each part holds a row of pages: ten lines or more in every column (a
+    // footnote below one column after a space is no part).
+    std::int32_t columns = 0;
+    for (const std::size_t k : ks)
+        columns = std::max(columns, columnOf(k));
+    const auto holdsPages = [&](float from, float to) {
+        std::map<std::int32_t, std::set<std::int32_t>> linesOf;
+        for (const std::size_t k : ks) {
+            const Token* t = tokens[k];
+            const float middle = (t->fYTop + t->fYBottom) / 2;
+            if (IsActiveText(t) && !t->sText.empty() && middle >= from && middle < to && columnOf(k) >= 1)
+                linesOf[columnOf(k)].insert(t->iRow);
+        }
+        return columns >= 2 && static_cast<std::int32_t>(std::count_if(linesOf.begin(), linesOf.end(), [](const auto& entry) {
+                                   return entry.second.size() >= kSideColumnGridLines;
+                               })) == columns;
+    };
+    for (std::size_t i = 0; i < splits.size();) {
+        const float from = i == 0 ? -std::numeric_limits<float>::infinity() : splits[i - 1];
+        const float to = i + 1 < splits.size() ? splits[i + 1] : std::numeric_limits<float>::infinity();
+        if (holdsPages(from, splits[i]) && holdsPages(splits[i], to))
+            ++i;
+        else
+            splits.erase(splits.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    const auto inHead = [&](const Token* t) {
+        return (t->fYTop + t->fYBottom) / 2 < rows[1].first && t->fYBottom <= rows[0].second + height / 2;
+    };
+    // The first column holds text (three words a line or more), not the
+    // numbers of the lines beside it.
+    std::map<std::int32_t, std::size_t> firstColumnWords;
+    for (const std::size_t k : ks)
+        if (IsActiveText(tokens[k]) && columnOf(k) == 1)
+            firstColumnWords[tokens[k]->iRow] += WordCount(tokens[k]->sText);
+    std::size_t words = 0;
+    for (const auto& entry : firstColumnWords)
+        words += entry.second;
+    bool head = step > 0.0f && rows[1].first - rows[0].first > 1.5f * step &&
+                (splits.empty() || splits.front() > rows[1].first) && words >= 3 * firstColumnWords.size();
+    std::int32_t headColumn = -1;
+    for (std::size_t i = 0; head && i < ks.size(); ++i) {
+        const Token* t = tokens[ks[i]];
+        if (!IsActiveText(t) || t->sText.empty() || !inHead(t))
+            continue;
+        const std::int32_t c = columnOf(ks[i]);
+        head = c != 1 && (headColumn < 0 || c == headColumn);
+        headColumn = c;
+    }
+    for (std::size_t i = 0; i < ks.size(); ++i) {
+        const Token* t = tokens[ks[i]];
+        const float middle = (t->fYTop + t->fYBottom) / 2;
+        if (head && inHead(t)) {
+            parts[i] = 0;
+            continue;
+        }
+        parts[i] = 1 + static_cast<std::int32_t>(
+                           std::count_if(splits.begin(), splits.end(), [&](float y) { return middle >= y; }));
+    }
+    return parts;
+}
+
 } // namespace
 
 Token* Tokenizer::ReadColumnParagraphsInOrder()
@@ -856,7 +1163,10 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     std::vector<std::size_t> order;
     std::vector<Place> places(tokens.size());
     std::vector<char> seen(tokens.size(), 0);
-    std::vector<std::int32_t> sideOf;
+    // Where the page is read in groups (pages side by side, side
+    // columns): each token's group and place.
+    std::vector<std::int32_t> groupOf;
+    std::vector<Place> placeOf;
     {
         std::unordered_map<const Token*, std::size_t> indexOf;
         Positions::Chain copies;
@@ -947,9 +1257,19 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         // Where no band of the scan reads as text columns, the page may
         // be two pages printed side by side, or hold two columns side by
         // side whose lines do not stand row for row.
-        if (!any && !FindSideBySidePages(tokens, static_cast<float>(page->GetPageWidth(true)) / 2, sideOf) &&
-            !FindSideColumns(tokens, sideOf))
-            return pSecondChain;
+        if (!any) {
+            if (FindSideBySidePages(tokens, static_cast<float>(page->GetPageWidth(true)) / 2, groupOf)) {
+                // A sheet of four: the upper left, upper right, lower left
+                // and lower right pages.
+                const std::int32_t bands = *std::max_element(groupOf.begin(), groupOf.end()) >= 4 ? 2 : 1;
+                placeOf.assign(tokens.size(), Place{});
+                for (std::size_t k = 0; k < tokens.size(); ++k)
+                    if (groupOf[k] >= 1 && groupOf[k] <= 2 * bands)
+                        placeOf[k] = Place{(groupOf[k] + 1) / 2, 2 - groupOf[k] % 2};
+            } else if (!SideColumnSearch(tokens).Find(groupOf, placeOf)) {
+                return pSecondChain;
+            }
+        }
         for (std::size_t i = 0; any && i < order.size();) {
             std::size_t end = i + 1;
             while (end < order.size() && range[end] == range[i])
@@ -976,7 +1296,16 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                 std::unordered_map<std::size_t, std::size_t> at;
                 for (std::size_t j = i; j < end; ++j)
                     at[order[j]] = j;
+                const std::vector<std::int32_t> parts = BandParts(tokens, std::vector<std::size_t>(from, to),
+                                                                [&](std::size_t k) { return places[k].column; });
+                std::unordered_map<std::size_t, std::int32_t> partOf;
+                for (std::size_t j = i; j < end; ++j)
+                    partOf[order[j]] = parts[j - i];
                 std::stable_sort(from, to, [&](std::size_t a, std::size_t b) {
+                    if (partOf[a] != partOf[b])
+                        return partOf[a] < partOf[b];
+                    if (partOf[a] == 0)
+                        return at[a] < at[b];
                     const std::int32_t ga = groupOfToken(a), gb = groupOfToken(b);
                     if (ga != gb)
                         return ga < gb;
@@ -992,24 +1321,21 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         }
     }
 
-    if (!sideOf.empty()) {
+    if (!groupOf.empty()) {
         order.clear();
-        places.assign(tokens.size(), Place{});
-        // What stands above the band, the left page's tokens, the right
-        // page's, then what stands below, each in the chain's order (a
-        // sheet of four: the upper left, upper right, lower left and lower
-        // right pages); the other tokens follow the token before them.
-        const std::int32_t bands = *std::max_element(sideOf.begin(), sideOf.end()) >= 4 ? 2 : 1;
+        places = placeOf;
+        // Group by group, each in the chain's order; the other tokens
+        // follow the token before them.
         for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (sideOf[k] < 0)
-                sideOf[k] = k > 0 ? sideOf[k - 1] : 0;
+            if (groupOf[k] < 0) {
+                groupOf[k] = k > 0 ? groupOf[k - 1] : 0;
+                places[k] = k > 0 ? places[k - 1] : Place{};
+            }
             order.push_back(k);
             seen[k] = 1;
-            if (sideOf[k] >= 1 && sideOf[k] <= 2 * bands)
-                places[k] = Place{(sideOf[k] + 1) / 2, 2 - sideOf[k] % 2};
         }
         std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return sideOf[a] < sideOf[b]; });
+                         [&](std::size_t a, std::size_t b) { return groupOf[a] < groupOf[b]; });
     }
 
     // A token the scan merged into the one before it comes right behind

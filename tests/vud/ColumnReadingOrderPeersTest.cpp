@@ -38,7 +38,9 @@
 // page number. An eighth, in PostScript through Ghostscript: two justified
 // columns row for row below a picture, with a gutter of under 8 points, a
 // running head in two parts above them and a figure's label in the margin,
-// where the column scan finds no band.
+// where the column scan finds no band. The ninth to eleventh, made the
+// same way (GridPdf): three such columns, a sheet of four pages two above
+// two, and two columns under a running head over the right column.
 
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
@@ -74,15 +76,15 @@ const char* const kWords[] = {"river",  "stone",  "cloud",   "maple",   "quiet",
 constexpr int kColumnLines = 14;
 
 // The lines of one column (`count` of them): the side's name, then six
-// words, the first numbered by its line.
-std::vector<std::string> ColumnLines(const std::string& side, int seed, int count = kColumnLines)
+// words (or `words`), the first numbered by its line.
+std::vector<std::string> ColumnLines(const std::string& side, int seed, int count = kColumnLines, int words = 6)
 {
     const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
     std::vector<std::string> lines;
     int k = seed;
     for (int i = 1; i <= count; ++i) {
         std::string line = side;
-        for (int j = 0; j < 6; ++j, k += 7)
+        for (int j = 0; j < words; ++j, k += 7)
             line += " " + std::string(kWords[k % n]) + (j == 0 ? std::to_string(i) : "");
         lines.push_back(line);
     }
@@ -830,6 +832,98 @@ std::vector<std::string> NarrowGutterReadingOrder(bool head)
     return lines;
 }
 
+// Pages of justified columns set on one grid of lines, in PostScript
+// through Ghostscript, in Times 10 point, their lines 12 points apart
+// (11.5 on the sheet of four). Each column is named by the first word of
+// its lines (ColumnLines, the seeds 1, 3, 5, 7 from the left):
+// - three columns 155 points wide with gutters of 7.7 below a picture
+//   across the page, the running head in two parts above the picture and a
+//   figure's label in the left margin, where the column scan finds no band;
+// - a sheet of four pages, two above two, each a column of prose, no
+//   headers, the lower two 400 points below the upper two;
+// - two columns with a gutter of 7.7 and a running head in two parts over
+//   the right column two lines above their first lines, a figure's label
+//   in the left margin and the page number below.
+struct GridColumn {
+    const char* name;
+    double left;
+    double top;
+};
+struct GridPage {
+    double width;
+    std::vector<std::string> marks;  // PostScript drawn before the columns
+    std::vector<GridColumn> columns;
+    double columnWidth;
+    int lines;
+    int words;
+    double lead;
+};
+
+const GridPage kThreeColumns = {
+    595,
+    {"420 790 moveto (1.1) show 453 790 moveto (On an odd page) show",
+     "gsave 59.5 460 translate 481 300 scale 8 8 8 [8 0 0 8 0 0] {<" + std::string(128, '8') + ">} image grestore",
+     "22 320 moveto (Fig. 2) show 530 60 moveto (9) show"},
+    {{"Left", 59.5, 440}, {"Middle", 222.2, 440}, {"Right", 384.9, 440}},
+    155,
+    30,
+    4,
+    12};
+const GridPage kSheetOfFour = {
+    595, {}, {{"First", 40, 800}, {"Second", 310, 800}, {"Third", 40, 400}, {"Fourth", 310, 400}}, 240, 32, 5, 11.5};
+const GridPage kHeadOverRightColumn = {
+    595,
+    {"342 800 moveto (1.1) show 375 800 moveto (Definition on an odd page) show",
+     "22 656 moveto (Fig. 2) show 530 60 moveto (9) show"},
+    {{"Left", 59.5, 776}, {"Right", 272.2, 776}},
+    205,
+    30,
+    6,
+    12};
+
+bool GridPdf(const GridPage& page, const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = "%!PS\n<< /PageSize [" + std::to_string(page.width) +
+                     " 842] >> setpagedevice\n"
+                     "/Times-Roman findfont 10 selectfont\n"
+                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n";
+    for (const std::string& mark : page.marks)
+        ps += mark + "\n";
+    for (std::size_t c = 0; c < page.columns.size(); ++c) {
+        const GridColumn& column = page.columns[c];
+        const std::vector<std::string> lines =
+            ColumnLines(column.name, 1 + 2 * static_cast<int>(c), page.lines, page.words);
+        for (int i = 0; i < page.lines; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f %.1f ", column.left, column.top - i * page.lead, page.columnWidth);
+            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+        }
+    }
+    WriteFile(dir / "grid.ps", ps + "showpage\n");
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / "grid.ps"})
+                   .status == 0;
+}
+
+// The page's columns one after the other (in the order of `columns`, or
+// as drawn), after `head`'s line if given.
+std::vector<std::string> GridReadingOrder(const GridPage& page, const std::string& head = "",
+                                          std::vector<std::size_t> columns = {})
+{
+    std::vector<std::string> lines;
+    if (!head.empty())
+        lines.push_back(head);
+    if (columns.empty())
+        for (std::size_t c = 0; c < page.columns.size(); ++c)
+            columns.push_back(c);
+    for (const std::size_t c : columns)
+        for (const std::string& line :
+             ColumnLines(page.columns[c].name, 1 + 2 * static_cast<int>(c), page.lines, page.words))
+            lines.push_back(line);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -906,6 +1000,20 @@ const std::vector<Fixture>& Fixtures()
          LoweredGlyphReadingOrder(), LoweredGlyphReadingOrder(), true},
         {"two columns row for row with a narrow gutter and a label in the margin", NarrowGutterPdf,
          NarrowGutterReadingOrder(true), NarrowGutterReadingOrder(false), true},
+        {"three columns row for row with narrow gutters below a picture and a label in the margin",
+         [](const ScratchDir& dir, const std::string& pdf) { return GridPdf(kThreeColumns, dir, pdf); },
+         GridReadingOrder(kThreeColumns), GridReadingOrder(kThreeColumns), true},
+        // The word-processor formats write the sheet as a section of two
+        // newspaper columns, the left pages in the first, as it stands;
+        // pdftotext reads the pages one after the other, as the formats that
+        // write the text as it flows do.
+        {"a sheet of four pages two above two",
+         [](const ScratchDir& dir, const std::string& pdf) { return GridPdf(kSheetOfFour, dir, pdf); },
+         GridReadingOrder(kSheetOfFour), GridReadingOrder(kSheetOfFour, "", {0, 2, 1, 3}), false},
+        {"two columns row for row with a narrow gutter under a running head over the right column",
+         [](const ScratchDir& dir, const std::string& pdf) { return GridPdf(kHeadOverRightColumn, dir, pdf); },
+         GridReadingOrder(kHeadOverRightColumn, "1.1 Definition on an odd page"), GridReadingOrder(kHeadOverRightColumn),
+         true},
     };
     return fixtures;
 }
