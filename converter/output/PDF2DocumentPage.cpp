@@ -13,6 +13,7 @@
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/TextHelpers.h"
+#include "converter/output/PageOutputSupport.h"
 #include "converter/output/ShapeOrder.h"
 
 #include <algorithm>
@@ -141,6 +142,7 @@ void PDF2Document::PreparePage(RunState& run)
         const bool headFoot = bFlowMode && (options.GetDrawHeadFootOn1stPage() || iCurPageNo != 1);
         run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
         ArrangeRightToLeftTextOfChain(run.chain);
+        SeparateStackedIndices(run.chain);
     }
     pPageTokens = run.chain;
     if (run.isPPTX && run.chain)
@@ -154,8 +156,11 @@ void PDF2Document::PreparePage(RunState& run)
                 << "\\margbsxn-" << static_cast<int>(std::fabs(dMarginBottom) * 20);
     }
     if (rtf) {
-        const int w = std::min(run.width * 20, 31680);
-        const int h = std::min(run.length * 20, 31680);
+        // The page's own size, also beyond 22 inches (31680 twips, where
+        // Word stops): a page cut to that height would run on onto the next.
+        // 200 inches, the largest page a PDF has, bounds it.
+        const int w = static_cast<int>(std::min<long long>(run.width * 20LL, 288000));
+        const int h = static_cast<int>(std::min<long long>(run.length * 20LL, 288000));
         // \paperw and \paperh set the document's paper; the section's own
         // size keeps pages of different sizes apart.
         out << "\\paperw" << w << "\\paperh" << h << "\\pgwsxn" << w << "\\pghsxn" << h;

@@ -17,6 +17,7 @@
 #include "converter/VGTable.h"
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2DocumentRun.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -598,7 +599,11 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             LS = alt > minimum ? alt : Trunc(pitch);
         }
     }
-    if (LS < minimum) {
+    // A line of its own that stands closer to the text above it than its
+    // size needs (lines drawn over one another) keeps the room it has: the
+    // least line height would push every later line down, off the page.
+    const bool overlapping = rec.lines < 2 && !frames && LS < minimum;
+    if (LS < minimum && !overlapping) {
         if (first != pFirstFlowToken && rec.lines >= 2)
             iFlowPosY += minimum - LS;
         LS = minimum;
@@ -640,8 +645,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     if (over < 0)
         over = 0;
     int SB = (B1 - iFlowPosY) - Trunc(LS * 19 / 23.0 + dLastDescent) - over;
-    if (SB < 0 && rec.lines == 1 && minimum < LS) {
-        LS = std::max(minimum, std::min({Trunc((B1 - iFlowPosY - dLastDescent) * 23 / 19.0),
+    if (SB < 0 && rec.lines == 1 && (minimum < LS || overlapping)) {
+        const int least = overlapping ? 5 * rec.maxHalf : minimum;
+        LS = std::max(least, std::min({Trunc((B1 - iFlowPosY - dLastDescent) * 23 / 19.0),
                                          Trunc((B1 - iFlowPosY - over - dLastDescent) * 23 / 19.0), LS}));
         LS = std::max(LS, kMinLineTwips);
         SB = (B1 - iFlowPosY) - over - Trunc(LS * 19 / 23.0 + dLastDescent);
@@ -1214,7 +1220,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         if (!endsBlank) {
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
-                space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize);
+                space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
+                        StartsOverLastIndex(*t, *next);
             else
                 space = docx ? !isLast : true;
         }

@@ -610,6 +610,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
                 chain = tokenizer->ReadColumnParagraphsInOrder();
                 AppendDrawnLeaders(chain);
                 ArrangeRightToLeftTextOfChain(chain);
+                SeparateStackedIndices(chain);
             }
             run.pages[n].chain = chain;
             m_pageWidth = static_cast<int>(page->GetPageWidth(true));

@@ -170,6 +170,7 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
             chain = tokenizer->ReadColumnParagraphsInOrder();
             AppendDrawnLeaders(chain);
             ArrangeRightToLeftTextOfChain(chain);
+            SeparateStackedIndices(chain);
         }
         m_parSection = -1;
         m_tableSection = -1;
@@ -243,8 +244,11 @@ void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMo
     const unsigned w = m_page->GetPageWidth(true), h = m_page->GetPageLength(true);
     if (options.GetLandscape() && w > h)
         out << "\\landscape";
-    const long pw = std::min<long>(static_cast<long>(w) * 20, kMaxTwips);
-    const long ph = std::min<long>(static_cast<long>(h) * 20, kMaxTwips);
+    // The page's own size, also beyond 22 inches (where Word stops): a page
+    // cut to that height would run on onto the next. 200 inches, the largest
+    // page a PDF has, bounds it.
+    const long pw = std::min<long>(static_cast<long>(w) * 20, 288000);
+    const long ph = std::min<long>(static_cast<long>(h) * 20, 288000);
     out << "\\paperw" << pw << "\\paperh" << ph;
     m_parSection = -1;
     m_tableSection = -1;

@@ -27,6 +27,30 @@ namespace VUD {
 
 namespace {
 
+// The cells of a page in sheet order: a token that falls into a cell already
+// holding text goes on in it after a blank, and a row's cells are written
+// column by column whatever order the chain gave them in.
+class PageCells {
+public:
+    void Add(int row, int column, const std::u16string& text)
+    {
+        std::u16string& cell = m_cells[{row, column}];
+        if (!cell.empty() && !text.empty())
+            cell += u' ';
+        cell += text;
+    }
+    template <class Write>
+    void Flush(Write write)
+    {
+        for (const auto& entry : m_cells)
+            write(entry.first.first, entry.first.second, entry.second);
+        m_cells.clear();
+    }
+
+private:
+    std::map<std::pair<int, int>, std::u16string> m_cells;
+};
+
 // A percentage cell holds its fraction: true when `text` was rewritten.
 bool PercentToFraction(std::u16string& text, const std::string& format)
 {
@@ -173,6 +197,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             ArrangeRightToLeftTextOfChain(chain);
             if (!customMode) {
                 ImproveTokensPositions(chain);
+                PlaceHeadingRows(chain);
                 if (options.GetImpove1TokRowPosExcel())
                     Improve1TokRowPositions(chain);
                 // A cell of several lines shows them as lines.
@@ -212,7 +237,19 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         int bandRow = 0;
         int mergedRows = 0;
         const Section* bandSection = nullptr;
+        // The CSV and preview cells outside the row bands, written in sheet
+        // order before each band and at the page's end.
+        PageCells textCells;
+        const auto writeTextCells = [&]() {
+            textCells.Flush([&](int row, int column, const std::u16string& text) {
+                if (type == CT_CSV)
+                    CSVCell(row, column, text, false);
+                else
+                    TableCell(table, row, column, text);
+            });
+        };
         auto writeBand = [&](int row, bool useAlternative) {
+            writeTextCells();
             for (int c = 1; c <= std::min(band.columns, 100); ++c) {
                 const auto i = static_cast<std::size_t>(c);
                 std::u16string cell = band.text[i];
@@ -461,10 +498,8 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     }
                     band.columns = std::max(band.columns, column);
                     currentRow = std::max(currentRow, bandRow - 1);
-                } else if (type == CT_CSV) {
-                    CSVCell(row, column, value, false);
-                } else if (type == CT_TablePreview) {
-                    TableCell(table, row, column, value);
+                } else if (type == CT_CSV || type == CT_TablePreview) {
+                    textCells.Add(row, column, value);
                 } else {
                     PercentToFraction(value, format);
                     // Two tokens put into one cell (rows merged, glyphs
@@ -499,6 +534,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 ++m_rowsUsed;
             }
         }
+        writeTextCells();
         if (m_rowBandMode && band.columns > 0) {
             writeBand(currentRow + 1, false);
             ++currentRow;
@@ -621,6 +657,19 @@ void PDF2Spreadsheet::CheckFixedPosPath(const std::wstring& path) const
     RefuseSourceOutputs(*m_doc, OutputFormat::CSV, path);
 }
 
+void PDF2Spreadsheet::PlaceFixedPosCells(Token*& chain)
+{
+    if (!chain)
+        return;
+    // A row of one cell over a table (a form's heading over its fields) is
+    // numbered as a line of its own; it goes into the table's column under
+    // it, as in the other spreadsheet conversions.
+    ImproveTokensPositions(chain);
+    PlaceHeadingRows(chain);
+    // A cell of several lines is one cell here too.
+    JoinWrappedCellLines(chain);
+}
+
 std::u16string PDF2Spreadsheet::FixedPosText(const std::u16string& text) const
 {
     // A leading "=" would make the cell a formula.
@@ -678,21 +727,21 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& p
         Tokenizer& tokenizer = *m_page->PageTokenizer;
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
-        // A cell of several lines is one cell here too.
         ArrangeRightToLeftTextOfChain(chain);
-        if (chain)
-            JoinWrappedCellLines(chain);
+        PlaceFixedPosCells(chain);
         m_pageRowOffset = m_rowsUsed + 1;
         bool content = false;
         int largest = 0;
+        PageCells cells;
         for (Token* token = chain; token; token = token->pNext) {
             if (!IsFixedPosCell(*token))
                 continue;
             content = true;
             largest = std::max(largest, token->iRow);
             if (token->iRow >= 0 && token->iColumn >= 0)
-                Excel2003Cell(token->iRow + m_pageRowOffset, token->iColumn, token->sText);
+                cells.Add(token->iRow + m_pageRowOffset, token->iColumn, token->sText);
         }
+        cells.Flush([&](int row, int column, const std::u16string& text) { Excel2003Cell(row, column, text); });
         if (content) {
             m_rowsUsed += largest + 1;
             m_xmlFile << "\n</Row><Row>\n";
@@ -735,13 +784,12 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
         Tokenizer& tokenizer = *m_page->PageTokenizer;
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
-        // A cell of several lines is one cell here too.
         ArrangeRightToLeftTextOfChain(chain);
-        if (chain)
-            JoinWrappedCellLines(chain);
+        PlaceFixedPosCells(chain);
         m_pageRowOffset = m_rowsUsed + 1;
         bool content = false;
         int largest = 0;
+        PageCells cells;
         for (Token* token = chain; token && !full; token = token->pNext) {
             if (IsFixedPosCell(*token) && token->iRow >= 0 && token->iColumn >= 0) {
                 content = true;
@@ -754,8 +802,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
                     break;
                 }
                 if (token->iColumn <= 256)
-                    MiniExcelCell(grid, static_cast<unsigned>(std::max(row, 0)), static_cast<unsigned>(token->iColumn),
-                                  FixedPosText(token->sText));
+                    cells.Add(std::max(row, 0), token->iColumn, FixedPosText(token->sText));
             }
             // One empty row between blocks.
             const Token* next = token->pNext;
@@ -764,6 +811,9 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
                 ++m_rowsUsed;
             }
         }
+        cells.Flush([&](int row, int column, const std::u16string& text) {
+            MiniExcelCell(grid, static_cast<unsigned>(row), static_cast<unsigned>(column), text);
+        });
         if (content)
             m_rowsUsed += largest + 5;
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
@@ -800,18 +850,19 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_CSV(const std::wstring& path, Pr
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, true);
         ArrangeRightToLeftTextOfChain(chain);
-        if (chain)
-            JoinWrappedCellLines(chain);
+        PlaceFixedPosCells(chain);
         m_pageRowOffset = m_rowsUsed + 1;
         bool content = false;
         int largest = 0;
+        PageCells cells;
         for (Token* token = chain; token; token = token->pNext) {
             if (!token->bActive || token->sText.empty() || token->iRow < 0 || token->iColumn < 0)
                 continue;
             content = true;
             largest = std::max(largest, token->iRow);
-            CSVCell(token->iRow + m_pageRowOffset, token->iColumn, FixedPosText(token->sText), false);
+            cells.Add(token->iRow + m_pageRowOffset, token->iColumn, FixedPosText(token->sText));
         }
+        cells.Flush([&](int row, int column, const std::u16string& text) { CSVCell(row, column, text, false); });
         if (content)
             m_rowsUsed += largest + 5;
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);

@@ -111,6 +111,9 @@ public:
     // One typed, formatted cell of a grid conversion; `token` may be null.
     void MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned column, std::u16string& text,
                           const std::string& format, int halfPoints, int style, const Token* token);
+    // The chain clean-up of the fixed-position conversions: wrapped cell
+    // lines joined, columns that overlap their neighbour set apart.
+    void PlaceFixedPosCells(Token*& chain);
     // One number or text cell of the fixed-position conversion.
     void MiniExcelCell(CMiniExcel& grid, unsigned row, unsigned column, const std::u16string& text);
     static bool IsNumberWith_Decimal_Commas(const std::u16string& text);
@@ -148,6 +151,9 @@ public:
     void CheckVerticalPos(Token* chain);
     void MergeCloseRows(Token* chain);
     void ImproveTokensPositions(Token* chain);
+    // A row of one cell over a table (its heading, a form's title) goes
+    // into the column of the table below it that it starts in.
+    void PlaceHeadingRows(Token* chain);
     void Improve1TokRowPositions(Token* chain);
     void CorrectTokensX2(Token* chain);
     // Lines of text wrapped inside one table cell become that cell's lines:

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace Corvanta {
 namespace VUD {
@@ -529,6 +530,43 @@ void PDF2Spreadsheet::ImproveTokensPositions(Token* chain)
                 t->iColumn = target;
         }
         c += 2;
+    }
+}
+
+void PDF2Spreadsheet::PlaceHeadingRows(Token* chain)
+{
+    // The cells of each row, and the left edge of each column over the rows
+    // of two cells or more.
+    std::map<std::int32_t, std::vector<Token*>> rows;
+    for (Token* t = chain; t; t = t->pNext)
+        if (IsSelectedText(t) && t->iRow >= 0 && t->iColumn >= 1)
+            rows[t->iRow].push_back(t);
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it->second.size() != 1 || !it->second.front()->bInParagraph)
+            continue;
+        // A row of one cell right over rows of several: the heading of the
+        // table below it.
+        std::map<std::int32_t, float> lefts;
+        for (auto below = std::next(it);
+             below != rows.end() && below->second.size() >= 2 && below->first == std::prev(below)->first + 1;
+             ++below)
+            for (const Token* u : below->second) {
+                auto found = lefts.find(u->iColumn);
+                if (found == lefts.end())
+                    lefts[u->iColumn] = u->fXMin;
+                else
+                    found->second = std::min(found->second, u->fXMin);
+            }
+        if (lefts.empty())
+            continue;
+        // It stands in the last column it starts in.
+        Token* heading = it->second.front();
+        const float reach = heading->fXMin + 0.5f * static_cast<float>(heading->dFontSize);
+        std::int32_t column = lefts.begin()->first;
+        for (const auto& entry : lefts)
+            if (entry.second <= reach)
+                column = entry.first;
+        heading->iColumn = column;
     }
 }
 

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace Corvanta {
@@ -198,6 +200,7 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         Token* chain = tokenizer->ReadColumnParagraphsInOrder();
         AppendDrawnLeaders(chain);
         ArrangeRightToLeftTextOfChain(chain);
+        SeparateStackedIndices(chain);
         out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
         // Turned text has no place in the lines of the page: each of its
         // lines follows the page's own.
@@ -216,19 +219,77 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
 bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, const std::wstring& newLine,
                                PageText& out)
 {
-    // Column starts: column 1 at 0, each further column three characters
-    // after the widest entry of the one before it.
-    std::vector<std::uint64_t> starts(1, 0);
-    const auto columnStart = [&](std::int32_t column) -> std::uint64_t {
-        if (column <= 1)
-            return 0;
-        const std::size_t k = static_cast<std::size_t>(column);
-        while (starts.size() < k) {
-            const std::size_t c = starts.size();
-            const std::uint64_t width = c < tokenizer.vColumnTextLength.size() ? tokenizer.vColumnTextLength[c] : 0;
-            starts.push_back(starts.back() + width + 3);
+    // Column starts, for each block of the page (a table, a paragraph)
+    // within each run of lines read down the page (a column of an index
+    // read after the one before it starts a run of its own) on its own: the
+    // first column at 0, each further column three characters after the
+    // widest entry of the one before it. Only the lines that go on into a
+    // later column count for a column's width: a line of the first column
+    // alone across the page (a heading over an index's columns) does not
+    // push the columns beside it apart, and the columns of other blocks and
+    // runs take no room.
+    using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+    std::map<const Token*, std::int32_t> runOf;
+    {
+        std::int32_t run = 0;
+        bool any = false;
+        std::int32_t row = 0;
+        for (const Token* token = first; token; token = token->pNext) {
+            if (!token->bActive || token->iType != Token::Text)
+                continue;
+            if (any && token->iRow < row)
+                ++run;
+            row = token->iRow;
+            any = true;
+            runOf[token] = run;
         }
-        return starts[k - 1];
+    }
+    const auto keyOf = [&](const Token* token, std::int32_t column) {
+        return Key{runOf[token], token->iBlock, column};
+    };
+    std::map<Key, std::int32_t> lastColumnOfRow;
+    for (const Token* token = first; token; token = token->pNext)
+        if (token->bActive && token->iType == Token::Text) {
+            std::int32_t& last = lastColumnOfRow[keyOf(token, token->iRow)];
+            last = std::max(last, token->iColumn);
+        }
+    // Per run, block and column the width; every column of a block is
+    // listed.
+    std::map<Key, std::uint64_t> widths;
+    for (const Token* token = first; token; token = token->pNext) {
+        if (!token->bActive || token->iType != Token::Text || token->iColumn < 1)
+            continue;
+        std::uint64_t& width = widths[keyOf(token, token->iColumn)];
+        // Pieces of a dot leader that the layout set into columns of their
+        // own run on up to the next column's word as they are.
+        const bool leader = token->sText.find_first_not_of(u". \u00B7\u2026") == std::u16string::npos;
+        if (leader || lastColumnOfRow[keyOf(token, token->iRow)] <= token->iColumn)
+            continue;
+        // The width the layout gave the column, before any leader was
+        // written out into its entries.
+        const std::size_t c = static_cast<std::size_t>(token->iColumn);
+        const std::uint64_t most = c < tokenizer.vColumnTextLength.size() ? tokenizer.vColumnTextLength[c] : 0;
+        width = std::max<std::uint64_t>(width, std::min<std::uint64_t>(token->sText.size(), most));
+    }
+    std::map<Key, std::uint64_t> starts;
+    {
+        std::pair<std::int32_t, std::int32_t> group{0, 0};
+        std::uint64_t next = 0;
+        bool any = false;
+        for (const auto& entry : widths) {
+            const std::pair<std::int32_t, std::int32_t> here{std::get<0>(entry.first), std::get<1>(entry.first)};
+            if (!any || here != group) {
+                group = here;
+                next = 0;
+                any = true;
+            }
+            starts[entry.first] = next;
+            next += entry.second + 3;
+        }
+    }
+    const auto columnStart = [&](const Token& token) -> std::uint64_t {
+        const auto found = starts.find(keyOf(&token, token.iColumn));
+        return found == starts.end() ? 0 : found->second;
     };
     bool wrote = false;
     bool haveLine = false;
@@ -241,7 +302,7 @@ bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, c
             out.pieces.push_back(newLine);
             position = 0;
         }
-        const std::uint64_t start = columnStart(token->iColumn);
+        const std::uint64_t start = columnStart(*token);
         if (position < start) {
             out.pieces.emplace_back(static_cast<std::size_t>(start - position), L' ');
             position = start;

@@ -405,5 +405,65 @@ void AppendDrawnLeaders(Token* first)
     }
 }
 
+bool StartsOverLastIndex(const Token& t, const Token& next)
+{
+    if (t.sText.empty() || t.vCharX.size() != t.sText.size() || next.sText.empty())
+        return false;
+    const auto last = static_cast<std::int32_t>(t.sText.size() - 1);
+    bool index = false;
+    for (const Token::SubSupScript& r : t.vSubSupScripts)
+        index = index || (r.iFirst <= last && last <= r.iLast);
+    return index && next.fXMin <= t.vCharX.back() + 0.01f;
+}
+
+void SeparateStackedIndices(Token* first)
+{
+    for (Token* t = first; t; t = t->pNext) {
+        const std::size_t n = t->sText.size();
+        if (t->iType != Token::Text || t->vSubSupScripts.empty() || t->vCharX.size() != n ||
+            t->vFontIds.size() != n)
+            continue;
+        std::vector<char> index(n, 0);
+        for (const Token::SubSupScript& r : t->vSubSupScripts)
+            for (std::int32_t i = std::max(r.iFirst, 0); i <= r.iLast && static_cast<std::size_t>(i) < n; ++i)
+                index[static_cast<std::size_t>(i)] = 1;
+        // The font of the token's own text, for the blanks set between the
+        // indices; the index font when every character is an index.
+        FontID base = 0;
+        for (std::size_t i = 0; i < n && !base; ++i)
+            if (!index[i] && t->sText[i] != u' ')
+                base = t->vFontIds[i];
+        // An index character drawn back at or left of the one before it
+        // starts the second index of a stack; after the stack's last index
+        // character the text goes on as a word of its own.
+        std::vector<std::size_t> blanks;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!index[i] || !index[i - 1] || t->sText[i] == u' ' || t->sText[i - 1] == u' ' ||
+                t->vCharX[i] > t->vCharX[i - 1] + 0.01f)
+                continue;
+            blanks.push_back(i);
+            std::size_t end = i;
+            while (end < n && index[end] && t->sText[end] != u' ')
+                ++end;
+            if (end < n && t->sText[end] != u' ')
+                blanks.push_back(end);
+            i = end;
+        }
+        // From the last, so that the earlier places stay where they are.
+        for (auto it = blanks.rbegin(); it != blanks.rend(); ++it) {
+            const std::size_t at = *it;
+            t->InsertChar(at, u' ', base ? base : t->vFontIds[at - 1], t->vCharX[at]);
+            const int links = t->GetLinkCount();
+            for (int l = 0; l < links; ++l) {
+                Token::HyperLink& link = t->aLinks[static_cast<std::size_t>(l)];
+                if (link.iFirst > static_cast<std::int32_t>(at))
+                    ++link.iFirst;
+                if (link.iLast > static_cast<std::int32_t>(at))
+                    ++link.iLast;
+            }
+        }
+    }
+}
+
 } // namespace VUD
 } // namespace Corvanta

@@ -179,6 +179,17 @@ void BreakColumnParagraphs(Token* first, int column);
 // Null is an empty chain.
 void AppendDrawnLeaders(Token* first);
 
+// Two indices of a token drawn one over the other (a sub- and a
+// superscript on one symbol, an isotope's mass and atomic numbers before
+// it) stand apart from each other and from the symbol they go before: a
+// blank in the token's own font between them and after the second, so that
+// the text reads as the page's words. Null is an empty chain.
+void SeparateStackedIndices(Token* first);
+
+// Whether `next` starts at or left of the last character of `t` and that
+// character is an index: the second index of a stack, a word of its own.
+bool StartsOverLastIndex(const Token& t, const Token& next);
+
 // The style words of a font name: contains "Bold"; "italic" for "Italic",
 // else "oblique" for "Oblique", else "normal". ERR_WRONG_PARAM for null.
 bool FontNameIsBold(const wchar_t* name);

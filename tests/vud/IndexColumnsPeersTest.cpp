@@ -19,6 +19,15 @@
 // - page 4: the three columns of page 2 with the numbers of every other
 //   entry ending 1.2 points short of the column's edge, as the boxes of
 //   the last digits of a real index end.
+//
+// In the text file the index's columns stand side by side as narrow as
+// their entries: a line across the page above them (the index's note on
+// its page numbers) does not widen the first, and page numbers that the
+// layout sets into columns of their own inside an index column take no
+// more room than they need. Those pages are indexes of entries whose page
+// numbers follow after commas, without leaders, in two or three columns,
+// the numbers written right after the entry or at fixed places towards the
+// column's right edge.
 
 #include "FormatTextReaders.h"
 
@@ -30,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -264,6 +274,102 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
             EXPECT_EQ(FirstDeparture(kept, wanted), "") << Shown(read[i]);
             EXPECT_GE(Corvanta::TestSupport::Similarity(read[i], peerWords), 0.95) << Shown(read[i]);
         }
+    }
+}
+
+// An index page of `columns` columns under a line across the page, each
+// entry "\\name, p, q"; with `apart` the two page numbers are drawn at
+// fixed places towards the column's right edge, else right after the
+// entry. `widest` gets the length of the widest entry of each column, its
+// words one blank apart.
+std::string CommaIndexPage(int columns, bool apart, std::vector<std::size_t>& widest)
+{
+    std::string ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n/Times-Roman findfont 10 scalefont setfont\n"
+                     "72 720 moveto (Numbers written in italic refer to the page where the corresponding entry is "
+                     "described; the others to where it is used.) show\n";
+    const int n = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+    const int per = (n + columns - 1) / columns;
+    const double width = 468.0 / columns;
+    widest.assign(static_cast<std::size_t>(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        const double x = 72 + c * width;
+        int y = 690;
+        for (int k = c * per; k < std::min(n, (c + 1) * per); ++k, y -= 12) {
+            const std::string name = std::string("\\\\") + kNames[k];
+            const std::string p = std::to_string(3 + k), q = std::to_string(11 + 2 * k);
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %d moveto ", x, y);
+            if (apart) {
+                char first[64], second[64];
+                std::snprintf(first, sizeof first, "%.1f %d moveto ", x + width - 60, y);
+                std::snprintf(second, sizeof second, "%.1f %d moveto ", x + width - 35, y);
+                ps += std::string(at) + "(" + name + ",) show " + first + "(" + p + ",) show " + second + "(" + q +
+                      ") show\n";
+            } else {
+                ps += std::string(at) + "(" + name + ", " + p + ", " + q + ") show\n";
+            }
+            // The entry as read: one backslash, words one blank apart.
+            const std::size_t length = std::string(kNames[k]).size() + 1 + 2 + p.size() + 2 + q.size();
+            widest[static_cast<std::size_t>(c)] = std::max(widest[static_cast<std::size_t>(c)], length);
+        }
+    }
+    return ps + "showpage\n";
+}
+
+TEST(IndexColumnsPeers, TextFileColumnsOfAnIndexStandAsNarrowAsTheirEntries)
+{
+    if (!TestTools::HaveProgram("gs") || !TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "gs or pdftotext is not installed";
+    struct Case {
+        const char* name;
+        int columns;
+        bool apart;
+    };
+    const std::vector<Case> cases = {
+        {"two columns, numbers after the entry", 2, false},
+        {"three columns, numbers after the entry", 3, false},
+        {"two columns, numbers towards the column's edge", 2, true},
+        {"three columns, numbers towards the column's edge", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::vector<std::size_t> widest;
+        WriteFile(dir / "index.ps", CommaIndexPage(c.columns, c.apart, widest));
+        const std::string pdf = dir / "index.pdf";
+        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                  "-sOutputFile=" + pdf, dir / "index.ps"})
+                      .status,
+                  0);
+        const std::string txt = dir / "index.txt";
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "txt", pdf, txt});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::string text = Corvanta::TestSupport::ReadFile(txt);
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            text.erase(0, 3);
+        // Each column as wide as its widest entry, three blanks before the
+        // next, and room for the blanks between page numbers set apart.
+        std::size_t room = 0;
+        for (const std::size_t w : widest)
+            room += w + 8;
+        std::istringstream lines(text);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_NE(line.find("Numbers written in italic"), std::string::npos) << line;
+        int entries = 0;
+        while (std::getline(lines, line)) {
+            if (line.find('\\') == std::string::npos)
+                continue;
+            ++entries;
+            EXPECT_LE(line.size(), room) << "\n" << text;
+        }
+        EXPECT_GE(entries, 38 / c.columns) << text;
+        // Every word stays.
+        std::vector<std::string> peer = Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
+        std::vector<std::string> words = Words(text);
+        std::sort(peer.begin(), peer.end());
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(words, peer);
     }
 }
 

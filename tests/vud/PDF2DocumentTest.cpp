@@ -298,8 +298,8 @@ TEST(PDF2DocumentRun, RtfFileOfBlankPages)
         EXPECT_NE(rtf.find("\\pard\\sb0\\sl-240{\\bkmkstart Pg1}{\\bkmkend Pg1}\\pard" + c.end + "\\landscape"),
                   std::string::npos)
             << rtf;
-        // A wide page: its width capped at 22 inches.
-        EXPECT_NE(rtf.find("\\paperw31680\\paperh20000"), std::string::npos);
+        // A wide page keeps its width beyond 22 inches, where Word stops.
+        EXPECT_NE(rtf.find("\\paperw40000\\paperh20000"), std::string::npos) << rtf;
         // No section break after the last page.
         const std::string last = "{\\bkmkend Pg2}\\pard\\par\\pard}\n";
         ASSERT_GE(rtf.size(), last.size());

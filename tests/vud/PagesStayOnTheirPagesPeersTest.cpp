@@ -12,7 +12,14 @@
 // for the same reason); and two small pages of a plot, whose axis labels
 // run from near the top of the page to its foot (the writers' paragraphs
 // that hold the page's bookmark, drawings, section break and the row of
-// labels at the foot must fit in what the text leaves of the page).
+// labels at the foot must fit in what the text leaves of the page); and
+// two pages whose lines are drawn twice, a second layer of lines in
+// another font a few points below the first, as a page with a hidden
+// copy of its text or a faulty overprint has them (each line's paragraph
+// keeps the little room the page gives it, or the page runs on onto the
+// next); and a poster taller than 22 inches (an A2 sheet: two columns of
+// text, a plot with an axis label turned upright), whose RTF page keeps
+// its height.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -102,6 +109,34 @@ const char* const kSmallPlotPages =
     "  showpage } def\n"
     "pg pg\n";
 
+const char* const kOverlappingLinePages =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "/pg { /Helvetica findfont 11 scalefont setfont\n"
+    "  0 1 55 { /i exch def 72 800 i 13 mul sub moveto (First layer of overlapping text line ) show\n"
+    "    i 3 string cvs show } for\n"
+    "  /Times-Roman findfont 12 scalefont setfont\n"
+    "  0 1 55 { /i exch def 80 795 i 13 mul sub moveto (Second layer drawn over the first one) show } for\n"
+    "  showpage } def\n"
+    "pg pg\n";
+
+const char* const kPosterPage =
+    "%!PS\n"
+    "<< /PageSize [1190 1684] >> setpagedevice\n"
+    "/Helvetica-Bold findfont 60 scalefont setfont 200 1560 moveto (A Poster Title Across The Page) show\n"
+    "/Helvetica findfont 24 scalefont setfont\n"
+    "0 1 40 { /i exch def 60 1460 i 30 mul sub moveto (Left column text of the poster, line ) show\n"
+    "  i 3 string cvs show } for\n"
+    "0 1 20 { /i exch def 640 1460 i 30 mul sub moveto (Right column text above the plot, line ) show\n"
+    "  i 3 string cvs show } for\n"
+    "1 setlinewidth 700 300 moveto 1100 300 lineto stroke 700 300 moveto 700 800 lineto stroke\n"
+    "700 300 moveto 0 1 40 { /i exch def 700 i 10 mul add 300 i i mul 0.3 mul add lineto } for stroke\n"
+    "gsave 670 400 translate 90 rotate 0 0 moveto (Turned axis label of the plot) show grestore\n"
+    "0 1 4 { /i exch def 690 i 100 mul add 270 moveto i 3 string cvs show } for\n"
+    "0 1 5 { /i exch def 60 200 i 30 mul sub moveto (Closing lines at the foot of the poster ) show\n"
+    "  i 3 string cvs show } for\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -167,6 +202,16 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf", "small-plot-rtf.rtf"},
           {"rtf-frames", "small-plot-rtf-frames.rtf"}},
          2},
+        // pdftotext reads the source's layers into one another; the
+        // output keeps both: only the page count is compared.
+        {"overlapping-lines",
+         kOverlappingLinePages,
+         {{"docx", "overlapping-lines-docx.docx"},
+          {"odt", "overlapping-lines-odt.odt"},
+          {"rtf", "overlapping-lines-rtf.rtf"}},
+         2,
+         true},
+        {"poster", kPosterPage, {{"rtf", "poster-rtf.rtf"}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

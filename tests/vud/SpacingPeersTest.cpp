@@ -105,7 +105,8 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
     // and lowered runs (HTML, the word processors) may read them as one
     // word with their symbol: there the sentences after the symbols are
     // read word for word, and elsewhere (`whole`) the text formats are read
-    // whole. Indices stacked at one x read in the order drawn.
+    // whole. Indices stacked at one x read in the order drawn, each a word
+    // of its own and apart from the symbol they stand before.
     struct Case {
         const char* name;
         std::string ps;
@@ -126,11 +127,17 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
          Page(10, 2.5, "700 Line (Carbon) W (14) (6) Pre (C) W " + rest + after),
          {decays},
          true,
-         {"Carbon"}},
+         {"Carbon", "14", "6", "C"}},
         {"indices stacked lower first before a symbol after a word",
          Page(10, 2.5, "700 Line (The) W (isotope) W (14) (6) Low (C) W " + rest + after),
          {decays},
-         false},
+         false,
+         {"isotope", "14", "6", "C"}},
+        {"indices stacked lower first on a letter in a line",
+         Page(10, 2.5, "700 Line (The) W (vector) W (x) show (14) (6) Low (is) W " + tensor.substr(7) + after),
+         {"a tensor with its indices set before it. The end of the page is here."},
+         false,
+         {"vector", "14", "is"}},
         {"indices before a symbol at the start of a line",
          Page(10, 2.5, "700 Line (14) (6) Pre (C) W " + rest + after),
          {decays}},
