@@ -173,7 +173,8 @@ TEST(FormFieldValuesPeers, EveryValueReadersShowReachesEveryFormatOnce)
         ASSERT_EQ(peer.status, 0);
         // The oracle reads each value as its field shows it.
         const std::vector<std::string> expected = FormatTextReaders::Words(peer.output);
-        const std::vector<const char*> values = {"Jane", "Springfield", "second", "green", "cherry", "application", "B"};
+        const std::vector<const char*> values = {"Jane",   "Springfield", "second", "green",
+                                                 "cherry", "application", "B"};
         for (const char* word : look.look == Look::RealOther ? std::vector<const char*>{"printed", "fruit"} : values)
             if (look.look != Look::Empty)
                 EXPECT_NE(std::find(expected.begin(), expected.end(), word), expected.end())
@@ -309,10 +310,10 @@ TEST(FormFieldValuesPeers, TurnedWidgetsArePicturedAsReadersDrawThem)
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         std::istringstream(f.rect) >> x1 >> y1 >> x2 >> y2;
         // Poppler's drawing of the widget's box, at 4 pixels a point.
-        const TestTools::Result page = TestTools::Run(
-            {"pdftoppm", "-q", "-gray", "-r", "288", "-x", std::to_string(int(x1 * 4)), "-y",
-             std::to_string(int((792 - y2) * 4)), "-W", std::to_string(int((x2 - x1) * 4)), "-H",
-             std::to_string(int((y2 - y1) * 4)), pdf, dir / f.name});
+        const TestTools::Result page =
+            TestTools::Run({"pdftoppm", "-q", "-gray", "-r", "288", "-x", std::to_string(int(x1 * 4)), "-y",
+                            std::to_string(int((792 - y2) * 4)), "-W", std::to_string(int((x2 - x1) * 4)), "-H",
+                            std::to_string(int((y2 - y1) * 4)), pdf, dir / f.name});
         ASSERT_EQ(page.status, 0);
         const ImageReaders::Decoded peer = ImageReaders::ParsePNM(ReadFile(dir / (std::string(f.name) + "-1.pgm")));
         ASSERT_TRUE(peer.ok);
@@ -351,7 +352,8 @@ TEST(FormFieldValuesPeers, LoneSurrogatesDrawNothing)
     std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
     for (const char* format : {"txt", "html", "docx"}) {
         const std::string out = dir / (std::string("lone.") + format);
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-o", "FormConversionMethod1=1", format, pdf, out});
+        const TestTools::Result r =
+            TestTools::Run({VUDCONVERT_PATH, "-o", "FormConversionMethod1=1", format, pdf, out});
         ASSERT_EQ(r.status, 0) << format << ": " << r.output;
         args.push_back(format);
         args.push_back(out);
@@ -412,3 +414,78 @@ TEST_F(FormFieldValuesSource, TheConversionLeavesTheDocumentAsItIs)
 }
 
 } // namespace
+
+TEST(FormFieldValuesPeers, WidgetPicturesReachWritersThatPaintPicturesIntoThePage)
+{
+    // The writers picture each widget by default. Where a writer puts the
+    // page's pictures into one page picture (HTML, the presentations), the
+    // widgets must be in it: the page content never holds them, so the
+    // filled-in values were lost there. Where it writes pictures apart
+    // (the word processors), each widget has its own. Either way the
+    // pictures' ink lies on the widgets, and there is ink for every field.
+    for (const char* tool : {"unzip", "djpeg"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "form.pdf";
+    WriteFile(pdf, FormPdf(Look::RealAsked, kFields));
+    // The union of the widgets' rectangles as fractions of the page, from
+    // the top left.
+    double left = 1, top = 1, right = 0, bottom = 0;
+    for (const FieldCase& f : kFields) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::istringstream(f.rect) >> x1 >> y1 >> x2 >> y2;
+        left = std::min(left, x1 / 612), right = std::max(right, x2 / 612);
+        top = std::min(top, (792 - y2) / 792), bottom = std::max(bottom, (792 - y1) / 792);
+    }
+    const struct {
+        const char* format;
+        const char* extension;
+        const char* folder; // where the pictures are, in the output's folder or package
+    } writers[] = {
+        {"html", "html", "html_files"}, {"pptx", "pptx", "ppt/media"}, {"odp", "odp", "Pictures"},
+        {"docx", "docx", "word/media"}, {"odt", "odt", "Pictures"},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.format);
+        const std::string out = dir / (std::string(w.format) + "." + w.extension);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, w.format, pdf, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::string folder = dir / w.folder;
+        if (std::string(w.format) != "html") {
+            const std::string unpacked = dir / w.format;
+            ASSERT_EQ(TestTools::Run({"unzip", "-q", "-o", out, "-d", unpacked}).status, 0);
+            folder = unpacked + "/" + w.folder;
+        }
+        std::size_t dark = 0, pictures = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string bytes = ReadFile(entry.path().string());
+            ImageReaders::Decoded image;
+            if (bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF)
+                image = ImageReaders::ReadJPEG(entry.path().string());
+            else if (bytes.size() > 8 && bytes.compare(1, 3, "PNG") == 0)
+                image = ImageReaders::ReadPNG(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+            else if (bytes.compare(0, 2, "BM") == 0)
+                image = ImageReaders::ReadBMP(bytes);
+            else
+                continue;
+            ASSERT_TRUE(image.ok) << entry.path();
+            ++pictures;
+            std::size_t here = 0;
+            for (std::size_t i = 0; i < image.pixels.size(); i += image.channels)
+                here += image.pixels[i] < 96;
+            dark += here;
+            // A picture of the page: its ink is the widgets' values.
+            if (here > 0 && std::fabs(double(image.height) / image.width - 792.0 / 612.0) < 0.02) {
+                const Ink ink = InkOf(image);
+                EXPECT_GE(ink.box[0], left - 0.02) << entry.path();
+                EXPECT_GE(ink.box[1], top - 0.02) << entry.path();
+                EXPECT_LE(ink.box[2], right + 0.02) << entry.path();
+                EXPECT_LE(ink.box[3], bottom + 0.02) << entry.path();
+            }
+        }
+        EXPECT_GT(pictures, 0u);
+        EXPECT_GT(dark, 20 * std::size(kFields));
+    }
+}

@@ -112,6 +112,42 @@ inline Decoded ParsePNM(const std::string& s)
     return d;
 }
 
+// Reads an uncompressed 24- or 32-bit BMP (BITMAPINFOHEADER) as RGB,
+// top row first.
+inline Decoded ReadBMP(const std::string& s)
+{
+    Decoded d;
+    const auto u32 = [&](std::size_t at) {
+        return std::uint32_t(static_cast<unsigned char>(s[at])) |
+               std::uint32_t(static_cast<unsigned char>(s[at + 1])) << 8 |
+               std::uint32_t(static_cast<unsigned char>(s[at + 2])) << 16 |
+               std::uint32_t(static_cast<unsigned char>(s[at + 3])) << 24;
+    };
+    if (s.size() < 54 || s.compare(0, 2, "BM") != 0)
+        return d;
+    const std::uint32_t offset = u32(10), width = u32(18), compression = u32(30);
+    const std::int32_t height = static_cast<std::int32_t>(u32(22));
+    const unsigned bits = static_cast<unsigned char>(s[28]) | static_cast<unsigned char>(s[29]) << 8;
+    if ((bits != 24 && bits != 32) || (compression != 0 && compression != 3) || width == 0 || height == 0)
+        return d;
+    const unsigned rows = static_cast<unsigned>(height < 0 ? -height : height);
+    const std::size_t stride = (std::size_t(width) * bits / 8 + 3) / 4 * 4;
+    if (offset + stride * rows > s.size())
+        return d;
+    d.width = width, d.height = rows, d.channels = 3;
+    d.pixels.resize(std::size_t(width) * rows * 3);
+    for (unsigned y = 0; y < rows; ++y) {
+        const std::size_t row = offset + stride * (height < 0 ? y : rows - 1 - y);
+        for (unsigned x = 0; x < width; ++x) {
+            const std::size_t at = row + std::size_t(x) * bits / 8;
+            for (int c = 0; c < 3; ++c)
+                d.pixels[(std::size_t(y) * width + x) * 3 + c] = static_cast<unsigned char>(s[at + 2 - c]);
+        }
+    }
+    d.ok = true;
+    return d;
+}
+
 inline Decoded ReadJPEG(const std::string& path)
 {
     const TestTools::Result r = TestTools::Run({"djpeg", "-pnm", path});

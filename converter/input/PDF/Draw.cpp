@@ -1,8 +1,8 @@
 #include "converter/input/PDF/Draw.h"
 
 #include "converter/Error.h"
-#include "converter/SkippedContent.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/SkippedContent.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Font.h"
 #include "converter/input/PDF/Form.h"
@@ -256,6 +256,11 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
 
     if (type != BackgroundImage && !unreadable)
         DrawFormWidgets(method);
+    // The widgets' pictures are where the page's pictures are: in the page
+    // picture when the writer puts them there.
+    if (type == BackgroundImage && result && (!bImagesAsTokens || pDocument->ImagesToBackground) && pPDFPage &&
+        pPDFPage->PageTokenizer && pPDFPage->PageTokenizer->iFormConversionMethod == Options::FormConversionAppearance)
+        result = DrawWidgetsOnBackground(result);
     CompletePageTokenizationProcess(type);
     // What the pass skipped goes on the document's record as well.
     for (const DrawError& skipped : m_Errors) {
@@ -354,7 +359,10 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     page->Load();
     if (!page->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    page->PageTokenizer->iFormConversionMethod = method;
+    // A page picture makes no tokens: the tokens keep the method they were
+    // made with.
+    if (type != BackgroundImage)
+        page->PageTokenizer->iFormConversionMethod = method;
     page->LoadResources();
 
     dPageWidth = page->GetPageWidth(true);
@@ -441,7 +449,8 @@ std::shared_ptr<unsigned char[]> NewPictureBuffer(std::uint64_t size)
 #ifdef MADV_HUGEPAGE
     ::madvise(memory, static_cast<std::size_t>(size / kHugePage * kHugePage), MADV_HUGEPAGE);
 #endif
-    return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(memory), [](unsigned char* p) { std::free(p); });
+    return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(memory),
+                                            [](unsigned char* p) { std::free(p); });
 }
 
 // A buffer of `size` zero bytes whose pages the system maps only when they
@@ -507,8 +516,7 @@ bool ContentSource(const DOD::DAL::Content& content, std::string& out)
 // The entries name the same objects: each record shared, none direct.
 template <class Map> bool SameEntries(const Map& a, const Map& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
                return x.first == y.first && !x.second.IsEmpty() && x.second.GetRef() == y.second.GetRef() &&
                       x.second.GetRef()->document;
            });

@@ -385,8 +385,7 @@ private:
     // the text's axes on the page); with `joins`, each glyph joins the
     // character drawn before it (Glyph::bJoinsPrevious).
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
-                   bool type3,
-                   bool joins = false);
+                   bool type3, bool joins = false);
     bool GlyphVisible(double left, double top, double right, double bottom);
     // The clip of the current state as a rectangle, when it is one
     // (recomputed once per text-showing operator).
@@ -412,6 +411,12 @@ private:
     void DrawWidget(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget, const agg::trans_affine& ctm,
                     const DOD::ADP::Dictionary_ResourcePtr& formResources, Options::FormConversionMethod method,
                     std::vector<const void*>& parents);
+    // The page picture of a page whose widgets travel as pictures, while
+    // its pictures are in the page picture: the widgets' appearances are
+    // drawn over a copy of `background` (the page content never holds
+    // them, and no writer writes them apart then). `background` itself may
+    // be the remembered picture of another pass and is left as it is.
+    ImageConverter::Ptr DrawWidgetsOnBackground(const ImageConverter::Ptr& background);
     // The answers of a font with one-byte codes, per byte, for the page
     // being drawn.
     struct SimpleFontCodes {

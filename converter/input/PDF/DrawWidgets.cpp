@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_set>
@@ -141,8 +142,7 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
     if (annots.IsEmpty())
         return;
     // Pictures and control tokens stand for the widgets themselves.
-    const bool widgets =
-        method != Options::FormConversionAppearance && method != Options::FormConversionControlTokens;
+    const bool widgets = method != Options::FormConversionAppearance && method != Options::FormConversionControlTokens;
     ADP::Dictionary_ResourcePtr formResources;
     bool formResourcesRead = false;
     ADP::Memory::AutoLockPtr pin(annots);
@@ -308,8 +308,8 @@ void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const doubl
     }
     const double left = std::min(rect[0], rect[2]), right = std::max(rect[0], rect[2]);
     const double bottom = std::min(rect[1], rect[3]), top = std::max(rect[1], rect[3]);
-    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) ||
-        !(right > left) || !(top > bottom))
+    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) || !(right > left) ||
+        !(top > bottom))
         return;
     const double sx = (right - left) / (x1 - x0), sy = (top - bottom) / (y1 - y0);
     const agg::trans_affine fit(sx, 0, 0, sy, left - x0 * sx, bottom - y0 * sy);
@@ -372,6 +372,114 @@ void Draw::DrawFormWidgets(Options::FormConversionMethod method)
             ++uFailedWidgets;
         }
     }
+}
+
+ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& background)
+{
+    if (!background || !background->IsLoaded() || background->GetBitsPerPixel() != 24 || !pPDFPage)
+        return background;
+    std::vector<FieldPtr> widgets;
+    pPDFPage->EnumWidgets(widgets);
+    if (widgets.empty())
+        return background;
+    const std::uint32_t width = background->GetWidth(), height = background->GetHeight();
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    const std::uint64_t size = std::uint64_t(rowBytes) * height;
+    std::shared_ptr<unsigned char[]> pixels(new unsigned char[static_cast<std::size_t>(size)]);
+    for (std::uint32_t row = 0; row < height; ++row)
+        std::memcpy(pixels.get() + row * rowBytes, background->GetPixels() + row * background->GetRowLength(),
+                    rowBytes);
+    DOD::DAL::Rendering::PixArray array(pixels.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
+                                        {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
+                                        DOD::DAL::Rendering::PixArray::CCO_NATURAL,
+                                        -static_cast<std::int32_t>(rowBytes));
+    // The page box as the page picture was drawn from it.
+    const double* box = pPDFPage->GetPageBox();
+    const double px1 = std::min(box[0], box[2]), px2 = std::max(box[0], box[2]);
+    const double py1 = std::min(box[1], box[3]), py2 = std::max(box[1], box[3]);
+    const auto rotation = static_cast<std::int32_t>(pPDFPage->GetPageRotation());
+    ADP::Dictionary_ResourcePtr formResources;
+    try {
+        formResources = pPDFDocument->GetAcroFormResources();
+    } catch (const Error&) {
+    }
+    const DOD::DAL::Core::Ptr core = pPDFDocument->GetCore();
+    bool drawn = false;
+    for (const FieldPtr& widget : widgets) {
+        try {
+            if (widget.IsEmpty())
+                continue;
+            ADP::Memory::AutoLockPtr pin(widget);
+            const Field& field = *widget.operator->();
+            if (field.m_Rect.IsEmpty())
+                continue;
+            const ADP::Rectangle& rect = *field.m_Rect.operator->();
+            const double rx1 = std::min(rect.LowerLeftX.GetAsDouble(), rect.UpperRightX.GetAsDouble());
+            const double rx2 = std::max(rect.LowerLeftX.GetAsDouble(), rect.UpperRightX.GetAsDouble());
+            const double ry1 = std::min(rect.LowerLeftY.GetAsDouble(), rect.UpperRightY.GetAsDouble());
+            const double ry2 = std::max(rect.LowerLeftY.GetAsDouble(), rect.UpperRightY.GetAsDouble());
+            if (!std::isfinite(rx1) || !std::isfinite(rx2) || !std::isfinite(ry1) || !std::isfinite(ry2) ||
+                rx1 == rx2 || ry1 == ry2)
+                continue;
+            ADP::Stream_XObject_FormPtr stream = NormalAppearance(field.m_AP, field.m_AS);
+            const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stream);
+            if (!made.IsEmpty())
+                stream = made;
+            if (stream.IsEmpty())
+                continue;
+            ADP::Memory::AutoLockPtr streamPin(stream);
+            // The appearance's box, through its matrix, fills the widget's
+            // rectangle. A matrix that turns or shears the box is left to
+            // the writers that place widget pictures of their own.
+            const DOD::Matrix& m = stream->matrix;
+            if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0))
+                continue;
+            double bx0 = 0, by0 = 0, bx1 = rx2 - rx1, by1 = ry2 - ry1;
+            if (!stream->bBox.IsEmpty()) {
+                ADP::Memory::AutoLockPtr boxPin(stream->bBox);
+                const ADP::Rectangle& b = *stream->bBox.operator->();
+                const double x0 = b.LowerLeftX.GetAsDouble(), y0 = b.LowerLeftY.GetAsDouble();
+                const double x1 = b.UpperRightX.GetAsDouble(), y1 = b.UpperRightY.GetAsDouble();
+                if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x0 != x1 &&
+                    y0 != y1) {
+                    bx0 = std::min(x0, x1);
+                    bx1 = std::max(x0, x1);
+                    by0 = std::min(y0, y1);
+                    by1 = std::max(y0, y1);
+                }
+            }
+            // Form space to page space: x -> rx1 + (a x + e - a bx0 - e) * sx.
+            const double sx = (rx2 - rx1) / (m.a * (bx1 - bx0)), sy = (ry2 - ry1) / (m.d * (by1 - by0));
+            const auto formX = [&](double x) { return bx0 + (x - rx1) / (sx * m.a); };
+            const auto formY = [&](double y) { return by0 + (y - ry1) / (sy * m.d); };
+            const double fx1 = formX(px1), fx2 = formX(px2), fy1 = formY(py1), fy2 = formY(py2);
+            if (!std::isfinite(fx1) || !std::isfinite(fx2) || !std::isfinite(fy1) || !std::isfinite(fy2) ||
+                !(fx1 < fx2) || !(fy1 < fy2))
+                continue;
+            const DOD::DAL::Content::Ptr content = core->GetContent(stream);
+            if (!content)
+                continue;
+            const ADP::Dictionary_ResourcePtr resources =
+                stream->resources.IsEmpty() ? formResources : stream->resources;
+            DOD::DAL::Rendering::RenderingOptions options;
+            options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
+            options.Spare = true;
+            options.ImagePreReduction = false;
+            options.ClearTarget = false;
+            DOD::DAL::Rendering::Renderer renderer(core, resources, content->GetOperators(), options);
+            renderer.Render(array, fx1, fx2, fy1, fy2, bx0, bx1, by0, by1, rotation, DOD::DAL::BA_OUTWARD, nullptr,
+                            1000);
+            drawn = true;
+        } catch (...) {
+            RecordHandledFailure(0);
+            ++uFailedWidgets;
+        }
+    }
+    if (!drawn)
+        return background;
+    auto image = std::make_shared<ImageConverter>();
+    image->Adopt(std::move(pixels), width, height, 24);
+    return image;
 }
 
 void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
