@@ -318,8 +318,13 @@ void Document::SettleRepairedCatalog()
     }
 }
 
-void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail)
+void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) const
 {
+    // An object read again is damaged as it was: one record for it.
+    if (repair == Repair::ObjectCut)
+        for (const Damage& d : damages)
+            if (d.repair == repair && d.detail == detail)
+                return;
     if (damages.size() < kMaxDamages)
         damages.push_back(Damage{repair, code, detail});
 }

@@ -199,8 +199,10 @@ public:
         ObjectAtFileStart, // an object (its number the detail) at byte 0 of a file without a header
         DirectCatalog,     // the trailer's catalog a dictionary, not a reference: held
                            // under a number of its own (the detail) until a save writes it
-        EncryptionDropped  // the trailer's /Encrypt names an object (the detail) that the file
+        EncryptionDropped, // the trailer's /Encrypt names an object (the detail) that the file
                            // does not hold, or a null: the file is read as not encrypted
+        ObjectCut          // an object (its number the detail) whose data ends inside it, in a
+                           // file or object stream cut off: read as far as it goes
     };
     // The failure met (its code and extra value: an offset or object number
     // where one is known) and what was done about it.
@@ -362,8 +364,9 @@ private:
     // the trailer name none that reads (those other cross-reference streams
     // name, then the dictionaries typed /Catalog, newest first).
     std::vector<std::pair<ObjectNumber, GenerationNumber>> repairCatalogs;
-    std::vector<Damage> damages;
-    void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail);
+    // Reads note what they work around as well, hence mutable.
+    mutable std::vector<Damage> damages;
+    void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) const;
     // A file without a header may begin with an object, whose table entry
     // then holds offset 0, which otherwise means "not yet written". The
     // next save writes a copy of it, since no table can list offset 0.

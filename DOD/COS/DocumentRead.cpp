@@ -46,6 +46,17 @@ void SettleBareKeyword(Object& value, bool strict)
     value.MakeNullObject();
 }
 
+// Whether an object of the file stands after `position`: then an object at
+// `position` that runs on to the file's end was left open, not cut off by a
+// cut file.
+bool ObjectFollows(const std::vector<CRTEntry>& crt, std::int64_t position)
+{
+    for (const CRTEntry& e : crt)
+        if (e.IsInUse() && e.container == 0 && e.position > position)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool Document::IsDamage(ErrorCode code)
@@ -150,7 +161,18 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     if (!IsNumberOf(num, entry.objNum) || !IsNumberOf(gen, entry.genNum) || !IsKeyword(keyword, "obj"))
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
 
+    // A tolerant read keeps what there is of an object that the file's end
+    // cuts off (the next header of a repaired file still ends it as damage).
+    reader.CloseAtDataEnd(!strict);
     const ObjectPtr value = reader.ReadObject(skeleton, true);
+    if (reader.ClosedAtDataEnd()) {
+        // So is one that runs on over an "endobj" (its own or a later
+        // object's): the file goes on after it.
+        if (ObjectFollows(crt, entry.position) ||
+            stream->FindString("endobj", entry.position, -1, IO::InputStream::Forward) >= 0)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        NoteDamage(Repair::ObjectCut, ERR_PDF_SYNTAX, static_cast<std::int64_t>(entry.objNum));
+    }
     SettleBareKeyword(*value, strict);
     RemoveBrokenReferences(*value);
     // A skeleton stream stops before its data, so "endobj" is not in reach.
@@ -253,7 +275,32 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
 
     ReaderWriter reader(dataView, this, format.version, strict);
     reader.SetReadPos(first + offset);
+    // The data of an object stream that a cut file holds in part (its
+    // stream inflated as far as it goes) may end inside its last object.
+    reader.CloseAtDataEnd(!strict);
     const ObjectPtr value = reader.ReadObject(skeleton, false);
+    if (reader.ClosedAtDataEnd()) {
+        // Only the last object the data holds can be cut off by its end:
+        // one that runs on over the next object was left open.
+        bool followed = false;
+        for (std::uint32_t k = 0; !followed; ++k) {
+            try {
+                if (k >= header->pairs.size() && (header->next >= first || header->next >= length))
+                    break;
+                ReadHeaderPair(headerView, *header, k, format.version);
+                const auto& other = header->pairs[k];
+                if (other.first->type != OBJ_NUMERIC || other.second->type != OBJ_NUMERIC)
+                    break;
+                const std::int64_t at = other.second->ToInt();
+                followed = at > offset && at < length - first;
+            } catch (const Error&) {
+                break;
+            }
+        }
+        if (followed)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        NoteDamage(Repair::ObjectCut, ERR_PDF_SYNTAX, static_cast<std::int64_t>(entry.objNum));
+    }
     SettleBareKeyword(*value, strict);
     RemoveBrokenReferences(*value);
     return value;

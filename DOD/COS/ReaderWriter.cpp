@@ -225,10 +225,11 @@ void ReaderWriter::SetWritePos(std::int64_t pos)
 
 void ReaderWriter::BeginRead()
 {
-    m_length = stream->GetLength();
+    m_length = m_streamLength = stream->GetLength();
     if (readLimit >= 0 && readLimit < m_length)
         m_length = readLimit;
     m_depth = 0;
+    m_closedAtEnd = false;
     // The bytes of a stream that cannot change stay good from one call to
     // the next: reads of neighbouring objects (the entries of a table, the
     // numbers and keyword before an object's value) share one window. A
@@ -356,6 +357,12 @@ ObjectPtr ReaderWriter::ReadObjectRecurse(bool skeleton, bool references)
             }
             return HexStringContext(skeleton);
         case '>': {
+            // A dictionary's end cut off between its two bytes.
+            if (EndsOpenObject()) {
+                auto marker = NewObject();
+                marker->value = kDictEnd;
+                return marker;
+            }
             if (readPos >= m_length || At(readPos) != '>')
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
             ++readPos;
@@ -529,6 +536,8 @@ ObjectPtr ReaderWriter::LiteralStringContext(bool skeleton)
     };
     std::int64_t depth = 1;
     for (;;) {
+        if (EndsOpenObject())
+            return object;
         char c = Next();
         switch (c) {
         case '\r':
@@ -546,6 +555,8 @@ ObjectPtr ReaderWriter::LiteralStringContext(bool skeleton)
             put(c);
             break;
         case '\\':
+            if (EndsOpenObject())
+                return object;
             c = Next();
             switch (c) {
             case 'n':
@@ -592,9 +603,11 @@ ObjectPtr ReaderWriter::HexStringContext(bool skeleton)
     object->type = OBJ_STRING;
     auto nextDigit = [&] {
         char c;
-        do
+        do {
+            if (EndsOpenObject())
+                return '>';
             c = Next();
-        while (IsWhiteSpace(c));
+        } while (IsWhiteSpace(c));
         return c;
     };
     for (;;) {
@@ -642,6 +655,8 @@ ObjectPtr ReaderWriter::ArrayContext(bool skeleton)
     MemberListEnd end(m_members, first);
     for (;;) {
         ObjectPtr member = ReadObjectRecurse(skeleton, true);
+        if (!member && EndsOpenObject())
+            break;
         if (!member)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
         if (IsMarker(*member, kArrayEnd)) {
@@ -665,23 +680,29 @@ ObjectPtr ReaderWriter::DictonaryOrStreamContext(bool skeleton)
         object->MakeDictionary();
         auto readKey = [&] {
             ObjectPtr o = ReadObjectRecurse(skeleton, false);
-            if (!o)
+            if (!o && !EndsOpenObject())
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
             return o;
         };
         for (;;) {
             ObjectPtr key = readKey();
             // PostScript-style "def" between entries is noise.
-            while (key->type == OBJ_UNSET && key->value == "def") {
+            while (key && key->type == OBJ_UNSET && key->value == "def") {
                 Recycle(std::move(key));
                 key = readKey();
             }
+            if (!key)
+                break;
             if (IsMarker(*key, kDictEnd)) {
                 Recycle(std::move(key));
                 break;
             }
             const bool isName = key->type == OBJ_NAME;
             ObjectPtr value = ReadObjectRecurse(skeleton, isName);
+            if (!value && EndsOpenObject()) {
+                Recycle(std::move(key));
+                break;
+            }
             if (!value)
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
             // A key without its value ("<< /A >>"): the ">>" closes this

@@ -51,6 +51,16 @@ public:
     // unterminated string, array or dictionary costs the bytes up to the
     // next object, not the rest of the file.
     void SetReadLimit(std::int64_t end) { readLimit = end; }
+    // With `close` on, data that ends inside an object (a file or an object
+    // stream cut off) ends what is open there: the string so far, the array
+    // and dictionary with the members read before it (a key without its
+    // value dropped). A read limit is no such end: an object that runs into
+    // it still fails. Off, the same read fails as the data's end makes it
+    // fail. Tolerant reads of a document's objects turn it on;
+    // ClosedAtDataEnd then tells whether the last read was ended so, which
+    // is damage to record.
+    void CloseAtDataEnd(bool close) { m_closeAtEnd = close; }
+    bool ClosedAtDataEnd() const { return m_closedAtEnd; }
 
     // The next object from the read position, moving past it. `skeleton`
     // skips string contents and stream data; `references` recognises
@@ -82,11 +92,22 @@ private:
     // Whether the stream refuses changes, asked once: the bytes of such a
     // stream stay good from one read call to the next.
     bool m_readOnlyStream = false;
+    bool m_closeAtEnd = false;
+    bool m_closedAtEnd = false;
+    // Whether the data ends at readPos and what is open may close there.
+    bool EndsOpenObject()
+    {
+        if (!m_closeAtEnd || readPos < m_length || m_length < m_streamLength)
+            return false;
+        m_closedAtEnd = true;
+        return true;
+    }
 
     // Per read call: the stream's length and a window of its bytes. Reset at
     // the start of each call, since the caller may change the stream between
     // calls.
     std::int64_t m_length = 0;
+    std::int64_t m_streamLength = 0;
     Std::String m_window;
     std::int64_t m_windowFirst = 0;
     std::int64_t m_windowEnd = 0;

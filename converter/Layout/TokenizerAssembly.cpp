@@ -8,6 +8,7 @@
 #include "converter/Layout/TokenizerAssembly.h"
 #include "converter/CharRemap.h"
 #include "converter/Document.h"
+#include "converter/FontNames.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Page.h"
 #include "converter/Util/Geometry.h"
@@ -1272,24 +1273,7 @@ bool Tokenizer::GlyphSlanted(const NewGlyph& g)
     if (font == pSlantAsked)
         return bSlantAnswer;
     pSlantAsked = font;
-    bSlantAnswer = font->isItalic;
-    if (!bSlantAnswer) {
-        // The name without its subset tag ("ABCDEF+CMTI10").
-        std::wstring name = font->name;
-        if (const std::size_t plus = name.find(L'+'); plus != std::wstring::npos && plus <= 6)
-            name.erase(0, plus + 1);
-        for (wchar_t& c : name)
-            if (c >= L'a' && c <= L'z')
-                c = static_cast<wchar_t>(c - L'a' + L'A');
-        static const wchar_t* const kWords[] = {L"ITALIC", L"OBLIQUE", L"SLANT", L"-IT", L"-BOLDIT"};
-        static const wchar_t* const kTeXFaces[] = {L"CMTI",  L"CMMI",  L"CMSL",    L"CMBXTI", L"CMBXSL",
-                                                   L"CMITT", L"CMSSI", L"CMSSBXI", L"SFTI",   L"SFSL",
-                                                   L"SFIT",  L"SFBI",  L"SFSI"};
-        for (const wchar_t* word : kWords)
-            bSlantAnswer = bSlantAnswer || name.find(word) != std::wstring::npos;
-        for (const wchar_t* face : kTeXFaces)
-            bSlantAnswer = bSlantAnswer || name.rfind(face, 0) == 0;
-    }
+    bSlantAnswer = font->isItalic || IsItalicFontName(font->name);
     return bSlantAnswer;
 }
 

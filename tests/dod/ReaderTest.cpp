@@ -226,6 +226,66 @@ TEST_F(ReaderTest, EndOfDataAndPositions)
     ExpectDODError([] { ReaderWriter rw(nullptr, nullptr, PDF_VERSION_1_7, false); }, ERR_WRONG_PARAM);
 }
 
+TEST_F(ReaderTest, DataCutInsideAnObjectClosesWhatIsOpenWhenAsked)
+{
+    // The tolerant reads of a document ask the reader to end, at the data's
+    // end, whatever is open there (a cut file or object stream), and learn
+    // that it did. What was read before the cut is kept as it was read.
+    const auto written = [](const Object& o) {
+        std::string bytes;
+        ReaderWriter writer(std::make_shared<IO::StringBuffer>(bytes), nullptr, PDF_VERSION_1_7, false);
+        writer.WriteObject(o);
+        return bytes;
+    };
+    const struct {
+        std::string input;
+        std::string read; // as written back
+        bool closed;
+    } cases[] = {
+        {"(abc", "(abc) ", true},
+        {"(", "() ", true},
+        {"(a(b)c", "(a\\(b\\)c) ", true},
+        {"(abc\\", "(abc) ", true},
+        {"(ab\\10", "(ab\b) ", true},
+        {"<41", "(A) ", true},
+        {"<414", "(A@) ", true},
+        {"[1 (x", "[ 1 (x) ] ", true},
+        {"[1 2", "[ 1 2 ] ", true},
+        {"<< /A 1 /B (x", "<< /A 1 /B (x) >> ", true},
+        {"<< /A 1 /B", "<< /A 1 >> ", true},
+        {"<< /A [1 << /C (x", "<< /A [ 1 << /C (x) >> ] >> ", true},
+        {"<< /A 1 >", "<< /A 1 >> ", true},
+        // Whole objects are not touched.
+        {"(abc) 1", "(abc) ", false},
+        {"<< /A 1 >>", "<< /A 1 >> ", false},
+        {"/Name", "/Name ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Source s(c.input);
+        s.rw.CloseAtDataEnd(true);
+        const ObjectPtr o = s.rw.ReadObject(false, true);
+        EXPECT_EQ(s.rw.ClosedAtDataEnd(), c.closed);
+        EXPECT_EQ(written(*o), c.read);
+        // Not asked, a cut object keeps its error.
+        if (c.closed)
+            EXPECT_NE(ReadError(c.input).Code(), ERR_SUCCESS);
+    }
+    // The mark is the last read's.
+    Source s("(a) (b");
+    s.rw.CloseAtDataEnd(true);
+    s.rw.ReadObject(false, true);
+    EXPECT_FALSE(s.rw.ClosedAtDataEnd());
+    s.rw.ReadObject(false, true);
+    EXPECT_TRUE(s.rw.ClosedAtDataEnd());
+    // A read limit (the next object's header in a repaired file) is not the
+    // data's end: an object left open there stays damage.
+    Source limited("(abc (def) 1 0 obj");
+    limited.rw.CloseAtDataEnd(true);
+    limited.rw.SetReadLimit(10);
+    ExpectDODError([&] { limited.rw.ReadObject(false, true); }, ERR_WRONG_PARAM);
+}
+
 TEST_F(ReaderTest, References)
 {
     const ObjectPtr arr = Read("[1 0 R 2 0 R]");

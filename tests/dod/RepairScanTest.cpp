@@ -7,9 +7,11 @@
 
 #include "DALCoreTestSupport.h"
 #include "DamagedFiles.h"
+#include "ZlibTestSupport.h"
 
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
+#include "DOD/COS/ReaderWriter.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
@@ -335,6 +337,120 @@ TEST_F(RepairScanTest, DamagedKindsOpenWithThePagesPeersShow)
     // Strictly, so is an encryption dictionary that is not there.
     EXPECT_EQ(Corvanta::TestSupport::CodeOf<Error>([&] { OpenCOS(encryptMissing.data, true); }),
               ERR_OBJECT_NOT_FOUND);
+}
+
+TEST_F(RepairScanTest, FileCutInsideAStringOfItsLastObjectStream)
+{
+    // As pdfTeX writes a file: the contents first, the pages, catalog and
+    // information dictionary in the object stream at the file's end, then
+    // the cross-reference stream. Cut off in its last bytes, the file ends
+    // inside that object stream, and what the stream holds of its data ends
+    // inside a string: of the catalog, or of an object after it. The open
+    // goes on with what the stream gives (the string and its dictionary
+    // closed where the data ends), records the cut object, and shows the
+    // pages the peers show.
+    if (!TestTools::HaveProgram("qpdf") && !TestTools::HaveProgram("mutool"))
+        GTEST_SKIP() << "neither qpdf nor mutool is installed";
+    using Repair = Document::Repair;
+    const std::pair<ObjectNumber, std::string> objects[] = {
+        {5, "<< /Type /Pages /Count 2 /Kids [1 0 R 2 0 R] >>"},
+        {1, "<< /Type /Page /Contents 3 0 R /MediaBox [0 0 612 792] /Parent 5 0 R >>"},
+        {2, "<< /Type /Page /Contents 4 0 R /MediaBox [0 0 612 792] /Parent 5 0 R >>"},
+        {7, "<< /Type /Catalog /Pages 5 0 R /Lang (en-GB) >>"},
+        {8, "<< /Producer (pdfTeX-1.40.24) /Creator (TeX) /CreationDate <443A323032> "
+            "/PTEX.Fullbanner (This is pdfTeX, Version 3.141592653 \\(TeX Live 2022\\) kpathsea) >>"},
+    };
+    std::string header, data;
+    for (const auto& o : objects) {
+        header += std::to_string(o.first) + " " + std::to_string(data.size()) + " ";
+        data += o.second + "\n";
+    }
+    const std::size_t first = header.size();
+    data = header + data;
+    const struct {
+        const char* name;
+        std::string after; // the stream's data ends right after this
+        ObjectNumber cut;  // the object it ends in
+        const char* key;   // the cut entry and what it keeps
+        std::string value;
+    } cases[] = {
+        {"catalog string", "/Lang (en-", 7, "Lang", "en-"},
+        {"catalog string, no byte of it", "/Lang (", 7, "Lang", ""},
+        {"information string", "/Producer (pdfTeX-1.", 8, "Producer", "pdfTeX-1."},
+        {"information hex string", "/CreationDate <443A3", 8, "CreationDate", "D:0"},
+        {"after an escape", "Version 3.141592653 \\", 8, "PTEX.Fullbanner", "This is pdfTeX, Version 3.141592653 "},
+        {"after an escaped bracket", "\\(TeX Li", 8, "PTEX.Fullbanner",
+         "This is pdfTeX, Version 3.141592653 (TeX Li"},
+    };
+    for (const bool compressed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (compressed ? ", compressed" : ", plain"));
+            const std::size_t end = data.find(c.after);
+            ASSERT_NE(end, std::string::npos);
+            const std::size_t kept = end + c.after.size();
+            PdfBuilder b("1.5");
+            b.Stream(3, "", "0 0 m 100 100 l S");
+            b.Stream(4, "", "0 0 m 50 100 l S");
+            std::string stored = data;
+            std::size_t storedKept = kept;
+            if (compressed) {
+                storedKept = DeflateFlushedAt(data, kept, stored);
+                ASSERT_NE(storedKept, 0u);
+            }
+            const std::string dict = std::string(compressed ? "/Filter /FlateDecode " : "") +
+                                     "/Type /ObjStm /N 5 /First " + std::to_string(first);
+            b.Stream(10, dict, stored);
+            const std::size_t dataAt = b.data.rfind("stream\n" + stored) + 7;
+            const std::string bytes = b.data.substr(0, dataAt + storedKept);
+            const long expected = PeerPageCount(bytes, "cut");
+            ASSERT_EQ(expected, 2) << "the peers read the file";
+            Document::Ptr doc;
+            try {
+                doc = OpenCOS(bytes);
+            } catch (const Error& e) {
+                ADD_FAILURE() << "open failed with " << e.Code();
+                continue;
+            }
+            EXPECT_TRUE(Noted(*doc, Repair::TableRebuilt));
+            EXPECT_EQ(doc->GetCatalogObjNum(), 7u);
+            const ObjectPtr cut = doc->ReadIndirectObject(c.cut, 0);
+            EXPECT_TRUE(Noted(*doc, Repair::ObjectCut, static_cast<std::int64_t>(c.cut)));
+            EXPECT_FALSE(Noted(*doc, Repair::ObjectCut, c.cut == 7 ? 8 : 7));
+            // Every entry before the cut kept, the cut one as far as it goes.
+            const ConstObjectPtr value = cut->dictionary.Get(c.key);
+            ASSERT_TRUE(value);
+            EXPECT_EQ(value->type, OBJ_STRING);
+            EXPECT_EQ(std::string(value->value), c.value);
+            if (c.cut == 8)
+                EXPECT_TRUE(cut->dictionary.Get("Producer"));
+            const ObjectPtr catalog = doc->ReadIndirectObject(7, 0);
+            ASSERT_TRUE(catalog->dictionary.Get("Pages"));
+            EXPECT_EQ(catalog->dictionary.Get("Pages")->objNum, 5u);
+            EXPECT_EQ(PageCount(bytes), static_cast<std::uint32_t>(expected));
+        }
+    }
+    // An object left open before the next one of its stream is no cut
+    // object: it runs on over that one, and stays damage.
+    {
+        const std::string openHeader = "7 0 8 34 9 59 ";
+        const std::string openObjects = "<< /Type /Catalog /Pages 5 0 R >> << /Producer (pdfTeX-1.4 "
+                                        "<< /Type /Pages /Kids [] /Count 0 >>";
+        PdfBuilder b("1.5");
+        b.Stream(10, "/Type /ObjStm /N 3 /First " + std::to_string(openHeader.size()), openHeader + openObjects);
+        ASSERT_EQ(openObjects.find("<< /Producer"), 34u);
+        ASSERT_EQ(openObjects.find("<< /Type /Pages"), 59u);
+        Document::Ptr doc = OpenCOS(b.data);
+        EXPECT_EQ(Corvanta::TestSupport::CodeOf<Error>([&] { doc->ReadIndirectObject(8, 0); }), ERR_PDF_SYNTAX);
+        EXPECT_FALSE(Noted(*doc, Repair::ObjectCut));
+        EXPECT_EQ(doc->ReadIndirectObject(9, 0)->dictionary.Get("Type")->value, "Pages");
+    }
+    // A read that does not ask for it (every strict read, the syntax reader
+    // by itself) still fails at the data's end.
+    const std::string open = "<< /A (en-";
+    for (const bool strict : {false, true}) {
+        ReaderWriter reader(std::make_shared<IO::ConstStringBuffer>(open), nullptr, PDF_VERSION_1_7, strict);
+        EXPECT_EQ(Corvanta::TestSupport::CodeOf<Error>([&] { reader.ReadObject(false, false); }), ERR_WRONG_PARAM);
+    }
 }
 
 TEST_F(RepairScanTest, SavesWriteWhatTheRepairsHeld)

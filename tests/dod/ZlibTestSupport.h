@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <cstddef>
 #include <string>
 
 namespace CorvantaTest {
@@ -40,6 +41,29 @@ inline std::string FlateBrokenAfter(const std::string& decodable)
         return std::string();
     // Not the last block (bit 0), type 3 (bits 1 and 2).
     return out + "\x06" + std::string(32, '\x5A');
+}
+
+// One zlib stream of `in` flushed after its first `cut` bytes: the stream's
+// first bytes, up to the returned count, inflate to exactly in[0, cut). A
+// file cut off there holds what a writer had written of that data. 0 on
+// failure.
+inline std::size_t DeflateFlushedAt(const std::string& in, std::size_t cut, std::string& out)
+{
+    z_stream z{};
+    if (deflateInit(&z, 9) != Z_OK)
+        return 0;
+    out.assign(deflateBound(&z, static_cast<uLong>(in.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    z.avail_in = static_cast<uInt>(cut);
+    const bool flushed = deflate(&z, Z_FULL_FLUSH) == Z_OK && z.avail_in == 0;
+    const std::size_t at = out.size() - z.avail_out;
+    z.avail_in = static_cast<uInt>(in.size() - cut);
+    const bool finished = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return flushed && finished ? at : 0;
 }
 
 } // namespace CorvantaTest

@@ -3,6 +3,7 @@
 #include "converter/CharRemap.h"
 
 #include "converter/FontEnum.h"
+#include "converter/FontNames.h"
 
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
@@ -59,6 +60,13 @@ bool DecodeUtf8(const std::string& text, std::wstring& out)
     return true;
 }
 
+// The descriptor's /ItalicAngle, 0 when it has none.
+double ItalicAngleOf(const ADP::Dictionary_FontDescriptorPtr& descriptor)
+{
+    const ADP::NumberPtr& angle = descriptor->italicAngle;
+    return angle.IsEmpty() ? 0.0 : angle->GetAsDouble();
+}
+
 } // namespace
 
 std::wstring Font::NameToWide(const std::string& name)
@@ -98,9 +106,14 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
         isFixedPitch = (flags & ADP::Dictionary_FontDescriptor::FixedPitch) != 0;
         isSerif = (flags & ADP::Dictionary_FontDescriptor::Serif) != 0;
         isScript = (flags & ADP::Dictionary_FontDescriptor::Script) != 0;
-        isItalic = (flags & ADP::Dictionary_FontDescriptor::Italic) != 0;
+        isItalic = (flags & ADP::Dictionary_FontDescriptor::Italic) != 0 || ItalicAngleOf(descriptor) != 0;
         isSymbolic = (flags & ADP::Dictionary_FontDescriptor::Nonsymbolic) == 0;
     }
+
+    // TeX's italic and slanted faces have neither the flag nor, in some
+    // files, a descriptor: their names tell (the rule the layout's spacing
+    // uses too).
+    isItalic = isItalic || IsItalicFontName(name);
 
     std::wstring path;
     if (!FontEnum_GetBestMatch(name, options.GetKeepOrigFontNames(), faceName, secondName, path))
