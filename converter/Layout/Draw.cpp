@@ -126,6 +126,7 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                 dots.bPending = true;
             current->CloseToken(false, &dots, pDocument);
             tokenizer.SplitLastNumbers();
+            tokenizer.ReviveBeforeLastToken();
             // A token merged away is taken out of the chain by the merge
             // itself, its neighbours joined.
             if (current->bOverlaps)

@@ -218,11 +218,13 @@ bool Tokenizer::bSplitToken(Token* token, float x, bool oneChar)
         if (j < 1)
             return false;
     }
-    // A character drawn as a surrogate pair, or with combining marks on it,
-    // stays whole: its later units share its x and go with it.
-    while (j < n && cx[j] == cx[j - 1] &&
-           (IsCombiningMark(t.sText[j]) || (t.sText[j] >= 0xDC00 && t.sText[j] <= 0xDFFF &&
-                                            t.sText[j - 1] >= 0xD800 && t.sText[j - 1] <= 0xDBFF)))
+    // A character with combining marks on it stays whole: its marks share
+    // its x and go with it. So does a surrogate pair, whose second half may
+    // lie at the middle of the character (each half drawn with half its
+    // advance).
+    while (j < n && ((cx[j] == cx[j - 1] && IsCombiningMark(t.sText[j])) ||
+                     (t.sText[j] >= 0xDC00 && t.sText[j] <= 0xDFFF && t.sText[j - 1] >= 0xD800 &&
+                      t.sText[j - 1] <= 0xDBFF)))
         ++j;
     if (j >= n)
         return false;

@@ -511,6 +511,10 @@ public:
     // The number split of a closed token for the chain's last token, which
     // no later glyph closes: "12.50  13.75" becomes two tokens.
     void SplitLastNumbers();
+    // Revives the token set aside just before the current one, as closing
+    // a token does for the one before it: called once the page's last
+    // token is closed.
+    void ReviveBeforeLastToken();
 
     // The page's glyphs are fed one after the other, with no other change to
     // the tokens between them (the tokenization driver's loop): the assembly
@@ -590,7 +594,22 @@ private:
     bool bHiddenUnderLaterDrawing(const NewGlyph& g) const;
     // The overlap step of the assembly (TokenizerOverlap.cpp).
     OverlapOutcome EliminateOverlapped(const NewGlyph& g);
+    // The step for one character: a surrogate pair's first half comes with
+    // the box of the whole pair, and the pair is kept or written whole.
+    OverlapOutcome OverlapUpright(const NewGlyph& g);
     OverlapOutcome OverlapRotated(const NewGlyph& g);
+    // What the step made of the first half of a surrogate pair: the second
+    // half, the glyph after it, follows it (dropped with it when the pair
+    // was dropped or written into a token whole, else drawn as it is).
+    struct PairFirstHalf {
+        bool valid = false;
+        UCS2Char high = 0;
+        UCS2Char low = 0;
+        bool consumed = false;
+        bool flag = false;
+        Token* partner = nullptr;
+    };
+    PairFirstHalf oPairFirstHalf;
     int iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out);
     // A spacing accent and a letter over each other as the current token's
     // last character: kept as the letter and its combining mark.

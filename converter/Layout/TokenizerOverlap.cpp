@@ -37,6 +37,81 @@ bool Between(double v, double a, double b)
     return std::min(a, b) <= v && v <= std::max(a, b);
 }
 
+// A character beyond U+FFFF is stored as two units, a surrogate pair; the
+// step compares, replaces and measures characters, never one half of a pair.
+bool IsHigh(UCS2Char c)
+{
+    return 0xD800 <= c && c <= 0xDBFF;
+}
+
+bool IsLow(UCS2Char c)
+{
+    return 0xDC00 <= c && c <= 0xDFFF;
+}
+
+// The number of units of the character that starts at unit m of s.
+std::size_t UnitsAt(const std::u16string& s, std::size_t m)
+{
+    return m + 1 < s.size() && IsHigh(s[m]) && IsLow(s[m + 1]) ? 2 : 1;
+}
+
+// The first unit of the character that unit m of s belongs to.
+std::size_t CharStart(const std::u16string& s, std::size_t m)
+{
+    return m > 0 && m < s.size() && IsLow(s[m]) && IsHigh(s[m - 1]) ? m - 1 : m;
+}
+
+// The second half of the pair whose first half is `ch` when the glyph after
+// it is `next`; 0 when the glyph is a character of one unit.
+UCS2Char PairLow(UCS2Char ch, UCS2Char next)
+{
+    return IsHigh(ch) && IsLow(next) ? next : 0;
+}
+
+// The mean width of the token's characters: the token keeps the mean over
+// its units, and a pair is one character as wide as its two halves.
+float CharWidth(const Token& t)
+{
+    const std::size_t n = t.sText.size();
+    std::size_t halves = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        halves += IsLow(t.sText[i]) && IsHigh(t.sText[i - 1]);
+    return halves ? t.fAvgCharWidth * static_cast<float>(n) / static_cast<float>(n - halves) : t.fAvgCharWidth;
+}
+
+// Whether the character at unit m of t, of k units, is `ch` (and `low`).
+bool SameCharacter(const Token& t, std::size_t m, std::size_t k, UCS2Char ch, UCS2Char low)
+{
+    return t.sText[m] == ch && (k == 2 ? t.sText[m + 1] == low : low == 0);
+}
+
+// Character m of t, of k units, becomes `ch` (with its second half `low`,
+// which a pair's glyph shows from `lowX` on).
+void WriteCharacter(Token& t, std::size_t m, std::size_t k, UCS2Char ch, UCS2Char low, FontID font, float lowX)
+{
+    t.sText[m] = ch;
+    t.vFontIds[m] = font;
+    if (k == 2 && low) {
+        t.sText[m + 1] = low;
+        t.vFontIds[m + 1] = font;
+    } else if (k == 2) {
+        t.RemoveChar(m + 1);
+    } else if (low) {
+        const float next = m + 1 < t.vCharX.size() ? t.vCharX[m + 1] : lowX;
+        t.InsertChar(m + 1, low, font, std::max(t.vCharX[m], std::min(lowX, next)));
+    }
+}
+
+// The glyph's character goes in before unit m of t, at x.
+void InsertCharacter(Token& t, std::size_t m, UCS2Char ch, UCS2Char low, FontID font, float x, float lowX)
+{
+    t.InsertChar(m, ch, font, x);
+    if (low) {
+        const float next = m + 1 < t.vCharX.size() ? t.vCharX[m + 1] : lowX;
+        t.InsertChar(m + 1, low, font, std::max(x, std::min(lowX, next)));
+    }
+}
+
 // The precomposed Latin-1 letter of a vowel and an accent glyph (grave
 // U+0060, acute U+00B4, circumflex '^' or U+02C6); 0 when there is none.
 UCS2Char Accented(UCS2Char vowel, UCS2Char accent)
@@ -91,32 +166,33 @@ UCS2Char Accented(UCS2Char vowel, UCS2Char accent)
 // long, repeats a character the token holds: the same character, from a
 // little before its start to the middle of its place. The next character
 // of text set glyph by glyph starts at the end of that place or near it.
-bool RepeatsStoredCharacter(const Token& t, UCS2Char ch, double at, double w)
+bool RepeatsStoredCharacter(const Token& t, UCS2Char ch, UCS2Char low, double at, double w)
 {
     const std::size_t n = std::min(t.sText.size(), t.vCharX.size());
-    for (std::size_t m = 0; m < n; ++m) {
-        if (t.sText[m] != ch)
+    for (std::size_t m = 0, k = 1; m < n; m += k) {
+        k = UnitsAt(t.sText, m);
+        if (m + k > n || !SameCharacter(t, m, k, ch, low))
             continue;
         const double left = t.vCharX[m];
-        const double right = m + 1 < n ? t.vCharX[m + 1] : std::max(t.fXMaxClosed, t.fXMaxRaw);
+        const double right = m + k < n ? t.vCharX[m + k] : std::max(t.fXMaxClosed, t.fXMaxRaw);
         if (left - 0.2 * w <= at && at < left + 0.5 * std::max(0.0, right - left))
             return true;
     }
     return false;
 }
 
-// Whether an upright glyph of `ch` at baseline `y` and of height `h`, drawn
-// over character m of token `t`, is the character after it in a column
-// rather than a correction of it: m is the token's last character, a
-// different one and no space, and the glyph's baseline lies lower than the
+// Whether an upright glyph at baseline `y` and of height `h`, drawn over
+// character m of token `t`, is the character after it in a column rather
+// than a correction of it: m is the token's last character, a different one
+// (`same` false) and no space, and the glyph's baseline lies lower than the
 // token's by more than a hundredth of its height. Text drawn over a
 // character to hide or correct it shares that character's line; vertical
 // writing set glyph by glyph in a proportional font (LibreOffice) draws the
 // next character of a column at the last one's x, a little lower, over most
 // of it.
-bool NextInColumn(const Token& t, std::size_t m, UCS2Char ch, float y, float h)
+bool NextInColumn(const Token& t, std::size_t m, bool same, float y, float h)
 {
-    return m + 1 == t.sText.size() && t.sText[m] != ch && t.sText[m] != u' ' &&
+    return m + UnitsAt(t.sText, m) == t.sText.size() && !same && t.sText[m] != u' ' &&
            static_cast<double>(y) - t.fYBottom > 0.01 * std::fabs(static_cast<double>(h));
 }
 
@@ -128,10 +204,10 @@ bool Tokenizer::OnOtherBaseline(const Token& t, std::size_t m, const NewGlyph& g
     // number under its mass number): the upper one does not cover the
     // lower one, whatever the token's own band says. What was attached to
     // the glyph stored last (a pair's second half, its marks) shares its
-    // baseline. The second half of a pair is not parted from its first
-    // half, which the character's own first half has already decided.
-    return g.r == 0 && !(0xDC00 <= g.ch && g.ch <= 0xDFFF) && pLastGlyphToken == &t && m + 1 == t.sText.size() &&
-           uLastGlyphIndex <= m && m - uLastGlyphIndex <= 4 &&
+    // baseline.
+    const std::size_t lastGlyph = CharStart(t.sText, uLastGlyphIndex);
+    return g.r == 0 && pLastGlyphToken == &t && m + UnitsAt(t.sText, m) == t.sText.size() && lastGlyph <= m &&
+           m - lastGlyph <= 4 &&
            std::fabs(static_cast<double>(g.y) - fLastGlyphY) > 0.5 * std::fabs(static_cast<double>(g.h));
 }
 
@@ -176,6 +252,20 @@ void Tokenizer::PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h
         t->sText.back() = accented;
 }
 
+void Tokenizer::ReviveBeforeLastToken()
+{
+    // A token that opens a line and that the step set aside (the L of the
+    // LaTeX logo, which its raised A covers) is revived when the token after
+    // it closes; the page's last token closes without a token after it.
+    Token* const last = pCurrent;
+    if (!last || last->pPrevInStream != pPrevInStream || pDocument->ConvOptions.GetKeepAllSpaces())
+        return;
+    pPrevInStream = last;
+    ReviveAbuttingToken();
+    // The revived token may have been merged into the last one.
+    pPrevInStream = last->pPrevInStream;
+}
+
 void Tokenizer::AbsorbGarbageUnderscore(const NewGlyph& g)
 {
     EliminatePrevGarbageTokens(pCurrent, u'_', g.x, g.y);
@@ -185,6 +275,7 @@ void Tokenizer::AbsorbGarbageUnderscore(const NewGlyph& g)
 Tokenizer::OverlapOutcome Tokenizer::OverlapRotated(const NewGlyph& g)
 {
     const Options& options = pDocument->ConvOptions;
+    const UCS2Char low = PairLow(g.ch, g.next);
     Token* cur = pCurrent;
     std::size_t steps = 0;
     for (Token* t = cur; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
@@ -203,20 +294,23 @@ Tokenizer::OverlapOutcome Tokenizer::OverlapRotated(const NewGlyph& g)
             const double dy = static_cast<double>(g.y) - t->fYBottom;
             const double along = dx * std::cos(a) - dy * std::sin(a);
             const double across = dx * std::sin(a) + dy * std::cos(a);
-            if (std::fabs(across) < 0.5 * std::fabs(H) && RepeatsStoredCharacter(*t, g.ch, t->fXMin + along, g.w)) {
+            if (std::fabs(across) < 0.5 * std::fabs(H) &&
+                RepeatsStoredCharacter(*t, g.ch, low, t->fXMin + along, g.w)) {
                 OverlapOutcome out;
                 out.kind = OverlapOutcome::Drop;
                 return out;
             }
             continue;
         }
-        for (std::size_t m = 0; m < n; ++m) {
-            if (t->sText[m] != g.ch)
+        for (std::size_t m = 0, k = 1; m < n; m += k) {
+            k = UnitsAt(t->sText, m);
+            if (!SameCharacter(*t, m, k, g.ch, low))
                 continue;
             const double d = static_cast<double>(t->vCharX[m]) - t->fXMin;
             if (std::fabs(t->fXMin + d * std::cos(a) - g.x) < 0.1 * H &&
                 std::fabs(t->fYBottom - d * std::sin(a) - g.y) < 0.1 * H) {
-                t->vFontIds[m] = g.fontId;
+                for (std::size_t u = m; u < m + k; ++u)
+                    t->vFontIds[u] = g.fontId;
                 OverlapOutcome out;
                 out.kind = OverlapOutcome::Drop;
                 return out;
@@ -228,11 +322,72 @@ Tokenizer::OverlapOutcome Tokenizer::OverlapRotated(const NewGlyph& g)
 
 Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
 {
+    const PairFirstHalf first = oPairFirstHalf;
+    oPairFirstHalf = PairFirstHalf();
+    if (IsLow(g.ch)) {
+        // A pair's second half goes where its first half went; a lone one
+        // decides nothing either.
+        OverlapOutcome out;
+        if (!first.valid || first.low != g.ch)
+            return out;
+        out.kind = OverlapOutcome::Drop;
+        if (first.consumed)
+            return out;
+        // The first half went on as drawn and was stored last: the second
+        // half follows it into its token, whatever a token begun in between
+        // (the other letter of a stacked pair) or the word-break decision
+        // would say of a glyph of its own.
+        Token* cur = pCurrent;
+        if (cur && cur == pLastGlyphToken && cur->iType == Token::Text && !cur->sText.empty() &&
+            uLastGlyphIndex + 1 == cur->sText.size() && cur->sText.back() == first.high) {
+            NewGlyph rest = g;
+            // The decision measures the glyph for the storing.
+            bJoinsCurrent(rest, first.flag);
+            AppendToCurrent(rest);
+            if (first.flag && pCurrent) {
+                pCurrent->bOverlaps = true;
+                pCurrent->pOverlapped = first.partner;
+            }
+            return out;
+        }
+        out = OverlapOutcome();
+        out.flag = first.flag;
+        out.partner = first.partner;
+        return out;
+    }
+    const UCS2Char low = PairLow(g.ch, g.next);
+    if (!low) {
+        if (g.r != 0) {
+            ++uChainChanges;
+            return OverlapRotated(g);
+        }
+        return OverlapUpright(g);
+    }
+    // The first half of a pair stands for the character: its glyph takes
+    // the box of both halves (each has an equal share of the advance).
+    NewGlyph whole = g;
+    if (!g.noAdvance)
+        whole.w = 2.0f * g.w;
+    OverlapOutcome out;
     if (g.r != 0) {
         ++uChainChanges;
-        return OverlapRotated(g);
+        out = OverlapRotated(whole);
+    } else {
+        out = OverlapUpright(whole);
     }
+    oPairFirstHalf.valid = true;
+    oPairFirstHalf.low = low;
+    oPairFirstHalf.high = g.ch;
+    oPairFirstHalf.consumed = out.kind == OverlapOutcome::Drop;
+    oPairFirstHalf.flag = out.flag;
+    oPairFirstHalf.partner = out.partner;
+    return out;
+}
+
+Tokenizer::OverlapOutcome Tokenizer::OverlapUpright(const NewGlyph& g)
+{
     const Options& options = pDocument->ConvOptions;
+    const UCS2Char low = PairLow(g.ch, g.next);
     Token* cur = pCurrent;
     OverlapOutcome out;
     if (!cur || !options.GetEliminateOverlapped())
@@ -257,19 +412,20 @@ Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
             // Without an advance the glyph cannot cover, correct or
             // complete a character: it is dropped when it repeats the
             // character it lies on and otherwise goes on as drawn.
-            if (iOverlapY(t, g.ch, g.x, g.y, g.w, g.h) == 0 || !RepeatsStoredCharacter(*t, g.ch, g.x, g.w))
+            if (iOverlapY(t, g.ch, g.x, g.y, g.w, g.h) == 0 || !RepeatsStoredCharacter(*t, g.ch, low, g.x, g.w))
                 return false;
             out.kind = OverlapOutcome::Drop;
             return true;
         }
-        const float m1 = std::min(t->fAvgCharWidth, g.w);
+        const float m1 = std::min(CharWidth(*t), g.w);
         bool horizontal = t->fXMaxClosed > g.x + 0.8f * m1;
         if (!horizontal && t == cur && n > 0) {
             // A glyph that starts where the last character's advance ends
             // follows it, however short that advance is (a cursive letter
             // joined to the next one).
-            const float dLast = std::fabs(t->vCharX[n - 1] - g.x);
-            const bool follows = t->fXMaxRaw > t->vCharX[n - 1] && g.x >= t->fXMaxRaw - 0.01f * g.w;
+            const float lastX = t->vCharX[CharStart(t->sText, n - 1)];
+            const float dLast = std::fabs(lastX - g.x);
+            const bool follows = t->fXMaxRaw > lastX && g.x >= t->fXMaxRaw - 0.01f * g.w;
             horizontal = !follows && (dLast < 0.1f * g.w || (t->fXMaxClosed > g.x + 0.6f * m1 && dLast < 0.2f * g.w));
         }
         if (!horizontal)
@@ -280,7 +436,7 @@ Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
         if (t != cur && !(2.0 < t->dFontSize && t->dFontSize < 1000.0))
             return false;
         if (g.ch == u' ') {
-            const bool atEnd = t == cur && t->fXMaxClosed - 0.2f * t->fAvgCharWidth <= g.x + g.w;
+            const bool atEnd = t == cur && t->fXMaxClosed - 0.2f * CharWidth(*t) <= g.x + g.w;
             const bool later = options.GetEliminateOverlappedLater() && cur->pOverlapped == t;
             if (!atEnd && !later) {
                 out.kind = OverlapOutcome::Drop;
@@ -355,20 +511,29 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
 {
     const Options& options = pDocument->ConvOptions;
     const UCS2Char ch = g.ch;
+    const UCS2Char low = PairLow(g.ch, g.next);
     const float x = g.x;
     const float w = g.w;
+    const float lowX = g.noAdvance ? x : x + 0.5f * w;
     const std::size_t n = t.sText.size();
     const bool narrow = ch == u'I' || ch == u'i' || ch == u'l';
     const float tol = std::max(std::min((narrow ? 0.49f : 0.45f) * w, 0.2f * g.h), 0.35f * w);
     const auto drop = [&out]() { return out.Dropped(); };
     const auto breakNoPartner = [&out]() { return out.BrokenWithoutPartner(); };
 
-    for (std::size_t m = 0; m < n; ++m) {
+    // Character by character: m is a character's first unit, k its units.
+    for (std::size_t m = 0, k = 1; m < n; m += k) {
+        k = UnitsAt(t.sText, m);
+        const std::size_t after = m + k;
+        const bool last = after >= n;
         const float dx = x - t.vCharX[m];
-        const float prev = m == 0 ? t.fXMin : t.vCharX[m - 1];
-        const float next = m + 1 == n ? t.fXMaxRaw : t.vCharX[m + 1];
+        const float prev = m == 0 ? t.fXMin : t.vCharX[CharStart(t.sText, m - 1)];
+        const float next = last ? t.fXMaxRaw : t.vCharX[after];
         const UCS2Char here = t.sText[m];
-        const bool special = ch == u'.' && m + 1 == n && here != u'.' && here != u' ';
+        const bool same = SameCharacter(t, m, k, ch, low);
+        // Neither is a pair: the merges of letters and accents apply.
+        const bool single = k == 1 && !low;
+        const bool special = ch == u'.' && last && here != u'.' && here != u' ';
         bool target;
         if (std::fabs(dx) <= 0.5f * w && !special)
             target = true;
@@ -376,7 +541,9 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             target = std::fabs(x - next) > std::fabs(dx) && Between(x, prev, next);
         if (!target)
             continue;
-        if ((m + 1 < n && std::fabs(x - t.vCharX[m + 1]) < tol) || (m + 2 < n && std::fabs(x - t.vCharX[m + 2]) < tol))
+        const std::size_t afterNext = last ? n : after + UnitsAt(t.sText, after);
+        if ((!last && std::fabs(x - t.vCharX[after]) < tol) ||
+            (afterNext < n && std::fabs(x - t.vCharX[afterNext]) < tol))
             continue;
         if (options.GetShowInvalidUnicodeChars() && ch == 0x00A4 && here == 0x00A4)
             return drop();
@@ -384,11 +551,11 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         if (!tracker)
             continue;
         const int csz = static_cast<int>(tracker->size);
-        if (m + 1 == n && here == u'.' && g.S < 0.7 * csz && t.fYBottom - 0.2f * csz > g.y)
+        if (last && here == u'.' && g.S < 0.7 * csz && t.fYBottom - 0.2f * csz > g.y)
             return NextCandidate;
 
         // An accent drawn over the last letter.
-        if (options.GetUseFrenchAccent() && m + 1 == n && x >= t.vCharX[m] && t.fXMaxRaw >= x + w) {
+        if (options.GetUseFrenchAccent() && single && last && x >= t.vCharX[m] && t.fXMaxRaw >= x + w) {
             if (const UCS2Char accented = Accented(here, ch)) {
                 t.sText[m] = accented;
                 return drop();
@@ -396,28 +563,29 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         }
 
         // The same character again.
-        if (std::fabs(dx) < tol && here == ch) {
+        if (std::fabs(dx) < tol && same) {
             const bool sameSize = options.GetShowOverlappedSameSize();
             if (g.S > csz + 2 || sameSize) {
                 Discard(t, sameSize);
                 return breakNoPartner();
             }
-            t.vFontIds[m] = g.fontId;
+            for (std::size_t u = m; u < after; ++u)
+                t.vFontIds[u] = g.fontId;
             return drop();
         }
 
         // The glyph covers the character.
-        if (std::fabs(dx) < 0.2f * w || here == u' ' || (dx < 0.0f && m + 1 == n && x + w > t.fXMaxRaw)) {
-            if (here == u' ' && m + 1 == n && std::abs(g.S - csz) >= 3 && dx > -0.1f * w && n >= 2) {
+        if (std::fabs(dx) < 0.2f * w || here == u' ' || (dx < 0.0f && last && x + w > t.fXMaxRaw)) {
+            if (here == u' ' && last && std::abs(g.S - csz) >= 3 && dx > -0.1f * w && n >= 2) {
                 t.RemoveLastChar();
                 return NextCandidate;
             }
             UCS2Char merged = 0;
             unsigned int mergedFont = 0;
-            if (RemapOverlappedChars(here, t.vFontIds[m], ch, g.fontId, merged, mergedFont)) {
+            if (single && RemapOverlappedChars(here, t.vFontIds[m], ch, g.fontId, merged, mergedFont)) {
                 t.sText[m] = merged;
                 t.vFontIds[m] = mergedFont;
-            } else if (AccentOnLetter(t, m, g)) {
+            } else if (single && AccentOnLetter(t, m, g)) {
                 return drop();
             } else if (g.S >= csz + 2 || g.S > 49) {
                 if (ch == u'_') {
@@ -426,17 +594,16 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 }
                 Discard(t, true);
                 return breakNoPartner();
-            } else if (NextInColumn(t, m, ch, g.y, g.h) || OnOtherBaseline(t, m, g)) {
+            } else if (NextInColumn(t, m, same, g.y, g.h) || OnOtherBaseline(t, m, g)) {
                 // It goes on as drawn.
                 out = OverlapOutcome();
                 return Decided;
             } else {
-                t.sText[m] = ch;
-                t.vFontIds[m] = g.fontId;
+                WriteCharacter(t, m, k, ch, low, g.fontId, lowX);
             }
             if (here == u' ' && t.sText[m] != u' ' && t.fXMaxClosed > t.fXMaxRaw + 0.2f * w)
                 t.fXMaxRaw = t.fXMaxClosed;
-            if (m + 1 == n && x + w > t.fXMaxRaw)
+            if (last && x + w > t.fXMaxRaw)
                 t.fXMaxRaw = t.fXMaxClosed = x + w;
             return drop();
         }
@@ -444,7 +611,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         // A smaller letter kerned back over the last letter and reaching past
         // it (the raised A of the LaTeX logo) goes on as drawn: it hides
         // nothing.
-        if (m > 0 && m + 1 == n && g.S + 2 <= csz && x + w > t.fXMaxRaw && std::fabs(dx) > 0.2f * w && ch != u' ' &&
+        if (m > 0 && last && g.S + 2 <= csz && x + w > t.fXMaxRaw && std::fabs(dx) > 0.2f * w && ch != u' ' &&
             ch != u'_') {
             out = OverlapOutcome();
             return Decided;
@@ -456,7 +623,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             AbsorbGarbageUnderscore(g);
             return drop();
         }
-        if (ch == u' ' && m + 1 == n)
+        if (ch == u' ' && last)
             return drop();
         t.CloseToken(false, nullptr, pDocument);
         fMinGlyphGap = fMaxGlyphGap = -1.0f;
@@ -464,7 +631,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         if (m > 0) {
             if (const FontTracker* here = pDocument->OutputFonts.TrackerAt(t.vFontIds[m]))
                 if (std::abs(static_cast<int>(here->size) - g.S) <= 1) {
-                    const float at = t.vCharX[m] <= x ? t.vCharX[m] : t.vCharX[m - 1];
+                    const float at = t.vCharX[m] <= x ? t.vCharX[m] : t.vCharX[CharStart(t.sText, m - 1)];
                     split = bSplitToken(&t, at, false);
                 }
         }
@@ -484,8 +651,10 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
     const Options& options = pDocument->ConvOptions;
     Token& cur = *pCurrent;
     const UCS2Char ch = g.ch;
+    const UCS2Char low = PairLow(g.ch, g.next);
     const float x = g.x;
     const float w = g.w;
+    const float lowX = g.noAdvance ? x : x + 0.5f * w;
     const auto drop = [&out]() { return out.Dropped(); };
     const auto breakNoPartner = [&out]() { return out.BrokenWithoutPartner(); };
     const auto garbage = [&]() {
@@ -499,7 +668,7 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         return NextCandidate;
     }
     if (options.GetEliminateOverlappedLater() &&
-        (t.fXMax - x > 1.2f * t.fAvgCharWidth || (cur.pOverlapped == &t && t.fXMax - x > 0.1f * t.fAvgCharWidth))) {
+        (t.fXMax - x > 1.2f * CharWidth(t) || (cur.pOverlapped == &t && t.fXMax - x > 0.1f * CharWidth(t)))) {
         out.flag = true;
         out.partner = &t;
         if (!cur.pOverlapped) {
@@ -511,9 +680,10 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
             return Decided;
         }
         const float e = x - cur.fXMaxClosed;
-        const bool close = std::fabs(e) <= 0.5f * cur.fAvgCharWidth;
+        const float curWidth = CharWidth(cur);
+        const bool close = std::fabs(e) <= 0.5f * curWidth;
         const bool hyphen =
-            -cur.fAvgCharWidth < e && e < 0.0f && !cur.sText.empty() && cur.sText.back() == u'-' && ch == u'-';
+            -curWidth < e && e < 0.0f && !cur.sText.empty() && cur.sText.back() == u'-' && ch == u'-';
         out.kind = close || hyphen ? OverlapOutcome::Continue : OverlapOutcome::Break;
         return Decided;
     }
@@ -521,12 +691,14 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         return NextCandidate;
 
     const std::size_t n = t.sText.size();
-    for (std::size_t m = 0; m < n; ++m) {
+    for (std::size_t m = 0, k = 1; m < n; m += k) {
+        k = UnitsAt(t.sText, m);
+        const bool last = m + k >= n;
         const float d = std::fabs(x - t.vCharX[m]);
-        const bool between = m > 0 && t.vCharX[m - 1] < x && x < t.vCharX[m];
+        const bool between = m > 0 && t.vCharX[CharStart(t.sText, m - 1)] < x && x < t.vCharX[m];
         if (!(d <= 0.5f * w || between))
             continue;
-        if (m + 1 < n && d > std::fabs(x - t.vCharX[m + 1]))
+        if (!last && d > std::fabs(x - t.vCharX[m + k]))
             continue;
         int tsz2 = 0;
         if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[m]))
@@ -534,14 +706,16 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         else
             continue;
         const UCS2Char here = t.sText[m];
+        const bool same = SameCharacter(t, m, k, ch, low);
         const bool veryClose = d < std::max(1.0f, 0.2f * w);
-        if (veryClose && here == ch) {
+        if (veryClose && same) {
             const bool sameSize = options.GetShowOverlappedSameSize();
             if (g.S > tsz2 + 2 || sameSize) {
                 Discard(t, sameSize);
                 return breakNoPartner();
             }
-            t.vFontIds[m] = g.fontId;
+            for (std::size_t u = m; u < m + k; ++u)
+                t.vFontIds[u] = g.fontId;
             return drop();
         }
         if (!veryClose && here != u' ' && here != u'_' && !between) {
@@ -559,14 +733,13 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         if (d <= 0.5f * w) {
             if (ch == u'_' && g.y > t.fYBottom - 1.0f)
                 return garbage();
-            if (NextInColumn(t, m, ch, g.y, g.h)) {
+            if (NextInColumn(t, m, same, g.y, g.h)) {
                 // It goes on as drawn.
                 out = OverlapOutcome();
                 return Decided;
             }
-            t.sText[m] = ch;
-            t.vFontIds[m] = g.fontId;
-            if (ch == u' ' && m + 1 == n) {
+            WriteCharacter(t, m, k, ch, low, g.fontId, lowX);
+            if (ch == u' ' && last) {
                 while (!t.sText.empty() && t.sText.back() == u' ')
                     t.RemoveLastChar();
                 if (t.sText.empty())
@@ -574,7 +747,7 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
             }
             return drop();
         }
-        t.InsertChar(m, ch, g.fontId, x);
+        InsertCharacter(t, m, ch, low, g.fontId, x, lowX);
         return drop();
     }
     return NextCandidate;

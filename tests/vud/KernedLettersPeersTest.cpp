@@ -75,6 +75,9 @@ const std::vector<Case>& Cases()
         {"the TeX logo after words of its line",
          {{"Knuth wrote ", nullptr}, {"", TeX()}, {" long ago", nullptr}},
          "Knuth wrote TEX long ago"},
+        // The lines are drawn in this order: this one is the page's last.
+        // The L, set aside under the A, was lost with no line after it.
+        {"the LaTeX logo opening the page's last line", {{"", LaTeX()}, {" ends it", nullptr}}, "LATEX ends it"},
     };
     return cases;
 }

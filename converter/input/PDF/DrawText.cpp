@@ -360,37 +360,58 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
         return;
     }
 
+    // The box of `shares` shares of the advance from (xk, yk).
+    struct Box {
+        double left, top, right, bottom;
+    };
+    auto boxAt = [&](float xk, float yk, double shares) {
+        const double a = shares * r;
+        Box b;
+        if (angle == 0) {
+            const double cx = xk + a / 2, cy = y - h / 2;
+            b.left = cx - std::fabs(a) / 2;
+            b.right = cx + std::fabs(a) / 2;
+            b.top = cy - std::fabs(h) / 2;
+            b.bottom = cy + std::fabs(h) / 2;
+        } else {
+            const double x2 = xk + a * cosT - h * sinT;
+            const double y2 = yk - (h * cosT + a * sinT);
+            b.left = std::min<double>(xk, x2);
+            b.right = std::max<double>(xk, x2);
+            b.top = std::min<double>(yk, y2);
+            b.bottom = std::max<double>(yk, y2);
+        }
+        return b;
+    };
+    const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    bool shown = true;
     for (std::size_t k = 0; k < count; ++k) {
         // Each unit takes an equal share of the advance, along the baseline
         // (y grows downwards, so a turned baseline rises with sin t).
         const float xk = static_cast<float>(x + k * r * cosT);
         const float yk = static_cast<float>(y - k * r * sinT);
-        double left, top, right, bottom;
-        if (angle == 0) {
-            const double cx = xk + r / 2, cy = y - h / 2;
-            left = cx - std::fabs(r) / 2;
-            right = cx + std::fabs(r) / 2;
-            top = cy - std::fabs(h) / 2;
-            bottom = cy + std::fabs(h) / 2;
-        } else {
-            const double x2 = xk + r * cosT - h * sinT;
-            const double y2 = yk - (h * cosT + r * sinT);
-            left = std::min<double>(xk, x2);
-            right = std::max<double>(xk, x2);
-            top = std::min<double>(yk, y2);
-            bottom = std::max<double>(yk, y2);
-        }
+        const Box box = boxAt(xk, yk, 1.0);
+        const double left = box.left, right = box.right;
         const UCS2Char unit = units[k];
-        if (clipping) {
+        // A character beyond U+FFFF is two units, each with half its box:
+        // the clip decides on the whole character, for both units at once
+        // (a character the clip cuts keeps both halves or neither).
+        const bool secondHalf = k > 0 && low(unit) && high(units[k - 1]);
+        if (clipping && !secondHalf) {
+            const bool pair = k + 1 < count && high(unit) && low(units[k + 1]);
+            const Box whole = pair ? boxAt(xk, yk, 2.0) : box;
             // A glyph without advance (a combining mark) or without height
             // has no area to clip: its box is tested a quarter of the font
             // height wide on the degenerate side.
             const double reach = 0.125 * std::fabs(h);
-            const bool flatX = right - left < 0.01, flatY = bottom - top < 0.01;
-            if (!GlyphVisible(flatX ? left - reach : left, flatY ? top - reach : top, flatX ? right + reach : right,
-                              flatY ? bottom + reach : bottom))
-                continue;
+            const bool flatX = whole.right - whole.left < 0.01, flatY = whole.bottom - whole.top < 0.01;
+            shown = GlyphVisible(flatX ? whole.left - reach : whole.left, flatY ? whole.top - reach : whole.top,
+                                 flatX ? whole.right + reach : whole.right,
+                                 flatY ? whole.bottom + reach : whole.bottom);
         }
+        if (clipping && !shown)
+            continue;
         if (!pGlyphSorter)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
