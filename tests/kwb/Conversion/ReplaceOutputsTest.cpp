@@ -561,8 +561,10 @@ TEST_F(ReplaceOutputsTest, KwbConvertNamesTheReasonAPdfCouldNotBeOpened)
         const char* code;
     } cases[] = {
         {"no-header.pdf", "not a pdf\n", "ERR_PDF_STRUCTURE"},
+        // Cut inside the page tree: the tree is read as far as the file
+        // goes, and the page it names is not there.
         {"cut.pdf", "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [3 0 R",
-         "ERR_PDF_SYNTAX"},
+         "ERR_PDF_OBJECT_DAMAGED"},
     };
     const QString dir = NewFolder(QStringLiteral("unreadable"));
     for (const auto& c : cases) {
