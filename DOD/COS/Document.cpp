@@ -1,6 +1,7 @@
 #include "DOD/COS/Document.h"
 
 #include "DOD/COS/Crypt/Random.h"
+#include "DOD/COS/DamageScope.h"
 #include "DOD/COS/ObjectLayer.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/Util/FileSystem.h"
@@ -327,6 +328,7 @@ void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) co
                 return;
     if (damages.size() < kMaxDamages)
         damages.push_back(Damage{repair, code, detail});
+    TellDamage(Damage{repair, code, detail});
 }
 
 bool Document::StandsAtFileStart(const CRTEntry& entry) const

@@ -120,14 +120,30 @@ bool Core::IsModified() const
 
 namespace {
 
+// Whether anything was set on a stand-in page since the walk made it (an
+// annotation, a rotation, content): its dictionary holds more than its type.
+bool StandInEdited(const ADP::Dictionary_PagePtr& page)
+{
+    const COS::ObjectPtr written = page->SaveSerialize();
+    if (!written)
+        return false;
+    const COS::Dictionary& entries = written->dictionary;
+    for (std::size_t k = 0; k < entries.Size(); ++k)
+        if (entries[k].key != "Type")
+            return true;
+    return false;
+}
+
 // A "Kids" entry that holds a null (a reference to a missing object, as the
 // file reader keeps it) would be written as a null, which other readers
 // refuse in a page tree: its stand-in page becomes a page object of the
 // file in its place, a valid empty page that inherits its boxes (with what
-// was set on it since), so every Page object of it keeps its page. Other
-// entries without a readable page are written as the file has them. True
-// when a page was added.
-bool WritePagesForNulls(ADP::Document& document, const PageIndex& index)
+// was set on it since), so every Page object of it keeps its page. So does
+// the stand-in of any other entry without a readable page once something
+// was set on it (a user's annotation on the empty page shown there), which
+// would be lost with the stand-in otherwise; untouched, those entries are
+// written as the file has them. True when a page was added.
+bool WritePagesForStandIns(ADP::Document& document, const PageIndex& index)
 {
     using Kids = ADP::Dictionary_PageTreeNode::Kids;
     bool added = false;
@@ -140,7 +156,10 @@ bool WritePagesForNulls(ADP::Document& document, const PageIndex& index)
             if (entry.Kid >= kids.size())
                 continue;
             const Kids::Item& item = kids[entry.Kid];
-            if (!item.Value1.IsEmpty() || !item.Value2.IsEmpty() || !item.Raw || item.Raw->type != COS::OBJ_NULL)
+            if (!item.Value2.IsEmpty())
+                continue;
+            const bool null = item.Value1.IsEmpty() && item.Raw && item.Raw->type == COS::OBJ_NULL;
+            if (!null && !StandInEdited(entry.Page))
                 continue;
         }
         ADP::Dictionary_PagePtr page = entry.Page;
@@ -171,7 +190,7 @@ template <typename SaveStep> void Core::SaveWith(SaveStep&& save)
         if (!ADP::Kit::IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND)
             throw;
     }
-    if (index && WritePagesForNulls(TypedDocument, *index))
+    if (index && WritePagesForStandIns(TypedDocument, *index))
         DropPageIndex();
     save();
     // A save that wrote nothing keeps the typed document's undo steps; the

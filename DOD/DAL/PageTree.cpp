@@ -43,6 +43,9 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
         ++m_nodePlaces[root.GetRef()];
         inside.insert(root.GetRef());
         stack.emplace_back(0, 0);
+        // The first loop met, as (node, kid): the stand-in of a tree that
+        // holds nothing else.
+        std::pair<std::size_t, std::size_t> firstLoop{kNone, 0};
         while (!stack.empty()) {
             const std::size_t current = stack.back().first;
             const std::size_t kid = stack.back().second;
@@ -70,6 +73,8 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
                 // A node inside itself, or nested past the bound: the branch
                 // is dropped and the rest of the tree shown.
                 if (inside.count(key) || stack.size() >= kMaxDepth) {
+                    if (inside.count(key) && firstLoop.first == kNone)
+                        firstLoop = std::make_pair(current, kid);
                     NoteDamage(current, kid, ERR_PDF_STRUCTURE);
                     continue;
                 }
@@ -109,6 +114,20 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
                 AddUnreadable(current, kid, item.Raw.get(), item.Raw->type == COS::OBJ_REFERENCE ? item.Raw->objNum : 0,
                               ERR_PDF_STRUCTURE);
             }
+        }
+        if (Pages.empty() && firstLoop.first != kNone) {
+            // A tree of nothing but loops (a root whose only kid is the
+            // root): other readers show one page there, which cannot be
+            // read. Its loop stays noted once; the stand-in counts for its
+            // node and every node above.
+            const std::size_t node = firstLoop.first;
+            const ADP::Dictionary_PageTreeNodePtr looped = Nodes[node].Node->m_Kids[firstLoop.second].Value1;
+            const ADP::Memory::SwapableRef* record = looped.GetRef();
+            const std::size_t noted = Damages.size();
+            AddUnreadable(node, firstLoop.second, record, record ? record->objNum : 0, ERR_PDF_STRUCTURE);
+            Damages.erase(Damages.begin() + static_cast<std::ptrdiff_t>(noted), Damages.end());
+            for (std::size_t above = Nodes[node].Parent; above != kNone; above = Nodes[above].Parent)
+                ++Nodes[above].Count;
         }
     } catch (...) {
         Clear();

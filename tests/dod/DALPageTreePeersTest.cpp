@@ -505,4 +505,112 @@ TEST_F(DALPageTreePeersTest, NodesListedTwiceStayWhileAnyPlaceHoldsThem)
     EXPECT_EQ(peer, 1);
 }
 
+TEST_F(DALPageTreePeersTest, TreesOfLoopsAloneShowOneUnreadablePage)
+{
+    // A tree whose walk meets nothing but loops: pdfinfo and mutool list one
+    // page there (mutool cannot gather it), so the index shows one stand-in
+    // page, which saves as the file had it until something is added to it.
+    struct LoopCase {
+        const char* name;
+        std::map<int, std::string> objects;
+        std::size_t damages;
+    };
+    const std::vector<LoopCase> cases = {
+        {"the root its only kid", {{2, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"}}, 1},
+        {"a node whose only kid is itself",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+          {3, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >>"}},
+         1},
+        {"a node whose only kid is the root",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+          {3, "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"}},
+         1},
+    };
+    const bool pdfinfo = TestTools::HaveProgram("pdfinfo");
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = Build(c.objects);
+        DAL::Document::Ptr doc = Open(pdf);
+        ASSERT_EQ(doc->GetPageCount(), 1u);
+        const DAL::PageIndex& index = doc->GetCore()->GetPageIndex();
+        EXPECT_TRUE(index.Pages[0].Unreadable);
+        EXPECT_EQ(index.Damages.size(), c.damages);
+        EXPECT_EQ(index.Nodes[0].Count, 1u);
+        EXPECT_EQ(Widths(*doc), (std::vector<int>{612}));
+        EXPECT_FALSE(doc->IsModified());
+        if (pdfinfo) {
+            const std::string path = m_temp.Path() + "loop.pdf";
+            WriteFile(path, pdf);
+            const TestTools::Result r = TestTools::Run({"pdfinfo", path}, TestTools::ErrorOutput::Passed);
+            EXPECT_NE(r.output.find("\nPages:           1\n"), std::string::npos) << r.output;
+        }
+        // Saved untouched, the tree stays as the file has it.
+        // (The document goes on over what it saved: the bytes outlive it.)
+        const std::string untouched = Saved(*doc);
+        DAL::Document::Ptr same = Open(untouched);
+        ASSERT_EQ(same->GetPageCount(), 1u);
+        EXPECT_TRUE(same->GetCore()->GetPageIndex().Pages[0].Unreadable);
+        // An annotation on the empty page is saved on a page written there.
+        doc->GetPage(1)->AddAnnotation(DAL::Page::Subtype::SUBTYPE_TEXT, Util::U16String());
+        const std::string annotated = Saved(*doc);
+        DAL::Document::Ptr again = Open(annotated);
+        ASSERT_EQ(again->GetPageCount(), 1u);
+        EXPECT_FALSE(again->GetCore()->GetPageIndex().Pages[0].Unreadable);
+        EXPECT_EQ(again->GetPage(1)->EnumerateAnnotations(DAL::Page::Subtype::SUBTYPE_TEXT).size(), 1u);
+        EXPECT_TRUE(again->GetCore()->GetPageIndex().Damages.empty());
+    }
+    if (!pdfinfo)
+        GTEST_SKIP() << "pdfinfo is not installed";
+}
+
+TEST_F(DALPageTreePeersTest, EditsOfUnreadablePagesAreSaved)
+{
+    // A place of the tree that holds no readable page shows an empty page;
+    // what is added to it (an annotation, a rotation) is saved with it: the
+    // saved file holds a valid page there, which qpdf checks and walks.
+    struct EditCase {
+        const char* name;
+        const char* kids;
+        std::map<int, std::string> more;
+    };
+    const std::vector<EditCase> cases = {
+        {"a null", "3 0 R null 4 0 R", {}},
+        {"a missing object", "3 0 R 99 0 R 4 0 R", {}},
+        {"a number", "3 0 R 7 4 0 R", {}},
+        {"a dictionary of another kind", "3 0 R 5 0 R 4 0 R", {{5, "<< /Type /Font /Subtype /Type1 >>"}}},
+        {"an object that does not parse", "3 0 R 5 0 R 4 0 R", {{5, "<< /Type /Page /Contents [[[ %%% >>"}}},
+        {"a node that cannot be read", "3 0 R 5 0 R 4 0 R", {{5, "<< /Type /Pages /Kids [[[ %%% >>"}}},
+    };
+    bool skipped = false;
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, std::string> objects = c.more;
+        objects[2] = std::string("<< /Type /Pages /Kids [") + c.kids + "] /Count 3 >>";
+        objects[3] = Page(101);
+        objects[4] = Page(102);
+        DAL::Document::Ptr doc = Open(Build(objects));
+        const std::uint32_t pages = doc->GetPageCount();
+        ASSERT_GE(pages, 2u);
+        const std::vector<DAL::PageIndex::PageEntry>& entries = doc->GetCore()->GetPageIndex().Pages;
+        const auto unreadable = std::find_if(entries.begin(), entries.end(),
+                                             [](const DAL::PageIndex::PageEntry& e) { return e.Unreadable; });
+        ASSERT_NE(unreadable, entries.end());
+        const std::uint32_t n = static_cast<std::uint32_t>(unreadable - entries.begin()) + 1;
+        doc->GetPage(n)->AddAnnotation(DAL::Page::Subtype::SUBTYPE_TEXT, Util::U16String());
+        const std::string saved = Saved(*doc);
+        DAL::Document::Ptr again = Open(saved);
+        ASSERT_EQ(again->GetPageCount(), pages);
+        EXPECT_EQ(again->GetPage(n)->EnumerateAnnotations(DAL::Page::Subtype::SUBTYPE_TEXT).size(), 1u);
+        EXPECT_EQ(Widths(*again), Widths(*doc));
+        const int peer = PeerCount(saved, Oracle::Qpdf);
+        if (peer < 0) {
+            skipped = true;
+            continue;
+        }
+        EXPECT_EQ(peer, static_cast<int>(pages));
+    }
+    if (skipped)
+        GTEST_SKIP() << "qpdf is not installed";
+}
+
 } // namespace

@@ -2,8 +2,9 @@
 // readers read although parts of them are damaged or unusual: glyphs with
 // negative advances (vertical writing through a -V CMap, kerning that steps
 // back further than the glyph is wide), annotations without the rectangle
-// their type requires, a page whose content stream does not inflate, and a
-// page with one such stream among others.
+// their type requires, a page whose content stream does not inflate, a
+// page with one such stream among others, and files cut off inside their
+// last object (which is read as far as it goes and recorded as cut).
 // Each page converts with what can be read, what was left out is reported
 // on standard error ("skipped: N pages", then one line per item), and a
 // conversion fails only when no selected page can be read. The text of each
@@ -242,6 +243,45 @@ std::string UninflatablePart()
     return w.Finish();
 }
 
+// The file ends inside its last object, page 2's annotation, in the middle
+// of its /Contents string (no cross-reference table, no trailer): the
+// object is read as far as it goes, and recorded as cut. pdftotext and
+// mutool refuse the file.
+std::string CutAnnotation()
+{
+    const std::string whole = Pages({Text("first page words"), Text("second page words")}, {"", "/Annots [20 0 R]"},
+                                    {{20, "<< /Type /Annot /Subtype /Text /Rect [300 700 320 720] /Contents (a "
+                                          "remark cut off) >>"}});
+    return whole.substr(0, whole.find("cut off") + 7);
+}
+
+// As a pdfTeX file cut in its last bytes: the pages, font and catalog are in
+// the object stream at the file's end, which the cut ends inside the
+// catalog's /Lang string. The catalog is read at the open, before any page.
+std::string CutCatalogString()
+{
+    const std::pair<int, std::string> objects[] = {
+        {5, "<< /Type /Pages /Count 2 /Kids [1 0 R 2 0 R] >>"},
+        {1, "<< /Type /Page /Contents 3 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
+            ">> >> >>"},
+        {2, "<< /Type /Page /Contents 4 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
+            ">> >> >>"},
+        {6, kHelvetica},
+        {7, "<< /Type /Catalog /Pages 5 0 R /Lang (en-GB) >>"},
+    };
+    std::string header, body;
+    for (const auto& o : objects) {
+        header += std::to_string(o.first) + " " + std::to_string(body.size()) + " ";
+        body += o.second + "\n";
+    }
+    PdfWriter w;
+    w.data = "%PDF-1.5\n";
+    w.Stream(3, "", Text("first page words"));
+    w.Stream(4, "", Text("second page words"));
+    w.Stream(10, "/Type /ObjStm /N 5 /First " + std::to_string(header.size()), header + body);
+    return w.data.substr(0, w.data.rfind("(en-") + 4);
+}
+
 // The words of each page of pdftotext's text (pages end with a form feed).
 std::vector<Corvanta::TestSupport::Words> PageWords(const std::string& text)
 {
@@ -259,6 +299,8 @@ struct Fixture {
     std::string (*make)();
     // What vudconvert prints on standard error, line by line (in any order).
     std::vector<std::string> skipped;
+    // Whether pdftotext reads the file.
+    bool pdftotext = true;
 };
 
 const Fixture kFixtures[] = {
@@ -277,6 +319,11 @@ const Fixture kFixtures[] = {
     {"self-drawing-form",
      SelfDrawingForm,
      {"skipped: 0 pages", "skipped: page 1 image or form (operator 12): ERR_PDF_STRUCTURE"}},
+    {"cut-annotation", CutAnnotation, {"skipped: 0 pages", "skipped: cut object (object 20): ERR_PDF_SYNTAX"}, false},
+    {"cut-catalog-string",
+     CutCatalogString,
+     {"skipped: 0 pages", "skipped: cut object (object 7): ERR_PDF_SYNTAX"},
+     false},
 };
 
 struct Converted {
@@ -325,11 +372,13 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
         // The page images are rendered by the page renderer, which reads no
-        // annotation and keeps the operators it skips to itself.
+        // annotation (so never meets the cut one) and keeps the operators it
+        // skips to itself.
         std::vector<std::string> expected;
         for (const std::string& line : fixture.skipped)
             if (format != "png" ||
-                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos))
+                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos &&
+                 std::string(fixture.name) != "cut-annotation"))
                 expected.push_back(line);
         if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
             expected.clear();
@@ -357,6 +406,8 @@ TEST(DamagedSourceText, EachPageReadsAsPdftotextReadsIt)
         GTEST_SKIP() << "pdftotext missing";
     ScratchDir dir;
     for (const Fixture& fixture : kFixtures) {
+        if (!fixture.pdftotext)
+            continue;
         SCOPED_TRACE(fixture.name);
         const std::string pdf = dir / (std::string(fixture.name) + ".pdf");
         WriteFile(pdf, fixture.make());
@@ -420,6 +471,8 @@ TEST(DamagedSourceText, NoReadablePageFailsTheConversion)
         {"every page object missing", tree("98 0 R 99 0 R"), 1, "ERR_PDF_OBJECT_DAMAGED\n"},
         {"a missing page object before a readable one", tree("98 0 R 3 0 R"), 0,
          "skipped: 1 pages\nskipped: page 1 page: ERR_PDF_OBJECT_DAMAGED\n"},
+        // Other readers show one page there, which cannot be read.
+        {"a root whose only kid is itself", tree("2 0 R"), 1, "ERR_PDF_OBJECT_DAMAGED\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

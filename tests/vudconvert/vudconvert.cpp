@@ -32,7 +32,8 @@
 // before anything is written, unless -f allows replacing it; the input is
 // never an output. What a conversion left out because the source could not
 // read it is printed on stderr: "skipped: N pages", then one "skipped: page
-// P KIND ...: CODE" line per item.
+// P KIND ...: CODE" line per item ("skipped: KIND ...: CODE" for an item of
+// no one page).
 // A test-support program: built with the tests, never installed.
 
 #include "tests/vudsupport/ConversionDocument.h"
@@ -206,7 +207,9 @@ void PrintSkipped(const VUD::SkippedContent& skipped)
         return;
     std::fprintf(stderr, "skipped: %zu pages\n", skipped.Pages().size());
     for (const VUD::SkippedContent::Item& item : skipped.Listed()) {
-        std::string line = "skipped: page " + std::to_string(item.page) + " " + item.kind;
+        // An item of no one page (a cut object) is named without a page.
+        std::string line =
+            "skipped: " + (item.page ? "page " + std::to_string(item.page) + " " : std::string()) + item.kind;
         if (item.object)
             line += " (object " + std::to_string(item.object) + ")";
         if (item.zOrder)

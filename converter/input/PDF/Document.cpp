@@ -167,6 +167,7 @@ Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const bo
 
 void Document::Open(const bool analyse, ProgressMonitor* monitor)
 {
+    const DOD::COS::DamageScope cutObjects(Page::CutObjectRecorder(*this));
     if (m_Source->GetLength() <= 0)
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0);
     auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(m_Password);

@@ -205,6 +205,9 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
                                       bool imagesAsTokens, bool glyphPass, Options::FormConversionMethod method,
                                       ProgressMonitor* monitor)
 {
+    // Objects the file cuts off, met in part while the page is drawn (its
+    // fonts, images and forms).
+    const DOD::COS::DamageScope cutObjects(Page::CutObjectRecorder(*pDocument));
     PopStatesTo(0);
     uStackFloor = 0;
     m_Errors.clear();

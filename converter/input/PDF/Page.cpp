@@ -246,8 +246,17 @@ bool Page::RecordUnreadablePage() const
     return true;
 }
 
+DOD::COS::DamageScope::Listener Page::CutObjectRecorder(VUD::Document& document)
+{
+    return [&document](const DOD::COS::Document::Damage& damage) {
+        if (damage.repair == DOD::COS::Document::Repair::ObjectCut)
+            document.Skipped.Add(0, "cut object", static_cast<std::uint32_t>(damage.detail), damage.code, true);
+    };
+}
+
 void Page::Load()
 {
+    const DOD::COS::DamageScope cutObjects(CutObjectRecorder(*OwnerDocument));
     Bind();
     LinkAnnotations =
         std::make_shared<Annotations>(m_Document, m_Annots, GetPageLength(false), m_UserUnit, OffsetX, OffsetY);

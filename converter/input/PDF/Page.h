@@ -26,6 +26,7 @@
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Integer.h"
 #include "DOD/ADP/Rectangle.h"
+#include "DOD/COS/DamageScope.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/PageMeasures.h"
@@ -108,6 +109,12 @@ public:
     // x0, y0, x1, y1 of the box the page is measured by, as the PDF holds it.
     const double* GetPageBox() const { return m_Box; }
     Document* GetPDFDocument() const { return m_Document; }
+    // What records, on `document`'s skipped list, each object that the file
+    // holds only in part (its data ends inside it, and it is read as far as
+    // it goes) as reads meet it: once, as an item of no page, since many
+    // pages may use it. Listens while pages are loaded and drawn and while
+    // the document is opened.
+    static DOD::COS::DamageScope::Listener CutObjectRecorder(VUD::Document& document);
 
 private:
     void RecordUnreadParts(const DOD::DAL::Content& content) const;

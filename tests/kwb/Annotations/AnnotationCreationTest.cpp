@@ -36,7 +36,11 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -523,6 +527,69 @@ TEST_F(AnnotationCreationByKindTest, RendersOfTheSavedPageShowEachKindInsideItsR
             EXPECT_EQ(changed.band, 0) << render.first;
             EXPECT_EQ(changed.beyond, 0) << render.first;
         }
+    }
+}
+
+// A file whose page 1 is a place of the page tree that holds no readable
+// page (`kids` of the root, page 2 object 3): folivex shows it as an empty
+// page, and what the user adds there is saved on a page written in its
+// place.
+QString UnreadableFirstPagePdf(const QString& name, const std::string& kids, const std::string& more)
+{
+    std::vector<std::pair<int, std::string>> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [" + kids + "] /Count 2 /MediaBox [0 0 400 400] >>"},
+        {3, "<< /Type /Page /Parent 2 0 R >>"},
+    };
+    if (!more.empty())
+        objects.push_back({5, more});
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets(6, 0);
+    for (const auto& o : objects) {
+        offsets[o.first] = pdf.size();
+        pdf += std::to_string(o.first) + " 0 obj\n" + o.second + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 6\n0000000000 65535 f \n";
+    for (int n = 1; n < 6; ++n) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu %05d %c \n", offsets[n], offsets[n] ? 0 : 1, offsets[n] ? 'n' : 'f');
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return SampleFile(name, QByteArray::fromStdString(pdf));
+}
+
+TEST_F(AnnotationCreationByKindTest, AnAnnotationOnAnUnreadablePageIsSaved)
+{
+    const struct {
+        const char* name;
+        std::string kids;
+        std::string more;
+    } cases[] = {
+        {"a dictionary of another kind", "5 0 R 3 0 R", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+        {"a root whose only kid is itself", "2 0 R", ""},
+        {"a number", "7 3 0 R", ""},
+    };
+    QVector<Kind> kinds = MediaKinds();
+    const auto stamp = std::find_if(kinds.begin(), kinds.end(), [](const Kind& k) { return k.name == QString("stamp"); });
+    ASSERT_NE(stamp, kinds.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ControllerView cv;
+        const QString pdf = UnreadableFirstPagePdf(QStringLiteral("unreadable-%1.pdf").arg(int(&c - cases)), c.kids, c.more);
+        if (!cv.Open(pdf, dir))
+            GTEST_SKIP() << "qpdf missing";
+        ASSERT_TRUE(cv.WaitLoaded());
+        ASSERT_TRUE(Emit(cv, *stamp));
+        const SavedAnnots saved = cv.Save(dir, true);
+        ASSERT_EQ(saved.annots.size(), 2);
+        const QVector<int> owners = Owners(saved);
+        ASSERT_EQ(owners.size(), 1);
+        EXPECT_EQ(saved.annots[owners[0]].value("/Subtype").toString(), "/Stamp");
+        stamp->check(saved.annots[owners[0]]);
+        EXPECT_TRUE(cv.TakeErrors().isEmpty());
     }
 }
 
