@@ -646,15 +646,21 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             out = OverlapOutcome();
             return Decided;
         }
-        // The same character away from its place is more of the same
-        // text, not a cover: TeX builds a long arrow or a rule of minus
-        // signs each over half the one before. A smaller glyph over a
-        // token of one character (the LaTeX logo opening a line) sets the
-        // token aside below; ReviveBeforeLastToken joins the two when the
-        // line goes on.
+        // A smaller glyph over a token of one character (the LaTeX logo
+        // opening a line) sets the token aside below;
+        // ReviveBeforeLastToken joins the two when the line goes on.
         const bool logoStart = m == 0 && last && g.S + 2 <= csz && x + w > next;
-        if ((offCover && !logoStart) || same)
+        if (offCover && !logoStart)
             continue;
+        if (same) {
+            // The same character away from its place is more of the same
+            // text, not a cover (TeX builds a long arrow or a rule of minus
+            // signs each over half the one before, a plot of dots): it
+            // starts a token of its own and hides nothing.
+            t.CloseToken(false, nullptr, pDocument);
+            fMinGlyphGap = fMaxGlyphGap = -1.0f;
+            return breakNoPartner();
+        }
         // A different character beside the target.
         if (ch == 0x00A8)
             return drop();
