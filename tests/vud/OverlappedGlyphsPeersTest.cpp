@@ -61,9 +61,10 @@ int Width(char c)
         if (s.code == c)
             return s.width;
     static const std::map<char, int> widths = {
-        {' ', 278}, {'*', 389}, {'=', 584}, {'1', 556}, {'A', 667}, {'B', 667}, {'F', 611}, {'S', 667}, {'a', 556},
-        {'b', 556}, {'c', 500}, {'d', 556}, {'e', 556}, {'f', 278}, {'g', 556}, {'h', 556}, {'i', 222}, {'l', 222},
-        {'n', 556}, {'o', 556}, {'r', 333}, {'s', 500}, {'t', 278}, {'v', 500}, {'w', 722}, {'x', 500},
+        {' ', 278}, {'*', 389}, {'=', 584}, {'1', 556}, {'A', 667}, {'B', 667}, {'F', 611},
+        {'P', 667}, {'S', 667}, {'T', 611}, {'a', 556}, {'b', 556}, {'c', 500}, {'d', 556},
+        {'e', 556}, {'f', 278}, {'g', 556}, {'h', 556}, {'i', 222}, {'l', 222}, {'n', 556},
+        {'o', 556}, {'r', 333}, {'s', 500}, {'t', 278}, {'v', 500}, {'w', 722}, {'x', 500},
     };
     const auto it = widths.find(c);
     return it == widths.end() ? 0 : it->second;
@@ -184,6 +185,25 @@ const std::vector<Case>& Cases()
          },
          {"left", "right"},
          S({"left", kMinus, kMinus, kMinus, kRight, kLeft, kMinus, kMinus, kMinus, "right"})},
+        {"a long arrow of minus signs each over half the one before, labelled above and below",
+         [](Content& c, double y) {
+             // LaTeX's extensible equilibrium arrow: its head is drawn over
+             // the end of its shaft, and the label above joins the word
+             // before it.
+             c.Show("A", 91.28, y, 9.96);
+             c.Show("hPa", 104.02, y + 7.78, 6.97);
+             for (const double x : {101.52, 105.22, 110.75, 116.29, 121.83, 127.36})
+                 c.Show("\x07", x, y + 1.66, 9.96);
+             c.Show("\x08", 131.06, y + 1.66, 9.96);
+             c.Show("\x09", 101.52, y - 0.33, 9.96);
+             for (const double x : {107.43, 112.97, 118.51, 124.04, 129.57, 133.27})
+                 c.Show("\x07", x, y - 0.33, 9.96);
+             c.Show("Ta", 106.27, y - 6.77, 6.97);
+             c.Show("B", 145.5, y, 9.96);
+         },
+         {"hPa", "B", "Ta"},
+         S({"AhPa", kMinus, kMinus, kMinus, kMinus, kMinus, kMinus, kRight, kLeft, kMinus, kMinus, kMinus, kMinus,
+            kMinus, kMinus, "TaB"})},
         {"an opening bracket squeezed into a closing bracket's box",
          [](Content& c, double y) {
              const double end = c.Show("\x04\x05\x02", 72, y, 10);
