@@ -172,7 +172,7 @@ TEST_F(SharedFallbackFontsTest, AWidgetDrawnAgainDrawsWhatAFreshFieldDraws)
         return pixels;
     };
     const std::u16string values[] = {
-        u"\u0391\u03b8\u03ae\u03bd\u03b1", u"\u0391\u03b8\u03ae\u03bd\u03b1", u"\u03b1\u03bd\u03ae\u03b8\u0391",
+        u"\u0391\u03b8\u03ae\u03bd\u03b1", u"\u0391\u03b8\u03ae\u03bd\u03b1",       u"\u03b1\u03bd\u03ae\u03b8\u0391",
         u"\u0391\u03b8\u03c9\u03c8",       u"\u041c\u043e\u0441\u043a\u0432\u0430", u"plain",
         u"\u0391\u03b8\u03ae\u03bd\u03b1",
     };

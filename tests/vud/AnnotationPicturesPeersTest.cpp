@@ -85,8 +85,8 @@ std::string AnnotatedPdf()
     objects[9] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
     objects[10] = "<< /Type /Annot /Subtype /Ink /Rect [100 200 300 300] /F 4 /InkList [[105 205 295 295]] /AP << "
                   "/N 11 0 R >> >>";
-    objects[11] = stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100]",
-                         "0 1 0 RG 6 w 5 5 m 195 95 l 5 95 m 195 5 l S");
+    objects[11] =
+        stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100]", "0 1 0 RG 6 w 5 5 m 195 95 l 5 95 m 195 5 l S");
     objects[12] = "<< /Type /Annot /Subtype /FreeText /Rect [350 600 550 640] /F 4 /DA (/Helv 14 Tf 0 g) /Contents "
                   "(Noted here) /AP << /N 13 0 R >> >>";
     objects[13] = stream("/Type /XObject /Subtype /Form /BBox [0 0 200 40] /Resources << /Font << /F1 9 0 R >> >>",

@@ -70,8 +70,7 @@ std::string TurnedPdf(int pageRotation)
         // A block over the lower left three eighths and lower half of the
         // box.
         std::ostringstream block;
-        block << "0 g " << b[0] << " " << b[1] << " " << (b[2] - b[0]) * 3 / 8 << " " << (b[3] - b[1]) / 2
-              << " re f";
+        block << "0 g " << b[0] << " " << b[1] << " " << (b[2] - b[0]) * 3 / 8 << " " << (b[3] - b[1]) / 2 << " re f";
         w.Stream(n + 1,
                  std::string("/Type /XObject /Subtype /Form /BBox [") + t.bbox + "] /Matrix [" + t.matrix +
                      "] /Resources << >>",

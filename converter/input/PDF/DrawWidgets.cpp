@@ -263,8 +263,8 @@ void RenderPlaced(const DOD::DAL::Core::Ptr& core, const ADP::Stream_XObject_For
         new ADP::Content::Operator_cm(DOD::Matrix(fit.sx, fit.shy, fit.shx, fit.sy, fit.tx, fit.ty)));
     operators.GetOperators().push_back(new ADP::Content::Operator_Do(kName));
     DOD::DAL::Rendering::Renderer renderer(core, resources, operators, options);
-    renderer.Render(array, page[0], page[2], page[1], page[3], placement.rect[0], placement.rect[2],
-                    placement.rect[1], placement.rect[3], rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
+    renderer.Render(array, page[0], page[2], page[1], page[3], placement.rect[0], placement.rect[2], placement.rect[1],
+                    placement.rect[3], rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
 }
 
 // Whether an annotation with the flags "F" shows on the page.
@@ -412,8 +412,7 @@ ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, co
 }
 
 void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const double rect[4],
-                          const ADP::Dictionary_ResourcePtr& formResources,
-                          const DOD::DAL::Rendering::PixArray* into)
+                          const ADP::Dictionary_ResourcePtr& formResources, const DOD::DAL::Rendering::PixArray* into)
 {
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(rect[i]))
