@@ -118,13 +118,16 @@ public:
     // A range of characters that links to a web address: 1-based positions,
     // both included.
     // What the page shows of one character's glyph: its box from left to
-    // right, cut to the clip it was drawn under, and the index of the
-    // content operator that drew it. A character no glyph drew (an inferred
-    // space) shows nothing: left and right at its x, operator -1.
+    // right, cut to the clip it was drawn under, the index of the content
+    // operator that drew it, and the baseline it was drawn on (when
+    // bBaseline). A character no glyph drew (an inferred space) shows
+    // nothing: left and right at its x, operator -1, no baseline.
     struct CharInk {
         float fLeft = 0.0f;
         float fRight = 0.0f;
         std::int32_t iZOrder = -1;
+        float fBaseline = 0.0f;
+        bool bBaseline = false;
     };
 
     struct HyperLink {

@@ -617,9 +617,9 @@ private:
     // A spacing accent and a letter over each other as the current token's
     // last character: kept as the letter and its combining mark.
     bool AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g);
-    // Whether the glyph lies on another baseline than character m of t,
-    // the glyph stored last.
-    bool OnOtherBaseline(const Token& t, std::size_t m, const NewGlyph& g) const;
+    // How far the glyph lies off the baseline of character m of t (of font
+    // size `size`), in ems; 0 where the baseline is not known.
+    double OffCharacterLine(const Token& t, std::size_t m, const NewGlyph& g, double size) const;
     int iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, OverlapOutcome& out);
     void AbsorbGarbageUnderscore(const NewGlyph& g);
     // Word-break decision and storing (TokenizerAssembly.cpp).

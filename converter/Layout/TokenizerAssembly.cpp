@@ -1458,7 +1458,7 @@ void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
     fLastGlyphY = g.y;
     bLastGlyphSlanted = GlyphSlanted(g);
     if (t.HasInk())
-        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z};
+        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z, g.y, true};
 }
 
 bool Tokenizer::GlyphSlanted(const NewGlyph& g)

@@ -21,6 +21,13 @@ namespace {
 constexpr double kPi = 3.14159265359;
 constexpr std::size_t kMaxWalk = 1000000;
 constexpr std::size_t kMaxExamined = 999;
+// How far off a stored character's baseline, in ems, a glyph may lie and
+// still repeat it (fake bold, a shadow) or cover it (a correction, text
+// drawn to hide it). Text farther off (an index, an accent or a symbol
+// stacked over the character, a line set into the one before, a second
+// arrow just below the first) stands beside it, as other readers read it.
+constexpr double kRepeatOffLine = 0.15;
+constexpr double kCoverOffLine = 0.05;
 
 // What a per-character analysis tells the candidate walk.
 enum : int { NextCandidate = 0, Decided = 1 };
@@ -194,17 +201,31 @@ bool NextInColumn(const Token& t, std::size_t m, bool same, float y, float h)
 
 } // namespace
 
-bool Tokenizer::OnOtherBaseline(const Token& t, std::size_t m, const NewGlyph& g) const
+double Tokenizer::OffCharacterLine(const Token& t, std::size_t m, const NewGlyph& g, double size) const
 {
-    // Indices stacked at one x, the lower drawn first (an isotope's atomic
-    // number under its mass number): the upper one does not cover the
-    // lower one, whatever the token's own band says. What was attached to
-    // the glyph stored last (a pair's second half, its marks) shares its
-    // baseline.
+    // The baseline character m was drawn on: the one its glyph recorded,
+    // else the glyph stored last's (what was attached to it, a pair's
+    // second half or its marks, shares it); a raised or lowered character
+    // without a record leaves the position alone to decide; any other
+    // character lies on the token's bottom.
+    if (g.r != 0 || m >= t.sText.size())
+        return 0.0;
+    double base = t.fYBottom;
     const std::size_t lastGlyph = CharStart(t.sText, uLastGlyphIndex);
-    return g.r == 0 && pLastGlyphToken == &t && m + UnitsAt(t.sText, m) == t.sText.size() && lastGlyph <= m &&
-           m - lastGlyph <= 4 &&
-           std::fabs(static_cast<double>(g.y) - fLastGlyphY) > 0.5 * std::fabs(static_cast<double>(g.h));
+    if (t.HasInk() && t.vCharInk[m].bBaseline) {
+        base = t.vCharInk[m].fBaseline;
+    } else if (pLastGlyphToken == &t && lastGlyph < t.sText.size() && lastGlyph <= m && m - lastGlyph <= 4) {
+        base = fLastGlyphY;
+    } else {
+        for (const Token::SubSupScript& range : t.vSubSupScripts)
+            if (range.iFirst >= 0 && static_cast<std::size_t>(range.iFirst) <= m &&
+                m <= static_cast<std::size_t>(std::max(range.iLast, range.iFirst)))
+                return 0.0;
+    }
+    // In the em of the smaller of the two.
+    const double h = std::fabs(static_cast<double>(g.h));
+    const double em = size > 0.0 && h > 0.0 ? std::min(size, h) : std::max(size, h);
+    return em > 0.0 ? std::fabs(static_cast<double>(g.y) - base) / em : 0.0;
 }
 
 bool Tokenizer::AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g)
@@ -524,7 +545,10 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         const bool last = after >= n;
         const float dx = x - t.vCharX[m];
         const float prev = m == 0 ? t.fXMin : t.vCharX[CharStart(t.sText, m - 1)];
-        const float next = last ? t.fXMaxRaw : t.vCharX[after];
+        // The last character ends where its own box does: a raised or
+        // lowered word stored before it may reach farther.
+        const bool box = last && t.HasInk() && t.vCharInk[m].fRight > t.vCharX[m];
+        const float next = !last ? t.vCharX[after] : box ? std::min(t.fXMaxRaw, t.vCharInk[m].fRight) : t.fXMaxRaw;
         const UCS2Char here = t.sText[m];
         const bool same = SameCharacter(t, m, k, ch, low);
         // Neither is a pair: the merges of letters and accents apply.
@@ -549,6 +573,11 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         const int csz = static_cast<int>(tracker->size);
         if (last && here == u'.' && g.S < 0.7 * csz && t.fYBottom - 0.2f * csz > g.y)
             return NextCandidate;
+        // A glyph off the character's baseline neither repeats, corrects
+        // nor hides it. An accent still goes on its letter, and an
+        // underscore is still a rule.
+        const double off = ch == u'_' ? 0.0 : OffCharacterLine(t, m, g, tracker->size);
+        const bool offCover = off > kCoverOffLine;
 
         // An accent drawn over the last letter.
         if (options.GetUseFrenchAccent() && single && last && x >= t.vCharX[m] && t.fXMaxRaw >= x + w) {
@@ -559,7 +588,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         }
 
         // The same character again.
-        if (std::fabs(dx) < tol && same) {
+        if (off <= kRepeatOffLine && std::fabs(dx) < tol && same) {
             const bool sameSize = options.GetShowOverlappedSameSize();
             if (g.S > csz + 2 || sameSize) {
                 Discard(t, sameSize);
@@ -583,6 +612,8 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 t.vFontIds[m] = mergedFont;
             } else if (single && AccentOnLetter(t, m, g)) {
                 return drop();
+            } else if (offCover || same) {
+                continue;
             } else if (g.S >= csz + 2 || g.S > 49) {
                 if (ch == u'_') {
                     AbsorbGarbageUnderscore(g);
@@ -590,7 +621,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 }
                 Discard(t, true);
                 return breakNoPartner();
-            } else if (NextInColumn(t, m, same, g.y, g.h) || OnOtherBaseline(t, m, g)) {
+            } else if (NextInColumn(t, m, same, g.y, g.h)) {
                 // It goes on as drawn.
                 out = OverlapOutcome();
                 return Decided;
@@ -604,13 +635,27 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             return drop();
         }
 
-        // A smaller letter kerned back over the last letter and reaching past
-        // it (the raised A of the LaTeX logo) goes on as drawn: it hides
-        // nothing.
-        if (m > 0 && last && g.S + 2 <= csz && x + w > t.fXMaxRaw && std::fabs(dx) > 0.2f * w && ch != u' ' &&
-            ch != u'_') {
+        // A glyph kerned back over the last character and reaching past it
+        // (the raised A of the LaTeX logo, an arrow's head over the end of
+        // its shaft) goes on as drawn: it hides nothing.
+        if (m > 0 && last && x + w > next && std::fabs(dx) > 0.2f * w && ch != u' ' && ch != u'_') {
             out = OverlapOutcome();
             return Decided;
+        }
+        // A smaller glyph over a token of one character (the LaTeX logo
+        // opening a line) sets the token aside below;
+        // ReviveBeforeLastToken joins the two when the line goes on.
+        const bool logoStart = m == 0 && last && g.S + 2 <= csz && x + w > next;
+        if (offCover && !logoStart)
+            continue;
+        if (same) {
+            // The same character away from its place is more of the same
+            // text, not a cover (TeX builds a long arrow or a rule of minus
+            // signs each over half the one before, a plot of dots): it
+            // starts a token of its own and hides nothing.
+            t.CloseToken(false, nullptr, pDocument);
+            fMinGlyphGap = fMaxGlyphGap = -1.0f;
+            return breakNoPartner();
         }
         // A different character beside the target.
         if (ch == 0x00A8)
@@ -663,7 +708,18 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         Discard(t, true);
         return NextCandidate;
     }
-    if (options.GetEliminateOverlappedLater() &&
+    // Text drawn later over T hides what it covers of T only when it lies
+    // on T's line, at the character it starts over: a line drawn into the
+    // one before it, or a second arrow 2 points below the first, hides
+    // nothing.
+    std::size_t under = 0;
+    while (under + 1 < t.vCharX.size() && t.vCharX[under + 1] <= x)
+        ++under;
+    const FontTracker* underFont =
+        t.vFontIds.size() > under ? pDocument->OutputFonts.TrackerAt(t.vFontIds[under]) : nullptr;
+    const bool onLine =
+        OffCharacterLine(t, CharStart(t.sText, under), g, underFont ? underFont->size : 0.0) <= kCoverOffLine;
+    if (options.GetEliminateOverlappedLater() && onLine &&
         (t.fXMax - x > 1.2f * CharWidth(t) || (cur.pOverlapped == &t && t.fXMax - x > 0.1f * CharWidth(t)))) {
         out.flag = true;
         out.partner = &t;
@@ -678,8 +734,7 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         const float e = x - cur.fXMaxClosed;
         const float curWidth = CharWidth(cur);
         const bool close = std::fabs(e) <= 0.5f * curWidth;
-        const bool hyphen =
-            -curWidth < e && e < 0.0f && !cur.sText.empty() && cur.sText.back() == u'-' && ch == u'-';
+        const bool hyphen = -curWidth < e && e < 0.0f && !cur.sText.empty() && cur.sText.back() == u'-' && ch == u'-';
         out.kind = close || hyphen ? OverlapOutcome::Continue : OverlapOutcome::Break;
         return Decided;
     }
@@ -696,13 +751,17 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
             continue;
         if (!last && d > std::fabs(x - t.vCharX[m + k]))
             continue;
-        int tsz2 = 0;
-        if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[m]))
-            tsz2 = static_cast<int>(tracker->size);
-        else
+        const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[m]);
+        if (!tracker)
             continue;
+        const int tsz2 = static_cast<int>(tracker->size);
         const UCS2Char here = t.sText[m];
         const bool same = SameCharacter(t, m, k, ch, low);
+        // As over the current token: a glyph off the character's baseline
+        // stands beside it; an underscore is still a rule.
+        const double off = ch == u'_' ? 0.0 : OffCharacterLine(t, m, g, tracker->size);
+        if (off > kRepeatOffLine)
+            continue;
         const bool veryClose = d < std::max(1.0f, 0.2f * w);
         if (veryClose && same) {
             const bool sameSize = options.GetShowOverlappedSameSize();
@@ -714,6 +773,8 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
                 t.vFontIds[u] = g.fontId;
             return drop();
         }
+        if (off > kCoverOffLine)
+            continue;
         if (!veryClose && here != u' ' && here != u'_' && !between) {
             if (ch == u'_')
                 return garbage();

@@ -111,8 +111,9 @@ TEST(ChunkAllocator, RandomEditsMatchAStandardList)
             break;
         }
         ASSERT_EQ(chunked.size(), plain.size()) << "step " << step;
-        if (step % 500 == 0)
+        if (step % 500 == 0) {
             ASSERT_TRUE(Items(chunked) == Items(plain)) << "step " << step;
+        }
     }
     EXPECT_TRUE(Items(chunked) == Items(plain));
     chunked.sort([](const Record& a, const Record& b) { return a.key < b.key; });
@@ -204,7 +205,12 @@ TEST(ChunkAllocator, LargeListsAndRecordsOfEverySize)
     Record* single = allocator.allocate(1);
     EXPECT_NE(block, nullptr);
     EXPECT_NE(single, nullptr);
+    // GCC 12 follows the node into the heap's branch of deallocate, which a
+    // node of the chunks never takes, and warns of freeing inside a chunk.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
     allocator.deallocate(single, 1);
+#pragma GCC diagnostic pop
     allocator.deallocate(block, 5);
 }
 

@@ -326,8 +326,9 @@ TEST_F(FieldTextRealFiles, CompositeFontTextBreaksAtLineFeedsAndWrapsBetweenWord
                 }
         EXPECT_EQ(stray, 0u) << "ink outside the line boxes";
         for (std::size_t k = 0; k < count; ++k)
-            if (!(value == u"x\n\ny" && k == 1))
+            if (!(value == u"x\n\ny" && k == 1)) {
                 EXPECT_GT(inkOfLine[k], 20u) << "no text in line " << k;
+            }
     }
 }
 

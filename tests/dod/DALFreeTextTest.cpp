@@ -373,8 +373,9 @@ TEST_F(DALFreeTextTest, OneReadingGivesEachColourAsItsGetter)
                       }),
                       expected);
             failures += expected != 0;
-            if (!expected)
+            if (!expected) {
                 EXPECT_EQ(read.*colour.value, alone);
+            }
         }
     }
     // The table has failures of each kind and the nested interior colour.

@@ -174,8 +174,9 @@ TEST_F(DALOwnAppearanceTest, EditedTheLibrarysOwnKindsAreDrawnAgain)
         EXPECT_EQ(look.second.find("0 0 5 5 re"), std::string::npos) << look.second;
         for (const char* op : c.shows)
             EXPECT_NE(look.second.find(op), std::string::npos) << op << " in " << look.second;
-        if (c.gone)
+        if (c.gone) {
             EXPECT_EQ(look.second.find(c.gone), std::string::npos) << c.gone << " in " << look.second;
+        }
 
         // Saved, the edited annotation is drawn in its area.
         core->Save();

@@ -615,8 +615,9 @@ TEST_F(DALPagesTest, MeasuresOfAnUnbuiltPageAreTheBuiltPagesWithoutBuildingIt)
         unbuilt.push_back(measures(*all[i]));
         EXPECT_EQ(dict.GetRef()->object, nullptr) << "reading the measures built the page";
         const auto k = known.find(i);
-        if (k != known.end())
+        if (k != known.end()) {
             EXPECT_EQ(unbuilt.back(), k->second);
+        }
     }
     // Built (and pinned while read), then edited and undone: the same measures.
     for (std::size_t i = 0; i < all.size(); ++i) {

@@ -317,8 +317,9 @@ TEST(TempFS, EndedRunsAreToldByTheirLockFiles)
             continue;
         const int fd = ::open((stem + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0) << c.what;
-        if (c.lock == Held)
+        if (c.lock == Held) {
             ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << c.what;
+        }
         holders.push_back(fd);
     }
     // A killed run that had made nothing but its lock file.

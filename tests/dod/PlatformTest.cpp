@@ -188,8 +188,9 @@ TEST(PlatformPrivateTemp, LevelMadeByAnotherRunMeanwhileIsTaken)
     // one comes to it.
     ASSERT_EQ(Platform::MakePrivateDirs(scratch.Path(), {"a", "b"}, dir,
                                         [&](std::size_t level) {
-                                            if (level == 0)
+                                            if (level == 0) {
                                                 ASSERT_EQ(::mkdir((scratch / "a/b").c_str(), 0700), 0);
+                                            }
                                         }),
               0);
     EXPECT_EQ(dir, scratch / "a/b/");

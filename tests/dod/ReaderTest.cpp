@@ -268,8 +268,9 @@ TEST_F(ReaderTest, DataCutInsideAnObjectClosesWhatIsOpenWhenAsked)
         EXPECT_EQ(s.rw.ClosedAtDataEnd(), c.closed);
         EXPECT_EQ(written(*o), c.read);
         // Not asked, a cut object keeps its error.
-        if (c.closed)
+        if (c.closed) {
             EXPECT_NE(ReadError(c.input).Code(), ERR_SUCCESS);
+        }
     }
     // The mark is the last read's.
     Source s("(a) (b");

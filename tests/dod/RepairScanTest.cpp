@@ -421,8 +421,9 @@ TEST_F(RepairScanTest, FileCutInsideAStringOfItsLastObjectStream)
             ASSERT_TRUE(value);
             EXPECT_EQ(value->type, OBJ_STRING);
             EXPECT_EQ(std::string(value->value), c.value);
-            if (c.cut == 8)
+            if (c.cut == 8) {
                 EXPECT_TRUE(cut->dictionary.Get("Producer"));
+            }
             const ObjectPtr catalog = doc->ReadIndirectObject(7, 0);
             ASSERT_TRUE(catalog->dictionary.Get("Pages"));
             EXPECT_EQ(catalog->dictionary.Get("Pages")->objNum, 5u);

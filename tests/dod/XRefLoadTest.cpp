@@ -422,8 +422,9 @@ TEST_F(DocumentTest, NewObjectsNeverTakeTheNumberOfAnUnlistedStructure)
             EXPECT_EQ(doc->ReadIndirectObject(n, g)->value, "new " + std::to_string(k)) << n;
         }
         EXPECT_EQ(doc->ReadIndirectObject(3, 0)->dictionary.Get("Producer")->value, "test");
-        if (c.objectStream)
+        if (c.objectStream) {
             EXPECT_EQ(doc->ReadIndirectObject(4, 0)->value, "packed");
+        }
     }
 }
 

@@ -436,8 +436,9 @@ TEST_F(TempFolder, FoldersOfEndedProgramsMadeInPlaceOfTheUsualOneGo)
                 EXPECT_STREQ(c.what, "another user's folder") << "could not build the case";
         }
         // The usual folder is blocked by a link at its first level.
-        if (!usual)
+        if (!usual) {
             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(user).constData()), 0);
+        }
         ASSERT_NO_THROW(InitFileSystem(W(m_base.path())));
         EXPECT_EQ(GetTempDirFallbackReason().isEmpty(), usual);
         for (const Case* c : built) {

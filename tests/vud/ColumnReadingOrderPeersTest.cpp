@@ -1034,11 +1034,12 @@ const Converted& Conversions(std::size_t fixture)
         auto c = std::make_unique<Converted>();
         c->pdf = c->dir / "columns.pdf";
         c->made = Fixtures()[fixture].make(c->dir, c->pdf);
-        c->formats = {
-            {"txt", "txt", "txt"},        {"txt-memory", "txt", "txt"}, {"html", "html", "html"},
-            {"xml", "xml", "xml-blocks"}, {"odp", "odp", "odp"},        {"rtf-simple", "rtf", "soffice"},
-            {"docx", "docx", "docx"},     {"odt", "odt", "odt"},        {"rtf", "rtf", "soffice"},
-        };
+        // The formats that write the text as it flows, and the word
+        // processors'; the XML document read as its blocks' values.
+        c->formats = FormatTextReaders::ReadWith(
+            FormatTextReaders::TextFlowFormats({"txt", "html", "xml", "odp", "rtf-simple", "docx", "odt", "rtf"},
+                                               {FormatTextReaders::kTxtMemory}),
+            "xml", "xml-blocks");
         if (c->made)
             c->read = FormatTextReaders::ConvertAndRead(c->pdf, c->dir, c->formats);
         converted[fixture] = std::move(c);

@@ -6,15 +6,13 @@
 // with its marks after their base characters, as pdftotext reads the page.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "MappedFontPage.h"
 
-#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,7 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
+using MappedFontPage::Placed;
 
 // Codes A to R of the page's font and the characters its map gives them;
 // the marks have the width 0. M is a mark the map gives a second mark with,
@@ -31,7 +29,7 @@ using PDFSourceTest::PdfWriter;
 const char* const kMap = "17 beginbfchar <41> <0E01> <42> <0E34> <43> <0E32> <44> <0E48> <45> <0065> <46> <0301>\n"
                          "<47> <05D0> <48> <05B8> <49> <0915> <4A> <0947> <4B> <0902> <4C> <05D1>\n"
                          "<4D> <09480902> <4E> <0939> <4F> <0E490E33> <50> <091A> <52> <0916> endbfchar\n";
-const char* const kWidths = "[600 0 500 0 556 0 600 0 620 0 0 600 0 600 0 600 0 600]";
+const int kWidths[] = {600, 0, 500, 0, 556, 0, 600, 0, 620, 0, 0, 600, 0, 600, 0, 600, 0, 600};
 // Thai: ko kai with sara i, sara aa with mai ek; a second word with the mark
 // inside it; a Latin e with a combining acute; Devanagari ka with the vowel
 // sign e and the anusvara; Hebrew alef with qamats before bet.
@@ -71,62 +69,26 @@ const std::string kHebrewDrawn = "\xd7\x90\xd7\x91\xd6\xb8";
 
 std::string MarksPdf()
 {
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                "/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> >>");
-    w.Stream(4, "", std::string("BT /F1 20 Tf 72 700 Td ") + kShown + " Tj ET");
-    std::string widths = "[278";
+    std::vector<int> widths = {278};
     for (int c = 0x21; c < 0x41; ++c)
-        widths += " 0";
-    widths += std::string(" ") + (kWidths + 1);
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 82 /Widths " + widths +
-                    " /ToUnicode 6 0 R >>");
-    w.Stream(6, "",
-             std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
-                         "1 begincodespacerange <00> <FF> endcodespacerange\n") +
-                 kMap +
-                 "1 beginbfrange <20> <20> <0020> endbfrange\nendcmap CMapName currentdict /CMap "
-                 "defineresource pop end end");
-    w.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
-    return w.Finish();
-}
-
-// The formats whose text the readers give, each with its reader.
-std::vector<FormatTextReaders::Format> TextFormats()
-{
-    return {
-        {"txt", "txt", "txt"},
-        {"csv", "csv", "csv"},
-        {"docx", "docx", "docx"},
-        {"docx-frames", "docx", "docx"},
-        {"odt", "odt", "odt"},
-        {"ods", "ods", "ods"},
-        {"xlsx", "xlsx", "xlsx"},
-        {"xml", "xml", "xml"},
-        {"xml2003", "xml", "xml2003"},
-        {"html", "html", "html"},
-        {"pptx", "pptx", "pptx"},
-        {"odp", "odp", "odp"},
-        {"dxf", "dxf", "dxf"},
-        {"rtf", "rtf", "soffice"},
-        {"rtf-frames", "rtf", "soffice"},
-        {"rtf-simple", "rtf", "soffice"},
-    };
+        widths.push_back(0);
+    for (const int w : kWidths)
+        widths.push_back(w);
+    return MappedFontPage::Page(std::string("BT /F1 20 Tf 72 700 Td ") + kShown + " Tj ET", 32, widths,
+                                std::string(kMap) + "1 beginbfrange <20> <20> <0020> endbfrange\n",
+                                "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
 }
 
 TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     const std::string pdf = dir / "marks.pdf";
     WriteFile(pdf, MarksPdf());
 
     // The oracle: pdftotext gives the same words.
-    const std::vector<std::string> peer = FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
+    const std::vector<std::string> peer = FormatTextReaders::Words(FormatTextReaders::PeerText(pdf));
     for (const std::string& word : kWords)
         EXPECT_NE(std::find(peer.begin(), peer.end(), word), peer.end()) << "pdftotext lacks " << word;
     // pdftotext wraps the right-to-left word in embedding marks (U+202B,
@@ -140,26 +102,20 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
     EXPECT_NE((peerHebrew + " ").find(" " + kHebrew + " "), std::string::npos)
         << "pdftotext reads the Hebrew word otherwise:" << peerHebrew;
 
-    const std::vector<FormatTextReaders::Format> formats = TextFormats();
-    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        const std::vector<std::string>& words = read[i];
-        std::string shown;
-        for (const std::string& w : words)
-            shown += w + ' ';
-        SCOPED_TRACE(std::string(formats[i].name) + ": " + shown);
-        // Each word once and in order.
-        auto from = words.begin();
-        for (const std::string& word : kWords) {
-            const auto at = std::find(from, words.end(), word);
-            EXPECT_NE(at, words.end()) << "lacks " << word;
-            if (at != words.end())
-                from = at + 1;
-        }
-        const std::string& hebrew = std::string(formats[i].name) == "dxf" ? kHebrewDrawn : kHebrew;
-        EXPECT_NE(std::find(words.begin(), words.end(), hebrew), words.end()) << "lacks the pointed Hebrew word";
-    }
+    FormatTextReaders::CheckEachFormat(
+        pdf, dir, FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kDxf}),
+        [](const FormatTextReaders::Format& format, const std::vector<std::string>& words) {
+            // Each word once and in order.
+            auto from = words.begin();
+            for (const std::string& word : kWords) {
+                const auto at = std::find(from, words.end(), word);
+                EXPECT_NE(at, words.end()) << "lacks " << word;
+                if (at != words.end())
+                    from = at + 1;
+            }
+            const std::string& hebrew = std::string(format.name) == "dxf" ? kHebrewDrawn : kHebrew;
+            EXPECT_NE(std::find(words.begin(), words.end(), hebrew), words.end()) << "lacks the pointed Hebrew word";
+        });
 }
 
 // Arabic marks in the two drawing orders of right-to-left pages: a page
@@ -172,43 +128,22 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
 // space between them not drawn; each line the same words.
 const char* const kArabicMap = "9 beginbfchar <41> <0628> <42> <0633> <43> <0645> <44> <0644> <45> <0647> "
                                "<46> <0650> <47> <0652> <48> <064E> <49> <064F> endbfchar\n";
-struct DrawnGlyph {
-    char code;
-    double x;
-};
 // Left to right: "lahu" (heh, lam) then "bismi" (meem, seen, beh), marks first.
-const std::vector<DrawnGlyph> kLeftToRight = {{'I', 103},   {'E', 100}, {'H', 110}, {'D', 108}, {'F', 123},
-                                              {'C', 120},   {'G', 127}, {'B', 128}, {'F', 137}, {'A', 138}};
+const std::vector<Placed> kLeftToRight = {{'I', 103}, {'E', 100}, {'H', 110}, {'D', 108}, {'F', 123},
+                                          {'C', 120}, {'G', 127}, {'B', 128}, {'F', 137}, {'A', 138}};
 // Reading order: beh, seen, meem, then lam, heh, each followed by its mark.
-const std::vector<DrawnGlyph> kReadingOrder = {{'A', 138}, {'F', 137.5}, {'B', 128}, {'G', 127.2}, {'C', 120},
-                                               {'F', 119.3}, {'D', 108}, {'H', 107.3}, {'E', 100}, {'I', 99.3}};
+const std::vector<Placed> kReadingOrder = {{'A', 138},   {'F', 137.5}, {'B', 128},   {'G', 127.2}, {'C', 120},
+                                           {'F', 119.3}, {'D', 108},   {'H', 107.3}, {'E', 100},   {'I', 99.3}};
 const std::string kBismi = "\xd8\xa8\xd9\x90\xd8\xb3\xd9\x92\xd9\x85\xd9\x90";
 const std::string kLahu = "\xd9\x84\xd9\x8e\xd9\x87\xd9\x8f";
 
-std::string ArabicMarksPdf(const std::vector<const std::vector<DrawnGlyph>*>& lines)
+std::string ArabicMarksPdf(const std::vector<const std::vector<Placed>*>& lines)
 {
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                "/Resources << /Font << /F1 5 0 R >> >> >>");
-    std::ostringstream content;
-    content << "BT /F1 20 Tf ";
-    int y = 700;
-    for (const std::vector<DrawnGlyph>* line : lines) {
-        for (const DrawnGlyph& g : *line)
-            content << "1 0 0 1 " << g.x << ' ' << y << " Tm (" << g.code << ") Tj ";
-        y -= 40;
-    }
-    content << "ET";
-    w.Stream(4, "", content.str());
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 73 "
-                "/Widths [300 500 400 300 400 0 0 0 0] /ToUnicode 6 0 R >>");
-    w.Stream(6, "",
-             std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
-                         "1 begincodespacerange <00> <FF> endcodespacerange\n") +
-                 kArabicMap + "endcmap CMapName currentdict /CMap defineresource pop end end");
-    return w.Finish();
+    std::vector<std::vector<Placed>> drawn;
+    for (const std::vector<Placed>* line : lines)
+        drawn.push_back(*line);
+    return MappedFontPage::Page(MappedFontPage::PlacedLines(20, drawn, 40), 65, {300, 500, 400, 300, 400, 0, 0, 0, 0},
+                                kArabicMap);
 }
 
 // The text without blanks and without pdftotext's embedding marks.
@@ -228,23 +163,17 @@ std::string Letters(const std::string& text)
 
 TEST(CombiningMarksPeers, RightToLeftMarksStayWithTheLetterTheyWereDrawnWith)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     struct Case {
         const char* name;
-        std::vector<const std::vector<DrawnGlyph>*> lines;
+        std::vector<const std::vector<Placed>*> lines;
     };
     const std::vector<Case> cases = {
         {"drawn left to right, marks before their letter", {&kLeftToRight}},
         {"drawn in reading order, marks after their letter", {&kReadingOrder}},
         {"both lines on one page", {&kLeftToRight, &kReadingOrder}},
     };
-    std::vector<FormatTextReaders::Format> formats = TextFormats();
-    // The drawing formats keep the order of the content.
-    formats.erase(std::remove_if(formats.begin(), formats.end(),
-                                 [](const FormatTextReaders::Format& f) { return std::string(f.name) == "dxf"; }),
-                  formats.end());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
@@ -255,32 +184,29 @@ TEST(CombiningMarksPeers, RightToLeftMarksStayWithTheLetterTheyWereDrawnWith)
             truth += kBismi + kLahu;
         // The oracle: pdftotext reads the same letters in the same order
         // (it parts some words at a mark).
-        EXPECT_EQ(Letters(TestTools::Run({"pdftotext", pdf, "-"}).output), truth);
-        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-        ASSERT_EQ(read.size(), formats.size());
-        for (std::size_t i = 0; i < formats.size(); ++i) {
-            std::string shown;
-            for (const std::string& w : read[i])
-                shown += w + ' ';
-            SCOPED_TRACE(std::string(formats[i].name) + ": " + shown);
-            // Every Arabic word the reader gives is one of the two, whole,
-            // with its marks in reading order after their letters, and each
-            // stands once per line at least (the XML writer gives a line's
-            // text and its words). The order of the words of a right-to-left
-            // line that the layout keeps as tokens of their own is not looked
-            // at here.
-            std::size_t bismi = 0;
-            std::size_t lahu = 0;
-            for (const std::string& w : read[i]) {
-                if (w.find('\xd8') == std::string::npos && w.find('\xd9') == std::string::npos)
-                    continue;
-                EXPECT_TRUE(w == kBismi || w == kLahu) << "a word with its marks misplaced or lost: " << w;
-                bismi += w == kBismi;
-                lahu += w == kLahu;
-            }
-            EXPECT_GE(bismi, c.lines.size());
-            EXPECT_GE(lahu, c.lines.size());
-        }
+        EXPECT_EQ(Letters(FormatTextReaders::PeerText(pdf)), truth);
+        // (The drawing keeps the order of the content: it is not read here.)
+        FormatTextReaders::CheckEachFormat(
+            pdf, dir, FormatTextReaders::TextFlowFormats(),
+            [&](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+                // Every Arabic word the reader gives is one of the two,
+                // whole, with its marks in reading order after their
+                // letters, and each stands once per line at least (the XML
+                // writer gives a line's text and its words). The order of
+                // the words of a right-to-left line that the layout keeps
+                // as tokens of their own is not looked at here.
+                std::size_t bismi = 0;
+                std::size_t lahu = 0;
+                for (const std::string& w : words) {
+                    if (w.find('\xd8') == std::string::npos && w.find('\xd9') == std::string::npos)
+                        continue;
+                    EXPECT_TRUE(w == kBismi || w == kLahu) << "a word with its marks misplaced or lost: " << w;
+                    bismi += w == kBismi;
+                    lahu += w == kLahu;
+                }
+                EXPECT_GE(bismi, c.lines.size());
+                EXPECT_GE(lahu, c.lines.size());
+            });
     }
 }
 

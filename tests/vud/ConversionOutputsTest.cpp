@@ -188,8 +188,9 @@ TEST_P(ConversionOutputs, ExistingOutputsAreRefusedOrReplacedExactly)
         TestTools::Result r = Convert(f, pdf, argument, false);
         ASSERT_EQ(r.status, 0) << r.output;
         for (const VUD::OutputName& n : names)
-            if (!n.folder || f.names == OutputFormat::HTML)
+            if (!n.folder || f.names == OutputFormat::HTML) {
                 EXPECT_TRUE(fs::exists(Narrow(n.path))) << Narrow(n.path);
+            }
         for (const auto& e : fs::directory_iterator(out.Path()))
             EXPECT_TRUE(std::any_of(names.begin(), names.end(),
                                     [&](const VUD::OutputName& n) { return Narrow(n.path) == e.path().string(); }))
@@ -238,8 +239,9 @@ TEST_P(ConversionOutputs, ExistingOutputsAreRefusedOrReplacedExactly)
         for (const VUD::OutputName& n : names)
             if (!n.folder)
                 EXPECT_NE(ReadFile(Narrow(n.path)), "old " + Narrow(n.path)) << Narrow(n.path);
-            else if (fs::exists(Narrow(n.path) + "/image1.jpg"))
+            else if (fs::exists(Narrow(n.path) + "/image1.jpg")) {
                 EXPECT_NE(ReadFile(Narrow(n.path) + "/image1.jpg"), "old picture");
+            }
         EXPECT_FALSE(HasStaging(out.Path()));
         for (const auto& e : fs::directory_iterator(out.Path()))
             EXPECT_TRUE(std::any_of(names.begin(), names.end(),

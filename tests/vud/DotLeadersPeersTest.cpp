@@ -118,10 +118,10 @@ TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
         GTEST_SKIP() << missing << " is not installed";
     if (!TestTools::HaveProgram("qpdf"))
         GTEST_SKIP() << "qpdf is not installed";
-    const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"},   {"txt-memory", "txt", "txt"}, {"html", "html", "html"},
-        {"xml", "xml", "xml"},   {"odp", "odp", "odp"},        {"rtf-simple", "rtf", "soffice"},
-    };
+    // The formats that write the text as it flows (the others draw a
+    // leader as a tab's).
+    const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats(
+        {"txt", "html", "xml", "odp", "rtf-simple"}, {FormatTextReaders::kTxtMemory});
     ScratchDir dir;
     const std::string pdf = dir / "contents.pdf";
     WriteFile(pdf, FixturePdf());

@@ -81,27 +81,40 @@ std::string FormPdf()
     return w.Finish();
 }
 
-TEST(FormFieldScripts, ValuesTheFormFontLacksReachEveryFormat)
+// One line of a field's value that every format must hold: what holds
+// it, for messages, and its words in UTF-8, as pdftotext reads them.
+struct Line {
+    const char* what;
+    const char* words;
+};
+
+// Converts the form `bytes` to every format, its widgets drawn as page
+// content so that every format holds their text (as pictures, the default,
+// only the picture would show it), and checks that each format holds every
+// one of `lines` and no "?".
+void ExpectEveryFormatHolds(const std::string& bytes, const std::vector<Line>& lines)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     const std::string pdf = dir / "form.pdf";
-    WriteFile(pdf, FormPdf());
+    WriteFile(pdf, bytes);
+    FormatTextReaders::CheckEachFormat(
+        pdf, dir, FormatTextReaders::TextFlowFormats(),
+        [&](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+            for (const Line& line : lines)
+                EXPECT_TRUE(FormatTextReaders::HoldsLine(words, FormatTextReaders::Words(line.words))) << line.what;
+            EXPECT_EQ(FormatTextReaders::Unspaced(words).find('?'), std::string::npos);
+        },
+        {"FormConversionMethod1=1"});
+}
 
-    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
-    // The widgets drawn as page content, so that every format holds their
-    // text (as pictures, the default, only the picture would show it).
-    const std::vector<std::vector<std::string>> read =
-        FormatTextReaders::ConvertAndRead(pdf, dir, formats, {"FormConversionMethod1=1"});
-    ASSERT_EQ(read.size(), formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
-        for (const Value& v : Values())
-            EXPECT_TRUE(FormatTextReaders::HoldsLine(read[i], FormatTextReaders::Words(v.words))) << v.field;
-        EXPECT_EQ(FormatTextReaders::Unspaced(read[i]).find('?'), std::string::npos);
-    }
+TEST(FormFieldScripts, ValuesTheFormFontLacksReachEveryFormat)
+{
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    std::vector<Line> lines;
+    for (const Value& v : Values())
+        lines.push_back({v.field, v.words});
+    ExpectEveryFormatHolds(FormPdf(), lines);
 }
 
 // A form that asks no reader to draw anew: 10 a widget this library drew
@@ -119,7 +132,7 @@ std::string StoredLooksPdf()
     w.Object(10, "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Tx /T (ours) /CorvAPTemplate /Gray /V " +
                      HexText(greek) + " /Rect [72 676 500 700] /DA (/Helv 12 Tf 0 g) /AP << /N 11 0 R >> >>");
     w.Stream(11, "/Type /XObject /Subtype /Form /BBox [0 0 428 24] /Resources << /Font << /Helv 5 0 R >> >>",
-             "/Tx BMC BT /Helv 12 Tf 2 8 Td (???? ?????) Tj ET EMC");
+             "/Tx BMC BT /Helv 12 Tf 2 8 Td (???? ????\?) Tj ET EMC");
     w.Object(12, "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Tx /T (theirs) /V " + HexText(greek) +
                      " /Rect [72 616 500 640] /DA (/Helv 12 Tf 0 g) /AP << /N 13 0 R >> >>");
     w.Stream(13, "/Type /XObject /Subtype /Form /BBox [0 0 428 24] /Resources << /Font << /Helv 5 0 R >> >>",
@@ -129,23 +142,11 @@ std::string StoredLooksPdf()
 
 TEST(FormFieldScripts, AWidgetThisLibraryDrewWithQuestionMarksConvertsWithItsValue)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
-    ScratchDir dir;
-    const std::string pdf = dir / "looks.pdf";
-    WriteFile(pdf, StoredLooksPdf());
-    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
-    const std::vector<std::vector<std::string>> read =
-        FormatTextReaders::ConvertAndRead(pdf, dir, formats, {"FormConversionMethod1=1"});
-    ASSERT_EQ(read.size(), formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
-        EXPECT_TRUE(FormatTextReaders::HoldsLine(
-            read[i], FormatTextReaders::Words("\u03ba\u03b1\u03bb\u03ae \u03bc\u03ad\u03c1\u03b1")));
-        EXPECT_TRUE(FormatTextReaders::HoldsLine(read[i], {"Stored", "look"}));
-        EXPECT_EQ(FormatTextReaders::Unspaced(read[i]).find('?'), std::string::npos);
-    }
+    ExpectEveryFormatHolds(StoredLooksPdf(),
+                           {{"our widget's Greek value", "\u03ba\u03b1\u03bb\u03ae \u03bc\u03ad\u03c1\u03b1"},
+                            {"their widget's stored look", "Stored look"}});
 }
 
 } // namespace

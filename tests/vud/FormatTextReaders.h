@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +159,42 @@ inline const std::vector<Format>& TextFlowFormats()
     return formats;
 }
 
+// Formats outside the shared table whose text some tests read too: the
+// text file written through memory, and the drawing (whose text keeps the
+// order of the content).
+inline const Format kTxtMemory = {"txt-memory", "txt", "txt"};
+inline const Format kDxf = {"dxf", "dxf", "dxf"};
+
+// The formats of the shared table named in `names`, in the table's order,
+// then `extra`; for tests whose claim holds for some of the formats only.
+inline std::vector<Format> TextFlowFormats(const std::vector<std::string>& names, const std::vector<Format>& extra = {})
+{
+    std::vector<Format> formats;
+    for (const Format& f : TextFlowFormats())
+        if (std::find(names.begin(), names.end(), f.name) != names.end())
+            formats.push_back(f);
+    EXPECT_EQ(formats.size(), names.size()) << "a format named is not in the shared table";
+    formats.insert(formats.end(), extra.begin(), extra.end());
+    return formats;
+}
+
+// The whole shared table, then `extra`.
+inline std::vector<Format> TextFlowFormatsAnd(const std::vector<Format>& extra)
+{
+    std::vector<Format> formats = TextFlowFormats();
+    formats.insert(formats.end(), extra.begin(), extra.end());
+    return formats;
+}
+
+// `formats` with format `name` read by `reader` instead.
+inline std::vector<Format> ReadWith(std::vector<Format> formats, const std::string& name, const char* reader)
+{
+    for (Format& f : formats)
+        if (f.name == name)
+            f.reader = reader;
+    return formats;
+}
+
 // Whether `words` holds `line` as consecutive words.
 inline bool HoldsLine(const std::vector<std::string>& words, const std::vector<std::string>& line)
 {
@@ -263,6 +300,29 @@ inline std::vector<std::vector<std::string>> ConvertAndRead(const std::string& p
     }
     EXPECT_EQ(result.size(), formats.size()) << read.output;
     return result;
+}
+
+// What pdftotext reads on `pdf`, the tests' oracle.
+inline std::string PeerText(const std::string& pdf)
+{
+    return TestTools::Run({"pdftotext", pdf, "-"}).output;
+}
+
+// Converts `pdf` to each of `formats` in `dir` (with vudconvert's
+// `options`) and calls `check` with each format and the words its reader
+// gives, under a trace that names the format and shows the words. A failed
+// conversion or reader is a test failure, and then nothing is checked.
+inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir,
+                            const std::vector<Format>& formats,
+                            const std::function<void(const Format&, const std::vector<std::string>&)>& check,
+                            const std::vector<std::string>& options = {})
+{
+    const std::vector<std::vector<std::string>> read = ConvertAndRead(pdf, dir, formats, options);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
+        check(formats[i], read[i]);
+    }
 }
 
 } // namespace FormatTextReaders

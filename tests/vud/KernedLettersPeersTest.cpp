@@ -138,8 +138,9 @@ TEST(KernedLettersPeers, ALetterKernedOverTheOneBeforeHidesNothingInAnyFormat)
                 << c.what;
             // And the words as words, but in HTML, which writes a raised
             // letter as a positioned span of its own (read as a word apart).
-            if (format != "html")
+            if (format != "html") {
                 EXPECT_TRUE(HoldsLine(read[i], FormatTextReaders::Words(c.words))) << c.what;
+            }
         }
     }
 }

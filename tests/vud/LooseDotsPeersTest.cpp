@@ -107,11 +107,9 @@ TEST(LooseDotsPeers, EveryWriterGivesDotsThatAreNoLeaderAsText)
         {"a leader drawn after its number, DotsAfterToken off",
          At(520, "32") + At(72, "Concept index") + At(146, Dots(146, 500)), false, true, false},
     };
-    const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"}, {"txt-memory", "txt", "txt"}, {"html", "html", "html"},       {"xml", "xml", "xml"},
-        {"odp", "odp", "odp"}, {"docx", "docx", "docx"},     {"odt", "odt", "odt"},          {"rtf", "rtf", "soffice"},
-        {"csv", "csv", "csv"}, {"xlsx", "xlsx", "xlsx"},     {"rtf-simple", "rtf", "soffice"},
-    };
+    const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats(
+        {"txt", "html", "xml", "odp", "docx", "odt", "rtf", "csv", "xlsx", "rtf-simple"},
+        {FormatTextReaders::kTxtMemory});
     // The formats that draw a leader as a tab's (or leave it out).
     auto drawsLeaders = [](const std::string& f) {
         return f == "docx" || f == "odt" || f == "rtf" || f == "csv" || f == "xlsx";

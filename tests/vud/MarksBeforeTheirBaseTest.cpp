@@ -10,14 +10,12 @@
 // Computer Modern), each line moved to start near the left margin.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "MappedFontPage.h"
 
-#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,7 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
+using MappedFontPage::Placed;
 
 // Codes of the page's font and their characters; N is the slash, f a
 // combining acute, both without advance.
@@ -48,13 +46,9 @@ int WidthOf(char code)
     }
 }
 
-struct Drawn {
-    char code;
-    double x;
-};
 struct Case {
     const char* name;
-    std::vector<Drawn> glyphs; // in drawing order
+    std::vector<Placed> glyphs; // in drawing order
     // The characters every writer gives (UTF-8; the spacing of the line is
     // not looked at here), and the mark and its base as pdftotext gives
     // them.
@@ -99,37 +93,18 @@ std::vector<Case> Cases()
 
 std::string MarksPdf(const std::vector<Case>& cases)
 {
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                "/Resources << /Font << /F1 5 0 R >> >> >>");
-    std::ostringstream content;
-    content << "BT /F1 9.96 Tf ";
-    double y = 700;
-    for (const Case& c : cases) {
-        for (const Drawn& g : c.glyphs)
-            content << "1 0 0 1 " << g.x << ' ' << y << " Tm (" << g.code << ") Tj ";
-        y -= 30;
-    }
-    content << "ET";
-    w.Stream(4, "", content.str());
-    std::string widths = "[";
+    std::vector<std::vector<Placed>> lines;
+    for (const Case& c : cases)
+        lines.push_back(c.glyphs);
+    std::vector<int> widths;
     for (char code = 0x41; code <= 0x74; ++code)
-        widths += std::to_string(WidthOf(code)) + (code == 0x74 ? "]" : " ");
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 116 /Widths " + widths +
-                    " /ToUnicode 6 0 R >>");
-    w.Stream(6, "",
-             std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
-                         "1 begincodespacerange <00> <FF> endcodespacerange\n") +
-                 kMap + "endcmap CMapName currentdict /CMap defineresource pop end end");
-    return w.Finish();
+        widths.push_back(WidthOf(code));
+    return MappedFontPage::Page(MappedFontPage::PlacedLines(9.96, lines, 30), 0x41, widths, kMap);
 }
 
 TEST(MarksBeforeTheirBase, EveryWriterGivesTheMarkWithTheCharacterDrawnAfterIt)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     const std::vector<Case> cases = Cases();
     ScratchDir dir;
@@ -138,19 +113,16 @@ TEST(MarksBeforeTheirBase, EveryWriterGivesTheMarkWithTheCharacterDrawnAfterIt)
 
     // The oracle: pdftotext gives each mark, beside its base (the one
     // inside the built arrow on a line of its own).
-    const std::string peer = TestTools::Run({"pdftotext", pdf, "-"}).output;
+    const std::string peer = FormatTextReaders::PeerText(pdf);
     for (const Case& c : cases)
         EXPECT_NE(peer.find(c.peer), std::string::npos) << c.name << ": pdftotext gives\n" << peer;
 
-    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
-    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
-        const std::string text = FormatTextReaders::Unspaced(read[i]);
-        for (const Case& c : cases)
-            EXPECT_NE(text.find(c.text), std::string::npos) << c.name;
-    }
+    FormatTextReaders::CheckEachFormat(pdf, dir, FormatTextReaders::TextFlowFormats(),
+                                       [&](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+                                           const std::string text = FormatTextReaders::Unspaced(words);
+                                           for (const Case& c : cases)
+                                               EXPECT_NE(text.find(c.text), std::string::npos) << c.name;
+                                       });
 }
 
 } // namespace

@@ -127,8 +127,9 @@ TEST(PDF2DocumentHeadFoot, DetectsRepeatingBands)
         d.Run();
         EXPECT_DOUBLE_EQ(d.doc.ConvOptions.GetHeaderSize(), c.header < 0 ? 36 : c.header);
         EXPECT_DOUBLE_EQ(d.doc.ConvOptions.GetFooterSize(), c.footer < 0 ? 36 : c.footer);
-        if (c.header >= 0)
+        if (c.header >= 0) {
             EXPECT_EQ(d.doc.HeaderTexts, c.headerTexts);
+        }
     }
 
     // Without flowing mode, or with detection off, nothing is drawn.

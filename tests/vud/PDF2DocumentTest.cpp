@@ -906,12 +906,14 @@ TEST(PDF2DocumentRun, PageBackgroundDecisions)
         const auto media = std::count_if(names.begin(), names.end(),
                                          [](const std::string& n) { return n.rfind("word/media/", 0) == 0; });
         EXPECT_EQ(static_cast<std::size_t>(media), c.zIndexes.size());
-        if (c.rects == 2)
+        if (c.rects == 2) {
             EXPECT_NE(xml.find("margin-left:100.0pt;margin-top:50.0pt;width:512.0pt;"), std::string::npos) << xml;
-        if (c.name[0] == '5' && c.images == 51 && !c.split)
+        }
+        if (c.name[0] == '5' && c.images == 51 && !c.split) {
             EXPECT_NE(xml.find("margin-left:72.0pt;margin-top:100.0pt;width:228.0pt;height:300.0pt;"),
                       std::string::npos)
                 << xml;
+        }
     }
 }
 

@@ -61,10 +61,10 @@ TEST(PDF2OOoImpress, StylesNameTheFillImagesAndTakeTheLargestPage)
         // largest length.
         {{{612, 792, 0}, {612, 792, 0}, {800, 500, 0}, {612, 792, 0}, {612, 792, 0}, {612, 792, 0},
           {612, 792, 0}, {612, 792, 0}, {612, 792, 0}, {300, 900, 0}},
-         {3, 10}, "28.222", "31.750", "portrait"},
-        {{{500, 500, 0}}, {1}, "17.639", "17.639", "landscape"},
+         {3, 10}, "28.222", "31.750", "portrait", {}},
+        {{{500, 500, 0}}, {1}, "17.639", "17.639", "landscape", {}},
         // A page turned by 90 degrees counts turned.
-        {{{612, 792, 90}}, {1}, "27.940", "21.590", "landscape"},
+        {{{612, 792, 90}}, {1}, "27.940", "21.590", "landscape", {}},
         // A page whose text runs at 90 degrees: the drawing turns it, and the
         // slides are of the turned size, although nothing has drawn it yet.
         {{{612, 792, 0}}, {1}, "27.940", "21.590", "landscape", {2, 60, 0, 0}},

@@ -113,8 +113,9 @@ TEST(ScannedTextLayerPeers, InvisibleTextIsTheTextOfScannedPagesOnly)
         WriteFile(pdf, Page(c.content));
         // pdftotext reads every text of the page, the invisible included.
         const std::vector<std::string> peer = Split(TestTools::Run({"pdftotext", pdf, "-"}).output);
-        if (c.words == layer)
+        if (c.words == layer) {
             EXPECT_EQ(peer, layer);
+        }
         for (const auto& format : formats) {
             SCOPED_TRACE(format[0]);
             const std::string out = dir / ("page" + std::to_string(n) + "." + format[1]);

@@ -215,7 +215,7 @@ NameFormsFixture NameForms(bool supplementary = true)
     std::string procs = "/space 13 0 R ";
     std::string widths = " /FirstChar 1 /LastChar 32 /Widths [";
     f.content = "BT /F1 24 Tf 72 700 Td <";
-    char hex[8];
+    char hex[16];
     int code = 1;
     for (const NameCase& c : kNameForms) {
         if (!supplementary && static_cast<unsigned char>(c.text[0]) >= 0xF0)
@@ -281,31 +281,15 @@ TEST(SimpleFontGlyphNames, VariantAndLigatureNamesReachEveryFormat)
     ScratchDir dir;
     const std::string pdf = dir / "names.pdf";
     WriteFile(pdf, Fixture(fixture.fonts.front().dictionary, fixture.content));
-    const std::vector<FormatTextReaders::Format> formats = {
-        {"txt", "txt", "txt"},
-        {"txt-memory", "txt", "txt"},
-        {"csv", "csv", "csv"},
-        {"docx", "docx", "docx"},
-        {"docx-frames", "docx", "docx"},
-        {"odt", "odt", "odt"},
-        {"ods", "ods", "ods"},
-        {"xlsx", "xlsx", "xlsx"},
-        {"xml", "xml", "xml-blocks"},
-        {"xml2003", "xml", "xml2003"},
-        {"html", "html", "html"},
-        {"pptx", "pptx", "pptx"},
-        {"odp", "odp", "odp"},
-        {"dxf", "dxf", "dxf"},
-        {"rtf", "rtf", "soffice"},
-        {"rtf-frames", "rtf", "soffice"},
-        {"rtf-simple", "rtf", "soffice"},
-    };
-    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
-        EXPECT_EQ(read[i], fixture.words);
-    }
+    // The XML document read as its blocks' values, its text once.
+    FormatTextReaders::CheckEachFormat(
+        pdf, dir,
+        FormatTextReaders::ReadWith(
+            FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory, FormatTextReaders::kDxf}), "xml",
+            "xml-blocks"),
+        [&](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+            EXPECT_EQ(words, fixture.words);
+        });
 }
 
 } // namespace

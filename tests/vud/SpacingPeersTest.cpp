@@ -145,25 +145,30 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
          Page(10, 2.5, "700 Line (a) (b) Pre (T) W " + tensor + after),
          {tensorWords}},
         {"a bullet and a one-letter word before narrow word spaces",
-         Page(10.9, 2.16, "700 Line (\\267) show 5.07 0 rmoveto " + tight + after)},
+         Page(10.9, 2.16, "700 Line (\\267) show 5.07 0 rmoveto " + tight + after),
+         {}},
         {"an asterisk and a one-letter word before narrow word spaces",
-         Page(10.9, 2.16, "700 Line (*) show 4 0 rmoveto " + tight + after)},
+         Page(10.9, 2.16, "700 Line (*) show 4 0 rmoveto " + tight + after),
+         {}},
         {"a bullet and the word I before narrow word spaces",
          Page(10.9, 2.16,
               "700 Line (\\267) show 4 0 rmoveto (I) W (think) W (this) W (is) W (consistent) W (with) W (the) W "
               "(behaviour) W (of) W (a) W (plus) W (sign) W (in) W (the) W (text.) W\n" +
-                  after)},
+                  after),
+         {}},
         {"an italic word before an upright bracket or delimiter",
          Page(10, 3.3,
               "700 Line ({<) show (environment) W (name) It (>}) W (is) W (the) W (form.) W\n"
               "686 Line (\\\\k{) show (text) It (}) W (makes) W (the) W (accent.) W\n"
               "672 Line (The) W (options) W ([) show (key) It (]) W (and) W (\\() show (value) It (\\)) W (are) W "
               "(set,) W (as) W ([) show (key) It (],) W (says.) W\n" +
-                  after)},
-        {"the same narrow word spaces without the bullet", Page(10.9, 2.16, "700 Line " + tight + after)},
+                  after),
+         {}},
+        {"the same narrow word spaces without the bullet", Page(10.9, 2.16, "700 Line " + tight + after), {}},
         {"a sign touching the figure or bracket before it in a listing",
-         Page(10, 0, "10 F " + Listing(false), "Courier")},
-        {"the same listing drawn twice a little apart", Page(10, 0, "10 F " + Listing(true), "Courier")},
+         Page(10, 0, "10 F " + Listing(false), "Courier"),
+         {}},
+        {"the same listing drawn twice a little apart", Page(10, 0, "10 F " + Listing(true), "Courier"), {}},
     };
     const std::vector<FormatTextReaders::Format> formats = {
         {"txt", "txt", "txt"},    {"txt-memory", "txt", "txt"}, {"html", "html", "html-inline"},

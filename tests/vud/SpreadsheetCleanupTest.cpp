@@ -412,8 +412,9 @@ TEST(SpreadsheetCustomMode, BandsSkipColumnsAndRowBands)
     for (const CustomCase& c : cases) {
         std::string csv;
         EXPECT_EQ(CustomPreview(c, &csv), c.rows) << c.what;
-        if (c.calcMode == Section::DocumentLines)
+        if (c.calcMode == Section::DocumentLines) {
             EXPECT_EQ(csv, "\"A\nC\",\"B\nD\"") << c.what;
+        }
     }
 }
 

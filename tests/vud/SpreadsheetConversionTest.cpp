@@ -139,8 +139,9 @@ TEST_F(SpreadsheetConversion, FixedPositionSheetsHoldEveryToken)
     const std::string tail = "5%</Data></Cell>\n</Row><Row>\n\n</Row>\n\n</Table>\n</Worksheet>\n</Workbook>\n";
     ASSERT_GE(xml.size(), tail.size());
     EXPECT_EQ(xml.substr(xml.size() - tail.size()), tail);
-    if (TestTools::HaveProgram("xmllint"))
+    if (TestTools::HaveProgram("xmllint")) {
         EXPECT_EQ(TestTools::Run({"xmllint", "--noout", m_dir / "t.xml"}).status, 0);
+    }
 
     // Pages 2 and 3 of a document whose page 1 is not selected.
     WriteFile(m_dir / "three.ps",
@@ -151,8 +152,9 @@ TEST_F(SpreadsheetConversion, FixedPositionSheetsHoldEveryToken)
     EXPECT_EQ(part.find("Cafe"), std::string::npos);
     EXPECT_NE(part.find("Milk"), std::string::npos);
     EXPECT_NE(part.find(">a&lt;b&amp;c</Data>"), std::string::npos) << part;
-    if (TestTools::HaveProgram("xmllint"))
+    if (TestTools::HaveProgram("xmllint")) {
         EXPECT_EQ(TestTools::Run({"xmllint", "--noout", m_dir / "p23.xml"}).status, 0);
+    }
 
     ASSERT_EQ(Vudconvert({"fixed-csv", m_dir / "t.pdf", m_dir / "fixed.csv"}), "");
     EXPECT_EQ(ReadFile(m_dir / "fixed.csv"), "Item,Qty,Price,Share\nCafe,12,$1234.50,12.5%\nTea,7,$3.10,40%\n"

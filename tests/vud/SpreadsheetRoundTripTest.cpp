@@ -90,9 +90,10 @@ TEST(SpreadsheetRoundTrip, EveryFormatHoldsTheSourceCells)
             args = {"-p", "2-3"};
         args.insert(args.end(), {o.format, dir / "source.pdf", o.file});
         ASSERT_EQ(Vudconvert(args), "") << o.format << " " << o.part;
-        if (*o.kind)
+        if (*o.kind) {
             EXPECT_EQ(Python({"compare", dir / "source.xlsx", o.kind, o.file, o.part}).output, "ok\n")
                 << o.format << " " << o.part;
+        }
         const std::string format = o.format;
         if (format == "xlsx" || format == "ods")
             ExpectPackageXmlWellFormed(dir, o.file);

@@ -8,16 +8,13 @@
 // pxbabel's, set in HaranoAji Mincho), each line moved to the left margin.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "MappedFontPage.h"
 
-#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +22,7 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
+using MappedFontPage::Placed;
 
 // Codes of the page's font and their characters; the CJK characters are a
 // full em wide, the Latin letters as in the page's font.
@@ -41,13 +38,9 @@ const std::vector<Code> kCodes = {
     {'w', 0x9EC4, 1000}, {'T', 0x0054, 613},
 };
 
-struct Drawn {
-    char code;
-    double x;
-};
 struct Case {
     const char* name;
-    std::vector<Drawn> glyphs;
+    std::vector<Placed> glyphs;
     std::string word; // UTF-8
 };
 
@@ -71,46 +64,24 @@ std::vector<Case> Cases()
 
 std::string PunctuationPdf(const std::vector<Case>& cases)
 {
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                "/Resources << /Font << /F1 5 0 R >> >> >>");
-    std::ostringstream content;
-    content << "BT /F1 10.5 Tf ";
-    double y = 700;
-    for (const Case& c : cases) {
-        for (const Drawn& g : c.glyphs)
-            content << "1 0 0 1 " << g.x << ' ' << y << " Tm (" << g.code << ") Tj ";
-        y -= 30;
-    }
-    content << "ET";
-    w.Stream(4, "", content.str());
-    std::string widths = "[";
-    std::string map;
+    std::vector<std::vector<Placed>> lines;
+    for (const Case& c : cases)
+        lines.push_back(c.glyphs);
+    std::vector<int> widths;
+    std::vector<MappedFontPage::MapEntry> map;
     for (char code = 'A'; code <= 'z'; ++code) {
         const auto it = std::find_if(kCodes.begin(), kCodes.end(), [&](const Code& k) { return k.code == code; });
-        widths += std::to_string(it == kCodes.end() ? 0 : it->width) + (code == 'z' ? "]" : " ");
-        if (it != kCodes.end()) {
-            char entry[32];
-            std::snprintf(entry, sizeof entry, "<%02X> <%04X>\n", static_cast<unsigned>(code), it->character);
-            map += entry;
-        }
+        widths.push_back(it == kCodes.end() ? 0 : it->width);
+        if (it != kCodes.end())
+            map.push_back({code, it->character});
     }
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 122 /Widths " + widths +
-                    " /ToUnicode 6 0 R >>");
-    w.Stream(6, "",
-             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
-             "1 begincodespacerange <00> <FF> endcodespacerange\n" +
-                 std::to_string(kCodes.size()) + " beginbfchar\n" + map +
-                 "endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end");
-    return w.Finish();
+    return MappedFontPage::Page(MappedFontPage::PlacedLines(10.5, lines, 30), 'A', widths,
+                                MappedFontPage::BfChars(map));
 }
 
 TEST(SqueezedPunctuation, EveryWriterKeepsEachCharacterInItsWord)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     const std::vector<Case> cases = Cases();
     ScratchDir dir;
@@ -119,24 +90,18 @@ TEST(SqueezedPunctuation, EveryWriterKeepsEachCharacterInItsWord)
 
     // The oracle: pdftotext reads every character, in order (it breaks
     // some of these lines after the punctuation).
-    const std::string peer =
-        FormatTextReaders::Unspaced(FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output));
+    const std::string peer = FormatTextReaders::Unspaced(FormatTextReaders::Words(FormatTextReaders::PeerText(pdf)));
     for (const Case& c : cases)
         EXPECT_NE(peer.find(c.word), std::string::npos) << c.name << ": pdftotext gives " << peer;
 
     // The HTML as a browser shows it: the writer gives the punctuation
     // and the ideographs runs of their own, which go on without a blank.
-    std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats();
-    for (FormatTextReaders::Format& f : formats)
-        if (std::string(f.name) == "html")
-            f.reader = "html-inline";
-    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
-        for (const Case& c : cases)
-            EXPECT_NE(std::find(read[i].begin(), read[i].end(), c.word), read[i].end()) << c.name;
-    }
+    FormatTextReaders::CheckEachFormat(
+        pdf, dir, FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "html", "html-inline"),
+        [&](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+            for (const Case& c : cases)
+                EXPECT_NE(std::find(words.begin(), words.end(), c.word), words.end()) << c.name;
+        });
 }
 
 } // namespace

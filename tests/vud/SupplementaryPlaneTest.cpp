@@ -8,6 +8,7 @@
 // followed by a combining mark (script capital A with an acute, as math
 // typesetting maps accented letters) keeps both.
 
+#include "MappedFontPage.h"
 #include "PDFSourceTestSupport.h"
 
 #include "support/RunProgram.h"
@@ -23,47 +24,14 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using MappedFontPage::Utf16Hex;
+using MappedFontPage::Utf8;
 using PDFSourceTest::PdfWriter;
-
-// The UTF-8 of code point `c`.
-std::string U8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // Mathematical italic a, grinning face, a rare ideograph.
 const char32_t kChars[] = {0x1D44E, 0x1F600, 0x20BB7};
 // Code 8's entry: mathematical script capital A, then U+0301.
 const char32_t kAccented = 0x1D49C;
-
-std::string Utf16Hex(char32_t c)
-{
-    char hex[16];
-    if (c < 0x10000) {
-        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
-    } else {
-        const char32_t v = c - 0x10000;
-        std::snprintf(hex, sizeof hex, "%04X%04X", static_cast<unsigned>(0xD800 + (v >> 10)),
-                      static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
-    }
-    return hex;
-}
 
 // A ToUnicode map: one-byte codes (simple) or two-byte codes (composite)
 // 1, 2, 3 to the three characters, 4 to a lone high surrogate, the
@@ -158,7 +126,7 @@ std::string Expected(Format::Form form, char32_t c)
     char buffer[32];
     switch (form) {
     case Format::Utf8:
-        return U8(c);
+        return Utf8(c);
     case Format::RtfEscapes: {
         const char32_t v = c - 0x10000;
         std::snprintf(buffer, sizeof buffer, "\\u%d?\\u%d?", static_cast<int>(0xD800 + (v >> 10)) - 65536,
@@ -224,12 +192,12 @@ TEST(SupplementaryPlane, EveryFormatWritesTheCharactersWhole)
         for (const char32_t c : kChars)
             EXPECT_NE(text.find(Expected(format.form, c)), std::string::npos) << std::hex << static_cast<unsigned>(c);
         EXPECT_NE(text.find(Expected(format.form, kAccented)), std::string::npos) << "accented script A";
-        const std::string acute = format.form == Format::Utf8         ? U8(0x301)
+        const std::string acute = format.form == Format::Utf8         ? Utf8(0x301)
                                   : format.form == Format::RtfEscapes ? "\\u769?"
                                                                       : "\\U+0301";
         EXPECT_NE(text.find(acute), std::string::npos) << "its acute";
         // The lone surrogate: U+FFFD, or for the escaped forms its escape.
-        const std::string replacement = format.form == Format::Utf8         ? U8(0xFFFD)
+        const std::string replacement = format.form == Format::Utf8         ? Utf8(0xFFFD)
                                         : format.form == Format::RtfEscapes ? "\\u-3?"
                                                                             : "\\U+FFFD";
         EXPECT_NE(text.find(replacement), std::string::npos);
@@ -238,9 +206,9 @@ TEST(SupplementaryPlane, EveryFormatWritesTheCharactersWhole)
             const TestTools::Result read = TestTools::Run({"/usr/bin/python3", "-c", kDxfReadBack, out});
             ASSERT_EQ(read.status, 0) << read.output;
             for (const char32_t c : kChars)
-                EXPECT_NE(read.output.find(U8(c)), std::string::npos) << std::hex << static_cast<unsigned>(c);
-            EXPECT_NE(read.output.find(U8(kAccented) + U8(0x301)), std::string::npos) << read.output;
-            EXPECT_NE(read.output.find("y" + U8(0xFFFD) + "xz"), std::string::npos) << read.output;
+                EXPECT_NE(read.output.find(Utf8(c)), std::string::npos) << std::hex << static_cast<unsigned>(c);
+            EXPECT_NE(read.output.find(Utf8(kAccented) + Utf8(0x301)), std::string::npos) << read.output;
+            EXPECT_NE(read.output.find("y" + Utf8(0xFFFD) + "xz"), std::string::npos) << read.output;
         }
     }
 }
@@ -254,9 +222,9 @@ TEST(SupplementaryPlane, TheTextFormatsKeepThePairsOfEachLine)
     WriteFile(pdf, Fixture());
     // Layout analysis reads a replacement character in Arial (the simple
     // font's face, line 1) as ".".
-    const std::string chars = "x" + U8(kChars[0]) + U8(kChars[1]) + U8(kChars[2]) + "y";
-    const std::string accented = U8(kAccented) + U8(0x301);
-    const std::string simple = chars + ".xz" + accented, composite = chars + U8(0xFFFD) + "xz" + accented;
+    const std::string chars = "x" + Utf8(kChars[0]) + Utf8(kChars[1]) + Utf8(kChars[2]) + "y";
+    const std::string accented = Utf8(kAccented) + Utf8(0x301);
+    const std::string simple = chars + ".xz" + accented, composite = chars + Utf8(0xFFFD) + "xz" + accented;
     for (const char* format : {"txt-memory", "csv-text", "preview"}) {
         SCOPED_TRACE(format);
         const std::string out = dir / (std::string(format) + ".txt");

@@ -9,7 +9,7 @@
 // Calc's own export of narrow cells, each clipped at its edge.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "MappedFontPage.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,44 +27,9 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
-
-std::string U8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-// The code points of a UTF-8 text.
-std::vector<char32_t> CodePoints(const std::string& s)
-{
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += n;
-    }
-    return out;
-}
+using MappedFontPage::CodePoints;
+using MappedFontPage::MapEntry;
+using MappedFontPage::Utf8;
 
 // Mathematical italic letters (U+1D455, italic h, is not assigned).
 constexpr char32_t Italic(char letter)
@@ -75,27 +39,10 @@ constexpr char32_t Italic(char letter)
 
 // The font's codes: 1 to 9 italic a to k (without h), 10 and 11 x and y,
 // 12 the grinning face. Every glyph is 600 units wide.
-struct Code {
-    int code;
-    char32_t c;
-};
-const Code kCodes[] = {{1, Italic('a')},  {2, Italic('b')}, {3, Italic('c')},  {4, Italic('d')},
-                       {5, Italic('e')},  {6, Italic('f')}, {7, Italic('g')},  {8, Italic('i')},
-                       {9, Italic('j')},  {10, U'x'},       {11, U'y'},        {12, 0x1F600},
-                       {13, Italic('k')}};
-
-std::string Utf16Hex(char32_t c)
-{
-    char hex[16];
-    if (c < 0x10000) {
-        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
-    } else {
-        const char32_t v = c - 0x10000;
-        std::snprintf(hex, sizeof hex, "%04X%04X", static_cast<unsigned>(0xD800 + (v >> 10)),
-                      static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
-    }
-    return hex;
-}
+const std::vector<MapEntry> kCodes = {{1, Italic('a')}, {2, Italic('b')}, {3, Italic('c')}, {4, Italic('d')},
+                                      {5, Italic('e')}, {6, Italic('f')}, {7, Italic('g')}, {8, Italic('i')},
+                                      {9, Italic('j')}, {10, U'x'},       {11, U'y'},       {12, 0x1F600},
+                                      {13, Italic('k')}};
 
 std::string Hex(std::initializer_list<int> codes)
 {
@@ -156,27 +103,27 @@ const std::vector<Case>& Cases()
     static const std::vector<Case> cases = {
         {"a pair the cell's edge cuts near its middle, the next cell's text at the edge",
          Cells(700, {1, 2}, 2, 0.45, {10, 3}),
-         {U8(Italic('a')) + U8(Italic('b')), "x" + U8(Italic('c'))},
+         {Utf8(Italic('a')) + Utf8(Italic('b')), "x" + Utf8(Italic('c'))},
          true,
          {}},
         {"an emoji the cell's edge cuts, most of it inside",
          Cells(660, {10, 12}, 2, 0.6, {11}),
-         {"x" + U8(0x1F600), "y"},
+         {"x" + Utf8(0x1F600), "y"},
          true,
          {}},
         {"a pair the cell's edge leaves a fifth of",
          Cells(620, {4, 5}, 2, 0.2, {10, 6}),
-         {U8(Italic('d')), "x" + U8(Italic('f'))},
+         {Utf8(Italic('d')), "x" + Utf8(Italic('f'))},
          true,
          {Italic('e')}},
         {"a fraction drawn numerator first",
          Stacked(580, 7, 3.5, 8, 1.5, true),
-         {U8(Italic('g')), U8(Italic('i'))},
+         {Utf8(Italic('g')), Utf8(Italic('i'))},
          false,
          {}},
         {"a fraction drawn denominator first",
          Stacked(540, 9, 3.5, 13, 2.5, false),
-         {U8(Italic('j')), U8(Italic('k'))},
+         {Utf8(Italic('j')), Utf8(Italic('k'))},
          false,
          {}},
     };
@@ -188,26 +135,7 @@ std::string HandPage()
     std::string content;
     for (const Case& c : Cases())
         content += c.content;
-    std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
-                       "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /U def 1 begincodespacerange <00> "
-                       "<FF> endcodespacerange " +
-                       std::to_string(std::size(kCodes)) + " beginbfchar\n";
-    for (const Code& code : kCodes)
-        cmap += Hex({code.code}) + " <" + Utf16Hex(code.c) + ">\n";
-    cmap += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
-    std::string widths;
-    for (std::size_t i = 0; i < std::size(kCodes); ++i)
-        widths += " 600";
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                "/Resources << /Font << /F1 5 0 R >> >> >>");
-    w.Stream(4, "", content);
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar " +
-                    std::to_string(std::size(kCodes)) + " /Widths [" + widths + " ] /ToUnicode 6 0 R >>");
-    w.Stream(6, "", cmap);
-    return w.Finish();
+    return MappedFontPage::Page(content, 1, std::vector<int>(kCodes.size(), 600), MappedFontPage::BfChars(kCodes));
 }
 
 // A LibreOffice Calc sheet of narrow columns (`width`), every cell holding
@@ -260,38 +188,33 @@ bool Holds(const std::vector<char32_t>& text, char32_t c)
 
 TEST(SurrogatePairsPeers, ACharacterBeyondTheBmpIsNeverHalvedByAClipOrAStackedLetter)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     const std::string pdf = dir / "pairs.pdf";
     WriteFile(pdf, HandPage());
-    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
-    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
-    ASSERT_EQ(read.size(), formats.size());
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
-        const std::string letters = FormatTextReaders::Unspaced(read[i]);
-        const std::vector<char32_t> text = CodePoints(letters);
-        EXPECT_FALSE(Holds(text, 0xFFFD));
-        for (const Case& c : Cases()) {
-            std::size_t at = 0;
-            for (const std::string& piece : c.kept) {
-                const std::size_t found = letters.find(piece, at);
-                EXPECT_NE(found, std::string::npos) << c.what << ": " << piece;
-                if (found != std::string::npos && c.ordered)
-                    at = found + piece.size();
-            }
-            for (const char32_t gone : c.hidden)
-                EXPECT_FALSE(Holds(text, gone)) << c.what;
-        }
-    }
+    FormatTextReaders::CheckEachFormat(pdf, dir, FormatTextReaders::TextFlowFormats(),
+                                       [](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+                                           const std::string letters = FormatTextReaders::Unspaced(words);
+                                           const std::vector<char32_t> text = CodePoints(letters);
+                                           EXPECT_FALSE(Holds(text, 0xFFFD));
+                                           for (const Case& c : Cases()) {
+                                               std::size_t at = 0;
+                                               for (const std::string& piece : c.kept) {
+                                                   const std::size_t found = letters.find(piece, at);
+                                                   EXPECT_NE(found, std::string::npos) << c.what << ": " << piece;
+                                                   if (found != std::string::npos && c.ordered)
+                                                       at = found + piece.size();
+                                               }
+                                               for (const char32_t gone : c.hidden)
+                                                   EXPECT_FALSE(Holds(text, gone)) << c.what;
+                                           }
+                                       });
 }
 
 TEST(SurrogatePairsPeers, CalcCellsCutAtTheirEdgesKeepEveryCharacterThePeerReads)
 {
-    const std::string missing = FormatTextReaders::Missing();
-    if (!missing.empty())
+    if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     if (TestTools::Run({"fc-list", ":charset=1d44e"}).output.find("DejaVu Math") == std::string::npos)
         GTEST_SKIP() << "the DejaVu Math TeX Gyre font is not installed";
@@ -309,23 +232,21 @@ TEST(SurrogatePairsPeers, CalcCellsCutAtTheirEdgesKeepEveryCharacterThePeerReads
         // Calc writes what the clip shows of each cell; pdftotext reads
         // those characters (and U+FFFD where Calc's own map gives half a
         // pair, which every format shows as U+FFFD too).
-        const std::vector<char32_t> peer = CodePoints(TestTools::Run({"pdftotext", pdf, "-"}).output);
+        const std::vector<char32_t> peer = CodePoints(FormatTextReaders::PeerText(pdf));
         std::set<char32_t> beyond;
         for (const char32_t c : peer)
             if (c > 0xFFFF)
                 beyond.insert(c);
         ASSERT_GE(beyond.size(), 12u) << "Calc's export has lost its characters";
 
-        const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
         const ScratchDir out;
-        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, out, formats);
-        ASSERT_EQ(read.size(), formats.size());
-        for (std::size_t i = 0; i < formats.size(); ++i) {
-            SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
-            const std::vector<char32_t> text = CodePoints(FormatTextReaders::Unspaced(read[i]));
-            for (const char32_t c : beyond)
-                EXPECT_TRUE(Holds(text, c)) << std::hex << static_cast<unsigned>(c);
-        }
+        FormatTextReaders::CheckEachFormat(
+            pdf, out, FormatTextReaders::TextFlowFormats(),
+            [&](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+                const std::vector<char32_t> text = CodePoints(FormatTextReaders::Unspaced(words));
+                for (const char32_t c : beyond)
+                    EXPECT_TRUE(Holds(text, c)) << std::hex << static_cast<unsigned>(c);
+            });
     }
 }
 

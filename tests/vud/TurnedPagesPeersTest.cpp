@@ -67,8 +67,9 @@ TEST(TurnedPagesPeers, TurnedPagesConvertTheirLinesAsPdftotextReadsThem)
     for (const unsigned rotation : {0u, 90u, 180u, 270u}) {
         SCOPED_TRACE("/Rotate " + std::to_string(rotation));
         const std::string pdf = dir / ("r" + std::to_string(rotation) + ".pdf");
-        if (rotation != 0)
+        if (rotation != 0) {
             ASSERT_EQ(TestTools::Run({"qpdf", "--rotate=+" + std::to_string(rotation), upright, pdf}).status, 0);
+        }
         const std::vector<std::string> truth = WordsBesideSideways(TestTools::Run({"pdftotext", pdf, "-"}).output);
         ASSERT_EQ(truth.size(), 31u);
 

@@ -430,7 +430,7 @@ TEST_F(VectorContent, RuledGrids)
             ASSERT_TRUE(page->PageTokenizer);
             VUD::Tokenizer& tokenizer = *page->PageTokenizer;
             auto* token = new VUD::Token(VUD::Token::Text, 150, 240, 170, 228, false);
-            token->sText = u"x";
+            token->sText = std::u16string(u"x");
             token->vCharX = {150};
             token->fXMax = token->fXMaxRaw = token->fXMaxClosed = 170;
             token->bEmpty = false;

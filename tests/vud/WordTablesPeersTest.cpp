@@ -324,8 +324,9 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
                 ExpectWellFormed(p, out);
                 const std::string text = p.Judge("words", out);
                 EXPECT_GE(Similarity(Joined(WordsOf(text)), Joined(truth)), 0.98) << text;
-                if (kind == "cols2" || kind == "cols3")
+                if (kind == "cols2" || kind == "cols3") {
                     EXPECT_TRUE(ClosingFollowsColumns(WordsOf(text))) << text;
+                }
                 if (format == "docx")
                     viaOffice.push_back(out);
             } else {
@@ -363,8 +364,9 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
                   0.98)
             << name << "\n"
             << text;
-        if (kind == "cols2" || kind == "cols3")
+        if (kind == "cols2" || kind == "cols3") {
             EXPECT_TRUE(ClosingFollowsColumns(WordsOf(text))) << name << "\n" << text;
+        }
     }
 
     // The drop capital's letter is there, in its text box.
@@ -604,8 +606,9 @@ TEST(WordTablesPeers, HostilePagesEndCleanly)
         SCOPED_TRACE(format);
         const std::string out = p.dir / ("h-" + format + "." + Extension(format));
         ASSERT_EQ(Vudconvert(format, pdf, out), "");
-        if (format == "odt")
+        if (format == "odt") {
             EXPECT_EQ(p.Judge("odf", out), "ok\n");
+        }
         if (Extension(format) == "rtf")
             rtfs.push_back(out);
         else

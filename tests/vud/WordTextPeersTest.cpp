@@ -222,8 +222,9 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
                               const std::string& whole = "")
 {
     const auto expectWhole = [&whole](const Words& words, const std::string& what) {
-        if (!whole.empty())
+        if (!whole.empty()) {
             EXPECT_NE(std::find(words.begin(), words.end(), whole), words.end()) << what << " lacks " << whole;
+        }
     };
     const std::vector<std::string> formats = {"rtf", "rtf-frames", "docx", "docx-frames", "odt", "pptx"};
     // The outputs LibreOffice renders, and among them the flavours that
@@ -461,9 +462,10 @@ TEST(WordTextPeers, RunsKeepLinksNoteMarksBoldAndItalic)
         const std::string& r = read.output;
         // The justified paragraph of several lines.
         EXPECT_NE(r.find("P both\n"), std::string::npos) << r;
-        if (!rtf)
+        if (!rtf) {
             EXPECT_NE(r.find("LINK https://www.example.com/page https://www.example.com/page\n"), std::string::npos)
                 << r;
+        }
         EXPECT_NE(r.find("RUN - - S 7\n"), std::string::npos) << r;
         EXPECT_NE(r.find("RUN B - - Bold words"), std::string::npos) << r;
         EXPECT_NE(r.find("RUN - I - italic words"), std::string::npos) << r;

@@ -919,9 +919,9 @@ TEST_F(FormDesignCommandsTest, TheToolPanelsButtonsTriggerTheirActions)
     panel.resize(240, 900);
     panel.show();
     QApplication::processEvents();
-    QMap<Action*, ActionPixmapButton*> byAction;
+    QMultiMap<Action*, ActionPixmapButton*> byAction;
     for (ActionPixmapButton* button : panel.findChildren<ActionPixmapButton*>())
-        byAction.insertMulti(button->GetAction(), button);
+        byAction.insert(button->GetAction(), button);
     struct Row {
         unsigned int action;
         const char* text;

@@ -402,8 +402,9 @@ TEST_P(FormPropertiesRoundTripTest, TheFileHoldsTheChangeAndUndoGivesItBack)
     const QJsonArray fieldsAfter = QpdfForm(saved).json.value("acroform").toObject().value("fields").toArray();
     ASSERT_EQ(fieldsAfter.size(), fieldsBefore.size());
     for (int i = 0; i < fieldsBefore.size(); ++i)
-        if (fieldsBefore.at(i).toObject().value("fullname").toString() != QLatin1String(row.field))
+        if (fieldsBefore.at(i).toObject().value("fullname").toString() != QLatin1String(row.field)) {
             EXPECT_EQ(fieldsAfter.at(i), fieldsBefore.at(i)) << i;
+        }
     // The stored appearances only (the form's /NeedAppearances would let
     // the reader draw every field its own way).
     const QString originalShown = WithoutNeedAppearances(m_original, m_dir.filePath("original-shown.pdf"));

@@ -346,8 +346,9 @@ TEST_F(AnnotationCreationByKindTest, EveryKindGetsTheDefaultsOfItsKindAndItsPopU
             ExpectNumbers(Numbers(a, "/C"), {1, 1, 1}, "/C");
         else
             ExpectNumbers(Numbers(a, "/C"), {0, 0, 1}, "/C");
-        if (kinds[i].markup)
+        if (kinds[i].markup) {
             EXPECT_NEAR(a.value("/CA").toDouble(1.0), 1.0, 0.01);
+        }
         kinds[i].check(a);
         EXPECT_EQ(a.contains("/Popup"), kinds[i].popUp);
         if (!a.contains("/Popup"))

@@ -265,8 +265,9 @@ TEST_F(AnnotationItemsTest, ClicksKeysAndEditState)
         clicked.clear();
         Click(item, at, at + QPointF(c.distance, 0), c.button);
         EXPECT_EQ(clicked.count(), c.clicks) << c.distance << " button " << c.button;
-        if (c.clicks)
+        if (c.clicks) {
             EXPECT_EQ(clicked[0][0].value<AnnotationViewItem*>(), item);
+        }
     }
     QSignalSpy keys(item, &AnnotationViewItem::KeyPresssed);
     for (int key : {Qt::Key_Delete, Qt::Key_A, Qt::Key_Escape, Qt::Key_F1}) {
@@ -365,7 +366,7 @@ void ContextMenuOn(QGraphicsScene* scene, QGraphicsItem* item)
 QStringList Checked(KWB::Menu* menu)
 {
     QStringList checked;
-    for (const QString& text : {"None", "Accepted", "Cancelled", "Completed", "Rejected"})
+    for (const char* text : {"None", "Accepted", "Cancelled", "Completed", "Rejected"})
         if (FindAction(menu, text)->isChecked())
             checked << text;
     return checked;

@@ -938,8 +938,9 @@ TEST(CreationToolDialogsTest, DialogsShowTheirFormsAndKeepTheirInput)
         EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QLatin1String(d.second)));
         // Every label and button of the form is laid out inside the dialog.
         for (QWidget* child : d.first->findChildren<QWidget*>())
-            if (child->isVisible() && (qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child)))
+            if (child->isVisible() && (qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child))) {
                 EXPECT_TRUE(d.first->rect().contains(child->geometry())) << child->objectName().toStdString();
+            }
         d.first->hide();
     }
     EXPECT_EQ(attach.findChild<QLabel*>(QStringLiteral("m_fileLocationLabel"))->text(), QStringLiteral("File:"));
@@ -1324,8 +1325,9 @@ void CreationToolsSavedTest::MarkWords(int tool, const char* subtype)
         EXPECT_LE(r[2], drag.right() + 5.5);
         EXPECT_GT(r[3], 280);
         EXPECT_LT(r[1], 320);
-        if (QLatin1String(subtype) != QLatin1String("/Caret"))
+        if (QLatin1String(subtype) != QLatin1String("/Caret")) {
             EXPECT_EQ(a.value(QStringLiteral("/QuadPoints")).toArray().size(), 8);
+        }
     }
 }
 

@@ -576,8 +576,9 @@ TEST_F(FreeTextTest, PropertiesDialogPreviewsCancelsAndWrites)
     EXPECT_EQ(model->GetLineColor(), line);
     const SavedAnnots saved = m_cv.Save(m_dir);
     EXPECT_EQ(saved.annots[0].value(QStringLiteral("/LE")).toString(), QStringLiteral("/Square"));
-    if (saved.annots[0].contains(QStringLiteral("/CA")))
+    if (saved.annots[0].contains(QStringLiteral("/CA"))) {
         EXPECT_EQ(saved.annots[0].value(QStringLiteral("/CA")).toDouble(), 1.0);
+    }
 }
 
 // Paints an item and its visible children as the scene would, without the

@@ -415,8 +415,9 @@ TEST_F(MadeAnnotationsTest, EveryKindMadeReadsAsMadeInOtherReaders)
             SCOPED_TRACE(kinds[size_t(i)].name);
             EXPECT_EQ(annots[i].value("/Subtype").toString().toStdString(), kinds[size_t(i)].subtype);
             const char* notDrawnBy = kinds[size_t(i)].notDrawnBy;
-            if (!notDrawnBy || program != QLatin1String(notDrawnBy))
+            if (!notDrawnBy || program != QLatin1String(notDrawnBy)) {
                 EXPECT_GT(Differing(blank.image, drawn.image, Numbers(annots[i].value("/Rect"))), 10);
+            }
             if (kinds[size_t(i)].hasAppearance) {
                 EXPECT_TRUE(annots[i].contains("/AP"));
             }

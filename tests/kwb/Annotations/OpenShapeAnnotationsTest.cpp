@@ -687,7 +687,7 @@ TEST_F(OpenShapesTest, RendersOfTheSavedPageDrawEveryShapeInsideItsRect)
     Poly(6)->MoveAnnotation(QPointF(-5, 5));
     SavedAnnots saved = m_cv.Save(m_dir);
     const QString pdf = m_dir.filePath(QStringLiteral("saved2.pdf"));
-    for (const QString program : {QStringLiteral("pdftoppm"), QStringLiteral("mutool")}) {
+    for (const QString& program : {QStringLiteral("pdftoppm"), QStringLiteral("mutool")}) {
         const QImage image = Render(program, pdf, m_dir.path(), true);
         ASSERT_FALSE(image.isNull()) << program.toStdString();
         ASSERT_EQ(image.height(), 400);
@@ -751,8 +751,9 @@ TEST_F(DamagedOpenShapesTest, DamagedEntriesGiveFailureValuesAndItemsThatDrawNot
     auto poly3 = std::dynamic_pointer_cast<PolyLineAnnotation>(items[3]->GetAnnotation());
     auto poly4 = std::dynamic_pointer_cast<PolyLineAnnotation>(items[4]->GetAnnotation());
     ASSERT_TRUE(line1 && poly2 && poly3 && poly4);
-    if (line0)
+    if (line0) {
         EXPECT_TRUE(line0->GetLineCoordinates().isEmpty());
+    }
     EXPECT_EQ(line1->GetEndingFillColor(), QColor(Qt::transparent));
     EXPECT_TRUE(poly2->GetPolyLine().isEmpty());
     EXPECT_TRUE(poly3->GetPolyLine().isEmpty());

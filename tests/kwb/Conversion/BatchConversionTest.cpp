@@ -374,8 +374,9 @@ TEST_F(BatchConversionTest, CancelAfterTheFirstProgressStepKeepsTheStandingFileA
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_EQ(Hash(standing), standingHash) << "the file under the output name is untouched";
     EXPECT_EQ(Entries(out), QStringList{QStringLiteral("long.txt")}) << "no partial output, no staging, no short.txt";
-    if (runtime.IsValid())
+    if (runtime.IsValid()) {
         EXPECT_EQ(Entries(runtime.Path()), QStringList()) << "no partial output in memory";
+    }
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
     const QList<KWB::Error>& errors = m_controller->GetBatchConverter()->GetKWBErrors();
     ASSERT_EQ(errors.size(), 1);
@@ -431,8 +432,9 @@ TEST_F(BatchConversionTest, AMoveIntoPlaceThatFailsIsReportedAndTheOtherOutputsS
     EXPECT_TRUE(QFileInfo(QDir(out).filePath(QStringLiteral("first.txt"))).isDir());
     EXPECT_TRUE(QDir(QDir(out).filePath(QStringLiteral("last.txt"))).isEmpty());
     ExpectNoStaging(out);
-    if (runtime.IsValid())
+    if (runtime.IsValid()) {
         EXPECT_EQ(Entries(runtime.Path()), QStringList());
+    }
 }
 
 // The text outputs of a batch are written in memory, then copied into the
@@ -527,8 +529,9 @@ TEST_F(BatchConversionTest, DuringABatchTheDocumentBarRunsToTheEndOnceAFileAndTh
     EXPECT_EQ(documentValues.count(1000), 2) << tasks.join(' ').toStdString();
     EXPECT_EQ(documentValues.last(), 1000);
     for (int i = 1; i < documentValues.size(); ++i)
-        if (documentValues[i - 1] != 1000) // the next file starts again
+        if (documentValues[i - 1] != 1000) { // the next file starts again
             EXPECT_GE(documentValues[i], documentValues[i - 1]) << i;
+        }
     for (const QString& file : files)
         EXPECT_TRUE(PlainText(QDir(out).filePath(QFileInfo(file).completeBaseName() + ".txt")).contains("Page 40"));
 }

@@ -600,8 +600,9 @@ TEST_F(ConversionControllerTest, WordSettingsDecideTheJob)
             }});
             (m_controller.get()->*command)();
             EXPECT_EQ(panels.Count(), c.asks ? 1 : 0) << c.setting;
-            if (c.asks)
+            if (c.asks) {
                 EXPECT_EQ(filters, QStringList{QString::fromLatin1(c.filter)}) << c.setting;
+            }
         }
     }
     EXPECT_EQ(m_busy, 0);

@@ -376,8 +376,9 @@ TEST_F(MenuRoadImages, PageFilesMultiPageFilesAndDelays)
         ASSERT_EQ(lines.size(), paths.size());
         for (const QString& line : lines) {
             // Every page file is exactly as wide as asked.
-            if (c.width)
+            if (c.width) {
                 EXPECT_EQ(line.section(' ', 0, 0).toInt(), c.width) << line.toStdString();
+            }
             EXPECT_TRUE(line.endsWith(QLatin1String(c.expected))) << line.toStdString();
         }
     }

@@ -302,8 +302,9 @@ TEST_F(PageStructureTest, ColumnLinesAndRowLinesAtTheRotations)
         const bool rows = degrees == 0;
         const quint64 n = page->GetNumberOfHorizontalLines(&monitor, &error);
         ASSERT_TRUE(error.IsEmpty());
-        if (rows)
+        if (rows) {
             ASSERT_GT(n, 1u);
+        }
         QVector<qint32> automatic;
         for (quint64 i = 0; i < n; ++i)
             automatic << page->GetHorizontalLinePos(i, nullptr);

@@ -170,8 +170,9 @@ TEST_F(OpenedConverterTest, AnOpenedDocumentHasAConverterPerPageWithoutMakingIts
     LogTail log;
     const std::unique_ptr<KWB::BasicConversionDocument> doc = OpenForConversion(pdf);
     ASSERT_NE(doc, nullptr);
-    if (log.Available())
+    if (log.Available()) {
         EXPECT_FALSE(log.Text().contains(QLatin1String("Start creating page no"))) << log.Text().toStdString();
+    }
     KWB::CECDocConverter* converter = doc->GetCECDocConverter();
     const quint32 count = doc->GetPageCount();
     ASSERT_GE(count, 3u);

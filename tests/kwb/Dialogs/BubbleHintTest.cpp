@@ -154,8 +154,9 @@ TEST_F(Balloons, StepOneArrowFollowsTheMainToolbar)
             // The vertical edge of the arrow runs down from its tip.
             EXPECT_TRUE(IsBalloonColour(grab.pixel(x0, 3))) << std::hex << grab.pixel(x0, 3);
             EXPECT_FALSE(IsBalloonColour(grab.pixel(x0 - 2, 3)));
-            if (!shown)
+            if (!shown) {
                 EXPECT_FALSE(IsBalloonColour(grab.pixel(shownX, 3)));
+            }
             // The mask was renewed by that paint.
             EXPECT_TRUE(b->mask().contains(QPoint(x0, ah / 2)));
             EXPECT_FALSE(b->mask().contains(QPoint(x0 - 1, ah / 2)));

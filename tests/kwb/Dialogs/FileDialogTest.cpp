@@ -260,8 +260,9 @@ TEST_F(FilePanels, ReplaceQuestionOnlyWithoutTheFlag)
                   Path("other/x.pdf"));
         EXPECT_EQ(answer.Seen().confirmOverwrite, !dontConfirm);
         EXPECT_EQ(question.isEmpty(), dontConfirm) << question.toStdString();
-        if (!dontConfirm)
+        if (!dontConfirm) {
             EXPECT_TRUE(question.contains("x.pdf"));
+        }
     }
 }
 

@@ -80,8 +80,9 @@ QImage GrabChecked(QDialog& dialog, const QString& name, QSize expected)
     // The branded frame has its size fixed from above (its layout only keeps
     // the content from shrinking); the plain dialogs from both sides.
     EXPECT_EQ(dialog.maximumSize(), expected) << name.toStdString();
-    if (!qobject_cast<BrandedDialog*>(&dialog))
+    if (!qobject_cast<BrandedDialog*>(&dialog)) {
         EXPECT_EQ(dialog.minimumSize(), expected) << name.toStdString();
+    }
     EXPECT_FALSE(IsOneFlatColour(grab)) << name.toStdString();
     return grab;
 }

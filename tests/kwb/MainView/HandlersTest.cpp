@@ -142,8 +142,9 @@ TEST_F(HandlersTest, FormHandlerSelectsAndAddsFields)
         m_log.clear();
         m_mainForms->adding = c.adding;
         EXPECT_TRUE(Send(form, QEvent::GraphicsSceneMousePress, Qt::LeftButton, QPointF(10, 20))) << c.what;
-        if (c.dragged)
+        if (c.dragged) {
             EXPECT_TRUE(Send(form, QEvent::GraphicsSceneMouseMove, Qt::NoButton, QPointF(40, 60))) << c.what;
+        }
         EXPECT_TRUE(Send(form, QEvent::GraphicsSceneMouseRelease, Qt::LeftButton, QPointF(40, 60))) << c.what;
         EXPECT_EQ(m_log, c.expected) << c.what;
     }
@@ -255,7 +256,8 @@ TEST_F(HandlersTest, PressesReachTheViewUnlessThePageTakesThem)
     int offset = 0;
     for (const Case& c : cases) {
         m_doc->SetDocumentInteractionMode(c.mode, c.sub);
-        const QPoint at = onPage + QPoint(++offset, offset);
+        ++offset;
+        const QPoint at = onPage + QPoint(offset, offset);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
         const QPointF expected = viewport->mapTo(m_view.get(), at);

@@ -161,8 +161,9 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
     EXPECT_FALSE(progressAtShow) << "the progress panel stays over the shown page";
     // The panels wait for the first page at most kFirstPageWaitMs: on a
     // machine so loaded that the page took longer, they came first by design.
-    if (showMs < KWB::BasicDocView::kFirstPageWaitMs - 100)
+    if (showMs < KWB::BasicDocView::kFirstPageWaitMs - 100) {
         EXPECT_FALSE(thumbnailsAtShow) << "the thumbnails were read before the first page was shown";
+    }
 
     // The panels follow at once.
     ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }, 100));
@@ -200,8 +201,9 @@ TEST_F(FirstPaintTest, ADocumentClosedBeforeItsPanelsAreFilledIsLeftAlone)
         ASSERT_TRUE(view);
         // Closed at once, the first page may or may not have been painted
         // in the wait for the view (a fast machine paints it within it).
-        if (row.afterFirstPage)
+        if (row.afterFirstPage) {
             ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }, 60000));
+        }
         EXPECT_TRUE(Tabs()->CloseTab(0));
         // Past the panels' latest fill.
         QElapsedTimer clock;

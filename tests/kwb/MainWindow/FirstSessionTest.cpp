@@ -447,7 +447,7 @@ TEST_F(FirstSession, FOneInADialogOpensItsShippedHelpPage)
             // The user presses F1 in the dialog's window once it is the
             // active one; offscreen, it may not be yet when it first shows.
             QApplication::setActiveWindow(dialog);
-            QTest::qWaitForWindowActive(dialog, 2000);
+            static_cast<void>(QTest::qWaitForWindowActive(dialog, 2000));
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
             dialog->reject();

@@ -69,8 +69,9 @@ TEST_F(MediaStampModelTest, NamesReadAndWrittenAsTables)
     // "Draft" is the default name, which the writer may leave out.
     for (int k = 0; k <= 35; ++k) {
         const QByteArray name = QpdfName(saved.annots[kFirstNamedStamp + k].value("/Name"));
-        if (!(k == 4 && name.isEmpty()))
+        if (!(k == 4 && name.isEmpty())) {
             EXPECT_EQ(name, QByteArray(written[k])) << k;
+        }
         EXPECT_TRUE(saved.annots[kFirstNamedStamp + k].contains("/AP")) << k;
     }
     // Left alone: the names of the stamps not written.

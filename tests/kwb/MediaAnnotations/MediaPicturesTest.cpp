@@ -143,8 +143,9 @@ void ExpectSameOpaque(const QImage& source, const QImage& tinted)
             const QColor s = source.pixelColor(x, y);
             const QColor t = tinted.pixelColor(x, y);
             ASSERT_NEAR(s.alpha(), t.alpha(), 1) << x << "," << y;
-            if (s.alpha() == 255)
+            if (s.alpha() == 255) {
                 ASSERT_EQ(s.rgb(), t.rgb()) << x << "," << y;
+            }
         }
 }
 
@@ -174,8 +175,9 @@ TEST(MediaIconPictures, TintedIconsKeepOutlinesAndGround)
                             .toImage();
     for (int y = 0; y < clip.height(); ++y)
         for (int x = 0; x < clip.width(); ++x)
-            if (clip.pixelColor(x, y).alpha() == 255)
+            if (clip.pixelColor(x, y).alpha() == 255) {
                 EXPECT_EQ(clip.pixelColor(x, y).green(), 0);
+            }
     EXPECT_TRUE(KWB::SoundAnnotationIconImageGenerator::GenerateIcon(SOUND_ANNOTATION_ICON_NONE, Qt::red).isNull());
     EXPECT_TRUE(KWB::FileAttachIconImageGenerator::GenerateIcon(FILE_ATTACHMENT_ICON(7), Qt::red).isNull());
 }

@@ -501,11 +501,12 @@ TEST_F(MixedPages, CommandsUndosAndRedosKeepEveryPagesContent)
         SCOPED_TRACE(testing::Message() << u << " undone");
         const QString saved = run(steps.size(), u, 0);
         Check(saved, states[steps.size() - u]);
-        if (u == steps.size())
+        if (u == steps.size()) {
             for (int page = 1; page <= 10; ++page)
                 EXPECT_EQ(FileBytes(Render(saved, page, m_dir.filePath(QStringLiteral("u")))),
                           FileBytes(Render(m_fixture, page, m_dir.filePath(QStringLiteral("o")))))
                     << "page " << page;
+        }
     }
     for (size_t r : {2u, 5u}) {
         SCOPED_TRACE(testing::Message() << r << " redone");

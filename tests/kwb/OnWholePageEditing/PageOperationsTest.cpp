@@ -279,9 +279,10 @@ TEST_F(PageOperations, CommandsUndoAndRedoKeepTheFileAndTheConversionDocument)
         SCOPED_TRACE(testing::Message() << u << " undone");
         const QString saved = run(steps.size(), u, 0);
         expectState(saved, steps.size() - u);
-        if (u == steps.size())
+        if (u == steps.size()) {
             for (int page = 1; page <= 6; ++page)
                 EXPECT_TRUE(SamePpm(original, page, saved, page, m_dir)) << "page " << page;
+        }
     }
     for (size_t r = 1; r <= steps.size(); r += 2) {
         SCOPED_TRACE(testing::Message() << r << " redone");

@@ -44,28 +44,12 @@ SettingsMap Read(const QByteArray& bytes)
     return map;
 }
 
-// The map with every value as the text the reader gives back.
-SettingsMap AsText(const SettingsMap& map)
-{
-    SettingsMap text;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        text.insert(it.key(), QVariant(it.value().toString()));
-    return text;
-}
-
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-           file.flush();
 }
 
 // xmllint's answer for an XPath expression on `path`, or a null text when
@@ -192,8 +176,9 @@ TEST_F(XmlSettingsFile, EveryValueTypeComesBackWithItsType)
             settings.SetValue(QString::fromLatin1(c.key), c.value);
         EXPECT_TRUE(settings.Sync());
     }
-    if (HaveXmllint())
+    if (HaveXmllint()) {
         EXPECT_TRUE(XmllintAccepts(Path()));
+    }
     XmlSettings settings(Path());
     for (const auto& c : cases) {
         const QVariant value = settings.Value(QString::fromLatin1(c.key), QStringLiteral("absent"));
@@ -287,8 +272,9 @@ TEST_F(XmlSettingsFile, ValueXmlCannotCarryIsLeftOutAloneAndTheFileStaysReadable
         settings.SetValue(QStringLiteral("Good/After"), 5);
         EXPECT_TRUE(settings.Sync());
     }
-    if (HaveXmllint())
+    if (HaveXmllint()) {
         EXPECT_TRUE(XmllintAccepts(Path()));
+    }
     // What the next start reads: the file itself (the store of this process
     // still holds the values in memory).
     const SettingsMap map = Read(ReadFile(Path()));

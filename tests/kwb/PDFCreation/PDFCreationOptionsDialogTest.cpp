@@ -482,8 +482,9 @@ TEST_F(PDFCreationOptionsDialogTest, DefaultsAndTemplates)
     EXPECT_EQ(m_options.GetDocument().GetTitle(), QStringLiteral("Default title"));
     ASSERT_TRUE(QFile::exists(templatePath));
     EXPECT_EQ(QFileInfo(templatePath).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
-    if (KWBTest::HasProgram("xmllint"))
+    if (KWBTest::HasProgram("xmllint")) {
         EXPECT_TRUE(KWBTest::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), templatePath}));
+    }
     PCROptions read;
     read.Load(templatePath);
     EXPECT_EQ(read.GetDocument().GetTitle(), QStringLiteral("Template title"));

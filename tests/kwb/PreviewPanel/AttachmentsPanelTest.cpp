@@ -363,8 +363,9 @@ TEST_F(AttachmentsPanelTest, DoubleClickWritesAPrivateCopyOfItsOwnNamingAndAsksF
         Select(QString::fromLatin1(row.name));
         m_panel->OpenFileInProgram();
         EXPECT_EQ(boxes.Count(QStringLiteral("question:")), row.answer ? 1 : 0);
-        if (row.answer)
+        if (row.answer) {
             EXPECT_TRUE(boxes.Seen().join(QLatin1Char(' ')).contains(QString::fromLatin1(row.name)));
+        }
         ASSERT_EQ(urls.urls.size(), row.desktop ? 1 : 0);
         ASSERT_EQ(tabs.size(), row.tab ? 1 : 0);
         if (!row.desktop && !row.tab) {

@@ -177,8 +177,9 @@ TEST_F(TextWrapperTest, RefusedValuesAndTheType3RunsRenderingModeChangeNothing)
     m_wrapper->SetRenderingMode(8);
     EXPECT_EQ(type3->GetRenderingMode(), 0);
     type3->SetRenderingMode(1);
-    if (log.Available())
+    if (log.Available()) {
         EXPECT_EQ(log.Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 6);
+    }
     EXPECT_EQ(m_wrapper->GetFontSize(), 12);
     EXPECT_EQ(m_wrapper->GetHorizontalScaling(), 100);
     EXPECT_EQ(m_wrapper->GetRenderingMode(), 0);

@@ -316,8 +316,9 @@ TEST_F(TokenPageTest, AWrapperOverADeletedRunAnswersFailureValuesOneLogLineEachA
     for (const auto& g : getters) {
         LogTail one;
         EXPECT_TRUE(g.failed()) << g.name;
-        if (one.Available())
+        if (one.Available()) {
             EXPECT_EQ(LogLines(one), 1) << g.name;
+        }
     }
     // The text wrapper keeps a failing reset from its caller; the base lets
     // it through, as CalculateBoundingArea does in both, as the
@@ -325,8 +326,9 @@ TEST_F(TokenPageTest, AWrapperOverADeletedRunAnswersFailureValuesOneLogLineEachA
     {
         LogTail one;
         EXPECT_NO_THROW(w->ResetPropertiesToDefaults());
-        if (one.Available())
+        if (one.Available()) {
             EXPECT_EQ(LogLines(one), 1);
+        }
     }
     const std::function<void()> throwing[] = {
         [&] { image->ResetPropertiesToDefaults(); },

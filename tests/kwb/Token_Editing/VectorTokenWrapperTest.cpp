@@ -262,8 +262,9 @@ TEST_F(VectorWrapperTest, PathsAreEditedSubpathByLineByPointAndSavedAsTheirOpera
             const auto editor = EditorOf(*doc);
             const auto v = Make(wrapperName, *editor, c.vector, doc.get());
             c.edit(*v);
-            if (c.readBack)
+            if (c.readBack) {
                 EXPECT_TRUE(c.readBack(*v));
+            }
             const QVector<QVector<ContentOp>> paths = Paths(QdfContent(Save(*doc)));
             ASSERT_EQ(paths.size(), 2);
             EXPECT_EQ(Ops(paths[c.vector]), QLatin1String(c.ops));

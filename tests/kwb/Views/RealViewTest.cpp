@@ -52,10 +52,12 @@ void ExpectSettled(KWB::BasicDocView& view, const char* step)
     for (quint32 p = 1; p <= view.GetPageCount(); ++p) {
         BasicPageItem* item = view.GetPageItem(p);
         EXPECT_NE(item->renderState, unsigned(BasicPageItem::RenderPending)) << step << " page " << p;
-        if (!visible.contains(p) && !prefetch.contains(p))
+        if (!visible.contains(p) && !prefetch.contains(p)) {
             EXPECT_TRUE(item->GetImage().isNull()) << step << " page " << p << " outside the sets";
-        if (visible.contains(p))
+        }
+        if (visible.contains(p)) {
             EXPECT_EQ(item->GetImage().size(), item->GetRenderSize()) << step << " page " << p;
+        }
         EXPECT_EQ(item->isVisible(), visible.contains(p)) << step << " page " << p;
     }
 }

@@ -167,8 +167,9 @@ TEST_F(PageEditsTest, RefusedEditsLeaveBothDocumentsAsTheyWere)
         } catch (const Error& thrown) {
             EXPECT_EQ(LastCode(thrown), c.code);
         }
-        if (std::string(c.what) != "rotate past the end")
+        if (std::string(c.what) != "rotate past the end") {
             EXPECT_EQ(LastCode(error), c.code);
+        }
         EXPECT_EQ(ConversionOrder(*doc), all);
         const QString saved = Save(*doc);
         EXPECT_EQ(PdfOrder(saved), all);

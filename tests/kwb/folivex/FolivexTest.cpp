@@ -431,8 +431,9 @@ TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
         std::string tried;
         const int n = PageOfPiece(left, piece, r3.size(), first, 3, tried);
         EXPECT_GT(n, 0) << "piece at y " << piece.rect.top() << " of height " << piece.rect.height() << ": " << tried;
-        if (previous)
+        if (previous) {
             EXPECT_EQ(n, previous + 1) << "pages follow each other";
+        }
         previous = n;
     }
     EXPECT_TRUE(pieces.front().cutAtTop) << "Page Down scrolls part of a page out of sight";

@@ -56,7 +56,7 @@ bool Meet(const QLineF& b, const QLineF& c, const QPointF& nb, const QPointF& nc
 {
     const QLineF bs = Lengthened(b).translated(nb);
     const QLineF cs = Lengthened(c).translated(nc);
-    if (bs.intersect(cs, &at) == QLineF::NoIntersection)
+    if (bs.intersects(cs, &at) == QLineF::NoIntersection)
         return false;
     return std::isfinite(at.x()) && std::isfinite(at.y()) && QLineF(at, corner).length() <= kMiterLimit;
 }

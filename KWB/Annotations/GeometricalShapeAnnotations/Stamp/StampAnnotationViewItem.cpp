@@ -152,7 +152,7 @@ QPointF StampAnnotationViewItem::BoundedIntersection(QLineF& line, const QRectF&
     QPointF result(0, 0);
     Lengthen(line, Diagonal(rect));
     for (const QLineF& edge : {TopEdge(rect), RightEdge(rect), BottomEdge(rect), LeftEdge(rect)})
-        if (line.intersect(edge, &result) == QLineF::BoundedIntersection)
+        if (line.intersects(edge, &result) == QLineF::BoundedIntersection)
             return result;
     return result;
 }
@@ -308,8 +308,8 @@ void StampAnnotationViewItem::ResizeOutline(double dx, double dy, const QRectF& 
                 continue;
             QLineF line(anchor, b.center());
             Lengthen(line, Diagonal(r));
-            if (line.intersect(corner.first(r), &p) != QLineF::BoundedIntersection)
-                line.intersect(corner.second(r), &p);
+            if (line.intersects(corner.first(r), &p) != QLineF::BoundedIntersection)
+                line.intersects(corner.second(r), &p);
         }
         if (m_grabArea & AreaTop) {
             h -= p.y() - y;

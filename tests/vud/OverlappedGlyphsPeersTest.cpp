@@ -1,0 +1,337 @@
+// Glyphs drawn over each other. A glyph that repeats a character at its
+// place (the second copy of fake bold, a shadow a point off) is dropped;
+// text that merely overlaps other text stands beside it, as pdftotext and
+// mutool read it: a line set into the one before, a raised index kerned
+// into the wide box of the character before it, a letter drawn a little
+// above the one before at the same x, a symbol over a relation or over a
+// letter, two arrows drawn 2 points apart, an opening bracket squeezed into
+// the box of a closing one. Every writer keeps each character as often as
+// pdftotext reads it. The page is written by hand: a ToUnicode map gives
+// the characters, and each glyph is placed with its own text matrix.
+
+#include "FormatTextReaders.h"
+#include "PDFSourceTestSupport.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::PdfWriter;
+
+// The font's codes beside ASCII: East Asian characters a full em wide, the
+// minus and harpoons of a TeX symbol font, an arrow.
+struct Special {
+    char code;
+    unsigned character;
+    int width; // thousandths of the size
+};
+const Special kSpecials[] = {
+    {1, 0x3002, 1000}, {2, 0x300D, 1000}, {3, 0x300C, 1000}, {4, 0x65E5, 1000}, {5, 0x672C, 1000},
+    {6, 0x8A9E, 1000}, {7, 0x2212, 778},  {8, 0x21C0, 1000}, {9, 0x21BD, 1000}, {10, 0x2192, 500},
+};
+// UTF-8 of each special code, for the expected texts.
+const char* const kDot = "\xe3\x80\x82";   // U+3002
+const char* const kClose = "\xe3\x80\x8d"; // U+300D
+const char* const kOpen = "\xe3\x80\x8c";  // U+300C
+const char* const kSun = "\xe6\x97\xa5";   // U+65E5
+const char* const kBook = "\xe6\x9c\xac";  // U+672C
+const char* const kWord = "\xe8\xaa\x9e";  // U+8A9E
+const char* const kMinus = "\xe2\x88\x92"; // U+2212
+const char* const kRight = "\xe2\x87\x80"; // U+21C0
+const char* const kLeft = "\xe2\x86\xbd";  // U+21BD
+const char* const kArrow = "\xe2\x86\x92"; // U+2192
+
+// Helvetica's widths of the ASCII characters the page shows.
+int Width(char c)
+{
+    for (const Special& s : kSpecials)
+        if (s.code == c)
+            return s.width;
+    static const std::map<char, int> widths = {
+        {' ', 278}, {'*', 389}, {'=', 584}, {'1', 556}, {'A', 667}, {'B', 667}, {'F', 611},
+        {'P', 667}, {'S', 667}, {'T', 611}, {'a', 556}, {'b', 556}, {'c', 500}, {'d', 556},
+        {'e', 556}, {'f', 278}, {'g', 556}, {'h', 556}, {'i', 222}, {'l', 222}, {'n', 556},
+        {'o', 556}, {'r', 333}, {'s', 500}, {'t', 278}, {'v', 500}, {'w', 722}, {'x', 500},
+    };
+    const auto it = widths.find(c);
+    return it == widths.end() ? 0 : it->second;
+}
+
+// The page's content, glyph by glyph.
+class Content {
+public:
+    // Shows `text` at (x, y) in `size` (grey when `grey` < 1) and answers
+    // where the text ends.
+    double Show(const std::string& text, double x, double y, double size, double grey = 0.0)
+    {
+        char head[96];
+        std::snprintf(head, sizeof head, "BT %.2f g /F1 %.2f Tf 1 0 0 1 %.2f %.2f Tm (", grey, size, x, y);
+        ops += head;
+        double end = x;
+        for (const char c : text) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\%03o", static_cast<unsigned char>(c));
+            ops += code;
+            end += Width(c) * size / 1000.0;
+        }
+        ops += ") Tj ET\n";
+        return end;
+    }
+    std::string ops;
+};
+
+struct Case {
+    const char* what;
+    // Draws the case's glyphs with its first baseline at y.
+    void (*draw)(Content&, double y);
+    // Pieces every format keeps whole (read without blanks).
+    std::vector<std::string> kept;
+    // Every character the case shows once on the page, blanks left out.
+    std::string characters;
+};
+
+std::string S(std::initializer_list<const char*> parts)
+{
+    std::string out;
+    for (const char* p : parts)
+        out += p;
+    return out;
+}
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> cases = {
+        {"a line drawn twice 0.3 points apart (fake bold)",
+         [](Content& c, double y) {
+             c.Show("Bold words", 72, y, 12);
+             c.Show("Bold words", 72.3, y, 12);
+         },
+         {"Bold", "words"},
+         "Boldwords"},
+        {"a grey shadow a point off, drawn first",
+         [](Content& c, double y) {
+             c.Show("Shadowed text", 73, y - 1, 12, 0.6);
+             c.Show("Shadowed text", 72, y, 12);
+         },
+         {"Shadowed", "text"},
+         "Shadowedtext"},
+        {"a line set 7 points under a line of 12 points",
+         [](Content& c, double y) {
+             c.Show("First tight line", 72, y, 12);
+             c.Show("Second tight line", 72, y - 7, 12);
+         },
+         {"First", "Second", "tight", "line"},
+         "FirsttightlineSecondtightline"},
+        {"a raised index kerned into the box of a wide full stop",
+         [](Content& c, double y) {
+             const double end = c.Show("\x04\x05\x06\x01", 72, y, 9.21);
+             c.Show("*a", end - 9.21 + 4.5, y + 2.12, 6.97);
+             c.Show("then", 72, y - 16, 9.96);
+         },
+         {S({kSun, kBook, kWord, kDot}), "then"},
+         S({kSun, kBook, kWord, kDot, "*athen"})},
+        {"a letter drawn 1.2 points above the one before, at its x",
+         [](Content& c, double y) {
+             const double x = c.Show("ab", 72, y, 10);
+             c.Show("c", x, y, 10);
+             const double end = c.Show("d", x, y + 1.2, 10);
+             c.Show(" end", end, y, 10);
+         },
+         {"ab", "end"},
+         "abcdend"},
+        {"a smaller word set over a relation",
+         [](Content& c, double y) {
+             const double x = c.Show("A ", 72, y, 10);
+             c.Show("def", x - 1, y + 4.5, 7);
+             const double end = c.Show("=", x, y, 10);
+             c.Show(" B", end, y, 10);
+         },
+         {"def", "B"},
+         "Adef=B"},
+        {"an arrow drawn over a letter",
+         [](Content& c, double y) {
+             const double x = c.Show("the ", 72, y, 10);
+             c.Show("v", x, y, 10);
+             c.Show("\x0a", x + 0.5, y + 2.5, 10);
+             c.Show(" end", x + 5, y, 10);
+         },
+         {"the", "end"},
+         S({"thev", kArrow, "end"})},
+        {"two harpoons drawn 2 points apart",
+         [](Content& c, double y) {
+             // The glyph positions of a chemical equilibrium arrow of
+             // LaTeX, moved to the left margin.
+             c.Show("left", 87.69, y, 9.96);
+             for (const double x : {105.13, 110.48, 116.01})
+                 c.Show("\x07", x, y + 1.66, 9.96);
+             c.Show("\x08", 121.37, y + 1.66, 9.96);
+             c.Show("\x09", 105.13, y - 0.34, 9.96);
+             for (const double x : {112.7, 118.23, 123.58})
+                 c.Show("\x07", x, y - 0.34, 9.96);
+             c.Show("right", 134.65, y, 9.96);
+         },
+         {"left", "right"},
+         S({"left", kMinus, kMinus, kMinus, kRight, kLeft, kMinus, kMinus, kMinus, "right"})},
+        {"a long arrow of minus signs each over half the one before, labelled above and below",
+         [](Content& c, double y) {
+             // LaTeX's extensible equilibrium arrow: its head is drawn over
+             // the end of its shaft, and the label above joins the word
+             // before it.
+             c.Show("A", 91.28, y, 9.96);
+             c.Show("hPa", 104.02, y + 7.78, 6.97);
+             for (const double x : {101.52, 105.22, 110.75, 116.29, 121.83, 127.36})
+                 c.Show("\x07", x, y + 1.66, 9.96);
+             c.Show("\x08", 131.06, y + 1.66, 9.96);
+             c.Show("\x09", 101.52, y - 0.33, 9.96);
+             for (const double x : {107.43, 112.97, 118.51, 124.04, 129.57, 133.27})
+                 c.Show("\x07", x, y - 0.33, 9.96);
+             c.Show("Ta", 106.27, y - 6.77, 6.97);
+             c.Show("B", 145.5, y, 9.96);
+         },
+         {"hPa", "B", "Ta"},
+         S({"AhPa", kMinus, kMinus, kMinus, kMinus, kMinus, kMinus, kRight, kLeft, kMinus, kMinus, kMinus, kMinus,
+            kMinus, kMinus, "TaB"})},
+        {"an opening bracket squeezed into a closing bracket's box",
+         [](Content& c, double y) {
+             const double end = c.Show("\x04\x05\x02", 72, y, 10);
+             c.Show("\x03\x06", end - 5, y, 10);
+         },
+         {S({kSun, kBook, kClose}), S({kOpen, kWord})},
+         S({kSun, kBook, kClose, kOpen, kWord})},
+    };
+    return cases;
+}
+
+std::string Page()
+{
+    Content content;
+    double y = 740;
+    for (const Case& c : Cases()) {
+        c.draw(content, y);
+        y -= 45;
+    }
+    std::string map;
+    int entries = 0;
+    for (int code = 1; code < 128; ++code) {
+        unsigned character = static_cast<unsigned>(code);
+        for (const Special& s : kSpecials)
+            if (s.code == code)
+                character = s.character;
+        if (Width(static_cast<char>(code)) == 0)
+            continue;
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "<%02X> <%04X>\n", static_cast<unsigned>(code), character);
+        map += entry;
+        ++entries;
+    }
+    std::string widths;
+    for (int code = 1; code < 128; ++code)
+        widths += " " + std::to_string(Width(static_cast<char>(code)));
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>");
+    w.Stream(4, "", content.ops);
+    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 127 /Widths [" + widths +
+                    " ] /ToUnicode 6 0 R >>");
+    w.Stream(6, "",
+             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /U def\n"
+             "1 begincodespacerange <00> <FF> endcodespacerange\n" +
+                 std::to_string(entries) + " beginbfchar\n" + map +
+                 "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end");
+    return w.Finish();
+}
+
+// The code points of a UTF-8 text.
+std::vector<unsigned> CodePoints(const std::string& s)
+{
+    std::vector<unsigned> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned c = n == 1 ? b : b & (0x3Fu >> (n - 1));
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        out.push_back(c);
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+std::string Hex(const std::vector<unsigned>& codes)
+{
+    std::string out;
+    for (const unsigned c : codes) {
+        char b[12];
+        std::snprintf(b, sizeof b, " U+%04X", c);
+        out += b;
+    }
+    return out;
+}
+
+// The characters `read` holds fewer times than `wanted` ("missing") and
+// more times ("extra"); empty when it holds each as often.
+std::string Difference(const std::string& read, const std::string& wanted)
+{
+    std::vector<unsigned> a = CodePoints(read);
+    std::vector<unsigned> b = CodePoints(wanted);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::vector<unsigned> missing;
+    std::vector<unsigned> extra;
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(missing));
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(extra));
+    if (missing.empty() && extra.empty())
+        return "";
+    return "missing" + Hex(missing) + "; extra" + Hex(extra);
+}
+
+TEST(OverlappedGlyphsPeers, RepeatsAreDroppedAndOverlappingTextIsKeptInEveryWriter)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "overlapped.pdf";
+    WriteFile(pdf, Page());
+
+    std::string all;
+    for (const Case& c : Cases())
+        all += c.characters;
+    // The oracle: pdftotext reads each character of the page once.
+    const std::string peer =
+        FormatTextReaders::Unspaced(FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output));
+    ASSERT_EQ(Difference(peer, all), "") << "pdftotext gives " << peer;
+
+    // The XML document through its blocks' values, its text once.
+    std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats();
+    for (FormatTextReaders::Format& f : formats)
+        if (std::string(f.name) == "xml")
+            f.reader = "xml-blocks";
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + FormatTextReaders::Shown(read[i]));
+        const std::string text = FormatTextReaders::Unspaced(read[i]);
+        EXPECT_EQ(Difference(text, all), "");
+        for (const Case& c : Cases())
+            for (const std::string& piece : c.kept)
+                EXPECT_NE(text.find(piece), std::string::npos) << c.what << ": " << piece;
+    }
+}
+
+} // namespace
