@@ -350,8 +350,18 @@ public:
     // The normal appearances of the page's annotations, drawn over the page
     // content as printing shows them: every annotation that is neither
     // hidden nor kept off the screen, and the widgets that `method` does
-    // not bring in as pictures or control tokens.
-    void DrawAnnotationAppearances(Options::FormConversionMethod method);
+    // not bring in as pictures or control tokens. With `into` (the page
+    // picture of the background pass), each is also rendered into it, the
+    // same handlers deciding what the picture holds of it as for the page
+    // content.
+    void DrawAnnotationAppearances(Options::FormConversionMethod method,
+                                   const DOD::DAL::Rendering::PixArray* into = nullptr);
+    // The page picture with the parts of the annotations' appearances that
+    // the page picture holds (their pictures, the shapes no writer draws)
+    // drawn over a copy of `background`, as DrawWidgetsOnBackground does
+    // for the widgets.
+    ImageConverter::Ptr DrawAnnotationsOnBackground(const ImageConverter::Ptr& background,
+                                                    Options::FormConversionMethod method);
 
     // The last glyph that took a unit of the pending ActualText: where it
     // ends, its baseline and what it was drawn with.
@@ -410,7 +420,8 @@ private:
     // Draws one appearance stream placed on `rect` (x1, y1, x2, y2 in the
     // page's default space) as page content.
     void DrawAppearance(const DOD::ADP::Stream_XObject_FormPtr& stream, const double rect[4],
-                        const DOD::ADP::Dictionary_ResourcePtr& formResources);
+                        const DOD::ADP::Dictionary_ResourcePtr& formResources,
+                        const DOD::DAL::Rendering::PixArray* into = nullptr);
     void DrawWidget(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget, const agg::trans_affine& ctm,
                     const DOD::ADP::Dictionary_ResourcePtr& formResources, Options::FormConversionMethod method,
                     std::vector<const void*>& parents);
