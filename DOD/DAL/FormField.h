@@ -431,6 +431,9 @@ protected:
     // The resources a stored appearance names: its own, else the form's.
     ADP::Dictionary_ResourcePtr ResourcesOf(const ADP::Stream_XObject_FormPtr& stream) const;
     mutable std::shared_ptr<AppearanceFonts> m_AppearanceFonts;
+    // The direct fallback fonts the last drawing of the widget used (and
+    // the installed faces it found), taken again by the next drawing.
+    mutable std::shared_ptr<AppearanceFonts> m_DrawnFonts;
     // The type setter's start for the text of a generated appearance in a
     // box of `width` by `height`: margins of 2, the appearance font, the
     // /DA size (8 for automatic) with lines `leading` times that apart, and

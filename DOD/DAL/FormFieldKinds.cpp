@@ -248,7 +248,39 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
             if (!resources.IsEmpty() && !SameObject(resources, form))
                 ReadFallbackFonts(resources, previous);
         }
-        for (const auto& p : previous) {
+        // And those the field's other widgets show now: the widgets of one
+        // field show one value, and share the fonts that set it.
+        const std::size_t own = previous.size();
+        if (!field.m_Field.IsEmpty() && !field.m_Widget.IsEmpty() && !SameObject(field.m_Field, field.m_Widget)) {
+            ADP::Memory::AutoLockPtr fieldPin(field.m_Field);
+            for (const auto& kid : field.m_Field->m_Kids) {
+                if (kid.IsEmpty() || SameObject(kid, field.m_Widget))
+                    continue;
+                try {
+                    ADP::Memory::AutoLockPtr kidPin(kid);
+                    if (kid->m_AP.IsEmpty())
+                        continue;
+                    ADP::Memory::AutoLockPtr apPin(kid->m_AP);
+                    const ADP::Stream_XObject_FormPtr stream = kid->m_AP->m_N;
+                    if (stream.IsEmpty())
+                        continue;
+                    ADP::Memory::AutoLockPtr streamPin(stream);
+                    const ADP::Dictionary_ResourcePtr resources = stream->resources;
+                    if (!resources.IsEmpty() && !SameObject(resources, form))
+                        ReadFallbackFonts(resources, previous);
+                } catch (const Error&) {
+                    // A widget that cannot be read shares nothing.
+                }
+            }
+        }
+        const auto named = [&](const Std::String& name) {
+            for (const auto& e : fonts->entries)
+                if (e.name == name)
+                    return true;
+            return !form.IsEmpty() && form->m_Font.Entries.count(name) != 0;
+        };
+        for (std::size_t i = 0; i < previous.size(); ++i) {
+            const auto& p = previous[i];
             AppearanceFonts::Entry entry;
             Std::String face;
             bool known = false;
@@ -262,10 +294,24 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
                 continue;
             }
             entry.name = p.first;
+            // Another widget's font may go by a name this one gives
+            // another font.
+            for (int number = 0; named(entry.name); ++number)
+                entry.name = kFallbackPrefix + std::to_string(number);
             entry.font = p.second;
-            entry.previous = true;
+            entry.previous = i < own;
             fonts->entries.push_back(std::move(entry));
         }
+    } else if (field.m_DrawnFonts) {
+        // A widget drawn again and again (on screen, while its value is
+        // being edited) takes the fonts of its last drawing again for the
+        // characters they hold: only characters new to it make a font.
+        AppearanceFonts& drawn = *field.m_DrawnFonts;
+        fonts->entries = drawn.entries;
+        for (auto& entry : fonts->entries)
+            entry.used = false;
+        fonts->fonts = std::move(drawn.fonts);
+        fonts->tried = drawn.tried;
     }
     field.m_AppearanceFonts = std::move(fonts);
 }
@@ -276,8 +322,18 @@ FormField::FallbackScope::~FallbackScope()
         return;
     const std::shared_ptr<AppearanceFonts> fonts = std::move(m_field.m_AppearanceFonts);
     m_field.m_AppearanceFonts.reset();
-    if (!fonts->store)
+    if (!fonts->store) {
+        // The fonts this drawing used are kept for the next one, with the
+        // installed faces found.
+        auto drawn = std::make_shared<AppearanceFonts>();
+        for (const auto& entry : fonts->entries)
+            if (entry.used)
+                drawn->entries.push_back(entry);
+        drawn->fonts = std::move(fonts->fonts);
+        drawn->tried = fonts->tried;
+        m_field.m_DrawnFonts = std::move(drawn);
         return;
+    }
     // The fonts of the replaced appearance that the new one does not use
     // leave the document, unless another appearance lists them (they stay
     // too while the old appearance is still in place).

@@ -301,8 +301,11 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
         RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
+    // Characters the /DA font lacks are drawn in fallback fonts, as the
+    // appearance the value will be saved with shows them.
+    const FallbackScope scope(*this, false);
     content = TurnedContent([&](double w, double h) { return BuildContent(GetText(), false, w, h); });
-    RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+    RenderCommon(content, WithFallbackFonts(FormResources()), pixels, x1, x2, y1, y2, rotation, options);
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(Text)

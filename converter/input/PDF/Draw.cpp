@@ -416,6 +416,11 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     ImageConverter::Ptr result;
     if (type == BackgroundImage) {
         result = RenderBackground(scale);
+        // The annotations shown over the content: what the page picture
+        // holds of them (their pictures, the shapes that are no drawing
+        // of the writers) is in it.
+        if (result && m_PaintBackground)
+            result = DrawAnnotationsOnBackground(result, method);
     } else {
         if (list)
             for (auto it = list->begin(); it != list->end(); ++it)

@@ -350,8 +350,18 @@ public:
     // The normal appearances of the page's annotations, drawn over the page
     // content as printing shows them: every annotation that is neither
     // hidden nor kept off the screen, and the widgets that `method` does
-    // not bring in as pictures or control tokens.
-    void DrawAnnotationAppearances(Options::FormConversionMethod method);
+    // not bring in as pictures or control tokens. With `into` (the page
+    // picture of the background pass), each is also rendered into it, the
+    // same handlers deciding what the picture holds of it as for the page
+    // content.
+    void DrawAnnotationAppearances(Options::FormConversionMethod method,
+                                   const DOD::DAL::Rendering::PixArray* into = nullptr);
+    // The page picture with the parts of the annotations' appearances that
+    // the page picture holds (their pictures, the shapes no writer draws)
+    // drawn over a copy of `background`, as DrawWidgetsOnBackground does
+    // for the widgets.
+    ImageConverter::Ptr DrawAnnotationsOnBackground(const ImageConverter::Ptr& background,
+                                                    Options::FormConversionMethod method);
 
     // The last glyph that took a unit of the pending ActualText: where it
     // ends, its baseline and what it was drawn with.
@@ -383,9 +393,12 @@ private:
     // Emits the units of one code at text-space origin under `trm`, the
     // advance scaled by `scaleX` and the height by `scaleY` (the lengths of
     // the text's axes on the page); with `joins`, each glyph joins the
-    // character drawn before it (Glyph::bJoinsPrevious).
+    // character drawn before it (Glyph::bJoinsPrevious). A Type 3 glyph is
+    // as tall as its advance is long; one without an advance (a mark, a
+    // vowel sign drawn under its consonant) takes `type3Height`, an advance
+    // in text space, instead, so that it keeps a height of its own.
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
-                   bool type3, bool joins = false);
+                   bool type3, bool joins = false, double type3Height = 0.0);
     bool GlyphVisible(double left, double top, double right, double bottom);
     // The clip of the current state as a rectangle, when it is one
     // (recomputed once per text-showing operator).
@@ -407,7 +420,8 @@ private:
     // Draws one appearance stream placed on `rect` (x1, y1, x2, y2 in the
     // page's default space) as page content.
     void DrawAppearance(const DOD::ADP::Stream_XObject_FormPtr& stream, const double rect[4],
-                        const DOD::ADP::Dictionary_ResourcePtr& formResources);
+                        const DOD::ADP::Dictionary_ResourcePtr& formResources,
+                        const DOD::DAL::Rendering::PixArray* into = nullptr);
     void DrawWidget(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget, const agg::trans_affine& ctm,
                     const DOD::ADP::Dictionary_ResourcePtr& formResources, Options::FormConversionMethod method,
                     std::vector<const void*>& parents);
@@ -435,6 +449,9 @@ private:
         };
         std::shared_ptr<Font> font;
         Entry codes[256];
+        // The mean of the font's positive advances (-1 until needed), the
+        // height of a Type 3 glyph without an advance of its own.
+        double meanWidth = -1.0;
     };
     std::map<const Font*, SimpleFontCodes> mFontCodes;
     const VUD::Page* pCodesPage = nullptr;

@@ -17,10 +17,13 @@
 #include "converter/input/PDF/Page.h"
 #include "converter/input/PDF/Resource.h"
 
+#include "DOD/ADP/Content/GraphicsStateOperators.h"
+#include "DOD/ADP/Content/PathOperators.h"
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Appearance.h"
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/DAL/ComboBox.h"
@@ -29,6 +32,7 @@
 #include "DOD/DAL/PushButton.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Text.h"
+#include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/Util/Error.h"
 
 #include <algorithm>
@@ -126,6 +130,143 @@ FieldPtr TerminalField(const FieldPtr& widget)
     return parent;
 }
 
+// The scale and shift that fit `box` (x1, y1, x2, y2 in form space), under
+// `matrix`, onto `rect` (ordered, in the page's default space): the box's
+// corners through the matrix, bounded, fill the rectangle. False for an
+// empty or unusable box or rectangle.
+bool FitOntoRect(const double box[4], const agg::trans_affine& matrix, const double rect[4], agg::trans_affine& fit)
+{
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = box[corner & 1 ? 2 : 0], y = box[corner & 2 ? 3 : 1];
+        matrix.transform(&x, &y);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    const double left = rect[0], bottom = rect[1], right = rect[2], top = rect[3];
+    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) || !(right > left) ||
+        !(top > bottom) || !std::isfinite(right - left) || !std::isfinite(top - bottom))
+        return false;
+    const double sx = (right - left) / (x1 - x0), sy = (top - bottom) / (y1 - y0);
+    fit = agg::trans_affine(sx, 0, 0, sy, left - x0 * sx, bottom - y0 * sy);
+    return true;
+}
+
+// Where a widget's appearance lands on the page.
+struct WidgetPlacement {
+    // The widget's rectangle, ordered (x1, y1, x2, y2), in the page's
+    // default space.
+    double rect[4] = {0, 0, 0, 0};
+    // The appearance's box, ordered, in form space.
+    double box[4] = {0, 0, 0, 0};
+    // Form space onto the page: the stream's /Matrix, then the fit of the
+    // box under it onto the rectangle.
+    agg::trans_affine matrix;
+};
+
+// The placement of `stream` on `field`'s rectangle. A stream without a
+// usable box has the rectangle's size from its origin (sides exchanged
+// when its matrix turns it a quarter). False when the widget has no usable
+// rectangle or the matrix collapses the box.
+bool PlaceWidget(const Field& field, const ADP::Stream_XObject_FormPtr& stream, WidgetPlacement& out)
+{
+    if (field.m_Rect.IsEmpty())
+        return false;
+    {
+        ADP::Memory::AutoLockPtr rectPin(field.m_Rect);
+        const ADP::Rectangle& r = *field.m_Rect.operator->();
+        const double x1 = r.LowerLeftX.GetAsDouble(), y1 = r.LowerLeftY.GetAsDouble();
+        const double x2 = r.UpperRightX.GetAsDouble(), y2 = r.UpperRightY.GetAsDouble();
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || x1 == x2 ||
+            y1 == y2)
+            return false;
+        out.rect[0] = std::min(x1, x2);
+        out.rect[1] = std::min(y1, y2);
+        out.rect[2] = std::max(x1, x2);
+        out.rect[3] = std::max(y1, y2);
+    }
+    agg::trans_affine own;
+    bool haveBox = false;
+    if (!stream.IsEmpty()) {
+        ADP::Memory::AutoLockPtr streamPin(stream);
+        const DOD::Matrix& m = stream->matrix;
+        own = agg::trans_affine(m.a, m.b, m.c, m.d, m.e, m.f);
+        if (!stream->bBox.IsEmpty()) {
+            ADP::Memory::AutoLockPtr boxPin(stream->bBox);
+            const ADP::Rectangle& b = *stream->bBox.operator->();
+            const double x0 = b.LowerLeftX.GetAsDouble(), y0 = b.LowerLeftY.GetAsDouble();
+            const double x1 = b.UpperRightX.GetAsDouble(), y1 = b.UpperRightY.GetAsDouble();
+            if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x0 != x1 &&
+                y0 != y1) {
+                out.box[0] = std::min(x0, x1);
+                out.box[1] = std::min(y0, y1);
+                out.box[2] = std::max(x0, x1);
+                out.box[3] = std::max(y0, y1);
+                haveBox = true;
+            }
+        }
+    }
+    if (!haveBox) {
+        const bool quarter = std::fabs(own.shy) + std::fabs(own.shx) > std::fabs(own.sx) + std::fabs(own.sy);
+        const double w = out.rect[2] - out.rect[0], h = out.rect[3] - out.rect[1];
+        out.box[0] = out.box[1] = 0;
+        out.box[2] = quarter ? h : w;
+        out.box[3] = quarter ? w : h;
+    }
+    agg::trans_affine fit;
+    if (!FitOntoRect(out.box, own, out.rect, fit))
+        return false;
+    out.matrix = own;
+    out.matrix.multiply(fit);
+    const agg::trans_affine& m = out.matrix;
+    const double det = m.sx * m.sy - m.shx * m.shy;
+    return std::isfinite(det) && det != 0.0 && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// Renders `stream` placed by `placement` into `array`, whose whole area is
+// the page box (x1, x2, y1, y2) turned by `rotation`: the stream is drawn
+// as a form of a content of its own, so that its whole matrix (turns and
+// shears included) and its box clip apply as on the page. Only the widget's
+// rectangle is drawn.
+void RenderPlaced(const DOD::DAL::Core::Ptr& core, const ADP::Stream_XObject_FormPtr& stream,
+                  const ADP::Dictionary_ResourcePtr& formResources, const WidgetPlacement& placement,
+                  DOD::DAL::Rendering::PixArray array, const double page[4], std::int32_t rotation,
+                  const DOD::DAL::Rendering::RenderingOptions& options)
+{
+    // The stream's own matrix is applied by the Do; the content sets the
+    // fit before it.
+    agg::trans_affine fit;
+    {
+        ADP::Memory::AutoLockPtr streamPin(stream);
+        const DOD::Matrix& m = stream->matrix;
+        agg::trans_affine own(m.a, m.b, m.c, m.d, m.e, m.f);
+        own.invert();
+        fit = own;
+        fit.multiply(placement.matrix);
+    }
+    // A stream without resources takes the form's, as on the page.
+    ADP::Dictionary_ResourcePtr resources;
+    if (formResources.IsEmpty()) {
+        resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
+    } else {
+        ADP::Memory::AutoLockPtr formPin(formResources);
+        resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource(*formResources.operator->()));
+    }
+    static const char kName[] = "CorvWidget";
+    resources->m_XObject.Entries1.erase(kName);
+    resources->m_XObject.Entries2.erase(kName);
+    resources->m_XObject.Entries3[kName] = stream;
+    ADP::Content::Operators operators(DOD::PDF_VERSION_1_7, DOD::COS::Compression(), false);
+    operators.GetOperators().push_back(
+        new ADP::Content::Operator_cm(DOD::Matrix(fit.sx, fit.shy, fit.shx, fit.sy, fit.tx, fit.ty)));
+    operators.GetOperators().push_back(new ADP::Content::Operator_Do(kName));
+    DOD::DAL::Rendering::Renderer renderer(core, resources, operators, options);
+    renderer.Render(array, page[0], page[2], page[1], page[3], placement.rect[0], placement.rect[2], placement.rect[1],
+                    placement.rect[3], rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
+}
+
 // Whether an annotation with the flags "F" shows on the page.
 bool Shown(std::uint32_t flags)
 {
@@ -134,7 +275,7 @@ bool Shown(std::uint32_t flags)
 
 } // namespace
 
-void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
+void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method, const DOD::DAL::Rendering::PixArray* into)
 {
     if (!pPDFPage || !pPage || !pPDFDocument)
         return;
@@ -201,7 +342,7 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method)
                 } catch (const Error&) {
                 }
             }
-            DrawAppearance(stream, rect, formResources);
+            DrawAppearance(stream, rect, formResources, into);
         } catch (...) {
             RecordHandledFailure(kAnnotationError);
         }
@@ -271,7 +412,7 @@ ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, co
 }
 
 void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const double rect[4],
-                          const ADP::Dictionary_ResourcePtr& formResources)
+                          const ADP::Dictionary_ResourcePtr& formResources, const DOD::DAL::Rendering::PixArray* into)
 {
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(rect[i]))
@@ -297,22 +438,11 @@ void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const doubl
     // rectangle.
     const double* m = form->GetMatrix();
     const agg::trans_affine matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    for (int corner = 0; corner < 4; ++corner) {
-        double x = box[corner & 1 ? 2 : 0], y = box[corner & 2 ? 3 : 1];
-        matrix.transform(&x, &y);
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    const double left = std::min(rect[0], rect[2]), right = std::max(rect[0], rect[2]);
-    const double bottom = std::min(rect[1], rect[3]), top = std::max(rect[1], rect[3]);
-    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) || !(right > left) ||
-        !(top > bottom))
+    const double ordered[4] = {std::min(rect[0], rect[2]), std::min(rect[1], rect[3]), std::max(rect[0], rect[2]),
+                               std::max(rect[1], rect[3])};
+    agg::trans_affine fit;
+    if (!FitOntoRect(box, matrix, ordered, fit))
         return;
-    const double sx = (right - left) / (x1 - x0), sy = (top - bottom) / (y1 - y0);
-    const agg::trans_affine fit(sx, 0, 0, sy, left - x0 * sx, bottom - y0 * sy);
 
     // Each appearance starts from the page's initial state.
     aggPath.remove_all();
@@ -341,9 +471,89 @@ void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const doubl
         Draw& draw;
         ~Leave() { draw.ExitForm(); }
     } leave{*this};
-    for (const Operator* op : form->GetContent()->GetOperatorList())
-        if (op)
-            DrawOperator(*op);
+    if (!into) {
+        for (const Operator* op : form->GetContent()->GetOperatorList())
+            if (op)
+                DrawOperator(*op);
+        return;
+    }
+
+    // Into the page picture: the renderer draws the stream's operators
+    // after its own placement (the matrix and the box's clip, which the
+    // interpreter has from EnterForm already), asking this object about
+    // each of the stream's operators as the page content's.
+    ADP::Content::Operators operators(DOD::PDF_VERSION_1_7, DOD::COS::Compression(), false);
+    ADP::Dictionary_ResourcePtr resources = formResources;
+    {
+        ADP::Memory::AutoLockPtr streamPin(stream);
+        operators.Load(std::make_shared<DOD::IO::ConstStringBuffer>(stream->Data));
+        if (!stream->resources.IsEmpty())
+            resources = stream->resources;
+    }
+    agg::trans_affine placed = matrix;
+    placed.multiply(fit);
+    auto& list = operators.GetOperators();
+    const double x0 = std::min(box[0], box[2]), y0 = std::min(box[1], box[3]);
+    list.push_front(new ADP::Content::Operator_n());
+    list.push_front(new ADP::Content::Operator_W());
+    list.push_front(new ADP::Content::Operator_re(x0, y0, std::fabs(box[2] - box[0]), std::fabs(box[3] - box[1])));
+    list.push_front(
+        new ADP::Content::Operator_cm(DOD::Matrix(placed.sx, placed.shy, placed.shx, placed.sy, placed.tx, placed.ty)));
+    struct Placed : DOD::DAL::Rendering::Monitor {
+        Draw& draw;
+        int placement = 4;
+        explicit Placed(Draw& d) : draw(d) {}
+        bool BeforeOperatorProcessing(const Operator& op) override
+        {
+            if (placement > 0) {
+                --placement;
+                return true;
+            }
+            return draw.BeforeOperatorProcessing(op);
+        }
+        void EnteringXObjectForm(const std::string& name) override { draw.EnteringXObjectForm(name); }
+        void ExitingXObjectForm(const std::string& name) override { draw.ExitingXObjectForm(name); }
+        bool Abort() override { return draw.Abort(); }
+    } monitor(*this);
+    DOD::DAL::Rendering::RenderingOptions options;
+    options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
+    options.Spare = true;
+    options.ImagePreReduction = false;
+    options.ClearTarget = false;
+    const double* page = pPDFPage->GetPageBox();
+    const auto rotation = static_cast<std::int32_t>(pPDFPage->GetPageRotation());
+    DOD::DAL::Rendering::Renderer renderer(pPDFDocument->GetCore(), resources, operators, options);
+    struct Rendering {
+        Draw& draw;
+        ~Rendering() { draw.m_Rendering = false; }
+    } rendering{*this};
+    m_Rendering = true;
+    renderer.Render(*into, std::min(page[0], page[2]), std::max(page[0], page[2]), std::min(page[1], page[3]),
+                    std::max(page[1], page[3]), ordered[0], ordered[2], ordered[1], ordered[3], rotation,
+                    DOD::DAL::BA_OUTWARD, &monitor, 1000);
+}
+
+ImageConverter::Ptr Draw::DrawAnnotationsOnBackground(const ImageConverter::Ptr& background,
+                                                      Options::FormConversionMethod method)
+{
+    if (!background || !background->IsLoaded() || background->GetBitsPerPixel() != 24 || !pPDFPage ||
+        pPDFPage->GetAnnots().IsEmpty())
+        return background;
+    const std::uint32_t width = background->GetWidth(), height = background->GetHeight();
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    const std::uint64_t size = std::uint64_t(rowBytes) * height;
+    std::shared_ptr<unsigned char[]> pixels(new unsigned char[static_cast<std::size_t>(size)]);
+    for (std::uint32_t row = 0; row < height; ++row)
+        std::memcpy(pixels.get() + row * rowBytes, background->GetPixels() + row * background->GetRowLength(),
+                    rowBytes);
+    const DOD::DAL::Rendering::PixArray array(pixels.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
+                                              {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
+                                              DOD::DAL::Rendering::PixArray::CCO_NATURAL,
+                                              -static_cast<std::int32_t>(rowBytes));
+    DrawAnnotationAppearances(method, &array);
+    auto image = std::make_shared<ImageConverter>();
+    image->Adopt(std::move(pixels), width, height, 24);
+    return image;
 }
 
 void Draw::DrawFormWidgets(Options::FormConversionMethod method)
@@ -395,8 +605,8 @@ ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& bac
                                         -static_cast<std::int32_t>(rowBytes));
     // The page box as the page picture was drawn from it.
     const double* box = pPDFPage->GetPageBox();
-    const double px1 = std::min(box[0], box[2]), px2 = std::max(box[0], box[2]);
-    const double py1 = std::min(box[1], box[3]), py2 = std::max(box[1], box[3]);
+    const double page[4] = {std::min(box[0], box[2]), std::min(box[1], box[3]), std::max(box[0], box[2]),
+                            std::max(box[1], box[3])};
     const auto rotation = static_cast<std::int32_t>(pPDFPage->GetPageRotation());
     ADP::Dictionary_ResourcePtr formResources;
     try {
@@ -411,64 +621,23 @@ ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& bac
                 continue;
             ADP::Memory::AutoLockPtr pin(widget);
             const Field& field = *widget.operator->();
-            if (field.m_Rect.IsEmpty())
-                continue;
-            const ADP::Rectangle& rect = *field.m_Rect.operator->();
-            const double rx1 = std::min(rect.LowerLeftX.GetAsDouble(), rect.UpperRightX.GetAsDouble());
-            const double rx2 = std::max(rect.LowerLeftX.GetAsDouble(), rect.UpperRightX.GetAsDouble());
-            const double ry1 = std::min(rect.LowerLeftY.GetAsDouble(), rect.UpperRightY.GetAsDouble());
-            const double ry2 = std::max(rect.LowerLeftY.GetAsDouble(), rect.UpperRightY.GetAsDouble());
-            if (!std::isfinite(rx1) || !std::isfinite(rx2) || !std::isfinite(ry1) || !std::isfinite(ry2) ||
-                rx1 == rx2 || ry1 == ry2)
-                continue;
             ADP::Stream_XObject_FormPtr stream = NormalAppearance(field.m_AP, field.m_AS);
             const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stream);
             if (!made.IsEmpty())
                 stream = made;
             if (stream.IsEmpty())
                 continue;
-            ADP::Memory::AutoLockPtr streamPin(stream);
-            // The appearance's box, through its matrix, fills the widget's
-            // rectangle. A matrix that turns or shears the box is left to
-            // the writers that place widget pictures of their own.
-            const DOD::Matrix& m = stream->matrix;
-            if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0))
+            // The appearance's box, through its whole matrix, fills the
+            // widget's rectangle, in the page's own box and turn.
+            WidgetPlacement placement;
+            if (!PlaceWidget(field, stream, placement))
                 continue;
-            double bx0 = 0, by0 = 0, bx1 = rx2 - rx1, by1 = ry2 - ry1;
-            if (!stream->bBox.IsEmpty()) {
-                ADP::Memory::AutoLockPtr boxPin(stream->bBox);
-                const ADP::Rectangle& b = *stream->bBox.operator->();
-                const double x0 = b.LowerLeftX.GetAsDouble(), y0 = b.LowerLeftY.GetAsDouble();
-                const double x1 = b.UpperRightX.GetAsDouble(), y1 = b.UpperRightY.GetAsDouble();
-                if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x0 != x1 &&
-                    y0 != y1) {
-                    bx0 = std::min(x0, x1);
-                    bx1 = std::max(x0, x1);
-                    by0 = std::min(y0, y1);
-                    by1 = std::max(y0, y1);
-                }
-            }
-            // Form space to page space: x -> rx1 + (a x + e - a bx0 - e) * sx.
-            const double sx = (rx2 - rx1) / (m.a * (bx1 - bx0)), sy = (ry2 - ry1) / (m.d * (by1 - by0));
-            const auto formX = [&](double x) { return bx0 + (x - rx1) / (sx * m.a); };
-            const auto formY = [&](double y) { return by0 + (y - ry1) / (sy * m.d); };
-            const double fx1 = formX(px1), fx2 = formX(px2), fy1 = formY(py1), fy2 = formY(py2);
-            if (!std::isfinite(fx1) || !std::isfinite(fx2) || !std::isfinite(fy1) || !std::isfinite(fy2) ||
-                !(fx1 < fx2) || !(fy1 < fy2))
-                continue;
-            const DOD::DAL::Content::Ptr content = core->GetContent(stream);
-            if (!content)
-                continue;
-            const ADP::Dictionary_ResourcePtr resources =
-                stream->resources.IsEmpty() ? formResources : stream->resources;
             DOD::DAL::Rendering::RenderingOptions options;
             options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
             options.Spare = true;
             options.ImagePreReduction = false;
             options.ClearTarget = false;
-            DOD::DAL::Rendering::Renderer renderer(core, resources, content->GetOperators(), options);
-            renderer.Render(array, fx1, fx2, fy1, fy2, bx0, bx1, by0, by1, rotation, DOD::DAL::BA_OUTWARD, nullptr,
-                            1000);
+            RenderPlaced(core, stream, formResources, placement, array, page, rotation, options);
             drawn = true;
         } catch (...) {
             RecordHandledFailure(0);
@@ -490,11 +659,19 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
         return;
     ADP::Memory::AutoLockPtr pin(widget);
     const Field& field = *widget.operator->();
-    if (field.m_Rect.IsEmpty())
+    ADP::Stream_XObject_FormPtr stream;
+    if (method == Options::FormConversionAppearance) {
+        stream = NormalAppearance(field.m_AP, field.m_AS);
+        const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stream);
+        if (!made.IsEmpty())
+            stream = made;
+        if (stream.IsEmpty())
+            return;
+    }
+    WidgetPlacement placement;
+    if (!PlaceWidget(field, stream, placement))
         return;
-    const ADP::Rectangle& rect = *field.m_Rect.operator->();
-    double x1 = rect.LowerLeftX.GetAsDouble(), y1 = rect.LowerLeftY.GetAsDouble();
-    double x2 = rect.UpperRightX.GetAsDouble(), y2 = rect.UpperRightY.GetAsDouble();
+    double x1 = placement.rect[0], y1 = placement.rect[1], x2 = placement.rect[2], y2 = placement.rect[3];
     ctm.transform(&x1, &y1);
     ctm.transform(&x2, &y2);
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || x1 == x2 || y1 == y2)
@@ -513,25 +690,6 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
     const unsigned int pageRotation = pPage->GetPageRotation();
 
     if (method == Options::FormConversionAppearance) {
-        ADP::Stream_XObject_FormPtr stream = NormalAppearance(field.m_AP, field.m_AS);
-        const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stream);
-        if (!made.IsEmpty())
-            stream = made;
-        if (stream.IsEmpty())
-            return;
-        ADP::Memory::AutoLockPtr streamPin(stream);
-        const DOD::Matrix& m = stream->matrix;
-        const double streamRotation =
-            std::round(agg::trans_affine(m.a, m.b, m.c, m.d, m.e, m.f).rotation() * 180.0 / 3.14159265358979);
-        int rotation = (static_cast<int>(streamRotation) + static_cast<int>(pageRotation)) % 360;
-        if (rotation < 0)
-            rotation += 360;
-
-        const DOD::DAL::Core::Ptr core = pPDFDocument->GetCore();
-        const DOD::DAL::Content::Ptr content = core->GetContent(stream);
-        if (!content)
-            return;
-        const ADP::Dictionary_ResourcePtr resources = stream->resources.IsEmpty() ? formResources : stream->resources;
         DOD::DAL::Rendering::RenderingOptions options;
         options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
         options.Spare = true;
@@ -550,7 +708,11 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
         if (!(w >= 1 && h >= 1))
             return;
         // The picture is of the widget as the page shows it: its width and
-        // height are the displayed box's, whatever the turn.
+        // height are the displayed box's, whatever the turn. The
+        // appearance's box, through its whole matrix, fills the widget's
+        // rectangle (a stream drawn at ten times its size under /Matrix
+        // [0.1 0 0 0.1 0 0], as Ghostscript writes them, has a box ten
+        // times the rectangle), and the page's turn turns the picture.
         const std::uint32_t pw = static_cast<std::uint32_t>(w), ph = static_cast<std::uint32_t>(h);
         const std::uint64_t rowBytes = std::uint64_t(pw) * 3;
         std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * ph]);
@@ -558,29 +720,8 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
                                             DOD::DAL::Rendering::PixArray::BPC_8,
                                             DOD::DAL::Rendering::PixArray::CCO_NATURAL,
                                             -static_cast<std::int32_t>(rowBytes));
-        // The appearance's bounding box is what is mapped onto the widget's
-        // rectangle (a stream drawn at ten times its size under /Matrix
-        // [0.1 0 0 0.1 0 0], as Ghostscript writes them, has a box ten
-        // times the rectangle); without a usable one, the rectangle's size
-        // from the stream's origin.
-        double bx0 = 0, by0 = 0;
-        double bx1 = (rotation == 90 || rotation == 270) ? height : width;
-        double by1 = (rotation == 90 || rotation == 270) ? width : height;
-        if (!stream->bBox.IsEmpty()) {
-            ADP::Memory::AutoLockPtr boxPin(stream->bBox);
-            const ADP::Rectangle& box = *stream->bBox.operator->();
-            const double x0 = box.LowerLeftX.GetAsDouble(), y0 = box.LowerLeftY.GetAsDouble();
-            const double x1 = box.UpperRightX.GetAsDouble(), y1 = box.UpperRightY.GetAsDouble();
-            if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x0 != x1 &&
-                y0 != y1) {
-                bx0 = std::min(x0, x1);
-                bx1 = std::max(x0, x1);
-                by0 = std::min(y0, y1);
-                by1 = std::max(y0, y1);
-            }
-        }
-        DOD::DAL::Rendering::Renderer renderer(core, resources, content->GetOperators(), options);
-        renderer.Render(array, bx0, bx1, by0, by1, bx0, bx1, by0, by1, rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
+        RenderPlaced(pPDFDocument->GetCore(), stream, formResources, placement, array, placement.rect,
+                     static_cast<std::int32_t>(pageRotation % 360), options);
 
         auto image =
             std::make_shared<Image>(pPDFDocument, pixels.get(), static_cast<unsigned long>(rowBytes * ph), pw, ph, 8);
