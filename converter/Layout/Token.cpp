@@ -144,6 +144,7 @@ void Token::CreateToken(Type type, float xMin, float yBottom, float xMax, float 
     uUniformFontId = 0;
     uImageRotation = 0;
     fAvgCharWidth = 0.0f;
+    uPairHalves = 0;
     fCharHeight = 0.0f;
     dFontSize = 0.0;
     dLengthInWord = 0.0;
@@ -214,6 +215,23 @@ void Token::PushFrontChar(UCS2Char ch, FontID font, float x)
     vFontIds.insert(vFontIds.begin(), font);
     vCharX.insert(vCharX.begin(), x);
     UpdateSubSupScriptsAfterCharAdd(0);
+}
+
+void Token::CountCharWidth(float w)
+{
+    const std::size_t units = sText.size();
+    if (units == 0)
+        return;
+    const bool secondHalf = IsPairSecondHalf(sText, units - 1);
+    if (secondHalf)
+        ++uPairHalves;
+    // Edits after the count (a pair replaced, a token split) may leave it
+    // too high: never more than half the units.
+    const auto m = static_cast<float>(units - std::min(uPairHalves, units / 2));
+    if (secondHalf)
+        fAvgCharWidth += std::fabs(w) / m;
+    else
+        fAvgCharWidth = (std::fabs(w) + (m - 1.0f) * fAvgCharWidth) / m;
 }
 
 void Token::PushBackChar(UCS2Char ch, FontID font, float x, bool updateScripts)
@@ -615,7 +633,7 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
         bIsNumber = true;
 
     if (bFromPlainText && n > 0)
-        fXMaxRaw -= fAvgCharWidth / static_cast<float>(n);
+        fXMaxRaw -= fAvgCharWidth / static_cast<float>(CharCount(sText));
 
     double least = minLength;
     if (least > 0.2 * dFontSize)

@@ -30,6 +30,62 @@ namespace VUD {
 class Document;
 class Image;
 
+// Characters of a token's text. A character beyond U+FFFF is stored as two
+// units, a surrogate pair; every measure per character (the mean width, the
+// number of characters a word has) counts it once, as its twin in the basic
+// plane is counted.
+inline bool IsPairSecondHalf(const std::u16string& text, std::size_t i)
+{
+    return i > 0 && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 &&
+           text[i - 1] <= 0xDBFF;
+}
+
+// The number of characters of `text`: a surrogate pair counts once. With
+// `upTo`, counting stops past upTo characters (upTo + 1 is returned then), so
+// that a test against a small count reads no more of a long token.
+inline std::size_t CharCount(const std::u16string& text, std::size_t upTo = static_cast<std::size_t>(-1))
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size() && n <= upTo; ++i)
+        n += IsPairSecondHalf(text, i) ? 0 : 1;
+    return n;
+}
+
+// The unit after the character that starts at unit i of `text` (i + 2 for
+// a pair, i + 1 otherwise).
+inline std::size_t CharEnd(const std::u16string& text, std::size_t i)
+{
+    return i + (IsPairSecondHalf(text, i + 1) ? 2 : 1);
+}
+
+// The character that unit i of `text` belongs to: either half of a pair
+// gives the pair's code point, a lone surrogate itself.
+inline char32_t CodePointAt(const std::u16string& text, std::size_t i)
+{
+    if (i >= text.size())
+        return 0;
+    if (IsPairSecondHalf(text, i))
+        --i;
+    const char32_t c = text[i];
+    if (IsPairSecondHalf(text, i + 1))
+        return 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+    return c;
+}
+
+// Whether `c` is a letter of the mathematical alphanumerics (U+1D400 to
+// U+1D7CB without the nablas and partial signs among them): as much a
+// letter as its twin in the basic plane.
+inline bool IsMathLetter(char32_t c)
+{
+    if (c < 0x1D400 || c > 0x1D7CB)
+        return false;
+    for (const char32_t sign :
+         {0x1D6C1, 0x1D6DB, 0x1D6FB, 0x1D715, 0x1D735, 0x1D74F, 0x1D76F, 0x1D789, 0x1D7A9, 0x1D7C3})
+        if (c == sign)
+            return false;
+    return true;
+}
+
 // A pending row of leader dots between two tokens; the tokenizer keeps one.
 struct DotsBeforeToken {
     // Right end and baseline of the dot row.
@@ -107,6 +163,13 @@ public:
     // characters.
     void PushFrontChar(UCS2Char ch, FontID font, float x);
     void PushBackChar(UCS2Char ch, FontID font, float x, bool updateScripts);
+    // Takes the advance `w` of the character just appended into the mean
+    // width: the second half of a pair adds its share of the advance to the
+    // character it completes.
+    void CountCharWidth(float w);
+    // The second halves of pairs that CountCharWidth has met: the mean is
+    // over the token's units less these.
+    std::size_t uPairHalves = 0;
     // ERR_OUT_OF_RANGE for an index past the end.
     void InsertChar(std::size_t index, UCS2Char ch, FontID font, float x);
     // ERR_OBJ_NOT_SUPPORTED_OPERATION on an empty token.
@@ -213,6 +276,8 @@ public:
     float fYTop;
     std::int32_t iZOrder = 0;
     std::int32_t iRotation = 0;
+    // The mean advance of the token's characters, a surrogate pair counted
+    // as one character (see CountCharWidth).
     float fAvgCharWidth = 0.0f;
     float fCharHeight = 0.0f;
     bool bInParagraph = false;

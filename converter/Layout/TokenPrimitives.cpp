@@ -135,8 +135,7 @@ void Tokenizer::Create1CharToken(UCS2Char ch, float x, float y, float w, float h
     current->fCharHeight = h;
     const FontID id = pDocument->OutputFonts.GetFontID(font, h, color, IsCharInRichCharSet(ch));
     current->PushBackChar(ch, id, x, false);
-    const auto m = static_cast<float>(current->sText.size());
-    current->fAvgCharWidth = (std::fabs(w) + (m - 1.0f) * current->fAvgCharWidth) / m;
+    current->CountCharWidth(w);
 }
 
 void Tokenizer::AddHyperLink(float x, float y)
@@ -363,7 +362,7 @@ bool Tokenizer::bInsertToken(Token* host, Token* inner)
 {
     if (!host || !inner || host == inner)
         return false;
-    if (!bSplitToken(host, inner->fXMin, inner->sText.size() == 1))
+    if (!bSplitToken(host, inner->fXMin, CharCount(inner->sText, 1) == 1))
         return false;
     Token* middle = host->pNext;
     bMergeTokens(host, inner, false, -1.0f);

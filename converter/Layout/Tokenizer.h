@@ -371,6 +371,9 @@ public:
     // before it (Glyph::bJoinsPrevious): drawn without advance, it is added
     // to that character as a combining mark is. Each call uses it up.
     bool bNextGlyphJoins = false;
+    // Whether the last character glyph that stood for itself had an advance
+    // of its own: a letter without advance drawn on it is its mark.
+    bool bLastGlyphAdvanced = false;
     // The glyph handed to the next AddNewGlyph is a right-to-left mark drawn
     // before its letter (Glyph::bBeforeBase). Each call uses it up.
     bool bNextMarkBeforeBase = false;

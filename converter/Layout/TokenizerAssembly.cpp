@@ -127,6 +127,28 @@ bool IsLowSurrogate(UCS2Char c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// Whether the glyph of unit `c`, followed by `next`, is a letter: a pair's
+// first half stands for the whole character.
+bool IsLetterGlyph(UCS2Char c, UCS2Char next)
+{
+    if (!IsHighSurrogate(c))
+        return IsLetter(c);
+    if (!IsLowSurrogate(next))
+        return false;
+    const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(next) - 0xDC00);
+    return IsMathLetter(cp) || std::iswalpha(static_cast<wint_t>(cp)) != 0;
+}
+
+// Whether the character that ends at unit n - 1 of `text` is a letter.
+bool LastCharIsLetter(const std::u16string& text, std::size_t n)
+{
+    if (n == 0 || n > text.size())
+        return false;
+    if (IsPairSecondHalf(text, n - 1))
+        return IsLetterGlyph(text[n - 2], text[n - 1]);
+    return IsLetter(text[n - 1]);
+}
+
 // A spacing accent (grave, circumflex, diaeresis, macron, acute, cedilla,
 // the spacing modifiers, the Greek and kana spacing accents): drawn without
 // advance, it sits on the letter it follows.
@@ -267,13 +289,16 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         return;
     if (!bImage && uChar == u'_' && options.GetRemoveAllUnderscores())
         return;
-    if (cur && cur->sText.size() <= 1) {
+    if (cur && CharCount(cur->sText, 1) <= 1) {
         dFirstGap = -1.0;
         bFirstGapPending = false;
     }
     // A glyph without an advance of its own (a font whose widths are 0, as
     // vertical text set glyph by glyph writes them, or a damaged width).
     bool noAdvance = false;
+    const bool lastAdvanced = bLastGlyphAdvanced;
+    if (!bImage && fWidth > 0.0f)
+        bLastGlyphAdvanced = true;
     if (!bImage && !(fWidth > 0.0f)) {
         // A combining mark belongs to the character it was drawn on, and
         // so does the second half of a surrogate pair: it joins the current
@@ -297,13 +322,23 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
             PutAccentOnLastLetter(uChar, fX, fY, fHeight, iRotation);
             return;
         }
+        if (!pFont || !HasInk(uChar))
+            return;
+        // A letter drawn on the last character read, which has an advance
+        // of its own (a vowel sign that a font without a Unicode map of its
+        // marks draws under or over its consonant, with a width of 0),
+        // belongs to that character, after it, as pdftotext reads it.
+        if (lastAdvanced && iRotation == 0 && !bPlainTextSource && cur && cur->iType == Token::Text && !cur->bEmpty &&
+            !cur->sText.empty() && !cur->vCharX.empty() && !IsSpace(cur->sText.back()) && cur->sText.back() != uChar &&
+            fX >= cur->vCharX.back() - 0.25f * std::fabs(fHeight) && fX <= cur->fXMaxRaw + 0.05f * std::fabs(fHeight) &&
+            AttachMark(uChar, fX, fY, fHeight, iRotation))
+            return;
         // Any other visible character stands for itself: it takes the box
         // its font's em gives it. One that repeats a character already read
         // at its place (a shadow, fake bold) is dropped by the overlap step.
-        if (!pFont || !HasInk(uChar))
-            return;
         fWidth = EmBoxWidth(uChar, fHeight);
         noAdvance = true;
+        bLastGlyphAdvanced = false;
     }
     // Every source gives its text a font (the PDF source falls back on the
     // document's); a text glyph without one has no size to measure it by.
@@ -865,7 +900,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     g.f = fGapFactor;
     g.s = static_cast<float>(options.GetDX1Basic());
     if (n > 0 && !IsDigit(last) &&
-        (IsLetter(c) || c == u' ' || c == u'"' || c == u'&' || c == u'\'' ||
+        (IsLetterGlyph(c, g.next) || c == u' ' || c == u'"' || c == u'&' || c == u'\'' ||
          (c == u'.' && (g.next == u' ' || g.next == u'.' || last == u'.')))) {
         g.f *= 2.8f;
         if (NumberText(t.sText, true, europ, uNotNumberAt)) {
@@ -990,9 +1025,10 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     if (LastRangeEndsAt(t, static_cast<std::int64_t>(n) - 1))
         g.refH = t.fYBottom - t.fYTop;
     const float refH = g.refH;
-    const bool b = y > t.fYBottom + 0.3f * refH && 0.87f * h > refH && t.fYBottom > y - h && n < 5;
+    const std::size_t chars = CharCount(t.sText, 5);
+    const bool b = y > t.fYBottom + 0.3f * refH && 0.87f * h > refH && t.fYBottom > y - h && chars < 5;
     if (std::fabs(refH - h) < 1.0f) {
-        g.V = Between(t.fYBottom, y - 0.25 * h, y - 0.8 * h) && n <= 2 &&
+        g.V = Between(t.fYBottom, y - 0.25 * h, y - 0.8 * h) && chars <= 2 &&
               Between(x, t.fXMaxClosed - 1.0, t.fXMaxClosed + 0.5 * t.fAvgCharWidth);
         if (!g.V)
             g.V = b;
@@ -1111,11 +1147,14 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
 
     // Raised and lowered characters.
     if (g.r == 0) {
+        const std::size_t storedChars = CharCount(t.sText, 2);
         const bool applies =
             !t.bEmpty && g.S > 0 &&
-            (n > 1 || (n == 1 && (IsDigit(g.c) || g.V ||
-                                  (x > t.fXMaxRaw - 0.05f &&
-                                   x < t.fXMaxRaw + std::max(0.3f * (t.fXMaxRaw - t.fXMin), 0.5f * w)))));
+            // The second half of a pair goes where its first half went.
+            ((n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[n - 1])) || storedChars > 1 ||
+             (storedChars == 1 &&
+              (IsDigit(g.c) || g.V ||
+               (x > t.fXMaxRaw - 0.05f && x < t.fXMaxRaw + std::max(0.3f * (t.fXMaxRaw - t.fXMin), 0.5f * w)))));
         bool breaks = false;
         if (applies) {
             int cs = g.csValid ? g.cs : 0;
@@ -1179,7 +1218,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         // isotope's mass over its atomic number, a tensor's left indices)
         // takes its baseline from the symbol, a letter: the lowered index
         // must not make the line's own letters after it look raised.
-        if (y < t.fYBottom && IsLetter(g.c) && IndicesOnly(*pDocument, t, x, w, g.S))
+        if (y < t.fYBottom && IsLetterGlyph(g.c, g.next) && IndicesOnly(*pDocument, t, x, w, g.S))
             t.fYBottom = y;
         else if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
             t.fYBottom = std::max(t.fYBottom, y);
@@ -1202,11 +1241,17 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         if (g.r != 0 && n > 0)
             p = static_cast<float>(t.fXMin + D);
 
-        // Inferred spaces.
+        // Inferred spaces. The second half of a surrogate pair completes
+        // the character before it: no space goes between the halves, and
+        // the gaps are measured between characters, the pair's twin in the
+        // basic plane measured the same.
         bool spacesRan = false;
         bool added = false;
         const bool inRange = !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast >= static_cast<std::int32_t>(n);
-        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && !inRange) {
+        const bool secondHalf = n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[n - 1]);
+        // The characters stored so far.
+        const std::size_t chars = CharCount(t.sText, 3);
+        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && !inRange && !secondHalf) {
             spacesRan = true;
             double size = 0.0;
             if (g.csValid && n > 0)
@@ -1219,38 +1264,45 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             if (g.r != 0) {
                 threshold = t.fXMaxClosed + s * u / 12.5;
             } else {
-                if ((n <= 2 && gp < 0.01) || (-0.01 < dFirstGap && dFirstGap < 0.01))
+                if ((chars <= 2 && gp < 0.01) || (-0.01 < dFirstGap && dFirstGap < 0.01))
                     s *= 0.5;
                 // The first gap is the one after the token's first glyph; where
                 // that one took a word space (after a bullet, a number or a
                 // one-letter word) it is the one after the glyph that follows
                 // the space: a word gap is no measure of the letter spacing.
-                const std::size_t at = n >= 3 && t.sText[0] != u' ' && t.sText[1] == u' ' ? 2 : 0;
+                const std::size_t firstEnd = CharEnd(t.sText, 0);
+                const std::size_t at =
+                    chars >= 3 && t.sText[0] != u' ' && firstEnd < n && t.sText[firstEnd] == u' ' ? firstEnd + 1 : 0;
+                // The end of the character at `at`, and of the one after it.
+                const std::size_t atEnd = CharEnd(t.sText, at);
+                const std::size_t nextEnd = CharEnd(t.sText, atEnd);
                 if (bFirstGapPending && dFirstGap > gp) {
                     // After the space, only between two glyphs of one size: an
                     // index that follows its symbol is no word of its own.
                     int sizeBefore = 0, sizeAfter = 0;
-                    const bool oneSize = at == 0 || (TrackerSize(*pDocument, t.vFontIds[at], sizeBefore) &&
-                                                     TrackerSize(*pDocument, t.vFontIds[at + 1], sizeAfter) &&
-                                                     sizeBefore == sizeAfter);
-                    if (dFirstGap > (1.0 + 0.33 * gp) * u * s / 12.5 && gp < 0.1 * u && n == at + 2 &&
+                    const bool oneSize =
+                        at == 0 || (TrackerSize(*pDocument, t.vFontIds[at], sizeBefore) &&
+                                    TrackerSize(*pDocument, t.vFontIds[atEnd], sizeAfter) && sizeBefore == sizeAfter);
+                    if (dFirstGap > (1.0 + 0.33 * gp) * u * s / 12.5 && gp < 0.1 * u && n == nextEnd &&
                         uFirstGapAt == at && oneSize) {
-                        t.InsertChar(at + 1, u' ', t.vFontIds[at + 1], t.vCharX[at + 1]);
-                        for (std::size_t k = std::min(n, kGlyphSlots - 1); k > at + 1; --k) {
+                        t.InsertChar(atEnd, u' ', t.vFontIds[atEnd], t.vCharX[atEnd]);
+                        for (std::size_t k = std::min(n, kGlyphSlots - 1); k > atEnd; --k) {
                             vGlyphX[k] = vGlyphX[k - 1];
                             vGlyphWidth[k] = vGlyphWidth[k - 1];
                         }
-                        float& sx = t.vCharX[at + 1];
+                        float& sx = t.vCharX[atEnd];
                         sx -= static_cast<float>(std::min(0.8 * (sx - t.vCharX[at]), dFirstGap));
-                        vGlyphX[at + 1] = sx;
-                        vGlyphWidth[at + 1] = t.vCharX[at + 2] - sx;
+                        if (atEnd < kGlyphSlots - 1) {
+                            vGlyphX[atEnd] = sx;
+                            vGlyphWidth[atEnd] = t.vCharX[atEnd + 1] - sx;
+                        }
                         t.fXMaxRaw = t.fXMaxClosed = std::max(x + w, t.fXMaxRaw);
                         n = t.sText.size();
                     }
                     dFirstGap = gp;
                     bFirstGapPending = false;
                 }
-                if (n == at + 1) {
+                if (n == atEnd) {
                     dFirstGap = gp;
                     bFirstGapPending = true;
                     uFirstGapAt = at;
@@ -1269,7 +1321,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             // word space.
             double least = 0.15 * u;
             if (n > 0 && pLastGlyphToken == &t && uLastGlyphIndex + 1 == n && bLastGlyphSlanted &&
-                IsLetter(t.sText[n - 1]) && !IsLetter(g.c) && !GlyphSlanted(g))
+                LastCharIsLetter(t.sText, n) && !IsLetterGlyph(g.c, g.next) && !GlyphSlanted(g))
                 least = std::max(least, 0.1 * size);
             if (!keepDigits && n > 0 && p > std::max(t.fXMaxClosed + least, threshold)) {
                 double k = 1.0;
@@ -1309,7 +1361,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         // of the word itself follows it directly.
         if (!spacesRan && inRange && g.recorded && g.r == 0 && n > 0 && !keepAll && !g.keepSpaces &&
             options.GetForceSpaces() && t.vSubSupScripts.back().iFirst == static_cast<std::int32_t>(n) &&
-            IsLetter(t.sText[n - 1])) {
+            LastCharIsLetter(t.sText, n)) {
             int size = 0;
             if (TrackerSize(*pDocument, t.vFontIds[n - 1], size) && size > g.S &&
                 static_cast<double>(x) - t.fXMaxClosed > 0.22 * size) {
@@ -1350,8 +1402,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
     if (!blank || keepAll) {
         t.fXMaxRaw = t.fXMaxClosed;
         if (stored) {
-            const auto m = static_cast<float>(t.sText.size());
-            t.fAvgCharWidth = ((m - 1.0f) * t.fAvgCharWidth + std::fabs(w)) / m;
+            t.CountCharWidth(w);
             if (options.GetProcessHyperLinks())
                 AddHyperLink(x + w / 2.0f, y - h / 2.0f);
         }
@@ -1551,8 +1602,9 @@ void Tokenizer::ReviveAbuttingToken()
     if (!a || !b || !b->bEmpty || !b->bSetAside || b->iType != Token::Text || a->iType != Token::Text)
         return;
     const double size = a->dFontSize;
-    if (!(2.0 < size && size < 30.0) || !(a->fAvgCharWidth < 15.0f) || (a->sText.size() <= 5 && b->sText.size() <= 5) ||
-        a->iRotation != 0 || b->iRotation != 0 || !(std::fabs(b->dFontSize - size) < 2.0))
+    if (!(2.0 < size && size < 30.0) || !(a->fAvgCharWidth < 15.0f) ||
+        (CharCount(a->sText, 5) <= 5 && CharCount(b->sText, 5) <= 5) || a->iRotation != 0 || b->iRotation != 0 ||
+        !(std::fabs(b->dFontSize - size) < 2.0))
         return;
     const double middleA = (static_cast<double>(a->fYBottom) + a->fYTop) / 2.0;
     const double middleB = (static_cast<double>(b->fYBottom) + b->fYTop) / 2.0;

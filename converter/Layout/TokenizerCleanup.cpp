@@ -339,7 +339,7 @@ void Tokenizer::AddControlToken(ControlToken* token)
     Token* cur = pCurrent;
     if (cur) {
         fMinGlyphGap = fMaxGlyphGap = -1.0f;
-        if (cur->sText.size() < 2) {
+        if (CharCount(cur->sText, 2) < 2) {
             dFirstGap = -1.0;
             bFirstGapPending = false;
         }

@@ -42,7 +42,7 @@ int iTokensShifted(const Token* a, const Token* b, int tolerance)
         c = 0.5;
     // A small raised mark at the end of the line before, just left of `a`.
     if (a->iRow == b->iRow + 1 && a->fXMin - b->fXMax < sA && 0.6 * sA < sB && sB < 0.8 * sA &&
-        b->fYBottom - a->fYTop > 0.3 * sB && a->fYBottom - b->fYBottom > 0.3 * sA && b->sText.size() < 4)
+        b->fYBottom - a->fYTop > 0.3 * sB && a->fYBottom - b->fYBottom > 0.3 * sA && CharCount(b->sText, 4) < 4)
         return 0;
     bool shifted = a->iRow > b->iRow && b->fYBottom - a->fYTop > c;
     if (!shifted) {
@@ -281,7 +281,7 @@ private:
             if (shifted == 0 && earlier_ == 0 && pairs_ > 0 && p_ && Clear(y, p_))
                 confirmed_ = true;
         } else if (RegionOpen() && y->iRow == startLine_) {
-            if (f_ && f_->iRow == y->iRow && f_->dFontSize < 0.8 * y->dFontSize && y->sText.size() > 1 &&
+            if (f_ && f_->iRow == y->iRow && f_->dFontSize < 0.8 * y->dFontSize && CharCount(y->sText, 1) > 1 &&
                 y->sText[0] != u'-')
                 shifted = 1;
             else if (q_)
@@ -291,7 +291,7 @@ private:
         }
         tokenShifted_ = shifted != 0;
         shifted_ = shifted;
-        if (tokenShifted_ && y->sText.size() == 1 && y->dFontSize > 15.0 && n_ > 0) {
+        if (tokenShifted_ && CharCount(y->sText, 1) == 1 && y->dFontSize > 15.0 && n_ > 0) {
             // A large initial just left of a column edge moves clear of it.
             for (int k = 0; k < n_; ++k) {
                 if (L_[k] - 10 < right_ && right_ < L_[k] + 2) {

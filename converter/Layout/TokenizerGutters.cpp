@@ -157,12 +157,16 @@ void MarkEvenLetters(const std::u16string& text, std::vector<Gap>& gaps, double 
     const float apart = static_cast<float>(0.04 * size);
     const float widest = static_cast<float>(0.3 * size);
     const auto width = [](const Gap& g) { return g.band.right - g.band.left; };
-    const auto letter = [&](std::size_t k) { return std::iswalpha(static_cast<wint_t>(text[k])) != 0; };
+    // Either half of a pair is the letter the pair is.
+    const auto letter = [&](std::size_t k) {
+        const char32_t c = CodePointAt(text, k);
+        return std::iswalpha(static_cast<wint_t>(c)) != 0 || IsMathLetter(c);
+    };
     // Gap j and the gap after it lie on three neighbouring characters of
-    // one word.
+    // one word (a pair is one character: a gap's `prev` is its last unit).
     const auto followed = [&](std::size_t j) {
-        return j + 1 < gaps.size() && gaps[j].next == gaps[j].prev + 1 && gaps[j + 1].prev == gaps[j].next &&
-               gaps[j + 1].next == gaps[j + 1].prev + 1;
+        return j + 1 < gaps.size() && gaps[j].next == gaps[j].prev + 1 &&
+               gaps[j + 1].prev + 1 == CharEnd(text, gaps[j].next) && gaps[j + 1].next == gaps[j + 1].prev + 1;
     };
     const auto usable = [&](const Gap& g) { return width(g) >= apart && width(g) <= widest; };
     bool any = false;
@@ -214,7 +218,8 @@ std::vector<Gap> GapsOf(const Token& t)
                 spaces += std::max(0.0f, c.right - c.left);
             continue;
         }
-        if (have && c.left > last.right) {
+        // No gap inside a pair, whatever its halves' boxes say.
+        if (have && c.left > last.right && !IsPairSecondHalf(t.sText, k)) {
             const bool sameOperator = last.zOrder >= 0 && last.zOrder == c.zOrder;
             // Space glyphs that the operator drawing both sides drew across
             // the gap: a word space of that run of text.

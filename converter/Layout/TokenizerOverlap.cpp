@@ -75,15 +75,11 @@ UCS2Char PairLow(UCS2Char ch, UCS2Char next)
     return IsHigh(ch) && IsLow(next) ? next : 0;
 }
 
-// The mean width of the token's characters: the token keeps the mean over
-// its units, and a pair is one character as wide as its two halves.
+// The mean width of the token's characters: the token counts a pair as one
+// character as wide as its two halves.
 float CharWidth(const Token& t)
 {
-    const std::size_t n = t.sText.size();
-    std::size_t halves = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        halves += IsLow(t.sText[i]) && IsHigh(t.sText[i - 1]);
-    return halves ? t.fAvgCharWidth * static_cast<float>(n) / static_cast<float>(n - halves) : t.fAvgCharWidth;
+    return t.fAvgCharWidth;
 }
 
 // Whether the character at unit m of t, of k units, is `ch` (and `low`).

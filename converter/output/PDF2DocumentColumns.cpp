@@ -421,7 +421,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                     << std::min(T0, kMaxTwips) << "\" />\n"
                     << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((first->fYBottom - first->fYTop) * 20)
                     << "\" w:lineRule=\"atLeast\" />\n";
-                if (EndsSection(first) && !first->pNext)
+                if (EndsSection(first) && !first->pNext && !frames)
                     AddSectDOCX(section, false);
                 doc << "    </w:pPr>\n";
                 iDocxParTextPos = static_cast<int>(doc.tellp());
@@ -467,7 +467,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             bFooterFrames = true;
             if (!pFirstFooterFrame)
                 pFirstFooterFrame = first;
-            if (EndsSection(first) && docx && first->pNext)
+            if (EndsSection(first) && docx && first->pNext && !frames)
                 AddSectDOCX(section, true);
             if (EndsSection(first))
                 iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
@@ -503,6 +503,13 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             I = std::max(std::min(kMaxTwips, Trunc(col.iLeft - 20 * dMarginLeft)), Trunc(20 * (a - dMarginLeft)));
         else
             I = std::max(10, std::min(Trunc(20 * a - col.iLeft), col.iWidth) - 10);
+        // The widest line keeps its room in the column, with a margin for
+        // a reader's font that sets it wider: an indent that left less
+        // (figures set flush right against the next column, as line numbers
+        // are) would break the line after each character.
+        int width = 10, spacing = 10;
+        CalcColWidth(column, section, width, spacing);
+        I = std::max(column == 0 ? 0 : 10, std::min(I, width - W - W / 4 - 60));
     }
 
     // A column section starts.
@@ -1059,7 +1066,10 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     // End of the paragraph.
     if (docx) {
         doc << "   </w:p>\n";
-        if (EndsSection(lastWritten))
+        // Frames stand on the page where they are: a section of columns
+        // around them only moves what follows it (the paragraph that holds
+        // the page's drawings) onto a page of its own.
+        if (EndsSection(lastWritten) && !frames)
             AddSectDOCX(section, true);
     } else if (odt) {
         replaceEnd("<text:line-break /></text:p>\n", "</text:p>\n");

@@ -300,13 +300,17 @@ void PDF2Document::PageBody(RunState& run)
         // Readers anchor a positioned paragraph to the ordinary paragraph
         // that follows it: the page's frames get one empty paragraph of
         // their page before its end, or they land on the next page.
+        // It is one point high, as the page's other paragraphs that hold
+        // none of its text, so that it fits below text that reaches the
+        // page's foot (a paragraph in the reader's default size does not,
+        // on a small page, and takes a page of its own).
         if (run.frames)
-            rtf << "\\par\\pard\\plain";
+            rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
         // A section break after the last page would give readers an empty
         // page of its own.
         if (run.ordinal >= static_cast<int>(run.pages.size())) {
-            if (r > 14)
-                rtf << "\\par\\pard";
+            if (r > 14 && !run.frames)
+                rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
         } else if (r <= 14) {
             // A section break straight after the page's last paragraph
             // moves the next page's text down (LibreOffice): a paragraph of

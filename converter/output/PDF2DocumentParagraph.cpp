@@ -32,6 +32,29 @@ namespace VUD {
 
 namespace {
 
+// Sets the blank that ends the run just written, before a line break, in a
+// run of its own one point high, without the run's width scale and letter
+// spacing: a reader whose font sets the line a little wider than the page
+// wraps a blank of the text's size onto a line of its own, and a small page
+// runs on onto the next. The blank stays, as the word space it is.
+void SmallBlankBeforeBreak(std::iostream& doc)
+{
+    const std::string tail = StreamRead(doc, -96, 96);
+    const std::size_t at = tail.rfind(" </w:t>");
+    if (at == std::string::npos || at == 0 || tail[at - 1] == '>')
+        return;
+    std::string after = tail.substr(at + 7);
+    after.erase(std::remove_if(after.begin(), after.end(), [](char c) { return c == ' ' || c == '\n'; }),
+                after.end());
+    if (after != "</w:r>")
+        return;
+    const std::string rest = tail.substr(at + 1);
+    StreamRemoveLastWritten(doc, static_cast<unsigned>(tail.size() - at));
+    doc << rest
+        << "          <w:r><w:rPr><w:sz w:val=\"2\" /><w:szCs w:val=\"2\" /></w:rPr>"
+           "<w:t xml:space=\"preserve\"> </w:t></w:r>\n";
+}
+
 
 double Right(const Token* t, bool pptx)
 {
@@ -657,6 +680,25 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         B1 += -SB;
         SB = 0;
     }
+    // The paragraph ends within the page's body: on a page too small for
+    // the line heights its sizes ask for (a title in a large font on a
+    // strip of a page, lines set closer than their size) the space before
+    // and then the line height give way, or the reader runs the text on
+    // onto a page of its own.
+    if (!frames && !pptx) {
+        // The page as written, in whole points, less its margins and the
+        // paragraph of one point that may end it.
+        const int body = Trunc((Trunc(pageLength) - dMarginTop - dMarginBottom) * 20) - kPageSlackTwips -
+                         kAnchorParTwips;
+        const int used = iFlowPosY + Trunc(dLastDescent) + SB + LS * rec.lines;
+        if (used > body) {
+            const int cut = std::min(SB, used - body);
+            SB -= cut;
+            const int rest = used - cut - body;
+            if (rest > 0)
+                LS = std::max(kMinLineTwips, LS - (rest + rec.lines - 1) / rec.lines);
+        }
+    }
     dPrevDescent = dLastDescent;
     dLastDescent = LS * 4 / 23.0;
     if (docx) {
@@ -1110,6 +1152,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
                 breakWritten = true;
                 InsertTab(rtfTabPos, tabPos, false, nullptr);
             } else if (docx) {
+                SmallBlankBeforeBreak(doc);
                 doc << "          <w:br />\n";
                 InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
                 pendingBreak = false;
@@ -1240,8 +1283,10 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             if (space)
                 InsertOOCharText(' ');
         } else if (docx) {
-            if (pendingBreak)
+            if (pendingBreak) {
+                SmallBlankBeforeBreak(doc);
                 doc << "          <w:br />\n";
+            }
             pendingBreak = false;
             PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, space ? 1 : 0, false, false, 0);
             if (t->fDotsEndX > t->fXMax)

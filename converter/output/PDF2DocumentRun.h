@@ -32,6 +32,9 @@ constexpr int kMinLineTwips = 20;
 // page (shapes, pictures, text boxes of the foot's rows, the page's section
 // break) before or after the flow.
 constexpr int kAnchorParTwips = kMinLineTwips;
+// What the flow leaves free at a page's foot, for the readers' rounding of
+// line positions: a point.
+constexpr int kPageSlackTwips = 20;
 
 inline int Trunc(double v)
 {

@@ -287,10 +287,19 @@ void PDF2HTML::WriteMultiFontText(Token* token)
     bool tagOpen = true;
     bool done = false;
     const std::size_t n = text.size();
+    // Each character's script: 1 raised, -1 lowered, 0 neither. A run ends
+    // where the font or the script changes, so that an index is a run of
+    // its own whatever font the characters beside it have.
+    std::vector<int> scriptOf(n, 0);
+    if (subSupers)
+        for (const Token::SubSupScript& r : token->vSubSupScripts)
+            for (std::int32_t i = std::max(r.iFirst, 0); i <= r.iLast && static_cast<std::size_t>(i) < n; ++i)
+                scriptOf[static_cast<std::size_t>(i)] = r.uKind == 1 ? 1 : -1;
     for (std::size_t s = 0; s < n;) {
         const FontID f = s < token->vFontIds.size() ? token->vFontIds[s] : 0;
         std::size_t e = s;
-        while (e + 1 < n && e + 1 < token->vFontIds.size() && token->vFontIds[e + 1] == f)
+        while (e + 1 < n && e + 1 < token->vFontIds.size() && token->vFontIds[e + 1] == f &&
+               scriptOf[e + 1] == scriptOf[s])
             ++e;
         WriteStyle(f);
         const char16_t* run = text.data() + s;
@@ -333,12 +342,7 @@ void PDF2HTML::WriteMultiFontText(Token* token)
             else
                 WriteRunText(tail.data(), tail.size(), f, false, !spanOpen, true);
         } else {
-            int script = 0;
-            if (subSupers)
-                for (const Token::SubSupScript& r : token->vSubSupScripts)
-                    if (r.iFirst == static_cast<std::int32_t>(s) && r.iLast == static_cast<std::int32_t>(e))
-                        script = r.uKind == 1 ? 1 : -1;
-            WriteRunText(run, length, f, tagOpen, true, true, script);
+            WriteRunText(run, length, f, tagOpen, true, true, scriptOf[s]);
             tagOpen = false;
         }
         done = true;
@@ -605,9 +609,11 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
             Token* chain = nullptr;
             if (tokenizer) {
+                const std::vector<AssembledWord> words = AssembledWords(tokenizer->pFirst);
                 tokenizer->CalculateConversion(false, false);
                 tokenizer->CalculateTokenPositions(nullptr, false);
                 chain = tokenizer->ReadColumnParagraphsInOrder();
+                RejoinCutWords(chain, words);
                 AppendDrawnLeaders(chain);
                 ArrangeRightToLeftTextOfChain(chain);
                 SeparateStackedIndices(chain);

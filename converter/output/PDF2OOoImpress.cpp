@@ -345,9 +345,11 @@ Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progres
     const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
     if (!tokenizer)
         return nullptr;
+    const std::vector<AssembledWord> words = AssembledWords(tokenizer->pFirst);
     tokenizer->CalculateConversion(false, false);
     tokenizer->CalculateTokenPositions(nullptr, false);
     Token* chain = tokenizer->ReadColumnParagraphsInOrder();
+    RejoinCutWords(chain, words);
     AppendDrawnLeaders(chain);
     ArrangeRightToLeftTextOfChain(chain);
     return chain;

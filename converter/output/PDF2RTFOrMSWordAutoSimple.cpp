@@ -165,9 +165,11 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         const std::shared_ptr<Tokenizer> tokenizer = m_page->PageTokenizer;
         Token* chain = nullptr;
         if (tokenizer) {
+            const std::vector<AssembledWord> words = AssembledWords(tokenizer->pFirst);
             tokenizer->CalculateConversion(false, false);
             tokenizer->CalculateTokenPositions(nullptr, false);
             chain = tokenizer->ReadColumnParagraphsInOrder();
+            RejoinCutWords(chain, words);
             AppendDrawnLeaders(chain);
             ArrangeRightToLeftTextOfChain(chain);
             SeparateStackedIndices(chain);

@@ -16,6 +16,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/MiniExcel.h"
 #include "converter/output/OOoCalcHelper.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -182,9 +183,11 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         UnMarkNonConvertToExcelTokens(false);
         // Rotated tokens shape the rows and columns but make no cells.
         const bool rotatedMarked = options.GetRotTokensToExcel() && MarkRotatedTokens(tokenizer.pFirst, true);
+        const std::vector<AssembledWord> words = AssembledWords(tokenizer.pFirst);
         tokenizer.CalculateConversion(true, false);
         const Page::Ptr structure = customMode ? m_page : nullptr;
         Token* chain = tokenizer.CalculateTokenPositions(structure, true);
+        RejoinCutWords(chain, words);
         if (rotatedMarked) {
             MarkRotatedTokens(tokenizer.pFirst, false);
             MarkRotatedTokens(chain, false);
@@ -661,6 +664,10 @@ void PDF2Spreadsheet::PlaceFixedPosCells(Token*& chain)
 {
     if (!chain)
         return;
+    // A label set a few points below its value (a form's field) is on the
+    // value's row, as in the other spreadsheet conversions.
+    CheckVerticalPos(chain);
+    MergeCloseRows(chain);
     // A row of one cell over a table (a form's heading over its fields) is
     // numbered as a line of its own; it goes into the table's column under
     // it, as in the other spreadsheet conversions.
@@ -725,8 +732,10 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& p
         m_pageNo = selection.first;
         LoadPage(m_pageNo, true, monitor);
         Tokenizer& tokenizer = *m_page->PageTokenizer;
+        const std::vector<AssembledWord> words = AssembledWords(tokenizer.pFirst);
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
+        RejoinCutWords(chain, words);
         ArrangeRightToLeftTextOfChain(chain);
         PlaceFixedPosCells(chain);
         m_pageRowOffset = m_rowsUsed + 1;
@@ -782,8 +791,10 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
         m_pageNo = it->first;
         LoadPage(m_pageNo, it == m_doc->Selections.begin(), monitor);
         Tokenizer& tokenizer = *m_page->PageTokenizer;
+        const std::vector<AssembledWord> words = AssembledWords(tokenizer.pFirst);
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
+        RejoinCutWords(chain, words);
         ArrangeRightToLeftTextOfChain(chain);
         PlaceFixedPosCells(chain);
         m_pageRowOffset = m_rowsUsed + 1;
@@ -804,9 +815,11 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
                 if (token->iColumn <= 256)
                     cells.Add(std::max(row, 0), token->iColumn, FixedPosText(token->sText));
             }
-            // One empty row between blocks.
+            // One empty row between blocks, never inside a row (a label
+            // on its value's row may belong to another block).
             const Token* next = token->pNext;
-            if (next && !customMode && (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock)) {
+            if (next && !customMode && next->iRow != token->iRow &&
+                (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock)) {
                 ++m_pageRowOffset;
                 ++m_rowsUsed;
             }
@@ -847,8 +860,10 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_CSV(const std::wstring& path, Pr
         m_pageNo = it->first;
         LoadPage(m_pageNo, it == m_doc->Selections.begin(), monitor);
         Tokenizer& tokenizer = *m_page->PageTokenizer;
+        const std::vector<AssembledWord> words = AssembledWords(tokenizer.pFirst);
         tokenizer.CalculateConversion(true, false);
         Token* chain = tokenizer.CalculateTokenPositions(nullptr, true);
+        RejoinCutWords(chain, words);
         ArrangeRightToLeftTextOfChain(chain);
         PlaceFixedPosCells(chain);
         m_pageRowOffset = m_rowsUsed + 1;

@@ -444,9 +444,14 @@ void PDF2Spreadsheet::MergeCloseRows(Token* chain)
                 Discard(sameColumn);
         }
         if (!custom) {
-            // Columns keep increasing along the merged row.
+            // Columns keep increasing along the merged row, from its first
+            // token: one moved in may stand before the row's first.
+            Token* rowFirst = previousFirst;
+            for (Token* b = previousFirst->pPrev; b && (!IsText(b) || b->iRow == previousRow); b = b->pPrev)
+                if (IsText(b))
+                    rowFirst = b;
             int column = 0;
-            for (Token* b = previousFirst; b && (!IsText(b) || b->iRow == previousRow); b = b->pNext) {
+            for (Token* b = rowFirst; b && (!IsText(b) || b->iRow == previousRow); b = b->pNext) {
                 if (!IsText(b) || b->bEmpty)
                     continue;
                 if (b->iColumn <= column)

@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cwctype>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -195,13 +197,15 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
     if (progress && OCR::IsEngineAvailable() && page->IsForOCR())
         progress->SetMessage(ProgressMonitor::MSG_OCR);
     if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
+        const std::vector<AssembledWord> words = AssembledWords(tokenizer->pFirst);
         tokenizer->CalculateConversion(false, false);
         tokenizer->CalculateTokenPositions(nullptr, false);
         Token* chain = tokenizer->ReadColumnParagraphsInOrder();
+        RejoinCutWords(chain, words);
         AppendDrawnLeaders(chain);
         ArrangeRightToLeftTextOfChain(chain);
         SeparateStackedIndices(chain);
-        out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
+        out.wrote = WritePageTokens(chain, *tokenizer, newLine, words, out);
         // Turned text has no place in the lines of the page: each of its
         // lines follows the page's own.
         for (const std::vector<Token>& line : TurnedTextLines(doc, number, *tokenizer)) {
@@ -217,7 +221,7 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
 }
 
 bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, const std::wstring& newLine,
-                               PageText& out)
+                               const std::vector<AssembledWord>& words, PageText& out)
 {
     // Column starts, for each block of the page (a table, a paragraph)
     // within each run of lines read down the page (a column of an index
@@ -312,7 +316,7 @@ bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, c
             out.pieces.emplace_back(1, L' ');
             ++position;
         }
-        out.pieces.push_back(TokenText(token->sText));
+        out.pieces.push_back(TokenText(WholeWordsText(*token, words)));
         position += out.pieces.back().size();
         line = token->iRow;
         haveLine = true;

@@ -40,6 +40,7 @@ class ProgressMonitor;
 class ProgressMonitorWrapper;
 class Token;
 class Tokenizer;
+struct AssembledWord;
 
 class PDF2Text {
 public:
@@ -72,9 +73,9 @@ private:
     static void ConvertPage(Document& doc, PageNumber number, ProgressMonitor* monitor,
                             ProgressMonitorWrapper* progress, const std::wstring& newLine, PageText& out);
     // Collects the selected text tokens of the chain `first`; true when any
-    // was written.
+    // was written. `words` are the page's words before the analysis.
     static bool WritePageTokens(const Token* first, const Tokenizer& tokenizer, const std::wstring& newLine,
-                                PageText& out);
+                                const std::vector<AssembledWord>& words, PageText& out);
     void WriteBytes(const std::string& bytes);
 
     Document* m_doc;

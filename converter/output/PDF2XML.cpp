@@ -328,9 +328,11 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
     const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
     Token* chain = nullptr;
     if (tokenizer) {
+        const std::vector<AssembledWord> words = AssembledWords(tokenizer->pFirst);
         tokenizer->CalculateConversion(false, false);
         tokenizer->CalculateTokenPositions(nullptr, false);
         chain = tokenizer->ReadColumnParagraphsInOrder();
+        RejoinCutWords(chain, words);
         AppendDrawnLeaders(chain);
         ArrangeRightToLeftTextOfChain(chain);
     }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -405,6 +406,112 @@ void AppendDrawnLeaders(Token* first)
     }
 }
 
+namespace {
+
+bool IsLetter(char16_t c)
+{
+    return (c < 0xD800 || c > 0xDFFF) && std::iswalpha(static_cast<wint_t>(c)) != 0;
+}
+
+// The word of `words` on the baseline `y` that starts at or left of `left`
+// and ends at or right of `right`, null when there is none.
+const AssembledWord* WordAround(const std::vector<AssembledWord>& words, float y, float left, float right)
+{
+    const auto from = std::lower_bound(words.begin(), words.end(), y - 0.5f,
+                                       [](const AssembledWord& w, float v) { return w.fYBottom < v; });
+    for (auto w = from; w != words.end() && w->fYBottom <= y + 0.5f; ++w)
+        if (w->fXMin <= left + 0.5f && w->fXMax >= right - 0.5f)
+            return &*w;
+    return nullptr;
+}
+
+// Whether `word` has a character (not its first) that starts at `x`, with
+// no blank before it: the characters at either side of x are one word.
+bool JoinedAt(const AssembledWord& word, float x)
+{
+    for (std::size_t k = 1; k < word.sText.size() && k < word.vCharX.size(); ++k)
+        if (std::fabs(word.vCharX[k] - x) < 0.3f)
+            return word.sText[k] != u' ' && word.sText[k - 1] != u' ';
+    return false;
+}
+
+} // namespace
+
+std::vector<AssembledWord> AssembledWords(const Token* first)
+{
+    std::vector<AssembledWord> words;
+    for (const Token* t = first; t; t = t->pNext)
+        if (t->bActive && t->iType == Token::Text && t->iRotation == 0 && t->sText.size() > 1 &&
+            t->vCharX.size() == t->sText.size())
+            words.push_back({t->fYBottom, t->fXMin, t->fXMax, t->sText, t->vCharX});
+    std::sort(words.begin(), words.end(),
+              [](const AssembledWord& a, const AssembledWord& b) { return a.fYBottom < b.fYBottom; });
+    return words;
+}
+
+bool ContinuesWord(const Token& before, const Token& next, const std::vector<AssembledWord>& words)
+{
+    if (before.iType != Token::Text || next.iType != Token::Text || before.sText.empty() || next.sText.empty() ||
+        !IsLetter(before.sText.back()) || !IsLetter(next.sText.front()) || before.iRotation != 0 ||
+        next.iRotation != 0 || next.fXMin < before.fXMin || std::fabs(next.fYBottom - before.fYBottom) > 0.5f)
+        return false;
+    const AssembledWord* word = WordAround(words, next.fYBottom, before.fXMin, next.fXMax);
+    return word && JoinedAt(*word, next.fXMin);
+}
+
+std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWord>& words)
+{
+    const std::u16string& text = token.sText;
+    if (token.iRotation != 0 || token.vCharX.size() != text.size() || text.find(u' ') == std::u16string::npos)
+        return text;
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ' && i > 0 && IsLetter(text[i - 1])) {
+            std::size_t end = i;
+            while (end < text.size() && text[end] == u' ')
+                ++end;
+            if (end < text.size() && IsLetter(text[end])) {
+                const AssembledWord* word = WordAround(words, token.fYBottom, token.vCharX[i - 1], token.vCharX[end]);
+                if (word && JoinedAt(*word, token.vCharX[end])) {
+                    i = end - 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+void RejoinCutWords(Token* first, const std::vector<AssembledWord>& words)
+{
+    for (Token* t = first; t; t = t->pNext) {
+        if (!t->bActive || t->iType != Token::Text || t->vFontIds.size() != t->sText.size() ||
+            t->vCharX.size() != t->sText.size())
+            continue;
+        for (;;) {
+            Token* u = t->pNext;
+            while (u && !u->bActive)
+                u = u->pNext;
+            if (!u || !ContinuesWord(*t, *u, words))
+                break;
+            const std::size_t n = std::min({u->sText.size(), u->vFontIds.size(), u->vCharX.size()});
+            for (std::size_t k = 0; k < n; ++k)
+                t->PushBackChar(u->sText[k], u->vFontIds[k], u->vCharX[k], false);
+            t->fXMax = t->fXMaxRaw = std::max({t->fXMax, t->fXMaxRaw, u->fXMax, u->fXMaxRaw});
+            t->fXMaxClosed = std::max(t->fXMaxClosed, t->fXMax);
+            // Nothing of it is written again.
+            u->sText.clear();
+            u->vFontIds.clear();
+            u->vCharX.clear();
+            u->vCharInk.clear();
+            u->bActive = false;
+            u->bEmpty = true;
+        }
+    }
+}
+
 bool StartsOverLastIndex(const Token& t, const Token& next)
 {
     if (t.sText.empty() || t.vCharX.size() != t.sText.size() || next.sText.empty())
@@ -449,9 +556,28 @@ void SeparateStackedIndices(Token* first)
                 blanks.push_back(end);
             i = end;
         }
+        if (blanks.empty())
+            continue;
+        // Which characters are raised (1), lowered (0) or neither (-1). The
+        // layout records an index that follows another directly as part of
+        // the same range, so a stack's second index would take the first's
+        // kind: two indices drawn one over the other are one raised and one
+        // lowered, and the second takes the other kind.
+        std::vector<int> kind(n, -1);
+        for (const Token::SubSupScript& r : t->vSubSupScripts)
+            for (std::int32_t i = std::max(r.iFirst, 0); i <= r.iLast && static_cast<std::size_t>(i) < n; ++i)
+                kind[static_cast<std::size_t>(i)] = r.uKind == 1 ? 1 : 0;
+        for (const std::size_t second : blanks) {
+            if (!index[second] || kind[second] != kind[second - 1])
+                continue;
+            const int other = kind[second - 1] == 1 ? 0 : 1;
+            for (std::size_t i = second; i < n && index[i] && t->sText[i] != u' '; ++i)
+                kind[i] = other;
+        }
         // From the last, so that the earlier places stay where they are.
         for (auto it = blanks.rbegin(); it != blanks.rend(); ++it) {
             const std::size_t at = *it;
+            kind.insert(kind.begin() + static_cast<std::ptrdiff_t>(at), -1);
             t->InsertChar(at, u' ', base ? base : t->vFontIds[at - 1], t->vCharX[at]);
             const int links = t->GetLinkCount();
             for (int l = 0; l < links; ++l) {
@@ -461,6 +587,22 @@ void SeparateStackedIndices(Token* first)
                 if (link.iLast > static_cast<std::int32_t>(at))
                     ++link.iLast;
             }
+        }
+        // The ranges again from the kinds: each index a range of its own
+        // kind, no blank inside one.
+        t->vSubSupScripts.clear();
+        for (std::size_t i = 0; i < kind.size();) {
+            std::size_t end = i;
+            while (end + 1 < kind.size() && kind[end + 1] == kind[i])
+                ++end;
+            if (kind[i] >= 0) {
+                Token::SubSupScript range;
+                range.iFirst = static_cast<std::int32_t>(i);
+                range.iLast = static_cast<std::int32_t>(end);
+                range.uKind = static_cast<std::uint8_t>(kind[i]);
+                t->vSubSupScripts.push_back(range);
+            }
+            i = end + 1;
         }
     }
 }

@@ -179,6 +179,37 @@ void BreakColumnParagraphs(Token* first, int column);
 // Null is an empty chain.
 void AppendDrawnLeaders(Token* first);
 
+// A word as the glyph assembly made it, before the layout analysis cuts
+// the page into rows and columns: its baseline, extent, text and the left
+// edge of each character.
+struct AssembledWord {
+    float fYBottom = 0.0f;
+    float fXMin = 0.0f;
+    float fXMax = 0.0f;
+    std::u16string sText;
+    std::vector<float> vCharX;
+};
+
+// The upright text tokens of the chain from `first` as words, by baseline.
+std::vector<AssembledWord> AssembledWords(const Token* first);
+
+// Whether `next`, on the line of `before`, is the rest of a word of letters
+// that `before` ends with: the layout cut a word of `words` in two between
+// two letters (a word that runs past its column's margin, across a rule or
+// the gap between two columns of the lines around it). A word of figures
+// cut there is cells glued together, which the columns keep apart.
+bool ContinuesWord(const Token& before, const Token& next, const std::vector<AssembledWord>& words);
+
+// The token's text without the blanks the layout set between two letters
+// of one word of `words`.
+std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWord>& words);
+
+// Gives each active text token of the chain from `first` the rest of its
+// word, when the token after it continues it (ContinuesWord): its
+// characters join the token, and the rest is written no more. Null is an
+// empty chain.
+void RejoinCutWords(Token* first, const std::vector<AssembledWord>& words);
+
 // Two indices of a token drawn one over the other (a sub- and a
 // superscript on one symbol, an isotope's mass and atomic numbers before
 // it) stand apart from each other and from the symbol they go before: a

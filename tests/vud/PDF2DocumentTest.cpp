@@ -300,8 +300,9 @@ TEST(PDF2DocumentRun, RtfFileOfBlankPages)
             << rtf;
         // A wide page keeps its width beyond 22 inches, where Word stops.
         EXPECT_NE(rtf.find("\\paperw40000\\paperh20000"), std::string::npos) << rtf;
-        // No section break after the last page.
-        const std::string last = "{\\bkmkend Pg2}\\pard\\par\\pard}\n";
+        // No section break after the last page, which ends with a paragraph
+        // of one point.
+        const std::string last = "{\\bkmkend Pg2}\\pard\\par\\pard\\plain\\fs2\\sl-20\\slmult0}\n";
         ASSERT_GE(rtf.size(), last.size());
         EXPECT_EQ(rtf.substr(rtf.size() - last.size()), last);
     }

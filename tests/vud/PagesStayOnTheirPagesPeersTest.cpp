@@ -19,7 +19,10 @@
 // keeps the little room the page gives it, or the page runs on onto the
 // next); and a poster taller than 22 inches (an A2 sheet: two columns of
 // text, a plot with an axis label turned upright), whose RTF page keeps
-// its height.
+// its height and whose DOCX frames keep the drawing on the page; and a
+// listing of numbered lines (the numbers set flush right in a narrow
+// column before the code), whose DOCX frames keep the page's last line on
+// it.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -137,6 +140,17 @@ const char* const kPosterPage =
     "  i 3 string cvs show } for\n"
     "showpage\n";
 
+const char* const kNumberedListingPage =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "1 1 40 { /i exch def /y 780 i 11 mul sub def /n i 3 string cvs def\n"
+    "  /Helvetica findfont 7 scalefont setfont 152.7 y moveto n dup stringwidth pop neg 0 rmoveto show\n"
+    "  /Courier findfont 9 scalefont setfont 155.4 y moveto\n"
+    "  (\\\\newenvironment{alltt}{\\\\trivlist \\\\item\\\\relax\\\\obeylines line ) show n show (}) show } for\n"
+    "/Helvetica findfont 10 scalefont setfont 72 300 moveto\n"
+    "(A closing paragraph of ordinary text below the listing, which runs across the page.) show\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -212,6 +226,15 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
          2,
          true},
         {"poster", kPosterPage, {{"rtf", "poster-rtf.rtf"}}, 1},
+        // Frames, and a listing's numbers beside its lines, are read in an
+        // order of their own by each reader: only the page count is
+        // compared.
+        {"poster-frames", kPosterPage, {{"docx-frames", "poster-frames-docx-frames.docx"}}, 1, true},
+        {"numbered-listing",
+         kNumberedListingPage,
+         {{"docx-frames", "numbered-listing-docx-frames.docx"}, {"rtf", "numbered-listing-rtf.rtf"}},
+         1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,8 @@
 // and the table preview as vudconvert prints them). In every format:
 // - a first row's single cell stands in the column of the table it is set
 //   over, and the rows below keep their columns;
+// - a label set a few points below its value shares the value's row, in a
+//   column of its own before it;
 // - every word pdftotext reads is a word of some cell: two pieces of text
 //   put into one cell, or into one row out of column order, are never
 //   joined without a blank between them.
@@ -32,59 +34,60 @@ using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
 
-// Prints one line per non-empty cell: column (from 1), a tab and the text,
-// for the pair of arguments FORMAT PATH.
+// Prints one line per non-empty cell: row and column (from 1), each followed
+// by a tab, and the text, for the pair of arguments FORMAT PATH.
 const char* const kCells = R"(
 import sys, csv
 fmt, path = sys.argv[1], sys.argv[2]
 out = []
 if fmt in ('csv', 'fixed-csv', 'csv-text'):
-    for row in csv.reader(open(path, encoding='utf-8-sig', newline='')):
-        out += [(i + 1, v) for i, v in enumerate(row)]
+    for r, row in enumerate(csv.reader(open(path, encoding='utf-8-sig', newline=''))):
+        out += [(r + 1, i + 1, v) for i, v in enumerate(row)]
 elif fmt == 'preview':
-    for line in open(path, encoding='utf-8'):
-        out += [(i + 1, v) for i, v in enumerate(line.rstrip('\n').split('\t'))]
+    for r, line in enumerate(open(path, encoding='utf-8')):
+        out += [(r + 1, i + 1, v) for i, v in enumerate(line.rstrip('\n').split('\t'))]
 elif fmt in ('xls', 'fixed-xls'):
     import xlrd
     s = xlrd.open_workbook(path).sheet_by_index(0)
     for r in range(s.nrows):
         for c in range(s.ncols):
             v = s.cell(r, c).value
-            out.append((c + 1, str(int(v)) if isinstance(v, float) and v.is_integer() else str(v)))
+            out.append((r + 1, c + 1, str(int(v)) if isinstance(v, float) and v.is_integer() else str(v)))
 elif fmt == 'xlsx':
     import openpyxl
     for row in openpyxl.load_workbook(path).worksheets[0].iter_rows():
         for c in row:
             if c.value is not None:
                 v = c.value
-                out.append((c.column, str(int(v)) if isinstance(v, float) and v.is_integer() else str(v)))
+                out.append((c.row, c.column, str(int(v)) if isinstance(v, float) and v.is_integer() else str(v)))
 elif fmt == 'ods':
     from odf.opendocument import load
     from odf.table import TableRow
     from odf.text import P
     from odf import teletype
-    for row in load(path).getElementsByType(TableRow):
+    for r, row in enumerate(load(path).getElementsByType(TableRow)):
         col = 1
         for c in row.childNodes:
             if getattr(c, 'qname', ('', ''))[1] not in ('table-cell', 'covered-table-cell'):
                 continue
             # A cell's paragraphs are its lines.
-            out.append((col, ' '.join(teletype.extractText(p) for p in c.getElementsByType(P))))
+            out.append((r + 1, col, ' '.join(teletype.extractText(p) for p in c.getElementsByType(P))))
             col += int(c.getAttribute('numbercolumnsrepeated') or 1)
 elif fmt == 'xml2003':
     import xml.etree.ElementTree as ET
     ns = '{urn:schemas-microsoft-com:office:spreadsheet}'
-    for row in ET.parse(path).getroot().iter(ns + 'Row'):
+    for r, row in enumerate(ET.parse(path).getroot().iter(ns + 'Row')):
         col = 0
         for c in row.iter(ns + 'Cell'):
             col = int(c.get(ns + 'Index') or col + 1)
-            out.append((col, ''.join(c.itertext())))
-for col, text in out:
+            out.append((r + 1, col, ''.join(c.itertext())))
+for row, col, text in out:
     if text.strip():
-        print(str(col) + '\t' + ' '.join(text.split()))
+        print(str(row) + '\t' + str(col) + '\t' + ' '.join(text.split()))
 )";
 
 struct Cell {
+    int row;
     int column;
     std::string text;
 };
@@ -97,8 +100,10 @@ std::vector<Cell> ReadCells(const std::string& format, const std::string& path)
     std::istringstream in(r.output);
     for (std::string line; std::getline(in, line);) {
         const std::size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            cells.push_back({std::stoi(line.substr(0, tab)), line.substr(tab + 1)});
+        const std::size_t tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        if (tab2 != std::string::npos)
+            cells.push_back({std::stoi(line.substr(0, tab)), std::stoi(line.substr(tab + 1, tab2 - tab - 1)),
+                             line.substr(tab2 + 1)});
     }
     return cells;
 }
@@ -112,11 +117,20 @@ int ColumnOf(const std::vector<Cell>& cells, const std::string& text)
     return 0;
 }
 
+// The row of the first cell whose text is `text`, 0 when none is.
+int RowOf(const std::vector<Cell>& cells, const std::string& text)
+{
+    for (const Cell& c : cells)
+        if (c.text == text)
+            return c.row;
+    return 0;
+}
+
 std::string Shown(const std::vector<Cell>& cells)
 {
     std::string s;
     for (const Cell& c : cells)
-        s += "[" + std::to_string(c.column) + "] " + c.text + "  ";
+        s += "[" + std::to_string(c.row) + "," + std::to_string(c.column) + "] " + c.text + "  ";
     return s;
 }
 
@@ -162,6 +176,8 @@ TEST(SpreadsheetFormCells, OneCellFirstRowsKeepTheirColumnAndCellsKeepTheirWords
         std::string ps;
         // Pairs of cell texts that stand in one column.
         std::vector<std::pair<std::string, std::string>> sameColumn;
+        // Pairs of cell texts that stand in one row, in that column order.
+        std::vector<std::pair<std::string, std::string>> sameRow = {};
     };
     const std::vector<Case> cases = {
         {"a heading over the second column of a ruled table",
@@ -179,8 +195,14 @@ TEST(SpreadsheetFormCells, OneCellFirstRowsKeepTheirColumnAndCellsKeepTheirWords
         {"a heading over an unruled table",
          Page("", "150 235 moveto (Amount) show\n" + Fields(195, 20, 0)),
          {{"Amount", "value 1"}, {"note 1", "note 3"}}},
-        {"labels set three points below their values", Page("", "150 235 moveto (Amount) show\n" + Fields(196, 20, 3)),
-         {}},
+        {"labels set three points below their values",
+         Page("", "150 235 moveto (Amount) show\n" + Fields(196, 20, 3)),
+         {{"Field 1", "Field 3"}, {"value 1", "value 3"}, {"Amount", "value 2"}},
+         {{"Field 1", "value 1"}, {"value 1", "note 1"}, {"Field 2", "value 2"}, {"Field 3", "value 3"}}},
+        {"labels set three points below their values in a ruled table",
+         Page(kFrame + kColumnsAll, "150 235 moveto (Amount) show\n" + Fields(196, 40, 3)),
+         {{"Field 1", "Field 3"}, {"value 1", "value 3"}},
+         {{"Field 1", "value 1"}, {"Field 2", "value 2"}, {"Field 3", "note 3"}}},
     };
     const std::vector<FormatTextReaders::Format> formats = {
         {"csv", "csv", ""},   {"csv-text", "csv", ""}, {"fixed-csv", "csv", ""}, {"xls", "xls", ""},
@@ -220,6 +242,12 @@ TEST(SpreadsheetFormCells, OneCellFirstRowsKeepTheirColumnAndCellsKeepTheirWords
                 EXPECT_TRUE(a != 0 && a == b)
                     << format << ": \"" << pair.first << "\" in column " << a << ", \"" << pair.second
                     << "\" in column " << b << ": " << Shown(cells);
+            }
+            for (const auto& pair : c.sameRow) {
+                const int a = RowOf(cells, pair.first), b = RowOf(cells, pair.second);
+                EXPECT_TRUE(a != 0 && a == b && ColumnOf(cells, pair.first) < ColumnOf(cells, pair.second))
+                    << format << ": \"" << pair.first << "\" in row " << a << ", \"" << pair.second << "\" in row "
+                    << b << ": " << Shown(cells);
             }
         }
     }

@@ -393,9 +393,12 @@ private:
     // Emits the units of one code at text-space origin under `trm`, the
     // advance scaled by `scaleX` and the height by `scaleY` (the lengths of
     // the text's axes on the page); with `joins`, each glyph joins the
-    // character drawn before it (Glyph::bJoinsPrevious).
+    // character drawn before it (Glyph::bJoinsPrevious). A Type 3 glyph is
+    // as tall as its advance is long; one without an advance (a mark, a
+    // vowel sign drawn under its consonant) takes `type3Height`, an advance
+    // in text space, instead, so that it keeps a height of its own.
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
-                   bool type3, bool joins = false);
+                   bool type3, bool joins = false, double type3Height = 0.0);
     bool GlyphVisible(double left, double top, double right, double bottom);
     // The clip of the current state as a rectangle, when it is one
     // (recomputed once per text-showing operator).
@@ -446,6 +449,9 @@ private:
         };
         std::shared_ptr<Font> font;
         Entry codes[256];
+        // The mean of the font's positive advances (-1 until needed), the
+        // height of a Type 3 glyph without an advance of its own.
+        double meanWidth = -1.0;
     };
     std::map<const Font*, SimpleFontCodes> mFontCodes;
     const VUD::Page* pCodesPage = nullptr;

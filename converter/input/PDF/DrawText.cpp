@@ -317,8 +317,8 @@ void Draw::CountGlyphAngle(UCS2Char unit, int angle)
     }
 }
 
-void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX,
-                     double scaleY, bool type3, bool joins)
+void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
+                     bool type3, bool joins, double type3Height)
 {
     GraphicsState& state = *pState;
     const double th = state.HorizScaling;
@@ -332,7 +332,8 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     // axis, each as long as the matrix makes it: text squeezed or stretched
     // one way has glyphs of its own proportions.
     const double w = w0 * tfs * th * scaleX;
-    const double h = type3 ? th * w : tfs * th * scaleY;
+    const double h =
+        type3 ? th * (w0 == 0 && type3Height > 0 ? type3Height * tfs * th * scaleX : w) : tfs * th * scaleY;
     // The advance on the page already holds the horizontal scaling; each
     // unit takes an equal share of it.
     const double r = count ? w / static_cast<double>(count) : 0.0;
@@ -672,15 +673,35 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                         EmitGlyph(joined, joined.size(), 0.0, (angle + 270) % 360, scaleY, scaleX, type3, true);
                     mtxText = at;
                 } else {
-                    EmitGlyph(units, units.size(), w0, angle, scaleX, scaleY, type3);
+                    // A Type 3 glyph without an advance, and the marks the
+                    // map puts on a glyph, are as tall as the font's glyphs
+                    // (the base's advance, else the font's mean advance).
+                    double height = 0.0;
+                    if (type3 && cache && !(w0 > 0)) {
+                        if (cache->meanWidth < 0) {
+                            double sum = 0;
+                            int widths = 0;
+                            for (int c = 0; c < 256; ++c) {
+                                const double cw = font.GetCharWidth_(std::string(1, static_cast<char>(c)));
+                                if (cw > 0 && std::isfinite(cw)) {
+                                    sum += cw;
+                                    ++widths;
+                                }
+                            }
+                            cache->meanWidth = widths ? sum / widths : 0.0;
+                        }
+                        height = cache->meanWidth;
+                    }
+                    EmitGlyph(units, units.size(), w0, angle, scaleX, scaleY, type3, false, height);
                     if (!marks.empty() || !joined.empty()) {
                         // Over the middle of the character they belong to.
                         const agg::trans_affine at = mtxText;
                         move(0.5 * w0 * tfs * th);
+                        const double markHeight = w0 > 0 ? w0 : height;
                         if (!marks.empty())
-                            EmitGlyph(marks, marks.size(), 0.0, angle, scaleX, scaleY, type3);
+                            EmitGlyph(marks, marks.size(), 0.0, angle, scaleX, scaleY, type3, false, markHeight);
                         if (!joined.empty())
-                            EmitGlyph(joined, joined.size(), 0.0, angle, scaleX, scaleY, type3, true);
+                            EmitGlyph(joined, joined.size(), 0.0, angle, scaleX, scaleY, type3, true, markHeight);
                         mtxText = at;
                     }
                 }
