@@ -18,8 +18,7 @@
 //   range as the ordinary page, and the counters show that the 300 fields
 //   are built.
 //
-//   kwb_bench --benchmark_filter='FormDesign|Pdftoppm(Design|Hostile)Page' \
-//             --benchmark_out=form.txt --benchmark_out_format=console   (needs gs and pdftoppm)
+//   kwb_bench --benchmark_filter='FormDesign|Pdftoppm(Design|Hostile)Page' --benchmark_out=form.txt --benchmark_out_format=console   (needs gs and pdftoppm)
 // The application's log takes standard output over once a view opens, so
 // the results are read from the --benchmark_out file.
 

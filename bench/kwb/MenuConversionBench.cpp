@@ -11,8 +11,7 @@
 // the engine (ThreadRoadToText; MenuRoadToText adds the save panel's own
 // cost). The three run interleaved, the machine's load moves them alike:
 //
-//   kwb_bench --benchmark_filter='RoadToText|EngineToText' --benchmark_repetitions=6 \
-//             --benchmark_enable_random_interleaving=true   (needs gs on the PATH)
+//   kwb_bench --benchmark_filter='RoadToText|EngineToText' --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true   (needs gs on the PATH)
 
 #include "BenchEngines.h"
 #include "KWB/Conversion/AsyncDocumentConverter.h"

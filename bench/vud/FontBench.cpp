@@ -41,14 +41,18 @@ bool Started()
 }
 
 // The installed faces as the PDF library's index gives them.
+VUD::FontEnumDetail::SystemFontList CollectSystemFonts()
+{
+    VUD::FontEnumDetail::SystemFontList list;
+    const auto collector = DOD::DAL::Helpers::Fonts::FontCollector::Instance();
+    for (const auto& record : collector->GetRecords())
+        list.push_back(VUD::FontEnumDetail::SystemFont{record.m_Name, record.m_Path, record.m_Family});
+    return list;
+}
+
 const VUD::FontEnumDetail::SystemFontList& SystemFonts()
 {
-    static const VUD::FontEnumDetail::SystemFontList fonts = [] {
-        VUD::FontEnumDetail::SystemFontList list;
-        DOD::DAL::Helpers::Fonts cache;
-        cache.GetSystemFonts(list);
-        return list;
-    }();
+    static const VUD::FontEnumDetail::SystemFontList fonts = CollectSystemFonts();
     return fonts;
 }
 
@@ -59,9 +63,7 @@ void BM_FontListBuild(benchmark::State& state)
     // What FontEnum_Init does once the PDF library's index exists (its scan
     // of the font folders is that library's, done once per process).
     for (auto _ : state) {
-        VUD::FontEnumDetail::SystemFontList fonts;
-        DOD::DAL::Helpers::Fonts cache;
-        cache.GetSystemFonts(fonts);
+        const VUD::FontEnumDetail::SystemFontList fonts = CollectSystemFonts();
         VUD::FontEnumDetail::FontList list;
         list.Build(fonts, VUD::FontEnumDetail::CommonFontAliases());
         benchmark::DoNotOptimize(list.Records().data());
@@ -81,7 +83,7 @@ std::vector<std::wstring> RequestNames()
           "ABCDEF+Garamond-BoldItalic", "Calibri", "Cambria-Italic", "Verdana,Bold", "HelveticaNeue-Light"})
         names.push_back(VUD::ToWStr(std::string(standard)));
     for (const auto& font : SystemFonts()) {
-        std::string psName = font.first;
+        std::string psName = font.name;
         for (char& c : psName)
             if (c == ' ')
                 c = '-';
