@@ -417,6 +417,10 @@ private:
     // and where the value cannot be laid out.
     DOD::ADP::Stream_XObject_FormPtr GeneratedAppearance(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget,
                                                          const DOD::ADP::Stream_XObject_FormPtr& stored);
+    // The appearance a widget (locked by the caller) shows: the one
+    // GeneratedAppearance makes, else its stored normal appearance for its
+    // state; empty for none.
+    DOD::ADP::Stream_XObject_FormPtr ShownAppearance(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget);
     // Draws one appearance stream placed on `rect` (x1, y1, x2, y2 in the
     // page's default space) as page content.
     void DrawAppearance(const DOD::ADP::Stream_XObject_FormPtr& stream, const double rect[4],

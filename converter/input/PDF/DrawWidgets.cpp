@@ -306,10 +306,7 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method, const
                 rect[1] = r.LowerLeftY.GetAsDouble();
                 rect[2] = r.UpperRightX.GetAsDouble();
                 rect[3] = r.UpperRightY.GetAsDouble();
-                stream = NormalAppearance(field.m_AP, field.m_AS);
-                const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(item.Value1, stream);
-                if (!made.IsEmpty())
-                    stream = made;
+                stream = ShownAppearance(item.Value1);
             } else if (!item.Value2.IsEmpty()) {
                 ADP::Memory::AutoLockPtr annotation(item.Value2);
                 const ADP::Dictionary_Annotation& a = *item.Value2.operator->();
@@ -347,6 +344,14 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method, const
             RecordHandledFailure(kAnnotationError);
         }
     }
+}
+
+ADP::Stream_XObject_FormPtr Draw::ShownAppearance(const FieldPtr& widget)
+{
+    const Field& field = *widget.operator->();
+    const ADP::Stream_XObject_FormPtr stored = NormalAppearance(field.m_AP, field.m_AS);
+    const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stored);
+    return made.IsEmpty() ? stored : made;
 }
 
 ADP::Stream_XObject_FormPtr Draw::GeneratedAppearance(const FieldPtr& widget, const ADP::Stream_XObject_FormPtr& stored)
@@ -621,10 +626,7 @@ ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& bac
                 continue;
             ADP::Memory::AutoLockPtr pin(widget);
             const Field& field = *widget.operator->();
-            ADP::Stream_XObject_FormPtr stream = NormalAppearance(field.m_AP, field.m_AS);
-            const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stream);
-            if (!made.IsEmpty())
-                stream = made;
+            const ADP::Stream_XObject_FormPtr stream = ShownAppearance(widget);
             if (stream.IsEmpty())
                 continue;
             // The appearance's box, through its whole matrix, fills the
@@ -661,10 +663,7 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
     const Field& field = *widget.operator->();
     ADP::Stream_XObject_FormPtr stream;
     if (method == Options::FormConversionAppearance) {
-        stream = NormalAppearance(field.m_AP, field.m_AS);
-        const ADP::Stream_XObject_FormPtr made = GeneratedAppearance(widget, stream);
-        if (!made.IsEmpty())
-            stream = made;
+        stream = ShownAppearance(widget);
         if (stream.IsEmpty())
             return;
     }
