@@ -103,8 +103,8 @@ std::string AnnotatedPdf()
     out += "xref\n0 " + std::to_string(objects.size()) + "\n0000000000 65535 f \n";
     for (std::size_t n = 1; n < objects.size(); ++n) {
         char line[32];
-        std::snprintf(line, sizeof line, objects[n].empty() ? "%010d 00001 f \n" : "%010zu 00000 n \n",
-                      objects[n].empty() ? 0 : offsets[n]);
+        std::snprintf(line, sizeof line, objects[n].empty() ? "%010zu 00001 f \n" : "%010zu 00000 n \n",
+                      objects[n].empty() ? std::size_t(0) : offsets[n]);
         out += line;
     }
     out += "trailer\n<< /Size " + std::to_string(objects.size()) + " /Root 1 0 R >>\nstartxref\n" +
@@ -136,18 +136,6 @@ std::vector<double> Shares(const ImageReaders::Decoded& image, const double* rec
     for (double& s : shares)
         s = all > 0 ? s / all : 0;
     return shares;
-}
-
-ImageReaders::Decoded Picture(const std::filesystem::path& path)
-{
-    const std::string bytes = ReadFile(path.string());
-    if (bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF)
-        return ImageReaders::ReadJPEG(path.string());
-    if (bytes.size() > 8 && bytes.compare(1, 3, "PNG") == 0)
-        return ImageReaders::ReadPNG(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    if (bytes.compare(0, 2, "BM") == 0)
-        return ImageReaders::ReadBMP(bytes);
-    return ImageReaders::Decoded();
 }
 
 bool Near(const std::vector<double>& a, const std::vector<double>& b)
@@ -193,7 +181,7 @@ TEST(AnnotationPicturesPeers, AppearancesOfOtherAnnotationsReachThePagePicture)
         std::vector<ImageReaders::Decoded> pages, others;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            ImageReaders::Decoded image = Picture(entry.path());
+            ImageReaders::Decoded image = ImageReaders::ReadPicture(entry.path().string());
             if (!image.ok)
                 continue;
             const bool page = std::fabs(double(image.height) / image.width - 792.0 / 612.0) < 0.01;

@@ -460,15 +460,8 @@ TEST(FormFieldValuesPeers, WidgetPicturesReachWritersThatPaintPicturesIntoThePag
         std::size_t dark = 0, pictures = 0;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            const std::string bytes = ReadFile(entry.path().string());
-            ImageReaders::Decoded image;
-            if (bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF)
-                image = ImageReaders::ReadJPEG(entry.path().string());
-            else if (bytes.size() > 8 && bytes.compare(1, 3, "PNG") == 0)
-                image = ImageReaders::ReadPNG(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-            else if (bytes.compare(0, 2, "BM") == 0)
-                image = ImageReaders::ReadBMP(bytes);
-            else
+            const ImageReaders::Decoded image = ImageReaders::ReadPicture(entry.path().string());
+            if (image.note == ImageReaders::kNotAPicture)
                 continue;
             ASSERT_TRUE(image.ok) << entry.path();
             ++pictures;

@@ -9,6 +9,8 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,26 @@ inline Decoded ReadJPEG(const std::string& path)
     if (r.status != 0)
         return Decoded();
     return ParsePNM(r.output);
+}
+
+// The note of a file ReadPicture does not take for a picture.
+inline const char* const kNotAPicture = "not a picture";
+
+// Reads a JPEG, PNG or BMP file, told apart by its first bytes; `ok` false
+// with the note kNotAPicture for any other file.
+inline Decoded ReadPicture(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF)
+        return ReadJPEG(path);
+    if (bytes.size() > 8 && bytes.compare(1, 3, "PNG") == 0)
+        return ReadPNG(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    if (bytes.compare(0, 2, "BM") == 0)
+        return ReadBMP(bytes);
+    Decoded none;
+    none.note = kNotAPicture;
+    return none;
 }
 
 } // namespace ImageReaders

@@ -125,18 +125,6 @@ bool InkIn(const ImageReaders::Decoded& image, const Box& within, Box& ink)
     return true;
 }
 
-ImageReaders::Decoded Picture(const std::filesystem::path& path)
-{
-    const std::string bytes = ReadFile(path.string());
-    if (bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF)
-        return ImageReaders::ReadJPEG(path.string());
-    if (bytes.size() > 8 && bytes.compare(1, 3, "PNG") == 0)
-        return ImageReaders::ReadPNG(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    if (bytes.compare(0, 2, "BM") == 0)
-        return ImageReaders::ReadBMP(bytes);
-    return ImageReaders::Decoded();
-}
-
 TEST(RotatedWidgetsPeers, TurnedAndShearedAppearancesLieWherePopplerDrawsThem)
 {
     for (const char* tool : {"unzip", "djpeg", "pdftoppm"})
@@ -176,7 +164,7 @@ TEST(RotatedWidgetsPeers, TurnedAndShearedAppearancesLieWherePopplerDrawsThem)
             std::vector<ImageReaders::Decoded> pictures;
             std::error_code error;
             for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-                ImageReaders::Decoded image = Picture(entry.path());
+                ImageReaders::Decoded image = ImageReaders::ReadPicture(entry.path().string());
                 if (image.ok)
                     pictures.push_back(std::move(image));
             }

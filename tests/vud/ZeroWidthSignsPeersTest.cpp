@@ -204,8 +204,9 @@ TEST(ZeroWidthSignsPeers, SignsWithoutAdvanceStayWithTheirLetterInEveryFormat)
             // HTML, which sets a run of another script's font apart (read as
             // a word of its own).
             EXPECT_NE(letters.find(FormatTextReaders::Unspaced(Words(line.words))), std::string::npos) << line.what;
-            if (std::string(formats[i].name) != "html")
+            if (std::string(formats[i].name) != "html") {
                 EXPECT_TRUE(HoldsLine(read[i], Words(line.words))) << line.what;
+            }
         }
         // The word inside the clip is read, the sign outside it is not.
         EXPECT_TRUE(HoldsLine(read[i], {"Co"}));
