@@ -40,8 +40,13 @@ float Height(const Token& t)
 
 void Tokenizer::EliminateShadowTokens()
 {
-    // The text tokens by baseline: a shadow lies within a third of the
-    // smaller height of its original, so only tokens whose baselines are that
+    // A shadow is a copy of a token's text drawn a little off it: within a
+    // tenth of an em along the line and a fifth across it (fake bold, text
+    // drawn twice), or in another colour within a fifth of an em both ways
+    // (a drop shadow). Text repeated farther off is more text: rows of a
+    // table that repeat each other a quarter of an em apart, a plot drawn
+    // with dots a tenth of an em apart.
+    // The text tokens by baseline: only tokens whose baselines are that
     // close are compared.
     struct Entry {
         float bottom;
@@ -59,21 +64,41 @@ void Tokenizer::EliminateShadowTokens()
     std::vector<Entry> byBottom = entries;
     std::stable_sort(byBottom.begin(), byBottom.end(),
                      [](const Entry& a, const Entry& b) { return a.bottom < b.bottom; });
+    // The token's em: its size, else its height.
+    const auto em = [](const Token& t) {
+        return t.dFontSize > 0.0 && t.dFontSize < 2000.0 ? static_cast<float>(t.dFontSize) : Height(t);
+    };
+    // Whether the two tokens of the same text show it in one colour.
+    const auto sameColour = [this](const Token& a, const Token& b) {
+        for (std::size_t i = 0; i < a.vFontIds.size() && i < b.vFontIds.size(); ++i) {
+            const FontTracker* fa = pDocument->OutputFonts.TrackerAt(a.vFontIds[i]);
+            const FontTracker* fb = pDocument->OutputFonts.TrackerAt(b.vFontIds[i]);
+            if (fa && fb && fa->color != fb->color)
+                return false;
+        }
+        return true;
+    };
     for (const Entry& a : entries) {
         Token& A = *a.token;
         if (A.bEmpty)
             continue;
-        const float reach = 0.3f * Height(A);
+        const float reach = 0.2f * em(A);
         auto it = std::lower_bound(byBottom.begin(), byBottom.end(), A.fYBottom - reach,
                                    [](const Entry& e, float v) { return e.bottom < v; });
         for (; it != byBottom.end() && it->bottom <= A.fYBottom + reach; ++it) {
             Token& B = *it->token;
             if (it->index <= a.index || B.bEmpty || B.sText.size() != A.sText.size())
                 continue;
-            const float t = 0.3f * std::min(Height(A), Height(B));
-            if (std::fabs(B.fXMin - A.fXMin) < t && std::fabs(B.fXMax - A.fXMax) < t &&
-                std::fabs(B.fYBottom - A.fYBottom) < t && std::fabs(B.fYTop - A.fYTop) < t &&
-                std::abs(B.iRotation - A.iRotation) <= 2 && B.sText == A.sText)
+            const float size = std::min(em(A), em(B));
+            // The two are the same size: their boxes move together.
+            const float box = 0.3f * std::min(Height(A), Height(B));
+            const float dx = std::fabs(B.fXMin - A.fXMin);
+            const float dy = std::fabs(B.fYBottom - A.fYBottom);
+            if (!(std::fabs((B.fXMax - B.fXMin) - (A.fXMax - A.fXMin)) < box &&
+                  std::fabs((B.fYTop - B.fYBottom) - (A.fYTop - A.fYBottom)) < box &&
+                  std::abs(B.iRotation - A.iRotation) <= 2 && B.sText == A.sText))
+                continue;
+            if ((dx < 0.1f * size && dy < 0.2f * size) || (dx < 0.2f * size && !sameColour(A, B)))
                 B.bEmpty = true;
         }
     }

@@ -23,11 +23,15 @@ constexpr std::size_t kMaxWalk = 1000000;
 constexpr std::size_t kMaxExamined = 999;
 // How far off a stored character's baseline, in ems, a glyph may lie and
 // still repeat it (fake bold, a shadow) or cover it (a correction, text
-// drawn to hide it). Text farther off (an index, an accent or a symbol
-// stacked over the character, a line set into the one before, a second
-// arrow just below the first) stands beside it, as other readers read it.
+// drawn to hide it, which shares the line exactly). Text farther off (an
+// index, an accent or a symbol stacked over the character, a line set into
+// the one before, a second arrow just below the first, the pieces of a
+// conjunct a little lowered) stands beside it, as other readers read it.
 constexpr double kRepeatOffLine = 0.15;
-constexpr double kCoverOffLine = 0.05;
+constexpr double kCoverOffLine = 0.02;
+// How far along the line, in ems, a repeat may lie from the character it
+// repeats; text set that close to itself overprints it.
+constexpr double kRepeatAlong = 0.1;
 
 // What a per-character analysis tells the candidate walk.
 enum : int { NextCandidate = 0, Decided = 1 };
@@ -166,9 +170,9 @@ UCS2Char Accented(UCS2Char vowel, UCS2Char accent)
 
 // Whether a glyph of `ch` without advance, whose origin lies `at` along
 // the token's baseline (in the token's x measure) and whose em box is `w`
-// long, repeats a character the token holds: the same character, from a
-// little before its start to the middle of its place. The next character
-// of text set glyph by glyph starts at the end of that place or near it.
+// long, repeats a character the token holds: the same character at its
+// place. Marks without advance set side by side (a double danda, a row of
+// accents) lie farther apart than a repeat.
 bool RepeatsStoredCharacter(const Token& t, UCS2Char ch, UCS2Char low, double at, double w)
 {
     const std::size_t n = std::min(t.sText.size(), t.vCharX.size());
@@ -176,12 +180,34 @@ bool RepeatsStoredCharacter(const Token& t, UCS2Char ch, UCS2Char low, double at
         k = UnitsAt(t.sText, m);
         if (m + k > n || !SameCharacter(t, m, k, ch, low))
             continue;
-        const double left = t.vCharX[m];
-        const double right = m + k < n ? t.vCharX[m + k] : std::max(t.fXMaxClosed, t.fXMaxRaw);
-        if (left - 0.2 * w <= at && at < left + 0.5 * std::max(0.0, right - left))
+        if (std::fabs(at - t.vCharX[m]) < kRepeatAlong * w)
             return true;
     }
     return false;
+}
+
+// Where character m of t, of k units, ends: at the next character, the
+// last one where its own glyph box does (a raised or lowered word stored
+// before it may reach farther).
+float CharRight(const Token& t, std::size_t m, std::size_t k)
+{
+    if (m + k < t.vCharX.size())
+        return t.vCharX[m + k];
+    if (t.HasInk() && t.vCharInk[m].fRight > t.vCharX[m])
+        return std::min(t.fXMaxRaw, t.vCharInk[m].fRight);
+    return t.fXMaxRaw;
+}
+
+// Whether the token being built, `cur`, already stands over the earlier
+// token `t` on its line: text drawn over text.
+bool StandsOver(const Token& cur, const Token& t)
+{
+    if (&cur == &t || cur.bEmpty || cur.sText.empty() || cur.iType != Token::Text)
+        return false;
+    const float size = static_cast<float>(std::max(cur.dFontSize, t.dFontSize));
+    const float line = size > 0.0f ? static_cast<float>(kCoverOffLine) * size : 0.2f;
+    return cur.fXMin < t.fXMax && t.fXMin < std::max(cur.fXMaxRaw, cur.fXMaxClosed) &&
+           std::fabs(cur.fYBottom - t.fYBottom) <= std::max(line, 0.2f);
 }
 
 // Whether an upright glyph at baseline `y` and of height `h`, drawn over
@@ -545,10 +571,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         const bool last = after >= n;
         const float dx = x - t.vCharX[m];
         const float prev = m == 0 ? t.fXMin : t.vCharX[CharStart(t.sText, m - 1)];
-        // The last character ends where its own box does: a raised or
-        // lowered word stored before it may reach farther.
-        const bool box = last && t.HasInk() && t.vCharInk[m].fRight > t.vCharX[m];
-        const float next = !last ? t.vCharX[after] : box ? std::min(t.fXMaxRaw, t.vCharInk[m].fRight) : t.fXMaxRaw;
+        const float next = CharRight(t, m, k);
         const UCS2Char here = t.sText[m];
         const bool same = SameCharacter(t, m, k, ch, low);
         // Neither is a pair: the merges of letters and accents apply.
@@ -587,8 +610,10 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             }
         }
 
-        // The same character again.
-        if (off <= kRepeatOffLine && std::fabs(dx) < tol && same) {
+        // The same character again, at its place: fake bold and shadows
+        // lie within a tenth of an em of it, the next dot of a plot drawn
+        // with dots a little farther.
+        if (off <= kRepeatOffLine && std::fabs(dx) < std::min<double>(tol, kRepeatAlong * tracker->size) && same) {
             const bool sameSize = options.GetShowOverlappedSameSize();
             if (g.S > csz + 2 || sameSize) {
                 Discard(t, sameSize);
@@ -614,6 +639,13 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 return drop();
             } else if (offCover || same) {
                 continue;
+            } else if (here != u' ' && ch != u'_' && !(g.S >= csz + 2 || g.S > 49)) {
+                // Another character of the text's size drawn over one of
+                // the word being built (a label drawn where another one
+                // stands, a conjunct's pieces, a sign over a note head) is
+                // more text, as other readers read it: it goes on as drawn.
+                out = OverlapOutcome();
+                return Decided;
             } else if (g.S >= csz + 2 || g.S > 49) {
                 if (ch == u'_') {
                     AbsorbGarbageUnderscore(g);
@@ -646,9 +678,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         // opening a line) sets the token aside below;
         // ReviveBeforeLastToken joins the two when the line goes on.
         const bool logoStart = m == 0 && last && g.S + 2 <= csz && x + w > next;
-        if (offCover && !logoStart)
-            continue;
-        if (same) {
+        if (same && (off <= kRepeatOffLine || logoStart)) {
             // The same character away from its place is more of the same
             // text, not a cover (TeX builds a long arrow or a rule of minus
             // signs each over half the one before, a plot of dots): it
@@ -657,6 +687,8 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             fMinGlyphGap = fMaxGlyphGap = -1.0f;
             return breakNoPartner();
         }
+        if (offCover && !logoStart)
+            continue;
         // A different character beside the target.
         if (ch == 0x00A8)
             return drop();
@@ -666,6 +698,12 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         }
         if (ch == u' ' && last)
             return drop();
+        if (!logoStart && here != u' ' && std::abs(csz - g.S) <= 1) {
+            // Of the word's size it is more text drawn over the word (the
+            // next label drawn where one stands): it goes on as drawn.
+            out = OverlapOutcome();
+            return Decided;
+        }
         t.CloseToken(false, nullptr, pDocument);
         fMinGlyphGap = fMaxGlyphGap = -1.0f;
         bool split = false;
@@ -708,17 +746,22 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         Discard(t, true);
         return NextCandidate;
     }
-    // Text drawn later over T hides what it covers of T only when it lies
-    // on T's line, at the character it starts over: a line drawn into the
-    // one before it, or a second arrow 2 points below the first, hides
-    // nothing.
+    // Text drawn later over T is taken into T only when it lies on T's
+    // line, at the character it starts over, and starts in a gap of T (a
+    // word set into the blank it was left); a rule of underscores over
+    // text underlines it. A line drawn into the one before it, a second
+    // arrow 2 points below the first, or a label drawn where another label
+    // stands, over its letters, hides nothing.
     std::size_t under = 0;
     while (under + 1 < t.vCharX.size() && t.vCharX[under + 1] <= x)
         ++under;
     const FontTracker* underFont =
         t.vFontIds.size() > under ? pDocument->OutputFonts.TrackerAt(t.vFontIds[under]) : nullptr;
+    const std::size_t underStart = CharStart(t.sText, under);
     const bool onLine =
-        OffCharacterLine(t, CharStart(t.sText, under), g, underFont ? underFont->size : 0.0) <= kCoverOffLine;
+        OffCharacterLine(t, underStart, g, underFont ? underFont->size : 0.0) <= kCoverOffLine &&
+        (ch == u'_' || cur.pOverlapped == &t ||
+         (!StandsOver(cur, t) && (underStart >= t.sText.size() || t.sText[underStart] == u' ')));
     if (options.GetEliminateOverlappedLater() && onLine &&
         (t.fXMax - x > 1.2f * CharWidth(t) || (cur.pOverlapped == &t && t.fXMax - x > 0.1f * CharWidth(t)))) {
         out.flag = true;
@@ -763,6 +806,8 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         if (off > kRepeatOffLine)
             continue;
         const bool veryClose = d < std::max(1.0f, 0.2f * w);
+        if (veryClose && same && !(d < kRepeatAlong * tracker->size))
+            continue;
         if (veryClose && same) {
             const bool sameSize = options.GetShowOverlappedSameSize();
             if (g.S > tsz2 + 2 || sameSize) {
@@ -775,6 +820,17 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         }
         if (off > kCoverOffLine)
             continue;
+        // Another character of T's size on one of T's letters is more text
+        // drawn over T (a label drawn where another one stands, a line
+        // printed over a line a little off it, a conjunct's pieces), as
+        // other readers read it: it goes on as drawn, and so does the rest
+        // of a word that already stands over T, whichever of T's letters
+        // or gaps its glyphs meet.
+        if (here != u' ' && here != u'_' && ch != u'_' &&
+            ((!between && std::abs(tsz2 - g.S) <= 1) || StandsOver(cur, t))) {
+            out = OverlapOutcome();
+            return Decided;
+        }
         if (!veryClose && here != u' ' && here != u'_' && !between) {
             if (ch == u'_')
                 return garbage();

@@ -141,24 +141,37 @@ TEST(FillpZordU, CellBorderStopsTheDetectionAndRangesFollowTheLine)
 
 TEST(EliminateShadowTokens, HidesNearCopiesOnly)
 {
+    // The tokens are 10 points high and of size 10: a tenth of an em is a
+    // point.
     struct Shadow {
         const char* name;
         float dx, dy;
         int rotation;
         const char16_t* text;
+        bool grey;
         bool hidden;
     } cases[] = {
-        {"0.2 apart", 0.2f, 0.2f, 0, u"Shade", true},          {"2.9 apart", 2.9f, 0.0f, 0, u"Shade", true},
-        {"3.5 apart", 3.5f, 0.0f, 0, u"Shade", false},         {"other text", 0.2f, 0.0f, 0, u"Shady", false},
-        {"rotated 3 degrees", 0.2f, 0.0f, 3, u"Shade", false}, {"rotated 2 degrees", 0.2f, 0.0f, 2, u"Shade", true},
+        {"0.2 apart", 0.2f, 0.2f, 0, u"Shade", false, true},
+        {"0.9 along", 0.9f, 0.0f, 0, u"Shade", false, true},
+        {"1.9 across", 0.0f, 1.9f, 0, u"Shade", false, true},
+        {"1.2 along", 1.2f, 0.0f, 0, u"Shade", false, false},
+        {"2.5 across: a row of the same text", 0.0f, 2.5f, 0, u"Shade", false, false},
+        {"2.9 along", 2.9f, 0.0f, 0, u"Shade", false, false},
+        {"1.5 apart in another colour", 1.5f, 1.5f, 0, u"Shade", true, true},
+        {"2.5 along in another colour", 2.5f, 0.0f, 0, u"Shade", true, false},
+        {"3.5 apart", 3.5f, 0.0f, 0, u"Shade", false, false},
+        {"other text", 0.2f, 0.0f, 0, u"Shady", false, false},
+        {"rotated 3 degrees", 0.2f, 0.0f, 3, u"Shade", false, false},
+        {"rotated 2 degrees", 0.2f, 0.0f, 2, u"Shade", false, true},
     };
     for (const Shadow& c : cases) {
         Fixture f;
         const FontID font = f.Font(10);
+        const FontID grey = f.doc.OutputFonts.GetFontID(f.font, 10, 0xff999999u, false);
         Tokenizer tokenizer(1, &f.doc);
         Token* a = Fixture::Make(u"Shade", 100, 6, 100, 10, font);
         Token* between = Fixture::Make(u"other", 100, 6, 300, 10, font);
-        Token* b = Fixture::Make(c.text, 100 + c.dx, 6, 100 + c.dy, 10, font);
+        Token* b = Fixture::Make(c.text, 100 + c.dx, 6, 100 + c.dy, 10, c.grey ? grey : font);
         b->iRotation = c.rotation;
         Chain(tokenizer, {a, between, b});
         tokenizer.EliminateShadowTokens();
