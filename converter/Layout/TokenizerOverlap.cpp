@@ -639,11 +639,12 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 return drop();
             } else if (offCover || same) {
                 continue;
-            } else if (here != u' ' && ch != u'_' && !(g.S >= csz + 2 || g.S > 49)) {
-                // Another character of the text's size drawn over one of
-                // the word being built (a label drawn where another one
-                // stands, a conjunct's pieces, a sign over a note head) is
-                // more text, as other readers read it: it goes on as drawn.
+            } else if (!last && here != u' ' && ch != u'_' && !(g.S >= csz + 2 || g.S > 49)) {
+                // Another character of the text's size drawn back over a
+                // letter before the last one of the word being built (a
+                // label drawn where another one stands) is more text, as
+                // other readers read it: it goes on as drawn. Over the last
+                // letter it corrects it.
                 out = OverlapOutcome();
                 return Decided;
             } else if (g.S >= csz + 2 || g.S > 49) {
