@@ -639,12 +639,14 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 return drop();
             } else if (offCover || same) {
                 continue;
-            } else if (!last && here != u' ' && ch != u'_' && !(g.S >= csz + 2 || g.S > 49)) {
+            } else if (here != u' ' && ch != u'_' && !(g.S >= csz + 2 || g.S > 49) &&
+                       !(last && Latin1Extended_isalnum(here) && Latin1Extended_isalnum(ch))) {
                 // Another character of the text's size drawn back over a
-                // letter before the last one of the word being built (a
-                // label drawn where another one stands) is more text, as
-                // other readers read it: it goes on as drawn. Over the last
-                // letter it corrects it.
+                // character of the word being built (a label drawn where
+                // another one stands, a mark over the last dot of a plot,
+                // a sign over a note head) is more text, as other readers
+                // read it: it goes on as drawn. A letter or digit over the
+                // last letter or digit corrects it.
                 out = OverlapOutcome();
                 return Decided;
             } else if (g.S >= csz + 2 || g.S > 49) {
