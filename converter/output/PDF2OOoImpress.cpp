@@ -251,7 +251,7 @@ void PDF2OOoImpress::CreateODP(const std::wstring& path, ProgressMonitor* monito
 {
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(m_doc->GetPagesNum()), 0);
+    ProgressMonitorWrapper progress(monitor, 0, 3 * static_cast<int>(m_doc->GetPagesNum()), 0);
     FileAutoRemove remover;
     m_archive = ArchiveOpen(path);
     remover.Attach(path);
@@ -343,12 +343,10 @@ void PDF2OOoImpress::CreateManifest()
     CloseFileInArchive();
 }
 
-Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progress)
+Token* PDF2OOoImpress::PreparePage(PageNumber n)
 {
     const Page::Ptr page = m_doc->GetPage(n);
     page->Load();
-    ++m_progress;
-    progress.SetProgress(m_progress);
     const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
     if (!tokenizer)
         return nullptr;
@@ -450,7 +448,10 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
     for (const auto& entry : m_doc->Selections) {
         const PageNumber n = entry.first;
         DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
-        Token* chain = PreparePage(n, progress);
+        // A step of progress (and a chance to cancel) opens each part.
+        const auto step = [&]() { progress.SetProgress(++m_progress); };
+        step();
+        Token* chain = PreparePage(n);
         m_paragraphNo = stylesParagraph;
         WritePageStyles(n, chain);
         stylesParagraph = m_paragraphNo;
@@ -458,6 +459,7 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
         m_paragraphNo = bodyParagraph;
         m_pictureNo = bodyPicture;
         m_body = &body;
+        step();
         WritePageBody(chain);
         m_body = nullptr;
         body.Keep();
@@ -466,6 +468,7 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
 
         m_pictureNo = picture;
         m_pictures = &pictures;
+        step();
         CreatePageBackgroundBitmap(n, m_doc->GetPage(n), m_doc->Drawer, monitor);
         for (Token* t = chain; t; t = t->pNext)
             if (t->bActive && t->iType == Token::Image)
