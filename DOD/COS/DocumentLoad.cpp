@@ -581,17 +581,32 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
     const ObjectPtr num = reader.ReadObjectTry(false, false);
     const ObjectPtr gen = reader.ReadObjectTry(false, false);
     const ObjectPtr keyword = reader.ReadObjectTry(false, false);
-    if (!IsNumber(num) || !IsNumber(gen) || !IsKeyword(keyword, "obj"))
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    const std::int64_t objNum = num->ToInt();
-    if (objNum <= 0 || static_cast<std::uint64_t>(objNum) > kMaxObjectNumber)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, objNum);
+    // Tolerantly a damaged header of the stream itself is read past; its
+    // number is then the one its own entry gives.
+    std::int64_t objNum = 0;
+    if (IsNumber(num) && IsNumber(gen) && IsKeyword(keyword, "obj")) {
+        objNum = num->ToInt();
+        if (objNum <= 0 || static_cast<std::uint64_t>(objNum) > kMaxObjectNumber)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, objNum);
+    } else {
+        if (strict)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        Std::String bytes;
+        stream->GetChars(position,
+                         static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(kHeaderBytes),
+                                                                         stream->GetLength() - position)),
+                         bytes);
+        const std::size_t skip = DamagedHeaderLength(bytes.data(), bytes.size());
+        if (skip == 0)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        reader.SetReadPos(position + static_cast<std::int64_t>(skip));
+    }
 
     const ObjectPtr xref = reader.ReadObject(false, false);
     if (xref->type != OBJ_STREAM)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
     const Dictionary& d = xref->dictionary;
-    if (strict) {
+    if (strict || objNum == 0) {
         const ConstObjectPtr type = d.Get("Type");
         if (!type || type->type != OBJ_NAME || type->value != "XRef")
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
@@ -607,9 +622,21 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
     // that lands on an ordinary object must neither hide that object nor
     // give its dictionary as the trailer to the repair that follows.
     format.xrefStreams = true;
-    AddStructural(static_cast<ObjectNumber>(objNum));
+    if (objNum != 0)
+        AddStructural(static_cast<ObjectNumber>(objNum));
     std::int64_t ignored = -1;
     const std::int64_t prev = CRTReadTrailerDic(*xref, ignored);
+    // Behind a damaged header, the entry that places an object at the
+    // stream's offset names the stream.
+    const auto done = [&](std::int64_t result) {
+        if (objNum == 0)
+            for (const CRTEntry& entry : crt)
+                if (entry.IsInUse() && entry.container == 0 && entry.position == position) {
+                    AddStructural(entry.objNum);
+                    break;
+                }
+        return result;
+    };
 
     if (DecodeIndirectObject(*xref))
         format.compressXRef = true;
@@ -662,7 +689,7 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
                 // The data ends before the entries do: what was read stands.
                 if (strict)
                     throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-                return prev;
+                return done(prev);
             }
             const std::uint64_t type = widths[0] ? Field(data, at, widths[0]) : 1;
             const std::uint64_t f2 = Field(data, at + widths[0], widths[1]);
@@ -695,7 +722,7 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
             }
         }
     }
-    return prev;
+    return done(prev);
 }
 
 void Document::CRTAddEntry(const CRTEntry& entry, bool overwrite)

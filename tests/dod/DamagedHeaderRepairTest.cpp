@@ -189,11 +189,12 @@ TEST_F(DamagedHeaderRepairTest, OneDamagedHeaderCostsNoOtherObject)
         Layout layout;
         // The objects damaged: a content stream whose damaged digit leaves
         // the page tree's header, a page, the page tree, the catalog, the
-        // object stream (where there is one), the update's content.
+        // object stream and the cross-reference stream (where there are
+        // ones), the update's content.
         std::vector<ObjectNumber> targets;
     } layouts[] = {
         {"classic", Layout::Classic, {12, 4, 2, 1}},
-        {"object-streams", Layout::ObjectStreams, {12, 13, 10}},
+        {"object-streams", Layout::ObjectStreams, {12, 13, 10, 15}},
         {"incremental", Layout::Incremental, {12, 13, 2, 1}},
         {"older-section-damaged", Layout::OlderSectionBad, {12, 4, 13}},
     };
