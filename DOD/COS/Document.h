@@ -361,6 +361,8 @@ private:
     // Offsets (ascending) where the table places an object whose header is
     // damaged: a read there skips the header as DamagedHeaderLength finds it.
     std::vector<std::int64_t> damagedHeaders;
+    // The newest trailer's /Size, 0 when it gives none.
+    std::uint64_t tableSize = 0;
     // The object streams (position, number) a scan of an encrypted file
     // found, kept until the key is known; and whether it is.
     std::vector<std::pair<std::int64_t, ObjectNumber>> damagedObjectStreams;
@@ -417,9 +419,10 @@ private:
     // How each entry of a loaded table (in crt's order) stands: where its
     // object does (its offset holds its header, its object stream is an
     // entry of the table), at a header damaged in its bytes (the table then
-    // says which object stands there), or elsewhere.
+    // says which object stands there), or elsewhere. `whole`: the table's
+    // chain read to its end, so that a number it lacks is no object of it.
     enum class EntryCheck : std::uint8_t { Sound, DamagedHeader, Misplaced };
-    std::vector<EntryCheck> CRTCheckEntries() const;
+    std::vector<EntryCheck> CRTCheckEntries(bool whole) const;
     // The length of the damaged object header at the start of `bytes` (one
     // byte of a plain "n g obj" header changed), 0 when they begin with
     // no such header.

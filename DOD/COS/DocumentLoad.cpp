@@ -189,7 +189,7 @@ void Document::CRTLoad()
     // where their objects are not send the file to the scan.
     std::vector<EntryCheck> checks;
     try {
-        checks = CRTCheckEntries();
+        checks = CRTCheckEntries(complete);
     } catch (const std::bad_alloc&) {
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
     }
@@ -342,7 +342,7 @@ std::size_t Document::DamagedHeaderLength(const char* bytes, std::size_t n)
     return at;
 }
 
-std::vector<Document::EntryCheck> Document::CRTCheckEntries() const
+std::vector<Document::EntryCheck> Document::CRTCheckEntries(bool whole) const
 {
     const std::int64_t length = stream->GetLength();
     std::vector<EntryCheck> checks(crt.size(), EntryCheck::Sound);
@@ -415,14 +415,19 @@ std::vector<Document::EntryCheck> Document::CRTCheckEntries() const
         }
     }
     // A whole header of another number is that object's only when the table
-    // places it there: otherwise a changed digit made it (the table has
-    // that object, sound, elsewhere), or the entry is wrong.
+    // places it there. Where the table has that object, sound, elsewhere (by
+    // itself or in an object stream), or not at all (the chain read whole,
+    // or the number beyond the newest trailer's /Size), a changed digit made
+    // it; where the table's entry for it is wrong too, the scan decides.
     for (const auto& n : naming) {
         const auto other = loadIndex.find(n.second);
-        const bool elsewhere = other != loadIndex.end() && checks[other->second] == EntryCheck::Sound &&
-                               crt[other->second].IsInUse() && crt[other->second].container == 0 &&
-                               crt[other->second].position != crt[n.first].position;
-        checks[n.first] = elsewhere ? EntryCheck::DamagedHeader : EntryCheck::Misplaced;
+        bool damaged = whole || (tableSize != 0 && n.second >= tableSize);
+        if (other != loadIndex.end() && crt[other->second].IsInUse()) {
+            const CRTEntry& entry = crt[other->second];
+            const bool here = entry.container == 0 && entry.position == crt[n.first].position;
+            damaged = !here && checks[other->second] == EntryCheck::Sound;
+        }
+        checks[n.first] = damaged ? EntryCheck::DamagedHeader : EntryCheck::Misplaced;
     }
     return checks;
 }
@@ -757,6 +762,15 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xr
                     catalogObjNum = root->objNum;
                     catalogGenNum = root->genNum;
                 }
+            }
+        }
+        // Only a hint for the tolerant checks: a value that does not read
+        // is none.
+        if (const ConstObjectPtr size = d.Get("Size")) {
+            try {
+                if (size->type == OBJ_NUMERIC && size->ToInt() > 0)
+                    tableSize = static_cast<std::uint64_t>(size->ToInt());
+            } catch (const Error&) {
             }
         }
         if (!encrypt) {

@@ -114,7 +114,9 @@ Fixture Build(Layout layout, ObjectNumber shifted = 0, int shift = 0)
 }
 
 // The damages of one header, each changing one byte of "n g obj".
-enum class Damage { NumberDigit, Generation, Keyword, KeywordGlued, EntryAfter, EntryBefore };
+// A digit changed into another digit leaves the whole header of another
+// number: one the table places elsewhere or not at all.
+enum class Damage { NumberDigit, OtherDigit, Generation, Keyword, KeywordGlued, EntryAfter, EntryBefore };
 
 std::string Damaged(const Fixture& f, Damage damage, ObjectNumber n)
 {
@@ -124,6 +126,9 @@ std::string Damaged(const Fixture& f, Damage damage, ObjectNumber n)
     switch (damage) {
     case Damage::NumberDigit:
         bytes[at] = '\xC8';
+        break;
+    case Damage::OtherDigit:
+        bytes[at] = static_cast<char>('0' + (bytes[at] - '0' + 1) % 10);
         break;
     case Damage::Generation:
         bytes[keyword - 2] = '\xC8';
@@ -180,9 +185,10 @@ TEST_F(DamagedHeaderRepairTest, OneDamagedHeaderCostsNoOtherObject)
         const char* name;
         Damage damage;
     } damages[] = {
-        {"number-digit", Damage::NumberDigit}, {"generation", Damage::Generation},
-        {"keyword", Damage::Keyword},          {"keyword-glued", Damage::KeywordGlued},
-        {"entry-after", Damage::EntryAfter},   {"entry-before", Damage::EntryBefore},
+        {"number-digit", Damage::NumberDigit},   {"other-digit", Damage::OtherDigit},
+        {"generation", Damage::Generation},      {"keyword", Damage::Keyword},
+        {"keyword-glued", Damage::KeywordGlued}, {"entry-after", Damage::EntryAfter},
+        {"entry-before", Damage::EntryBefore},
     };
     const struct {
         const char* name;
