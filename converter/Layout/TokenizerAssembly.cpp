@@ -1072,6 +1072,13 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
             joins = subscript || (r == 0 && g.V);
         }
     }
+    // A capital of the line's size set lower by about half an x-height and
+    // kerned into the capital before it, as the E of the TeX logo is: in a
+    // font of tall x-height that is more than a quarter of its size.
+    if (!joins && r == 0 && !g.V && n > 0 && c >= u'A' && c <= u'Z' && last >= u'A' && last <= u'Z' &&
+        y > t.fYBottom && y - t.fYBottom < 0.33f * h && std::fabs(h - refH) < 0.1f * refH &&
+        x > t.fXMaxClosed - 0.3f * h && x < t.fXMaxClosed + 0.05f * h)
+        joins = true;
     if (!joins && g.V && r == 0 && x > leftLimit && 1.2f * refH < h && h < 1.5f * refH &&
         x < t.fXMaxRaw + 1.3f * g.f * std::max(0.35f * refH, t.fAvgCharWidth))
         joins = true;
