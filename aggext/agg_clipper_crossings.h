@@ -2,19 +2,23 @@
 // A bound on the work of a Clipper intersection, counted before running it.
 //
 // Beyond its sweep, Clipper's work is in the output it builds: each
-// crossing of two edges splits the output rings there, and joining the
-// pieces again walks along them. Paths whose edges cross each other many
+// crossing of two edges splits the output rings there, edges running
+// along each other (or ending on one another) are joined, and joining the
+// pieces walks along the rings. Paths whose edges meet each other many
 // thousand times (a damaged content stream: a number grown huge, the
-// operands of other operators read as points) keep it busy for seconds or
-// minutes where as many edges without crossings take milliseconds; the
-// paths of real pages cross about a thousand times at most.
+// operands of other operators read as points, rectangles stretched along
+// one line) keep it busy for seconds or minutes where as many edges that
+// never meet take milliseconds; the paths of real pages meet about two
+// thousand times at most.
 //
-// clipper_crossings_exceed counts the crossings of the edges of two
-// operands in Clipper's integers (each ring closed; the crossings of an
+// clipper_crossings_exceed counts the meetings of the edges of two
+// operands in Clipper's integers (each ring closed; the meetings of an
 // operand with itself count too) that reach the box both operands share,
-// by a sweep over x. The sweep stops once the count passes `most`, or
-// once clipper_crossing_tests pairs of edges have been looked at (the
-// crossings found so far are then scaled to all the edges).
+// by a sweep over x: pairs that cross, run along each other over some
+// length, or where one ends on the other (not pairs that only share an
+// end, as a ring's next edges do). The sweep stops once the count passes
+// `most`, or once clipper_crossing_tests pairs of edges have been looked
+// at (the meetings found so far are then scaled to all the edges).
 
 #include <polyclipping/clipper.hpp>
 
@@ -87,7 +91,8 @@ inline int crossing_side(double ax, double ay, double bx, double by, double cx, 
     return (v > 0) - (v < 0);
 }
 
-// The crossings of `edges` (pairs that cross where neither ends), counted
+// The meetings of `edges`: pairs that cross, run along each other, or
+// where one ends on the other (not pairs that only share an end), counted
 // until they pass `most`, or estimated once the tests run out.
 inline std::size_t count_crossings(std::vector<crossing_edge>& edges, std::size_t most)
 {
@@ -108,11 +113,26 @@ inline std::size_t count_crossings(std::vector<crossing_edge>& edges, std::size_
                 continue;
             const int a = crossing_side(e.x0, e.y0, e.x1, e.y1, f->x0, f->y0);
             const int b = crossing_side(e.x0, e.y0, e.x1, e.y1, f->x1, f->y1);
-            if (a * b >= 0)
+            if (a * b > 0)
                 continue;
             const int c = crossing_side(f->x0, f->y0, f->x1, f->y1, e.x0, e.y0);
             const int d = crossing_side(f->x0, f->y0, f->x1, f->y1, e.x1, e.y1);
-            if (c * d < 0 && ++crossings > most)
+            if (c * d > 0)
+                continue;
+            if (a * b == 0 || c * d == 0) {
+                // Touching: along a common line (over some length), or an
+                // end on the other edge; edges that only share an end (the
+                // next edge of a ring) do not count.
+                if (a == 0 && b == 0) {
+                    if (!(std::max(e.x_min, f->x_min) < std::min(e.x_max, f->x_max) ||
+                          std::max(e.y_min, f->y_min) < std::min(e.y_max, f->y_max)))
+                        continue;
+                } else if ((e.x0 == f->x0 && e.y0 == f->y0) || (e.x0 == f->x1 && e.y0 == f->y1) ||
+                           (e.x1 == f->x0 && e.y1 == f->y0) || (e.x1 == f->x1 && e.y1 == f->y1)) {
+                    continue;
+                }
+            }
+            if (++crossings > most)
                 return crossings;
         }
         open.resize(kept);

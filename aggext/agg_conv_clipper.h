@@ -1057,12 +1057,13 @@ private:
     detail::box_relation::run_boxes m_runs;
 };
 
-// Intersections whose operands' edges cross more often than this are not
-// computed (beyond it Clipper can take seconds: about a thousand crossings
-// at most are seen on real pages, tens of thousands on damaged ones);
-// operands of fewer points together are not examined.
+// Intersections whose operands' edges meet more often than this are not
+// computed (beyond it Clipper can take seconds: about two thousand
+// meetings at most are seen on real pages, tens of thousands on damaged
+// ones). Fewer points than clipper_crossings_from together cannot have
+// that many pairs of edges and are not examined.
 constexpr std::size_t clipper_max_crossings = 10000;
-constexpr std::size_t clipper_crossings_from = 512;
+constexpr std::size_t clipper_crossings_from = 142;
 
 template <class VSA, class VSB> class conv_clipper {
 public:

@@ -647,6 +647,16 @@ agg::path_storage DamagedRow(int runs, int boxes, bool huge = false)
     return path;
 }
 
+// Rectangles of a row whose widths a damaged stream turned into
+// thousands: their long edges run along each other on two lines.
+agg::path_storage StretchedRow(int boxes)
+{
+    agg::path_storage path;
+    for (int j = 0; j < boxes; ++j)
+        PathRectangle(path, 100 + 0.4 * j, 614.4, 10000 + 2 * j, 1.4);
+    return path;
+}
+
 // Undamaged rectangles along a row: many subpaths, no crossings.
 agg::path_storage RectangleRow(int boxes)
 {
@@ -672,12 +682,13 @@ agg::path_storage StarPolygon(int points, int step)
 
 } // namespace
 
-// Paths whose edges cross each other tens of thousands of times (what a
-// damaged content stream makes of a row of small rectangles) are not met
-// with the clip by the polygon clipper, whose joining of the pieces would
-// take seconds to minutes: on every route of the interpreter to the
-// clipper the clip of a `W n` stays as it was and a fill is read
-// unclipped. Paths crossed as much as real pages' are still clipped.
+// Paths whose edges cross or run along each other tens of thousands of
+// times (what a damaged content stream makes of a row of small
+// rectangles) are not met with the clip by the polygon clipper, whose
+// joining of the pieces would take seconds to minutes: on every route of
+// the interpreter to the clipper the clip of a `W n` stays as it was and a
+// fill is read unclipped. Paths crossed as much as real pages' are still
+// clipped.
 TEST(PDFClipCrossings, CrossedPathsAreNotMetWithTheClip)
 {
     const struct {
@@ -689,6 +700,7 @@ TEST(PDFClipCrossings, CrossedPathsAreNotMetWithTheClip)
         {"damaged row, page clip", DamagedRow(30, 20), Rect(0, 0, 612, 792), true},
         {"damaged row, form clip", DamagedRow(30, 20), FormClip(300, 400, 1), true},
         {"damaged row with points far off the page", DamagedRow(30, 20, true), Rect(0, 0, 612, 792), true},
+        {"rectangles stretched along one line", StretchedRow(120), Rect(0, 117.4, 595, 603.3), true},
         {"row of rectangles across the form clip", RectangleRow(300), FormClip(300, 400, 1), false},
         {"star polygon of 2,404 crossings", StarPolygon(601, 5), FormClip(300, 400, 1), false},
     };
@@ -721,7 +733,9 @@ TEST(PDFClipCrossings, CrossedPathsAreNotMetWithTheClip)
 
             // The path as the clip of an ordinary fill that crosses it.
             agg::path_storage fill;
-            PathRectangle(fill, 330, 260, 40, 12);
+            double x = 0, y = 0;
+            path.vertex(0u, &x, &y);
+            PathRectangle(fill, x - 10, y - 6, 40, 12);
             const Read fillAlone = ReadPath(fill, agg::trans_affine());
             const Read fillClipped = ReadPath(fill, agg::trans_affine(), &path);
             if (c.skipped) {
