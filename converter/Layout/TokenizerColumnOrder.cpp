@@ -712,6 +712,19 @@ private:
 
     bool LeftOf(const Token* t, float margin) const { return t->fXMax <= margin - minGutter; }
 
+    // Whether token `k` of a row (its tokens left to right) is the number
+    // of its line: a number of four digits at most followed on its row by
+    // a token of words (text, not a table's next cell of figures).
+    bool IsLineNumber(const std::vector<std::size_t>& row, std::size_t k) const
+    {
+        const std::u16string& text = tokens[k]->sText;
+        if (text.empty() || text.size() > 4 ||
+            !std::all_of(text.begin(), text.end(), [](char16_t c) { return IsDigit(c); }))
+            return false;
+        const auto at = std::find(row.begin(), row.end(), k);
+        return at != row.end() && at + 1 != row.end() && !StartsWithDigit(tokens[*(at + 1)]->sText);
+    }
+
     // The column of a token of a band with the gutters before `margins`
     // (0 the leftmost).
     std::size_t ColumnOf(const Token* t, const std::vector<float>& margins) const
@@ -803,7 +816,7 @@ private:
                         from.push_back(r);
                     }
                 }
-                if (part.size() < 2 * kSideColumnGridLines)
+                if (part.size() < kSideColumnGridLines)
                     continue;
                 const GutterBand inner = FindGutterBand(
                     tokens, part, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
@@ -912,12 +925,13 @@ private:
             return false;
         // No column is a table of its own: no space runs down it with three
         // lines or more each side (a spreadsheet's columns, a last column of
-        // a few cells beside the others).
+        // a few cells beside the others). The numbers of every fifth line
+        // set in the margin before a column's lines are no column of it.
         for (std::size_t s = 0; s < columns; ++s) {
             std::vector<std::tuple<float, float, std::size_t>> placed;
             for (std::size_t r = first; r < end; ++r)
                 for (const std::size_t k : rows[r].tokens)
-                    if (ColumnOf(tokens[k], margins) == s)
+                    if (ColumnOf(tokens[k], margins) == s && !IsLineNumber(rows[r].tokens, k))
                         placed.emplace_back(tokens[k]->fXMin, tokens[k]->fXMax, r);
             std::sort(placed.begin(), placed.end());
             const auto rowsIn = [&](std::size_t from, std::size_t to) {
@@ -965,6 +979,126 @@ private:
         ++group;
     }
 };
+
+// A table inside one column of the page, such as names beside what they
+// become, makes the scan cut the page's columns into bands: the band across
+// the table has a column more per column of the table, and so continues
+// neither the band above it nor the one below. Where such a band reads as
+// text columns once the table's columns are taken as one column
+// (`IsTextColumnBand`), it becomes that band of fewer columns here: its
+// tokens' places, its columns (the table's columns one column from the
+// first one's left edge to the last one's right edge) and the order of its
+// entries, each column after the other, the table's rows in the chain's
+// order. Bands above and below with the columns of the page then continue
+// it (JoinContinuedBands).
+void FoldInnerTables(const std::vector<Token*>& tokens, std::vector<std::size_t>& order,
+                     const std::vector<std::int32_t>& range, std::vector<Place>& places,
+                     std::vector<std::int32_t>& columnsOf, std::vector<std::vector<Tokenizer::Column>>& columns)
+{
+    // The band's columns as the columns of the band `other` hold them
+    // (each inside one, each of those holding one or more), or nothing.
+    const auto within = [&](std::size_t band, std::size_t other) {
+        const std::vector<Tokenizer::Column>& a = columns[other];
+        const std::vector<Tokenizer::Column>& b = columns[band];
+        std::vector<std::int32_t> groupOf;
+        if (a.size() < 2 || a.size() >= b.size())
+            return groupOf;
+        for (const Tokenizer::Column& column : b) {
+            std::int32_t in = -1;
+            for (std::size_t c = 0; c < a.size() && in < 0; ++c) {
+                const std::int32_t left = c == 0 ? std::numeric_limits<std::int32_t>::min()
+                                                 : (a[c - 1].iLeft + a[c - 1].iWidth + a[c].iLeft) / 2;
+                const std::int32_t right = c + 1 == a.size() ? std::numeric_limits<std::int32_t>::max()
+                                                             : (a[c].iLeft + a[c].iWidth + a[c + 1].iLeft) / 2;
+                if (column.iLeft >= left && column.iLeft + column.iWidth <= right)
+                    in = static_cast<std::int32_t>(c);
+            }
+            if (in < 0 || (!groupOf.empty() && in != groupOf.back() && in != groupOf.back() + 1) ||
+                (groupOf.empty() && in != 0))
+                return std::vector<std::int32_t>{};
+            groupOf.push_back(in);
+        }
+        if (groupOf.back() + 1 != static_cast<std::int32_t>(a.size()))
+            groupOf.clear();
+        return groupOf;
+    };
+    std::vector<char> text(columnsOf.size(), 0);
+    for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
+        std::vector<std::int32_t> groupOf;
+        text[p - 1] = columns[p - 1].size() == static_cast<std::size_t>(columnsOf[p - 1]) &&
+                      IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupOf);
+    }
+    for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
+        const std::int32_t band = static_cast<std::int32_t>(p);
+        const std::int32_t n = columnsOf[p - 1];
+        if (n < 3 || columns[p - 1].size() != static_cast<std::size_t>(n))
+            continue;
+        std::vector<std::int32_t> groupOf;
+        const bool accepted = IsTextColumnBand(tokens, places, band, n, groupOf);
+        if (accepted && groupOf.back() + 1 == n)
+            continue;
+        if (!accepted) {
+            // A band of a few rows across a space inside one column of the
+            // page (a wide word space of justified lines, a short table):
+            // its columns stand inside the columns of the band above or
+            // below it, which reads as text columns.
+            groupOf.clear();
+            for (const std::size_t other : {p - 1, p + 1})
+                if (groupOf.empty() && other >= 1 && other <= columnsOf.size() && text[other - 1])
+                    groupOf = within(p - 1, other - 1);
+            if (groupOf.empty())
+                continue;
+        }
+        const std::int32_t groups = groupOf.back() + 1;
+        if (groups == n || groups < 2)
+            continue;
+        std::vector<std::int32_t> members(static_cast<std::size_t>(groups), 0);
+        for (const std::int32_t g : groupOf)
+            ++members[static_cast<std::size_t>(g)];
+        const auto groupOfToken = [&](std::size_t k) {
+            const std::int32_t column = places[k].column;
+            return column >= 1 ? groupOf[static_cast<std::size_t>(column - 1)] : groups;
+        };
+        for (std::size_t i = 0; i < order.size();) {
+            std::size_t end = i + 1;
+            while (end < order.size() && range[end] == range[i])
+                ++end;
+            if (range[i] == band) {
+                std::unordered_map<std::size_t, std::size_t> at;
+                for (std::size_t j = i; j < end; ++j)
+                    at[order[j]] = j;
+                std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(i),
+                                 order.begin() + static_cast<std::ptrdiff_t>(end), [&](std::size_t a, std::size_t b) {
+                                     const std::int32_t ga = groupOfToken(a), gb = groupOfToken(b);
+                                     if (ga != gb)
+                                         return ga < gb;
+                                     const bool table = ga < groups && members[static_cast<std::size_t>(ga)] > 1;
+                                     return table ? a < b : at[a] < at[b];
+                                 });
+            }
+            i = end;
+        }
+        for (std::size_t k = 0; k < tokens.size(); ++k)
+            if (places[k].colPar == band && places[k].column >= 1)
+                places[k].column = groupOfToken(k) + 1;
+        std::vector<Tokenizer::Column> folded(static_cast<std::size_t>(groups));
+        std::vector<char> started(static_cast<std::size_t>(groups), 0);
+        for (std::size_t c = 0; c < static_cast<std::size_t>(n); ++c) {
+            const Tokenizer::Column& column = columns[p - 1][c];
+            const std::size_t g = static_cast<std::size_t>(groupOf[c]);
+            if (!started[g]) {
+                folded[g] = column;
+                started[g] = 1;
+                continue;
+            }
+            const std::int32_t right = std::max(folded[g].iLeft + folded[g].iWidth, column.iLeft + column.iWidth);
+            folded[g].iLeft = std::min(folded[g].iLeft, column.iLeft);
+            folded[g].iWidth = right - folded[g].iLeft;
+        }
+        columns[p - 1] = folded;
+        columnsOf[p - 1] = groups;
+    }
+}
 
 // Bands of the scan that continue one another: a band whose columns stand
 // where the columns of the band before it stand (the same number, each
@@ -1220,9 +1354,11 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
             throw;
         }
         restore();
-        // Bands that continue one another are tried as one; where the
-        // joined band does not read as text columns, its parts are tried
-        // each on its own.
+        // A band across a table inside one column of the page takes the
+        // page's columns; bands that continue one another are tried as
+        // one; where the joined band does not read as text columns, its
+        // parts are tried each on its own.
+        FoldInnerTables(tokens, order, range, places, columnsOf, bandColumns);
         const std::vector<std::int32_t> scanRange = range;
         const std::vector<Place> scanPlaces = places;
         JoinContinuedBands(tokens, order, range, places, bandColumns);

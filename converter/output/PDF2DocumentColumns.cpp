@@ -706,15 +706,18 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         int Y = std::min(Trel, kMaxTwips);
         if (n > 1 && H0 + 1 < G)
             Y = std::max(0, Trunc(H0 + Y - G));
-        const int x = std::min(Trunc(20 * a), kMaxTwips);
+        FitFrameOnPage(Y, G, n, Trunc(spCurPage->GetPageLength(true)) * 20 - kPageSlackTwips);
+        int x = std::min(Trunc(20 * a), kMaxTwips);
+        const int frameWidth = FrameWidthOnPage(x, W, Trunc(spCurPage->GetPageWidth(true) * 20));
         if (docx)
-            doc << "     <w:framePr w:w=\"" << W + 100
+            doc << "     <w:framePr w:w=\"" << frameWidth
                 << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\"" << Y
                 << "\" />\n"
                 << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << G << "\" w:lineRule=\"exact\" />\n"
                 << "      <w:ind w:firstLine=\"" << fi << "\" />\n";
         else {
-            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << W + 100 << " \\sl-" << G << "\\slmult0";
+            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << frameWidth << " \\sl-" << G
+                << "\\slmult0";
             if (fi > 0)
                 rtf << "\\fi" << fi;
         }

@@ -711,13 +711,15 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         int y = std::min(31680, T);
         if (rec.lines >= 2 && Trunc(rec.maxHalf * 11.5) + 1 < LS)
             y = std::max(0, y + Trunc(rec.maxHalf * 11.5) - LS);
-        const int x = std::min(31680, Trunc(L * 20));
+        FitFrameOnPage(y, LS, rec.lines, Trunc(pageLength) * 20 - kPageSlackTwips);
+        int x = std::min(31680, Trunc(L * 20));
+        const int frameWidth = FrameWidthOnPage(x, W, Trunc(pageWidth * 20));
         if (docx)
-            doc << "     <w:framePr w:w=\"" << W + 100
+            doc << "     <w:framePr w:w=\"" << frameWidth
                 << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\"" << y
                 << "\" />\n";
         else
-            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << y << "\\absw" << W + 100 << ' ';
+            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << y << "\\absw" << frameWidth << ' ';
     }
 
     // (J) The text box of a slide.
@@ -777,8 +779,11 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             } else {
                 li = L - dMarginLeft;
                 ri = Trunc((pageWidth - dMarginRight - L) * 20) - rec.W2;
-                if (f * rec.avgHalf < ri)
-                    ri -= Trunc(f * rec.avgHalf);
+                // The widest line gets room for the reader's own widths;
+                // where the page leaves less than that, all the page leaves
+                // (a line that does not fit wraps, and the page runs on).
+                if (ri > 0)
+                    ri = std::max(0, ri - Trunc(f * rec.avgHalf));
             }
             const int rightIndent = options.GetNoRightIndent() ? 0 : ri;
             if (odt) {

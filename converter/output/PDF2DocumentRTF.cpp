@@ -41,6 +41,52 @@ void AppendUnicodeEscape(std::string& out, char16_t unit)
 // Copy granule of the body into the output file.
 constexpr unsigned kCopyBlock = 4096;
 
+// Whether the blank at `at` is text, not the blank that ends a control word
+// (a backslash, letters and an optional signed number).
+bool IsTextBlank(const std::string& s, std::size_t at)
+{
+    std::size_t q = at;
+    while (q > 0 && s[q - 1] >= '0' && s[q - 1] <= '9')
+        --q;
+    if (q > 0 && s[q - 1] == '-')
+        --q;
+    const std::size_t letters = q;
+    while (q > 0 && ((s[q - 1] >= 'a' && s[q - 1] <= 'z') || (s[q - 1] >= 'A' && s[q - 1] <= 'Z')))
+        --q;
+    if (q == letters || q == 0 || s[q - 1] != '\\')
+        return true;
+    // An odd run of backslashes starts the control word; an even one is
+    // escaped backslashes followed by text.
+    std::size_t slashes = 0;
+    while (q > slashes && s[q - 1 - slashes] == '\\')
+        ++slashes;
+    return slashes % 2 == 0;
+}
+
+// The blank that ends a line before a line break is written one point high,
+// without the run's width scale and letter spacing: LibreOffice wraps a
+// full-size blank that does not fit before the line's end onto a line of
+// its own, and a page of such lines runs on onto the next. The blank stays, for readers
+// that do not read a line break as a space. Rewrites what lies in
+// [from, to) of `s`; the text around it is read for context.
+std::string NarrowBlanksBeforeLineBreaks(const std::string& s, std::size_t from, std::size_t to)
+{
+    static const std::string kBreak = " \\line";
+    std::string out;
+    out.reserve(to - from + 64);
+    for (std::size_t i = from; i < to; ++i) {
+        const std::size_t after = i + kBreak.size();
+        if (s[i] == ' ' && s.compare(i, kBreak.size(), kBreak) == 0 &&
+            (after >= s.size() || !((s[after] >= 'a' && s[after] <= 'z') || (s[after] >= 'A' && s[after] <= 'Z'))) &&
+            IsTextBlank(s, i)) {
+            out += "{\\fs2\\expndtw0\\charscalex100  }";
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+
 } // namespace
 
 std::string PDF2Document::RTFFontName(const std::wstring& name)
@@ -131,6 +177,11 @@ void PDF2Document::CloseRTF(RunState& run)
     if (end < 0)
         throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
     long position = 0;
+    // The bytes already written that the next block's first blank may need
+    // to be read (a control word before it), and the bytes held back for a
+    // line break that the block's end cuts.
+    std::string context, held;
+    constexpr std::size_t kHeld = 16, kContext = 64;
     for (std::streamoff left = end; left > 0;) {
         const unsigned want = static_cast<unsigned>(std::min<std::streamoff>(left, kCopyBlock));
         const std::string block = StreamRead(body, position, want);
@@ -138,9 +189,16 @@ void PDF2Document::CloseRTF(RunState& run)
         // file would be short.
         if (block.empty())
             throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
-        file.Write(block.data(), static_cast<File::Size>(block.size()));
         position += static_cast<long>(block.size());
         left -= static_cast<std::streamoff>(block.size());
+        const std::string text = context + held + block;
+        const std::size_t from = context.size();
+        const std::size_t to = left > 0 ? std::max(from, text.size() - std::min(text.size(), kHeld)) : text.size();
+        const std::string written = NarrowBlanksBeforeLineBreaks(text, from, to);
+        file.Write(written.data(), static_cast<File::Size>(written.size()));
+        const std::size_t keep = std::min(to, kContext);
+        context = text.substr(to - keep, keep);
+        held = text.substr(to);
     }
     SStreamReset(rtfBodyStream);
     if (run.useDiskBuf)

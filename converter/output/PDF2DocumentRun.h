@@ -9,6 +9,7 @@
 #include "converter/Types.h"
 #include "converter/output/PDF2Document.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iosfwd>
 #include <list>
@@ -39,6 +40,39 @@ constexpr int kPageSlackTwips = 20;
 inline int Trunc(double v)
 {
     return static_cast<int>(v);
+}
+
+// The width of a positioned paragraph (a frame) of text `text` twips wide
+// at `x`: the text's width and a margin of 5 points, within the page's
+// `page` twips. Readers move a frame wider than what the page leaves right
+// of it onto a page of its own; the margin gives way first, then the frame
+// moves left.
+inline int FrameWidthOnPage(int& x, int text, int page)
+{
+    int width = text + 100;
+    if (page <= 0 || x + width <= page)
+        return width;
+    width = std::max(text, page - x);
+    if (x + width > page)
+        x = std::max(0, page - width);
+    return std::min(width, page - x);
+}
+
+// A positioned paragraph (a frame) of `lines` lines set `pitch` twips
+// apart, from `top` twips below the page's top, ends by `limit`: readers
+// move a frame that runs past the page's foot onto a page of its own. Its
+// lines close up first (down to the smallest exact line height), then it
+// moves up.
+inline void FitFrameOnPage(int& top, int& pitch, int lines, int limit)
+{
+    if (lines <= 0 || top + lines * pitch <= limit)
+        return;
+    if (limit > top)
+        pitch = std::max(kMinLineTwips, std::min(pitch, (limit - top) / lines));
+    else
+        pitch = kMinLineTwips;
+    if (top + lines * pitch > limit)
+        top = std::max(0, limit - lines * pitch);
 }
 
 std::string Points(double v);

@@ -202,6 +202,7 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
     int L = -1;
     char16_t previous = 0;
     bool underlined = false;
+    int runScript = 0;
     for (int i = 0; i < n; ++i) {
         bool fieldStarted = false;
         if (linkCount > 0) {
@@ -248,6 +249,7 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
                     script = token->vSubSupScripts[S].uKind ? 1 : -1;
             }
             underlined = SetFont(fontId, script);
+            runScript = script;
         }
         const char16_t c = text[i];
         if (c == u'{' || c == u'}' || c == u'\\') {
@@ -269,6 +271,13 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
     }
     if (L >= 0)
         out << "}}}";
+    // A raised or lowered run ends with its token: LibreOffice moves a
+    // raised run that is still open at the paragraph's end away from its
+    // line, and drops the paragraph break after it.
+    if (runScript != 0) {
+        out << "\\nosupersub ";
+        iCurFontId = 0;
+    }
     if (underlined)
         out << "\\ul0 ";
     if (bStrikeOpen) {

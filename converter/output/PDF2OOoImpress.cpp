@@ -141,6 +141,13 @@ bool IsText(const Token* t)
     return t->bActive && t->iType == Token::Text;
 }
 
+// A token whose text was joined to the word before it: it holds nothing
+// and does not end the paragraph it stands in.
+bool IsJoinedAway(const Token* t)
+{
+    return !t->bActive && t->iType == Token::Text && t->sText.empty();
+}
+
 } // namespace
 
 PDF2OOoImpress::PDF2OOoImpress(Document* doc) : m_doc(doc)
@@ -336,12 +343,10 @@ void PDF2OOoImpress::CreateManifest()
     CloseFileInArchive();
 }
 
-Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progress)
+Token* PDF2OOoImpress::PreparePage(PageNumber n)
 {
     const Page::Ptr page = m_doc->GetPage(n);
     page->Load();
-    ++m_progress;
-    progress.SetProgress(m_progress);
     const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
     if (!tokenizer)
         return nullptr;
@@ -428,11 +433,13 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
     OpenFileInArchive(L"content.xml");
     WriteContentHeader();
     WriteContentStylesStart();
-    // Each selected page in turn is drawn, written and let go: its styles go
-    // into content.xml, its slide into a spool that follows the styles, and
-    // its background and pictures into another that follows content.xml.
-    // Each part analyses the page again, as a pass of its own over all
-    // pages would.
+    // Each selected page in turn is drawn, analysed once, written and let
+    // go: its styles go into content.xml, its slide into a spool that
+    // follows the styles, and its background and pictures into another that
+    // follows content.xml. The three parts read the same chain: analysing
+    // the page again would start from tokens the first analysis already cut
+    // and joined, so a word the layout cut would no longer be known whole
+    // and the slide's paragraphs could differ from their styles.
     BodySpool body;
     Pictures pictures;
     int stylesParagraph = m_paragraphNo, bodyParagraph = 0, bodyPicture = 0, picture = 0;
@@ -441,14 +448,19 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
     for (const auto& entry : m_doc->Selections) {
         const PageNumber n = entry.first;
         DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
+        // A step of progress (and a chance to cancel) opens each part.
+        const auto step = [&]() { progress.SetProgress(++m_progress); };
+        step();
+        Token* chain = PreparePage(n);
         m_paragraphNo = stylesParagraph;
-        WritePageStyles(n, PreparePage(n, progress));
+        WritePageStyles(n, chain);
         stylesParagraph = m_paragraphNo;
 
         m_paragraphNo = bodyParagraph;
         m_pictureNo = bodyPicture;
         m_body = &body;
-        WritePageBody(PreparePage(n, progress));
+        step();
+        WritePageBody(chain);
         m_body = nullptr;
         body.Keep();
         bodyParagraph = m_paragraphNo;
@@ -456,7 +468,7 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
 
         m_pictureNo = picture;
         m_pictures = &pictures;
-        Token* chain = PreparePage(n, progress);
+        step();
         CreatePageBackgroundBitmap(n, m_doc->GetPage(n), m_doc->Drawer, monitor);
         for (Token* t = chain; t; t = t->pNext)
             if (t->bActive && t->iType == Token::Image)
@@ -577,7 +589,11 @@ Token* PDF2OOoImpress::ParagraphRunEnd(Token* first, int* count) const
 {
     Token* last = first;
     int n = 1;
-    for (Token* t = first->pNext; t && IsText(t) && t->bInParagraph && t->iBlock == first->iBlock; t = t->pNext) {
+    for (Token* t = first->pNext; t && (IsText(t) || IsJoinedAway(t)); t = t->pNext) {
+        if (IsJoinedAway(t))
+            continue;
+        if (!t->bInParagraph || t->iBlock != first->iBlock)
+            break;
         last = t;
         ++n;
     }
@@ -589,8 +605,13 @@ Token* PDF2OOoImpress::ParagraphRunEnd(Token* first, int* count) const
 Token* PDF2OOoImpress::ColumnRunEnd(Token* first) const
 {
     Token* last = first;
-    for (Token* t = first->pNext; t && IsText(t) && t->iColParCount != 0 && t->iBlock == first->iBlock; t = t->pNext)
+    for (Token* t = first->pNext; t && (IsText(t) || IsJoinedAway(t)); t = t->pNext) {
+        if (IsJoinedAway(t))
+            continue;
+        if (t->iColParCount == 0 || t->iBlock != first->iBlock)
+            break;
         last = t;
+    }
     return last;
 }
 

@@ -137,8 +137,8 @@ private:
     Token* ColumnRunEnd(Token* first) const;
     // The token's picture as a bitmap, empty when it cannot be made.
     std::shared_ptr<class ImageConverter> Bitmap(Token* token) const;
-    // Loads and analyses the page of the pass; its chain.
-    Token* PreparePage(PageNumber n, ProgressMonitorWrapper& progress);
+    // Loads and analyses the page once for its three parts; its chain.
+    Token* PreparePage(PageNumber n);
     void WriteSpans(Token* token, bool prefix, double breakBelow);
     void WriteGeometry(double w, double h, double x, double y);
 };

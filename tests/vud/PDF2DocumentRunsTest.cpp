@@ -257,14 +257,18 @@ TEST(PDF2DocumentRuns, RtfHyperlinkFieldsAndScripts)
     EXPECT_EQ(depth, 0) << written;
 
     // A raised range: its own switch, and the normal run switched back
-    // after it; underlining ends with the token.
+    // after it; a raised range that ends the token is closed there, and
+    // underlining ends with the token.
     r.doc.ConvOptions.SetProcessHyperLinks(false);
     Token* note = r.Word(u"word12", u);
     note->vSubSupScripts.push_back({4, 5, 1});
     w.iCurFontId = 0;
     w.GetTokenFontPaddedText_Word_RTF(note, false, false, false, false);
     const std::string us = "\\cf" + std::to_string(u - 1) + "\\f" + std::to_string(u);
-    EXPECT_EQ(r.Take(), "\\ul0\\nosupersub" + us + "\\fs20\\b0\\i0\\ul word\\ul0\\super" + us + "\\fs30\\b0\\i0\\ul 12\\ul0 ");
+    EXPECT_EQ(r.Take(), "\\ul0\\nosupersub" + us + "\\fs20\\b0\\i0\\ul word\\ul0\\super" + us +
+                            "\\fs30\\b0\\i0\\ul 12\\nosupersub \\ul0 ");
+    // The next token's first run switches its font again.
+    EXPECT_EQ(w.iCurFontId, 0u);
     r.doc.ConvOptions.SetProcessSubSupers(false);
     w.iCurFontId = 0;
     w.GetTokenFontPaddedText_Word_RTF(note, false, false, false, false);

@@ -22,7 +22,8 @@
 // its height and whose DOCX frames keep the drawing on the page; and a
 // listing of numbered lines (the numbers set flush right in a narrow
 // column before the code), whose DOCX frames keep the page's last line on
-// it.
+// it; and two charts of signs in a font wider than the one written, rows
+// that fill their small pages across and down (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -151,6 +152,40 @@ const char* const kNumberedListingPage =
     "(A closing paragraph of ordinary text below the listing, which runs across the page.) show\n"
     "showpage\n";
 
+// Two small pages of a chart set in a font far wider than the one the
+// writers name for it (each sign some 12 points wide), rows of signs from
+// the page's left edge nearly to its right, with a row number touching the
+// signs of every other row, and rules drawn across and down the chart: the
+// letter-spaced blank that ended each row before its line break wrapped
+// onto a line of its own in RTF, and the frames were wider than the page.
+const char* const kWideSignChartPages =
+    "%!PS\n"
+    "/pg { << /PageSize [180 112] >> setpagedevice\n"
+    "  0.7 0 0 setrgbcolor 1.2 setlinewidth\n"
+    "  0 110.5 moveto 168 0 rlineto stroke 0 1.5 moveto 168 0 rlineto stroke\n"
+    "  59.8 0 moveto 0 112 rlineto stroke 155.5 0 moveto 0 112 rlineto stroke\n"
+    "  0 setgray\n"
+    "  0 1 8 { /r exch def /y 104 r 12 mul sub def\n"
+    "    /Helvetica findfont [25.5 0 0 10 0 0] makefont setfont\n"
+    "    0.1 y moveto r 2 mod 0 eq { (=--====----===) } { (===----====--=) } ifelse show\n"
+    "    r 2 mod 0 eq { /Helvetica findfont 10 scalefont setfont (\\(8) show } if } for\n"
+    "  showpage } def\n"
+    "pg pg\n";
+
+// The same chart with its row numbers set apart, near the page's right
+// edge: the paragraph's right indent left its widest row no room for the
+// reader's own widths, so the number wrapped onto a line of its own.
+const char* const kNumberedChartPages =
+    "%!PS\n"
+    "/pg { << /PageSize [180 112] >> setpagedevice\n"
+    "  /Helvetica findfont [20.5 0 0 10 0 0] makefont setfont\n"
+    "  0 1 8 { /r exch def /y 104 r 12 mul sub def\n"
+    "    0.5 y moveto r 2 mod 0 eq { (=--====----==) } { (===----====--) } ifelse show\n"
+    "    r 2 mod 0 eq { /Helvetica findfont 10 scalefont setfont 168 y moveto (8) show\n"
+    "      /Helvetica findfont [20.5 0 0 10 0 0] makefont setfont } if } for\n"
+    "  showpage } def\n"
+    "pg pg\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -234,6 +269,26 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
          kNumberedListingPage,
          {{"docx-frames", "numbered-listing-docx-frames.docx"}, {"rtf", "numbered-listing-rtf.rtf"}},
          1,
+         true},
+        // Each reader splits the letter-spaced signs into words of its
+        // own: only the page count is compared.
+        {"wide-sign-chart",
+         kWideSignChartPages,
+         {{"docx", "wide-sign-chart-docx.docx"},
+          {"docx-frames", "wide-sign-chart-docx-frames.docx"},
+          {"odt", "wide-sign-chart-odt.odt"},
+          {"rtf", "wide-sign-chart-rtf.rtf"},
+          {"rtf-frames", "wide-sign-chart-rtf-frames.rtf"}},
+         2,
+         true},
+        {"numbered-chart",
+         kNumberedChartPages,
+         {{"docx", "numbered-chart-docx.docx"},
+          {"docx-frames", "numbered-chart-docx-frames.docx"},
+          {"odt", "numbered-chart-odt.odt"},
+          {"rtf", "numbered-chart-rtf.rtf"},
+          {"rtf-frames", "numbered-chart-rtf-frames.rtf"}},
+         2,
          true},
     };
     for (const Case& c : cases) {

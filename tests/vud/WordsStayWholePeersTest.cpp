@@ -56,13 +56,8 @@ TEST(WordsStayWholePeers, AWordCutAtAColumnEdgeIsWrittenWhole)
         0);
     const std::vector<std::string> peer = Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
     ASSERT_NE(std::find(peer.begin(), peer.end(), "scilloides"), peer.end()) << Shown(peer);
-    // The presentation (odp) is left out: it still writes the cut word
-    // with a line break inside.
-    std::vector<FormatTextReaders::Format> formats;
-    for (const FormatTextReaders::Format& f : FormatTextReaders::TextFlowFormats())
-        if (std::string(f.name) != "odp")
-            formats.push_back(f);
-    formats.push_back({"txt-memory", "txt", "txt"});
+    const std::vector<FormatTextReaders::Format> formats =
+        FormatTextReaders::TextFlowFormatsAnd({{"txt-memory", "txt", "txt"}});
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i)
