@@ -513,8 +513,12 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
     const double minLength = options.GetTokenMinLength();
 
     fXMax = fXMaxRaw;
-    if (sText.size() >= 2 && sText[0] == 0x00AD)
-        sText[0] = u'-';
+    // A soft hyphen drawn before another character of the word shows as a
+    // hyphen (WinAnsi's second hyphen code maps to it); only one that ends
+    // the token can be a line end's break.
+    for (std::size_t i = 0; i + 1 < sText.size(); ++i)
+        if (sText[i] == 0x00AD)
+            sText[i] = u'-';
 
     // One scan: dots and spaces only (j >= 0), and a row of one symbol.
     int dotCount = 0;

@@ -86,6 +86,32 @@ inline bool IsMathLetter(char32_t c)
     return true;
 }
 
+// Whether `c` is a sign of a formula: a mathematical alphanumeric character
+// (U+1D400 to U+1D7FF) or a letter of the letterlike block that stands in
+// for one of its holes, an operator, relation or arrow (+ < = >, the
+// plus-minus, times, division and not signs, the arrows, the mathematical
+// operators and their supplements, the floor and ceiling brackets). Typeset
+// formulas space these by their class (a thin space after an operator name
+// or a large operator, a medium one around a binary operator), not by the
+// letter spacing of their font.
+inline bool IsMathSign(char32_t c)
+{
+    if (c < 0x80)
+        return c == U'+' || c == U'<' || c == U'=' || c == U'>';
+    if (c == 0x00AC || c == 0x00B1 || c == 0x00D7 || c == 0x00F7)
+        return true;
+    if ((c >= 0x2190 && c <= 0x22FF) || (c >= 0x2308 && c <= 0x230B) || (c >= 0x27C0 && c <= 0x27E5) ||
+        (c >= 0x27F0 && c <= 0x27FF) || (c >= 0x2900 && c <= 0x2982) || (c >= 0x2999 && c <= 0x29D7) ||
+        (c >= 0x29DC && c <= 0x29FB) || (c >= 0x29FE && c <= 0x2AFF) || (c >= 0x1D400 && c <= 0x1D7FF))
+        return true;
+    for (const char32_t hole : {0x2102, 0x210A, 0x210B, 0x210C, 0x210D, 0x210E, 0x2110, 0x2111, 0x2112, 0x2115,
+                                0x2119, 0x211A, 0x211B, 0x211C, 0x211D, 0x2124, 0x2128, 0x212C, 0x212D, 0x212F,
+                                0x2130, 0x2131, 0x2133, 0x2134})
+        if (c == hole)
+            return true;
+    return false;
+}
+
 // A pending row of leader dots between two tokens; the tokenizer keeps one.
 struct DotsBeforeToken {
     // Right end and baseline of the dot row.

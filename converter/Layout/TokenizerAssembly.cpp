@@ -85,6 +85,21 @@ bool LastRangeEndsAt(const Token& t, std::int64_t index)
     return !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast == index;
 }
 
+// Where a glyph of index size may start to join the token: after its
+// right end, or, when the token ends in a raised or lowered range, from the
+// start of that range (the second index stacked on a symbol starts under or
+// over the first).
+float IndexReachStart(const Token& t)
+{
+    const std::size_t n = t.sText.size();
+    if (n == 0 || !LastRangeEndsAt(t, static_cast<std::int64_t>(n) - 1))
+        return t.fXMaxRaw;
+    const std::int32_t first = t.vSubSupScripts.back().iFirst;
+    if (first < 0 || static_cast<std::size_t>(first) >= t.vCharX.size())
+        return t.fXMaxRaw;
+    return std::min(t.fXMaxRaw, t.vCharX[static_cast<std::size_t>(first)]);
+}
+
 // Whether the token so far holds only a few glyphs of index size (at most
 // four fifths of the size S of the glyph at x, w wide, that follows them),
 // not right after the text before them: the indices written before a
@@ -137,6 +152,59 @@ bool IsLetterGlyph(UCS2Char c, UCS2Char next)
         return false;
     const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(next) - 0xDC00);
     return IsMathLetter(cp) || std::iswalpha(static_cast<wint_t>(cp)) != 0;
+}
+
+// The character of a glyph's unit `c`, followed by `next`: a pair's first
+// half stands for the whole character.
+char32_t GlyphCodePoint(UCS2Char c, UCS2Char next)
+{
+    if (!IsHighSurrogate(c) || !IsLowSurrogate(next))
+        return c;
+    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(next) - 0xDC00);
+}
+
+// Units a formula reaches back over: a gap this close after a sign of a
+// formula (an operator name after its relation, "= lim sup") is spaced as
+// the formula is.
+constexpr std::size_t kFormulaReach = 12;
+
+// A letter of the mathematical alphanumerics or of the letterlike symbols
+// that fill their holes.
+bool IsFormulaLetter(char32_t c)
+{
+    return IsMathLetter(c) || (c >= 0x2100 && c <= 0x214F && IsMathSign(c));
+}
+
+// Whether the gap between the first n units of `text` and a glyph of `next`
+// lies in a formula (see the inferred spaces of AppendToCurrent).
+bool FormulaGap(const std::u16string& text, std::size_t n, char32_t next)
+{
+    const char32_t before = CodePointAt(text, n - 1);
+    const auto blank = [](char32_t c) { return c < 0x10000 && IsSpace(static_cast<UCS2Char>(c)); };
+    if (blank(next) || blank(before))
+        return false;
+    const bool letterBefore = IsFormulaLetter(before);
+    const bool letterNext = IsFormulaLetter(next);
+    if (letterBefore != letterNext)
+        return true;
+    if (IsMathSign(next) && !letterNext)
+        return true;
+    const std::size_t end = std::min(n, text.size());
+    for (std::size_t i = end; i > 0 && end - i < kFormulaReach; --i) {
+        const char32_t c = CodePointAt(text, i - 1);
+        if (IsMathSign(c) && !IsFormulaLetter(c))
+            return true;
+    }
+    return false;
+}
+
+// The advance of the character that a glyph of unit `c`, followed by
+// `next`, starts: the first half of a surrogate pair carries half of its
+// character's advance `w` (the second half the rest), and the tests that
+// place a character by its width take the whole.
+float CharAdvance(UCS2Char c, UCS2Char next, float w)
+{
+    return IsHighSurrogate(c) && IsLowSurrogate(next) ? 2.0f * w : w;
 }
 
 // Whether the character that ends at unit n - 1 of `text` is a letter.
@@ -1061,17 +1129,37 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         }
     }
 
+    // A large initial letter set down beside the first lines of its
+    // paragraph (a drop cap) is a word of its own: the much smaller letters
+    // beside its upper part are the first line's text, neither its indices
+    // nor measured by its size.
+    if (r == 0 && n > 0 && !keepAll && IsLetterGlyph(c, g.next) && CharCount(t.sText, 1) == 1 &&
+        LastCharIsLetter(t.sText, n)) {
+        const float height = t.fYBottom - t.fYTop;
+        if (9.0f * std::fabs(h) < 5.0f * height && t.fYBottom - y > 0.33f * height && y - h > t.fYTop - 0.25f * height)
+            return false;
+    }
+
     // The join test.
     bool joins = false;
     if (x > leftLimit && x < rightLimit) {
         if (band) {
             joins = true;
-        } else if (options.GetProcessSubSupers() && x > t.fXMaxRaw - 0.5f * w && x < t.fXMaxRaw + 1.3f * w) {
+        } else if (const float cw = CharAdvance(g.ch, g.next, g.w); options.GetProcessSubSupers() &&
+                                                       x > IndexReachStart(t) - 0.5f * cw &&
+                                                       x < t.fXMaxRaw + 1.3f * cw) {
             const bool subscript =
                 t.fYBottom < y && y < t.fYBottom + 0.44f * refH && 0.5f * refH < h && h < 0.93f * refH;
             joins = subscript || (r == 0 && g.V);
         }
     }
+    // A capital of the line's size set lower by about half an x-height and
+    // kerned into the capital before it, as the E of the TeX logo is: in a
+    // font of tall x-height that is more than a quarter of its size.
+    if (!joins && r == 0 && !g.V && n > 0 && c >= u'A' && c <= u'Z' && last >= u'A' && last <= u'Z' &&
+        y > t.fYBottom && y - t.fYBottom < 0.33f * h && std::fabs(h - refH) < 0.1f * refH &&
+        x > t.fXMaxClosed - 0.3f * h && x < t.fXMaxClosed + 0.05f * h)
+        joins = true;
     if (!joins && g.V && r == 0 && x > leftLimit && 1.2f * refH < h && h < 1.5f * refH &&
         x < t.fXMaxRaw + 1.3f * g.f * std::max(0.35f * refH, t.fAvgCharWidth))
         joins = true;
@@ -1147,6 +1235,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
 
     // Raised and lowered characters.
     if (g.r == 0) {
+        const float cw = CharAdvance(g.ch, g.next, g.w);
         const std::size_t storedChars = CharCount(t.sText, 2);
         const bool applies =
             !t.bEmpty && g.S > 0 &&
@@ -1154,7 +1243,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             ((n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[n - 1])) || storedChars > 1 ||
              (storedChars == 1 &&
               (IsDigit(g.c) || g.V ||
-               (x > t.fXMaxRaw - 0.05f && x < t.fXMaxRaw + std::max(0.3f * (t.fXMaxRaw - t.fXMin), 0.5f * w)))));
+               (x > t.fXMaxRaw - 0.05f && x < t.fXMaxRaw + std::max(0.3f * (t.fXMaxRaw - t.fXMin), 0.5f * cw)))));
         bool breaks = false;
         if (applies) {
             int cs = g.csValid ? g.cs : 0;
@@ -1170,15 +1259,19 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             const float hi = 1.01f * refH;
             const bool sameSize = lo <= g.S && g.S <= hi;
             const float dxClosed = std::fabs(x - t.fXMaxClosed);
-            if (sameSize && dxClosed >= 0.5f * w && t.fYBottom - y > 0.25f * cs && !g.V) {
+            if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - y > 0.25f * cs && !g.V) {
                 breaks = true;
-            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * w)) &&
+            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) &&
                        (y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs) && !g.V) {
                 const auto index = static_cast<std::int32_t>(n);
-                if (t.vSubSupScripts.empty() || t.vSubSupScripts.back().iLast < index - 1) {
+                const std::uint8_t kind = y - t.fYBottom <= 1.0f ? 1 : 0;
+                // A lowered index right after a raised one (or the other
+                // way round) is a range of its own, of its own kind.
+                if (t.vSubSupScripts.empty() || t.vSubSupScripts.back().iLast < index - 1 ||
+                    t.vSubSupScripts.back().uKind != kind) {
                     Token::SubSupScript range;
                     range.iFirst = range.iLast = index;
-                    range.uKind = y - t.fYBottom <= 1.0f ? 1 : 0;
+                    range.uKind = kind;
                     t.vSubSupScripts.push_back(range);
                     g.recorded = true;
                 } else if (t.vSubSupScripts.back().iLast == index - 1 && std::abs(cs - g.S) <= 2) {
@@ -1251,8 +1344,12 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         const bool secondHalf = n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[n - 1]);
         // The characters stored so far.
         const std::size_t chars = CharCount(t.sText, 3);
-        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && !inRange && !secondHalf) {
-            spacesRan = true;
+        // An index right after a token's second character still settles
+        // the first gap (a one-letter word before a symbol with indices,
+        // "B K5"); it takes no inferred space itself.
+        const bool settlesFirstGap = inRange && g.recorded && bFirstGapPending && g.r == 0;
+        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && (!inRange || settlesFirstGap) && !secondHalf) {
+            spacesRan = !inRange;
             double size = 0.0;
             if (g.csValid && n > 0)
                 if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[n - 1]))
@@ -1261,6 +1358,12 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             const double gp = std::max(0.0, static_cast<double>(x) - t.fXMaxRaw);
             double s = g.s;
             double threshold;
+            // A gap in a formula: an operator, relation or arrow on either
+            // side of it or just before it, or a mathematical letter next
+            // to a character that is none (an operator name, a digit, a
+            // bracket). Two mathematical letters are spaced as the letters
+            // of a word are.
+            const bool formula = n > 0 && FormulaGap(t.sText, n, GlyphCodePoint(g.c, g.next));
             if (g.r != 0) {
                 threshold = t.fXMaxClosed + s * u / 12.5;
             } else {
@@ -1302,16 +1405,30 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                     dFirstGap = gp;
                     bFirstGapPending = false;
                 }
-                if (n == atEnd) {
+                // The first gap measures the letter spacing of one font: a
+                // gap where the font, its size or colour changes, or one in
+                // a formula, where the signs are spaced by their class, is
+                // no such measure.
+                const bool sameFont = n > 0 && t.vFontIds.size() == n && t.vFontIds[n - 1] == GlyphFontId(g, g.c);
+                // Such a gap leaves the token measured as text set tight.
+                if (n == atEnd && sameFont && !formula) {
                     dFirstGap = gp;
                     bFirstGapPending = true;
                     uFirstGapAt = at;
                 } else {
+                    if (n == atEnd)
+                        dFirstGap = 0.0;
                     bFirstGapPending = false;
                 }
                 threshold = t.fXMaxClosed + u * s / 12.5;
                 if (!options.GetSmallerSpaceGap() && n > 0 && dFirstGap > 0.1 * u)
                     threshold = t.fXMaxClosed + s * (u + 0.33 * std::max(3.0 * u, dFirstGap)) / 12.5;
+                // In a formula the thinnest space it sets between two signs
+                // (a sixth of an em, after an operator name or a large
+                // operator) parts them; the glyphs of one sign's name or of
+                // a product of letters touch.
+                if (formula)
+                    threshold = std::min(threshold, t.fXMaxClosed + 0.6 * g.s * u / 12.5);
             }
             const bool keepDigits = NumberText(t.sText, false, europ, uNotNumberAt) &&
                                     IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
@@ -1323,7 +1440,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             if (n > 0 && pLastGlyphToken == &t && uLastGlyphIndex + 1 == n && bLastGlyphSlanted &&
                 LastCharIsLetter(t.sText, n) && !IsLetterGlyph(g.c, g.next) && !GlyphSlanted(g))
                 least = std::max(least, 0.1 * size);
-            if (!keepDigits && n > 0 && p > std::max(t.fXMaxClosed + least, threshold)) {
+            if (!inRange && !keepDigits && n > 0 && p > std::max(t.fXMaxClosed + least, threshold)) {
                 double k = 1.0;
                 if (t.sText.back() == u' ' && p < std::max(t.fXMaxClosed + 0.6 * u, threshold))
                     k = 0.0;

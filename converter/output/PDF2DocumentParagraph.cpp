@@ -1276,7 +1276,16 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         if (pptx) {
             // Written below, after the line-end decision.
         } else if (odt) {
-            dCurLetterSpacing = 0;
+            // Where the written font is wider than the page's, the letter
+            // spacing that, with the width scale, gives the run the width it
+            // has on the page, as in RTF and DOCX (the scale alone leaves
+            // every line too long, and each wraps its last word). A run is
+            // never spread wider: its last letter's spacing would take it
+            // past the line's end.
+            const double spacing = std::min(0.0, CharSpacingX(s, rec.avgHalf, count, false, t, 0.39));
+            if (spacing != dCurLetterSpacing)
+                bNewOOTextStyle = true;
+            dCurLetterSpacing = spacing;
             const int scaleX = CharScaleX(s, rec.avgHalf, count, IsNumber(t), up, width, 0.39);
             // A new scale needs a text style of its own.
             if (scaleX != iCurFontScale)

@@ -23,7 +23,8 @@
 // listing of numbered lines (the numbers set flush right in a narrow
 // column before the code), whose DOCX frames keep the page's last line on
 // it; and two charts of signs in a font wider than the one written, rows
-// that fill their small pages across and down (see below).
+// that fill their small pages across and down, and a page of lines in a
+// font narrower than the one written (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -186,6 +187,18 @@ const char* const kNumberedChartPages =
     "  showpage } def\n"
     "pg pg\n";
 
+// A page of lines in a narrowed Helvetica that fill the page down to its
+// foot: the writers' Arial is wider, so each run needs its width scale and
+// its letter spacing (the ODT writer wrote the scale alone, every line
+// wrapped its last word and the page ran on onto a second one).
+const char* const kNarrowLinesPage =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "/Helvetica findfont [9.6 0 0 12 0 0] makefont setfont\n"
+    "0 1 50 { /i exch def 72 780 i 14.5 mul sub moveto\n"
+    "  (Dies hier ist ein Blindtext zum Testen von Textausgaben, wer ihn liest ist selbst schuld daran) show } for\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -281,6 +294,10 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "wide-sign-chart-rtf-frames.rtf"}},
          2,
          true},
+        {"narrow-lines",
+         kNarrowLinesPage,
+         {{"docx", "narrow-lines-docx.docx"}, {"odt", "narrow-lines-odt.odt"}, {"rtf", "narrow-lines-rtf.rtf"}},
+         1},
         {"numbered-chart",
          kNumberedChartPages,
          {{"docx", "numbered-chart-docx.docx"},

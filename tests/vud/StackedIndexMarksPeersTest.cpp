@@ -105,6 +105,13 @@ TEST(StackedIndexMarksPeers, LoweredAndRaisedIndicesKeepTheirMarksInEveryMarking
          "72 700 moveto (The isotope ) show -3 3.6 (6) (14) Two (C decays to nitrogen in a few thousand years.) "
          "show\n",
          {"sub 6", "sup 14"}},
+        {"a superscript and a subscript on a letter, the upper drawn first",
+         "72 700 moveto (The value of x) show 3.6 -3 (2) (1) Two ( is known here, and the line goes on.) show\n",
+         {"sup 2", "sub 1"}},
+        {"an isotope's numbers before its symbol, the upper drawn first",
+         "72 700 moveto (The isotope ) show 3.6 -3 (14) (6) Two (C decays to nitrogen in a few thousand years.) "
+         "show\n",
+         {"sup 14", "sub 6"}},
         {"a single raised index", "72 700 moveto (The square x) show (2) Up ( is never negative, as we know.) show\n",
          {"sup 2"}},
     };
