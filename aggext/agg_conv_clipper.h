@@ -13,10 +13,14 @@
 //
 // The intersection of an upright rectangle with convex rings well inside it
 // is given without running Clipper, point for point as Clipper gives it
-// (see rect_ring_intersection).
+// (see rect_ring_intersection). An intersection of operands whose edges
+// cross each other tens of thousands of times is not computed: the meeting
+// of their boxes stands for it, and too_costly() tells (see
+// clipper_crossings_exceed).
 
 #include <agg_basics.h>
 
+#include "aggext/agg_clipper_crossings.h"
 #include "aggext/agg_thread_scratch.h"
 
 #include <polyclipping/clipper.hpp>
@@ -1053,6 +1057,14 @@ private:
     detail::box_relation::run_boxes m_runs;
 };
 
+// Intersections whose operands' edges meet more often than this are not
+// computed (beyond it Clipper can take seconds: about two thousand
+// meetings at most are seen on real pages, tens of thousands on damaged
+// ones). Fewer points than clipper_crossings_from together cannot have
+// that many pairs of edges and are not examined.
+constexpr std::size_t clipper_max_crossings = 10000;
+constexpr std::size_t clipper_crossings_from = 142;
+
 template <class VSA, class VSB> class conv_clipper {
 public:
     typedef VSA source_a_type;
@@ -1091,8 +1103,16 @@ public:
         m_prepared_b = b;
     }
 
+    // At most this many crossings of the operands' edges are intersected
+    // (0: any number); see clipper_crossings_exceed.
+    void crossing_bound(std::size_t most) { m_crossing_bound = most; }
+    // Whether the last intersection had more crossings than the bound: its
+    // result is then the meeting of the operands' boxes.
+    bool too_costly() const { return m_too_costly; }
+
     void rewind(unsigned path_id)
     {
+        m_too_costly = false;
         m_result.clear();
         m_polygon = 0;
         m_vertex = 0;
@@ -1162,6 +1182,23 @@ public:
             }
             if (known_intersection(*a, used_a, subjFill, *b, used_b, clipFill))
                 return;
+            // Operands whose edges cross each other too often for Clipper
+            // to join its output in reasonable time (damaged content): the
+            // meeting of their boxes stands for the intersection.
+            if (m_crossing_bound != 0 && points(*a, used_a) + points(*b, used_b) >= clipper_crossings_from &&
+                clipper_crossings_exceed(*a, used_a, *b, used_b, m_crossing_bound)) {
+                m_too_costly = true;
+                rel::box meet;
+                meet.x0 = std::max(box_a.x0, box_b.x0);
+                meet.y0 = std::max(box_a.y0, box_b.y0);
+                meet.x1 = std::min(box_a.x1, box_b.x1);
+                meet.y1 = std::min(box_a.y1, box_b.y1);
+                if (meet.x0 < meet.x1 && meet.y0 < meet.y1) {
+                    m_result.resize(1);
+                    rel::frame_ring(meet, m_result[0]);
+                }
+                return;
+            }
         }
         try {
             ClipperLib::Clipper& clipper = scratch.clipper();
@@ -1208,6 +1245,14 @@ public:
     }
 
 private:
+    static std::size_t points(const ClipperLib::Paths& paths, std::size_t used)
+    {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < used && i < paths.size(); ++i)
+            n += paths[i].size();
+        return n;
+    }
+
     template <class VS> std::size_t collect(VS& source, unsigned path_id, ClipperLib::Paths& out) const
     {
         return clipper_collect(source, path_id, m_scaling, out);
@@ -1262,6 +1307,8 @@ private:
     int m_digits = 0;
     const clipper_operand* m_prepared_a = nullptr;
     const clipper_operand* m_prepared_b = nullptr;
+    std::size_t m_crossing_bound = clipper_max_crossings;
+    bool m_too_costly = false;
     ClipperLib::Paths m_result;
     std::size_t m_polygon = 0;
     std::size_t m_vertex = 0;

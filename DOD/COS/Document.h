@@ -201,8 +201,10 @@ public:
                            // under a number of its own (the detail) until a save writes it
         EncryptionDropped, // the trailer's /Encrypt names an object (the detail) that the file
                            // does not hold, or a null: the file is read as not encrypted
-        ObjectCut          // an object (its number the detail) whose data ends inside it, in a
+        ObjectCut,         // an object (its number the detail) whose data ends inside it, in a
                            // file or object stream cut off: read as far as it goes
+        HeaderDamaged      // an object (its number the detail) whose header at the offset the
+                           // table gives is damaged: read from there as the table says
     };
     // The failure met (its code and extra value: an offset or object number
     // where one is known) and what was done about it.
@@ -356,6 +358,11 @@ private:
     // object headers (ascending): a read of an object stops at the next.
     bool repaired = false;
     std::vector<std::int64_t> scannedHeaders;
+    // Offsets (ascending) where the table places an object whose header is
+    // damaged: a read there skips the header as DamagedHeaderLength finds it.
+    std::vector<std::int64_t> damagedHeaders;
+    // The newest trailer's /Size, 0 when it gives none.
+    std::uint64_t tableSize = 0;
     // The object streams (position, number) a scan of an encrypted file
     // found, kept until the key is known; and whether it is.
     std::vector<std::pair<std::int64_t, ObjectNumber>> damagedObjectStreams;
@@ -403,12 +410,23 @@ private:
     std::int64_t CRTLoadXRefStream(std::int64_t position);
     void CRTAddEntry(const CRTEntry& entry, bool overwrite);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xrefStm);
-    void CRTLoadDamaged();
+    // The scan of the file's objects. Entries of a table read before it are
+    // kept: `sure` ones (their headers stand where the table says) over what
+    // the scan finds for their numbers, `unsure` ones only for numbers the
+    // scan finds nowhere.
+    void CRTLoadDamaged(const std::vector<CRTEntry>& sure = {}, const std::vector<CRTEntry>& unsure = {});
     void CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& candidates);
-    // Every in-use entry of a loaded table stands where its object does:
-    // its offset holds the object's header, its object stream is an object
-    // of the file. ERR_PDF_STRUCTURE (the number) otherwise.
-    void CRTCheckEntries() const;
+    // How each entry of a loaded table (in crt's order) stands: where its
+    // object does (its offset holds its header, its object stream is an
+    // entry of the table), at a header damaged in its bytes (the table then
+    // says which object stands there), or elsewhere. `whole`: the table's
+    // chain read to its end, so that a number it lacks is no object of it.
+    enum class EntryCheck : std::uint8_t { Sound, DamagedHeader, Misplaced };
+    std::vector<EntryCheck> CRTCheckEntries(bool whole) const;
+    // The length of the damaged object header at the start of `bytes` (one
+    // byte of a plain "n g obj" header changed), 0 when they begin with
+    // no such header.
+    static std::size_t DamagedHeaderLength(const char* bytes, std::size_t n);
     // Throws away a table that loaded but proved wrong and scans the file.
     void RepairAfterLoad(PDFVersion headerVersion);
     // After a repair: the catalog is the first that reads of the trailer's,

@@ -143,8 +143,12 @@ void Document::CRTLoad()
     // Any damage in the chain, also a size that the memory cannot take, an
     // unreadable startxref value, a /Prev that leads back to a section read
     // already or entries that point where their objects are not, sends a
-    // tolerant open to the scan of the file's objects.
+    // tolerant open to the scan of the file's objects. What the chain gave
+    // until then is not thrown away: its entries whose objects stand where
+    // they say are kept over the scan's.
     ErrorCode failure = ERR_SUCCESS;
+    std::int64_t failureDetail = 0;
+    bool complete = false;
     try {
         try {
             {
@@ -163,23 +167,87 @@ void Document::CRTLoad()
                     throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, position);
                 position = CRTLoadNormal(position);
             }
-            if (!strict)
-                CRTCheckEntries();
+            complete = true;
         } catch (const std::bad_alloc&) {
             throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
         } catch (const std::length_error&) {
             throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
         }
     } catch (const Error& e) {
-        startXRef = -1;
         if (strict)
             throw;
         failure = e.Code();
-        NoteDamage(Repair::TableRebuilt, failure, e.count ? e.entries[0].sec : 0);
+        failureDetail = e.count ? e.entries[0].sec : 0;
+    }
+    if (strict) {
+        CRTFinishLoad();
+        return;
+    }
+
+    // One entry that is wrong costs only that entry: an object whose header
+    // is damaged is read where the table says, and only entries that point
+    // where their objects are not send the file to the scan.
+    std::vector<EntryCheck> checks;
+    try {
+        checks = CRTCheckEntries(complete);
+    } catch (const std::bad_alloc&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    }
+    std::vector<CRTEntry> sure, unsure, damaged;
+    damagedHeaders.clear();
+    // A table whose entries mostly stand where their objects do says which
+    // object a damaged header belongs to; one that is wrong as a whole (its
+    // offsets all shifted, say) does not, and a header the scan finds for
+    // the number is surer than bytes that only look like a damaged one.
+    std::size_t sound = 0, misplaced = 0;
+    for (std::size_t i = 0; i < crt.size(); ++i) {
+        if (!crt[i].IsInUse() || crt[i].container != 0)
+            continue;
+        sound += checks[i] == EntryCheck::Sound;
+        misplaced += checks[i] == EntryCheck::Misplaced;
+    }
+    const bool trusted = misplaced * 4 <= sound;
+    for (std::size_t i = 0; i < crt.size(); ++i) {
+        const CRTEntry& entry = crt[i];
+        switch (checks[i]) {
+        case EntryCheck::Sound:
+            // A free entry of a section that did not read whole may be
+            // anything.
+            if (entry.IsInUse() || complete)
+                sure.push_back(entry);
+            break;
+        case EntryCheck::DamagedHeader:
+            (trusted ? sure : unsure).push_back(entry);
+            damaged.push_back(entry);
+            break;
+        case EntryCheck::Misplaced:
+            if (failure == ERR_SUCCESS) {
+                failure = ERR_PDF_STRUCTURE;
+                failureDetail = static_cast<std::int64_t>(entry.objNum);
+            }
+            // An object stream the table does not hold may be found by
+            // its header.
+            if (entry.container != 0)
+                unsure.push_back(entry);
+            break;
+        }
     }
     if (failure != ERR_SUCCESS) {
-        CRTLoadDamaged();
-    } else {
+        startXRef = -1;
+        NoteDamage(Repair::TableRebuilt, failure, failureDetail);
+        CRTLoadDamaged(sure, unsure);
+    }
+    // The damaged headers that still place their objects.
+    for (const CRTEntry& entry : damaged) {
+        const auto found = loadIndex.find(entry.objNum);
+        if (found == loadIndex.end() || crt[found->second].container != 0 ||
+            crt[found->second].position != entry.position)
+            continue;
+        damagedHeaders.push_back(entry.position);
+        NoteDamage(Repair::HeaderDamaged, ERR_PDF_STRUCTURE, static_cast<std::int64_t>(entry.objNum));
+    }
+    std::sort(damagedHeaders.begin(), damagedHeaders.end());
+    if (failure == ERR_SUCCESS) {
         // A startxref value that points at white space before the section
         // read is taken as pointing at the section itself: it is what the
         // next update's /Prev names, which other readers take exactly.
@@ -227,9 +295,57 @@ bool PlainHeaderAt(const char* bytes, std::size_t n, ObjectNumber objNum, Genera
 
 } // namespace
 
-void Document::CRTCheckEntries() const
+std::size_t Document::DamagedHeaderLength(const char* bytes, std::size_t n)
+{
+    // A plain header is digits and white space before "obj". With one of
+    // those bytes changed, "obj" still ends it, after digits and white space
+    // with at most one other byte among them.
+    constexpr std::size_t kSpan = 32;
+    const std::size_t span = std::min(n, kSpan);
+    for (std::size_t k = 0; k + 3 <= span; ++k) {
+        if (bytes[k] != 'o' || bytes[k + 1] != 'b' || bytes[k + 2] != 'j')
+            continue;
+        if (k + 3 < n && !IsWhiteSpace(bytes[k + 3]) && !IsDelimiter(bytes[k + 3]))
+            break;
+        std::size_t digits = 0, others = 0;
+        for (std::size_t i = 0; i < k; ++i) {
+            if (IsDigit(bytes[i]))
+                ++digits;
+            else if (!IsWhiteSpace(bytes[i]))
+                ++others;
+        }
+        if (digits > 0 && others <= 1)
+            return k + 3;
+        break;
+    }
+    // With a byte of the keyword changed: two numbers, then three bytes of
+    // which two are those of "obj" in their places. A keyword whole but
+    // glued to a changed byte after it takes that byte too.
+    std::size_t at = 0;
+    const auto run = [&](bool (*of)(char)) {
+        const std::size_t first = at;
+        while (at < span && of(bytes[at]))
+            ++at;
+        return at > first;
+    };
+    const auto digit = [](char c) { return IsDigit(c); };
+    const auto space = [](char c) { return IsWhiteSpace(c); };
+    run(space);
+    if (!run(digit) || !run(space) || !run(digit) || !run(space) || at + 3 > span)
+        return 0;
+    const int same = (bytes[at] == 'o') + (bytes[at + 1] == 'b') + (bytes[at + 2] == 'j');
+    if (same < 2)
+        return 0;
+    at += 3;
+    if (same == 3 && at < n && !IsWhiteSpace(bytes[at]) && !IsDelimiter(bytes[at]))
+        ++at;
+    return at;
+}
+
+std::vector<Document::EntryCheck> Document::CRTCheckEntries(bool whole) const
 {
     const std::int64_t length = stream->GetLength();
+    std::vector<EntryCheck> checks(crt.size(), EntryCheck::Sound);
     // Visited in file order, so that the reads run through the file once.
     std::vector<std::pair<std::int64_t, std::size_t>> direct;
     direct.reserve(crt.size());
@@ -240,14 +356,19 @@ void Document::CRTCheckEntries() const
         if (entry.container != 0) {
             const auto found = loadIndex.find(entry.container);
             if (found == loadIndex.end() || !crt[found->second].IsInUse())
-                throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+                checks[i] = EntryCheck::Misplaced;
             continue;
         }
-        if (entry.position <= 0 || entry.position >= length)
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        if (entry.position <= 0 || entry.position >= length) {
+            checks[i] = EntryCheck::Misplaced;
+            continue;
+        }
         direct.emplace_back(entry.position, i);
     }
     std::sort(direct.begin(), direct.end());
+    // Entries whose offset holds the whole header of another object: the
+    // number of that object with each.
+    std::vector<std::pair<std::size_t, ObjectNumber>> naming;
     Std::String block;
     std::int64_t blockFirst = 0;
     for (const auto& d : direct) {
@@ -259,10 +380,11 @@ void Document::CRTCheckEntries() const
             stream->GetChars(blockFirst,
                              static_cast<std::size_t>(std::min<std::int64_t>(kCheckBlock, length - blockFirst)), block);
         }
-        if (PlainHeaderAt(block.data() + (entry.position - blockFirst), static_cast<std::size_t>(want), entry.objNum,
-                          entry.genNum))
+        const char* bytes = block.data() + (entry.position - blockFirst);
+        if (PlainHeaderAt(bytes, static_cast<std::size_t>(want), entry.objNum, entry.genNum))
             continue;
         // Comments and other forms: the reader decides, as a read would.
+        ObjectNumber named = 0;
         bool header = false;
         try {
             ReaderWriter reader(stream, this, format.version, false);
@@ -270,13 +392,44 @@ void Document::CRTCheckEntries() const
             const ObjectPtr num = reader.ReadObjectTry(false, false);
             const ObjectPtr gen = reader.ReadObjectTry(false, false);
             const ObjectPtr keyword = reader.ReadObjectTry(false, false);
-            header = IsNumber(num) && IsNumber(gen) && IsKeyword(keyword, "obj") && num->ToInt() >= 0 &&
-                     static_cast<ObjectNumber>(num->ToInt()) == entry.objNum && gen->ToInt() == entry.genNum;
+            if (IsNumber(num) && IsNumber(gen) && IsKeyword(keyword, "obj") && num->ToInt() > 0 &&
+                static_cast<std::uint64_t>(num->ToInt()) <= kMaxObjectNumber) {
+                named = static_cast<ObjectNumber>(num->ToInt());
+                header = named == entry.objNum && gen->ToInt() == entry.genNum;
+            }
         } catch (const Error&) {
         }
-        if (!header)
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        if (header)
+            continue;
+        if (named == entry.objNum) {
+            // Its own number with another generation: the table or the
+            // header may be wrong, the scan decides.
+            checks[d.second] = EntryCheck::Misplaced;
+        } else if (named != 0) {
+            checks[d.second] = EntryCheck::Misplaced;
+            naming.emplace_back(d.second, named);
+        } else {
+            checks[d.second] = DamagedHeaderLength(bytes, static_cast<std::size_t>(want)) != 0
+                                   ? EntryCheck::DamagedHeader
+                                   : EntryCheck::Misplaced;
+        }
     }
+    // A whole header of another number is that object's only when the table
+    // places it there. Where the table has that object, sound, elsewhere (by
+    // itself or in an object stream), or not at all (the chain read whole,
+    // or the number beyond the newest trailer's /Size), a changed digit made
+    // it; where the table's entry for it is wrong too, the scan decides.
+    for (const auto& n : naming) {
+        const auto other = loadIndex.find(n.second);
+        bool damaged = whole || (tableSize != 0 && n.second >= tableSize);
+        if (other != loadIndex.end() && crt[other->second].IsInUse()) {
+            const CRTEntry& entry = crt[other->second];
+            const bool here = entry.container == 0 && entry.position == crt[n.first].position;
+            damaged = !here && checks[other->second] == EntryCheck::Sound;
+        }
+        checks[n.first] = damaged ? EntryCheck::DamagedHeader : EntryCheck::Misplaced;
+    }
+    return checks;
 }
 
 void Document::CRTFinishLoad()
@@ -433,17 +586,32 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
     const ObjectPtr num = reader.ReadObjectTry(false, false);
     const ObjectPtr gen = reader.ReadObjectTry(false, false);
     const ObjectPtr keyword = reader.ReadObjectTry(false, false);
-    if (!IsNumber(num) || !IsNumber(gen) || !IsKeyword(keyword, "obj"))
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    const std::int64_t objNum = num->ToInt();
-    if (objNum <= 0 || static_cast<std::uint64_t>(objNum) > kMaxObjectNumber)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, objNum);
+    // Tolerantly a damaged header of the stream itself is read past; its
+    // number is then the one its own entry gives.
+    std::int64_t objNum = 0;
+    if (IsNumber(num) && IsNumber(gen) && IsKeyword(keyword, "obj")) {
+        objNum = num->ToInt();
+        if (objNum <= 0 || static_cast<std::uint64_t>(objNum) > kMaxObjectNumber)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, objNum);
+    } else {
+        if (strict)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        Std::String bytes;
+        stream->GetChars(position,
+                         static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(kHeaderBytes),
+                                                                         stream->GetLength() - position)),
+                         bytes);
+        const std::size_t skip = DamagedHeaderLength(bytes.data(), bytes.size());
+        if (skip == 0)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        reader.SetReadPos(position + static_cast<std::int64_t>(skip));
+    }
 
     const ObjectPtr xref = reader.ReadObject(false, false);
     if (xref->type != OBJ_STREAM)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
     const Dictionary& d = xref->dictionary;
-    if (strict) {
+    if (strict || objNum == 0) {
         const ConstObjectPtr type = d.Get("Type");
         if (!type || type->type != OBJ_NAME || type->value != "XRef")
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
@@ -459,9 +627,21 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
     // that lands on an ordinary object must neither hide that object nor
     // give its dictionary as the trailer to the repair that follows.
     format.xrefStreams = true;
-    AddStructural(static_cast<ObjectNumber>(objNum));
+    if (objNum != 0)
+        AddStructural(static_cast<ObjectNumber>(objNum));
     std::int64_t ignored = -1;
     const std::int64_t prev = CRTReadTrailerDic(*xref, ignored);
+    // Behind a damaged header, the entry that places an object at the
+    // stream's offset names the stream.
+    const auto done = [&](std::int64_t result) {
+        if (objNum == 0)
+            for (const CRTEntry& entry : crt)
+                if (entry.IsInUse() && entry.container == 0 && entry.position == position) {
+                    AddStructural(entry.objNum);
+                    break;
+                }
+        return result;
+    };
 
     if (DecodeIndirectObject(*xref))
         format.compressXRef = true;
@@ -514,7 +694,7 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
                 // The data ends before the entries do: what was read stands.
                 if (strict)
                     throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-                return prev;
+                return done(prev);
             }
             const std::uint64_t type = widths[0] ? Field(data, at, widths[0]) : 1;
             const std::uint64_t f2 = Field(data, at + widths[0], widths[1]);
@@ -547,7 +727,7 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
             }
         }
     }
-    return prev;
+    return done(prev);
 }
 
 void Document::CRTAddEntry(const CRTEntry& entry, bool overwrite)
@@ -582,6 +762,15 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xr
                     catalogObjNum = root->objNum;
                     catalogGenNum = root->genNum;
                 }
+            }
+        }
+        // Only a hint for the tolerant checks: a value that does not read
+        // is none.
+        if (const ConstObjectPtr size = d.Get("Size")) {
+            try {
+                if (size->type == OBJ_NUMERIC && size->ToInt() > 0)
+                    tableSize = static_cast<std::uint64_t>(size->ToInt());
+            } catch (const Error&) {
             }
         }
         if (!encrypt) {

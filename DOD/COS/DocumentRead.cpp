@@ -149,17 +149,36 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, entry.position);
 
     ReaderWriter reader(stream, this, format.version, strict);
-    reader.SetReadPos(entry.position);
+    // Where the table places an object whose header is damaged, the object
+    // begins after what is left of that header.
+    std::int64_t start = entry.position;
+    const bool damagedHeader =
+        !strict && std::binary_search(damagedHeaders.begin(), damagedHeaders.end(), entry.position);
+    if (damagedHeader) {
+        constexpr std::size_t kHeaderBytes = 64;
+        Std::String bytes;
+        stream->GetChars(entry.position,
+                         static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(kHeaderBytes),
+                                                                         stream->GetLength() - entry.position)),
+                         bytes);
+        const std::size_t skip = DamagedHeaderLength(bytes.data(), bytes.size());
+        if (skip == 0)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        start += static_cast<std::int64_t>(skip);
+    }
+    reader.SetReadPos(start);
     // In a repaired file an object left open ends at the next header the
     // scan found, as it did for the scan.
-    const auto next = std::upper_bound(scannedHeaders.begin(), scannedHeaders.end(), entry.position);
+    const auto next = std::upper_bound(scannedHeaders.begin(), scannedHeaders.end(), start);
     if (repaired && next != scannedHeaders.end())
         reader.SetReadLimit(*next);
-    const ObjectPtr num = reader.ReadObjectTry(false, false);
-    const ObjectPtr gen = reader.ReadObjectTry(false, false);
-    const ObjectPtr keyword = reader.ReadObjectTry(false, false);
-    if (!IsNumberOf(num, entry.objNum) || !IsNumberOf(gen, entry.genNum) || !IsKeyword(keyword, "obj"))
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+    if (!damagedHeader) {
+        const ObjectPtr num = reader.ReadObjectTry(false, false);
+        const ObjectPtr gen = reader.ReadObjectTry(false, false);
+        const ObjectPtr keyword = reader.ReadObjectTry(false, false);
+        if (!IsNumberOf(num, entry.objNum) || !IsNumberOf(gen, entry.genNum) || !IsKeyword(keyword, "obj"))
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+    }
 
     // A tolerant read keeps what there is of an object that the file's end
     // cuts off (the next header of a repaired file still ends it as damage).

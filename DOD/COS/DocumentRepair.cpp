@@ -130,7 +130,7 @@ template <typename F> void ForEachMatch(const Std::String& data, std::size_t lim
 
 } // namespace
 
-void Document::CRTLoadDamaged()
+void Document::CRTLoadDamaged(const std::vector<CRTEntry>& sure, const std::vector<CRTEntry>& unsure)
 {
     repaired = true;
     loading = true;
@@ -167,7 +167,22 @@ void Document::CRTLoadDamaged()
             // Object 0 is the free-list head, never an object of the file.
             if (!ProbeHeader(window, base + i, start, objNum, genNum) || objNum == 0)
                 continue;
-            CRTAddEntry(CRTEntry(objNum, genNum, 0, start, true, true), true);
+            // A number glued to a byte of another kind (not the end of an
+            // "endobj", "endstream" or "%%EOF") may be what is left of a
+            // longer number whose digit was damaged ("5?1 0 obj"): it names
+            // its object only where no header stands by itself for it.
+            const char before = start > 0 ? window.At(start - 1) : '\n';
+            bool glued = !IsWhiteSpace(before) && !IsDelimiter(before);
+            for (const char* ending : {"endobj", "endstream", "%%EOF"}) {
+                const std::int64_t n = static_cast<std::int64_t>(std::strlen(ending));
+                if (!glued || start < n)
+                    continue;
+                bool same = true;
+                for (std::int64_t k = 0; k < n && same; ++k)
+                    same = window.At(start - n + k) == ending[k];
+                glued = !same;
+            }
+            CRTAddEntry(CRTEntry(objNum, genNum, 0, start, true, true), !glued);
             headers.emplace_back(start, objNum);
         }
         const std::size_t limit = static_cast<std::size_t>(candidates);
@@ -202,6 +217,31 @@ void Document::CRTLoadDamaged()
         }
     }
 
+    // --- What a table read before says ------------------------------------------
+    // Its entries whose objects stand where they say win over the headers
+    // found: a header the scan found inside a damaged one ("5?1 0 obj" has
+    // "1 0 obj" in it) or an older version of an object names the wrong
+    // object. What a save writes is listed anew, as every object the scan
+    // found.
+    for (const CRTEntry& table : sure) {
+        CRTEntry kept = table;
+        if (kept.IsInUse())
+            kept.modified = true;
+        const auto found = loadIndex.find(kept.objNum);
+        if (found == loadIndex.end()) {
+            loadIndex.emplace(kept.objNum, crt.size());
+            crt.push_back(kept);
+        } else {
+            crt[found->second] = kept;
+        }
+    }
+
+    // The table's other entries stand for numbers the scan found nowhere;
+    // those in object streams wait for the streams the scan found.
+    for (const CRTEntry& table : unsure)
+        if (table.container == 0)
+            CRTAddEntry(CRTEntry(table.objNum, table.genNum, 0, table.position, true, true), false);
+
     // --- The objects worth a look, newest first, each parsed once -----------------
     // The start of the first header after `pos`: where a parse that begins
     // at `pos` gives up. An object whose string, array or dictionary is not
@@ -227,7 +267,7 @@ void Document::CRTLoadDamaged()
         const std::int64_t pos = headers[it->first].first;
         const auto found = loadIndex.find(headers[it->first].second);
         // Only the header the table kept for its number (the last one).
-        if (found == loadIndex.end() || crt[found->second].position != pos)
+        if (found == loadIndex.end() || crt[found->second].container != 0 || crt[found->second].position != pos)
             continue;
         CRTEntry& entry = crt[found->second];
         ObjectPtr object;
@@ -256,9 +296,22 @@ void Document::CRTLoadDamaged()
     }
 
     scannedHeaders.clear();
-    scannedHeaders.reserve(headers.size());
+    scannedHeaders.reserve(headers.size() + sure.size() + unsure.size());
     for (const auto& h : headers)
         scannedHeaders.push_back(h.first);
+    // A damaged header the table gives ends the object before it too,
+    // where it still places its object.
+    for (const std::vector<CRTEntry>* table : {&sure, &unsure})
+        for (const CRTEntry& entry : *table) {
+            if (!entry.IsInUse() || entry.container != 0)
+                continue;
+            const auto placed = loadIndex.find(entry.objNum);
+            if (placed != loadIndex.end() && crt[placed->second].container == 0 &&
+                crt[placed->second].position == entry.position)
+                scannedHeaders.push_back(entry.position);
+        }
+    std::sort(scannedHeaders.begin(), scannedHeaders.end());
+    scannedHeaders.erase(std::unique(scannedHeaders.begin(), scannedHeaders.end()), scannedHeaders.end());
 
     // An object at byte 0: its entry holds offset 0, which tables never do.
     if (!headers.empty() && headers.front().first == 0) {
@@ -322,6 +375,12 @@ void Document::CRTLoadDamaged()
     repairCatalogs = std::move(candidates);
 
     CRTLoadDamagedObjectStreams(objectStreams);
+
+    // Objects the table keeps in object streams it does not itself place,
+    // where no object stream found gives them.
+    for (const CRTEntry& table : unsure)
+        if (table.container != 0)
+            CRTAddEntry(CRTEntry(table.objNum, table.genNum, table.container, table.position, true, true), false);
 }
 
 void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& candidates)
@@ -337,7 +396,8 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
     }
     for (const auto& candidate : candidates) {
         const auto entry = loadIndex.find(candidate.second);
-        if (entry == loadIndex.end() || crt[entry->second].position != candidate.first)
+        if (entry == loadIndex.end() || crt[entry->second].container != 0 ||
+            crt[entry->second].position != candidate.first)
             continue;
         const CRTEntry container = crt[entry->second];
         try {

@@ -34,6 +34,10 @@ struct DocumentTestAccess {
     static std::size_t KeptObjectStreams(const Document& d) { return d.objectStreamCache.size(); }
     static bool Repaired(const Document& d) { return d.repaired; }
     static std::uint32_t Id(const Document& d) { return d.documentId; }
+    static std::size_t DamagedHeaderLength(const std::string& bytes)
+    {
+        return Document::DamagedHeaderLength(bytes.data(), bytes.size());
+    }
     static const CRTEntry* Entry(const Document& d, ObjectNumber n)
     {
         for (const CRTEntry& e : d.crt)

@@ -605,3 +605,142 @@ TEST(PDFClipIntersection, ClipReadBeforehandGivesWhatReadingItGives)
     // The clips without curves were read beforehand, the one of curves not.
     EXPECT_EQ(prepared, 2 * 5 * 5 * 2);
 }
+
+namespace {
+
+// Whether two reads gave the same lists and counters.
+bool Same(const Read& a, const Read& b)
+{
+    if (a.points.size() != b.points.size() || a.flags != b.flags || a.count != b.count || a.subpaths != b.subpaths)
+        return false;
+    for (std::size_t i = 0; i < a.points.size(); ++i)
+        if (!(a.points[i].x == b.points[i].x && a.points[i].y == b.points[i].y))
+            return false;
+    return true;
+}
+
+// A row of small rectangles (a printed form's dotted line) as a damaged
+// stream leaves it once its closes are lost: `runs` subpaths, each over
+// `boxes` rectangle outlines, every outline going on to the next one's far
+// corner, the runs shifted along the row so that those diagonals cross the
+// other runs' edges.
+agg::path_storage DamagedRow(int runs, int boxes, bool huge = false)
+{
+    agg::path_storage path;
+    for (int r = 0; r < runs; ++r) {
+        const double y0 = 267.8, y1 = y0 + 1.1, x0 = 340 + (r % 5) * 2.0;
+        path.move_to(x0, y1);
+        for (int j = 0; j < boxes; ++j) {
+            const double x = x0 + 0.4 * j;
+            path.line_to(x, y0);
+            path.line_to(x + 0.1, y0);
+            path.line_to(x + 0.1, y1);
+            path.line_to(x, y1);
+            path.line_to(x + 0.4, y0);
+            path.line_to(x + 0.4, y1);
+        }
+        // A number run into its neighbours: a point far off the page.
+        if (huge)
+            path.line_to(5.2e11, 3.1e11 * (r % 2 ? 1 : -1));
+        path.close_polygon();
+    }
+    return path;
+}
+
+// Rectangles of a row whose widths a damaged stream turned into
+// thousands: their long edges run along each other on two lines.
+agg::path_storage StretchedRow(int boxes)
+{
+    agg::path_storage path;
+    for (int j = 0; j < boxes; ++j)
+        PathRectangle(path, 100 + 0.4 * j, 614.4, 10000 + 2 * j, 1.4);
+    return path;
+}
+
+// Undamaged rectangles along a row: many subpaths, no crossings.
+agg::path_storage RectangleRow(int boxes)
+{
+    agg::path_storage path;
+    for (int j = 0; j < boxes; ++j)
+        PathRectangle(path, 20 + 1.8 * j, 400, 1.2, 6);
+    return path;
+}
+
+// The star polygon of `points` vertices joining every `step`-th, across the
+// right edge of FormClip: its edges cross points * (step - 1) times.
+agg::path_storage StarPolygon(int points, int step)
+{
+    agg::path_storage path;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2 * 3.14159265358979 * ((i * step) % points) / points;
+        i == 0 ? path.move_to(450 + 150 * std::cos(a), 400 + 150 * std::sin(a))
+               : path.line_to(450 + 150 * std::cos(a), 400 + 150 * std::sin(a));
+    }
+    path.close_polygon();
+    return path;
+}
+
+} // namespace
+
+// Paths whose edges cross or run along each other tens of thousands of
+// times (what a damaged content stream makes of a row of small
+// rectangles) are not met with the clip by the polygon clipper, whose
+// joining of the pieces would take seconds to minutes: on every route of
+// the interpreter to the clipper the clip of a `W n` stays as it was and a
+// fill is read unclipped. Paths crossed as much as real pages' are still
+// clipped.
+TEST(PDFClipCrossings, CrossedPathsAreNotMetWithTheClip)
+{
+    const struct {
+        const char* name;
+        agg::path_storage path;
+        agg::path_storage clip;
+        bool skipped;
+    } cases[] = {
+        {"damaged row, page clip", DamagedRow(30, 20), Rect(0, 0, 612, 792), true},
+        {"damaged row, form clip", DamagedRow(30, 20), FormClip(300, 400, 1), true},
+        {"damaged row with points far off the page", DamagedRow(30, 20, true), Rect(0, 0, 612, 792), true},
+        {"rectangles stretched along one line", StretchedRow(120), Rect(0, 117.4, 595, 603.3), true},
+        {"row of rectangles across the form clip", RectangleRow(300), FormClip(300, 400, 1), false},
+        {"star polygon of 2,404 crossings", StarPolygon(601, 5), FormClip(300, 400, 1), false},
+    };
+    for (const auto& c : cases) {
+        for (const int rule : {FillNonZero, FillEvenOdd}) {
+            SCOPED_TRACE(std::string(c.name) + (rule == FillNonZero ? ", non-zero" : ", even-odd"));
+            agg::path_storage path = c.path, clip = c.clip;
+            const std::vector<double> clipBefore = Vertices(clip);
+
+            // `W n`: the clip met with the path, or kept as it was.
+            agg::path_storage narrowed = clip;
+            IntersectClipPath(narrowed, FillNonZero, path, agg::trans_affine(), rule);
+            EXPECT_EQ(Vertices(narrowed) == clipBefore, c.skipped);
+            // The same with the clip read beforehand.
+            ClipOperands operands;
+            agg::path_storage prepared = clip;
+            IntersectClipPath(prepared, FillNonZero, path, agg::trans_affine(), rule, operands.Find(prepared));
+            EXPECT_EQ(Vertices(prepared), Vertices(narrowed));
+
+            // A fill of the path read with the clip: unclipped when skipped.
+            const Read unclipped = ReadPath(path, agg::trans_affine(), nullptr, FillNonZero, rule);
+            const Read clipped = ReadPath(path, agg::trans_affine(), &clip, FillNonZero, rule);
+            EXPECT_EQ(Same(clipped, unclipped), c.skipped);
+            // The kept reads of the interpreter give the same.
+            ClippedReads reads;
+            Read kept;
+            reads.Read(1, path, clip, agg::trans_affine(), FillNonZero, rule, kept.points, kept.flags, kept.count,
+                       kept.subpaths);
+            EXPECT_TRUE(Same(kept, clipped));
+
+            // The path as the clip of an ordinary fill that crosses it.
+            agg::path_storage fill;
+            double x = 0, y = 0;
+            path.vertex(0u, &x, &y);
+            PathRectangle(fill, x - 10, y - 6, 40, 12);
+            const Read fillAlone = ReadPath(fill, agg::trans_affine());
+            const Read fillClipped = ReadPath(fill, agg::trans_affine(), &path);
+            if (c.skipped) {
+                EXPECT_TRUE(Same(fillClipped, fillAlone));
+            }
+        }
+    }
+}

@@ -9,7 +9,10 @@
 // outlines are cut in floating point to the device box (plus a margin)
 // before rasterisation and intersection, and a path whose transformed
 // coordinates are not finite paints nothing. A CTM that is not finite or
-// singular paints nothing and clips everything.
+// singular paints nothing and clips everything. A path whose edges cross
+// each other (or the clip's) tens of thousands of times, which only
+// damaged content makes, is not intersected with the clip: a fill is
+// painted within the clip's box, a clip stays as it was.
 
 #include "DOD/DAL/Rendering/RenderState.h"
 
@@ -351,6 +354,31 @@ template <class Path, class Ras> void Renderer::ClipPath(Path& path, Ras& raster
             outline, clip, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
             agg::clipper_non_zero, 2);
         SetRasterizer(rasterizer, pattern, space, clipped);
+        if (clipped.too_costly()) {
+            // Edges crossing each other tens of thousands of times (damaged
+            // content): the outline is painted within the clip's box.
+            double x1 = st.deviceClipBox[2], y1 = st.deviceClipBox[3], x2 = st.deviceClipBox[0],
+                   y2 = st.deviceClipBox[1];
+            const agg::path_storage& polygon = *gs.clipPolygon;
+            for (unsigned i = 0; i < polygon.total_vertices(); ++i) {
+                double x = 0, y = 0;
+                if (!agg::is_vertex(polygon.vertex(i, &x, &y)))
+                    continue;
+                x1 = std::min(x1, x);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, x);
+                y2 = std::max(y2, y);
+            }
+            x1 = std::max(x1, st.deviceClipBox[0]);
+            y1 = std::max(y1, st.deviceClipBox[1]);
+            x2 = std::min(x2, st.deviceClipBox[2]);
+            y2 = std::min(y2, st.deviceClipBox[3]);
+            rasterizer.reset();
+            if (x1 < x2 && y1 < y2) {
+                rasterizer.clip_box(x1, y1, x2, y2);
+                SetRasterizer(rasterizer, pattern, space, outline);
+            }
+        }
     } else {
         SetRasterizer(rasterizer, pattern, space, outline);
     }
@@ -394,6 +422,10 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
             outline, old, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
             agg::clipper_non_zero, 2);
         Backend::Append(*next, clipped);
+        // Edges crossing each other tens of thousands of times (damaged
+        // content): the clip stays as it was.
+        if (clipped.too_costly())
+            return;
     }
     st.gs.clipPolygon = std::move(next);
     st.gs.clipSet = true;

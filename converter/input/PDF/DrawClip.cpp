@@ -291,7 +291,19 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
             agg::conv_clipper<ClipSource, PathSource> clipper(clipPath, path, agg::clipper_and, FillType(clipFillType),
                                                               FillType(pathFillType), kClipperScaling);
             clipper.prepared(clipOperand, nullptr);
+            const std::size_t pointsBefore = points.size(), flagsBefore = flags.size();
+            const int pointCountBefore = pointCount, subpathCountBefore = subpathCount;
             ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
+            if (clipper.too_costly()) {
+                // Edges crossing each other tens of thousands of times
+                // (damaged content): read unclipped, as beyond the work
+                // bound above.
+                points.resize(pointsBefore);
+                flags.resize(flagsBefore);
+                pointCount = pointCountBefore;
+                subpathCount = subpathCountBefore;
+                ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
+            }
         }
     } else {
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
@@ -381,8 +393,13 @@ void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_
         subject, clip, agg::clipper_and, FillType(pathFillType), FillType(clipFillType), kClipperScaling);
     // Reading clipPath only through the operand, the clipper may write it.
     clipper.prepared(nullptr, clipOperand);
-    clipPath.remove_all();
-    clipPath.concat_path(clipper);
+    agg::path_storage met;
+    met.concat_path(clipper);
+    // Edges crossing each other tens of thousands of times (damaged
+    // content): the clip stays as it was, as beyond the work bound.
+    if (clipper.too_costly())
+        return;
+    clipPath = std::move(met);
 }
 
 bool b2SegmCrossing(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4, PointF* out, double t)

@@ -36,8 +36,9 @@ using ClipPathReader = agg::conv_curve<agg::path_storage>;
 // to `pointCount` and `subpathCount`. The counters are expected to start at
 // the sizes of the vectors. Both readers are rewound first. Paths of many
 // thousand edges that span one height together (a self-crossing zigzag of a
-// million points) would keep the polygon clipper busy for minutes: beyond a
-// bound of its work the path is read unclipped.
+// million points), and paths whose edges cross each other tens of thousands
+// of times (damaged content), would keep the polygon clipper busy for
+// minutes: beyond a bound of its work the path is read unclipped.
 void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                       int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
                       int clipFillType, int pathFillType);

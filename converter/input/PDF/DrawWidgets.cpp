@@ -225,6 +225,43 @@ bool PlaceWidget(const Field& field, const ADP::Stream_XObject_FormPtr& stream, 
     return std::isfinite(det) && det != 0.0 && std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+// A copy of a 24-bit page picture (rows of 3-byte pixels, no padding) and
+// the pixel array that draws into it; Picture() hands the copy on as a
+// picture of its own.
+struct PictureCopy {
+    std::uint32_t width, height;
+    std::size_t rowBytes;
+    std::shared_ptr<unsigned char[]> pixels;
+    DOD::DAL::Rendering::PixArray array;
+
+    explicit PictureCopy(const ImageConverter& picture)
+        : width(picture.GetWidth()), height(picture.GetHeight()), rowBytes(std::size_t(width) * 3),
+          pixels(Copied(picture, rowBytes)),
+          array(pixels.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {1.0, 1.0, 1.0},
+                DOD::DAL::Rendering::PixArray::BPC_8, DOD::DAL::Rendering::PixArray::CCO_NATURAL,
+                -static_cast<std::int32_t>(rowBytes))
+    {
+    }
+
+    ImageConverter::Ptr Picture()
+    {
+        auto image = std::make_shared<ImageConverter>();
+        image->Adopt(std::move(pixels), width, height, 24);
+        return image;
+    }
+
+private:
+    static std::shared_ptr<unsigned char[]> Copied(const ImageConverter& picture, std::size_t rowBytes)
+    {
+        const std::uint32_t height = picture.GetHeight();
+        const std::uint64_t size = std::uint64_t(rowBytes) * height;
+        std::shared_ptr<unsigned char[]> pixels(new unsigned char[static_cast<std::size_t>(size)]);
+        for (std::uint32_t row = 0; row < height; ++row)
+            std::memcpy(pixels.get() + row * rowBytes, picture.GetPixels() + row * picture.GetRowLength(), rowBytes);
+        return pixels;
+    }
+};
+
 // Renders `stream` placed by `placement` into `array`, whose whole area is
 // the page box (x1, x2, y1, y2) turned by `rotation`: the stream is drawn
 // as a form of a content of its own, so that its whole matrix (turns and
@@ -544,21 +581,9 @@ ImageConverter::Ptr Draw::DrawAnnotationsOnBackground(const ImageConverter::Ptr&
     if (!background || !background->IsLoaded() || background->GetBitsPerPixel() != 24 || !pPDFPage ||
         pPDFPage->GetAnnots().IsEmpty())
         return background;
-    const std::uint32_t width = background->GetWidth(), height = background->GetHeight();
-    const std::size_t rowBytes = std::size_t(width) * 3;
-    const std::uint64_t size = std::uint64_t(rowBytes) * height;
-    std::shared_ptr<unsigned char[]> pixels(new unsigned char[static_cast<std::size_t>(size)]);
-    for (std::uint32_t row = 0; row < height; ++row)
-        std::memcpy(pixels.get() + row * rowBytes, background->GetPixels() + row * background->GetRowLength(),
-                    rowBytes);
-    const DOD::DAL::Rendering::PixArray array(pixels.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
-                                              {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
-                                              DOD::DAL::Rendering::PixArray::CCO_NATURAL,
-                                              -static_cast<std::int32_t>(rowBytes));
-    DrawAnnotationAppearances(method, &array);
-    auto image = std::make_shared<ImageConverter>();
-    image->Adopt(std::move(pixels), width, height, 24);
-    return image;
+    PictureCopy copy(*background);
+    DrawAnnotationAppearances(method, &copy.array);
+    return copy.Picture();
 }
 
 void Draw::DrawFormWidgets(Options::FormConversionMethod method)
@@ -597,17 +622,7 @@ ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& bac
     pPDFPage->EnumWidgets(widgets);
     if (widgets.empty())
         return background;
-    const std::uint32_t width = background->GetWidth(), height = background->GetHeight();
-    const std::size_t rowBytes = std::size_t(width) * 3;
-    const std::uint64_t size = std::uint64_t(rowBytes) * height;
-    std::shared_ptr<unsigned char[]> pixels(new unsigned char[static_cast<std::size_t>(size)]);
-    for (std::uint32_t row = 0; row < height; ++row)
-        std::memcpy(pixels.get() + row * rowBytes, background->GetPixels() + row * background->GetRowLength(),
-                    rowBytes);
-    DOD::DAL::Rendering::PixArray array(pixels.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
-                                        {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
-                                        DOD::DAL::Rendering::PixArray::CCO_NATURAL,
-                                        -static_cast<std::int32_t>(rowBytes));
+    PictureCopy copy(*background);
     // The page box as the page picture was drawn from it.
     const double* box = pPDFPage->GetPageBox();
     const double page[4] = {std::min(box[0], box[2]), std::min(box[1], box[3]), std::max(box[0], box[2]),
@@ -639,18 +654,14 @@ ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& bac
             options.Spare = true;
             options.ImagePreReduction = false;
             options.ClearTarget = false;
-            RenderPlaced(core, stream, formResources, placement, array, page, rotation, options);
+            RenderPlaced(core, stream, formResources, placement, copy.array, page, rotation, options);
             drawn = true;
         } catch (...) {
             RecordHandledFailure(0);
             ++uFailedWidgets;
         }
     }
-    if (!drawn)
-        return background;
-    auto image = std::make_shared<ImageConverter>();
-    image->Adopt(std::move(pixels), width, height, 24);
-    return image;
+    return drawn ? copy.Picture() : background;
 }
 
 void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
