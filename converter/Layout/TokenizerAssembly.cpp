@@ -1410,13 +1410,15 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 // a formula, where the signs are spaced by their class, is
                 // no such measure.
                 const bool sameFont = n > 0 && t.vFontIds.size() == n && t.vFontIds[n - 1] == GlyphFontId(g, g.c);
-                // Such a gap leaves the token measured as text set tight.
+                // A formula's gap leaves the token measured as set tight; a
+                // change of font alone (a keyword in bold within a listing)
+                // leaves the measure open, so the base threshold holds.
                 if (n == atEnd && sameFont && !formula) {
                     dFirstGap = gp;
                     bFirstGapPending = true;
                     uFirstGapAt = at;
                 } else {
-                    if (n == atEnd)
+                    if (n == atEnd && formula)
                         dFirstGap = 0.0;
                     bFirstGapPending = false;
                 }

@@ -107,6 +107,28 @@ std::string Listing(Spacing how, int first, int rest)
     return content;
 }
 
+// The same lines with the command's backslash in black and its name in
+// blue, as a listing sets a keyword in a face of its own after the sign
+// that opens it: the first gap of each word lies where the colour changes.
+std::string KeywordListing(Spacing how, int track)
+{
+    const std::string sign = "\\";
+    const std::string name = "SmartUnit";
+    const std::vector<std::string> arguments = {"{miles=60, metric, figures=0}", "{miles=60, metric, figures=1}",
+                                                "{miles=60, metric, places=2}", "{miles=60, imperial, places=3}"};
+    std::string content;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const double y = 700.0 - 14.0 * static_cast<double>(i);
+        double x = 72.0;
+        content += Run(how, sign, x, y, track, "0 g");
+        x += Width(sign, track);
+        content += Run(how, name, x, y, track, "0 0 1 rg");
+        x += Width(name, track);
+        content += Run(how, arguments[i], x, y, track, "0 g");
+    }
+    return content;
+}
+
 // Justified letter-spaced lines: word spaces widened by 6 points.
 std::string Justified()
 {
@@ -156,6 +178,8 @@ TEST(LetterSpacedWordsPeers, WordsOfLetterSpacedLinesStayWholeAsPdftotextReadsTh
         {"letters apart by character spacing", Listing(Spacing::CharSpacing, 78, 95)},
         {"each letter placed on its own, evenly apart", Listing(Spacing::EachGlyph, 78, 95)},
         {"the same lines without letter spacing", Listing(Spacing::CharSpacing, 0, 0)},
+        {"each letter placed on its own, the keyword in another colour than its sign",
+         KeywordListing(Spacing::EachGlyph, 95)},
         {"justified letter-spaced lines with wide word spaces", Justified()},
         {"letter-spaced table cells with a narrow gutter", Table()},
     };
