@@ -125,6 +125,7 @@ void Token::CreateToken(Type type, float xMin, float yBottom, float xMax, float 
     fXMin = xMin;
     fYBottom = yBottom;
     fYTop = yTop;
+    fLineBottom = -1.0f;
     iZOrder = zOrder;
     iClipId = clipId;
     iRotation = rotation;

@@ -300,6 +300,12 @@ public:
     float fXMaxClosed = 0.0f;
     float fYBottom;
     float fYTop;
+    // The baseline of the text beside the token on its line where the
+    // token's own differs (a large list number set lower or higher than
+    // the smaller words it numbers): the token's row is the line of that
+    // text. Negative when the token's row is its own.
+    float fLineBottom = -1.0f;
+    float RowBottom() const { return fLineBottom >= 0.0f ? fLineBottom : fYBottom; }
     std::int32_t iZOrder = 0;
     std::int32_t iRotation = 0;
     // The mean advance of the token's characters, a surrogate pair counted

@@ -290,7 +290,7 @@ void Tokenizer::PopulateAndClusterHorizontalLines(bool spreadsheet)
         }
         // The added position always finds its row: the sorter is not empty
         // after it.
-        pLineSorter->AddTokenLine(Trunc(t->fYBottom), 1, total, min, max, false, t->dFontSize, t->uUniformFontId);
+        pLineSorter->AddTokenLine(Trunc(t->RowBottom()), 1, total, min, max, false, t->dFontSize, t->uUniformFontId);
     }
     int tolerance = pDocument->NonCADConversion ? 5 : 3;
     if (uPageNumber != 0 && pDocument->GetPage(uPageNumber)->GetPageKind(nullptr) == Page::PK_IMAGE)

@@ -217,6 +217,22 @@ bool LastCharIsLetter(const std::u16string& text, std::size_t n)
     return IsLetter(text[n - 1]);
 }
 
+// Whether a short token reads as the label of what follows it: a number,
+// a letter or a word (with its punctuation: "1.", "(b)", "Q:"), or a
+// bullet. A large operator or bracket alone is no label.
+bool LabelText(const std::u16string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const UCS2Char c = text[i];
+        if (IsDigit(c) || IsLetter(c) || (i + 1 < text.size() && IsLetterGlyph(c, text[i + 1])))
+            return true;
+        if (c == 0x2022 || c == 0x2023 || c == 0x25CF || c == 0x25E6 || c == 0x25A0 || c == 0x25AA ||
+            c == 0x25B8 || c == 0x25BA || c == 0x27A2 || c == 0x2043 || c == 0x2013 || c == 0x2014)
+            return true;
+    }
+    return false;
+}
+
 // A spacing accent (grave, circumflex, diaeresis, macron, acute, cedilla,
 // the spacing modifiers, the Greek and kana spacing accents): drawn without
 // advance, it sits on the letter it follows.
@@ -1138,6 +1154,29 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         const float height = t.fYBottom - t.fYTop;
         if (9.0f * std::fabs(h) < 5.0f * height && t.fYBottom - y > 0.33f * height && y - h > t.fYTop - 0.25f * height)
             return false;
+    }
+    // Text set a word gap after a short large token of one size (a list
+    // number or label, a bullet, a big initial) on a baseline of its own,
+    // within the token's height, is a run of its own with its own word
+    // gaps: taken into the token it would be an index of the large glyphs
+    // and lose its spaces. The text starts with a word (two letters in a
+    // row): an index or an accent follows its glyphs without a gap, a root's
+    // degree or a limit is a figure or a letter alone, and a large operator
+    // or bracket is no label. Where the baselines lie less than half the
+    // large size apart the two are read on one line, the text's.
+    if (r == 0 && n > 0 && !keepAll && t.vSubSupScripts.empty() && !g.V && CharCount(t.sText, 6) <= 5 &&
+        IsLetterGlyph(c, g.next) && (IsLetter(g.next) || last == u' ') && LabelText(t.sText)) {
+        const float size = std::fabs(t.fCharHeight);
+        const float height = t.fYBottom - t.fYTop;
+        const float shift = t.fYBottom - y;
+        const float gapAfter = x - t.fXMaxRaw;
+        if (std::fabs(h) < 0.8f * size && height < 1.2f * size && (shift > 0.2f * h || -shift > 0.1f * h) &&
+            y - std::fabs(h) > t.fYTop - 0.3f * size && y < t.fYBottom + 0.4f * size &&
+            (last == u' ' || gapAfter > 0.3f * h)) {
+            if (std::fabs(shift) < 0.5f * size && y >= 0.0f)
+                t.fLineBottom = y;
+            return false;
+        }
     }
 
     // The join test.
