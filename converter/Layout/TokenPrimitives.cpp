@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 
 namespace Corvanta {
 namespace VUD {
@@ -290,7 +291,17 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
     const Token& p = aFirst ? a : b;
     const Token& q = aFirst ? b : a;
     const float shift = newLeft >= 0.0f ? p.fXMin - newLeft : 0.0f;
-    const bool space = !noSpace && q.fXMin - (p.fXMax - shift) >= 0.5f * p.fAvgCharWidth;
+    const float gap = q.fXMin - (p.fXMax - shift);
+    // Between a figure and a letter (a number and its unit) a thin space,
+    // a sixth of the size, is a word gap too.
+    bool space = !noSpace && gap >= 0.5f * p.fAvgCharWidth;
+    if (!space && !noSpace && !p.sText.empty() && !q.sText.empty() && gap >= 0.12f * std::fabs(p.fCharHeight)) {
+        const auto digit = [](UCS2Char c) { return c >= u'0' && c <= u'9'; };
+        const auto letter = [&digit](UCS2Char c) { return !digit(c) && std::iswalpha(static_cast<wint_t>(c)) != 0; };
+        const UCS2Char before = p.sText.back();
+        const UCS2Char after = q.sText.front();
+        space = digit(before) ? letter(after) : digit(after) && letter(before);
+    }
     if (rotated)
         aFirst = true;
     const Token& lead = aFirst ? a : b;

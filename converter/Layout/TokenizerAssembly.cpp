@@ -1470,6 +1470,16 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 // a product of letters touch.
                 if (formula)
                     threshold = std::min(threshold, t.fXMaxClosed + 0.6 * g.s * u / 12.5);
+                // Between a figure and a letter (a number and its unit,
+                // "600 MHz", "24 H") a thin space, a sixth of an em, parts
+                // them: the base threshold lies just over it. Text set
+                // letter-spaced keeps its letter spacing between them.
+                else if (n > 0 && !secondHalf &&
+                         (IsDigit(t.sText[n - 1]) ? IsLetterGlyph(g.c, g.next) && !IsDigit(g.c)
+                                                  : IsDigit(g.c) && LastCharIsLetter(t.sText, n))) {
+                    const double spacing = dFirstGap > 0.1 * u ? dFirstGap : 0.0;
+                    threshold = std::min(threshold, t.fXMaxClosed + std::max(0.2 * u, spacing + 0.1 * u));
+                }
             }
             const bool keepDigits = NumberText(t.sText, false, europ, uNotNumberAt) &&
                                     IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
