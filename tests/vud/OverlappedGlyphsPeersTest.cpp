@@ -247,8 +247,7 @@ const std::vector<Case>& Cases()
              c.Show("west", 72, y, 10);
          },
          {},
-         "northeastwest",
-         {"rtf-simple"}},
+         "northeastwest"},
         {"two rows of the same text 2.5 points apart",
          [](Content& c, double y) {
              c.Show("Row seven", 72, y, 10);
