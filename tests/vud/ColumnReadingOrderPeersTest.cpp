@@ -42,6 +42,7 @@
 // same way (GridPdf): three such columns, a sheet of four pages two above
 // two, and two columns under a running head over the right column.
 
+#include "ColumnTestText.h"
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
@@ -62,30 +63,26 @@
 
 namespace {
 
+using ColumnTestText::kWordCount;
+using ColumnTestText::kWords;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Words;
 using FormatTextReaders::Shown;
 using PDFSourceTest::PdfWriter;
 
-const char* const kWords[] = {"river",  "stone",  "cloud",   "maple",   "quiet",  "lantern", "harbor", "meadow",
-                              "copper", "violet", "orchard", "thunder", "pebble", "willow",  "amber",  "falcon",
-                              "garden", "silver", "candle",  "marble",  "forest", "winter",  "summer", "basket",
-                              "ribbon", "shadow", "ember",   "crystal", "valley", "timber",  "beacon", "hollow",
-                              "saddle", "mirror", "puzzle",  "jasper",  "ladder", "tunnel",  "walnut", "breeze"};
 constexpr int kColumnLines = 14;
 
 // The lines of one column (`count` of them): the side's name, then six
 // words (or `words`), the first numbered by its line.
 std::vector<std::string> ColumnLines(const std::string& side, int seed, int count = kColumnLines, int words = 6)
 {
-    const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
     std::vector<std::string> lines;
     int k = seed;
     for (int i = 1; i <= count; ++i) {
         std::string line = side;
         for (int j = 0; j < words; ++j, k += 7)
-            line += " " + std::string(kWords[k % n]) + (j == 0 ? std::to_string(i) : "");
+            line += " " + std::string(kWords[k % kWordCount]) + (j == 0 ? std::to_string(i) : "");
         lines.push_back(line);
     }
     return lines;
