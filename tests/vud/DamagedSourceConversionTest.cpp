@@ -322,7 +322,8 @@ const Fixture kFixtures[] = {
     {"cut-annotation", CutAnnotation, {"skipped: 0 pages", "skipped: cut object (object 20): ERR_PDF_SYNTAX"}, false},
     {"cut-catalog-string",
      CutCatalogString,
-     {"skipped: 0 pages", "skipped: cut object (object 7): ERR_PDF_SYNTAX"},
+     {"skipped: 0 pages", "skipped: cut object (object 10): ERR_PDF_SYNTAX",
+      "skipped: cut object (object 7): ERR_PDF_SYNTAX"},
      false},
 };
 
