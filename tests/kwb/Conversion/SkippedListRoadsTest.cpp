@@ -158,12 +158,15 @@ std::string DamagedFont()
                            kNotDeflate + "\nendstream"}});
 }
 
-// Page 2 draws an image whose data does not inflate.
+// Page 2 draws an image whose data do not inflate. The writers that carry
+// images as pictures of their own (here DOCX) leave it out and record it;
+// the others show images in the page picture, whose drawing keeps what it
+// cannot draw to itself, or carry none.
 std::string DamagedImage()
 {
     return Pages({Text(0), Text(1) + " q 100 0 0 100 72 400 cm /Im1 Do Q"}, kFont + " /XObject << /Im1 20 0 R >>",
                  {{19, kHelvetica},
-                  {20, "<< /Type /XObject /Subtype /Image /Width 10 /Height 10 /ColorSpace /DeviceGray "
+                  {20, "<< /Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray "
                        "/BitsPerComponent 8 /Filter /FlateDecode /Length " +
                            std::to_string(kNotDeflate.size()) + " >>\nstream\n" + kNotDeflate + "\nendstream"}});
 }
@@ -209,44 +212,69 @@ std::string CutFont()
 struct Case {
     const char* name;
     std::string (*make)();
-    // The skipped lines, sorted.
+    // The skipped lines, sorted; then those of formats that carry images.
     std::vector<std::string> skipped;
+    std::vector<std::string> drawn;
     // The pages whose words every output holds (0-based into kWords).
     std::vector<int> pages;
 };
 
 const Case kCases[] = {
-    {"cut content stream", CutContent, {"skipped: 0 pages", "skipped: cut object (object 30): ERR_PDF_SYNTAX"}, {0, 1}},
-    {"damaged object header", DamagedHeader, {}, {0, 1}},
+    {"cut content stream",
+     CutContent,
+     {"skipped: 0 pages", "skipped: cut object (object 30): ERR_PDF_SYNTAX"},
+     {},
+     {0, 1}},
+    {"damaged object header", DamagedHeader, {}, {}, {0, 1}},
     {"content that does not inflate",
      UninflatableContent,
      {"skipped: 1 pages", "skipped: page 2 page (object 5): ERR_PDF_STREAM_CORRUPTED"},
+     {},
      {0, 2}},
     {"annotation without /Rect",
      AnnotationWithoutRect,
      {"skipped: 0 pages", "skipped: page 2 annotation (object 20): ERR_PDF_OBJECT_DAMAGED"},
+     {},
      {0, 1}},
-    {"font file that does not inflate", DamagedFont, {}, {0}},
-    {"image that does not inflate", DamagedImage, {}, {0, 1}},
+    {"font file that does not inflate", DamagedFont, {}, {}, {0}},
+    {"image that does not inflate",
+     DamagedImage,
+     {},
+     {"skipped: 0 pages", "skipped: image (object 20): ERR_PDF_STREAM_CORRUPTED"},
+     {0, 1}},
     {"cut catalog",
      CutCatalog,
      {"skipped: 0 pages", "skipped: cut object (object 10): ERR_PDF_SYNTAX",
       "skipped: cut object (object 7): ERR_PDF_SYNTAX"},
+     {},
      {0, 1}},
-    {"cut font", CutFont, {"skipped: 0 pages", "skipped: cut object (object 19): ERR_PDF_SYNTAX"}, {0, 1}},
+    {"cut font", CutFont, {"skipped: 0 pages", "skipped: cut object (object 19): ERR_PDF_SYNTAX"}, {}, {0, 1}},
 };
 
 struct Format {
     const char* name;
     ConversionParams* (*job)();
+    bool carriesImages;
 };
 
 const Format kFormats[] = {
-    {"txt", [] { return static_cast<ConversionParams*>(new KWB::TextConversionOptions); }},
-    {"docx", [] { return static_cast<ConversionParams*>(new KWB::Word2007ConversionOptions); }},
-    {"xlsx", [] { return static_cast<ConversionParams*>(new KWB::Excel2007ConversionOptions); }},
-    {"html", [] { return static_cast<ConversionParams*>(new KWB::HtmlConversionOptions); }},
+    {"txt", [] { return static_cast<ConversionParams*>(new KWB::TextConversionOptions); }, false},
+    {"docx", [] { return static_cast<ConversionParams*>(new KWB::Word2007ConversionOptions); }, true},
+    {"xlsx", [] { return static_cast<ConversionParams*>(new KWB::Excel2007ConversionOptions); }, false},
+    {"html", [] { return static_cast<ConversionParams*>(new KWB::HtmlConversionOptions); }, false},
 };
+
+// The lines a case gives in a format, sorted.
+std::vector<std::string> Expected(const Case& c, const Format& format)
+{
+    std::vector<std::string> lines = c.skipped;
+    if (format.carriesImages)
+        for (const std::string& line : c.drawn)
+            if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
 
 std::vector<std::string> Sorted(std::vector<std::string> lines)
 {
@@ -352,8 +380,8 @@ TEST_F(SkippedListRoadsTest, EveryRoadRecordsTheSameSkippedObjectsAndWritesTheRe
             const Outcome r2 = ShownThenConverted(pdf, format, shown);
             ASSERT_TRUE(r1.done);
             ASSERT_TRUE(r2.done);
-            EXPECT_EQ(Sorted(r1.skipped), c.skipped) << "converted directly";
-            EXPECT_EQ(Sorted(r2.skipped), c.skipped) << "shown, then converted";
+            EXPECT_EQ(Sorted(r1.skipped), Expected(c, format)) << "converted directly";
+            EXPECT_EQ(Sorted(r2.skipped), Expected(c, format)) << "shown, then converted";
             for (const QString& out : {direct, shown}) {
                 const QString text = OutputText(out, format.name);
                 for (int page : c.pages)
@@ -365,7 +393,7 @@ TEST_F(SkippedListRoadsTest, EveryRoadRecordsTheSameSkippedObjectsAndWritesTheRe
         const QString menu = QDir(dir).filePath(QStringLiteral("case%1-menu.txt").arg(i));
         const Outcome r3 = RunProgramOf(KWBCONVERT_PATH, {QStringLiteral("txt"), pdf, menu});
         ASSERT_TRUE(r3.done);
-        EXPECT_EQ(Sorted(r3.skipped), c.skipped) << "kwbconvert";
+        EXPECT_EQ(Sorted(r3.skipped), Expected(c, kFormats[0])) << "kwbconvert";
     }
 #else
     GTEST_SKIP() << "vudconvert or kwbconvert is not built";
