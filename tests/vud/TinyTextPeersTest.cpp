@@ -1,7 +1,7 @@
 // Text set smaller than a point reaches every output format as pdftotext
 // reads it: the labels of a figure drawn along a curve in 0.9-pt type (as
-// MetaPost places page numbers on a plot), single figures among them narrower
-// than half a point, small print of 0.6 pt, words that
+// MetaPost places page numbers on a plot), single letters among them half a
+// point wide, small print of 0.6 pt, words that
 // a Form XObject's matrix shrinks below a point, and a Type 3 font drawn at
 // 0.7 pt. The page shows each of them, so none is left out.
 //
@@ -29,8 +29,8 @@ using FormatTextReaders::Words;
 using PDFSourceTest::PdfWriter;
 
 // A heading in 12-pt Helvetica, 24 labels p1 to p24 in 0.9-pt Helvetica on
-// a circle of radius 60 pt, the figures 1 to 9 in 0.9-pt Helvetica (each
-// 0.5 pt wide) on a circle of radius 30 pt, and a line of 0.6-pt small
+// a circle of radius 60 pt, the letters a to i in 0.9-pt Helvetica (each
+// about 0.5 pt wide) on a circle of radius 30 pt, and a line of 0.6-pt small
 // print.
 const char* const kLabelsOnACurve = R"(%!PS
 << /PageSize [612 792] >> setpagedevice
@@ -42,7 +42,7 @@ const char* const kLabelsOnACurve = R"(%!PS
   i 15 mul neg rotate (p) show i 1 add 10 string cvs show grestore } for
 1 1 9 { /i exch def
   gsave 300 500 translate i 40 mul rotate 30 0 moveto
-  i 40 mul neg rotate i 10 string cvs show grestore } for
+  i 40 mul neg rotate (abcdefghi) i 1 sub 1 getinterval show grestore } for
 /Helvetica findfont 0.6 scalefont setfont
 200 400 moveto (small print under one point) show
 showpage
@@ -99,8 +99,8 @@ TEST(TinyTextPeers, TextBelowOnePointReachesEveryFormat)
     std::vector<std::string> labels;
     for (int i = 1; i <= 24; ++i)
         labels.push_back("p" + std::to_string(i));
-    for (int i = 1; i <= 9; ++i)
-        labels.push_back(std::to_string(i));
+    for (const char letter : std::string("abcdefghi"))
+        labels.push_back(std::string(1, letter));
     std::vector<std::string> small = {"small", "print", "under", "one", "point"};
     labels.insert(labels.end(), small.begin(), small.end());
     const std::vector<Fixture> fixtures = {
