@@ -46,8 +46,9 @@ struct Special {
     int width; // thousandths of the size
 };
 const Special kSpecials[] = {
-    {1, 0x3002, 1000}, {2, 0x300D, 1000}, {3, 0x300C, 1000}, {4, 0x65E5, 1000}, {5, 0x672C, 1000}, {6, 0x8A9E, 1000},
-    {7, 0x2212, 778},  {8, 0x21C0, 1000}, {9, 0x21BD, 1000}, {10, 0x2192, 500}, {11, 0x2039, 0},
+    {1, 0x3002, 1000}, {2, 0x300D, 1000}, {3, 0x300C, 1000}, {4, 0x65E5, 1000}, {5, 0x672C, 1000},
+    {6, 0x8A9E, 1000}, {7, 0x2212, 778},  {8, 0x21C0, 1000}, {9, 0x21BD, 1000}, {10, 0x2192, 500},
+    {11, 0x2039, 0},   {12, 0x02C7, 0},   {13, 0x00AF, 0},
 };
 // UTF-8 of each special code, for the expected texts.
 const char* const kDot = "\xe3\x80\x82";   // U+3002
@@ -61,6 +62,8 @@ const char* const kRight = "\xe2\x87\x80"; // U+21C0
 const char* const kLeft = "\xe2\x86\xbd";  // U+21BD
 const char* const kArrow = "\xe2\x86\x92"; // U+2192
 const char* const kAngle = "\xe2\x80\xb9"; // U+2039
+const char* const kCaron = "\xcc\x8c";     // U+030C, combining
+const char* const kMacron = "\xc2\xaf";    // U+00AF
 
 // Helvetica's widths of the ASCII characters the page shows.
 int Width(char c)
@@ -300,6 +303,20 @@ const std::vector<Case>& Cases()
          },
          {"abdeghuo", "nn"},
          "abdeghuonn"},
+        {"spacing accents drawn without advance: a caron over a letter, a macron where a letter ends",
+         [](Content& c, double y) {
+             c.Show("c", 72, y, 10);
+             c.Show("\x0c", 73, y, 10);
+             c.Show("ap", 77, y, 10);
+             const double end = c.Show(" ab", 100, y, 10);
+             c.Show("\x0d", end, y, 10);
+             c.Show("de", end, y, 10);
+         },
+         {S({"c", kCaron, "ap"}), S({"ab", kMacron, "de"})},
+         S({"c", kCaron, "apab", kMacron, "de"}),
+         {},
+         // It keeps the caron as the spacing character.
+         S({"c", "\xcb\x87", "apab", kMacron, "de"})},
         {"an opening bracket squeezed into a closing bracket's box",
          [](Content& c, double y) {
              const double end = c.Show("\x04\x05\x02", 72, y, 10);
