@@ -589,8 +589,8 @@ private:
     void SqueezeHalfEmPunctuation(Token& t, NewGlyph& g);
     // Makes the current text token's last letter the accented letter of
     // `accent` (drawn without advance at x, y with height h and rotation r)
-    // when the accent lies on it and the two make a letter, under the
-    // option UseFrenchAccent; drops the accent otherwise.
+    // when the accent lies on it and the two make a letter (UseFrenchAccent),
+    // else adds its combining mark or the accent itself; none beside it.
     void PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h, int r);
     void AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
                        unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped);

@@ -8,6 +8,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
+#include "converter/Util/NumberRecognition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,445 @@ bool Between(double v, double a, double b)
 float Height(const Token& t)
 {
     return std::fabs(t.fYBottom - t.fYTop);
+}
+
+// Layers drawn over each other. Charts and symbol fonts draw a row two or
+// three times at the same places in different glyphs (a grey background
+// layer, a grid, the symbols over them): what shows is the top layer.
+// A run of two or more glyphs of one word that lands cell for cell on
+// characters of earlier text of the same size and baseline (each glyph with
+// the box of the character under it, drawn later) replaces them, as a
+// correction drawn over a character does; the run leaves the token that
+// took it. Labels drawn at one place differ in their letters' widths
+// somewhere, and a single symbol drawn on another (a note head on a note
+// head) is no layer: they stand beside each other.
+class CoveredLayers {
+public:
+    explicit CoveredLayers(Document& document) : fonts(document.OutputFonts) {}
+
+    void Run(Token* first, std::size_t maxWalk)
+    {
+        std::vector<Token*> tokens;
+        std::size_t steps = 0;
+        for (Token* t = first; t && steps < maxWalk; t = t->pNext, ++steps)
+            if (Usable(t))
+                tokens.push_back(t);
+        std::vector<std::pair<float, std::size_t>> byBottom;
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            byBottom.push_back({tokens[i]->fYBottom, i});
+        std::stable_sort(byBottom.begin(), byBottom.end(),
+                         [](const std::pair<float, std::size_t>& a, const std::pair<float, std::size_t>& b) {
+                             return a.first < b.first;
+                         });
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            Token& b = *tokens[i];
+            // Each covering run leaves b, so the runs are looked for again
+            // from its start; every pass removes characters.
+            for (std::size_t guard = 0; Usable(&b) && guard < 4096; ++guard) {
+                if (!CoverOnce(b, i, tokens, byBottom))
+                    break;
+            }
+        }
+    }
+
+private:
+    struct Partner {
+        Token* token = nullptr;
+        std::size_t first = 0;
+        std::size_t last = 0;
+    };
+
+    static bool Usable(const Token* t)
+    {
+        return t && t->iType == Token::Text && !t->bEmpty && !t->sText.empty() && t->iRotation == 0 && t->HasInk() &&
+               t->vCharX.size() == t->sText.size() && t->vFontIds.size() == t->sText.size();
+    }
+
+    double SizeOf(const Token& t, std::size_t m) const
+    {
+        if (const FontTracker* tracker = fonts.TrackerAt(t.vFontIds[m]))
+            return tracker->size;
+        return t.dFontSize;
+    }
+
+    static float Tolerance(double size) { return static_cast<float>(std::max(0.05 * size, 0.05)); }
+
+    static float Baseline(const Token& t, std::size_t m)
+    {
+        return t.vCharInk[m].bBaseline ? t.vCharInk[m].fBaseline : t.fYBottom;
+    }
+
+    // Where character m of t ends: its glyph's box, or for a character put
+    // in without one, where the next character starts.
+    static float Right(const Token& t, std::size_t m, float tol)
+    {
+        const Token::CharInk& ink = t.vCharInk[m];
+        if (ink.fRight - ink.fLeft >= tol)
+            return ink.fRight;
+        const std::size_t next = CharEnd(t.sText, m);
+        if (next < t.sText.size())
+            return std::max(t.vCharX[m], t.vCharX[next]);
+        return std::max(t.vCharX[m], t.fXMaxRaw);
+    }
+
+    // Whether character m of t shows nothing of its own width: a mark
+    // attached to the character before it, in that character's place.
+    static bool IsMark(const Token& t, std::size_t m, float tol)
+    {
+        const Token::CharInk& ink = t.vCharInk[m];
+        if (ink.fRight - ink.fLeft >= tol)
+            return false;
+        return (m > 0 && std::fabs(t.vCharX[m] - t.vCharX[m - 1]) < tol) || Right(t, m, tol) - t.vCharX[m] < tol;
+    }
+
+    // Whether character m of t is drawn where the character after it is
+    // drawn (a mark the font sets without advance before its cell).
+    static bool Stacked(const Token& t, std::size_t m, float tol)
+    {
+        const std::size_t next = CharEnd(t.sText, m);
+        return !IsMark(t, m, tol) && next < t.sText.size() && std::fabs(t.vCharX[next] - t.vCharX[m]) < tol &&
+               !IsSpace(t.sText[next]) && !IsMark(t, next, tol);
+    }
+
+    static bool NotACell(const Token& t, std::size_t m, float tol) { return IsMark(t, m, tol) || Stacked(t, m, tol); }
+
+    bool SameCell(const Token& u, std::size_t j, const Token& b, std::size_t m, float tol) const
+    {
+        if (j >= u.sText.size() || IsSpace(u.sText[j]) || CodePointAt(u.sText, j) == CodePointAt(b.sText, m))
+            return false;
+        const Token::CharInk& under = u.vCharInk[j];
+        const Token::CharInk& over = b.vCharInk[m];
+        return std::fabs(u.vCharX[j] - b.vCharX[m]) < tol && std::fabs(Right(u, j, tol) - over.fRight) < tol &&
+               over.fRight - b.vCharX[m] > tol && std::fabs(Baseline(u, j) - Baseline(b, m)) < tol &&
+               std::fabs(SizeOf(u, j) - SizeOf(b, m)) < 1.0 && under.iZOrder < over.iZOrder;
+    }
+
+    // Looks for one run of b that covers an earlier text and applies it.
+    bool CoverOnce(Token& b, std::size_t index, const std::vector<Token*>& tokens,
+                   const std::vector<std::pair<float, std::size_t>>& byBottom)
+    {
+        const std::size_t n = b.sText.size();
+        std::size_t start = 0;
+        while (start < n) {
+            // The run: a word whose cells follow each other without a gap.
+            while (start < n && IsSpace(b.sText[start]))
+                ++start;
+            if (start >= n)
+                break;
+            const float tol = Tolerance(SizeOf(b, start));
+            std::size_t end = start;
+            std::vector<std::size_t> cells;
+            float right = 0.0f;
+            while (end < n && !IsSpace(b.sText[end])) {
+                // A cell, or a mark stacked before one, starts where the
+                // cell before it ends.
+                const bool cell = !NotACell(b, end, tol);
+                if ((cell || Stacked(b, end, tol)) && !cells.empty() && std::fabs(b.vCharX[end] - right) > tol)
+                    break;
+                if (cell) {
+                    cells.push_back(end);
+                    right = b.vCharInk[end].fRight;
+                }
+                end = CharEnd(b.sText, end);
+            }
+            if (cells.size() >= 2 && !Stacked(b, CharStart(b, end), tol)) {
+                std::vector<Partner> partners;
+                if (FindPartners(b, index, start, cells, tol, tokens, byBottom, partners)) {
+                    Apply(b, start, end, cells, tol, partners);
+                    return true;
+                }
+            }
+            if (end == start)
+                end = CharEnd(b.sText, start);
+            start = end;
+        }
+        return false;
+    }
+
+    static std::size_t CharStart(const Token& t, std::size_t end)
+    {
+        if (end == 0)
+            return 0;
+        std::size_t m = end - 1;
+        if (IsPairSecondHalf(t.sText, m))
+            --m;
+        return m;
+    }
+
+    // The characters [first, last) of `token` that make one cell: the
+    // marks stacked before it, its character and the marks attached to it.
+    static Partner CellAt(Token& token, std::size_t j, float tol)
+    {
+        std::size_t first = j;
+        while (first > 0) {
+            const std::size_t before = CharStart(token, first);
+            if (IsSpace(token.sText[before]) || !Stacked(token, before, tol) ||
+                std::fabs(token.vCharX[before] - token.vCharX[j]) >= tol)
+                break;
+            first = before;
+        }
+        std::size_t last = CharEnd(token.sText, j);
+        while (last < token.sText.size() && IsMark(token, last, tol))
+            last = CharEnd(token.sText, last);
+        Partner p;
+        p.token = &token;
+        p.first = first;
+        p.last = last;
+        return p;
+    }
+
+    // The cells under the run's cells, one for each, in earlier text of
+    // the row; false when one of them has none.
+    bool FindPartners(const Token& b, std::size_t index, std::size_t start, const std::vector<std::size_t>& cells,
+                      float tol, const std::vector<Token*>& tokens,
+                      const std::vector<std::pair<float, std::size_t>>& byBottom, std::vector<Partner>& found) const
+    {
+        const double size = SizeOf(b, cells.front());
+        const float reach = static_cast<float>(0.2 * size) + 1.0f;
+        const auto from = std::lower_bound(byBottom.begin(), byBottom.end(), b.fYBottom - reach,
+                                           [](const std::pair<float, std::size_t>& e, float v) { return e.first < v; });
+        found.clear();
+        for (const std::size_t cell : cells) {
+            const float left = b.vCharX[cell];
+            bool matched = false;
+            for (auto it = from; it != byBottom.end() && it->first <= b.fYBottom + reach && !matched; ++it) {
+                if (it->second > index)
+                    continue;
+                Token& u = *tokens[it->second];
+                if (!Usable(&u) || u.fXMin > left + tol || std::max(u.fXMax, u.fXMaxRaw) < left)
+                    continue;
+                // Within b only the characters before the run are earlier.
+                const std::size_t limit = &u == &b ? start : u.sText.size();
+                for (std::size_t j = 0; j < limit; j = CharEnd(u.sText, j)) {
+                    if (NotACell(u, j, tol) || !SameCell(u, j, b, cell, tol))
+                        continue;
+                    Partner p = CellAt(u, j, tol);
+                    if (p.last > limit)
+                        break;
+                    found.push_back(p);
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched)
+                return false;
+        }
+        return true;
+    }
+
+    static void RecomputeUniformFont(Token& t)
+    {
+        t.uUniformFontId = t.vFontIds.empty() ? 0 : t.vFontIds.front();
+        for (std::size_t k = 0; k < t.sText.size(); ++k)
+            if (!IsSpace(t.sText[k]) && t.vFontIds[k] != t.vFontIds.front())
+                t.uUniformFontId = 0;
+    }
+
+    // The run [start, end) of b replaces what lies under it: each of its
+    // cells (with the marks that go with it) the partner cell.
+    static void Apply(Token& b, std::size_t start, std::size_t end, const std::vector<std::size_t>& cells, float tol,
+                      const std::vector<Partner>& partners)
+    {
+        struct Piece {
+            UCS2Char ch;
+            FontID font;
+            float x;
+            Token::CharInk ink;
+        };
+        // The run's pieces, cell by cell: the marks before a cell's
+        // character go with it, and the marks after it.
+        std::vector<std::vector<Piece>> pieces(cells.size());
+        std::size_t k = 0;
+        for (std::size_t m = start; m < end; ++m) {
+            while (k + 1 < cells.size() && m > cells[k] && !IsMark(b, m, tol) && !IsPairSecondHalf(b.sText, m))
+                ++k;
+            pieces[k].push_back({b.sText[m], b.vFontIds[m], b.vCharX[m], b.vCharInk[m]});
+        }
+        // The run leaves b first: within one token it lies after the cells
+        // it covers.
+        const bool atStart = start == 0;
+        const bool atEnd = end == b.sText.size();
+        for (std::size_t m = end; m > start; --m)
+            b.RemoveChar(m - 1);
+        if (atStart) {
+            while (!b.sText.empty() && IsSpace(b.sText.front()))
+                b.RemoveFirstChar();
+        } else if (atEnd) {
+            while (!b.sText.empty() && IsSpace(b.sText.back()))
+                b.RemoveChar(b.sText.size() - 1);
+        } else if (start < b.sText.size() && IsSpace(b.sText[start]) && IsSpace(b.sText[start - 1])) {
+            b.RemoveChar(start);
+        }
+        // The covered cells, last first within each token so that the
+        // places of the others hold.
+        std::vector<std::size_t> order(partners.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            if (partners[x].token != partners[y].token)
+                return partners[x].token < partners[y].token;
+            return partners[x].first > partners[y].first;
+        });
+        for (const std::size_t i : order) {
+            Token& u = *partners[i].token;
+            for (std::size_t m = partners[i].last; m > partners[i].first; --m)
+                u.RemoveChar(m - 1);
+            for (std::size_t q = 0; q < pieces[i].size(); ++q) {
+                const std::size_t at = partners[i].first + q;
+                u.InsertChar(at, pieces[i][q].ch, pieces[i][q].font, pieces[i][q].x);
+                if (u.vCharInk.size() == u.sText.size())
+                    u.vCharInk[at] = pieces[i][q].ink;
+            }
+        }
+        for (const Partner& p : partners)
+            RecomputeUniformFont(*p.token);
+        if (b.sText.empty()) {
+            b.bEmpty = true;
+            b.bActive = false;
+            return;
+        }
+        if (atStart)
+            b.fXMin = b.vCharX.front();
+        if (atEnd && std::none_of(partners.begin(), partners.end(), [&b](const Partner& p) { return p.token == &b; })) {
+            float last = b.vCharX.back();
+            for (std::size_t q = 0; q < b.sText.size(); ++q)
+                if (!IsSpace(b.sText[q]))
+                    last = std::max(last, Right(b, q, tol));
+            b.fXMax = b.fXMaxRaw = b.fXMaxClosed = last;
+        }
+        RecomputeUniformFont(b);
+    }
+
+    FontTrackers& fonts;
+};
+
+// A row that the page draws in pieces at different times (a chart's
+// layers, one filling the gaps the other leaves): the later pieces go into
+// the earlier ones' gaps, in left-to-right order, so that the row reads as
+// one line. Pieces are runs of the row's tokens that follow each other in
+// the chain. A later run joins an earlier one only when it lies within the
+// earlier one's extent and none of their tokens overlaps (text drawn over
+// text is the overlap step's to settle); runs beside each other (the
+// columns of a table drawn column by column, text columns) stay as they
+// are.
+void FillRowGaps(Token*& first, std::size_t maxWalk)
+{
+    std::vector<Token*> chain;
+    std::size_t steps = 0;
+    for (Token* t = first; t && steps < maxWalk; t = t->pNext, ++steps)
+        chain.push_back(t);
+    if (steps >= maxWalk || chain.size() < 3)
+        return;
+    const auto rowText = [](const Token* t) { return HasText(t) && t->iRotation == 0; };
+    const auto sameRow = [](const Token& a, const Token& b) {
+        return std::fabs(a.fYBottom - b.fYBottom) < 1.0f && std::fabs(a.dFontSize - b.dFontSize) < 1.0;
+    };
+    const auto right = [](const Token& t) { return std::max(t.fXMax, t.fXMaxRaw); };
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        float left;
+        float right;
+        // The run it went into, or itself.
+        std::size_t group;
+    };
+    // The runs, in chain order; the first token of the chain stays first.
+    std::vector<Run> runs;
+    for (std::size_t i = 1; i < chain.size();) {
+        if (!rowText(chain[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < chain.size() && rowText(chain[j]) && sameRow(*chain[i], *chain[j]))
+            ++j;
+        Run run{i, j, chain[i]->fXMin, right(*chain[i]), runs.size()};
+        for (std::size_t k = i; k < j; ++k) {
+            run.left = std::min(run.left, chain[k]->fXMin);
+            run.right = std::max(run.right, right(*chain[k]));
+        }
+        runs.push_back(run);
+        i = j;
+    }
+    // Runs by baseline, so that only those of one row are compared.
+    std::vector<std::size_t> byBottom(runs.size());
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        byBottom[r] = r;
+    std::stable_sort(byBottom.begin(), byBottom.end(), [&](std::size_t a, std::size_t b) {
+        return chain[runs[a].begin]->fYBottom < chain[runs[b].begin]->fYBottom;
+    });
+    std::vector<std::vector<std::size_t>> members(runs.size());
+    bool moved = false;
+    for (std::size_t k = 0; k < byBottom.size(); ++k) {
+        const std::size_t later = byBottom[k];
+        const Token& head = *chain[runs[later].begin];
+        // Earlier runs of the row, nearest baseline first is not needed:
+        // the row's runs lie within a point of each other.
+        for (std::size_t q = k; q-- > 0;) {
+            const std::size_t earlier = byBottom[q];
+            const Token& other = *chain[runs[earlier].begin];
+            if (head.fYBottom - other.fYBottom >= 1.0f)
+                break;
+            if (earlier > later || runs[earlier].group != earlier || !sameRow(head, other))
+                continue;
+            Run& g = runs[earlier];
+            const float size = static_cast<float>(std::max(head.dFontSize, 1.0));
+            const Run& r = runs[later];
+            if (!(g.left < r.right && r.left < g.right))
+                continue;
+            // No token of one overlaps a token of the other.
+            bool apart = true;
+            std::vector<std::size_t> tokensOfGroup;
+            for (std::size_t x = g.begin; x < g.end; ++x)
+                tokensOfGroup.push_back(x);
+            for (const std::size_t m : members[earlier])
+                for (std::size_t x = runs[m].begin; x < runs[m].end; ++x)
+                    tokensOfGroup.push_back(x);
+            for (std::size_t a = r.begin; a < r.end && apart; ++a)
+                for (const std::size_t b : tokensOfGroup)
+                    if (std::min(right(*chain[a]), right(*chain[b])) - std::max(chain[a]->fXMin, chain[b]->fXMin) >
+                        0.1f * size) {
+                        apart = false;
+                        break;
+                    }
+            if (!apart)
+                continue;
+            runs[later].group = earlier;
+            members[earlier].push_back(later);
+            moved = true;
+            break;
+        }
+    }
+    if (!moved)
+        return;
+    std::vector<std::size_t> runOf(chain.size(), runs.size());
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        for (std::size_t x = runs[r].begin; x < runs[r].end; ++x)
+            runOf[x] = r;
+    std::vector<Token*> order;
+    order.reserve(chain.size());
+    for (std::size_t x = 0; x < chain.size(); ++x) {
+        const std::size_t r = runOf[x];
+        if (r == runs.size() || members[r].empty()) {
+            if (r == runs.size() || runs[r].group == r)
+                order.push_back(chain[x]);
+            continue;
+        }
+        if (x != runs[r].begin)
+            continue;
+        std::vector<Token*> row(chain.begin() + static_cast<std::ptrdiff_t>(runs[r].begin),
+                                chain.begin() + static_cast<std::ptrdiff_t>(runs[r].end));
+        for (const std::size_t m : members[r])
+            row.insert(row.end(), chain.begin() + static_cast<std::ptrdiff_t>(runs[m].begin),
+                       chain.begin() + static_cast<std::ptrdiff_t>(runs[m].end));
+        std::stable_sort(row.begin(), row.end(), [](const Token* a, const Token* b) { return a->fXMin < b->fXMin; });
+        order.insert(order.end(), row.begin(), row.end());
+    }
+    for (std::size_t x = 0; x < order.size(); ++x) {
+        order[x]->pPrev = x > 0 ? order[x - 1] : nullptr;
+        order[x]->pNext = x + 1 < order.size() ? order[x + 1] : nullptr;
+    }
+    first = order.front();
 }
 
 } // namespace
@@ -102,6 +542,9 @@ void Tokenizer::EliminateShadowTokens()
                 B.bEmpty = true;
         }
     }
+    const Options& options = pDocument->ConvOptions;
+    if (options.GetEliminateOverlapped() && !options.GetShowOverlappedSameSize())
+        CoveredLayers(*pDocument).Run(pFirst, kMaxWalk);
 }
 
 void Tokenizer::ChangeTokensOrder()
@@ -155,11 +598,19 @@ void Tokenizer::ChangeTokensOrder()
         }
     }
 
+    FillRowGaps(pFirst, kMaxWalk);
+
     // Merging the tokens of a row that touch or overlap. Other tokens'
     // links to a token merged away move to the token it went into.
     std::unordered_map<Token*, Token*> mergedInto;
     steps = 0;
-    for (Token* a = pFirst ? pFirst->pNext : nullptr; a && ++steps < kMaxWalk; a = a->pNext) {
+    // A token that took the one after it is compared again with its new
+    // neighbour: a row of touching pieces (glyphs set one by one) becomes
+    // one token, not pairs of them.
+    Token* a = pFirst ? pFirst->pNext : nullptr;
+    bool again = false;
+    for (; a && ++steps < kMaxWalk; a = again ? a : a->pNext) {
+        again = false;
         Token* b = a->pNext;
         if (!HasText(a) || !HasText(b) || a->iRotation != 0 || b->iRotation != 0 ||
             !(std::fabs(a->fYBottom - b->fYBottom) < 1.0f) || !(std::fabs(a->dFontSize - b->dFontSize) < 1.0))
@@ -199,6 +650,7 @@ void Tokenizer::ChangeTokensOrder()
             pPrevInStream = a;
         mergedInto[b] = a;
         delete b;
+        again = true;
     }
     if (mergedInto.empty())
         return;

@@ -285,14 +285,28 @@ bool Tokenizer::AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g)
 void Tokenizer::PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h, int r)
 {
     Token* t = pCurrent;
-    if (!pDocument->ConvOptions.GetUseFrenchAccent() || !t || t->iType != Token::Text || t->bEmpty ||
-        t->sText.empty() || t->vCharX.size() < t->sText.size() || r != 0 || t->iRotation != 0)
+    if (!t || t->iType != Token::Text || t->bEmpty || t->sText.empty() || t->vCharX.size() < t->sText.size() ||
+        r != 0 || t->iRotation != 0)
         return;
+    // The letter's end, with what rounding leaves of its advance.
     if (std::fabs(y - t->fYBottom) > 0.5f * std::fabs(h) || x < t->vCharX[t->sText.size() - 1] ||
-        x > std::max(t->fXMaxRaw, t->fXMaxClosed))
+        x > std::max(t->fXMaxRaw, t->fXMaxClosed) + 0.05f * std::fabs(h))
         return;
-    if (const UCS2Char accented = Accented(t->sText.back(), accent))
-        t->sText.back() = accented;
+    if (pDocument->ConvOptions.GetUseFrenchAccent()) {
+        if (const UCS2Char accented = Accented(t->sText.back(), accent)) {
+            t->sText.back() = accented;
+            return;
+        }
+    }
+    // Without a precomposed letter the accent is kept: over the letter
+    // (from a point before the letter's end) as the letter's combining
+    // mark, as an accent drawn with an advance over a letter is taken; at
+    // the letter's end (a symbol font's sign set without advance between
+    // two cells) as a character after it, as pdftotext reads both.
+    const UCS2Char mark = CombiningFormOfAccent(accent);
+    if (mark && x < t->fXMaxRaw - 0.05f * std::fabs(h) && IsAccentBase(t->sText.back()) && AttachMark(mark, x, y, h, r))
+        return;
+    AttachMark(accent, x, y, h, r);
 }
 
 void Tokenizer::ReviveBeforeLastToken()

@@ -8,8 +8,12 @@
 // an em apart, a narrow letter or a piece of a letter drawn over another
 // letter, labels drawn at one place, two rows of the same text a quarter
 // of an em apart, an opening bracket squeezed into the box of a closing
-// one. Every writer keeps each character as often as pdftotext reads it. The page is written by hand: a ToUnicode map gives
-// the characters, and each glyph is placed with its own text matrix.
+// one. Every writer keeps each character as often as pdftotext reads it,
+// but for a row that a chart draws in layers at one place, cell for cell:
+// that reads as its top layer (pdftotext keeps the layers under it too),
+// and a row drawn in passes that fill each other's gaps reads in order.
+// The page is written by hand: a ToUnicode map gives the characters, and
+// each glyph is placed with its own text matrix.
 
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
@@ -34,7 +38,8 @@ using Corvanta::TestSupport::WriteFile;
 using PDFSourceTest::PdfWriter;
 
 // The font's codes beside ASCII: East Asian characters a full em wide, the
-// minus and harpoons of a TeX symbol font, an arrow.
+// minus and harpoons of a TeX symbol font, an arrow, a sign that a chart's
+// symbol font stacks without advance on a cell.
 struct Special {
     char code;
     unsigned character;
@@ -43,6 +48,7 @@ struct Special {
 const Special kSpecials[] = {
     {1, 0x3002, 1000}, {2, 0x300D, 1000}, {3, 0x300C, 1000}, {4, 0x65E5, 1000}, {5, 0x672C, 1000},
     {6, 0x8A9E, 1000}, {7, 0x2212, 778},  {8, 0x21C0, 1000}, {9, 0x21BD, 1000}, {10, 0x2192, 500},
+    {11, 0x2039, 0},   {12, 0x02C7, 0},   {13, 0x00AF, 0},
 };
 // UTF-8 of each special code, for the expected texts.
 const char* const kDot = "\xe3\x80\x82";   // U+3002
@@ -55,6 +61,9 @@ const char* const kMinus = "\xe2\x88\x92"; // U+2212
 const char* const kRight = "\xe2\x87\x80"; // U+21C0
 const char* const kLeft = "\xe2\x86\xbd";  // U+21BD
 const char* const kArrow = "\xe2\x86\x92"; // U+2192
+const char* const kAngle = "\xe2\x80\xb9"; // U+2039
+const char* const kCaron = "\xcc\x8c";     // U+030C, combining
+const char* const kMacron = "\xc2\xaf";    // U+00AF
 
 // Helvetica's widths of the ASCII characters the page shows.
 int Width(char c)
@@ -63,11 +72,10 @@ int Width(char c)
         if (s.code == c)
             return s.width;
     static const std::map<char, int> widths = {
-        {' ', 278}, {'*', 389}, {'.', 278}, {'=', 584}, {'1', 556}, {'A', 667}, {'B', 667},
-        {'F', 611}, {'M', 833}, {'P', 667}, {'R', 722}, {'S', 667}, {'T', 611}, {'a', 556},
-        {'b', 556}, {'c', 500}, {'d', 556}, {'e', 556}, {'f', 278}, {'g', 556}, {'h', 556},
-        {'i', 222}, {'l', 222}, {'n', 556}, {'o', 556}, {'r', 333}, {'s', 500}, {'t', 278},
-        {'u', 556}, {'v', 500}, {'w', 722}, {'x', 500},
+        {' ', 278}, {'*', 389}, {'.', 278}, {'=', 584}, {'1', 556}, {'A', 667}, {'B', 667}, {'F', 611}, {'M', 833},
+        {'P', 667}, {'R', 722}, {'S', 667}, {'T', 611}, {'a', 556}, {'b', 556}, {'c', 500}, {'d', 556}, {'e', 556},
+        {'f', 278}, {'g', 556}, {'h', 556}, {'i', 222}, {'l', 222}, {'n', 556}, {'o', 556}, {'p', 556}, {'q', 556},
+        {'r', 333}, {'s', 500}, {'t', 278}, {'u', 556}, {'v', 500}, {'w', 722}, {'x', 500},
     };
     const auto it = widths.find(c);
     return it == widths.end() ? 0 : it->second;
@@ -109,6 +117,10 @@ struct Case {
     // spreadsheet writers leave out a cell of dots only (a leader or a
     // rule).
     std::vector<std::string> leftOutBy = {};
+    // What pdftotext reads of the case where it keeps more than the page
+    // shows (a layer drawn over by another): the writers keep the
+    // characters above, the top layer.
+    std::string peer = {};
 };
 
 std::string S(std::initializer_list<const char*> parts)
@@ -253,6 +265,55 @@ const std::vector<Case>& Cases()
          },
          {"Row", "seven"},
          "RowsevenRowseven"},
+        {"a row drawn in three layers at one place, the top one over two of its cells",
+         [](Content& c, double y) {
+             // A chart: a grey layer marks two cells, a grid fills the
+             // row, the symbols of the top layer replace two of its cells.
+             c.Show("o", 72, y, 10, 0.7);
+             c.Show("o", 72 + 3 * 5.56, y, 10, 0.7);
+             c.Show("obbobb", 72, y, 10, 0.4);
+             c.Show("obpqbb", 72, y, 10);
+         },
+         {"obpqbb"},
+         "obpqbb",
+         {},
+         "ooobpqbbobbobb"},
+        {"two rows drawn in two layers, the second sharing the first's ends and covering its middle",
+         [](Content& c, double y) {
+             c.Show("ddhhuu", 72, y, 10, 0.6);
+             c.Show("ddhhuu", 72, y - 12, 10, 0.6);
+             // A sign stacked without advance on the second covering cell.
+             c.Show(S({"dda", "\x0b", "auu"}), 72, y, 10);
+             c.Show("ddnnuu", 72, y - 12, 10);
+         },
+         {S({"dda", kAngle, "auu"}), "ddnnuu"},
+         S({"dda", kAngle, "auuddnnuu"}),
+         {},
+         S({"dda", kAngle, "auuddhhuuddhhuuddnnuu"})},
+        {"a row drawn in two passes that fill each other's gaps",
+         [](Content& c, double y) {
+             c.Show("ab", 72, y, 10);
+             c.Show("gh", 72 + 4 * 5.56, y, 10);
+             c.Show("nn", 72, y - 12, 10);
+             c.Show("de", 72 + 2 * 5.56, y, 10);
+             c.Show("uo", 72 + 6 * 5.56, y, 10);
+         },
+         {"abdeghuo", "nn"},
+         "abdeghuonn"},
+        {"spacing accents drawn without advance: a caron over a letter, a macron where a letter ends",
+         [](Content& c, double y) {
+             c.Show("c", 72, y, 10);
+             c.Show("\x0c", 73, y, 10);
+             c.Show("ap", 77, y, 10);
+             const double end = c.Show(" ab", 100, y, 10);
+             c.Show("\x0d", end, y, 10);
+             c.Show("de", end, y, 10);
+         },
+         {S({"c", kCaron, "ap"}), S({"ab", kMacron, "de"})},
+         S({"c", kCaron, "apab", kMacron, "de"}),
+         {},
+         // It keeps the caron as the spacing character.
+         S({"c", "\xcb\x87", "apab", kMacron, "de"})},
         {"an opening bracket squeezed into a closing bracket's box",
          [](Content& c, double y) {
              const double end = c.Show("\x04\x05\x02", 72, y, 10);
@@ -270,16 +331,19 @@ std::string Page()
     double y = 740;
     for (const Case& c : Cases()) {
         c.draw(content, y);
-        y -= 45;
+        y -= 38;
     }
     std::string map;
     int entries = 0;
     for (int code = 1; code < 128; ++code) {
         unsigned character = static_cast<unsigned>(code);
+        bool special = false;
         for (const Special& s : kSpecials)
-            if (s.code == code)
+            if (s.code == code) {
                 character = s.character;
-        if (Width(static_cast<char>(code)) == 0)
+                special = true;
+            }
+        if (Width(static_cast<char>(code)) == 0 && !special)
             continue;
         char entry[32];
         std::snprintf(entry, sizeof entry, "<%02X> <%04X>\n", static_cast<unsigned>(code), character);
@@ -372,10 +436,14 @@ TEST(OverlappedGlyphsPeers, RepeatsAreDroppedAndOverlappingTextIsKeptInEveryWrit
                 out += c.characters;
         return out;
     };
-    // The oracle: pdftotext reads each character of the page once.
+    // The oracle: pdftotext reads each character of the page once, and
+    // the covered layers too.
+    std::string peerReads;
+    for (const Case& c : Cases())
+        peerReads += c.peer.empty() ? c.characters : c.peer;
     const std::string peer =
         FormatTextReaders::Unspaced(FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output));
-    ASSERT_EQ(Difference(peer, all, all), "") << "pdftotext gives " << peer;
+    ASSERT_EQ(Difference(peer, peerReads, peerReads), "") << "pdftotext gives " << peer;
 
     // The XML document through its blocks' values, its text once.
     std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats();

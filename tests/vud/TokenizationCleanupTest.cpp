@@ -220,3 +220,46 @@ TEST(ChangeTokensOrder, OrdersARowAndMergesTouchingTokens)
         }
     }
 }
+
+TEST(ChangeTokensOrder, RowsDrawnInPiecesReadAsOneLine)
+{
+    // Tokens of size 10 whose characters are 5 points apart; "next" stands
+    // on the row below, drawn between the pieces of the first row.
+    struct Piece {
+        const char16_t* text;
+        float left;
+        float bottom;
+    };
+    struct RowCase {
+        const char* name;
+        std::vector<Piece> pieces;
+        std::vector<std::u16string> expected;
+    } cases[] = {
+        {"a second pass fills the gaps the first left",
+         {{u"ab", 72, 100}, {u"gh", 92, 100}, {u"next", 72, 120}, {u"de", 82, 100}, {u"uo", 102, 100}},
+         {u"Title", u"abdeghuo", u"next"}},
+        {"the second pass only at the end of the first",
+         {{u"ab", 72, 100}, {u"next", 72, 120}, {u"de", 82, 100}},
+         {u"Title", u"ab", u"next", u"de"}},
+        {"a later piece beside the row, as a second column",
+         {{u"ab", 72, 100}, {u"gh", 92, 100}, {u"next", 72, 120}, {u"xy", 300, 100}},
+         {u"Title", u"ab", u"gh", u"next", u"xy"}},
+        {"a later piece drawn over a token of the row",
+         {{u"abc", 72, 100}, {u"gh", 102, 100}, {u"next", 72, 120}, {u"de", 80, 100}},
+         {u"Title", u"abc", u"gh", u"next", u"de"}},
+        {"a row of touching pieces, one glyph each",
+         {{u"a", 72, 100}, {u"b", 77, 100}, {u"c", 82, 100}, {u"d", 87, 100}, {u"e", 92, 100}},
+         {u"Title", u"abcde"}},
+    };
+    for (const RowCase& c : cases) {
+        Fixture f;
+        const FontID font = f.Font(10);
+        Tokenizer tokenizer(1, &f.doc);
+        std::vector<Token*> chain = {Fixture::Make(u"Title", 10, 6, 50, 10, font)};
+        for (const Piece& p : c.pieces)
+            chain.push_back(Fixture::Make(p.text, p.left, 5, p.bottom, 10, font));
+        Chain(tokenizer, chain);
+        tokenizer.ChangeTokensOrder();
+        EXPECT_EQ(Texts(tokenizer), c.expected) << c.name;
+    }
+}
