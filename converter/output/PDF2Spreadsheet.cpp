@@ -193,6 +193,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             MarkRotatedTokens(chain, false);
         }
         if (chain) {
+            KeepDotsThatLeadNowhere(chain);
             RemoveGarbageExcelRows(chain);
             RemoveLeadingDots(chain);
             CheckVerticalPos(chain);
@@ -664,6 +665,7 @@ void PDF2Spreadsheet::PlaceFixedPosCells(Token*& chain)
 {
     if (!chain)
         return;
+    KeepDotsThatLeadNowhere(chain);
     // A label set a few points below its value (a form's field) is on the
     // value's row, as in the other spreadsheet conversions.
     CheckVerticalPos(chain);

@@ -47,6 +47,12 @@ std::string ColumnTypeEnumToStr(VertLine::ColumnType type);
 // when there was one.
 bool MarkRotatedTokens(Token* chain, bool value);
 
+// Gives the dots that the layout took as a token's leader back to its text
+// (AppendDrawnLeader) where they lead from no word to another word of the
+// row: a plot's dots, a row of dots standing apart, a fill-in line after a
+// label. Between two words of a row a leader is the gap between their cells.
+void KeepDotsThatLeadNowhere(Token* chain);
+
 class PDF2Spreadsheet {
 public:
     // What one conversion produces.
