@@ -57,6 +57,14 @@ std::wstring PlainNumber(const std::u16string& text, bool decimalCommas)
     return out;
 }
 
+// Whether the text, blanks aside, is enclosed in parentheses: "(1,200)".
+bool InParentheses(const std::u16string& text)
+{
+    const std::size_t first = text.find_first_not_of(u" \t\u00A0");
+    const std::size_t last = text.find_last_not_of(u" \t\u00A0");
+    return first != std::u16string::npos && last > first && text[first] == u'(' && text[last] == u')';
+}
+
 std::string Repeat(char c, int n)
 {
     return std::string(static_cast<std::size_t>(n), c);
@@ -169,6 +177,10 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
             }
         }
     }
+    // An amount in parentheses is stored as a negative number; its format
+    // shows it again as the page does, in parentheses.
+    if (isNumber && !chosen.empty() && chosen != "@" && InParentheses(text))
+        chosen += ";(" + chosen + ")";
     if (format)
         *format = chosen;
 }
