@@ -53,6 +53,11 @@ std::string Biff2Format(const std::string& format)
         const std::size_t at = !section.empty() && section[0] == '(' ? 1 : 0;
         if (section.size() > at + 1 && section[at] == 'E' && (section[at + 1] == '#' || section[at + 1] == '0'))
             section.replace(at, 1, "\"\x80\"");
+        // A point that ends the number ("3.") is written as a literal,
+        // which every reader shows.
+        const std::size_t close = !section.empty() && section.back() == ')' ? 1 : 0;
+        if (section.size() > close + 1 && section[section.size() - close - 1] == '.')
+            section.replace(section.size() - close - 1, 1, "\".\"");
         out += section;
         if (end == std::string::npos)
             return out;

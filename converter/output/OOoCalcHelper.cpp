@@ -113,6 +113,12 @@ std::string XlsxFormatSection(const std::string& section)
 {
     if (!section.empty() && section[0] == '(')
         return "(" + XlsxFormatSection(section.substr(1));
+    // A point that ends the number ("3.") is written as a literal, which
+    // every reader shows.
+    if (section.size() > 1 && section.back() == '.')
+        return XlsxFormatSection(section.substr(0, section.size() - 1)) + "&quot;.&quot;";
+    if (section.size() > 2 && section.compare(section.size() - 2, 2, ".)") == 0)
+        return XlsxFormatSection(section.substr(0, section.size() - 2)) + "&quot;.&quot;)";
     if (section.empty())
         return section;
     const std::string rest = Xml8(section.substr(1));
@@ -872,10 +878,13 @@ std::string OOoCalcHelper::ODSContent()
         const std::string element = percent             ? "number:percentage-style"
                                     : !currency.empty() ? "number:currency-style"
                                                         : "number:number-style";
+        // A format ending in its point ("0.") shows the point after the
+        // whole number.
+        const std::string shownPoint = !format.empty() && format.back() == '.' ? "<number:text>.</number:text>\n" : "";
         const std::string content = percent ? number + "<number:text>%</number:text>\n"
                                     : !currency.empty()
-                                        ? "<number:currency-symbol>" + currency + "</number:currency-symbol>\n" + number
-                                        : number;
+                                        ? "<number:currency-symbol>" + currency + "</number:currency-symbol>\n" + number + shownPoint
+                                        : number + shownPoint;
         if (sections == std::string::npos) {
             out += "<" + element + " style:name=\"" + name + "\">\n" + content + "</" + element + ">\n";
         } else {

@@ -43,6 +43,11 @@ void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const 
 // ERR_WRONG_PARAM, carrying the value, for any other value.
 std::string ColumnTypeEnumToStr(VertLine::ColumnType type);
 
+// Whether the parentheses of a cell's text pair up ("(12)", "12", not "12)"
+// or "(3"): a number text whose parentheses do not is a list mark or part
+// of a sentence, kept as text.
+bool PairedParentheses(const std::u16string& text);
+
 // Sets `selected` of every rotated text token of the chain to `value`; true
 // when there was one.
 bool MarkRotatedTokens(Token* chain, bool value);

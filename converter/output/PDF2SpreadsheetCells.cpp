@@ -13,6 +13,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/MiniExcel.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <iomanip>
 
@@ -71,6 +72,11 @@ std::string Repeat(char c, int n)
 }
 
 } // namespace
+
+bool PairedParentheses(const std::u16string& text)
+{
+    return std::count(text.begin(), text.end(), u'(') == std::count(text.begin(), text.end(), u')');
+}
 
 void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const std::string& format)
 {
@@ -168,7 +174,8 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
         } else {
             const bool leadingZero = text[0] == u'0' && digits > 1;
             if ((leadingZero && point) || (!leadingZero && point)) {
-                if (decimals >= 1 && decimals <= 3)
+                // A point without decimals ("3.") stays on the sheet.
+                if (decimals <= 3)
                     chosen = std::string(comma ? "#,##0." : "0.") + Repeat('0', decimals);
             } else if (leadingZero) {
                 chosen = "@";
@@ -207,7 +214,7 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
     }
 
     bool numberCell = false;
-    if (format != "@" && IsAnyKindOfNumber(text, false, 0, m_europNumbers)) {
+    if (format != "@" && IsAnyKindOfNumber(text, false, 0, m_europNumbers) && PairedParentheses(text)) {
         double value = 0;
         if (Str2Double(PlainNumber(text, false), true, value)) {
             cell.SetValue(value);
@@ -260,7 +267,7 @@ void PDF2Spreadsheet::MiniExcelCell(CMiniExcel& grid, unsigned row, unsigned col
 {
     const unsigned col = column > 0 ? column - 1 : 0;
     ExcelCell& cell = grid.GetCellOrGrow(row, col);
-    if (!IsAnyKindOfNumber(text, false, 0, m_doc->ConvOptions.GetEuropNumbers())) {
+    if (!IsAnyKindOfNumber(text, false, 0, m_doc->ConvOptions.GetEuropNumbers()) || !PairedParentheses(text)) {
         cell.SetValue(text);
         return;
     }

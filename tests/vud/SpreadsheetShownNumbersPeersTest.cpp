@@ -1,8 +1,10 @@
 // Amounts in parentheses (an accounting negative, an equation number) are
-// numbers of the sheet, negative, and the sheet shows them as the page
-// does: XLSX, ODS and Excel 2.1 files read back by LibreOffice with every
-// cell as shown give the page's table cell for cell, and the cells hold
-// numbers (python3-openpyxl, python3-odf, python3-xlrd).
+// numbers of the sheet, negative, and a number that ends in its point
+// ("3.") is a number too; the sheet shows both as the page does. A number
+// with a parenthesis of its own ("12)", a list mark) is text. XLSX, ODS and
+// Excel 2.1 files read back by LibreOffice with every cell as shown give
+// the page's table cell for cell, and the cells hold numbers where they
+// should (python3-openpyxl, python3-odf, python3-xlrd).
 //
 // The page, in Helvetica, is written by the test.
 
@@ -25,16 +27,24 @@ using Corvanta::TestSupport::WriteFile;
 const std::vector<std::vector<std::string>> kTable = {
     {"Item", "Amount", "Share"},        {"Cafe", "(1,200)", "(12.5%)"}, {"Tea", "(12.50)", "40%"},
     {"Milk", "($3.50)", "(3)"},         {"Total", "1,234", "(7)"},      {"Rate", "(0.125)", "(1,234.5)"},
-    {"Fee", "(\u20AC15)", "\u20AC4"},
+    {"Fee", "(\u20AC15)", "\u20AC4"},     {"Item", "12)", "3."},          {"Page", "3.)", "1,234."},
 };
 
-// The page's string of a cell: the euro sign is byte 0x80 of WinAnsiEncoding.
-std::string Drawn(std::string text)
+// The page's string of a cell: parentheses escaped, the euro sign as byte
+// 0x80 of WinAnsiEncoding.
+std::string Drawn(const std::string& text)
 {
     const std::string euro = "\u20AC";
-    for (std::size_t at; (at = text.find(euro)) != std::string::npos;)
-        text.replace(at, euro.size(), "\\200");
-    return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, euro.size(), euro) == 0) {
+            out += "\\200";
+            i += euro.size() - 1;
+        } else {
+            out += (text[i] == '(' || text[i] == ')' ? "\\" : "") + std::string(1, text[i]);
+        }
+    }
+    return out;
 }
 
 std::string Page()
@@ -98,9 +108,9 @@ TEST(SpreadsheetShownNumbersPeers, AmountsInParenthesesShowAsThePageDoes)
             line += (line.empty() ? "" : "|") + cell;
         expected += line + "\n";
     }
-    // Number cells in the table's order: text, numbers, text, numbers...
+    // The kind of each cell in the table's order.
     const std::string kinds = "text text text text number number text number number text number number text "
-                              "number number text number number text number number";
+                              "number number text number number text number number text text number text text number";
     const char* const formats[] = {"xlsx", "ods", "xls"};
     std::vector<std::string> sheets;
     for (const char* format : formats) {
