@@ -42,6 +42,9 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == 0x00A0;
 }
 
+// The characters of an Excel 2.1 text cell.
+constexpr std::size_t kExcel21CellChars = 255;
+
 bool IsRuleChar(char16_t c)
 {
     return c == u',' || c == u'-' || c == u'.' || c == u'_';
@@ -971,6 +974,15 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                 }
             }
         }
+        // An Excel 2.1 cell holds 255 characters: a line that would take
+        // its cell beyond them stays a row of its own.
+        if (join && m_conversion == CT_MSExcel21)
+            for (const Token* b : row.tokens)
+                for (const Token* a : above.tokens)
+                    if (Overlap(a, b)) {
+                        join = join && a->sText.size() + 1 + b->sText.size() <= kExcel21CellChars;
+                        break;
+                    }
         if (!join) {
             open = i;
             continue;
