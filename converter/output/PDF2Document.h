@@ -79,6 +79,27 @@ bool bCheckStr(const char* s, int offset, const char* t);
 // 126 as Unicode escapes.
 std::string RTFFieldTarget(const std::wstring& url);
 
+// Where RTF bytes written so far end: inside a control word (a backslash,
+// letters and an optional signed number) or not. Text written right after
+// a control word needs a blank between them when it starts with a letter,
+// a digit, a hyphen or a blank, else a reader takes the text's first
+// characters as part of the word ("\pard" and "st" read as "\pardst") or
+// its blank as the delimiter.
+class RTFControlWordEnd {
+public:
+    void Feed(char c);
+    void Feed(const char* bytes, std::size_t size);
+    // Whether text starting with `next` needs a blank before it here.
+    bool NeedsDelimiter(char next) const;
+    // The same after the bytes `written` (the last ones of a body: a
+    // control word is far shorter than the bytes a caller passes).
+    static bool NeedsDelimiter(const std::string& written, char next);
+
+private:
+    enum State { Text, Backslash, Letters, Sign, Digits };
+    State m_state = Text;
+};
+
 // The opening of a PPTX slide (declaration, root, shape tree and its group
 // properties) and its closing.
 void AddSlideBegPPT2007(std::iostream& out);

@@ -89,6 +89,50 @@ std::string NarrowBlanksBeforeLineBreaks(const std::string& s, std::size_t from,
 
 } // namespace
 
+void RTFControlWordEnd::Feed(char c)
+{
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    switch (m_state) {
+    case Text:
+        m_state = c == '\\' ? Backslash : Text;
+        break;
+    case Backslash:
+        // A control symbol ("\\", "\{", "\'", "\~") ends with its one
+        // character.
+        m_state = letter ? Letters : Text;
+        break;
+    case Letters:
+        m_state = letter ? Letters : digit ? Digits : c == '-' ? Sign : c == '\\' ? Backslash : Text;
+        break;
+    case Sign:
+    case Digits:
+        m_state = digit ? Digits : c == '\\' ? Backslash : Text;
+        break;
+    }
+}
+
+void RTFControlWordEnd::Feed(const char* bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        Feed(bytes[i]);
+}
+
+bool RTFControlWordEnd::NeedsDelimiter(char next) const
+{
+    if (m_state != Letters && m_state != Sign && m_state != Digits)
+        return false;
+    return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') ||
+           next == '-' || next == ' ';
+}
+
+bool RTFControlWordEnd::NeedsDelimiter(const std::string& written, char next)
+{
+    RTFControlWordEnd end;
+    end.Feed(written.data(), written.size());
+    return end.NeedsDelimiter(next);
+}
+
 std::string PDF2Document::RTFFontName(const std::wstring& name)
 {
     std::string out;

@@ -188,8 +188,12 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
         PutTokenTextODT(token, n, forceFontSwitch);
         return;
     }
-    std::ostream& out = GetRTFStream();
+    std::iostream& out = GetRTFStream();
     bStrikeOpen = false;
+    // Whether what was written last is known to end where text may
+    // follow: it is read back before the token's first character unless
+    // the token writes its own attributes first.
+    bool delimited = braced;
     if (braced) {
         iCurFontId = 0;
         out << '{';
@@ -250,8 +254,20 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
             }
             underlined = SetFont(fontId, script);
             runScript = script;
+            delimited = true;
         }
         const char16_t c = text[i];
+        if (!delimited && !fieldStarted) {
+            const char lead = c == u'{' || c == u'}' || c == u'\\' || c > 126 || c == u'\t' ? '\\' : static_cast<char>(c);
+            const std::streamoff end = out.tellp();
+            constexpr std::streamoff kTail = 64;
+            if (end > 0 && RTFControlWordEnd::NeedsDelimiter(
+                               StreamRead(out, static_cast<long>(std::max<std::streamoff>(0, end - kTail)),
+                                          static_cast<unsigned>(std::min(end, kTail))),
+                               lead))
+                out << ' ';
+        }
+        delimited = true;
         if (c == u'{' || c == u'}' || c == u'\\') {
             out << '\\' << static_cast<char>(c);
         } else if (c > 126) {

@@ -77,6 +77,7 @@ PDF2RTFOrMSWordAutoSimple::PDF2RTFOrMSWordAutoSimple(Document* doc, ConversionTy
     if (!doc)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     InitStreamStdLocale(m_mem);
+    InitStreamStdLocale(m_rtf);
 }
 
 PDF2RTFOrMSWordAutoSimple::PDF2RTFOrMSWordAutoSimple(Document* doc, ConversionType type, const std::wstring& path,
@@ -98,6 +99,7 @@ PDF2RTFOrMSWordAutoSimple::PDF2RTFOrMSWordAutoSimple(Document* doc, ConversionTy
     if (!m_out.good())
         throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno, ToU8(path));
     InitStreamStdLocale(m_out);
+    InitStreamStdLocale(m_rtf);
     Convert(path, monitor);
 }
 
@@ -106,6 +108,37 @@ PDF2RTFOrMSWordAutoSimple::~PDF2RTFOrMSWordAutoSimple()
     m_page.reset();
     if (m_out.is_open())
         m_out.close();
+}
+
+PDF2RTFOrMSWordAutoSimple::Tail::int_type PDF2RTFOrMSWordAutoSimple::Tail::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    if (!target || traits_type::eq_int_type(target->sputc(traits_type::to_char_type(c)), traits_type::eof()))
+        return traits_type::eof();
+    end.Feed(traits_type::to_char_type(c));
+    return c;
+}
+
+std::streamsize PDF2RTFOrMSWordAutoSimple::Tail::xsputn(const char* bytes, std::streamsize size)
+{
+    if (!target)
+        return 0;
+    const std::streamsize written = target->sputn(bytes, size);
+    if (written > 0)
+        end.Feed(bytes, static_cast<std::size_t>(written));
+    return written;
+}
+
+int PDF2RTFOrMSWordAutoSimple::Tail::sync()
+{
+    return target ? target->pubsync() : -1;
+}
+
+void PDF2RTFOrMSWordAutoSimple::Delimit(char next)
+{
+    if (m_tail.end.NeedsDelimiter(next))
+        Out() << ' ';
 }
 
 std::string PDF2RTFOrMSWordAutoSimple::TakeOutput()
@@ -444,7 +477,6 @@ void PDF2RTFOrMSWordAutoSimple::SetFont(unsigned font)
           << (t && t->isUnderlined ? "\\ul " : " ") << (t && t->isBold ? "\\b " : "\\b0")
           << (t && t->isItalic ? "\\i " : "\\i0");
     m_curFont = font;
-    m_italic = t && t->isItalic;
 }
 
 void PDF2RTFOrMSWordAutoSimple::GetTokenFontPaddedText_Word_RTF(Token* token, bool inCell)
@@ -462,14 +494,12 @@ void PDF2RTFOrMSWordAutoSimple::GetTokenFontPaddedText_Word_RTF(Token* token, bo
     for (std::size_t i = 0; i < n; ++i) {
         const FontID f = FontAt(token, i);
         const char16_t c = token->sText[i];
-        if (f != m_curFont) {
+        if (f != m_curFont)
             SetFont(f);
-            // The attributes end in "\\i0" unless italic: a digit or a
-            // blank right after it would be read as part of the control
-            // word, so a delimiter comes first.
-            if (!m_italic && ((c >= u'0' && c <= u'9') || c == u' '))
-                out << ' ';
-        }
+        // The attributes, a paragraph's start or a cell's end may have been
+        // written last.
+        const bool escaped = c == u'{' || c == u'}' || c == u'\\' || c > 254;
+        Delimit(escaped ? '\\' : c == 0 ? 'X' : static_cast<char>(c));
         if (c == u'{' || c == u'}' || c == u'\\')
             out << '\\' << static_cast<char>(c);
         else if (c > 254)

@@ -11,6 +11,7 @@
 
 #include "converter/Page.h"
 #include "converter/Util/File.h"
+#include "converter/output/PDF2Document.h"
 
 #include <fstream>
 #include <memory>
@@ -75,17 +76,37 @@ public:
     Page::Ptr m_page;
 
 private:
+    // Hands what the writer writes on to the stream in use (the file, a
+    // page of the spool or memory) and follows where it ends, so that text
+    // never runs into a control word written before it.
+    class Tail : public std::streambuf {
+    public:
+        std::streambuf* target = nullptr;
+        RTFControlWordEnd end;
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* bytes, std::streamsize size) override;
+        int sync() override;
+    };
+
     std::ostringstream m_mem;
     std::ostream* m_stream;
-    // The attributes written last end with a blank (italic) rather than
-    // with "\i0".
-    bool m_italic = false;
+    Tail m_tail;
+    std::ostream m_rtf{&m_tail};
     // The conversion's progress while the pages are written.
     ProgressMonitorWrapper* m_progress = nullptr;
     // Where the progress of the page being written starts.
     int m_pageProgress = 0;
 
-    std::ostream& Out() { return *m_stream; }
+    std::ostream& Out()
+    {
+        m_tail.target = m_stream->rdbuf();
+        return m_rtf;
+    }
+    // Writes the blank that keeps text starting with `next` apart from a
+    // control word written just before it.
+    void Delimit(char next);
     void CheckWritten();
     void Convert(const std::wstring& path, ProgressMonitor* monitor);
     void WriteBackground(ProgressMonitor* monitor);

@@ -107,9 +107,7 @@ struct Case {
     // The formats whose writers may leave out some of the case's text for
     // a reason of their own, apart from the overlap of glyphs: the
     // spreadsheet writers leave out a cell of dots only (a leader or a
-    // rule), and the simple RTF writer loses the first word of a paragraph
-    // that starts with no formatting of its own (LibreOffice reads
-    // "\pardst" as one control word).
+    // rule).
     std::vector<std::string> leftOutBy = {};
 };
 
@@ -247,8 +245,7 @@ const std::vector<Case>& Cases()
              c.Show("west", 72, y, 10);
          },
          {},
-         "northeastwest",
-         {"rtf-simple"}},
+         "northeastwest"},
         {"two rows of the same text 2.5 points apart",
          [](Content& c, double y) {
              c.Show("Row seven", 72, y, 10);

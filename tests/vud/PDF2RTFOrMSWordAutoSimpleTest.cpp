@@ -57,7 +57,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, HelloParagraphByteForByte)
     EXPECT_EQ(m.writer.TakeOutput() + "}\n",
               "{\\rtf1{\\fonttbl\n{\\f2 Arial;}\n{\\f1000000 Times New Roman;}\n}{\\colortbl;\n\\red0\\green0\\blue0;"
               "\n}\\viewkind1\\viewscale100\\ul0\\nosupersub\\cf2\\f3\\fs20\\paperw12240\\paperh15840\\par\\pard\\ql "
-              "\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0Hello \\par\\pard}\n");
+              "\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0 Hello \\par\\pard}\n");
 }
 
 TEST(PDF2RTFOrMSWordAutoSimple, TwoCellTableByteForByte)
@@ -77,8 +77,8 @@ TEST(PDF2RTFOrMSWordAutoSimple, TwoCellTableByteForByte)
     m.writer.m_tableSection = 3;
     EXPECT_EQ(m.writer.Word_RTF_TableStructure(a), nullptr) << "the chain ends inside the table";
     EXPECT_EQ(m.writer.TakeOutput(),
-              "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0A}\\cell"
-              "{\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0B}\\cell\n{\\trowd\\trautofit1\\intbl\n\\cltxlrtb"
+              "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0 A}\\cell"
+              "{\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0 B}\\cell\n{\\trowd\\trautofit1\\intbl\n\\cltxlrtb"
               "\\clftsWidth1\\cellx4320\n\\cltxlrtb\\clftsWidth1\\cellx8640\n\\row}\n\n}");
 }
 
@@ -103,11 +103,11 @@ TEST(PDF2RTFOrMSWordAutoSimple, TableRowsArePaddedToTheColumns)
     const std::string rtf = m.writer.TakeOutput();
     const std::string defs = "\n{\\trowd\\trautofit1\\intbl\n\\cltxlrtb\\clftsWidth1\\cellx2880\n\\cltxlrtb"
                              "\\clftsWidth1\\cellx5760\n\\cltxlrtb\\clftsWidth1\\cellx8640\n\\row}";
-    EXPECT_EQ(rtf, "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0x}\\cell"
+    EXPECT_EQ(rtf, "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{\\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0 x}\\cell"
                    "\n\\cell\n\n\\cell\n" +
                        defs +
                        "\n\n\\trowd\\trautofit1\\intbl\n{}\\cell\n{}\\cell{\\ul0\\nosupersub\\cf1\\f2\\fs24 "
-                       "\\b0\\i0z}\\cell" +
+                       "\\b0\\i0 z}\\cell" +
                        defs + "\n\n}");
 }
 
@@ -137,9 +137,10 @@ TEST(PDF2RTFOrMSWordAutoSimple, RunAttributesAndEscapes)
         {u"\u00e9", "\xe9"},
         {u"\u0107", "\\u263?"},
         {u"\ufffd", "\\u-3?"},
-        {u"a\\{b}", "a\\\\\\{b\\}"},
-        {std::u16string(1, u'\0'), "X"},
-        // A digit or blank right after "\i0" is set off from it.
+        // A letter, a digit or a blank right after "\i0" is set off from it;
+        // an escape ends the control word itself.
+        {u"a\\{b}", " a\\\\\\{b\\}"},
+        {std::u16string(1, u'\0'), " X"},
         {u"120", " 120"},
         {u" x", "  x"},
     };
@@ -192,7 +193,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, ParagraphJoinsHyphensAndMarksIndentedLines)
     m.writer.m_parSection = 1;
     // The number ending the page's chain is left out: null, the page ended.
     EXPECT_EQ(m.writer.Word_RTF_Paragraph(p), nullptr);
-    EXPECT_EQ(m.writer.TakeOutput(), "\\par\\pard\\qj \\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0international "
+    EXPECT_EQ(m.writer.TakeOutput(), "\\par\\pard\\qj \\ul0\\nosupersub\\cf1\\f2\\fs24 \\b0\\i0 international "
                                      "\\par\tindented ");
     // A token of another paragraph ends the block: the last one written.
     c.tokens[4]->iBlock = 2;
@@ -200,6 +201,42 @@ TEST(PDF2RTFOrMSWordAutoSimple, ParagraphJoinsHyphensAndMarksIndentedLines)
     EXPECT_EQ(m.writer.Word_RTF_Paragraph(p), c.tokens[3].get());
     m.writer.TakeOutput();
     EXPECT_VUD_ERROR(m.writer.Word_RTF_Paragraph(nullptr), ERR_WRONG_PARAM);
+}
+
+TEST(PDF2RTFOrMSWordAutoSimple, TextNeverRunsIntoTheControlWordBeforeIt)
+{
+    // A page of two paragraphs in one font: the second has no alignment of
+    // its own, so its text follows "\pard" and needs the blank; so does a
+    // word starting with a digit or a hyphen, and a blank of the text.
+    const struct {
+        std::u16string second;
+        const char* written;
+    } cases[] = {
+        {u"north", "\\par\\pard north "},
+        {u"42nd", "\\par\\pard 42nd "},
+        {u"-dash", "\\par\\pard -dash"},
+        {u" x", "\\par\\pard  x "},
+        {u"\u00e9t\u00e9", "\\par\\pard\xe9t\xe9 "},
+        {u"{x}", "\\par\\pard\\{x\\} "},
+    };
+    for (const auto& k : cases) {
+        Members m;
+        const FontID f = m.Id(L"Arial", 12);
+        TokenChain c;
+        Token* first = c.Add(WriterToken(u"Hello", f, 72, 100, 110, 112));
+        Token* second = c.Add(WriterToken(k.second, f, 72, 200, 110, 212));
+        first->iAlignment = 1;
+        second->iAlignment = 0;
+        for (Token* t : {first, second}) {
+            t->bInParagraph = true;
+            t->iColumn = 1;
+        }
+        first->iBlock = 0;
+        second->iBlock = 1;
+        m.writer.WritePage(1, c.First(), nullptr);
+        const std::string rtf = m.writer.TakeOutput();
+        EXPECT_NE(rtf.find(std::string("\\b0\\i0 Hello \\par\\pard") + k.written), std::string::npos) << rtf;
+    }
 }
 
 // Column paragraph tokens: `lines` lines per column, 14 points apart.
