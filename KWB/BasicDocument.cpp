@@ -71,6 +71,27 @@ void BasicDocument::Lock()
         emit Locked();
 }
 
+bool BasicDocument::LockUnlessBusy()
+{
+    if (m_mode != DocumentInteractionMode::Busy) {
+        Lock();
+        return true;
+    }
+    const Qt::HANDLE self = QThread::currentThreadId();
+    if (m_lockOwner.load(std::memory_order_relaxed) == self) {
+        ++m_lockDepth;
+    } else if (m_lockWaiters.load(std::memory_order_relaxed) == 0 && m_lockMutex.tryLock()) {
+        m_lockOwner.store(self, std::memory_order_relaxed);
+        m_lockDepth = 1;
+        LockLibrary();
+    } else {
+        return false;
+    }
+    if (m_lockListeners.load(std::memory_order_relaxed) > 0)
+        emit Locked();
+    return true;
+}
+
 void BasicDocument::Unlock()
 {
     if (--m_lockDepth == 0) {

@@ -66,6 +66,11 @@ public:
     void Lock() override;
     void Unlock() override;
     bool IsLockedByCurrentThread() const override;
+    // Locks as Lock does, except while the document is busy with a long job
+    // (a conversion holds it for as long as it runs): then it does not wait
+    // for another thread, and false says that nothing is held. A true is
+    // matched by one Unlock.
+    bool LockUnlessBusy();
 
 signals:
     void DocumentInteractionModeChanged(Corvanta::KWB::DocumentInteractionMode mainMode,

@@ -74,20 +74,10 @@ QRectF ThumbnailPageItem::boundingRect() const
 
 const QRectF& ThumbnailPageItem::CropBox() const
 {
-    if (!m_cropBoxRead) {
-        m_cropBoxRead = true;
-        if (const std::shared_ptr<IPage> page = GetPage()) {
-            try {
-                // The box comes with y flipped (a negative height): only
-                // the sides' lengths count here.
-                const QRectF box = page->GetCropBox();
-                m_cropBox = QRectF(0, 0, std::fabs(box.width()), std::fabs(box.height()));
-            } catch (...) {
-                // Unreadable: the cell stays white.
-                m_cropBox = QRectF();
-            }
-        }
-    }
+    // Only the sides' lengths count here; an unreadable box leaves the cell
+    // white.
+    const QSizeF sides = MeasuredCropBoxSize();
+    m_cropBox = QRectF(0, 0, sides.width(), sides.height());
     return m_cropBox;
 }
 

@@ -93,7 +93,6 @@ private:
     bool InCustomSpreadsheetMode() const;
 
     mutable QRectF m_cropBox;
-    mutable bool m_cropBoxRead = false;
     QPointer<BasicDocView> m_view;
     QGraphicsSimpleTextItem* m_label;
     quint16 m_rotation = 0;

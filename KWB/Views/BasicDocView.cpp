@@ -284,6 +284,17 @@ void BasicDocView::Relayout(quint32 pageNo)
     UpdateLayout(pageNo, true);
 }
 
+void BasicDocView::RemeasureSoon()
+{
+    if (m_remeasureQueued)
+        return;
+    m_remeasureQueued = true;
+    QTimer::singleShot(250, this, [this] {
+        m_remeasureQueued = false;
+        Relayout(0);
+    });
+}
+
 void BasicDocView::InitLayout()
 {
     if (m_laidOut)

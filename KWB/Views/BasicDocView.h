@@ -149,6 +149,10 @@ public:
     virtual void OnDocumentPagesResized(quint32 first, quint32 last);
     virtual void UpdatePageRotation(BasicPageItem* item);
 
+    // Lays the view out again shortly, once however often it is asked for
+    // meanwhile: items that could not be measured are measured then.
+    void RemeasureSoon();
+
 public slots:
     void SetZoomDouble(double zoom);
     void SetActualSize();
@@ -253,6 +257,7 @@ private:
     QPointF m_firstPagePosition{0, 0};
     bool m_slidersConnected = false;
     bool m_laidOut = false;
+    bool m_remeasureQueued = false;
     QVector<std::function<void()>> m_heldRenderResults;
     bool m_heldRenderResultsPosted = false;
 };

@@ -1,5 +1,6 @@
 #include "KWB/Views/BasicPageItem.h"
 
+#include "KWB/BasicDocument.h"
 #include "KWB/Conversion/IPage.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/PageLogBatch.h"
@@ -56,11 +57,31 @@ void BasicPageItem::Measure() const
 {
     if (m_measured)
         return;
+    // Layout and drawing do not wait for a long job that holds the document
+    // (a conversion, for as long as it runs): the item keeps its defaults
+    // and its view measures again shortly.
+    auto* document = m_page ? dynamic_cast<BasicDocument*>(m_page->GetDoc()) : nullptr;
+    if (document && !document->LockUnlessBusy()) {
+        m_measurePending = true;
+        if (m_view)
+            m_view->RemeasureSoon();
+        return;
+    }
     try {
         ReadPageBox();
     } catch (...) {
         // Asked for from drawing or layout, where nothing may throw.
         m_measured = true;
+    }
+    if (document)
+        document->Unlock();
+    if (m_measurePending) {
+        // Whatever was drawn or asked for before is done again at the
+        // page's own measures.
+        m_measurePending = false;
+        auto* self = const_cast<BasicPageItem*>(this);
+        self->renderState = NeedsRendering;
+        self->update();
     }
 }
 
@@ -78,6 +99,12 @@ void BasicPageItem::ReadPageBox() const
     const double inches = m_page->GetInchesInUnit();
     m_inchesInUnit = std::isfinite(inches) && inches > 0 ? inches : 1.0 / 72.0;
     m_pointsInUnit = m_page->GetPointsInUnit();
+}
+
+QSizeF BasicPageItem::MeasuredCropBoxSize() const
+{
+    Measure();
+    return m_measured ? m_cropBox.size() : QSizeF();
 }
 
 quint32 BasicPageItem::GetPageNo() const

@@ -100,6 +100,9 @@ protected:
     // cannot be read then leaves the defaults: one point a unit, no box).
     struct MeasuredOnFirstNeed {};
     BasicPageItem(std::shared_ptr<IPage> page, BasicDocView* view, QGraphicsItem* parent, MeasuredOnFirstNeed);
+    // The sides of the page's crop box in page units, measured on first need
+    // (empty while unmeasured or unreadable).
+    QSizeF MeasuredCropBoxSize() const;
 
 private:
     double PixelsPerUnit() const;
@@ -116,6 +119,7 @@ private:
     mutable double m_inchesInUnit = 1.0 / 72.0;
     mutable double m_pointsInUnit = 1.0;
     mutable bool m_measured = false;
+    mutable bool m_measurePending = false;
     bool m_settled = false;
 };
 

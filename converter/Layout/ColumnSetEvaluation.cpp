@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace Corvanta {
@@ -430,6 +431,16 @@ public:
     {
         const int row = rowFirst->iRow;
         auto inRow = [&](const Token* t) { return IsFree(t) && t->iRow == row && t->iColParColumn == column; };
+        // A line of justified prose whose words stand apart is no row of
+        // cells, even where its words fit the sub-columns: it fails them.
+        if (startRow_ >= 0 && JustifiedLine(rowFirst, stop, inRow)) {
+            if (row - startRow_ > minRows_)
+                return GivenUp;
+            count_ = 0;
+            startRow_ = -1;
+            placed_ = 0;
+            return Going;
+        }
         if (startRow_ < 0) {
             int tokens = 0;
             for (Token* t = rowFirst; t && t != stop; t = t->pNext)
@@ -493,6 +504,41 @@ public:
     int StartRow() const { return startRow_; }
 
 private:
+    // Whether the row's tokens are the words of one justified line: three
+    // or more, the last ending at the column's right edge, the spaces
+    // between them alike (a line set word by word spreads its room evenly
+    // over its spaces; the spaces of a table's row are the gaps between its
+    // columns, which differ). The words of such lines, set far apart, can
+    // stand clear of a place down the column for rows on end.
+    template <typename InRow> bool JustifiedLine(Token* rowFirst, Token* stop, const InRow& inRow) const
+    {
+        std::vector<std::pair<int, int>> spans;
+        for (Token* t = rowFirst; t && t != stop; t = t->pNext)
+            if (inRow(t))
+                spans.emplace_back(Twips(t->fXMin), Twips(t->fXMax));
+        if (spans.size() < 3)
+            return false;
+        std::sort(spans.begin(), spans.end());
+        int lowest = 0;
+        int highest = 0;
+        int reach = spans.front().second;
+        for (std::size_t i = 1; i < spans.size(); ++i) {
+            const int gap = spans[i].first - reach;
+            if (gap <= 0)
+                return false;
+            lowest = i == 1 ? gap : std::min(lowest, gap);
+            highest = i == 1 ? gap : std::max(highest, gap);
+            reach = std::max(reach, spans[i].second);
+        }
+        return std::abs(right_ - reach) <= kFlush && highest - lowest <= std::max(kAlike, lowest / 2);
+    }
+
+    // Two points: how far a justified line's end may stand from the
+    // column's right edge; a point and a half: how much its spaces may
+    // differ at least (the space after a sentence is wider).
+    static constexpr int kFlush = 40;
+    static constexpr int kAlike = 30;
+
     struct Sub {
         int left;
         int right;

@@ -40,8 +40,12 @@
 // running head in two parts above them and a figure's label in the margin,
 // where the column scan finds no band. The ninth to eleventh, made the
 // same way (GridPdf): three such columns, a sheet of four pages two above
-// two, and two columns under a running head over the right column.
+// two, and two columns under a running head over the right column. The
+// twelfth to fourteenth, drawn in Helvetica: two columns of paragraphs
+// justified word by word, row for row (JustifiedPdf), as long as each
+// other, the right one shorter, and with a narrow gutter.
 
+#include "ColumnTestText.h"
 #include "FontTestSupport.h"
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
@@ -53,39 +57,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using ColumnTestText::kWordCount;
+using ColumnTestText::kWords;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using FormatTextReaders::Words;
 using FormatTextReaders::Shown;
+using FormatTextReaders::Words;
 using PDFSourceTest::PdfWriter;
 
-const char* const kWords[] = {"river",  "stone",  "cloud",   "maple",   "quiet",  "lantern", "harbor", "meadow",
-                              "copper", "violet", "orchard", "thunder", "pebble", "willow",  "amber",  "falcon",
-                              "garden", "silver", "candle",  "marble",  "forest", "winter",  "summer", "basket",
-                              "ribbon", "shadow", "ember",   "crystal", "valley", "timber",  "beacon", "hollow",
-                              "saddle", "mirror", "puzzle",  "jasper",  "ladder", "tunnel",  "walnut", "breeze"};
 constexpr int kColumnLines = 14;
 
 // The lines of one column (`count` of them): the side's name, then six
 // words (or `words`), the first numbered by its line.
 std::vector<std::string> ColumnLines(const std::string& side, int seed, int count = kColumnLines, int words = 6)
 {
-    const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
     std::vector<std::string> lines;
     int k = seed;
     for (int i = 1; i <= count; ++i) {
         std::string line = side;
         for (int j = 0; j < words; ++j, k += 7)
-            line += " " + std::string(kWords[k % n]) + (j == 0 ? std::to_string(i) : "");
+            line += " " + std::string(kWords[k % kWordCount]) + (j == 0 ? std::to_string(i) : "");
         lines.push_back(line);
     }
     return lines;
@@ -924,6 +925,94 @@ std::vector<std::string> GridReadingOrder(const GridPage& page, const std::strin
     return lines;
 }
 
+// Two columns of paragraphs on one grid of lines, in Helvetica 10 point,
+// as TeX sets them word by word: each line filled with words up to the
+// column's width of 230 points and justified (every word drawn on its own,
+// the room left over spread over its spaces, so that a line of a few long
+// words has wide ones), the last line of a paragraph short. The first word
+// of each paragraph names its column and the paragraph's number. Such
+// lines, their words far apart, stand clear of a place down the column for
+// rows on end, as if the column held a table there.
+struct JustifiedPage {
+    double gutter;
+    int leftLines;
+    int rightLines;
+    // The text: every `joining`-th word a short one, the others taken
+    // `step` apart from kWords, paragraphs of `shortest` words or more.
+    int joining;
+    int step;
+    int shortest;
+};
+// The columns as long as each other, where the scan read the left
+// column's last lines after the right column; the right column four lines
+// shorter; a gutter of 10 points.
+const JustifiedPage kJustifiedEven = {14, 40, 40, 4, 7, 20};
+const JustifiedPage kJustifiedRightShorter = {14, 40, 36, 6, 3, 25};
+const JustifiedPage kJustifiedNarrowGutter = {10, 40, 40, 6, 19, 20};
+constexpr double kJustifiedWidth = 230;
+const char* const kJoiningWords[] = {"a", "of", "to", "in", "the", "and", "for", "with", "from", "into"};
+
+// The lines of one column, each with whether it is justified (not the last
+// line of its paragraph, nor the column's last line).
+std::vector<std::pair<std::string, bool>> JustifiedColumn(const JustifiedPage& page, const std::string& side, int seed,
+                                                          int count)
+{
+    std::vector<std::pair<std::string, bool>> lines;
+    std::string line;
+    int k = seed;
+    for (int paragraph = 0; static_cast<int>(lines.size()) < count; ++paragraph) {
+        const int length = page.shortest + (seed * 13 + paragraph * 29) % 46;
+        for (int j = 0; j < length; ++j, ++k) {
+            const std::string word = j == 0                  ? side + std::to_string(paragraph)
+                                     : k % page.joining == 0 ? kJoiningWords[k % 10]
+                                                             : kWords[(k * page.step) % kWordCount];
+            if (!line.empty() && ColumnTestText::HelveticaWidth(line + " " + word, 10) > kJustifiedWidth) {
+                lines.emplace_back(line, true);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        lines.emplace_back(line, false);
+        line.clear();
+    }
+    lines.resize(static_cast<std::size_t>(count));
+    lines.back().second = false;
+    return lines;
+}
+
+std::string JustifiedPdf(const JustifiedPage& page)
+{
+    std::string content;
+    const double lefts[2] = {60, 60 + kJustifiedWidth + page.gutter};
+    for (int side = 0; side < 2; ++side) {
+        const auto lines = JustifiedColumn(page, side == 0 ? "West" : "East", 1 + 2 * side,
+                                           side == 0 ? page.leftLines : page.rightLines);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (const auto& word :
+                 ColumnTestText::PlacedWords(10, lefts[side], kJustifiedWidth, lines[i].first, lines[i].second))
+                content += Text(10, word.first, 740 - static_cast<double>(i) * 12.0, word.second);
+    }
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R "
+                "/Resources << /Font << /F1 3 0 R >> >> >>");
+    w.Stream(5, "", content);
+    return w.Finish();
+}
+
+// The left column down, then the right one.
+std::vector<std::string> JustifiedReadingOrder(const JustifiedPage& page)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : JustifiedColumn(page, "West", 1, page.leftLines))
+        lines.push_back(line.first);
+    for (const auto& line : JustifiedColumn(page, "East", 3, page.rightLines))
+        lines.push_back(line.first);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -1012,8 +1101,26 @@ const std::vector<Fixture>& Fixtures()
          GridReadingOrder(kSheetOfFour), GridReadingOrder(kSheetOfFour, "", {0, 2, 1, 3}), false},
         {"two columns row for row with a narrow gutter under a running head over the right column",
          [](const ScratchDir& dir, const std::string& pdf) { return GridPdf(kHeadOverRightColumn, dir, pdf); },
-         GridReadingOrder(kHeadOverRightColumn, "1.1 Definition on an odd page"), GridReadingOrder(kHeadOverRightColumn),
-         true},
+         GridReadingOrder(kHeadOverRightColumn, "1.1 Definition on an odd page"),
+         GridReadingOrder(kHeadOverRightColumn), true},
+        {"two columns justified word by word, row for row",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, JustifiedPdf(kJustifiedEven));
+             return true;
+         },
+         JustifiedReadingOrder(kJustifiedEven), JustifiedReadingOrder(kJustifiedEven), true},
+        {"two columns justified word by word, the right one shorter",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, JustifiedPdf(kJustifiedRightShorter));
+             return true;
+         },
+         JustifiedReadingOrder(kJustifiedRightShorter), JustifiedReadingOrder(kJustifiedRightShorter), true},
+        {"two columns justified word by word with a narrow gutter",
+         [](const ScratchDir&, const std::string& pdf) {
+             WriteFile(pdf, JustifiedPdf(kJustifiedNarrowGutter));
+             return true;
+         },
+         JustifiedReadingOrder(kJustifiedNarrowGutter), JustifiedReadingOrder(kJustifiedNarrowGutter), true},
     };
     return fixtures;
 }

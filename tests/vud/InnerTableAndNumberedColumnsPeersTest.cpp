@@ -16,6 +16,7 @@
 // - two parallel columns of prose with the numbers of every fifth line in
 //   the gutter between them.
 
+#include "ColumnTestText.h"
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
@@ -32,17 +33,13 @@
 
 namespace {
 
+using ColumnTestText::kWordCount;
+using ColumnTestText::kWords;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
 using PDFSourceTest::PdfWriter;
-
-const char* const kWords[] = {"river",  "stone",  "cloud",   "maple",   "quiet",  "lantern", "harbor", "meadow",
-                              "copper", "violet", "orchard", "thunder", "pebble", "willow",  "amber",  "falcon",
-                              "garden", "silver", "candle",  "marble",  "forest", "winter",  "summer", "basket",
-                              "ribbon", "shadow", "ember",   "crystal", "valley", "timber",  "beacon", "hollow"};
-constexpr int kWordCount = static_cast<int>(sizeof kWords / sizeof kWords[0]);
 
 // `count` lines of `words` words each, the first word of each line marked
 // with the side's name and the line's number, so that every line is told
@@ -67,33 +64,13 @@ std::string Text(double size, double x, double y, const std::string& text)
     return "BT /F1 " + std::to_string(static_cast<int>(size)) + " Tf " + at + " Td (" + text + ") Tj ET\n";
 }
 
-// Helvetica's advance widths of the lower-case letters and the digits, in
-// thousandths of the size.
-double Width(const std::string& text, double size)
-{
-    static const int lower[26] = {556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833,
-                                  556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500};
-    double w = 0;
-    for (const char c : text)
-        w += c >= 'a' && c <= 'z' ? lower[c - 'a'] : c >= '0' && c <= '9' ? 556 : c == ' ' ? 278 : 667;
-    return w * size / 1000.0;
-}
-
 // A line set justified across [left, left + width]: each word placed on
 // its own, the space left over spread over the gaps between them.
 std::string Justified(double size, double left, double width, double y, const std::string& line)
 {
-    const std::vector<std::string> words = Words(line);
-    double used = 0;
-    for (const std::string& w : words)
-        used += Width(w, size);
-    const double gap = words.size() > 1 ? (width - used) / static_cast<double>(words.size() - 1) : 0;
     std::string content;
-    double x = left;
-    for (const std::string& w : words) {
-        content += Text(size, x, y, w);
-        x += Width(w, size) + gap;
-    }
+    for (const auto& word : ColumnTestText::PlacedWords(size, left, width, line))
+        content += Text(size, word.first, y, word.second);
     return content;
 }
 

@@ -14,6 +14,7 @@
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
 #include "KWB/Conversion/Convert2ImagesDialog.h"
+#include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Options/ConversionOptions.h"
@@ -26,9 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
+#include <QThread>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
@@ -687,12 +692,26 @@ TEST_F(MenuRoad, ClosingWhileConvertingCancelsAndKeepsEveryFile)
         InfoBoxes info;
         QStringList& infos = info.texts;
         QPointer<KWB::AsyncDocumentConverter> thread = m_doc->GetAsyncConverter();
-        bool staged = false;
-        QObject::connect(thread, &KWB::AsyncDocumentConverter::Progress, [&] {
-            staged = staged || !Entries(dir).filter(QLatin1String(KWB::StagedOutput::StagingPrefix())).isEmpty();
-        });
+        // Watched in the job's own thread: at the first progress with its
+        // staging folder in place the job waits there until it is cancelled,
+        // so that the close always meets a running job, however the machine
+        // shares its time between the job and the window.
+        std::atomic<bool> staged{false};
+        KWB::ProgressMonitor* monitor = thread->GetMonitor();
+        QObject::connect(
+            monitor, &KWB::ProgressMonitor::Progress, monitor,
+            [&staged, &dir, monitor] {
+                if (staged || Entries(dir).filter(QLatin1String(KWB::StagedOutput::StagingPrefix())).isEmpty())
+                    return;
+                staged = true;
+                QElapsedTimer held;
+                held.start();
+                while (!monitor->InterruptionRequested() && held.elapsed() < 60000)
+                    QThread::msleep(5);
+            },
+            Qt::DirectConnection);
         A(73)->trigger();
-        ASSERT_TRUE(WaitFor([&] { return staged; }));
+        ASSERT_TRUE(WaitFor([&] { return staged.load(); }));
         ASSERT_TRUE(thread->isRunning());
         const int tabs = Tabs()->count();
         if (wholeWindow) {

@@ -9,6 +9,7 @@
 #include "kwb/Views/ViewFixtures.h"
 
 #include "KWB/Actions/ActionManager.h"
+#include "KWB/BasicDocument.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AttachmentsWidget.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"
@@ -23,13 +24,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -174,6 +179,56 @@ TEST_F(ThumbnailsTest, EveryRenderedThumbnailAgreesWithPdftoppmAtItsRenderSize)
             EXPECT_EQ(size.width(), size.height());
     }
     KWB::DialogTest::GrabAndKeep(m_panel.get(), QStringLiteral("thumbnails-panel"));
+}
+
+// A conversion holds the document for as long as it runs. The panel's
+// thumbnails that were never measured (the far ones of a long document,
+// reached by scrolling while the job runs) must not make the window wait for
+// the job's end, which would leave its Cancel button dead: they stay empty
+// and are measured and drawn once the document is free again.
+TEST_F(ThumbnailsTest, FarThumbnailsDoNotWaitForAJobThatHoldsTheDocument)
+{
+    KWB::ThumbnailViewArea* area = Open(m_fixture, 200);
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->GetPageCount(), 12u);
+    auto* document = dynamic_cast<KWB::BasicDocument*>(m_document->Doc());
+    ASSERT_NE(document, nullptr);
+    // What the window does when a conversion starts.
+    m_modes->SetInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+    document->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+
+    std::atomic<bool> held{false}, windowDone{false}, waitedOut{false};
+    std::thread job([&] {
+        document->Lock();
+        held = true;
+        QElapsedTimer timer;
+        timer.start();
+        while (!windowDone && timer.elapsed() < 20000)
+            QThread::msleep(5);
+        waitedOut = !windowDone;
+        document->Unlock();
+    });
+    while (!held)
+        QThread::msleep(1);
+    // The far end of the document, then a taller panel: both lay out pages
+    // the panel has not measured yet.
+    area->GoToPage(12, false);
+    m_panel->resize(260, 1400);
+    QApplication::processEvents();
+    windowDone = true;
+    job.join();
+    EXPECT_FALSE(waitedOut) << "the window waited for the job";
+
+    m_modes->SetInteractionMode(KWB::DocumentInteractionMode::Conversion, KWB::DocumentInteractionSubMode::Conversion);
+    document->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                         KWB::DocumentInteractionSubMode::Conversion);
+    KWB::ThumbnailPageItem* last = area->GetPageItem(12);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !last->GetImage().isNull() && last->GetImage().size() == last->GetRenderSize(); }));
+    // Page 12 is a square page: drawn at its own size, not as an empty cell.
+    const QSize size = last->GetRenderSize();
+    EXPECT_GT(size.width(), 1);
+    EXPECT_EQ(size.width(), size.height());
 }
 
 TEST_F(ThumbnailsTest, MainViewPageChangeSelectsTheThumbnailWithoutAnsweringBackAndClicksPickPages)
