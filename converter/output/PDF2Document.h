@@ -172,9 +172,11 @@ public:
     void DocxStreamsInitialFilling(bool& useDiskBuf, const std::wstring& path);
     void AddDocxHeadFootBeg(std::ostream& out, const std::wstring& root);
     void AddEmptyParDOCX(int left, int line, bool columnBreak, int alignment);
-    // pageEnd: the paragraph that carries the section ends its page and
-    // holds nothing of the flow, so it is one point high (kAnchorParTwips).
-    void AddSectDOCX(int section, bool withParagraph, bool pageEnd = false);
+    // The paragraph that carries a section (withParagraph) holds nothing of
+    // the flow, so it is one point high (kAnchorParTwips): a line of its own
+    // would move what follows down, and at a page's foot a column section's
+    // end onto the next page, its drawings with it.
+    void AddSectDOCX(int section, bool withParagraph);
     void CalcColWidth(int col, int section, int& width, int& space);
     int iDistBetweenCols(int col, int section);
     // The columns of column section `section` (0-based) of the page's
@@ -441,6 +443,11 @@ public:
     double dColSectBottomDescent = 0.0;
     int iColSpacing = 10;
     int iRtfSbPos = -1;
+    // Where the page's first footer frame starts in the RTF body of the
+    // flowing flavour, -1 before one.
+    long iRtfFooterFramePos = -1;
+    // Records a footer frame about to be written into the RTF body.
+    void FooterFrameStartsRTF(bool frames);
     int iOOSectNo = 0;
     bool bOOSectOpen = false;
     int iOOSectSpaceBefore = 0;

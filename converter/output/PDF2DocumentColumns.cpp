@@ -428,6 +428,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 PutTokenTextDOCX(doc, first, SStreamReset(docxPageStream), S, 0, 0, false, false, 0);
                 doc << "   </w:p>\n";
             } else {
+                FooterFrameStartsRTF(frames);
                 rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(T0, kMaxTwips) << "\\absw"
                     << W + 100;
                 if (pageLength < first->fYTop + 0.575 * q)

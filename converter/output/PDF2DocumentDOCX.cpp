@@ -282,14 +282,14 @@ void PDF2Document::CalcColWidth(int col, int section, int& width, int& space)
     }
 }
 
-void PDF2Document::AddSectDOCX(int section, bool withParagraph, bool pageEnd)
+void PDF2Document::AddSectDOCX(int section, bool withParagraph)
 {
     const Options& options = pDoc->ConvOptions;
     std::iostream& body = GetDOCXDocumentStream();
     if (withParagraph)
         body << "   <w:p>\n"
              << "    <w:pPr>\n"
-             << "     <w:spacing w:after=\"0\" w:line=\"" << (pageEnd ? kAnchorParTwips : 240)
+             << "     <w:spacing w:after=\"0\" w:line=\"" << kAnchorParTwips
              << "\" w:lineRule=\"exact\" />\n"
              << "     <w:rPr>\n"
              << "      <w:sz w:val=\"12\" />\n"

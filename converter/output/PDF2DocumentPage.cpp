@@ -17,6 +17,7 @@
 #include "converter/output/ShapeOrder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,6 +65,7 @@ void PDF2Document::PreparePage(RunState& run)
     iColSectTopY = iColSectBottomY = 0;
     dColSectTopDescent = dColSectBottomDescent = 0.0;
     iRtfSbPos = iDocxSectEndPos = -1;
+    iRtfFooterFramePos = -1;
     pFirstFooterFrame = nullptr;
     iOOSectSpaceBefore = 0;
     run.skipBody = false;
@@ -258,6 +260,7 @@ void PDF2Document::PageBody(RunState& run)
 
     TokenLoop(run);
 
+    const long drawnFrom = rtfOut ? static_cast<long>(rtf.tellp()) : -1;
     if (pDoc->LinesToOutput) {
         if (run.isDOCX)
             iPrevFlowPosY = iFlowPosY;
@@ -288,6 +291,22 @@ void PDF2Document::PageBody(RunState& run)
     if (run.isDOCX)
         SStreamReset(docxPageStream);
     TextBoxesToOutput(run.isDOCX);
+    // The drawings and text boxes of the page's end go before its footer
+    // frames, into the last paragraph of the flow: LibreOffice moves a
+    // paragraph that follows a frame at the page's foot below the frame,
+    // onto the next page, and the frame and the drawings with it.
+    if (rtfOut && iRtfFooterFramePos >= 0 && iRtfFooterFramePos < drawnFrom) {
+        std::iostream& body = GetRTFStream();
+        const long end = static_cast<long>(body.tellp());
+        if (end > drawnFrom) {
+            const std::string frames = StreamRead(body, iRtfFooterFramePos, static_cast<unsigned>(drawnFrom - iRtfFooterFramePos));
+            const std::string drawn = StreamRead(body, drawnFrom, static_cast<unsigned>(end - drawnFrom));
+            if (frames.size() + drawn.size() != static_cast<std::size_t>(end - iRtfFooterFramePos))
+                throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+            body.seekp(iRtfFooterFramePos);
+            body << drawn << frames;
+        }
+    }
 
     RestoreTokLinkNext();
     run.bkgImage.Reset(nullptr, 0);
@@ -423,7 +442,7 @@ void PDF2Document::PageEnd(RunState& run)
         AddOOPar("");
     }
     if (run.isDOCX) {
-        AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()), true);
+        AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()));
         bPageSectionDone = false;
     }
     run.progress->SetProgress(4 * run.ordinal - 1);

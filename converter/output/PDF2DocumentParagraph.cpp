@@ -298,6 +298,12 @@ void PDF2Document::PutTabDOCX(Token* token)
                             << "     </w:r>\n";
 }
 
+void PDF2Document::FooterFrameStartsRTF(bool frames)
+{
+    if (!frames && iRtfFooterFramePos < 0)
+        iRtfFooterFramePos = static_cast<long>(GetRTFStream().tellp());
+}
+
 bool PDF2Document::StartNewSectRTF(Token* token)
 {
     Token* prev = token ? token->pPrev : nullptr;
@@ -499,6 +505,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
                 << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << std::min(31680, Trunc(L * 20))
                 << "\" w:y=\"" << std::min(31680, Tabs) << "\" />\n";
         else {
+            FooterFrameStartsRTF(frames);
             rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << std::min(31680, Trunc(L * 20)) << "\\posy"
                 << std::min(31680, Tabs) << "\\absw" << W + 100 << ' ';
             iPrevFlowPosY = Trunc(Tabs - (dTopOffset + 3) * 20);

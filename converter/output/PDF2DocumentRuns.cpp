@@ -207,6 +207,17 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
     char16_t previous = 0;
     bool underlined = false;
     int runScript = 0;
+    // The raise and underline in force where the open link's field began:
+    // the field's groups end with the link, and with them every attribute
+    // set inside, so that those of before the field are in force again.
+    int outerScript = 0;
+    bool outerUnderlined = false;
+    const auto closeField = [&] {
+        out << "}}}";
+        runScript = outerScript;
+        underlined = outerUnderlined;
+        iCurFontId = 0;
+    };
     for (int i = 0; i < n; ++i) {
         bool fieldStarted = false;
         if (linkCount > 0) {
@@ -215,6 +226,8 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
             else if (linkCount > 1 && token->aLinks[1].iFirst == i + 1)
                 L = 1;
             if (L >= 0 && token->aLinks[L].iFirst == i + 1) {
+                outerScript = runScript;
+                outerUnderlined = underlined;
                 out << "{\\field{\\*\\fldinst {HYPERLINK \"" << RTFFieldTarget(token->aLinks[L].sUrl)
                     << "\" }}{\\fldrslt {";
                 bHyperlinkOpen = true;
@@ -281,12 +294,12 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
         }
         previous = c;
         if (L >= 0 && token->aLinks[L].iLast == i + 1) {
-            out << "}}}";
+            closeField();
             L = -1;
         }
     }
     if (L >= 0)
-        out << "}}}";
+        closeField();
     // A raised or lowered run ends with its token: LibreOffice moves a
     // raised run that is still open at the paragraph's end away from its
     // line, and drops the paragraph break after it.
@@ -301,8 +314,11 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
         bStrikeOpen = false;
         iCurFontId = 0;
     }
-    if (braced)
+    // The group ends and the attributes of before it are in force again.
+    if (braced) {
         out << '}';
+        iCurFontId = 0;
+    }
 }
 
 void PDF2Document::PutTokenTextODT(Token* token, int n, bool forceFontSwitch)

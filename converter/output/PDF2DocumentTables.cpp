@@ -719,6 +719,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     rowFirst = t;
                     footerBox = true;
                 } else {
+                    FooterFrameStartsRTF(frames);
                     rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(kMaxTwips, Tabs) << "\\absw"
                         << X2 - x << ' ';
                     // Tabs of a token that continues the footer line stay in

@@ -509,8 +509,12 @@ void PDF2RTFOrMSWordAutoSimple::GetTokenFontPaddedText_Word_RTF(Token* token, bo
         else
             out << static_cast<char>(c);
     }
-    if (inCell)
+    // The cell's group ends and the attributes of before it are in force
+    // again.
+    if (inCell) {
         out << "}";
+        m_curFont = 0;
+    }
 }
 
 void PDF2RTFOrMSWordAutoSimple::SetParagraphAlignment(Token* token)

@@ -24,7 +24,9 @@
 // column before the code), whose DOCX frames keep the page's last line on
 // it; and two charts of signs in a font wider than the one written, rows
 // that fill their small pages across and down, and a page of lines in a
-// font narrower than the one written (see below).
+// font narrower than the one written (see below); and a small plot whose
+// axis label stands at the page's foot below the drawn axes, and two pages
+// whose footnotes each start with a raised mark and a link (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -199,6 +201,47 @@ const char* const kNarrowLinesPage =
     "  (Dies hier ist ein Blindtext zum Testen von Textausgaben, wer ihn liest ist selbst schuld daran) show } for\n"
     "showpage\n";
 
+// A small page of a plot whose axis label "x" stands at the page's very
+// foot, below the row of tick labels, with the axes and ticks drawn: the
+// label is a frame at the foot in RTF, and the drawings written after it
+// went with the frame onto a page of their own.
+const char* const kPlotFootPage =
+    "%!PS\n"
+    "<< /PageSize [300.86 200.64] >> setpagedevice\n"
+    "/Helvetica findfont 11.5 scalefont setfont\n"
+    "0 1 10 { /i exch def /s 100 i 10 mul sub 3 string cvs def\n"
+    "  29.1 s stringwidth pop sub 192.0 i 17.16 mul sub moveto s show } for\n"
+    "0 1 10 { /i exch def /s i 10 mul 50 sub 3 string cvs def\n"
+    "  33.65 i 26.05 mul add s stringwidth pop 2 div sub 11.9 moveto s show } for\n"
+    "/Helvetica-Oblique findfont 11.5 scalefont setfont\n"
+    "1 108 moveto (y) show 160.5 0.5 moveto (x) show\n"
+    "0.4 setlinewidth 33.5 24 moveto 33.5 200 lineto stroke 33.5 24 moveto 300 24 lineto stroke\n"
+    "0 1 10 { /i exch def 33.5 24 i 17.16 mul add moveto 5.7 0 rlineto stroke } for\n"
+    "0 1 10 { /i exch def 33.5 i 26.05 mul add 24 moveto 0 2.85 rlineto stroke } for\n"
+    "showpage\n";
+
+// Two pages of lines, each with two footnotes at its foot, a raised mark
+// followed by a link, and the page number below them: the raised run that
+// stood before the link was still in force after the link's field ended,
+// at the end of the paragraph, and LibreOffice joined the footnotes to the
+// page number's paragraph, set in a narrow column of its indent that ran
+// on onto the next page.
+const char* const kFootnoteLinkPages =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "/pg { /n exch 3 string cvs def\n"
+    "  /Helvetica findfont 11 scalefont setfont\n"
+    "  0 1 30 { /i exch def 72 760 i 18 mul sub moveto\n"
+    "    (Ordinary words of a line of the page set across its width, line ) show i 3 string cvs show } for\n"
+    "  0.4 setlinewidth 72 150 moveto 200 150 lineto stroke\n"
+    "  /Helvetica findfont 6 scalefont setfont 66 143 moveto (1) show\n"
+    "  /Courier findfont 9 scalefont setfont 69.5 140 moveto (https://github.com/derric/cleanthesis/issues) show\n"
+    "  /Helvetica findfont 6 scalefont setfont 66 131 moveto (2) show\n"
+    "  /Courier findfont 9 scalefont setfont 69.5 128 moveto (https://github.com/derric/cleanthesis) show\n"
+    "  /Helvetica findfont 11 scalefont setfont 295 90 moveto n show\n"
+    "  showpage } def\n"
+    "1 pg 2 pg\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -307,6 +350,21 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "numbered-chart-rtf-frames.rtf"}},
          2,
          true},
+        {"plot-foot",
+         kPlotFootPage,
+         {{"docx", "plot-foot-docx.docx"},
+          {"docx-frames", "plot-foot-docx-frames.docx"},
+          {"rtf", "plot-foot-rtf.rtf"},
+          {"rtf-frames", "plot-foot-rtf-frames.rtf"}},
+         1},
+        {"footnote-links",
+         kFootnoteLinkPages,
+         {{"docx", "footnote-links-docx.docx"},
+          {"docx-frames", "footnote-links-docx-frames.docx"},
+          {"odt", "footnote-links-odt.odt"},
+          {"rtf", "footnote-links-rtf.rtf"},
+          {"rtf-frames", "footnote-links-rtf-frames.rtf"}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
