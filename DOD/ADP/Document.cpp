@@ -369,6 +369,12 @@ bool Document::IsStandIn(COS::ObjectNumber objNum, COS::GenerationNumber genNum)
     return cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum);
 }
 
+std::vector<COS::Document::Damage> Document::GetDamages() const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    return cos ? cos->GetCOSDocument().GetDamages() : std::vector<COS::Document::Damage>();
+}
+
 COS::PDFFormat Document::GetFormat() const
 {
     if (!m_cosDoc)

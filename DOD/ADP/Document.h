@@ -125,6 +125,12 @@ public:
     // Whether the last read of the catalog or information dictionary of these
     // numbers gave a default made up in place of the file's unreadable one.
     bool IsStandIn(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
+    // What the file engine worked around reading the file so far (at the
+    // open and in every read since), in the order met, as the engine keeps
+    // it; empty for an engine that repairs nothing. A reader that was not
+    // listening when a damage was noted (a conversion made over a document
+    // opened and shown before it) finds it here.
+    std::vector<COS::Document::Damage> GetDamages() const;
 
     // --- Swapping ------------------------------------------------------------
 

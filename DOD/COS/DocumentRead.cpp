@@ -49,10 +49,13 @@ void SettleBareKeyword(Object& value, bool strict)
 // Whether an object of the file stands after `position`: then an object at
 // `position` that runs on to the file's end was left open, not cut off by a
 // cut file.
-bool ObjectFollows(const std::vector<CRTEntry>& crt, std::int64_t position)
+// Whether the table places an object after `position` inside the data (an
+// entry past the data's end, as a table at the start of a cut file keeps
+// them, places nothing there).
+bool ObjectFollows(const std::vector<CRTEntry>& crt, std::int64_t position, std::int64_t length)
 {
     for (const CRTEntry& e : crt)
-        if (e.IsInUse() && e.container == 0 && e.position > position)
+        if (e.IsInUse() && e.container == 0 && e.position > position && e.position < length)
             return true;
     return false;
 }
@@ -187,7 +190,7 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     if (reader.ClosedAtDataEnd()) {
         // So is one that runs on over an "endobj" (its own or a later
         // object's): the file goes on after it.
-        if (ObjectFollows(crt, entry.position) ||
+        if (ObjectFollows(crt, entry.position, stream->GetLength()) ||
             stream->FindString("endobj", entry.position, -1, IO::InputStream::Forward) >= 0)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
         NoteDamage(Repair::ObjectCut, ERR_PDF_SYNTAX, static_cast<std::int64_t>(entry.objNum));

@@ -911,6 +911,8 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
         object.value.clear();
         stream->GetChars(start, static_cast<std::size_t>(m_length - start), object.value);
         readPos = m_length;
+        // Cut off as a string or dictionary is: damage the caller records.
+        EndsOpenObject();
         return;
     }
     // One end-of-line marker (CR LF, LF or CR) stands before "endstream";

@@ -639,9 +639,14 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
     if (bFromPlainText && n > 0)
         fXMaxRaw -= fAvgCharWidth / static_cast<float>(CharCount(sText));
 
+    // The narrowest word kept scales with its characters: a character of
+    // print smaller than the setting is as narrow as its size makes it (the
+    // glyphs' own height where their font's size stands in for a size
+    // below a point).
+    const double size = std::min<double>(dFontSize, std::fabs(fYBottom - fYTop));
     double least = minLength;
-    if (least > 0.2 * dFontSize)
-        least = std::max(0.2 * dFontSize, 0.5 * minLength);
+    if (least > 0.2 * size)
+        least = 0.2 * size;
     if (iType == Text && (n == 0 || static_cast<double>(fXMax) - fXMin < least || bEmpty)) {
         bEmpty = true;
         bActive = false;

@@ -353,7 +353,10 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         return;
     if (cur && cur->sText.empty())
         fMinGlyphGap = fMaxGlyphGap = -1.0f;
-    if (!bImage && fHeight < 1.0f && !pDocument->CADConversion)
+    // Text of any size the page shows is read, the smallest print and a
+    // figure's labels too; a glyph without a height has no size to measure
+    // it by.
+    if (!bImage && !(fHeight > 0.0f) && !pDocument->CADConversion)
         return;
     if (!bImage && uChar == u'_' && options.GetRemoveAllUnderscores())
         return;

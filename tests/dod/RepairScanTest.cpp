@@ -454,6 +454,50 @@ TEST_F(RepairScanTest, FileCutInsideAStringOfItsLastObjectStream)
     }
 }
 
+TEST_F(RepairScanTest, FileCutInsideTheDataOfItsLastStream)
+{
+    // A file cut off inside the data of its last stream (a page's content,
+    // or the object stream that holds the catalog), whose /Length runs past
+    // the end: the data is what there is of it, and the stream is recorded
+    // as cut, as a string or dictionary cut off is. The typed document
+    // gives the record to a reader that came after the open.
+    using Repair = Document::Repair;
+    const std::string content = "BT /F1 12 Tf 72 700 Td (words before the cut) Tj ET 0 0 1 rg 72 72 100 100 re f";
+    const std::string kept = content.substr(0, content.find("0 0 1 rg") + 3);
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    b.Stream(4, "", content);
+    const std::string bytes = b.data.substr(0, b.data.rfind(kept) + kept.size());
+    const Document::Ptr doc = OpenCOS(bytes);
+    EXPECT_FALSE(Noted(*doc, Repair::ObjectCut));
+    ObjectPtr stream = doc->ReadIndirectObject(4, 0);
+    ASSERT_EQ(stream->type, OBJ_STREAM);
+    doc->DecodeIndirectObject(*stream);
+    EXPECT_EQ(std::string(stream->value), kept);
+    EXPECT_TRUE(Noted(*doc, Repair::ObjectCut, 4));
+    EXPECT_EQ(PageCount(bytes), 1u);
+
+    // Through the typed document: what its open worked around is there for
+    // a reader that was not listening then.
+    const std::string catalogHeader = "1 0 ";
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R /Lang (en-GB) >>";
+    PdfBuilder s("1.5");
+    s.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    s.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    s.Stream(10, "/Type /ObjStm /N 1 /First " + std::to_string(catalogHeader.size()), catalogHeader + catalog);
+    const std::string cut = s.data.substr(0, s.data.rfind("(en-") + 4);
+    ADP::Document typed(std::make_shared<IO::ConstStringBuffer>(NewFile(cut)),
+                        std::make_shared<StandardSecurityHandler>(""), nullptr, 0);
+    std::vector<ObjectNumber> cutObjects;
+    for (const Document::Damage& d : typed.GetDamages())
+        if (d.repair == Repair::ObjectCut)
+            cutObjects.push_back(static_cast<ObjectNumber>(d.detail));
+    std::sort(cutObjects.begin(), cutObjects.end());
+    EXPECT_EQ(cutObjects, (std::vector<ObjectNumber>{1, 10}));
+}
+
 TEST_F(RepairScanTest, SavesWriteWhatTheRepairsHeld)
 {
     // What only the open made readable (an object at byte 0, which no table

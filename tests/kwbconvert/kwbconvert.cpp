@@ -27,7 +27,9 @@
 // SIGTERM and SIGHUP cancel as well. Prints nothing and exits with 0 on
 // success, prints "cancelled" and exits with 2 on a cancel, prints the
 // error code's name and exits with 1 on a failure; a wrong command line
-// prints the usage on stderr and exits with 3.
+// prints the usage on stderr and exits with 3. What a conversion that
+// finished left out because the source could not read it is printed on
+// stderr as vudconvert prints it ("skipped: N pages", then one line per item).
 // A test-support program: built with the tests, never installed.
 
 #include "KWB/Application.h"
@@ -47,6 +49,7 @@
 #include "textlayer/Library.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Util/ErrorNames.h"
+#include "tests/vudsupport/SkippedLines.h"
 
 #include <QEventLoop>
 #include <QDir>
@@ -373,6 +376,8 @@ int main(int argc, char** argv) {
                 std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
                 exitCode = 1;
             }
+            if (code == KWB::ERR_SUCCESS && doc->GetVUDDocument())
+                VUDSupport::PrintSkipped(doc->GetVUDDocument()->Skipped);
         } else {
             KWB::AsyncDocumentConverter* thread = doc->GetAsyncConverter();
             QEventLoop loop;
@@ -402,6 +407,8 @@ int main(int argc, char** argv) {
                 const KWB::ErrorCode code = job->error.GetCount() ? job->error.GetErrorCode(0) : KWB::ERR_UNKNOWN;
                 std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
                 exitCode = 1;
+            } else if (doc->GetVUDDocument()) {
+                VUDSupport::PrintSkipped(doc->GetVUDDocument()->Skipped);
             }
         }
         std::fflush(stdout);

@@ -282,6 +282,37 @@ std::string CutCatalogString()
     return w.data.substr(0, w.data.rfind("(en-") + 4);
 }
 
+// Page 2 draws an image of 40 by 40 samples whose data do not inflate: the
+// writers that carry images as pictures of their own leave it out and
+// record it; the page's text converts.
+std::string UndecodableImage()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    const std::string resources = " /Resources << /Font << /F1 19 0 R >> /XObject << /Im1 20 0 R >> >> >>";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R" + resources);
+    w.Stream(4, "", Text("first page words"));
+    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R" + resources);
+    w.Stream(6, "", Text("second page words") + " q 100 0 0 100 72 400 cm /Im1 Do Q");
+    w.Object(19, kHelvetica);
+    w.Stream(20,
+             "/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+             "/Filter /FlateDecode",
+             kNotDeflate);
+    return w.Finish();
+}
+
+// The formats whose writers carry the page's images as pictures of their
+// own (the others show them in the page picture, or not at all).
+bool CarriesImages(const std::string& format)
+{
+    for (const char* f : {"rtf", "rtf-frames", "docx", "docx-frames", "odp", "xml"})
+        if (format == f)
+            return true;
+    return false;
+}
+
 // The words of each page of pdftotext's text (pages end with a form feed).
 std::vector<Corvanta::TestSupport::Words> PageWords(const std::string& text)
 {
@@ -301,6 +332,8 @@ struct Fixture {
     std::vector<std::string> skipped;
     // Whether pdftotext reads the file.
     bool pdftotext = true;
+    // Lines of the formats that carry images (CarriesImages) besides.
+    std::vector<std::string> carried = {};
 };
 
 const Fixture kFixtures[] = {
@@ -322,8 +355,14 @@ const Fixture kFixtures[] = {
     {"cut-annotation", CutAnnotation, {"skipped: 0 pages", "skipped: cut object (object 20): ERR_PDF_SYNTAX"}, false},
     {"cut-catalog-string",
      CutCatalogString,
-     {"skipped: 0 pages", "skipped: cut object (object 7): ERR_PDF_SYNTAX"},
+     {"skipped: 0 pages", "skipped: cut object (object 10): ERR_PDF_SYNTAX",
+      "skipped: cut object (object 7): ERR_PDF_SYNTAX"},
      false},
+    {"undecodable-image",
+     UndecodableImage,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: image (object 20): ERR_PDF_STREAM_CORRUPTED"}},
 };
 
 struct Converted {
@@ -372,13 +411,16 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
         // The page images are rendered by the page renderer, which reads no
-        // annotation (so never meets the cut one) and keeps the operators it
-        // skips to itself.
+        // annotation and keeps the operators it skips to itself. An object
+        // the file cuts off is recorded whoever read it (the open, the page
+        // tree), as the document's library noted it.
         std::vector<std::string> expected;
-        for (const std::string& line : fixture.skipped)
+        std::vector<std::string> lines = fixture.skipped;
+        if (CarriesImages(format))
+            lines.insert(lines.end(), fixture.carried.begin(), fixture.carried.end());
+        for (const std::string& line : lines)
             if (format != "png" ||
-                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos &&
-                 std::string(fixture.name) != "cut-annotation"))
+                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos))
                 expected.push_back(line);
         if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
             expected.clear();

@@ -37,6 +37,7 @@
 // A test-support program: built with the tests, never installed.
 
 #include "tests/vudsupport/ConversionDocument.h"
+#include "tests/vudsupport/SkippedLines.h"
 
 #include "converter/Document.h"
 #include "converter/Error.h"
@@ -199,27 +200,6 @@ const std::map<std::string, Conversion>& Formats()
     return formats;
 }
 
-// What the conversion left out, on standard error: the number of pages
-// left empty, then one line per recorded item.
-void PrintSkipped(const VUD::SkippedContent& skipped)
-{
-    if (skipped.Empty())
-        return;
-    std::fprintf(stderr, "skipped: %zu pages\n", skipped.Pages().size());
-    for (const VUD::SkippedContent::Item& item : skipped.Listed()) {
-        // An item of no one page (a cut object) is named without a page.
-        std::string line =
-            "skipped: " + (item.page ? "page " + std::to_string(item.page) + " " : std::string()) + item.kind;
-        if (item.object)
-            line += " (object " + std::to_string(item.object) + ")";
-        if (item.zOrder)
-            line += " (operator " + std::to_string(item.zOrder) + ")";
-        std::fprintf(stderr, "%s: %s\n", line.c_str(), VUD::SkippedContent::CodeName(item));
-    }
-    if (skipped.Count() > skipped.Listed().size())
-        std::fprintf(stderr, "skipped: %zu more\n", skipped.Count() - skipped.Listed().size());
-}
-
 int Usage()
 {
     std::string names;
@@ -301,7 +281,7 @@ int main(int argc, char** argv)
             document->SelectPage(static_cast<VUD::PageNumber>(n));
         document->SetReplaceExistingOutput(replace);
         convert(*document, VUD::ToWStr(positional[2]));
-        PrintSkipped(document->Skipped);
+        VUDSupport::PrintSkipped(document->Skipped);
         return 0;
     } catch (const VUD::Error& error) {
         std::printf("%s\n", VUD::GetErrorCodeName(error.Code()));

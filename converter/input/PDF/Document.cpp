@@ -292,9 +292,18 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
 
     m_Draw = std::make_shared<Draw>(this);
     Drawer = m_Draw;
+    RecordNotedDamages();
 
     if (analyse && OCR::IsEngineAvailable())
         PerformBasicInitialAnalysis(monitor);
+}
+
+void Document::RecordNotedDamages()
+{
+    if (!m_Core)
+        return;
+    for (const DOD::COS::Document::Damage& damage : m_Core->TypedDocument.GetDamages())
+        Page::RecordDamage(*this, damage);
 }
 
 void Document::FlushResources()

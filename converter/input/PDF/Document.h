@@ -123,6 +123,12 @@ public:
     // Whether the document opened its file itself, so that no library
     // document of the application shares its typed objects.
     bool OpenedItsFile() const { return m_Source != nullptr; }
+    // Takes the damages the library noted on the file so far onto the
+    // skipped list as Page::RecordDamage does, whoever was reading when each
+    // was noted: the open of a document shown before this one was made over
+    // it, or the viewer drawing its pages. Each is told to a listening
+    // reader only once, when it is first met.
+    void RecordNotedDamages();
     // The fallback font (Times-Roman), made when first asked for, with the
     // options the document was opened with.
     std::shared_ptr<Font> GetDefaultFont() const;

@@ -208,6 +208,7 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
     // Objects the file cuts off, met in part while the page is drawn (its
     // fonts, images and forms).
     const DOD::COS::DamageScope cutObjects(Page::CutObjectRecorder(*pDocument));
+    pPDFDocument->RecordNotedDamages();
     PopStatesTo(0);
     uStackFloor = 0;
     m_Errors.clear();

@@ -33,7 +33,7 @@ constexpr std::uint64_t kShortDataSlack = 1u << 20;
 
 } // namespace
 
-Image::Image(Document* document, ADP::Stream_XObject_ImagePtr image) : m_Stream(std::move(image))
+Image::Image(Document* document, ADP::Stream_XObject_ImagePtr image) : m_Stream(std::move(image)), m_Document(document)
 {
     if (!document || m_Stream.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -93,12 +93,21 @@ bool Image::ReadSamples()
         if (error.Code() == DOD::ERR_ABORTED)
             throw;
         m_Unreadable = true;
+        m_UnreadableCode = error.Code();
     }
     // The size the image was placed with stays.
     width = placedWidth;
     height = placedHeight;
     m_Deferred = false;
     return !m_Unreadable;
+}
+
+void Image::RecordUnreadable(std::int32_t code)
+{
+    const ADP::Memory::SwapableRef* ref = m_Stream.GetRef();
+    if (!m_Document || !ref || ref->objNum == 0)
+        return;
+    m_Document->Skipped.Add(0, "image", static_cast<std::uint32_t>(ref->objNum), code, true);
 }
 
 ADP::ColorSpacePtr Image::GetColorSpace()
@@ -157,8 +166,10 @@ std::shared_ptr<ImageConverter> Image::GetBitmap(bool, Color color, RectF* crop,
     }
     if (partW == 0 || partH == 0)
         return nullptr;
-    if (!ReadSamples())
+    if (!ReadSamples()) {
+        RecordUnreadable(m_UnreadableCode);
         return nullptr;
+    }
 
     const std::uint64_t outStride = std::uint64_t(partW) * 3;
     const std::uint64_t outSize = outStride * partH;
@@ -179,11 +190,15 @@ std::shared_ptr<ImageConverter> Image::GetBitmap(bool, Color color, RectF* crop,
 
     ADP::Memory::AutoLockPtr pin(m_Stream);
     const std::string& data = m_Stream.IsEmpty() ? m_Samples : m_Stream->Data;
-    if (data.empty())
+    if (data.empty()) {
+        RecordUnreadable(DOD::ERR_PDF_STREAM_CORRUPTED);
         return nullptr;
+    }
     const std::uint64_t needed = (std::uint64_t(y) + partH) * stride;
-    if (needed > data.size() * kShortDataFactor + kShortDataSlack)
+    if (needed > data.size() * kShortDataFactor + kShortDataSlack) {
+        RecordUnreadable(DOD::ERR_PDF_STREAM_CORRUPTED);
         return nullptr;
+    }
     const std::uint64_t completeRows = data.size() / stride;
 
     std::vector<std::uint8_t> out(outSize, 255);

@@ -13,7 +13,10 @@
 // dictionary alone (size, stencil mask): placing it on the page decodes
 // nothing, and its samples are read and decoded on the first GetBitmap or
 // GetColorSpace, by the writers that draw it. A stream whose data then
-// cannot be decoded gives an empty bitmap; its box on the page stays.
+// cannot be decoded, or decodes to nothing, gives an empty bitmap; its box
+// on the page stays, and the image is recorded on the document's skipped
+// list ("image", its object number, of no one page since many pages may
+// show it).
 
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
@@ -82,6 +85,8 @@ private:
     // Reads the stream in full when it was described from its dictionary;
     // false when it cannot be read.
     bool ReadSamples();
+    // Records the image XObject as left out, with the library's error code.
+    void RecordUnreadable(std::int32_t code);
 
     DOD::DAL::Core::Ptr m_Core;
     DOD::ADP::Stream_XObject_ImagePtr m_Stream;
@@ -92,8 +97,12 @@ private:
     std::shared_ptr<Resource> m_Resources;
     // Described from the dictionary; the samples not read yet.
     bool m_Deferred = false;
-    // The stream could not be read in full.
+    // The stream could not be read in full, and why.
     bool m_Unreadable = false;
+    std::int32_t m_UnreadableCode = 0;
+    // Whose skipped list records an image that cannot be drawn; null for
+    // the interpreter's own pixels.
+    Document* m_Document = nullptr;
 };
 
 } // namespace PDF

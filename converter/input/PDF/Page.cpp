@@ -246,17 +246,21 @@ bool Page::RecordUnreadablePage() const
     return true;
 }
 
+void Page::RecordDamage(VUD::Document& document, const DOD::COS::Document::Damage& damage)
+{
+    if (damage.repair == DOD::COS::Document::Repair::ObjectCut)
+        document.Skipped.Add(0, "cut object", static_cast<std::uint32_t>(damage.detail), damage.code, true);
+}
+
 DOD::COS::DamageScope::Listener Page::CutObjectRecorder(VUD::Document& document)
 {
-    return [&document](const DOD::COS::Document::Damage& damage) {
-        if (damage.repair == DOD::COS::Document::Repair::ObjectCut)
-            document.Skipped.Add(0, "cut object", static_cast<std::uint32_t>(damage.detail), damage.code, true);
-    };
+    return [&document](const DOD::COS::Document::Damage& damage) { RecordDamage(document, damage); };
 }
 
 void Page::Load()
 {
     const DOD::COS::DamageScope cutObjects(CutObjectRecorder(*OwnerDocument));
+    m_Document->RecordNotedDamages();
     Bind();
     LinkAnnotations =
         std::make_shared<Annotations>(m_Document, m_Annots, GetPageLength(false), m_UserUnit, OffsetX, OffsetY);
@@ -377,6 +381,7 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
     options.Clipping = OwnerDocument->ConvOptions.GetUseClippingPath();
     options.ImagePreReduction = false;
 
+    m_Document->RecordNotedDamages();
     RecordUnreadablePage();
     DAL::Content::Ptr content = m_Content;
     const bool loaded = !content;

@@ -115,6 +115,8 @@ public:
     // pages may use it. Listens while pages are loaded and drawn and while
     // the document is opened.
     static DOD::COS::DamageScope::Listener CutObjectRecorder(VUD::Document& document);
+    // Records one damage as CutObjectRecorder's listener does.
+    static void RecordDamage(VUD::Document& document, const DOD::COS::Document::Damage& damage);
 
 private:
     void RecordUnreadParts(const DOD::DAL::Content& content) const;

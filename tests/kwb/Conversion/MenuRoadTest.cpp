@@ -127,6 +127,11 @@ protected:
         watch->start(5);
         EXPECT_TRUE(A(id)->isEnabled()) << id;
         A(id)->trigger();
+        // The job's progress dialog is in place when the command returns; a
+        // short job may end before the watch first looks, when the machine
+        // is busy.
+        if (m_view && qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()))
+            m_progressSeen = true;
         const bool ended = WaitFor([this] {
             return !m_doc->GetAsyncConverter()->isRunning() &&
                    m_doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion &&
