@@ -183,13 +183,6 @@ bool IsRightToLeftMarkGlyph(const Glyph& g)
            ((g.uChar >= 0x0590 && g.uChar <= 0x08FF) || g.uChar == 0xFB1E);
 }
 
-bool IsRightToLeftLetterGlyph(const Glyph& g)
-{
-    const UCS2Char c = g.uChar;
-    return g.fWidth > 0.0f && g.iRotation == 0 && !IsCombiningMark(c) &&
-           ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE));
-}
-
 // Sets Glyph::bBeforeBase from the drawing order, before the rows are
 // sorted: a right-to-left mark belongs to the glyph drawn before it when the
 // line is drawn from right to left (in reading order), else to the glyph
@@ -268,10 +261,11 @@ void Draw::SortGlyphsInsideEachRow()
             it = next;
             continue;
         }
-        // The page's first glyph starts its row only when it is a
-        // right-to-left letter (a line drawn in reading order draws its
-        // rightmost letter first); any other keeps its drawing place.
-        if ((S == none || std::fabs(S->fY - g.fY) > 1.0f) && (it != list.begin() || IsRightToLeftLetterGlyph(g)))
+        // The page's first glyph starts its row as any other does: a glyph
+        // drawn later left of it on its row goes before it, never into the
+        // word it begins (a label drawn before the plot around it, a right-
+        // to-left line drawn in reading order).
+        if (S == none || std::fabs(S->fY - g.fY) > 1.0f)
             S = it;
         const bool candidate = S != none && S != it && Q != none && std::fabs(S->fY - g.fY) < 1.0f && Q->fX > Centre(g);
         if (!candidate) {

@@ -41,12 +41,29 @@ std::string Cut255(const std::string& text)
 }
 
 // The BIFF2 form of a grid format: the leading "E" that marks a euro amount
-// becomes the euro sign (Windows-1252 byte 0x80), quoted as a literal.
+// (in each section, after the parenthesis of a negative amount) becomes the
+// euro sign (Windows-1252 byte 0x80), quoted as a literal.
 std::string Biff2Format(const std::string& format)
 {
-    if (format.size() > 1 && format[0] == 'E' && (format[1] == '#' || format[1] == '0'))
-        return "\"\x80\"" + format.substr(1);
-    return format;
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = format.find(';', start);
+        std::string section = format.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::size_t at = !section.empty() && section[0] == '(' ? 1 : 0;
+        if (section.size() > at + 1 && section[at] == 'E' && (section[at + 1] == '#' || section[at + 1] == '0'))
+            section.replace(at, 1, "\"\x80\"");
+        // A point that ends the number ("3.") is written as a literal,
+        // which every reader shows.
+        const std::size_t close = !section.empty() && section.back() == ')' ? 1 : 0;
+        if (section.size() > close + 1 && section[section.size() - close - 1] == '.')
+            section.replace(section.size() - close - 1, 1, "\".\"");
+        out += section;
+        if (end == std::string::npos)
+            return out;
+        out += ';';
+        start = end + 1;
+    }
 }
 
 void WriteCodePage(LittleEndianWriter& writer)

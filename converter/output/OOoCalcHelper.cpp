@@ -106,14 +106,23 @@ bool IsWritten(const ExcelCell& cell)
     return cell.value != 0.0 || std::isnan(cell.value) || cell.formatIndex > 0;
 }
 
-// The XLSX code of a grid format: a leading currency sign becomes the
-// locale-tagged form Excel writes.
-std::string XlsxFormatCode(const std::string& format)
+// The XLSX code of one section of a grid format: a leading currency sign
+// (after the parenthesis of a negative amount) becomes the locale-tagged
+// form Excel writes.
+std::string XlsxFormatSection(const std::string& section)
 {
-    if (format.empty())
-        return format;
-    const std::string rest = Xml8(format.substr(1));
-    switch (static_cast<unsigned char>(format[0])) {
+    if (!section.empty() && section[0] == '(')
+        return "(" + XlsxFormatSection(section.substr(1));
+    // A point that ends the number ("3.") is written as a literal, which
+    // every reader shows.
+    if (section.size() > 1 && section.back() == '.')
+        return XlsxFormatSection(section.substr(0, section.size() - 1)) + "&quot;.&quot;";
+    if (section.size() > 2 && section.compare(section.size() - 2, 2, ".)") == 0)
+        return XlsxFormatSection(section.substr(0, section.size() - 2)) + "&quot;.&quot;)";
+    if (section.empty())
+        return section;
+    const std::string rest = Xml8(section.substr(1));
+    switch (static_cast<unsigned char>(section[0])) {
     case '$':
         return "[$$-809]" + rest;
     case 0xA3:
@@ -123,7 +132,22 @@ std::string XlsxFormatCode(const std::string& format)
     case 'E':
         return "[$\xE2\x82\xAC-2]" + rest;
     default:
-        return Xml8(format);
+        return Xml8(section);
+    }
+}
+
+// The XLSX code of a grid format, section by section (positive; negative).
+std::string XlsxFormatCode(const std::string& format)
+{
+    std::string code;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = format.find(';', start);
+        code += XlsxFormatSection(format.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return code;
+        code += ';';
+        start = end + 1;
     }
 }
 
@@ -833,7 +857,9 @@ std::string OOoCalcHelper::ODSContent()
            "<style:table-properties table:display=\"true\" style:writing-mode=\"lr-tb\"/>\n</style:style>\n";
 
     for (std::size_t k = 0; k < formats.size(); ++k) {
-        const std::string& format = formats[k];
+        // A second section shows negative amounts in parentheses.
+        const std::size_t sections = formats[k].find(';');
+        const std::string format = formats[k].substr(0, sections);
         const bool percent = format.find('%') != std::string::npos;
         const std::string currency = percent ? std::string() : CurrencySign(format);
         const bool grouping = format.find("#,##") != std::string::npos;
@@ -849,14 +875,26 @@ std::string OOoCalcHelper::ODSContent()
         const std::string number = "<number:number number:decimal-places=\"" + Int(decimals) +
                                    "\" number:min-integer-digits=\"" + Int(integers) + "\" number:grouping=\"" +
                                    (grouping ? "true" : "false") + "\"/>\n";
-        if (percent)
-            out += "<number:percentage-style style:name=\"" + name + "\">\n" + number +
-                   "<number:text>%</number:text>\n</number:percentage-style>\n";
-        else if (!currency.empty())
-            out += "<number:currency-style style:name=\"" + name + "\">\n<number:currency-symbol>" + currency +
-                   "</number:currency-symbol>\n" + number + "</number:currency-style>\n";
-        else
-            out += "<number:number-style style:name=\"" + name + "\">\n" + number + "</number:number-style>\n";
+        const std::string element = percent             ? "number:percentage-style"
+                                    : !currency.empty() ? "number:currency-style"
+                                                        : "number:number-style";
+        // A format ending in its point ("0.") shows the point after the
+        // whole number.
+        const std::string shownPoint = !format.empty() && format.back() == '.' ? "<number:text>.</number:text>\n" : "";
+        const std::string content = percent ? number + "<number:text>%</number:text>\n"
+                                    : !currency.empty()
+                                        ? "<number:currency-symbol>" + currency + "</number:currency-symbol>\n" + number + shownPoint
+                                        : number + shownPoint;
+        if (sections == std::string::npos) {
+            out += "<" + element + " style:name=\"" + name + "\">\n" + content + "</" + element + ">\n";
+        } else {
+            out += "<" + element + " style:name=\"" + name + "P0\" style:volatile=\"true\">\n" + content + "</" +
+                   element + ">\n";
+            out += "<" + element + " style:name=\"" + name + "\">\n<number:text>(</number:text>\n" + content +
+                   "<number:text>)</number:text>\n<style:map style:condition=\"value()&gt;=0\" "
+                   "style:apply-style-name=\"" +
+                   name + "P0\"/>\n</" + element + ">\n";
+        }
     }
 
     for (std::size_t i = 0; i < m_combinations.size(); ++i) {

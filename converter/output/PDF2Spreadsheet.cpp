@@ -193,6 +193,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             MarkRotatedTokens(chain, false);
         }
         if (chain) {
+            KeepDotsThatLeadNowhere(chain);
             RemoveGarbageExcelRows(chain);
             RemoveLeadingDots(chain);
             CheckVerticalPos(chain);
@@ -448,12 +449,12 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 const std::u16string unconverted = value;
                 bool isNumber = false;
                 if (type == CT_CSV || !options.GetEuropNumbers()) {
-                    isNumber = IsAnyKindOfNumber(value, false, 0, false);
+                    isNumber = IsAnyKindOfNumber(value, false, 0, false) && PairedParentheses(value);
                 } else if (IsNumberWithPoints_And_Decimal_Comma(value)) {
                     // European digits: points and commas trade places.
                     for (char16_t& c : value)
                         c = c == u'.' ? u',' : c == u',' ? u'.' : c;
-                    isNumber = IsAnyKindOfNumber(value, false, 0, true);
+                    isNumber = IsAnyKindOfNumber(value, false, 0, true) && PairedParentheses(value);
                     m_europNumbers = false;
                 }
                 token->bIsNumber = isNumber;
@@ -664,6 +665,7 @@ void PDF2Spreadsheet::PlaceFixedPosCells(Token*& chain)
 {
     if (!chain)
         return;
+    KeepDotsThatLeadNowhere(chain);
     // A label set a few points below its value (a form's field) is on the
     // value's row, as in the other spreadsheet conversions.
     CheckVerticalPos(chain);

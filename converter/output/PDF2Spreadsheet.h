@@ -43,9 +43,20 @@ void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const 
 // ERR_WRONG_PARAM, carrying the value, for any other value.
 std::string ColumnTypeEnumToStr(VertLine::ColumnType type);
 
+// Whether the parentheses of a cell's text pair up ("(12)", "12", not "12)"
+// or "(3"): a number text whose parentheses do not is a list mark or part
+// of a sentence, kept as text.
+bool PairedParentheses(const std::u16string& text);
+
 // Sets `selected` of every rotated text token of the chain to `value`; true
 // when there was one.
 bool MarkRotatedTokens(Token* chain, bool value);
+
+// Gives the dots that the layout took as a token's leader back to its text
+// (AppendDrawnLeader) where they lead from no word to another word of the
+// row: a plot's dots, a row of dots standing apart, a fill-in line after a
+// label. Between two words of a row a leader is the gap between their cells.
+void KeepDotsThatLeadNowhere(Token* chain);
 
 class PDF2Spreadsheet {
 public:

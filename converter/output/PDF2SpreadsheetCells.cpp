@@ -13,6 +13,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/MiniExcel.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <iomanip>
 
@@ -57,12 +58,25 @@ std::wstring PlainNumber(const std::u16string& text, bool decimalCommas)
     return out;
 }
 
+// Whether the text, blanks aside, is enclosed in parentheses: "(1,200)".
+bool InParentheses(const std::u16string& text)
+{
+    const std::size_t first = text.find_first_not_of(u" \t\u00A0");
+    const std::size_t last = text.find_last_not_of(u" \t\u00A0");
+    return first != std::u16string::npos && last > first && text[first] == u'(' && text[last] == u')';
+}
+
 std::string Repeat(char c, int n)
 {
     return std::string(static_cast<std::size_t>(n), c);
 }
 
 } // namespace
+
+bool PairedParentheses(const std::u16string& text)
+{
+    return std::count(text.begin(), text.end(), u'(') == std::count(text.begin(), text.end(), u')');
+}
 
 void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const std::string& format)
 {
@@ -160,7 +174,8 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
         } else {
             const bool leadingZero = text[0] == u'0' && digits > 1;
             if ((leadingZero && point) || (!leadingZero && point)) {
-                if (decimals >= 1 && decimals <= 3)
+                // A point without decimals ("3.") stays on the sheet.
+                if (decimals <= 3)
                     chosen = std::string(comma ? "#,##0." : "0.") + Repeat('0', decimals);
             } else if (leadingZero) {
                 chosen = "@";
@@ -169,6 +184,10 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
             }
         }
     }
+    // An amount in parentheses is stored as a negative number; its format
+    // shows it again as the page does, in parentheses.
+    if (isNumber && !chosen.empty() && chosen != "@" && InParentheses(text))
+        chosen += ";(" + chosen + ")";
     if (format)
         *format = chosen;
 }
@@ -195,7 +214,7 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
     }
 
     bool numberCell = false;
-    if (format != "@" && IsAnyKindOfNumber(text, false, 0, m_europNumbers)) {
+    if (format != "@" && IsAnyKindOfNumber(text, false, 0, m_europNumbers) && PairedParentheses(text)) {
         double value = 0;
         if (Str2Double(PlainNumber(text, false), true, value)) {
             cell.SetValue(value);
@@ -248,7 +267,7 @@ void PDF2Spreadsheet::MiniExcelCell(CMiniExcel& grid, unsigned row, unsigned col
 {
     const unsigned col = column > 0 ? column - 1 : 0;
     ExcelCell& cell = grid.GetCellOrGrow(row, col);
-    if (!IsAnyKindOfNumber(text, false, 0, m_doc->ConvOptions.GetEuropNumbers())) {
+    if (!IsAnyKindOfNumber(text, false, 0, m_doc->ConvOptions.GetEuropNumbers()) || !PairedParentheses(text)) {
         cell.SetValue(text);
         return;
     }

@@ -42,9 +42,21 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == 0x00A0;
 }
 
+// The characters of an Excel 2.1 text cell.
+constexpr std::size_t kExcel21CellChars = 255;
+
 bool IsRuleChar(char16_t c)
 {
     return c == u',' || c == u'-' || c == u'.' || c == u'_';
+}
+
+// A rule drawn with characters: a run of three or more hyphens and
+// underscores (or nothing at all). Dots and commas are text the page shows
+// (a plot drawn with dots, a row of dots standing apart), and so is a lone
+// minus sign in a table.
+bool IsTextRule(const std::u16string& text)
+{
+    return text.empty() || (text.size() >= 3 && text.find_first_not_of(u"-_") == std::u16string::npos);
 }
 
 // Empties a token joined into another: it stays in its chain, passed over by
@@ -113,6 +125,37 @@ bool MarkRotatedTokens(Token* chain, bool value)
             marked = true;
         }
     return marked;
+}
+
+namespace {
+
+bool HasLetterOrDigit(const Token* t)
+{
+    for (char16_t c : t->sText)
+        if (c != u'.' && !IsBlank(c) && !IsRuleChar(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void KeepDotsThatLeadNowhere(Token* chain)
+{
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t) || t->sLeaderText.empty() || t->vLeaderX.empty())
+            continue;
+        const bool before = t->vLeaderX.front() < (t->vCharX.empty() ? t->fXMin : t->vCharX.front());
+        // The word on the leader's other side, on the same row.
+        const Token* other = before ? t->pPrev : t->pNext;
+        while (other && !IsSelectedText(other))
+            other = before ? other->pPrev : other->pNext;
+        if (other && other->iRow == t->iRow && HasLetterOrDigit(t) && HasLetterOrDigit(other))
+            continue;
+        t->AppendDrawnLeader();
+        t->fXMax = t->fXMaxRaw = std::max({t->fXMax, t->fXMaxRaw, t->fDotsEndX});
+        if (before)
+            t->bDotsBefore = false;
+    }
 }
 
 bool PDF2Spreadsheet::Split4SpaceTokens(Token* chain)
@@ -305,8 +348,7 @@ void PDF2Spreadsheet::RemoveGarbageExcelRows(Token* chain)
             end = u;
             if (!IsSelectedText(u) || u->iRow < 1)
                 continue;
-            for (char16_t c : u->sText)
-                garbage = garbage && IsRuleChar(c);
+            garbage = garbage && IsTextRule(u->sText);
         }
         for (Token* u = t;; u = u->pNext) {
             if (IsSelectedText(u) && u->iRow == row) {
@@ -330,9 +372,12 @@ void PDF2Spreadsheet::RemoveLeadingDots(Token* chain)
         if (!IsSelectedText(t))
             continue;
         std::u16string& text = t->sText;
-        if (!(t->bDotsBefore || (text.size() >= 2 && text[0] == u'.' && text[1] == u'.')))
+        const std::size_t dots = text.find_first_not_of(u'.');
+        if (dots == std::u16string::npos)
             continue;
-        if (text.find_first_not_of(u'.') == std::u16string::npos)
+        // What is left of a leader runs into the text, or is a leader's
+        // length itself; an ellipsis opening a sentence is text.
+        if (!(t->bDotsBefore || (dots >= 2 && (dots >= 4 || !IsBlank(text[dots])))))
             continue;
         while (!text.empty() && text[0] == u'.')
             t->RemoveFirstChar();
@@ -929,6 +974,15 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                 }
             }
         }
+        // An Excel 2.1 cell holds 255 characters: a line that would take
+        // its cell beyond them stays a row of its own.
+        if (join && m_conversion == CT_MSExcel21)
+            for (const Token* b : row.tokens)
+                for (const Token* a : above.tokens)
+                    if (Overlap(a, b)) {
+                        join = join && a->sText.size() + 1 + b->sText.size() <= kExcel21CellChars;
+                        break;
+                    }
         if (!join) {
             open = i;
             continue;

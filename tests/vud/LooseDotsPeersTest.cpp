@@ -29,10 +29,10 @@ using FormatTextReaders::Shown;
 using FormatTextReaders::InOrder;
 using FormatTextReaders::Unspaced;
 
-std::string At(double x, const std::string& text)
+std::string At(double x, const std::string& text, double y = 700)
 {
     char at[64];
-    std::snprintf(at, sizeof at, "BT /F1 11 Tf %.2f 700 Td (", x);
+    std::snprintf(at, sizeof at, "BT /F1 11 Tf %.2f %.2f Td (", x, y);
     return at + text + ") Tj ET\n";
 }
 
@@ -104,8 +104,14 @@ TEST(LooseDotsPeers, EveryWriterGivesDotsThatAreNoLeaderAsText)
          At(72, "Concept index") + At(146, Dots(146, 500)) + At(520, "32"), false, false, false},
         {"an ellipsis standing apart, DotsAfterToken off", At(72, "Wait") + At(140, "...") + At(180, "what"), false,
          false},
+        // The row's glyphs are put in reading order first: the number goes
+        // after the dots, which are text as in the case above.
         {"a leader drawn after its number, DotsAfterToken off",
-         At(520, "32") + At(72, "Concept index") + At(146, Dots(146, 500)), false, true, false},
+         At(520, "32") + At(72, "Concept index") + At(146, Dots(146, 500)), false, false, false},
+        // A number set a little below the line is not moved: the dots
+        // lead to it.
+        {"a leader drawn after its number a little below the line, DotsAfterToken off",
+         At(520, "32", 698.8) + At(72, "Concept index") + At(146, Dots(146, 500)), false, true, false},
     };
     const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats(
         {"txt", "html", "xml", "odp", "docx", "odt", "rtf", "csv", "xlsx", "rtf-simple"},

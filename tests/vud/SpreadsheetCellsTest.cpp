@@ -41,7 +41,9 @@ TEST(SpreadsheetCells, FormatsChosenFromTheText)
         {u"3.14159", true, "", u"3.14159", ""},
         {u"12.5%", true, "", u"12.5%", "0.0%"},
         {u"40%", true, "", u"40%", "0%"},
-        {u"(1,200)", true, "", u"(1,200)", "#,##0"},
+        {u"(1,200)", true, "", u"(1,200)", "#,##0;(#,##0)"},
+        {u"($3.50)", true, "", u"(3.50)", "$#,##0.00;($#,##0.00)"},
+        {u"(3.14159)", true, "", u"(3.14159)", ""},
         {u"1 200", true, "", u"1200", "0"},
         {u"1,234.5", true, "", u"1,234.5", "#,##0.0"},
         {u"12", true, "@", u"12", "@"},
@@ -73,7 +75,7 @@ TEST(SpreadsheetCells, TypedGridCells)
         std::string format;
     } cases[] = {
         {u"$1,234.50", ExcelCell::Number, 1234.5, "$#,##0.00"},
-        {u"(1,200)", ExcelCell::Number, -1200, "#,##0"},
+        {u"(1,200)", ExcelCell::Number, -1200, "#,##0;(#,##0)"},
         {u"0.50", ExcelCell::Number, 0.5, "0.00"},
         {u"3.14159", ExcelCell::Number, 3.14159, "General"},
         {u"007", ExcelCell::Text, 0, "General"},

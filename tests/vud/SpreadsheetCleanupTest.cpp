@@ -84,8 +84,15 @@ TEST(SpreadsheetCleanup, RuleRowsLeaderDotsAndRowOrder)
         chain.Add(u"..,", 3, 1, 0, 30);
         chain.Add(u"Total", 4, 1, 0, 30);
         chain.Add(u"", 5, 1, 0, 30);
+        chain.Add(u"__", 6, 1, 0, 30);
+        chain.Add(u"-", 7, 1, 0, 30);
+        chain.Add(u"-", 7, 2, 40, 60);
+        chain.Add(u"....", 8, 1, 0, 30);
+        chain.Add(u"End", 9, 1, 0, 30);
         writer.RemoveGarbageExcelRows(chain.First());
-        EXPECT_EQ(chain.Show(), "Item@1:1 Total@2:1");
+        // Only rules drawn with hyphens and underscores go: dots, commas
+        // and lone signs are text.
+        EXPECT_EQ(chain.Show(), "Item@1:1 ..,@2:1 Total@3:1 __@4:1 -@5:1 -@5:2 ....@6:1 End@7:1");
     }
     {
         Chain chain;
@@ -93,8 +100,12 @@ TEST(SpreadsheetCleanup, RuleRowsLeaderDotsAndRowOrder)
         chain.Add(u"......", 1, 2, 40, 60);
         chain.Add(u".5", 1, 3, 70, 80);
         chain.Add(u".5", 1, 4, 90, 100)->bDotsBefore = true;
+        chain.Add(u"... It follows", 1, 5, 110, 150);
+        chain.Add(u"....Index", 1, 6, 160, 190);
         writer.RemoveLeadingDots(chain.First());
-        EXPECT_EQ(chain.Show(), "Total@1:1 ......@1:2 .5@1:3 5@1:4");
+        // An ellipsis before a blank is text; dots run into a word are what
+        // is left of a leader.
+        EXPECT_EQ(chain.Show(), "Total@1:1 ......@1:2 .5@1:3 5@1:4 ... It follows@1:5 Index@1:6");
     }
     {
         Chain chain;
