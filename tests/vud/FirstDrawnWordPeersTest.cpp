@@ -22,6 +22,8 @@
 
 namespace {
 
+using SpreadsheetTextReaders::Undotted;
+
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::InOrder;
@@ -35,18 +37,6 @@ std::string At(double x, double y, const std::string& text)
     return at + text + ") Tj ET\n";
 }
 
-// The words without their dots, words of dots alone left out: a dot drawn
-// over a word's first letter may stand before or after the word.
-std::vector<std::string> Undotted(const std::vector<std::string>& words)
-{
-    std::vector<std::string> out;
-    for (std::string w : words) {
-        w.erase(std::remove(w.begin(), w.end(), '.'), w.end());
-        if (!w.empty())
-            out.push_back(w);
-    }
-    return out;
-}
 
 TEST(FirstDrawnWordPeers, EveryFormatKeepsTheFirstWordWhole)
 {

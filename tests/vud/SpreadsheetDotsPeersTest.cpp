@@ -21,6 +21,8 @@
 
 namespace {
 
+using SpreadsheetTextReaders::Undotted;
+
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Shown;
@@ -58,17 +60,6 @@ std::size_t DotCount(const std::vector<std::string>& words)
     return n;
 }
 
-// The words without their dots, words of dots alone left out.
-std::vector<std::string> Undotted(const std::vector<std::string>& words)
-{
-    std::vector<std::string> out;
-    for (std::string w : words) {
-        w.erase(std::remove(w.begin(), w.end(), '.'), w.end());
-        if (!w.empty())
-            out.push_back(w);
-    }
-    return out;
-}
 
 TEST(SpreadsheetDotsPeers, EverySpreadsheetKeepsTheDotsAndSignsThePageShows)
 {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -125,6 +126,19 @@ inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport:
         check(line.substr(0, tab), words);
     }
     EXPECT_EQ(n, Formats().size()) << read.output;
+}
+
+// The words without their dots, words of dots alone left out (a dot drawn
+// over a word's first letter may stand before or after the word).
+inline std::vector<std::string> Undotted(const std::vector<std::string>& words)
+{
+    std::vector<std::string> out;
+    for (std::string w : words) {
+        w.erase(std::remove(w.begin(), w.end(), '.'), w.end());
+        if (!w.empty())
+            out.push_back(w);
+    }
+    return out;
 }
 
 } // namespace SpreadsheetTextReaders
