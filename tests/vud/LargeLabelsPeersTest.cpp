@@ -123,17 +123,10 @@ TEST(LargeLabelsPeers, WordsBesideALargeLabelOnABaselineOfTheirOwnKeepTheirSpace
         FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks");
     FormatTextReaders::CheckEachFormat(
         pdf, dir, formats, [&peer](const FormatTextReaders::Format& format, const std::vector<std::string>& read) {
-            // A spreadsheet reads a number label as its number. The slide
-            // writes a label that is no list mark (a number, a bracketed
-            // letter, a bullet) straight before the run after it, without a
-            // blank: a fault of that writer, left to it.
+            // A spreadsheet reads a number label as its number.
             const std::string name = format.name;
             const bool sheet = name == "ods" || name == "xlsx";
             for (const Item& item : Items()) {
-                const bool mark =
-                    std::isdigit(static_cast<unsigned char>(item.shown[0])) || item.shown[0] == '(' || item.glyphs == 1;
-                if (name == "pptx" && !mark)
-                    continue;
                 if (!sheet || !std::isdigit(static_cast<unsigned char>(item.shown[0])))
                     EXPECT_NE(std::find(read.begin(), read.end(), item.shown), read.end()) << item.what << ": the label";
                 EXPECT_TRUE(HoldsLine(read, Words(item.text))) << item.what;

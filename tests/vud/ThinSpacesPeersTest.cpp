@@ -160,15 +160,11 @@ TEST(ThinSpacesPeers, AThinSpaceBetweenAFigureAndALetterPartsThemInEveryFormat)
     // The XML document read once by its blocks' values (its other elements
     // repeat the words), HTML as a browser shows its runs (a run of another
     // font goes on without a blank). A spreadsheet writes a number of a cell
-    // of its own as a number, which its reader gives with its decimals. The
-    // slide writes the runs of one line one after the other without the
-    // blank between them: a fault of that writer, left to it.
+    // of its own as a number, which its reader gives with its decimals.
     const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
         FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks"), "html", "html-inline");
     FormatTextReaders::CheckEachFormat(
         pdf, dir, formats, [](const FormatTextReaders::Format& format, const std::vector<std::string>& read) {
-            if (std::string(format.name) == "pptx")
-                return;
             std::vector<std::string> words = read;
             for (std::string& word : words) {
                 const std::size_t point = word.find(".000000");
