@@ -8,7 +8,7 @@
 // it.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "UniformTimesPage.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -24,7 +24,6 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
 
 struct Line {
     const char* what;
@@ -56,8 +55,9 @@ const std::vector<Line>& Lines()
         {"an abbreviation before a figure",
          "/F2 10 Tf (N) Tj /F1 10 Tf [(o) THIN (5) -333 (is) -333 (the) -333 (last) -333 (one)] TJ",
          "No 5 is the last one"},
-        {"a number kerned after its first figure", "[(4) -20 (2) THIN (kg) -333 (of) -333 (flour) -333 (it) -333 "
-                                                   "(takes)] TJ",
+        {"a number kerned after its first figure",
+         "[(4) -20 (2) THIN (kg) -333 (of) -333 (flour) -333 (it) -333 "
+         "(takes)] TJ",
          "42 kg of flour it takes"},
         {"a first gap wider than touching letters",
          "[(x) -80 (y) -333 (is) -333 (24) THIN (H) -333 (in) -333 (all)] TJ", "xy is 24 H in all"},
@@ -113,20 +113,7 @@ std::string Fixture()
         content << "BT /F1 10 Tf 72 " << y << " Td " << LetterSpaced(kSpaced, track) << " ET\n";
         y -= 20.0;
     }
-    std::string widths;
-    for (int c = 32; c <= 122; ++c)
-        widths += c == 32 ? "250 " : "500 ";
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "5 0 R /F2 6 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 32 /LastChar 122 /Widths [" +
-                    widths + "] >>");
-    w.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /FirstChar 32 /LastChar 122 /Widths [" +
-                    widths + "] >>");
-    return w.Finish();
+    return UniformTimesPage::Page(content.str(), {{"F1", "Times-Roman", "", ""}, {"F2", "Times-Italic", "", ""}});
 }
 
 using FormatTextReaders::HoldsLine;
