@@ -997,9 +997,17 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
         const bool endsHyphen = nu > 0 && u->sText.back() == u'-';
         if (odt) {
-            dCurLetterSpacing = 0;
-            iCurFontScale = CharScaleX(std::min(0.99 * S, static_cast<double>(upLimit)), p, nu, number(u), upLimit, w,
-                                       0.39);
+            // The run's width scale and the letter spacing that give it its
+            // width on the page, as in the paragraph writer: the scale alone
+            // leaves a line in a wider written font too long for its column,
+            // and it wraps. Either one changed needs a text style of its own.
+            const double S1 = std::min(0.99 * S, static_cast<double>(upLimit));
+            const double spacing = std::min(0.0, CharSpacingX(S1, p, nu, false, u, 0.39));
+            const int scaleX = CharScaleX(S1, p, nu, number(u), upLimit, w, 0.39);
+            if (spacing != dCurLetterSpacing || scaleX != iCurFontScale)
+                bNewOOTextStyle = true;
+            dCurLetterSpacing = spacing;
+            iCurFontScale = scaleX;
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
                 InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);

@@ -27,8 +27,8 @@
 // font narrower than the one written (see below); and a small plot whose
 // axis label stands at the page's foot below the drawn axes, and two pages
 // whose footnotes each start with a raised mark and a link, a small page
-// of tablature, a page of contents with dotted leaders and a small
-// knitting chart (see below).
+// of tablature, a page of contents with dotted leaders, a small knitting
+// chart and a listing whose lines need different width scales (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -328,6 +328,24 @@ const char* const kKnitChartPage =
     "  246.1 y moveto ({) show 17 i sub 3 string cvs show } for\n"
     "showpage\n";
 
+// A listing of numbered lines whose first line is set in a widened font
+// and the others in the ordinary one, long enough to fill their column:
+// the ODT column writer gave a run a new width scale only when its font
+// changed, so every later line kept the first one's widening, wrapped, and
+// the page ran on onto a second one.
+const char* const kColumnScalesPage =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "/wide { /Helvetica findfont [12 0 0 9 0 0] makefont setfont } def\n"
+    "/plain { /Helvetica findfont 9 scalefont setfont } def\n"
+    "/num { /Helvetica findfont 7 scalefont setfont } def\n"
+    "1 1 60 { /i exch def /y 790 i 12.5 mul sub def /n i 3 string cvs def\n"
+    "  num 152.7 y moveto n dup stringwidth pop neg 0 rmoveto show\n"
+    "  160 y moveto i 4 mod 1 eq { wide (\\\\fi\\\\iffi\\\\fi) show }\n"
+    "  { plain (\\\\leavevmode \\\\null \\\\@@par\\\\penalty\\\\interlinepenalty\\\\everypar "
+    "\\\\expandafter{\\\\the\\\\everypar \\\\unpenalty}) show } ifelse } for\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -460,6 +478,17 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf", "tablature-rtf.rtf"},
           {"rtf-frames", "tablature-rtf-frames.rtf"}},
          1},
+        // The listing's numbers beside its lines are read in an order of
+        // their own by each reader: only the page count is compared.
+        {"column-scales",
+         kColumnScalesPage,
+         {{"docx", "column-scales-docx.docx"},
+          {"docx-frames", "column-scales-docx-frames.docx"},
+          {"odt", "column-scales-odt.odt"},
+          {"rtf", "column-scales-rtf.rtf"},
+          {"rtf-frames", "column-scales-rtf-frames.rtf"}},
+         1,
+         true},
         // Each reader splits the chart's signs into words of its own: only
         // the page count is compared.
         {"knit-chart",
