@@ -1118,6 +1118,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     int rtfTabPos = rec.rtfTabPos;
 
     Token* prev = nullptr;
+    // The slide's token written last in this box.
+    const Token* pptWritten = nullptr;
     double prevRight = Right(first, pptx);
     double expectedRight = 0;
     bool tabWritten = false, breakWritten = false, pendingBreak = false;
@@ -1401,7 +1403,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
                       << "              <a:latin typeface=\"Times New Roman\"/>\n"
                       << "            </a:rPr>\n"
                       << "          </a:br>\n";
-            PutTokenTextPPT2007(t, s, tabBefore);
+            PutTokenTextPPT2007(t, s, tabBefore, pptWritten);
+            pptWritten = t;
             ++rec.written;
             rec.lastWrittenSize = t->dFontSize;
             expectedRight = t->fXMax + std::min(0.0, (1 - s / 100) * (t->fXMax - t->fXMin));
