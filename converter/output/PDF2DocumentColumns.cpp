@@ -400,7 +400,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                     body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
                 }
                 ++iOOFrameNo;
-                body << "   <draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
                      << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(a, 1584.0)) << "\" svg:y=\""
                      << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5)
                      << "\" draw:z-index=\"0\">\n"
@@ -409,7 +409,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 AddOOPar("");
                 GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
                 body << "    </draw:text-box>\n"
-                     << "   </draw:frame>\n"
+                     << "   </draw:frame>"
                      << "</text:p>\n";
                 if (EndsSection(first))
                     closeSection();
@@ -1215,6 +1215,8 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
     const int boxLeft = Trunc(a - dMarginLeft);
     std::vector<int> tabs;
     Token* lastWritten = first;
+    // The token whose text was written last in this box.
+    const Token* written = nullptr;
     Token* v = nullptr;
     for (Token* u : tokens) {
         // The pending tab, in twips from the slide's margin.
@@ -1267,7 +1269,8 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
                     << "              <a:latin typeface=\"Times New Roman\"/>\n"
                     << "            </a:rPr>\n"
                     << "          </a:br>\n";
-            PutTokenTextPPT2007(u, S, afterTab);
+            PutTokenTextPPT2007(u, S, afterTab, written);
+            written = u;
         }
         lastWritten = u;
         v = u;
