@@ -43,7 +43,10 @@
 // two, and two columns under a running head over the right column. The
 // twelfth to fourteenth, drawn in Helvetica: two columns of paragraphs
 // justified word by word, row for row (JustifiedPdf), as long as each
-// other, the right one shorter, and with a narrow gutter.
+// other, the right one shorter, and with a narrow gutter. The fifteenth,
+// through Ghostscript: two justified columns above a line across the page,
+// and two below it with a picture and its caption in the left one, judged
+// by mutool (pdftotext reads the columns beside the picture row by row).
 
 #include "ColumnTestText.h"
 #include "FontTestSupport.h"
@@ -1013,6 +1016,70 @@ std::vector<std::string> JustifiedReadingOrder(const JustifiedPage& page)
     return lines;
 }
 
+// Two justified columns of prose on one grid of lines, in Times 10 point
+// (PostScript through Ghostscript), as the first page of a paper sets
+// them: two columns of 12 lines, a line across the page, and below it two
+// columns with a picture in the left one as a paper sets a figure: the
+// left column's first lines, the picture (a third of the column's height),
+// its caption in italics below it, and the left column's other lines; the
+// right column full from top to bottom. The picture's place is no gap in
+// the column's text.
+constexpr int kFigureTopLines = 12;
+constexpr int kFigureUpperLines = 8;
+constexpr int kFigureLowerLines = 20;
+constexpr int kFigureRightLines = 45;
+const char* const kFigureAcross = "A line across the page spans both columns and ends the columns above it.";
+const char* const kFigureCaption = "Figure 1: A sine wave.";
+
+bool FigureInColumnPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
+                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+                     "/Times-Roman findfont 10 selectfont\n";
+    const auto column = [&](const char* name, int seed, int count, double left, double top) {
+        const std::vector<std::string> lines = ColumnLines(name, seed, count);
+        for (int i = 0; i < count; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f 240 ", left, top - i * 12.0);
+            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+        }
+    };
+    column("West", 7, kFigureTopLines, 50, 780);
+    column("East", 9, kFigureTopLines, 305, 780);
+    ps += std::string("50 630 moveto (") + kFigureAcross + ") show\n";
+    column("Left", 1, kFigureUpperLines, 50, 610);
+    // A picture of 64 by 48 samples, grey from dark to light.
+    ps += "/row 64 string def 0 1 63 { row exch dup 4 mul put } for\n"
+          "gsave 70 330 translate 200 180 scale 64 48 8 [64 0 0 48 0 0] { row } image grestore\n";
+    ps += std::string("/Times-Italic findfont 10 selectfont 104 314 moveto (") + kFigureCaption +
+          ") show /Times-Roman findfont 10 selectfont\n";
+    column("Lower", 5, kFigureLowerLines, 50, 300);
+    column("Right", 3, kFigureRightLines, 305, 610);
+    WriteFile(dir / "figure.ps", ps + "showpage\n");
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / "figure.ps"})
+                   .status == 0;
+}
+
+// The upper columns, the line across, the left column down (its caption
+// after its upper lines), then the right column.
+std::vector<std::string> FigureInColumnReadingOrder()
+{
+    std::vector<std::string> lines = ColumnLines("West", 7, kFigureTopLines);
+    for (const std::string& line : ColumnLines("East", 9, kFigureTopLines))
+        lines.push_back(line);
+    lines.push_back(kFigureAcross);
+    for (const std::string& line : ColumnLines("Left", 1, kFigureUpperLines))
+        lines.push_back(line);
+    lines.push_back(kFigureCaption);
+    for (const std::string& line : ColumnLines("Lower", 5, kFigureLowerLines))
+        lines.push_back(line);
+    for (const std::string& line : ColumnLines("Right", 3, kFigureRightLines))
+        lines.push_back(line);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -1038,6 +1105,10 @@ struct Fixture {
     // lowered E of a logo to the next line's first word): there the order
     // is judged on the letters without the blanks.
     bool framesJoinRuns = false;
+    // Whether mutool, which reads the page's blocks, judges the order and
+    // the words instead of pdftotext (which reads the columns beside a
+    // picture row by row).
+    bool blockPeer = false;
 };
 
 const std::vector<Fixture>& Fixtures()
@@ -1121,6 +1192,8 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          JustifiedReadingOrder(kJustifiedNarrowGutter), JustifiedReadingOrder(kJustifiedNarrowGutter), true},
+        {"two justified columns with a picture and its caption in the left column", FigureInColumnPdf,
+         FigureInColumnReadingOrder(), FigureInColumnReadingOrder(), false, "", false, true},
     };
     return fixtures;
 }
@@ -1169,10 +1242,16 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
         // The oracle reads each column down, one after the other (and the
         // table column by column, which costs its words' share of the
         // similarity).
-        const TestTools::Result peer = TestTools::Run({"pdftotext", c.pdf, "-"});
+        if (fixture.blockPeer && !TestTools::HaveProgram("mutool"))
+            continue;
+        const TestTools::Result peer =
+            fixture.blockPeer
+                ? TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", c.pdf}, TestTools::ErrorOutput::Passed)
+                : TestTools::Run({"pdftotext", c.pdf, "-"});
         ASSERT_EQ(peer.status, 0) << peer.output;
         const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
-        if (fixture.peerReadsColumns) {
+        const bool peerReadsColumns = fixture.peerReadsColumns || fixture.blockPeer;
+        if (peerReadsColumns) {
             EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.wordProcessor), "") << peer.output;
         }
 
@@ -1193,7 +1272,7 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
             if (*fixture.columnsMet) {
                 EXPECT_EQ(ColumnsMet(c.read[i]), fixture.columnsMet);
             }
-            if (fixture.peerReadsColumns) {
+            if (peerReadsColumns) {
                 EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), 0.95);
             }
         }
