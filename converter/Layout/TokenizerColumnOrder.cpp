@@ -1142,7 +1142,9 @@ void FoldInnerTables(const std::vector<Token*>& tokens, std::vector<std::size_t>
 
 // Bands of the scan that continue one another: a band whose columns stand
 // where the columns of the band before it stand (the same number, each
-// left edge within an eighth of the narrower column's width), with nothing
+// left edge within an eighth of the narrower column's width; or each
+// column of one band inside the other's, as a table set in the middle of
+// a column makes it narrower), with nothing
 // between the two that reaches across a gutter (only what stands in one
 // column, such as a line that a glyph set lower than the others makes as
 // tall as two, which ends a band of the scan), are one band of the page:
@@ -1194,19 +1196,32 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
             continue;
         }
         bool joins = false;
+        // The columns of the two bands together, each from the leftmost
+        // of its two left edges to the rightmost of its two right ones.
+        std::vector<Tokenizer::Column> both;
         if (head != 0) {
             const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
             const std::vector<Tokenizer::Column>& b = columns[static_cast<std::size_t>(band - 1)];
             joins = a.size() >= 2 && a.size() == b.size();
-            for (std::size_t c = 0; joins && c < a.size(); ++c)
-                joins = 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+            const auto inside = [](const Tokenizer::Column& inner, const Tokenizer::Column& outer) {
+                return inner.iLeft >= outer.iLeft - 20 && inner.iLeft + inner.iWidth <= outer.iLeft + outer.iWidth + 20;
+            };
+            bool near = joins, aInB = joins, bInA = joins;
+            for (std::size_t c = 0; joins && c < a.size(); ++c) {
+                near = near && 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+                aInB = aInB && inside(a[c], b[c]);
+                bInA = bInA && inside(b[c], a[c]);
+                const std::int32_t left = std::min(a[c].iLeft, b[c].iLeft);
+                both.push_back({left, std::max(a[c].iLeft + a[c].iWidth, b[c].iLeft + b[c].iWidth) - left});
+            }
+            joins = near || aInB || bInA;
             for (std::size_t j = headEnd; joins && j < i; ++j) {
                 const Token* t = tokens[order[j]];
-                joins = !IsActiveText(t) || t->sText.empty() || columnOf(a, t) != 0;
+                joins = !IsActiveText(t) || t->sText.empty() || columnOf(both, t) != 0;
             }
         }
         if (joins) {
-            const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
+            const std::vector<Tokenizer::Column>& a = both;
             for (std::size_t j = headEnd; j < i; ++j) {
                 range[j] = head;
                 const std::int32_t c = columnOf(a, tokens[order[j]]);

@@ -47,6 +47,8 @@
 // through Ghostscript: two justified columns above a line across the page,
 // and two below it with a picture and its caption in the left one, judged
 // by mutool (pdftotext reads the columns beside the picture row by row).
+// The sixteenth, through Ghostscript: two justified columns with a table of
+// fractions set in the middle of the right column at its top.
 
 #include "ColumnTestText.h"
 #include "FontTestSupport.h"
@@ -1080,6 +1082,80 @@ std::vector<std::string> FigureInColumnReadingOrder()
     return lines;
 }
 
+// Two justified columns of prose on one grid of lines, in Times 10 point
+// (PostScript through Ghostscript), with a table set in the middle of the
+// right column at its top, as a paper's first page sets one beside its
+// abstract: a header row of two cells, then rows whose first cell is a
+// fraction (its numerator and denominator in 7 point, one above the other)
+// and whose second cell stands between the two, then the table's caption
+// and the right column's prose. The column scan sees the table's two
+// columns as columns of the page beside the left column, and the band of
+// columns below it begins at the caption.
+constexpr int kTableLeftLines = 60;
+const char* const kTableCaption = "Table 1: Values of the sine.";
+const char* const kTableFractions[][2] = {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}};
+
+// The number of the right column's lines below the table.
+int TableRightLines()
+{
+    return static_cast<int>((752.0 - 12 - 16 * 4 - 26 - 60) / 10.4);
+}
+
+bool TableInColumnPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+                     "/Times-Roman findfont 10 selectfont\n";
+    const auto column = [&](const char* name, int seed, int count, double left, double top) {
+        const std::vector<std::string> lines = ColumnLines(name, seed, count);
+        for (int i = 0; i < count; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f 236.7 ", left, top - i * 10.4);
+            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+        }
+    };
+    column("Left", 1, kTableLeftLines, 58, 750);
+    double y = 752;
+    char op[256];
+    std::snprintf(op, sizeof op, "396.5 %.1f moveto (angle) show 457.7 %.1f moveto (sine) show\n", y, y);
+    ps += op;
+    y -= 12;
+    for (const auto& fraction : kTableFractions) {
+        std::snprintf(op, sizeof op,
+                      "/Times-Roman findfont 7 selectfont 419 %.1f moveto (%s) show 419 %.1f moveto (%s) show "
+                      "/Times-Roman findfont 10 selectfont 464 %.1f moveto (0) show\n",
+                      y, fraction[0], y - 7.5, fraction[1], y - 4);
+        ps += op;
+        y -= 16;
+    }
+    std::snprintf(op, sizeof op, "370.4 %.1f moveto (%s) show\n", y - 6, kTableCaption);
+    ps += op;
+    column("Right", 3, TableRightLines(), 317.3, y - 26);
+    WriteFile(dir / "table.ps", ps + "showpage\n");
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / "table.ps"})
+                   .status == 0;
+}
+
+// The left column down, then the right one: the table's header, its
+// caption (the fractions' figures between them), the prose. The
+// word-processor formats write the band beside the table as a section of
+// its own, its columns the left column's first 8 lines and the table's
+// two columns, then the section of the two columns below: there the table
+// comes after those 8 lines.
+constexpr int kTableBesideLines = 8;
+std::vector<std::string> TableInColumnReadingOrder(bool wordProcessor)
+{
+    std::vector<std::string> lines = ColumnLines("Left", 1, kTableLeftLines);
+    const auto at = lines.begin() + (wordProcessor ? kTableBesideLines : kTableLeftLines);
+    lines.insert(lines.insert(at, "sine"), "angle");
+    lines.push_back(kTableCaption);
+    for (const std::string& line : ColumnLines("Right", 3, TableRightLines()))
+        lines.push_back(line);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -1109,6 +1185,10 @@ struct Fixture {
     // the words instead of pdftotext (which reads the columns beside a
     // picture row by row).
     bool blockPeer = false;
+    // Whether the peer reads the page in the order of `flow` (where the
+    // word-processor formats write a part of the page as a section of its
+    // own) rather than that of `wordProcessor`.
+    bool peerReadsFlow = false;
 };
 
 const std::vector<Fixture>& Fixtures()
@@ -1194,6 +1274,8 @@ const std::vector<Fixture>& Fixtures()
          JustifiedReadingOrder(kJustifiedNarrowGutter), JustifiedReadingOrder(kJustifiedNarrowGutter), true},
         {"two justified columns with a picture and its caption in the left column", FigureInColumnPdf,
          FigureInColumnReadingOrder(), FigureInColumnReadingOrder(), false, "", false, true},
+        {"two justified columns with a table of fractions at the top of the right column", TableInColumnPdf,
+         TableInColumnReadingOrder(false), TableInColumnReadingOrder(true), true, "", false, false, true},
     };
     return fixtures;
 }
@@ -1252,7 +1334,8 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
         const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
         const bool peerReadsColumns = fixture.peerReadsColumns || fixture.blockPeer;
         if (peerReadsColumns) {
-            EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.wordProcessor), "") << peer.output;
+            EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.peerReadsFlow ? fixture.flow : fixture.wordProcessor), "")
+                << peer.output;
         }
 
         for (std::size_t i = 0; i < c.formats.size(); ++i) {
