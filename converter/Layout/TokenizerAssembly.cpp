@@ -31,6 +31,9 @@ constexpr std::size_t kMaxWalk = 1000000;
 constexpr std::size_t kMarkLookBack = 4;
 // No token grows past this many characters through inferred spaces.
 constexpr std::size_t kMaxTokenChars = 999;
+// How far off a word's baseline, in ems of its height, text drawn under it
+// may lie and still share its line.
+constexpr double kRepeatOffLineEm = 0.15;
 
 bool IsDigit(UCS2Char c)
 {
@@ -560,6 +563,18 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         const double yLo = std::min<double>(cur->fYBottom, yFar);
         const double yHi = std::max<double>(cur->fYBottom, yFar);
         const Token* const overlapped = cur->pOverlapped;
+        // A token that starts under the glyphs the current token already
+        // holds, on its baseline, lies under the word, not between it and
+        // the glyph: labels drawn at one place, each over the ones before,
+        // go on glyph by glyph as their own words.
+        const bool rightward = g.x >= cur->fXMin;
+        const double under = static_cast<double>(cur->fXMaxRaw) - 0.1 * cur->fAvgCharWidth;
+        const double line = kRepeatOffLineEm * std::fabs(static_cast<double>(cur->fYBottom) - cur->fYTop);
+        const auto starts = [&](float left, float bottom) {
+            if (!(xLo <= left && left <= xHi))
+                return false;
+            return !(rightward && left < under && std::fabs(static_cast<double>(bottom) - cur->fYBottom) <= line);
+        };
         const auto onLine = [&](const Token* t) {
             if (t == cur || t->bEmpty || t == overlapped)
                 return false;
@@ -575,10 +590,13 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.stream != cur->pPrevInStream || kept.overlapped != overlapped || kept.bottom != cur->fYBottom ||
                 kept.top != cur->fYTop) {
                 kept.lefts.clear();
+                kept.bottoms.clear();
                 std::size_t steps = 0;
                 for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps)
-                    if (onLine(t))
+                    if (onLine(t)) {
                         kept.lefts.push_back(t->fXMin);
+                        kept.bottoms.push_back(t->fYBottom);
+                    }
                 kept.valid = true;
                 kept.changes = uChainChanges;
                 kept.current = cur;
@@ -587,16 +605,12 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.bottom = cur->fYBottom;
                 kept.top = cur->fYTop;
             }
-            for (const float left : kept.lefts)
-                if (xLo <= left && left <= xHi) {
-                    between = true;
-                    break;
-                }
+            for (std::size_t i = 0; i < kept.lefts.size() && !between; ++i)
+                between = starts(kept.lefts[i], kept.bottoms[i]);
         } else {
             std::size_t steps = 0;
             for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {
-                const double left = t->fXMin;
-                between = xLo <= left && left <= xHi && onLine(t);
+                between = starts(t->fXMin, t->fYBottom) && onLine(t);
             }
         }
         if (between) {

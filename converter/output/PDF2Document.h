@@ -409,7 +409,9 @@ public:
     void InsertTabsPPT2007(int position, const std::vector<int>& list);
     // The token's text as runs, one per font id; `scale` in percent; `tab`
     // puts a tab character before the first run.
-    void PutTokenTextPPT2007(Token* token, double scale, bool tab);
+    // `blankAfter`: a blank ends the token's last run (the next word on
+    // its row is drawn over it).
+    void PutTokenTextPPT2007(Token* token, double scale, bool tab, bool blankAfter = false);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 

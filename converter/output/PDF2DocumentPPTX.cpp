@@ -298,7 +298,7 @@ void PDF2Document::InsertTabsPPT2007(int position, const std::vector<int>& list)
     out << "</a:tabLst>\n" << tail;
 }
 
-void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab)
+void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, bool blankAfter)
 {
     if (!token)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -358,6 +358,8 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab)
             << "            <a:t>";
         if (first && tab)
             out << '\t';
+        if (blankAfter && to == text.size() && text.back() != u' ')
+            runText += ' ';
         out << runText << "</a:t>\n"
             << "          </a:r>\n";
         first = false;

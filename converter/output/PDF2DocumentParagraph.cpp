@@ -1276,7 +1276,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
                 space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
-                        StartsOverLastIndex(*t, *next);
+                        StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
             else
                 space = docx ? !isLast : true;
         }
@@ -1401,7 +1401,9 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
                       << "              <a:latin typeface=\"Times New Roman\"/>\n"
                       << "            </a:rPr>\n"
                       << "          </a:br>\n";
-            PutTokenTextPPT2007(t, s, tabBefore);
+            const Token* next = t->pNext;
+            PutTokenTextPPT2007(t, s, tabBefore,
+                                !isLast && next && next->iRow == t->iRow && StartsOverToken(*t, *next));
             ++rec.written;
             rec.lastWrittenSize = t->dFontSize;
             expectedRight = t->fXMax + std::min(0.0, (1 - s / 100) * (t->fXMax - t->fXMin));

@@ -523,6 +523,14 @@ bool StartsOverLastIndex(const Token& t, const Token& next)
     return index && next.fXMin <= t.vCharX.back() + 0.01f;
 }
 
+bool StartsOverToken(const Token& t, const Token& next)
+{
+    if (t.sText.empty() || next.sText.empty() || t.iRotation != 0 || next.iRotation != 0)
+        return false;
+    const double size = std::min(t.dFontSize, next.dFontSize);
+    return size > 0.0 && next.fXMin <= t.fXMin + 0.1 * size;
+}
+
 void SeparateStackedIndices(Token* first)
 {
     for (Token* t = first; t; t = t->pNext) {
