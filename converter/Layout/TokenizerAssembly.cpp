@@ -31,9 +31,9 @@ constexpr std::size_t kMaxWalk = 1000000;
 constexpr std::size_t kMarkLookBack = 4;
 // No token grows past this many characters through inferred spaces.
 constexpr std::size_t kMaxTokenChars = 999;
-// How far off a word's baseline, in ems of its height, text drawn under it
-// may lie and still share its line.
-constexpr double kRepeatOffLineEm = 0.15;
+// How far apart, in ems, two baselines may lie and still be one line of
+// text drawn at one place.
+constexpr double kOneLineEm = 0.05;
 
 bool IsDigit(UCS2Char c)
 {
@@ -563,17 +563,18 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         const double yLo = std::min<double>(cur->fYBottom, yFar);
         const double yHi = std::max<double>(cur->fYBottom, yFar);
         const Token* const overlapped = cur->pOverlapped;
-        // A token that starts under the glyphs the current token already
-        // holds, on its baseline, lies under the word, not between it and
-        // the glyph: labels drawn at one place, each over the ones before,
-        // go on glyph by glyph as their own words.
-        const bool rightward = g.x >= cur->fXMin;
-        const double under = static_cast<double>(cur->fXMaxRaw) - 0.1 * cur->fAvgCharWidth;
-        const double line = kRepeatOffLineEm * std::fabs(static_cast<double>(cur->fYBottom) - cur->fYTop);
-        const auto starts = [&](float left, float bottom) {
+        // A token that starts where the current token starts, on the
+        // baseline of both, and reaches past the glyph lies under the word,
+        // not between it and the glyph: labels drawn at one place, each over
+        // the ones before, go on glyph by glyph as their own words.
+        const double line = kOneLineEm * std::fabs(static_cast<double>(g.h));
+        const bool rightward = g.x > cur->fXMin && std::fabs(static_cast<double>(g.y) - cur->fYBottom) <= line;
+        const double atStart = 0.1 * cur->fAvgCharWidth;
+        const auto starts = [&](float left, float bottom, float right) {
             if (!(xLo <= left && left <= xHi))
                 return false;
-            return !(rightward && left < under && std::fabs(static_cast<double>(bottom) - cur->fYBottom) <= line);
+            return !(rightward && g.x < right && std::fabs(static_cast<double>(left) - cur->fXMin) <= atStart &&
+                     std::fabs(static_cast<double>(bottom) - cur->fYBottom) <= line);
         };
         const auto onLine = [&](const Token* t) {
             if (t == cur || t->bEmpty || t == overlapped)
@@ -591,11 +592,13 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.top != cur->fYTop) {
                 kept.lefts.clear();
                 kept.bottoms.clear();
+                kept.rights.clear();
                 std::size_t steps = 0;
                 for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps)
                     if (onLine(t)) {
                         kept.lefts.push_back(t->fXMin);
                         kept.bottoms.push_back(t->fYBottom);
+                        kept.rights.push_back(t->fXMaxRaw);
                     }
                 kept.valid = true;
                 kept.changes = uChainChanges;
@@ -606,11 +609,11 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.top = cur->fYTop;
             }
             for (std::size_t i = 0; i < kept.lefts.size() && !between; ++i)
-                between = starts(kept.lefts[i], kept.bottoms[i]);
+                between = starts(kept.lefts[i], kept.bottoms[i], kept.rights[i]);
         } else {
             std::size_t steps = 0;
             for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {
-                between = starts(t->fXMin, t->fYBottom) && onLine(t);
+                between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw) && onLine(t);
             }
         }
         if (between) {
