@@ -408,10 +408,11 @@ public:
     // `position` of the slide stream.
     void InsertTabsPPT2007(int position, const std::vector<int>& list);
     // The token's text as runs, one per font id; `scale` in percent; `tab`
-    // puts a tab character before the first run.
-    // `blankAfter`: a blank ends the token's last run (the next word on
-    // its row is drawn over it).
-    void PutTokenTextPPT2007(Token* token, double scale, bool tab, bool blankAfter = false);
+    // puts a tab character before the first run. `before` is the token
+    // written last in the same text box (null for none): on the same line
+    // and without a tab, the gap between the two is a blank where the other
+    // writers set one.
+    void PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 

@@ -1217,6 +1217,8 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
     const int boxLeft = Trunc(a - dMarginLeft);
     std::vector<int> tabs;
     Token* lastWritten = first;
+    // The token whose text was written last in this box.
+    const Token* written = nullptr;
     Token* v = nullptr;
     for (Token* u : tokens) {
         // The pending tab, in twips from the slide's margin.
@@ -1269,7 +1271,8 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
                     << "              <a:latin typeface=\"Times New Roman\"/>\n"
                     << "            </a:rPr>\n"
                     << "          </a:br>\n";
-            PutTokenTextPPT2007(u, S, afterTab);
+            PutTokenTextPPT2007(u, S, afterTab, written);
+            written = u;
         }
         lastWritten = u;
         v = u;

@@ -5,6 +5,7 @@
 
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2DocumentRun.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include "converter/Document.h"
 #include "converter/Error.h"
@@ -298,13 +299,35 @@ void PDF2Document::InsertTabsPPT2007(int position, const std::vector<int>& list)
     out << "</a:tabLst>\n" << tail;
 }
 
-void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, bool blankAfter)
+namespace {
+
+// Whether a blank stands between `before` and `token`, two tokens of one
+// line written one after the other: as in the other writers, where the gap
+// between them is more than a tenth of the smaller one's size, where
+// `token` starts over the index `before` ends with, or where it starts
+// where `before` starts (words drawn at one place). Neither side's own
+// blank or hyphen gets another.
+bool BlankBetween(const Token& before, const Token& token)
+{
+    if (before.iRow != token.iRow || before.sText.empty() || token.sText.empty())
+        return false;
+    const char16_t last = before.sText.back();
+    if (last == u' ' || last == u'-' || token.sText.front() == u' ')
+        return false;
+    return token.fXMin - before.fXMax > 0.1 * std::min(before.dFontSize, token.dFontSize) ||
+           StartsOverLastIndex(before, token) || StartsOverToken(before, token);
+}
+
+} // namespace
+
+void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before)
 {
     if (!token)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     std::u16string& text = token->sText;
     if (text.empty())
         return;
+    const bool blank = !tab && before && BlankBetween(*before, *token);
     if (token->vFontIds.size() != text.size())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     // A compression of 0 means none was settled.
@@ -358,8 +381,8 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, boo
             << "            <a:t>";
         if (first && tab)
             out << '\t';
-        if (blankAfter && to == text.size() && text.back() != u' ')
-            runText += ' ';
+        else if (first && blank)
+            out << ' ';
         out << runText << "</a:t>\n"
             << "          </a:r>\n";
         first = false;

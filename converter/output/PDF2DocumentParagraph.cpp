@@ -1118,6 +1118,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     int rtfTabPos = rec.rtfTabPos;
 
     Token* prev = nullptr;
+    // The slide's token written last in this box.
+    const Token* pptWritten = nullptr;
     double prevRight = Right(first, pptx);
     double expectedRight = 0;
     bool tabWritten = false, breakWritten = false, pendingBreak = false;
@@ -1276,7 +1278,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
                 space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
-                        StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
+                        StartsOverLastIndex(*t, *next);
             else
                 space = docx ? !isLast : true;
         }
@@ -1401,9 +1403,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
                       << "              <a:latin typeface=\"Times New Roman\"/>\n"
                       << "            </a:rPr>\n"
                       << "          </a:br>\n";
-            const Token* next = t->pNext;
-            PutTokenTextPPT2007(t, s, tabBefore,
-                                !isLast && next && next->iRow == t->iRow && StartsOverToken(*t, *next));
+            PutTokenTextPPT2007(t, s, tabBefore, pptWritten);
+            pptWritten = t;
             ++rec.written;
             rec.lastWrittenSize = t->dFontSize;
             expectedRight = t->fXMax + std::min(0.0, (1 - s / 100) * (t->fXMax - t->fXMin));

@@ -952,7 +952,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                                << "          </a:pPr>\n";
             };
             properties();
-            PutTokenTextPPT2007(t, s, false);
+            PutTokenTextPPT2007(t, s, false, nullptr);
             pptSlideStream << "        </a:p>\n";
             properties();
             pptSlideStream << "        </a:p>\n"

@@ -6,7 +6,7 @@
 // big one before it or after it in the content.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "UniformTimesPage.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -22,7 +22,6 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
 
 struct Paragraph {
     const char* what;
@@ -80,25 +79,13 @@ std::string Fixture()
         for (std::size_t i = 0; i < p.text.size(); ++i) {
             const double x = static_cast<int>(i) < p.lines ? indent : 72.0;
             content << "BT /F1 " << kText << " Tf " << x << " " << top - kLeading * static_cast<double>(i) << " Td ("
-                    << p.text[i]
-                    << ") Tj ET\n";
+                    << p.text[i] << ") Tj ET\n";
         }
         if (p.letterLast)
             content << letter.str();
         top -= kLeading * static_cast<double>(p.text.size()) + 36.0;
     }
-    std::string widths;
-    for (int c = 32; c <= 122; ++c)
-        widths += c == 32 ? "250 " : "500 ";
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "5 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 32 /LastChar 122 /Widths [" +
-                    widths + "] >>");
-    return w.Finish();
+    return UniformTimesPage::Page(content.str(), {{"F1", "Times-Roman", "", ""}});
 }
 
 using FormatTextReaders::HoldsLine;

@@ -8,7 +8,7 @@
 // the words after it on the line raised.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "UniformTimesPage.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -24,7 +24,6 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
 
 // One run of glyphs of a line. Fonts: 'M' mathematical italic letters
 // (beyond U+FFFF), 'I' the same glyphs read as ASCII letters, 'R' upright
@@ -60,30 +59,53 @@ std::vector<Line> Lines(bool math)
     const char m = math ? 'M' : 'I';
     return {
         {"a product opened by a binary operator, an operator name last",
-         {{m, "a", 0}, {'S', "d", kMedium}, {m, "b", kMedium}, {'S', "l", kThick}, {'R', "cos", kThick},
+         {{m, "a", 0},
+          {'S', "d", kMedium},
+          {m, "b", kMedium},
+          {'S', "l", kThick},
+          {'R', "cos", kThick},
           {m, "t", kThin}},
          "M(a) \xE2\x8B\x85 M(b) \xE2\x89\xA4 cos M(t)"},
         {"an integral, a relation and two operator names",
-         {{'S', "i", 0}, {m, "g", kThin}, {'S', "l", kThick}, {'R', "lim", kThick}, {'R', "sup", kThin},
+         {{'S', "i", 0},
+          {m, "g", kThin},
+          {'S', "l", kThick},
+          {'R', "lim", kThick},
+          {'R', "sup", kThin},
           {m, "f", kThin}},
          "\xE2\x88\xAB M(g) \xE2\x89\xA4 lim sup M(f)"},
         {"a difference opened by a letter, a relation and an operator name",
-         {{m, "x", 0}, {'S', "m", kMedium}, {m, "y", kMedium}, {'S', "l", kThick}, {'R', "max", kThick},
+         {{m, "x", 0},
+          {'S', "m", kMedium},
+          {m, "y", kMedium},
+          {'S', "l", kThick},
+          {'R', "max", kThick},
           {m, "z", kThin}},
          "M(x) \xE2\x88\x92 M(y) \xE2\x89\xA4 max M(z)"},
         {"an operator name after a sum, thin spaces only",
          {{'R', "log", 0}, {m, "n", kThin}, {'S', "p", kMedium}, {'R', "sin", kMedium}, {m, "t", kThin}},
          "log M(n) + sin M(t)"},
         {"a one-letter word before letters with lowered digits",
-         {{m, "b", 0, 833}, {m, "k", 250, 833}, {'R', "5", 0, 583, -250}, {m, "c", 0, 833}, {'R', "5", 0, 583, -250},
-          {m, "a", 0, 833}, {'S', "o", 0, 833}, {m, "g", 0, 833}},
+         {{m, "b", 0, 833},
+          {m, "k", 250, 833},
+          {'R', "5", 0, 583, -250},
+          {m, "c", 0, 833},
+          {'R', "5", 0, 583, -250},
+          {m, "a", 0, 833},
+          {'S', "o", 0, 833},
+          {m, "g", 0, 833}},
          "M(b) M(k)5M(c)5M(a)\xE2\x88\x9EM(g)"},
         {"a one-letter word before a letter with a lowered digit, the line's end",
          {{m, "b", 0, 833}, {m, "k", 250, 833}, {'R', "5", 0, 583, -250}},
          "M(b) M(k)5"},
         {"lowered indices tucked under their italic letters, words after them",
-         {{'R', "see", 0}, {m, "v", kWord}, {m, "i", -150, 700, -250}, {'R', "and", kWord}, {m, "w", kWord},
-          {m, "j", -150, 700, -250}, {'R', "then", kWord}},
+         {{'R', "see", 0},
+          {m, "v", kWord},
+          {m, "i", -150, 700, -250},
+          {'R', "and", kWord},
+          {m, "w", kWord},
+          {m, "j", -150, 700, -250},
+          {'R', "then", kWord}},
          "see M(v)M(i) and M(w)M(j) then"},
     };
 }
@@ -142,8 +164,8 @@ std::string ToUnicode(char font)
 {
     std::vector<std::string> entries;
     if (font == 'S') {
-        entries = {Entry('i', 0x222B), Entry('m', 0x2212), Entry('l', 0x2264), Entry('d', 0x22C5), Entry('p', '+'),
-                   Entry('o', 0x221E)};
+        entries = {Entry('i', 0x222B), Entry('m', 0x2212), Entry('l', 0x2264),
+                   Entry('d', 0x22C5), Entry('p', '+'),    Entry('o', 0x221E)};
     } else {
         for (char c = 'a'; c <= 'z'; ++c)
             entries.push_back(Entry(static_cast<unsigned>(c), font == 'M' ? MathLetter(c) : static_cast<char32_t>(c)));
@@ -173,34 +195,17 @@ std::string Fixture()
             for (const Run& run : line.runs) {
                 const double size = kSize * run.size / 1000.0;
                 x += kSize * run.gap / 1000.0;
-                content << "BT /F" << run.font << " " << size << " Tf " << x << " " << y + run.rise / 100.0
-                        << " Td (" << run.codes << ") Tj ET\n";
+                content << "BT /F" << run.font << " " << size << " Tf " << x << " " << y + run.rise / 100.0 << " Td ("
+                        << run.codes << ") Tj ET\n";
                 x += 0.5 * size * std::string(run.codes).size();
             }
             y -= 30;
         }
     }
-    std::string widths;
-    for (int c = 32; c <= 122; ++c)
-        widths += c == 32 ? "250 " : "500 ";
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /FM "
-                "5 0 R /FI 7 0 R /FR 9 0 R /FS 11 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    const struct {
-        int object;
-        char font;
-        const char* base;
-    } fonts[] = {{5, 'M', "Times-Italic"}, {7, 'I', "Times-Italic"}, {9, 'R', "Times-Roman"}, {11, 'S', "Times-Roman"}};
-    for (const auto& f : fonts) {
-        w.Object(f.object, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + f.base +
-                               " /FirstChar 32 /LastChar 122 /Widths [" + widths + "] /ToUnicode " +
-                               std::to_string(f.object + 1) + " 0 R >>");
-        w.Stream(f.object + 1, "", ToUnicode(f.font));
-    }
-    return w.Finish();
+    return UniformTimesPage::Page(content.str(), {{"FM", "Times-Italic", "", ToUnicode('M')},
+                                                  {"FI", "Times-Italic", "", ToUnicode('I')},
+                                                  {"FR", "Times-Roman", "", ToUnicode('R')},
+                                                  {"FS", "Times-Roman", "", ToUnicode('S')}});
 }
 
 using FormatTextReaders::HoldsLine;

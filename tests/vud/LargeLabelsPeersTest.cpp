@@ -7,7 +7,7 @@
 // characters, as TeX writes them.
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "UniformTimesPage.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -24,7 +24,6 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
 
 struct Item {
     const char* what;
@@ -78,19 +77,8 @@ std::string Fixture()
         content << "] TJ ET\n";
         y -= 40.0;
     }
-    std::string widths;
-    for (int c = 32; c <= 149; ++c)
-        widths += c == 32 ? "250 " : "500 ";
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "5 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding /FirstChar 32 "
-                "/LastChar 149 /Widths [" +
-                    widths + "] >>");
-    return w.Finish();
+    // Codes up to the bullet's.
+    return UniformTimesPage::Page(content.str(), {{"F1", "Times-Roman", "WinAnsiEncoding", ""}}, 149);
 }
 
 using FormatTextReaders::HoldsLine;
@@ -123,19 +111,13 @@ TEST(LargeLabelsPeers, WordsBesideALargeLabelOnABaselineOfTheirOwnKeepTheirSpace
         FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks");
     FormatTextReaders::CheckEachFormat(
         pdf, dir, formats, [&peer](const FormatTextReaders::Format& format, const std::vector<std::string>& read) {
-            // A spreadsheet reads a number label as its number. The slide
-            // writes a label that is no list mark (a number, a bracketed
-            // letter, a bullet) straight before the run after it, without a
-            // blank: a fault of that writer, left to it.
+            // A spreadsheet reads a number label as its number.
             const std::string name = format.name;
             const bool sheet = name == "ods" || name == "xlsx";
             for (const Item& item : Items()) {
-                const bool mark =
-                    std::isdigit(static_cast<unsigned char>(item.shown[0])) || item.shown[0] == '(' || item.glyphs == 1;
-                if (name == "pptx" && !mark)
-                    continue;
                 if (!sheet || !std::isdigit(static_cast<unsigned char>(item.shown[0])))
-                    EXPECT_NE(std::find(read.begin(), read.end(), item.shown), read.end()) << item.what << ": the label";
+                    EXPECT_NE(std::find(read.begin(), read.end(), item.shown), read.end())
+                        << item.what << ": the label";
                 EXPECT_TRUE(HoldsLine(read, Words(item.text))) << item.what;
             }
             // The text file reads as pdftotext: each label, then its words.

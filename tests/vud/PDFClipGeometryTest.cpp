@@ -332,6 +332,7 @@ TEST(PDFSegmentClipping, SegmentAgainstRegion)
         {"vertical through", {60, 0}, {60, 100}, true, {60, 90}, {60, 40}},
         {"wholly outside", {0, 10}, {200, 10}, false, {0, 10}, {200, 10}},
         {"on the border", {20, 40}, {60, 40}, true, {20, 40}, {60, 40}},
+        {"outside to outside across two borders", {0, 100}, {120, 40}, true, {20, 90}, {110, 45}},
     };
     for (const auto& c : cases) {
         PointF p1 = c.p1, p2 = c.p2;
@@ -342,6 +343,35 @@ TEST(PDFSegmentClipping, SegmentAgainstRegion)
         EXPECT_NEAR(hi1, hi2, 1e-9) << c.what;
         EXPECT_NEAR(std::min(p1.y, p2.y), std::min(c.q1.y, c.q2.y), 1e-9) << c.what;
         EXPECT_NEAR(std::max(p1.y, p2.y), std::max(c.q1.y, c.q2.y), 1e-9) << c.what;
+    }
+}
+
+TEST(PDFSegmentClipping, StrokeAcrossAClipAsThinAsItself)
+{
+    // A rule stroked from one end of its own clip to the other, the clip
+    // 0.5 high and kept to 1/100 of a point: one end lies a rounding step
+    // outside, the other just inside next to the far border, which the
+    // segment also crosses (within t). The outside end moves to the border
+    // nearest to it; the rule keeps its length.
+    const PointF across[] = {{10, 60.5}, {110, 60.5}, {110, 60}, {10, 60}};
+    const PointF upright[] = {{60, 90}, {60.5, 90}, {60.5, 40}, {60, 40}};
+    const struct {
+        const char* what;
+        const PointF* region;
+        PointF p1, p2, q1, q2;
+    } cases[] = {
+        {"rightwards, the start outside", across, {9.996, 60.25}, {109.995, 60.25}, {10, 60.25}, {109.995, 60.25}},
+        {"leftwards, the end outside", across, {109.995, 60.25}, {9.996, 60.25}, {109.995, 60.25}, {10, 60.25}},
+        {"downwards, the start outside", upright, {60.25, 39.996}, {60.25, 89.995}, {60.25, 40}, {60.25, 89.995}},
+        {"upwards, the end outside", upright, {60.25, 89.995}, {60.25, 39.996}, {60.25, 89.995}, {60.25, 40}},
+    };
+    for (const auto& c : cases) {
+        PointF p1 = c.p1, p2 = c.p2;
+        ASSERT_TRUE(bSegmIntersectWithRegion(p1, p2, c.region, 0.01)) << c.what;
+        EXPECT_NEAR(p1.x, c.q1.x, 1e-9) << c.what;
+        EXPECT_NEAR(p1.y, c.q1.y, 1e-9) << c.what;
+        EXPECT_NEAR(p2.x, c.q2.x, 1e-9) << c.what;
+        EXPECT_NEAR(p2.y, c.q2.y, 1e-9) << c.what;
     }
 }
 

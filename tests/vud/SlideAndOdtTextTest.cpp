@@ -116,7 +116,7 @@ TEST(SlideText, FrameTextBoxAndTabList)
     p.pptSlideStream << "        <a:p>\n          <a:pPr>\n";
     const int at = static_cast<int>(p.pptSlideStream.tellp());
     p.pptSlideStream << "          </a:pPr>\n";
-    p.PutTokenTextPPT2007(w.Word(u"Cell", {w.Id(MakeFont(L"Liberation Sans"), 12)}), 100, true);
+    p.PutTokenTextPPT2007(w.Word(u"Cell", {w.Id(MakeFont(L"Liberation Sans"), 12)}), 100, true, nullptr);
     p.pptSlideStream << "        </a:p>\n";
     p.InsertTabsPPT2007(at, {17, 254});
     p.pptSlideStream << "      </p:txBody>\n    </p:sp>\n";
@@ -169,7 +169,7 @@ TEST(SlideText, RunsTakeSizeBoldItalicSpacingAndColourFromTheirFont)
         SStreamReset(p.pptSlideStream);
         Token* t = w.Word(u"Word", {c.id});
         t->dCompression = c.compression;
-        p.PutTokenTextPPT2007(t, c.scale, false);
+        p.PutTokenTextPPT2007(t, c.scale, false, nullptr);
         const std::string run = w.Slide();
         EXPECT_NE(run.find(c.expected), std::string::npos) << run;
         EXPECT_EQ(Count(run, "<a:r>"), 1) << run;
@@ -184,9 +184,9 @@ TEST(SlideText, RunsTakeSizeBoldItalicSpacingAndColourFromTheirFont)
     AddSlideBegPPT2007(p.pptSlideStream);
     p.InsertTxtBoxBegPPT2007(0, 0, 100, 20);
     p.pptSlideStream << "        <a:p>\n";
-    p.PutTokenTextPPT2007(w.Word(u"ab", {regular, regular}), 100, true);
-    p.PutTokenTextPPT2007(w.Word(u"a<\u0001\uFFFEb", {regular, green, green, green, green}), 100, true);
-    p.PutTokenTextPPT2007(w.Word(u"", {regular}), 100, true);
+    p.PutTokenTextPPT2007(w.Word(u"ab", {regular, regular}), 100, true, nullptr);
+    p.PutTokenTextPPT2007(w.Word(u"a<\u0001\uFFFEb", {regular, green, green, green, green}), 100, true, nullptr);
+    p.PutTokenTextPPT2007(w.Word(u"", {regular}), 100, true, nullptr);
     p.pptSlideStream << "        </a:p>\n      </p:txBody>\n    </p:sp>\n";
     AddSlideEndPPT2007(p.pptSlideStream);
     const std::string slide = w.Slide();

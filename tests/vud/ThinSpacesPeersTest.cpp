@@ -5,10 +5,11 @@
 // kern after the first letter, a first gap a little wider than letters
 // touch. Letter-spaced words with figures in them ("A4", "3D") stay whole.
 // The text is placed by kerning, without space characters, as TeX writes
-// it.
+// it; once down the page, and once in each of two columns side by side
+// (the page's text then reaches the writers as columns).
 
 #include "FormatTextReaders.h"
-#include "PDFSourceTestSupport.h"
+#include "UniformTimesPage.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -24,7 +25,6 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using PDFSourceTest::PdfWriter;
 
 struct Line {
     const char* what;
@@ -56,8 +56,9 @@ const std::vector<Line>& Lines()
         {"an abbreviation before a figure",
          "/F2 10 Tf (N) Tj /F1 10 Tf [(o) THIN (5) -333 (is) -333 (the) -333 (last) -333 (one)] TJ",
          "No 5 is the last one"},
-        {"a number kerned after its first figure", "[(4) -20 (2) THIN (kg) -333 (of) -333 (flour) -333 (it) -333 "
-                                                   "(takes)] TJ",
+        {"a number kerned after its first figure",
+         "[(4) -20 (2) THIN (kg) -333 (of) -333 (flour) -333 (it) -333 "
+         "(takes)] TJ",
          "42 kg of flour it takes"},
         {"a first gap wider than touching letters",
          "[(x) -80 (y) -333 (is) -333 (24) THIN (H) -333 (in) -333 (all)] TJ", "xy is 24 H in all"},
@@ -101,32 +102,23 @@ std::string LetterSpaced(const std::string& text, int track)
     return out.str();
 }
 
-std::string Fixture()
+// The lines in `columns` columns, each column holding all of them.
+std::string Fixture(int columns)
 {
     std::ostringstream content;
-    double y = 700.0;
-    for (const Line& line : Lines()) {
-        content << "BT /F1 10 Tf 72 " << y << " Td " << Replace(line.shown, "THIN", kThin) << " ET\n";
-        y -= 20.0;
+    for (int column = 0; column < columns; ++column) {
+        const int x = 72 + 248 * column;
+        double y = 700.0;
+        for (const Line& line : Lines()) {
+            content << "BT /F1 10 Tf " << x << " " << y << " Td " << Replace(line.shown, "THIN", kThin) << " ET\n";
+            y -= 20.0;
+        }
+        for (const int track : Tracks()) {
+            content << "BT /F1 10 Tf " << x << " " << y << " Td " << LetterSpaced(kSpaced, track) << " ET\n";
+            y -= 20.0;
+        }
     }
-    for (const int track : Tracks()) {
-        content << "BT /F1 10 Tf 72 " << y << " Td " << LetterSpaced(kSpaced, track) << " ET\n";
-        y -= 20.0;
-    }
-    std::string widths;
-    for (int c = 32; c <= 122; ++c)
-        widths += c == 32 ? "250 " : "500 ";
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "5 0 R /F2 6 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 32 /LastChar 122 /Widths [" +
-                    widths + "] >>");
-    w.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /FirstChar 32 /LastChar 122 /Widths [" +
-                    widths + "] >>");
-    return w.Finish();
+    return UniformTimesPage::Page(content.str(), {{"F1", "Times-Roman", "", ""}, {"F2", "Times-Italic", "", ""}});
 }
 
 using FormatTextReaders::HoldsLine;
@@ -148,39 +140,40 @@ TEST(ThinSpacesPeers, AThinSpaceBetweenAFigureAndALetterPartsThemInEveryFormat)
     const std::string missing = FormatTextReaders::Missing();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
-    ScratchDir dir;
-    const std::string pdf = dir / "thin.pdf";
-    WriteFile(pdf, Fixture());
+    for (const int columns : {1, 2}) {
+        SCOPED_TRACE(std::to_string(columns) + " column(s)");
+        ScratchDir dir;
+        const std::string pdf = dir / "thin.pdf";
+        WriteFile(pdf, Fixture(columns));
 
-    const std::vector<std::string> peer = Words(FormatTextReaders::PeerText(pdf));
-    for (const Line& line : Lines())
-        EXPECT_TRUE(HoldsLine(peer, Words(line.words))) << "pdftotext, " << line.what << ": " << Shown(peer);
-    EXPECT_TRUE(HoldsLine(peer, Words(kSpaced))) << "pdftotext: " << Shown(peer);
+        const std::vector<std::string> peer = Words(FormatTextReaders::PeerText(pdf));
+        for (const Line& line : Lines())
+            EXPECT_TRUE(HoldsLine(peer, Words(line.words))) << "pdftotext, " << line.what << ": " << Shown(peer);
+        EXPECT_TRUE(HoldsLine(peer, Words(kSpaced))) << "pdftotext: " << Shown(peer);
 
-    // The XML document read once by its blocks' values (its other elements
-    // repeat the words), HTML as a browser shows its runs (a run of another
-    // font goes on without a blank). A spreadsheet writes a number of a cell
-    // of its own as a number, which its reader gives with its decimals. The
-    // slide writes the runs of one line one after the other without the
-    // blank between them: a fault of that writer, left to it.
-    const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
-        FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks"), "html", "html-inline");
-    FormatTextReaders::CheckEachFormat(
-        pdf, dir, formats, [](const FormatTextReaders::Format& format, const std::vector<std::string>& read) {
-            if (std::string(format.name) == "pptx")
-                return;
-            std::vector<std::string> words = read;
-            for (std::string& word : words) {
-                const std::size_t point = word.find(".000000");
-                if (point != std::string::npos && point + 7 == word.size() && point > 0 &&
-                    std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(point),
-                                [](char c) { return c >= '0' && c <= '9'; }))
-                    word.resize(point);
-            }
-            for (const Line& line : Lines())
-                EXPECT_TRUE(HoldsLine(words, Words(line.words))) << line.what;
-            EXPECT_EQ(Occurrences(words, Words(kSpaced)), Tracks().size()) << "letter-spaced words";
-        });
+        // The XML document read once by its blocks' values (its other elements
+        // repeat the words), HTML as a browser shows its runs (a run of another
+        // font goes on without a blank). A spreadsheet writes a number of a cell
+        // of its own as a number, which its reader gives with its decimals.
+        const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
+            FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks"), "html",
+            "html-inline");
+        FormatTextReaders::CheckEachFormat(
+            pdf, dir, formats,
+            [columns](const FormatTextReaders::Format& format, const std::vector<std::string>& read) {
+                std::vector<std::string> words = read;
+                for (std::string& word : words) {
+                    const std::size_t point = word.find(".000000");
+                    if (point != std::string::npos && point + 7 == word.size() && point > 0 &&
+                        std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(point),
+                                    [](char c) { return c >= '0' && c <= '9'; }))
+                        word.resize(point);
+                }
+                for (const Line& line : Lines())
+                    EXPECT_TRUE(HoldsLine(words, Words(line.words))) << line.what;
+                EXPECT_EQ(Occurrences(words, Words(kSpaced)), columns * Tracks().size()) << "letter-spaced words";
+            });
+    }
 }
 
 } // namespace

@@ -425,38 +425,58 @@ bool bSegmIntersectWithRegion(PointF& p1, PointF& p2, const PointF* region, doub
     const bool in2 = PointInsidePath(p2, region, 4, t, true) > 0;
     if (in1 && in2)
         return true;
-    auto edgeEnd = [region](int k) { return region[(k + 1) % 4]; };
-    if (!in1) {
-        PointF x1, x2;
-        for (int j = 0; j < 4; ++j) {
-            if (!b2SegmCrossing(p1, p2, region[j], edgeEnd(j), &x1, t))
-                continue;
-            if (in2) {
-                p1 = x1;
-                return true;
-            }
-            const double segment = Rdist(p1, p2);
-            const double edge = Rdist(region[j], edgeEnd(j));
-            for (int k = 0; k < 4; ++k) {
-                if (!b2SegmCrossing(p1, p2, region[k], edgeEnd(k), &x2, t))
-                    continue;
-                if (k != j || Rdist(x1, x2) >= 0.5 * std::min(segment, edge)) {
-                    p1 = x1;
-                    p2 = x2;
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-    PointF x;
+    // The segment's crossings with the four edges. An end that lies on an
+    // edge (within t) crosses that edge too, so the first crossing found is
+    // not always where the segment enters: a line stroked from one side of
+    // its clip to the other, its ends a rounding step outside, would become
+    // a point on the far side. Each outside end moves to the crossing
+    // nearest to it instead.
+    struct Crossing {
+        PointF at;
+        int edge;
+    };
+    Crossing crossings[4];
+    int count = 0;
     for (int j = 0; j < 4; ++j) {
-        if (b2SegmCrossing(p1, p2, region[j], edgeEnd(j), &x, t)) {
-            p2 = x;
-            return true;
-        }
+        PointF x;
+        if (b2SegmCrossing(p1, p2, region[j], region[(j + 1) % 4], &x, t))
+            crossings[count++] = {x, j};
     }
-    return false;
+    if (count == 0)
+        return false;
+    auto nearest = [&](const PointF& end) {
+        int best = 0;
+        for (int k = 1; k < count; ++k)
+            if (Rdist(crossings[k].at, end) < Rdist(crossings[best].at, end))
+                best = k;
+        return best;
+    };
+    if (in2) {
+        p1 = crossings[nearest(p1)].at;
+        return true;
+    }
+    if (in1) {
+        p2 = crossings[nearest(p2)].at;
+        return true;
+    }
+    // Both ends outside: the segment passes through when it crosses two
+    // edges; it runs from the crossing nearest to p1 to the one nearest to p2
+    // (the farthest from it, where both ends are nearest to one crossing).
+    const int first = nearest(p1);
+    int second = nearest(p2);
+    if (second == first) {
+        second = -1;
+        for (int k = 0; k < count; ++k)
+            if (k != first && (second < 0 || Rdist(crossings[k].at, crossings[first].at) >
+                                                 Rdist(crossings[second].at, crossings[first].at)))
+                second = k;
+        if (second < 0)
+            return false;
+    }
+    const PointF x1 = crossings[first].at, x2 = crossings[second].at;
+    p1 = x1;
+    p2 = x2;
+    return true;
 }
 
 namespace {
