@@ -256,6 +256,7 @@ bool Tokenizer::bSplitToken(Token* token, float x, bool oneChar)
     t.sLeaderText.clear();
     t.vLeaderX.clear();
     t.vLeaderFontIds.clear();
+    t.fDotsEndX = -1.0f;
     if (x >= right->fXMin)
         x = right->fXMin - 0.1f;
     t.fXMax = t.fXMaxRaw = t.fXMaxClosed = x;

@@ -1115,8 +1115,13 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
                         const std::vector<std::vector<Tokenizer::Column>>& columns)
 {
     // The column a token stands in (1-based): each column reaches to the
-    // middle of the gutter beside it; 0 for a token across such a middle.
-    const auto columnOf = [](const std::vector<Tokenizer::Column>& cols, const Token* t) {
+    // middle of the gutter beside it, and a line of it that runs on
+    // through the gutter (an overfull line) into the line of the next
+    // column on its row, up to half its size past that column's left edge,
+    // is still its line; 0 for a token across more, or across the middle
+    // where no line of the next column stands beside it (a heading between
+    // two bands).
+    const auto columnOf = [&](const std::vector<Tokenizer::Column>& cols, const Token* t) {
         for (std::size_t c = 0; c < cols.size(); ++c) {
             const float left = c == 0 ? -1e9f
                                       : static_cast<float>(cols[c - 1].iLeft + cols[c - 1].iWidth + cols[c].iLeft) / 40.0f;
@@ -1125,6 +1130,15 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
                                     : static_cast<float>(cols[c].iLeft + cols[c].iWidth + cols[c + 1].iLeft) / 40.0f;
             if (t->fXMin >= left && t->fXMax <= right)
                 return static_cast<std::int32_t>(c + 1);
+            if (t->fXMin < left || t->fXMin >= right || c + 1 == cols.size())
+                continue;
+            const float next = static_cast<float>(cols[c + 1].iLeft) / 20.0f;
+            if (t->fXMax > next + 0.5f * static_cast<float>(t->dFontSize))
+                continue;
+            for (const Token* u : tokens)
+                if (u != t && IsActiveText(u) && !u->sText.empty() && u->iRow == t->iRow && u->fXMin >= next - 1.0f &&
+                    u->fXMin < static_cast<float>(cols[c + 1].iLeft + cols[c + 1].iWidth) / 20.0f)
+                    return static_cast<std::int32_t>(c + 1);
         }
         return std::int32_t{0};
     };

@@ -38,6 +38,10 @@ namespace VUD {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// The least number of rows whose lines start at one left edge after a
+// gutter, beside the lines of another column, that make it a column's
+// edge.
+constexpr std::size_t kColumnEdgeRows = 5;
 
 struct Span {
     float left;
@@ -548,6 +552,54 @@ bool Tokenizer::SplitTokensAtGutters()
     return split;
 }
 
+namespace {
+
+// Whether `right` starts at the left edge of a column of the page that
+// stands beside another, as the lines of the other rows of the chain from
+// `first` show: `kColumnEdgeRows` rows or more (other than the token's own) with a line
+// that starts at the token's left edge, within a point, after a gutter of
+// half its size or more that no token of the row covers, with text of the
+// row ending before that gutter. A word of the column before it that runs
+// into the gutter or past it (an overfull line) still ends that column's
+// line.
+bool StartsBesideColumn(const Token* first, const Token& right)
+{
+    const float x = right.fXMin;
+    const float gutter = static_cast<float>(std::max(2.0, 0.5 * right.dFontSize));
+    const auto upright = [&](const Token* t) {
+        return t->iType == Token::Text && t->bActive && t->iRotation == 0 && !t->sText.empty() && t->iRow >= 1;
+    };
+    std::size_t starts = 0;
+    for (const Token* t = first; t; t = t->pNext)
+        if (upright(t) && t->iRow != right.iRow && std::fabs(t->fXMin - x) <= 1.0f)
+            ++starts;
+    if (starts < kColumnEdgeRows)
+        return false;
+    struct RowAtEdge {
+        bool starts = false;
+        bool before = false;
+        bool covered = false;
+    };
+    std::map<std::int32_t, RowAtEdge> rows;
+    for (const Token* t = first; t; t = t->pNext) {
+        if (!upright(t) || t->iRow == right.iRow)
+            continue;
+        RowAtEdge& row = rows[t->iRow];
+        if (std::fabs(t->fXMin - x) <= 1.0f)
+            row.starts = true;
+        else if (t->fXMaxRaw <= x - gutter)
+            row.before = true;
+        else if (t->fXMin < x && t->fXMaxRaw > x - gutter)
+            row.covered = true;
+    }
+    std::size_t edge = 0;
+    for (const auto& entry : rows)
+        edge += entry.second.starts && entry.second.before && !entry.second.covered;
+    return edge >= kColumnEdgeRows;
+}
+
+} // namespace
+
 bool Tokenizer::bColumnsApart(const Token& left, const Token& right) const
 {
     // From where the left token's glyphs end as the page shows them (a
@@ -573,6 +625,8 @@ bool Tokenizer::bColumnsApart(const Token& left, const Token& right) const
                 return true;
         }
     }
+    if (StartsBesideColumn(pFirst, right))
+        return true;
     if (left.bInParagraph || right.bInParagraph || left.iBlock != right.iBlock)
         return false;
     const auto gutters = mTableGutters.find(left.iBlock);

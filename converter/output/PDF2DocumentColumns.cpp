@@ -401,7 +401,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                     body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
                 }
                 ++iOOFrameNo;
-                body << "   <draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
                      << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(a, 1584.0)) << "\" svg:y=\""
                      << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5)
                      << "\" draw:z-index=\"0\">\n"
@@ -410,7 +410,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 AddOOPar("");
                 GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
                 body << "    </draw:text-box>\n"
-                     << "   </draw:frame>\n"
+                     << "   </draw:frame>"
                      << "</text:p>\n";
                 if (EndsSection(first))
                     closeSection();

@@ -350,13 +350,16 @@ void PDF2Document::AddFileArchive_ODT_ContentXML()
     }
     faces += "</office:font-face-decls> \n";
     WriteArchive(faces);
+    // The frames stand where their text stands on the page: no padding
+    // inside them (a reader's frame style has some, which moves the text
+    // right and down, and a frame at a page's foot up off its place).
     WriteArchive(
         "<office:automatic-styles>\n"
         " <style:style style:name=\"fr1\" style:family=\"graphic\" style:parent-style-name=\"Frame\">\n"
         "  <style:graphic-properties style:wrap=\"run-through\" style:number-wrapped-paragraphs=\"no-limit\""
         " style:vertical-pos=\"from-top\" style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\""
         " style:horizontal-rel=\"page\" fo:background-color=\"#ffffff\" style:background-transparency=\"100%\""
-        " fo:border=\"none\" style:writing-mode=\"lr-tb\" draw:wrap-influence-on-position=\"once-successive\">\n"
+        " fo:border=\"none\" fo:padding=\"0pt\" style:writing-mode=\"lr-tb\" draw:wrap-influence-on-position=\"once-successive\">\n"
         "   <style:background-image />\n"
         "  </style:graphic-properties>\n"
         " </style:style>");

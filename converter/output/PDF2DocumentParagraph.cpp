@@ -483,7 +483,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
         }
         ++iOOFrameNo;
-        body << "   <draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+        body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
              << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, L)) << "\" svg:y=\""
              << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5) << "\" draw:z-index=\"0\">\n"
              << "    <draw:text-box fo:min-height=\"" << Points(rec.avgHalf * 0.5) << "\">\n";
@@ -491,7 +491,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         AddOOPar("");
         GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
         body << "    </draw:text-box>\n"
-             << "   </draw:frame>\n"
+             << "   </draw:frame>"
              << "</text:p>\n";
         dLastDescent = 0;
         bFooterFrames = true;

@@ -514,12 +514,15 @@ void PDF2Document::PageGraphics(RunState& run)
                 AddOOImageStyle();
                 std::ostringstream frame;
                 InitStreamStdLocale(frame);
-                frame << "   <draw:frame draw:style-name=\"gr1\" draw:name=\"graphics" << iCurPageNo
+                // The frame stands in the text of the page's first
+                // paragraph: white space around it would be a blank of
+                // that paragraph's first line.
+                frame << "<draw:frame draw:style-name=\"gr1\" draw:name=\"graphics" << iCurPageNo
                       << "\" text:anchor-type=\"char\" svg:width=\"" << static_cast<int>(W - dMarginLeft)
                       << "pt\" svg:height=\"" << static_cast<int>(L - dMarginTop)
                       << "pt\" svg:x=\"0.0pt\" svg:y=\"0.0pt\">\n    <draw:image xlink:href=\"Pictures/" << iCurPageNo
                       << ".png\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\" />\n"
-                      << "   </draw:frame>\n";
+                      << "   </draw:frame>";
                 sOOParPrefix = frame.str();
             }
         }

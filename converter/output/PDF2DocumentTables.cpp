@@ -819,8 +819,14 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                 // Spacing before.
                 int SB = iLastLineY - pos - Trunc(LS * 19.0 / 23.0 + dLastDescent);
                 if (SB < 0) {
-                    if (LS > 9 * hp) {
-                        LS = std::max(9 * hp, std::min(LS, Trunc((iLastLineY - pos - dLastDescent) * 23.0 / 19.0)));
+                    // A row that stands closer to the row above than its
+                    // size needs (a tall letter beside rows of small
+                    // numbers, rows drawn over one another) keeps the room
+                    // it has, down to half its size: the least line height
+                    // of its size would push every later row down, and the
+                    // page's last rows onto a page of their own.
+                    if (LS > 5 * hp) {
+                        LS = std::max(5 * hp, std::min(LS, Trunc((iLastLineY - pos - dLastDescent) * 23.0 / 19.0)));
                         LS = std::max(LS, kMinLineTwips);
                         SB = iLastLineY - iFlowPosY - Trunc(LS * 19.0 / 23.0 + dLastDescent);
                     }

@@ -18,7 +18,12 @@
 //   with their page numbers after a dot leader;
 // - page 4: the three columns of page 2 with the numbers of every other
 //   entry ending 1.2 points short of the column's edge, as the boxes of
-//   the last digits of a real index end.
+//   the last digits of a real index end;
+// - page 5: the index of page 1, one entry of the left column too long
+//   for it, running on through the gutter into the
+//   first letters of the right column's line on its row (an overfull line
+//   of TeX's index), its page numbers on the line below. pdftotext joins
+//   the two into one word; mutool reads them apart, column by column.
 //
 // In the text file the index's columns stand side by side as narrow as
 // their entries: a line across the page above them (the index's note on
@@ -65,6 +70,10 @@ struct IndexLine {
     std::string pages;
     // The space above the line beyond the leading.
     double space = 0;
+    // Above 0: the words (set wider or narrower, as TeX sets an overfull
+    // line) end that far past where the next column's line on the same
+    // row starts.
+    double overrun = 0;
 };
 
 // The lines of the index: a letter heading before the first entry of each
@@ -94,6 +103,25 @@ std::vector<IndexLine> IndexLines(double space)
     return lines;
 }
 
+// The name of an entry too long for its column.
+const char* const kOverfullName = "\\forest@nonstarred@leftrightweakconvergence@option";
+
+// The index of two columns, one entry of the left column whose name is
+// too long for it running on through the gutter into the first letters of
+// the right column's line on its row (the lines of both columns share
+// their rows there), as an overfull entry of TeX's index does, its page
+// numbers on the line below.
+std::vector<IndexLine> OverfullIndexLines()
+{
+    std::vector<IndexLine> lines = IndexLines(7.5);
+    for (IndexLine& line : lines)
+        if (line.words == "\\forestoption") {
+            line.words = kOverfullName;
+            line.overrun = 1.2;
+        }
+    return lines;
+}
+
 // The lines of the change history: a version line, a space above it, then
 // its changes.
 std::vector<IndexLine> HistoryLines()
@@ -112,6 +140,13 @@ const char* const kPrologue = R"(%!PS
 /Times-Roman findfont 10 selectfont
 % x y (text) show-at
 /at { 3 1 roll moveto show } def
+% x y width (text) fit-at: the text from x, its letters set wider or
+% narrower so that it is that wide
+/fit-at {
+  /s exch def /w exch def moveto
+  currentfont [w s stringwidth pop div 0 0 1 0 0] makefont setfont s show
+  /Times-Roman findfont 10 selectfont
+} def
 % right y (text) right-at: the text ending at right
 /right-at { dup stringwidth pop 4 -1 roll exch sub 3 1 roll at } def
 % from to y leader: one dot every 6 points of the page's grid between
@@ -160,7 +195,12 @@ std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const 
             y = 710;
         else
             y -= 12.0 + line.space;
-        if (!line.words.empty()) {
+        if (!line.words.empty() && line.overrun > 0 && i + perColumn < lines.size()) {
+            // As wide as it takes to end past the start of the line beside it.
+            const double end = right + gap + lines[i + perColumn].indent + line.overrun;
+            std::snprintf(op, sizeof op, "%.2f %.2f %.2f ", left + line.indent, y, end - left - line.indent);
+            ps += op + Quoted(line.words) + " fit-at\n";
+        } else if (!line.words.empty()) {
             std::snprintf(op, sizeof op, "%.2f %.2f ", left + line.indent, y);
             ps += op + Quoted(line.words) + " at\n";
         }
@@ -191,6 +231,11 @@ struct Case {
     const char* heading;
     // How far short of the edge every other entry's numbers end.
     double jitter = 0;
+    // The overfull entry: pdftotext joins its last letters and the word
+    // they run into as one word, so mutool (which reads the page's blocks)
+    // is the oracle; and every format of the shared table is read, each of
+    // which must keep the entry apart from the word beside it.
+    bool overfull = false;
 };
 
 const std::vector<Case>& Cases()
@@ -200,6 +245,8 @@ const std::vector<Case>& Cases()
         {"index in three columns", IndexLines(3), 3, kIndexHeading},
         {"change history in two columns", HistoryLines(), 2, kHistoryHeading},
         {"index in three columns, numbers not quite flush", IndexLines(3), 3, kIndexHeading, 1.2},
+        {"index in two columns, an entry running through the gutter into the line beside it", OverfullIndexLines(),
+         2, kIndexHeading, 0, true},
     };
     return cases;
 }
@@ -238,8 +285,8 @@ std::string FirstDeparture(const std::vector<std::string>& words, const std::vec
 
 TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
 {
-    if (!TestTools::HaveProgram("gs"))
-        GTEST_SKIP() << "gs is not installed";
+    if (!TestTools::HaveProgram("gs") || !TestTools::HaveProgram("mutool"))
+        GTEST_SKIP() << "gs or mutool is not installed";
     const std::string missing = FormatTextReaders::Missing();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
@@ -257,22 +304,38 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
 
         // The oracle reads each column down, the leaders' dots among the
         // words.
-        const TestTools::Result peer = TestTools::Run({"pdftotext", pdf, "-"});
+        const TestTools::Result peer =
+            c.overfull ? TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}, TestTools::ErrorOutput::Passed)
+                       : TestTools::Run({"pdftotext", pdf, "-"});
         ASSERT_EQ(peer.status, 0) << peer.output;
         const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
         ASSERT_EQ(FirstDeparture(WithoutLeaders(peerWords), wanted), "") << peer.output;
 
-        const std::vector<FormatTextReaders::Format> formats = {{"txt", "txt", "txt"},
-                                                                {"txt-memory", "txt", "txt"},
-                                                                {"html", "html", "html"},
-                                                                {"xml", "xml", "xml-blocks"}};
+        // The formats that write the text as it flows are read for the
+        // order; with the overfull entry, every format for the entry.
+        const std::vector<std::string> flowing = {"txt", "txt-memory", "html", "xml"};
+        const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
+            c.overfull ? FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory})
+                       : FormatTextReaders::TextFlowFormats({"txt", "xml", "html"}, {FormatTextReaders::kTxtMemory}),
+            "xml", "xml-blocks");
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
         ASSERT_EQ(read.size(), formats.size());
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(formats[i].name);
+            if (c.overfull) {
+                EXPECT_EQ(std::count(read[i].begin(), read[i].end(), std::string(kOverfullName)), 1)
+                    << Shown(read[i]);
+            }
+            if (std::find(flowing.begin(), flowing.end(), formats[i].name) == flowing.end())
+                continue;
             const std::vector<std::string> kept = WithoutLeaders(read[i]);
             EXPECT_EQ(FirstDeparture(kept, wanted), "") << Shown(read[i]);
-            EXPECT_GE(Corvanta::TestSupport::Similarity(read[i], peerWords), 0.95) << Shown(read[i]);
+            // mutool reads a leader's dots one by one.
+            if (c.overfull) {
+                EXPECT_GE(Corvanta::TestSupport::Similarity(kept, WithoutLeaders(peerWords)), 0.95) << Shown(read[i]);
+            } else {
+                EXPECT_GE(Corvanta::TestSupport::Similarity(read[i], peerWords), 0.95) << Shown(read[i]);
+            }
         }
     }
 }

@@ -26,7 +26,8 @@
 // that fill their small pages across and down, and a page of lines in a
 // font narrower than the one written (see below); and a small plot whose
 // axis label stands at the page's foot below the drawn axes, and two pages
-// whose footnotes each start with a raised mark and a link (see below).
+// whose footnotes each start with a raised mark and a link, a small page
+// of tablature and a page of contents with dotted leaders (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -204,7 +205,9 @@ const char* const kNarrowLinesPage =
 // A small page of a plot whose axis label "x" stands at the page's very
 // foot, below the row of tick labels, with the axes and ticks drawn: the
 // label is a frame at the foot in RTF, and the drawings written after it
-// went with the frame onto a page of their own.
+// went with the frame onto a page of their own; in ODT the white space
+// written around the page picture's frame was a blank of the first line,
+// the narrow column of tick labels wrapped, and the foot ran on.
 const char* const kPlotFootPage =
     "%!PS\n"
     "<< /PageSize [300.86 200.64] >> setpagedevice\n"
@@ -241,6 +244,64 @@ const char* const kFootnoteLinkPages =
     "  /Helvetica findfont 11 scalefont setfont 295 90 moveto n show\n"
     "  showpage } def\n"
     "1 pg 2 pg\n";
+
+// A small page of tablature: rows of numbers 7.5 points apart, with a
+// letter twice their size beside them at the left that spans two rows (as
+// a score's "T", "A", "B" do), the rows filling the page down to its foot:
+// each row of a letter took the line height of the letter's size, the
+// rows below went lower each time, and the last ones ran onto a second
+// page.
+const char* const kTablaturePage =
+    "%!PS\n"
+    "<< /PageSize [400 100] >> setpagedevice\n"
+    "/row { /y exch def /cells exch def\n"
+    "  /Helvetica-Bold findfont 8.5 scalefont setfont\n"
+    "  0 1 cells length 1 sub { /i exch def cells i get dup length 0 gt {\n"
+    "    60 i 30 mul add y moveto show } { pop } ifelse } for } def\n"
+    "/big { /Helvetica-Bold findfont 13.5 scalefont setfont 40 exch moveto show } def\n"
+    "/Helvetica findfont 11 scalefont setfont 2 80 moveto (Guitar) show\n"
+    "[(0) () (3) () () () (1) () () (12)] 62 row\n"
+    "(T) 50 big [() (2) () (3) (0) (5) () (8) (7) (12)] 54.5 row\n"
+    "[() () (4) () () (2) (7) () (7) ()] 47 row\n"
+    "(A) 35 big [(2) () () () (6) () () (2) () ()] 39.5 row\n"
+    "(B) 20 big [() (7) () () () (3) () () (1) ()] 32 row\n"
+    "[(0) () () (0) () () (5) () () (12)] 24.5 row\n"
+    "[() (4) () () (9) () () (1) () ()] 17 row\n"
+    "[(3) () () (2) () () (0) () () (12)] 9.5 row\n"
+    "0.4 setlinewidth 0 1 5 { /i exch def 50 8 i 7.5 mul add moveto 390 8 i 7.5 mul add lineto stroke } for\n"
+    "showpage\n";
+
+// A page of contents whose entries name a macro in a typewriter font after
+// a word in the text font, each with a dotted leader to its page number:
+// the entry is cut into two at the font change, and the leader's end
+// stayed with the first part as well as with the second, so that each
+// entry had two dotted tabs, wrapped onto a second line, and the page ran
+// on onto the next.
+const char* const kContentsLeadersPage =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "/R { /Times-Roman findfont 10 scalefont setfont } def\n"
+    "/B { /Times-Bold findfont 10 scalefont setfont } def\n"
+    "/C { /Courier findfont 10 scalefont setfont } def\n"
+    "/dots { /yy exch def R /x exch def { x 485 gt { exit } if x yy moveto (.) show /x x 7.75 add def } loop } def\n"
+    "/sec { /p exch def /t exch def /n exch def /y exch def\n"
+    "  B 144.7 y moveto n show 159.7 y moveto t show 492.7 y moveto p show } def\n"
+    "/ent { /p exch def /y exch def /pr exch def /n exch def R 159.7 y moveto n show 182.6 y moveto pr\n"
+    "  currentpoint pop 6 add 7.75 div ceiling 7.75 mul y dots R 493.4 y moveto p show } def\n"
+    "/y 760 def\n"
+    "1 1 5 { /s exch def\n"
+    "  y (1) (A section heading of the contents) (1) sec /y y 12 sub def\n"
+    "  (1.1) { R (Macro ) show C (\\\\pdfcolfoot@switch) show } y (2) ent /y y 12 sub def\n"
+    "  (1.2) { R (Macro ) show C (\\\\pdfcolfoot@current) show } y (2) ent /y y 12 sub def\n"
+    "  (1.3) { R (Identification) show } y (3) ent /y y 12 sub def\n"
+    "  (1.4) { R (Patch ) show C (\\\\@makefntext) show } y (3) ent /y y 12 sub def\n"
+    "  (1.5) { R (Patch ) show C (\\\\@makecol) show } y (3) ent /y y 12 sub def\n"
+    "  (1.6) { R (Load package ) show C (pdfcol) show } y (4) ent /y y 12 sub def\n"
+    "  (1.7) { R (Color stack for footnotes) show } y (4) ent /y y 12 sub def\n"
+    "  (1.8) { R (Refresh file name databases) show } y (5) ent /y y 12 sub def\n"
+    "  (1.9) { R (Macro ) show C (\\\\pdfcolfoot@set) show } y (5) ent /y y 22 sub def\n"
+    "} for\n"
+    "showpage\n";
 
 std::string Missing()
 {
@@ -354,6 +415,7 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
          kPlotFootPage,
          {{"docx", "plot-foot-docx.docx"},
           {"docx-frames", "plot-foot-docx-frames.docx"},
+          {"odt", "plot-foot-odt.odt"},
           {"rtf", "plot-foot-rtf.rtf"},
           {"rtf-frames", "plot-foot-rtf-frames.rtf"}},
          1},
@@ -365,6 +427,26 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf", "footnote-links-rtf.rtf"},
           {"rtf-frames", "footnote-links-rtf-frames.rtf"}},
          2},
+        {"tablature",
+         kTablaturePage,
+         {{"docx", "tablature-docx.docx"},
+          {"docx-frames", "tablature-docx-frames.docx"},
+          {"odt", "tablature-odt.odt"},
+          {"rtf", "tablature-rtf.rtf"},
+          {"rtf-frames", "tablature-rtf-frames.rtf"}},
+         1},
+        // A dotted leader is one word of dots as the writers' tabs draw
+        // it, a word per dot in the source: only the page count is
+        // compared.
+        {"contents-leaders",
+         kContentsLeadersPage,
+         {{"docx", "contents-leaders-docx.docx"},
+          {"docx-frames", "contents-leaders-docx-frames.docx"},
+          {"odt", "contents-leaders-odt.odt"},
+          {"rtf", "contents-leaders-rtf.rtf"},
+          {"rtf-frames", "contents-leaders-rtf-frames.rtf"}},
+         1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
