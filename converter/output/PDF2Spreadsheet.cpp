@@ -449,12 +449,12 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 const std::u16string unconverted = value;
                 bool isNumber = false;
                 if (type == CT_CSV || !options.GetEuropNumbers()) {
-                    isNumber = IsAnyKindOfNumber(value, false, 0, false) && PairedParentheses(value);
+                    isNumber = IsNumberCellText(value, false);
                 } else if (IsNumberWithPoints_And_Decimal_Comma(value)) {
                     // European digits: points and commas trade places.
                     for (char16_t& c : value)
                         c = c == u'.' ? u',' : c == u',' ? u'.' : c;
-                    isNumber = IsAnyKindOfNumber(value, false, 0, true) && PairedParentheses(value);
+                    isNumber = IsNumberCellText(value, true);
                     m_europNumbers = false;
                 }
                 token->bIsNumber = isNumber;

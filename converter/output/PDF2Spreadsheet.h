@@ -48,6 +48,17 @@ std::string ColumnTypeEnumToStr(VertLine::ColumnType type);
 // of a sentence, kept as text.
 bool PairedParentheses(const std::u16string& text);
 
+// Whether every run of blanks standing between two digits of a cell's text
+// parts groups of three digits ("1 234", "12 345.5"), as a thousands
+// separator does. Otherwise the blanks part numbers set side by side in one
+// cell ("1 0.25 0"), which read as one number would be another value.
+bool BlanksAreGroupSeparators(const std::u16string& text);
+
+// Whether a cell's text becomes a number of the sheet: a number
+// (IsAnyKindOfNumber, the decimal comma as given) whose parentheses pair up
+// and whose blanks are group separators.
+bool IsNumberCellText(const std::u16string& text, bool decimalComma);
+
 // Sets `selected` of every rotated text token of the chain to `value`; true
 // when there was one.
 bool MarkRotatedTokens(Token* chain, bool value);

@@ -78,6 +78,58 @@ bool PairedParentheses(const std::u16string& text)
     return std::count(text.begin(), text.end(), u'(') == std::count(text.begin(), text.end(), u')');
 }
 
+bool BlanksAreGroupSeparators(const std::u16string& text)
+{
+    const std::size_t n = text.size();
+    auto digitsFrom = [&](std::size_t i) {
+        std::size_t d = 0;
+        while (i + d < n && IsDigit(text[i + d]))
+            ++d;
+        return d;
+    };
+    for (std::size_t b = 1; b < n; ++b) {
+        if (!IsBlank(text[b]) || !IsDigit(text[b - 1]))
+            continue;
+        std::size_t e = b;
+        while (e < n && IsBlank(text[e]))
+            ++e;
+        if (e == n || !IsDigit(text[e]))
+            continue;
+        // Blanks between two digits: the group after them has three digits,
+        // the group before one to three, and three when blanks part it from
+        // digits before it in turn. Digits after a point or comma are
+        // decimals, which no blank groups.
+        if (digitsFrom(e) != 3)
+            return false;
+        std::size_t s = b - 1;
+        while (s > 0 && IsDigit(text[s - 1]))
+            --s;
+        const std::size_t before = b - s;
+        if (before > 3)
+            return false;
+        if (s > 0) {
+            const char16_t c = text[s - 1];
+            if (c == u'.' || c == u',')
+                return false;
+            if (IsBlank(c)) {
+                std::size_t t = s - 1;
+                while (t > 0 && IsBlank(text[t - 1]))
+                    --t;
+                if (t > 0 && IsDigit(text[t - 1]) && before != 3)
+                    return false;
+            }
+        }
+        b = e;
+    }
+    return true;
+}
+
+bool IsNumberCellText(const std::u16string& text, bool decimalComma)
+{
+    return IsAnyKindOfNumber(text, false, 0, decimalComma) && PairedParentheses(text) &&
+           BlanksAreGroupSeparators(text);
+}
+
 void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const std::string& format)
 {
     out.clear();
@@ -214,7 +266,7 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
     }
 
     bool numberCell = false;
-    if (format != "@" && IsAnyKindOfNumber(text, false, 0, m_europNumbers) && PairedParentheses(text)) {
+    if (format != "@" && IsNumberCellText(text, m_europNumbers)) {
         double value = 0;
         if (Str2Double(PlainNumber(text, false), true, value)) {
             cell.SetValue(value);
@@ -267,7 +319,7 @@ void PDF2Spreadsheet::MiniExcelCell(CMiniExcel& grid, unsigned row, unsigned col
 {
     const unsigned col = column > 0 ? column - 1 : 0;
     ExcelCell& cell = grid.GetCellOrGrow(row, col);
-    if (!IsAnyKindOfNumber(text, false, 0, m_doc->ConvOptions.GetEuropNumbers()) || !PairedParentheses(text)) {
+    if (!IsNumberCellText(text, m_doc->ConvOptions.GetEuropNumbers())) {
         cell.SetValue(text);
         return;
     }

@@ -145,6 +145,15 @@ TEST(SpreadsheetCells, PercentFractionsAndNumberTests)
     for (const auto& [text, expected] : commas)
         EXPECT_EQ(PDF2Spreadsheet::IsNumberWith_Decimal_Commas(text), expected)
             << std::string(text.begin(), text.end());
+    // Blanks between digits make a number cell only as thousands separators.
+    const std::pair<std::u16string, bool> blanks[] = {
+        {u"1 234", true},         {u"12 345 678", true}, {u"1 234.5", true},     {u"12  345", true},
+        {u"$ 12", true},          {u"(1 200)", true},    {u"12 %", true},        {u"1234", true},
+        {u"1 0.25 0", false},     {u"12 34", false},     {u"1234 567", false},   {u"1 234 56", false},
+        {u"0.5 123", false},      {u"1 1 0 0", false},   {u"1 2345", false},     {u"15.00128 1 1", false},
+    };
+    for (const auto& [text, expected] : blanks)
+        EXPECT_EQ(BlanksAreGroupSeparators(text), expected) << std::string(text.begin(), text.end());
 }
 
 TEST(SpreadsheetCells, CsvFieldsReadBackUnchanged)

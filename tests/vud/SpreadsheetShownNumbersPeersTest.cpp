@@ -4,17 +4,22 @@
 // with a parenthesis of its own ("12)", a list mark) is text. XLSX, ODS and
 // Excel 2.1 files read back by LibreOffice with every cell as shown give
 // the page's table cell for cell, and the cells hold numbers where they
-// should (python3-openpyxl, python3-odf, python3-xlrd).
+// should (python3-openpyxl, python3-odf, python3-xlrd). Numbers set side
+// by side in one cell ("1 0.25 0", the three parts of a colour) stay text in
+// every spreadsheet output; blanks that group thousands ("1 234") still make
+// a number.
 //
 // The page, in Helvetica, is written by the test.
 
 #include "PDFSourceTestSupport.h"
+#include "SpreadsheetTextReaders.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,11 +52,11 @@ std::string Drawn(const std::string& text)
     return out;
 }
 
-std::string Page()
+std::string Page(const std::vector<std::vector<std::string>>& table)
 {
     std::string content;
     double y = 700;
-    for (const auto& row : kTable) {
+    for (const auto& row : table) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             char at[80];
             std::snprintf(at, sizeof at, "BT /F1 11 Tf %.2f %.2f Td (", 72.0 + 120.0 * static_cast<double>(i), y);
@@ -100,7 +105,7 @@ TEST(SpreadsheetShownNumbersPeers, AmountsInParenthesesShowAsThePageDoes)
         GTEST_SKIP() << "python3-openpyxl, python3-odf or python3-xlrd is not installed";
     ScratchDir dir;
     const std::string pdf = dir / "table.pdf";
-    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {Page()}));
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {Page(kTable)}));
     std::string expected;
     for (const auto& row : kTable) {
         std::string line;
@@ -139,6 +144,37 @@ TEST(SpreadsheetShownNumbersPeers, AmountsInParenthesesShowAsThePageDoes)
         const std::string shown = dir / (std::string("shown/sheet-") + format + ".csv");
         EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "shown.py", shown}).output, expected) << format;
     }
+}
+
+TEST(SpreadsheetShownNumbersPeers, NumbersSideBySideInOneCellKeepTheirValues)
+{
+    const std::string missing = SpreadsheetTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const std::vector<std::vector<std::string>> table = {
+        {"Colour", "rgb", "Total"},       {"Red", "1 0.25002 0", "1 234"}, {"Green", "0.5 1 0", "12 345.5"},
+        {"Blue", "1 1 0 0", "(1 200)"}, {"Grey", "15.00128 1 1", "$ 12"},
+    };
+    ScratchDir dir;
+    const std::string pdf = dir / "table.pdf";
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {Page(table)}));
+    // Read as one number, "1 0.25002 0" would be 10.25002 and "1 1 0 0"
+    // 1100: each cell of parts is text, as the page sets it.
+    const std::string kinds = "text text text text text number text text number text text number text text number";
+    WriteFile(dir / "kinds.py", kKinds);
+    for (const char* format : {"xlsx", "ods", "xls"}) {
+        const std::string out = dir / (std::string("kinds-") + format + "." + format);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
+        ASSERT_EQ(r.status, 0) << format << ": " << r.output;
+        EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "kinds.py", format, out}).output, kinds + "\n") << format;
+    }
+    const std::vector<std::vector<std::string>> parts = {
+        {"1", "0.25002", "0"}, {"0.5", "1", "0"}, {"1", "1", "0", "0"}, {"15.00128", "1", "1"}};
+    SpreadsheetTextReaders::CheckEachFormat(pdf, dir, [&](const std::string&, const std::vector<std::string>& words) {
+        for (const std::vector<std::string>& cell : parts)
+            EXPECT_NE(std::search(words.begin(), words.end(), cell.begin(), cell.end()), words.end())
+                << "the parts of \"" << cell[0] << " " << cell[1] << " ...\" are not kept";
+    });
 }
 
 } // namespace

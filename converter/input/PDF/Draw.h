@@ -399,7 +399,9 @@ private:
     // character drawn before it (Glyph::bJoinsPrevious). A Type 3 glyph is
     // as tall as its advance is long; one without an advance (a mark, a
     // vowel sign drawn under its consonant) takes `type3Height`, an advance
-    // in text space, instead, so that it keeps a height of its own.
+    // in text space, instead, so that it keeps a height of its own, and
+    // one of a font without any advance (the markers of a plot, each
+    // placed on its own) the size.
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
                    bool type3, bool joins = false, double type3Height = 0.0);
     bool GlyphVisible(double left, double top, double right, double bottom);

@@ -348,8 +348,13 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     // A mirrored glyph's origin is its right edge.
     if (bMirroredText && angle == 0)
         x -= w;
-    const double h =
-        type3 ? th * (w0 == 0 && type3Height > 0 ? type3Height * tfs * th * scaleX : w) : tfs * th * scaleY;
+    double h = tfs * th * scaleY;
+    if (type3) {
+        if (w0 != 0)
+            h = th * w;
+        else if (type3Height > 0)
+            h = th * type3Height * tfs * th * scaleX;
+    }
     // The advance on the page already holds the horizontal scaling; each
     // unit takes an equal share of it.
     const double r = count ? w / static_cast<double>(count) : 0.0;
