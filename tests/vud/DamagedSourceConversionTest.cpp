@@ -3,8 +3,10 @@
 // negative advances (vertical writing through a -V CMap, kerning that steps
 // back further than the glyph is wide), annotations without the rectangle
 // their type requires, a page whose content stream does not inflate, a
-// page with one such stream among others, and files cut off inside their
-// last object (which is read as far as it goes and recorded as cut).
+// page with one such stream among others, files cut off inside their last
+// object (which is read as far as it goes and recorded as cut), and images,
+// inline images, shadings and patterns whose data do not decode (recorded
+// by every format that shows them).
 // Each page converts with what can be read, what was left out is reported
 // on standard error ("skipped: N pages", then one line per item), and a
 // conversion fails only when no selected page can be read. The text of each
@@ -282,35 +284,94 @@ std::string CutCatalogString()
     return w.data.substr(0, w.data.rfind("(en-") + 4);
 }
 
-// Page 2 draws an image of 40 by 40 samples whose data do not inflate: the
-// writers that carry images as pictures of their own leave it out and
-// record it; the page's text converts.
-std::string UndecodableImage()
+// Page 2 draws, beside its text, `drawing` with `resources` and `extra`
+// objects (numbered from 20); page 1 is plain text.
+std::string DamagedResource(const std::string& drawing, const std::string& resources,
+                            const std::vector<std::pair<int, std::string>>& extra)
 {
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
-    const std::string resources = " /Resources << /Font << /F1 19 0 R >> /XObject << /Im1 20 0 R >> >> >>";
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R" + resources);
+    const std::string entries = " /Resources << /Font << /F1 19 0 R >> " + resources + " >> >>";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R" + entries);
     w.Stream(4, "", Text("first page words"));
-    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R" + resources);
-    w.Stream(6, "", Text("second page words") + " q 100 0 0 100 72 400 cm /Im1 Do Q");
+    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R" + entries);
+    w.Stream(6, "", Text("second page words") + " " + drawing);
     w.Object(19, kHelvetica);
-    w.Stream(20,
-             "/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-             "/Filter /FlateDecode",
-             kNotDeflate);
+    for (const auto& object : extra)
+        w.Object(object.first, object.second);
     return w.Finish();
 }
 
-// The formats whose writers carry the page's images as pictures of their
-// own (the others show them in the page picture, or not at all).
-bool CarriesImages(const std::string& format)
+std::string StreamObject(const std::string& dictionary, const std::string& data)
 {
-    for (const char* f : {"rtf", "rtf-frames", "docx", "docx-frames", "odp", "xml"})
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// An image of 40 by 40 samples whose data do not inflate.
+std::string UndecodableImage()
+{
+    return DamagedResource("q 100 0 0 100 72 400 cm /Im1 Do Q", "/XObject << /Im1 20 0 R >>",
+                           {{20, StreamObject("/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace "
+                                              "/DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                                              kNotDeflate)}});
+}
+
+// The same as an inline image (operator 8 of the page): the content list
+// keeps it as it came.
+std::string UndecodableInlineImage()
+{
+    return DamagedResource("q 100 0 0 100 72 400 cm BI /W 40 /H 40 /CS /G /BPC 8 /F /Fl ID\n" + kNotDeflate +
+                               "\nEI Q",
+                           "", {});
+}
+
+// A free-form shading (its data do not inflate) painted by sh, and an axial
+// one whose sampled function does not inflate.
+std::string UndecodableShadings()
+{
+    return DamagedResource(
+        "q 72 400 100 100 re W n /Sh1 sh Q q 300 400 100 100 re W n /Sh2 sh Q", "/Shading << /Sh1 20 0 R /Sh2 21 0 R >>",
+        {{20, StreamObject("/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                           "/BitsPerFlag 8 /Decode [0 612 0 792 0 1 0 1 0 1] /Filter /FlateDecode",
+                           kNotDeflate)},
+         {21, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [300 0 400 0] /Function 22 0 R >>"},
+         {22, StreamObject("/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [2] /BitsPerSample 8 "
+                           "/Filter /FlateDecode",
+                           kNotDeflate)}});
+}
+
+// A tiling pattern whose cell does not inflate, and a shading pattern whose
+// shading does not, each filling a square.
+std::string UndecodablePatterns()
+{
+    return DamagedResource(
+        "/Pattern cs /P1 scn 72 400 100 100 re f /P2 scn 300 400 100 100 re f", "/Pattern << /P1 20 0 R /P2 21 0 R >>",
+        {{20, StreamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                           "/Resources << >> /Filter /FlateDecode",
+                           kNotDeflate)},
+         {21, "<< /PatternType 2 /Shading 22 0 R >>"},
+         {22, StreamObject("/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                           "/BitsPerFlag 8 /Decode [0 612 0 792 0 1 0 1 0 1] /Filter /FlateDecode",
+                           kNotDeflate)}});
+}
+
+// The formats whose output shows the page's images: as pictures of their
+// own (RTF, DOCX, ODP, XML) or in the page picture (ODT, PPTX, HTML, PNG).
+bool ShowsImages(const std::string& format)
+{
+    for (const char* f : {"rtf", "rtf-frames", "docx", "docx-frames", "odp", "xml", "odt", "pptx", "html", "png"})
         if (format == f)
             return true;
     return false;
+}
+
+// The formats that draw the page's graphics into a page picture: the
+// formats that show images, and DXF, whose picture holds shadings (the
+// ACAD conversion switches pattern fills off and leaves images out).
+bool DrawsPagePicture(const std::string& format)
+{
+    return ShowsImages(format) || format == "dxf";
 }
 
 // The words of each page of pdftotext's text (pages end with a form feed).
@@ -332,8 +393,9 @@ struct Fixture {
     std::vector<std::string> skipped;
     // Whether pdftotext reads the file.
     bool pdftotext = true;
-    // Lines of the formats that carry images (CarriesImages) besides.
-    std::vector<std::string> carried = {};
+    // Lines of the formats that show what was left out besides.
+    std::vector<std::string> shown = {};
+    bool (*shows)(const std::string& format) = nullptr;
 };
 
 const Fixture kFixtures[] = {
@@ -362,7 +424,32 @@ const Fixture kFixtures[] = {
      UndecodableImage,
      {},
      true,
-     {"skipped: 0 pages", "skipped: image (object 20): ERR_PDF_STREAM_CORRUPTED"}},
+     {"skipped: 0 pages", "skipped: image (object 20): ERR_PDF_STREAM_CORRUPTED"},
+     ShowsImages},
+    // The content list keeps the image as it came, which the page picture
+    // then lacks. DXF, which shows no image, draws it into its page picture
+    // all the same and so records it too; XML, which carries images itself,
+    // does not carry this one (it left the content list undecoded).
+    {"undecodable-inline-image",
+     UndecodableInlineImage,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: page 2 image (operator 8): ERR_PDF_STREAM_CORRUPTED"},
+     DrawsPagePicture},
+    {"undecodable-shadings",
+     UndecodableShadings,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: shading (object 20): ERR_PDF_STREAM_CORRUPTED",
+      "skipped: shading (object 21): ERR_PDF_STREAM_CORRUPTED"},
+     DrawsPagePicture},
+    {"undecodable-patterns",
+     UndecodablePatterns,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: pattern (object 20): ERR_PDF_STREAM_CORRUPTED",
+      "skipped: pattern (object 21): ERR_PDF_STREAM_CORRUPTED"},
+     ShowsImages},
 };
 
 struct Converted {
@@ -411,13 +498,13 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
         // The page images are rendered by the page renderer, which reads no
-        // annotation and keeps the operators it skips to itself. An object
-        // the file cuts off is recorded whoever read it (the open, the page
-        // tree), as the document's library noted it.
+        // annotation and does not interpret forms as the conversion's
+        // drawing does. An object the file cuts off is recorded whoever read
+        // it (the open, the page tree), as the document's library noted it.
         std::vector<std::string> expected;
         std::vector<std::string> lines = fixture.skipped;
-        if (CarriesImages(format))
-            lines.insert(lines.end(), fixture.carried.begin(), fixture.carried.end());
+        if (fixture.shows && fixture.shows(format))
+            lines.insert(lines.end(), fixture.shown.begin(), fixture.shown.end());
         for (const std::string& line : lines)
             if (format != "png" ||
                 (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos))

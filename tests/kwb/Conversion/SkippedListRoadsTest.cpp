@@ -158,10 +158,9 @@ std::string DamagedFont()
                            kNotDeflate + "\nendstream"}});
 }
 
-// Page 2 draws an image whose data do not inflate. The writers that carry
-// images as pictures of their own (here DOCX) leave it out and record it;
-// the others show images in the page picture, whose drawing keeps what it
-// cannot draw to itself, or carry none.
+// Page 2 draws an image whose data do not inflate. The formats that show
+// images leave it out and record it: as pictures of their own (DOCX) or in
+// the page picture (HTML); the others carry none.
 std::string DamagedImage()
 {
     return Pages({Text(0), Text(1) + " q 100 0 0 100 72 400 cm /Im1 Do Q"}, kFont + " /XObject << /Im1 20 0 R >>",
@@ -212,7 +211,7 @@ std::string CutFont()
 struct Case {
     const char* name;
     std::string (*make)();
-    // The skipped lines, sorted; then those of formats that carry images.
+    // The skipped lines, sorted; then those of formats that show images.
     std::vector<std::string> skipped;
     std::vector<std::string> drawn;
     // The pages whose words every output holds (0-based into kWords).
@@ -254,21 +253,21 @@ const Case kCases[] = {
 struct Format {
     const char* name;
     ConversionParams* (*job)();
-    bool carriesImages;
+    bool showsImages;
 };
 
 const Format kFormats[] = {
     {"txt", [] { return static_cast<ConversionParams*>(new KWB::TextConversionOptions); }, false},
     {"docx", [] { return static_cast<ConversionParams*>(new KWB::Word2007ConversionOptions); }, true},
     {"xlsx", [] { return static_cast<ConversionParams*>(new KWB::Excel2007ConversionOptions); }, false},
-    {"html", [] { return static_cast<ConversionParams*>(new KWB::HtmlConversionOptions); }, false},
+    {"html", [] { return static_cast<ConversionParams*>(new KWB::HtmlConversionOptions); }, true},
 };
 
 // The lines a case gives in a format, sorted.
 std::vector<std::string> Expected(const Case& c, const Format& format)
 {
     std::vector<std::string> lines = c.skipped;
-    if (format.carriesImages)
+    if (format.showsImages)
         for (const std::string& line : c.drawn)
             if (std::find(lines.begin(), lines.end(), line) == lines.end())
                 lines.push_back(line);
