@@ -413,6 +413,9 @@ public:
     // and without a tab, the gap between the two is a blank where the other
     // writers set one.
     void PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before);
+    // A font size in points as a slide writes it, in hundredths of a point:
+    // 1 to 4000 points, the sizes a slide can hold.
+    static long long PptxFontSize(double points);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 

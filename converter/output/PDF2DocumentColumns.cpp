@@ -1264,7 +1264,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
             }
             if (v && u->iRow != first->iRow && u->iRow != v->iRow)
                 out << "          <a:br>\n"
-                    << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(u->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                    << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(u->dFontSize) << "\" smtClean=\"0\">\n"
                     << "              <a:solidFill>\n"
                     << "                <a:srgbClr val=\"000000\"/>\n"
                     << "              </a:solidFill>\n"
@@ -1291,7 +1291,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
         << "              <a:spcPts val=\"" << G * 5 << "\"/>\n"
         << "            </a:lnSpc>\n"
         << "          </a:pPr>\n"
-        << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(lastWritten->dFontSize * 100) << "\">\n"
+        << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << PptxFontSize(lastWritten->dFontSize) << "\">\n"
         << "              <a:solidFill>\n"
         << "                <a:srgbClr val=\"000000\"/>\n"
         << "              </a:solidFill>\n"

@@ -320,6 +320,14 @@ bool BlankBetween(const Token& before, const Token& token)
 
 } // namespace
 
+long long PDF2Document::PptxFontSize(double points)
+{
+    const double hundredths = points * 100;
+    if (!(hundredths >= 100))
+        return 100;
+    return hundredths > 400000 ? 400000 : static_cast<long long>(hundredths);
+}
+
 void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before)
 {
     if (!token)
@@ -360,9 +368,9 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, con
         out << "          <a:r>\n"
             << "            <a:rPr lang=\"en-CA\" sz=\"";
         if (bold)
-            out << static_cast<long long>((size + 0.1) * 100) << "\" b=\"1\" ";
+            out << PptxFontSize(size + 0.1) << "\" b=\"1\" ";
         else
-            out << static_cast<long long>(size * 100) << "\" ";
+            out << PptxFontSize(size) << "\" ";
         if (italic)
             out << "  i=\"1\" ";
         if (c < 1 && scale < 100) {

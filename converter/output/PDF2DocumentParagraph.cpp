@@ -871,7 +871,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
               << "            </a:lnSpc>\n"
               << "          </a:pPr>\n";
         if (rec.written > 0)
-            slide << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(rec.lastWrittenSize * 100) << "\">\n"
+            slide << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << PptxFontSize(rec.lastWrittenSize) << "\">\n"
                   << "              <a:solidFill>\n"
                   << "                <a:srgbClr val=\"000000\"/>\n"
                   << "              </a:solidFill>\n"
@@ -1396,7 +1396,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             }
             if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))
                 slide << "          <a:br>\n"
-                      << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(t->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                      << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize)
+                      << "\" smtClean=\"0\">\n"
                       << "              <a:solidFill>\n"
                       << "                <a:srgbClr val=\"000000\"/>\n"
                       << "              </a:solidFill>\n"
