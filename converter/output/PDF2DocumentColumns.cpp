@@ -17,6 +17,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2DocumentRun.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -993,7 +994,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         if (S > 125)
             lineEnd = true;
         // Text.
-        const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0);
+        const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0) ||
+                                (next && next->iRow == u->iRow && StartsOverToken(*u, *next));
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
         const bool endsHyphen = nu > 0 && u->sText.back() == u'-';
         if (odt) {

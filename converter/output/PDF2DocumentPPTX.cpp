@@ -303,8 +303,9 @@ namespace {
 
 // Whether a blank stands between `before` and `token`, two tokens of one
 // line written one after the other: as in the other writers, where the gap
-// between them is more than a tenth of the smaller one's size, or where
-// `token` starts over the index `before` ends with. Neither side's own
+// between them is more than a tenth of the smaller one's size, where
+// `token` starts over the index `before` ends with, or where it starts
+// where `before` starts (words drawn at one place). Neither side's own
 // blank or hyphen gets another.
 bool BlankBetween(const Token& before, const Token& token)
 {
@@ -314,7 +315,7 @@ bool BlankBetween(const Token& before, const Token& token)
     if (last == u' ' || last == u'-' || token.sText.front() == u' ')
         return false;
     return token.fXMin - before.fXMax > 0.1 * std::min(before.dFontSize, token.dFontSize) ||
-           StartsOverLastIndex(before, token);
+           StartsOverLastIndex(before, token) || StartsOverToken(before, token);
 }
 
 } // namespace

@@ -1287,7 +1287,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
                 space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
-                        StartsOverLastIndex(*t, *next);
+                        StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
             else
                 space = docx ? !isLast : true;
         }
