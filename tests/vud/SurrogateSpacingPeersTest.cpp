@@ -94,6 +94,31 @@ std::string ToUnicode(bool math)
     return cmap;
 }
 
+// A one-page document of `content` whose fonts /F1 (mapped to mathematical
+// letters) and /F2 (mapped to the basic plane) are the same Times-Italic
+// glyphs, every glyph 500 wide and the blank 250.
+std::string TwinFontsPage(const std::string& content)
+{
+    const std::string widths = [] {
+        std::string w;
+        for (int c = 32; c <= 122; ++c)
+            w += c == 32 ? "250 " : "500 ";
+        return w;
+    }();
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
+                "5 0 R /F2 7 0 R >> >> >>");
+    w.Stream(4, "", content);
+    for (int n : {5, 7}) {
+        w.Object(n, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /FirstChar 32 /LastChar 122 /Widths [" +
+                        widths + "] /ToUnicode " + std::to_string(n + 1) + " 0 R >>");
+        w.Stream(n + 1, "", ToUnicode(n == 5));
+    }
+    return w.Finish();
+}
+
 // Each line in the mathematical font (F1), then its twin in the ASCII one
 // (F2) below it; the two fonts have the same glyphs and widths.
 std::string Fixture()
@@ -114,24 +139,7 @@ std::string Fixture()
         }
         y -= 12;
     }
-    const std::string widths = [] {
-        std::string w;
-        for (int c = 32; c <= 122; ++c)
-            w += c == 32 ? "250 " : "500 ";
-        return w;
-    }();
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "5 0 R /F2 7 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    for (int n : {5, 7}) {
-        w.Object(n, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /FirstChar 32 /LastChar 122 /Widths [" +
-                        widths + "] /ToUnicode " + std::to_string(n + 1) + " 0 R >>");
-        w.Stream(n + 1, "", ToUnicode(n == 5));
-    }
-    return w.Finish();
+    return TwinFontsPage(content.str());
 }
 
 // A word the layout cuts in two (it sets the page's last rows as a table
@@ -158,24 +166,7 @@ std::string CutFixture()
         glyph(font, 9.96, 72 + 4.98 + 0.79, y - 20, 'a');
         y -= 100;
     }
-    const std::string widths = [] {
-        std::string w;
-        for (int c = 32; c <= 122; ++c)
-            w += c == 32 ? "250 " : "500 ";
-        return w;
-    }();
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "5 0 R /F2 7 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    for (int n : {5, 7}) {
-        w.Object(n, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /FirstChar 32 /LastChar 122 /Widths [" +
-                        widths + "] /ToUnicode " + std::to_string(n + 1) + " 0 R >>");
-        w.Stream(n + 1, "", ToUnicode(n == 5));
-    }
-    return w.Finish();
+    return TwinFontsPage(content.str());
 }
 
 using FormatTextReaders::HoldsLine;
