@@ -1558,6 +1558,9 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 // matrix) would ask for millions of spaces.
                 const double room = static_cast<double>(kMaxTokenChars) - 1.0 - static_cast<double>(n);
                 k = std::max(0.0, std::min(k, room));
+                // An index set apart is a word of its own: one blank.
+                if (startsRange)
+                    k = std::min(k, 1.0);
                 const auto count = static_cast<std::size_t>(k);
                 if (count > 0) {
                     const FontID spaceFont =
