@@ -332,6 +332,9 @@ public:
                             double scale, bool behind);
     void ShowTokenWordArt(int left, int top, int right, int bottom, int shapeId, Token* token, bool isDocx);
     void TextBoxesToOutput(bool docx);
+    // An upright token as a text box at its place on the page, after the
+    // flow (DOCX into docxPageStream).
+    void PlaceTokenTextBox(Token* token, bool docx);
     // The block writers: each returns the last token of its block.
     Token* Word_RTF_ParagraphNew(Token* first, bool frames, int flag, bool pptx, bool docx);
     Token* Word_RTF_TableLooksNew(Token* first, bool frames, int flag, bool pptx, bool docx);
@@ -362,6 +365,9 @@ public:
     std::shared_ptr<FontTracker> spLengthNameTracker;
     bool bODT = false;
     int iOverlapDupCount = 0;
+    // The page's tokens that the flow writers found drawn over text of
+    // their line, placed as text boxes after the flow (DOCX, RTF).
+    std::vector<Token*> vDrawnOver;
 
     // ODT run state: the run font (set from a font tracker), the style
     // counters of the current page, the text the next paragraph begins with,
@@ -541,6 +547,9 @@ private:
         std::vector<int> pptTabs;
         int written = 0;
         double lastWrittenSize = 0.0;
+        // Tokens drawn over their line's text, written after the paragraph
+        // as frames at their places.
+        std::vector<Token*> drawnOver;
     };
     Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
     // A column paragraph as a text box of the slide (PDF2DocumentColumns.cpp):
@@ -552,6 +561,14 @@ private:
     Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q, int W,
                          const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
+    // ODT: each of `tokens` as a frame of its own at its place on the page,
+    // not in the text's flow, joined to the paragraph written last.
+    // `halfSize`: the paragraph's size in half-points.
+    void WriteDrawnOverFramesODT(const std::vector<Token*>& tokens, int halfSize);
+    // A token that a flow writer takes out of its line as drawn over the
+    // line's text (see DrawnOverLine): ODT keeps it in `odtFrames` for
+    // WriteDrawnOverFramesODT, DOCX and RTF for the page's text boxes.
+    void SetDrawnOver(Token* token, std::vector<Token*>& odtFrames);
     bool IsNumber(const Token* token) const;
     double DistToNext(Token* token);
     void Run(ConversionType type, const std::wstring& path, ProgressMonitor* monitor);

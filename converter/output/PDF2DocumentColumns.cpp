@@ -840,10 +840,29 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     int lineStartPos = -1;
     int maxLine = first->iRow;
     Token* lastWritten = nullptr;
+    // The token written last and the span of its line's text.
+    Token* kept = nullptr;
+    LineSpan line;
+    std::vector<Token*> odtFrames;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Token* u = tokens[i];
-        Token* v = i > 0 ? tokens[i - 1] : nullptr;
+        Token* v = kept;
         Token* next = i + 1 < tokens.size() ? tokens[i + 1] : nullptr;
+        if (v && u->iRow == v->iRow && !u->sText.empty() && DrawnOverLine(*u, line.left, line.right)) {
+            SetDrawnOver(u, odtFrames);
+            lastWritten = u;
+            if (EndsSection(u)) {
+                iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+                dLastDescent = std::max(dLastDescent, dColSectBottomDescent);
+                break;
+            }
+            continue;
+        }
+        if (v && u->iRow == v->iRow)
+            line.Add(*u);
+        else
+            line.Start(*u);
+        kept = u;
         const double O = origin(u);
         const int X = Trunc((u->fXMin - O) * 20);
         bool endAfter = false;
@@ -1093,6 +1112,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     } else if (odt) {
         replaceEnd("<text:line-break /></text:p>\n", "</text:p>\n");
         replaceEnd(" </text:p>\n", "</text:p>\n");
+        WriteDrawnOverFramesODT(odtFrames, p);
         if (EndsSection(lastWritten))
             closeSection();
     } else {

@@ -135,6 +135,27 @@ int FooterFrameWidth(const Token& token, int width)
     return std::max(own, std::min(width, room));
 }
 
+bool DrawnOverLine(const Token& token, double lineLeft, double lineRight)
+{
+    // How much of the token lies over the line's text, and how far back
+    // the line would have to go for it.
+    const double over = std::min<double>(token.fXMax, lineRight) - std::max<double>(token.fXMin, lineLeft);
+    const double back = lineRight - token.fXMin;
+    return over > 0.5 * (static_cast<double>(token.fXMax) - token.fXMin) && back > token.dFontSize;
+}
+
+void LineSpan::Start(const Token& token)
+{
+    left = token.fXMin;
+    right = token.fXMax;
+}
+
+void LineSpan::Add(const Token& token)
+{
+    left = std::min<double>(left, token.fXMin);
+    right = std::max<double>(right, token.fXMax);
+}
+
 void ClampIntoPage(Token* t, double pageWidth, bool keepEmpty)
 {
     if ((keepEmpty && t->bEmpty) || t->fXMax <= pageWidth)
@@ -912,7 +933,57 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         if (p != std::string::npos)
             StreamRemoveLastWritten(rtf, static_cast<unsigned>(tail.size() - p));
     }
+    if (odt)
+        WriteDrawnOverFramesODT(rec.drawnOver, rec.avgHalf);
     return result;
+}
+
+void PDF2Document::SetDrawnOver(Token* token, std::vector<Token*>& odtFrames)
+{
+    if (bODT)
+        odtFrames.push_back(token);
+    else
+        vDrawnOver.push_back(token);
+}
+
+void PDF2Document::WriteDrawnOverFramesODT(const std::vector<Token*>& tokens, int halfSize)
+{
+    if (tokens.empty())
+        return;
+    const int up = pDoc->ConvOptions.GetScalingForFontExpandUpLimit();
+    std::iostream& body = GetODTBodyStream();
+    // The frames join the paragraph written last, or a small one.
+    if (StreamIsLastWritten(body, "</text:p>\n")) {
+        StreamRemoveLastWritten(body, 10);
+    } else {
+        AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"1.00pt\"", false);
+        body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+    }
+    for (Token* t : tokens) {
+        const double width = static_cast<double>(t->fXMax) - t->fXMin;
+        const double e = Experimental_GetTokenLengthInWord(t);
+        const double scale = e > 5 ? width * 100.0 / e : 100;
+        const int count = static_cast<int>(t->sText.size());
+        // Room for the reader's own widths: the frame's text never wraps.
+        const double frameWidth = width + t->dFontSize / 2 + 2;
+        ++iOOFrameNo;
+        body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+             << "\" text:anchor-type=\"paragraph\" svg:x=\""
+             << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fXMin)))) << "\" svg:y=\""
+             << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fYTop)))) << "\" svg:width=\""
+             << Points(std::min(1584.0, frameWidth)) << "\" draw:z-index=\"0\">\n"
+             << "    <draw:text-box fo:min-height=\""
+             << Points(std::max(1.0, static_cast<double>(t->fYBottom) - t->fYTop)) << "\">\n";
+        AddOOParStyle("fo:text-align=\"left\"", false);
+        AddOOPar("");
+        dCurLetterSpacing = std::min(0.0, CharSpacingX(scale, halfSize, count, false, t, 0.39));
+        iCurFontScale = CharScaleX(scale, halfSize, count, IsNumber(t), up, width, 0.39);
+        bNewOOTextStyle = true;
+        GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+        body << "    </draw:text-box>\n"
+             << "   </draw:frame>";
+    }
+    body << "</text:p>\n";
 }
 
 bool PDF2Document::IsNumber(const Token* token) const
@@ -1134,6 +1205,10 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     bool tabWritten = false, breakWritten = false, pendingBreak = false;
     bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
     double carried = -1;
+    // The last token taken into the paragraph, written in its line or kept
+    // for a frame of its own.
+    Token* handled = nullptr;
+    LineSpan line;
     Token* t = first;
     for (; t; t = t->pNext) {
         if (!InFlow(t) || stopAfter)
@@ -1146,6 +1221,17 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         }
         if (parEnds.count(t))
             stopAfter = true;
+        const bool sameLine = !continuation && prev && prev->iRow == t->iRow;
+        if (!pptx && sameLine && !t->sText.empty() && DrawnOverLine(*t, line.left, line.right)) {
+            SetDrawnOver(t, rec.drawnOver);
+            handled = t;
+            continue;
+        }
+        handled = t;
+        if (sameLine)
+            line.Add(*t);
+        else
+            line.Start(*t);
         const double x = frames ? t->fXMin - L : t->fXMin;
         const int tabPos = Trunc((x - dMarginLeft) * 20);
         const int pptTabPos = Trunc(x - dMarginLeft);
@@ -1429,7 +1515,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             prevRight = Right(t, pptx);
         prev = t;
     }
-    return t ? (prev ? prev : first) : nullptr;
+    return t ? (handled ? handled : first) : nullptr;
 }
 
 double PDF2Document::DistToNext(Token* t)

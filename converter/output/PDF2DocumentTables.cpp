@@ -561,6 +561,10 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
     Token* prev = nullptr;
     Token* rowFirst = first;
     bool sectionStarted = false;
+    // The span of the text written on the current line, and the tokens
+    // drawn over it that ODT writes as frames after the table.
+    LineSpan line;
+    std::vector<Token*> odtFrames;
 
     Token* t = first;
     for (; t; t = t->pNext) {
@@ -570,6 +574,10 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
         if (t->bEmpty || t->sText.empty())
             continue;
         ClampIntoPage(t, pageWidth, false);
+        if (!pptx && sameLine(t, prev) && DrawnOverLine(*t, line.left, line.right)) {
+            SetDrawnOver(t, odtFrames);
+            continue;
+        }
         const int T = std::max(1, Trunc((t->fYTop - dTopOffset) * 20));
         const int Tabs = std::max(1, Trunc(t->fYTop * 20));
         iLastLineY = std::max(T, Trunc((t->fYBottom - dTopOffset) * 20));
@@ -988,12 +996,18 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             if (t->fDotsEndX > t->fXMax)
                 InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
         }
+        if (sameLine(t, prev))
+            line.Add(*t);
+        else
+            line.Start(*t);
         prev = t;
     }
 
     // (J) End of the call.
     if (docx && open != Open::None)
         doc << "   </w:p>\n";
+    if (odt)
+        WriteDrawnOverFramesODT(odtFrames, Trunc(2 * first->dFontSize));
     return t ? t->pPrev : nullptr;
 }
 

@@ -28,7 +28,8 @@
 // axis label stands at the page's foot below the drawn axes, and two pages
 // whose footnotes each start with a raised mark and a link, a small page
 // of tablature, a page of contents with dotted leaders, a small knitting
-// chart and a listing whose lines need different width scales (see below).
+// chart and a listing whose lines need different width scales, and two
+// charts with marks drawn over their rows (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -346,6 +347,36 @@ const char* const kColumnScalesPage =
     "\\\\expandafter{\\\\the\\\\everypar \\\\unpenalty}) show } ifelse } for\n"
     "showpage\n";
 
+// Two small pages of charts whose rows carry marks drawn over their signs:
+// a small figure set into the middle of every other row, and a grey layer
+// of signs drawn a little off the row's own over the rows between. The
+// first page's rows start at two places in turn and run from the page's
+// top to its foot (written as paragraphs), the second's all start at one
+// place (written as a layout table). Each mark was written on in its line
+// after the signs it stands over, and every such line ran on past the
+// page's edge and wrapped; and in RTF the foot's rows of the first page,
+// positioned paragraphs just before its section break, went onto the next
+// page.
+const char* const kDrawnOverMarkPages =
+    "%!PS\n"
+    "/cell { /Courier findfont [27 0 0 10 0 0] makefont setfont } def\n"
+    "/label { 0.6 0 0 setrgbcolor /Times-Roman findfont 10 scalefont setfont } def\n"
+    "/mark { 0 setgray /Times-Roman findfont 7 scalefont setfont } def\n"
+    "/grey { 0.5 setgray /Times-Roman findfont [27 0 0 10 0 0] makefont setfont\n"
+    "  [2 3 4 5 7 8 9 10] { 16.2 mul 4 add y moveto (,) show } forall } def\n"
+    "<< /PageSize [262 194] >> setpagedevice\n"
+    "0 1 15 { /i exch def /y 185 i 12 mul sub def /j i 2 mod def\n"
+    "  0 setgray cell 2 j 16.2 mul add y moveto j 0 eq { (==,,,,-,,,,==) } { (=,,,,-,,,,=) } ifelse show\n"
+    "  label 214 y moveto ({) show 20 i sub 3 string cvs show ( \\(71 sts\\)) show\n"
+    "  j 0 eq { mark 107 y 2 add moveto (3) show } { grey } ifelse } for\n"
+    "showpage\n"
+    "<< /PageSize [300 100] >> setpagedevice\n"
+    "0 1 7 { /i exch def /y 90 i 12 mul sub def\n"
+    "  0 setgray cell 2 y moveto (==,,,,-,,,,==) show\n"
+    "  label 270 y moveto ({) show 20 i sub 3 string cvs show\n"
+    "  i 2 mod 0 eq { mark 130 y 2 add moveto (3) show } { grey } ifelse } for\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -499,6 +530,17 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf", "knit-chart-rtf.rtf"},
           {"rtf-frames", "knit-chart-rtf-frames.rtf"}},
          1,
+         true},
+        // Each reader splits the chart's signs into words of its own: only
+        // the page count is compared.
+        {"drawn-over-marks",
+         kDrawnOverMarkPages,
+         {{"docx", "drawn-over-marks-docx.docx"},
+          {"docx-frames", "drawn-over-marks-docx-frames.docx"},
+          {"odt", "drawn-over-marks-odt.odt"},
+          {"rtf", "drawn-over-marks-rtf.rtf"},
+          {"rtf-frames", "drawn-over-marks-rtf-frames.rtf"}},
+         2,
          true},
         // A dotted leader is one word of dots as the writers' tabs draw
         // it, a word per dot in the source: only the page count is
