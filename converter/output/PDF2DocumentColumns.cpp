@@ -1035,8 +1035,10 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             if (!endsBlank && !endsHyphen)
                 InsertOOCharText(' ');
         } else if (docx) {
-            if (pendingBreak)
+            if (pendingBreak) {
+                SmallBlankBeforeBreak(doc);
                 doc << "          <w:r><w:br /></w:r>\n";
+            }
             pendingBreak = false;
             if (pendingTab > 0)
                 InsertTabDOCX(u, docxTabPos, pendingTab, u->bDotsBefore);

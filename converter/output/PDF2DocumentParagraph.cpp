@@ -30,13 +30,6 @@
 namespace Corvanta {
 namespace VUD {
 
-namespace {
-
-// Sets the blank that ends the run just written, before a line break, in a
-// run of its own one point high, without the run's width scale and letter
-// spacing: a reader whose font sets the line a little wider than the page
-// wraps a blank of the text's size onto a line of its own, and a small page
-// runs on onto the next. The blank stays, as the word space it is.
 void SmallBlankBeforeBreak(std::iostream& doc)
 {
     const std::string tail = StreamRead(doc, -96, 96);
@@ -54,6 +47,8 @@ void SmallBlankBeforeBreak(std::iostream& doc)
         << "          <w:r><w:rPr><w:sz w:val=\"2\" /><w:szCs w:val=\"2\" /></w:rPr>"
            "<w:t xml:space=\"preserve\"> </w:t></w:r>\n";
 }
+
+namespace {
 
 
 double Right(const Token* t, bool pptx)

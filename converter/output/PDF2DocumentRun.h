@@ -100,6 +100,14 @@ inline void FitFrameOnPage(int& top, int& pitch, int lines, int limit)
         top = std::max(0, limit - lines * pitch);
 }
 
+// DOCX: sets the blank that ends the run just written, before a line
+// break, in a run of its own one point high, without the run's width scale
+// and letter spacing: a reader whose font sets the line a little wider
+// than its room wraps a blank of the text's size onto a line of its own
+// (and the break then adds an empty one), and the page runs on onto the
+// next. The blank stays, as the word space it is.
+void SmallBlankBeforeBreak(std::iostream& doc);
+
 std::string Points(double v);
 // "rrggbb" of a colour 0x00BBGGRR.
 std::string HexColour(std::uint32_t bgr);

@@ -22,7 +22,9 @@
 // its height and whose DOCX frames keep the drawing on the page; and a
 // listing of numbered lines (the numbers set flush right in a narrow
 // column before the code), whose DOCX frames keep the page's last line on
-// it; and two charts of signs in a font wider than the one written, rows
+// it (and whose DOCX columns end each line without a blank of the text's
+// size before its break, which wrapped every line of a full column onto
+// two); and two charts of signs in a font wider than the one written, rows
 // that fill their small pages across and down, and a page of lines in a
 // font narrower than the one written (see below); and a small plot whose
 // axis label stands at the page's foot below the drawn axes, and two pages
@@ -458,7 +460,9 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         {"poster-frames", kPosterPage, {{"docx-frames", "poster-frames-docx-frames.docx"}}, 1, true},
         {"numbered-listing",
          kNumberedListingPage,
-         {{"docx-frames", "numbered-listing-docx-frames.docx"}, {"rtf", "numbered-listing-rtf.rtf"}},
+         {{"docx", "numbered-listing-docx.docx"},
+          {"docx-frames", "numbered-listing-docx-frames.docx"},
+          {"rtf", "numbered-listing-rtf.rtf"}},
          1,
          true},
         // Each reader splits the letter-spaced signs into words of its
