@@ -841,10 +841,24 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     if (SB >= -299)
                         iLastLineY -= SB;
                 }
+                SB = std::max(0, SB);
+                // The row ends within the page's body, as a paragraph does:
+                // on a page whose last row reaches its foot the space before
+                // and then the line height give way, or the reader runs the
+                // row on onto a page of its own.
+                if (!frames && !pptx) {
+                    const int body = Trunc((Trunc(pageLength) - dMarginTop - dMarginBottom) * 20) -
+                                     kPageSlackTwips - kAnchorParTwips;
+                    const int used = pos + Trunc(dLastDescent) + SB + LS;
+                    if (used > body) {
+                        const int cut = std::min(SB, used - body);
+                        SB -= cut;
+                        LS = std::max(kMinLineTwips, LS - (used - cut - body));
+                    }
+                }
                 L = LS;
                 dPrevDescent = dLastDescent;
                 dLastDescent = LS * 4.0 / 23.0;
-                SB = std::max(0, SB);
                 const int fi = std::max(0, Trunc((t->fXMin - tokenizer.fBlockXMin) * 20));
                 if (odt) {
                     dOOParMarginLeft = lm;

@@ -30,8 +30,9 @@
 // axis label stands at the page's foot below the drawn axes, and two pages
 // whose footnotes each start with a raised mark and a link, a small page
 // of tablature, a page of contents with dotted leaders, a small knitting
-// chart and a listing whose lines need different width scales, and two
-// charts with marks drawn over their rows (see below).
+// chart and a listing whose lines need different width scales, two
+// charts with marks drawn over their rows and a small page of chords over
+// lyrics (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -379,6 +380,28 @@ const char* const kDrawnOverMarkPages =
     "  i 2 mod 0 eq { mark 130 y 2 add moveto (3) show } { grey } ifelse } for\n"
     "showpage\n";
 
+// A small page of a song: rows of chords set over the lyrics, written as
+// the rows of a layout table, the last lyrics reaching to within a point
+// of the page's foot: each row took its line height below the row's
+// bottom (not its baseline), the rows went lower by their descent, and
+// the last one ran onto a second page.
+const char* const kChordRowsPage =
+    "%!PS\n"
+    "<< /PageSize [131 117] >> setpagedevice 0 -2.4 translate\n"
+    "/R { /Times-Roman findfont 10 scalefont setfont } def\n"
+    "/S { /Times-Roman findfont 7 scalefont setfont } def\n"
+    "/Times-Bold findfont 10 scalefont setfont 1 109 moveto (Imagine \\(John Lennon\\)) show\n"
+    "/Times-Italic findfont 10 scalefont setfont 1 93 moveto (Intro, x 2) show\n"
+    "S 1 83 moveto (C   Cmaj7   F) show\n"
+    "/row { /y exch def /w exch def\n"
+    "  S 1 y 8 add moveto (C) show w 0 get y 8 add moveto (Cmaj7) show w 2 get y 8 add moveto (F) show\n"
+    "  R 1 y moveto w 3 get show w 0 get y moveto w 1 get show w 2 get y moveto w 4 get show } def\n"
+    "[71 (no) 101 (Imagine there's) (heaven)] 59.5 row\n"
+    "[49.3 (you) 79.3 (It's easy if) (try)] 40 row\n"
+    "[35.5 (below) 63.6 (No hell) (us)] 20.5 row\n"
+    "[44.3 (only) 74.3 (Above us) (sky)] 4.5 row\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -545,6 +568,17 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf", "drawn-over-marks-rtf.rtf"},
           {"rtf-frames", "drawn-over-marks-rtf-frames.rtf"}},
          2,
+         true},
+        // A chord set over a word of the lyrics is read before or after
+        // it by each reader: only the page count is compared.
+        {"chord-rows",
+         kChordRowsPage,
+         {{"docx", "chord-rows-docx.docx"},
+          {"docx-frames", "chord-rows-docx-frames.docx"},
+          {"odt", "chord-rows-odt.odt"},
+          {"rtf", "chord-rows-rtf.rtf"},
+          {"rtf-frames", "chord-rows-rtf-frames.rtf"}},
+         1,
          true},
         // A dotted leader is one word of dots as the writers' tabs draw
         // it, a word per dot in the source: only the page count is
