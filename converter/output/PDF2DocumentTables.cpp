@@ -948,8 +948,17 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
         // (I) The token's text.
         const bool number = IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
         if (odt) {
-            dCurLetterSpacing = 0;
-            iCurFontScale = CharScaleX(s, avgH, n, number, upLimit, w, 0.39);
+            // The run's width scale and the letter spacing that give it its
+            // width on the page, as in the paragraph and column writers: the
+            // scale alone leaves a cell in a wider written font too long for
+            // the room to the next tab stop, and the row wraps. Either one
+            // changed needs a text style of its own.
+            const double spacing = std::min(0.0, CharSpacingX(s, avgH, n, false, t, 0.39));
+            const int scaleX = CharScaleX(s, avgH, n, number, upLimit, w, 0.39);
+            if (spacing != dCurLetterSpacing || scaleX != iCurFontScale)
+                bNewOOTextStyle = true;
+            dCurLetterSpacing = spacing;
+            iCurFontScale = scaleX;
             GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
             if (t->fDotsEndX > t->fXMax)
                 InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);

@@ -31,8 +31,8 @@
 // whose footnotes each start with a raised mark and a link, a small page
 // of tablature, a page of contents with dotted leaders, a small knitting
 // chart and a listing whose lines need different width scales, two
-// charts with marks drawn over their rows and a small page of chords over
-// lyrics (see below).
+// charts with marks drawn over their rows, a small page of chords over
+// lyrics and one of rows in a narrowed font (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -402,6 +402,18 @@ const char* const kChordRowsPage =
     "[44.3 (only) 74.3 (Above us) (sky)] 4.5 row\n"
     "showpage\n";
 
+// A small page of rows set as a layout table in a font narrower than the
+// one written, the last word of each row reaching the page's right edge:
+// the ODT rows took the width scale alone (and the first run's text style
+// for every later run), the last word wrapped and the page ran on.
+const char* const kNarrowRowsPage =
+    "%!PS\n"
+    "<< /PageSize [131 117] >> setpagedevice\n"
+    "/N { /Helvetica findfont [9 0 0 10 0 0] makefont setfont } def\n"
+    "0 1 7 { /i exch def /y 106 i 14 mul sub def\n"
+    "  N 1 y moveto (Imagine) show 38.8 y moveto (there's) show 71 y moveto (no) show 101.6 y moveto (heaven) show } for\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -580,6 +592,14 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "chord-rows-rtf-frames.rtf"}},
          1,
          true},
+        {"narrow-rows",
+         kNarrowRowsPage,
+         {{"docx", "narrow-rows-docx.docx"},
+          {"docx-frames", "narrow-rows-docx-frames.docx"},
+          {"odt", "narrow-rows-odt.odt"},
+          {"rtf", "narrow-rows-rtf.rtf"},
+          {"rtf-frames", "narrow-rows-rtf-frames.rtf"}},
+         1},
         // A dotted leader is one word of dots as the writers' tabs draw
         // it, a word per dot in the source: only the page count is
         // compared.
