@@ -843,13 +843,12 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     // The token written last and the span of its line's text.
     Token* kept = nullptr;
     LineSpan line;
-    std::vector<Token*> odtFrames;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Token* u = tokens[i];
         Token* v = kept;
         Token* next = i + 1 < tokens.size() ? tokens[i + 1] : nullptr;
         if (v && u->iRow == v->iRow && !u->sText.empty() && DrawnOverLine(*u, line.left, line.right)) {
-            SetDrawnOver(u, odtFrames);
+            PlaceDrawnOver(u, docx, docx || !frames);
             lastWritten = u;
             if (EndsSection(u)) {
                 iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
@@ -1114,7 +1113,6 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     } else if (odt) {
         replaceEnd("<text:line-break /></text:p>\n", "</text:p>\n");
         replaceEnd(" </text:p>\n", "</text:p>\n");
-        WriteDrawnOverFramesODT(odtFrames, p);
         if (EndsSection(lastWritten))
             closeSection();
     } else {

@@ -928,57 +928,50 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         if (p != std::string::npos)
             StreamRemoveLastWritten(rtf, static_cast<unsigned>(tail.size() - p));
     }
-    if (odt)
-        WriteDrawnOverFramesODT(rec.drawnOver, rec.avgHalf);
     return result;
 }
 
-void PDF2Document::SetDrawnOver(Token* token, std::vector<Token*>& odtFrames)
+void PDF2Document::PlaceDrawnOver(Token* token, bool docx, bool inParagraph)
 {
-    if (bODT)
-        odtFrames.push_back(token);
-    else
+    if (bODT) {
+        if (StreamIsLastWritten(GetODTBodyStream(), "</text:p>\n"))
+            DrawnOverFrameODT(token);
+        else
+            vDrawnOver.push_back(token);
+    } else if (!inParagraph) {
         vDrawnOver.push_back(token);
+    } else {
+        PlaceTokenTextBox(token, docx, GetDOCXDocumentStream());
+    }
 }
 
-void PDF2Document::WriteDrawnOverFramesODT(const std::vector<Token*>& tokens, int halfSize)
+void PDF2Document::DrawnOverFrameODT(Token* t)
 {
-    if (tokens.empty())
-        return;
-    const int up = pDoc->ConvOptions.GetScalingForFontExpandUpLimit();
     std::iostream& body = GetODTBodyStream();
-    // The frames join the paragraph written last, or a small one.
-    if (StreamIsLastWritten(body, "</text:p>\n")) {
-        StreamRemoveLastWritten(body, 10);
-    } else {
-        AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"1.00pt\"", false);
-        body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
-    }
-    for (Token* t : tokens) {
-        const double width = static_cast<double>(t->fXMax) - t->fXMin;
-        const double e = Experimental_GetTokenLengthInWord(t);
-        const double scale = e > 5 ? width * 100.0 / e : 100;
-        const int count = static_cast<int>(t->sText.size());
-        // Room for the reader's own widths: the frame's text never wraps.
-        const double frameWidth = width + t->dFontSize / 2 + 2;
-        ++iOOFrameNo;
-        body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
-             << "\" text:anchor-type=\"paragraph\" svg:x=\""
-             << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fXMin)))) << "\" svg:y=\""
-             << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fYTop)))) << "\" svg:width=\""
-             << Points(std::min(1584.0, frameWidth)) << "\" draw:z-index=\"0\">\n"
-             << "    <draw:text-box fo:min-height=\""
-             << Points(std::max(1.0, static_cast<double>(t->fYBottom) - t->fYTop)) << "\">\n";
-        AddOOParStyle("fo:text-align=\"left\"", false);
-        AddOOPar("");
-        dCurLetterSpacing = std::min(0.0, CharSpacingX(scale, halfSize, count, false, t, 0.39));
-        iCurFontScale = CharScaleX(scale, halfSize, count, IsNumber(t), up, width, 0.39);
-        bNewOOTextStyle = true;
-        GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
-        body << "    </draw:text-box>\n"
-             << "   </draw:frame>";
-    }
-    body << "</text:p>\n";
+    const double width = static_cast<double>(t->fXMax) - t->fXMin;
+    const double e = Experimental_GetTokenLengthInWord(t);
+    const double scale = e > 5 ? width * 100.0 / e : 100;
+    const int count = static_cast<int>(t->sText.size());
+    const int half = std::max(2, Trunc(2 * t->dFontSize));
+    // Room for the reader's own widths: the frame's text never wraps.
+    const double frameWidth = width + t->dFontSize / 2 + 2;
+    StreamRemoveLastWritten(body, 10);
+    ++iOOFrameNo;
+    // The frame's paragraph takes the reader's plain paragraph style: the
+    // paragraph around it keeps the style it is being written with.
+    body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+         << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fXMin))))
+         << "\" svg:y=\"" << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fYTop)))) << "\" svg:width=\""
+         << Points(std::min(1584.0, frameWidth)) << "\" draw:z-index=\"0\"><draw:text-box fo:min-height=\""
+         << Points(std::max(1.0, static_cast<double>(t->fYBottom) - t->fYTop)) << "\"><text:p></text:p>\n";
+    dCurLetterSpacing = std::min(0.0, CharSpacingX(scale, half, count, false, t, 0.39));
+    iCurFontScale = CharScaleX(scale, half, count, IsNumber(t), pDoc->ConvOptions.GetScalingForFontExpandUpLimit(), width, 0.39);
+    bNewOOTextStyle = true;
+    GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+    StreamRemoveLastWritten(body, 10);
+    body << "</text:p></draw:text-box></draw:frame></text:p>\n";
+    // The line's next run takes a style of its own again.
+    bNewOOTextStyle = true;
 }
 
 bool PDF2Document::IsNumber(const Token* token) const
@@ -1218,7 +1211,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             stopAfter = true;
         const bool sameLine = !continuation && prev && prev->iRow == t->iRow;
         if (!pptx && sameLine && !t->sText.empty() && DrawnOverLine(*t, line.left, line.right)) {
-            SetDrawnOver(t, rec.drawnOver);
+            PlaceDrawnOver(t, docx, docx || !frames);
             handled = t;
             continue;
         }

@@ -561,10 +561,8 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
     Token* prev = nullptr;
     Token* rowFirst = first;
     bool sectionStarted = false;
-    // The span of the text written on the current line, and the tokens
-    // drawn over it that ODT writes as frames after the table.
+    // The span of the text written on the current line.
     LineSpan line;
-    std::vector<Token*> odtFrames;
 
     Token* t = first;
     for (; t; t = t->pNext) {
@@ -575,7 +573,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             continue;
         ClampIntoPage(t, pageWidth, false);
         if (!pptx && sameLine(t, prev) && DrawnOverLine(*t, line.left, line.right)) {
-            SetDrawnOver(t, odtFrames);
+            PlaceDrawnOver(t, docx, docx ? open != Open::None : !frames);
             continue;
         }
         const int T = std::max(1, Trunc((t->fYTop - dTopOffset) * 20));
@@ -1029,8 +1027,6 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
     // (J) End of the call.
     if (docx && open != Open::None)
         doc << "   </w:p>\n";
-    if (odt)
-        WriteDrawnOverFramesODT(odtFrames, Trunc(2 * first->dFontSize));
     return t ? t->pPrev : nullptr;
 }
 

@@ -143,7 +143,7 @@ void PDF2Document::ShowTokenWordArt(int left, int top, int right, int bottom, in
            "{\\sp{\\sn gtextFStretch}{\\sv 1}}{\\sp{\\sn fHitTestFill}{\\sv 1}}}}";
 }
 
-void PDF2Document::PlaceTokenTextBox(Token* token, bool docx)
+void PDF2Document::PlaceTokenTextBox(Token* token, bool docx, std::ostream& out)
 {
     const double len = Experimental_GetTokenLengthInWord(token);
     const double fLeft = token->fXMin, fRight = token->fXMax, fTop = token->fYTop, fBottom = token->fYBottom;
@@ -156,8 +156,8 @@ void PDF2Document::PlaceTokenTextBox(Token* token, bool docx)
     const int right = Twips(fs * 100 / 20 + fLeft + width);
     const int bottom = std::max(1, Twips(fBottom + std::max(10.0, 0.2 * h)));
     if (docx)
-        AddTextBoxDOCX(docxPageStream, left / 20.0f, top / 20.0f, right / 20.0f, bottom / 20.0f,
-                       static_cast<int>(fs * 14.8), token, scale, 0);
+        AddTextBoxDOCX(out, left / 20.0f, top / 20.0f, right / 20.0f, bottom / 20.0f, static_cast<int>(fs * 14.8),
+                       token, scale, 0);
     else
         ShowTokenInTextBox(left, top, right, bottom, kBoxShapeId, static_cast<int>(fs * 14.8), token, scale, true);
 }
@@ -204,7 +204,7 @@ void PDF2Document::TextBoxesToOutput(bool docx)
                     ShowTokenInTextBox(Twips(boxLeft), Twips(boxTop), Twips(boxRight), Twips(fBottom), kBoxShapeId,
                                        static_cast<int>(fs * 20), shown, scale, true);
             } else if (r == 0) {
-                PlaceTokenTextBox(shown, docx);
+                PlaceTokenTextBox(shown, docx, docxPageStream);
             } else {
                 double a = 0;
                 int turn = r;
@@ -235,11 +235,20 @@ void PDF2Document::TextBoxesToOutput(bool docx)
         }
     }
     iOverlapDupCount = 0;
-    // Tokens that the flow writers found drawn over their line's text (in
-    // reading order already).
+    // Tokens that the flow writers found drawn over their line's text where
+    // no paragraph was open to take them (in reading order already).
     if (wordProcessor && !bODT)
         for (Token* token : vDrawnOver)
-            PlaceTokenTextBox(token, docx);
+            PlaceTokenTextBox(token, docx, docxPageStream);
+    if (bODT && !vDrawnOver.empty()) {
+        std::iostream& body = GetODTBodyStream();
+        if (!StreamIsLastWritten(body, "</text:p>\n")) {
+            AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"1.00pt\"", false);
+            AddOOPar("");
+        }
+        for (Token* token : vDrawnOver)
+            DrawnOverFrameODT(token);
+    }
     vDrawnOver.clear();
 
     // The page's objects join the document's last paragraph.
