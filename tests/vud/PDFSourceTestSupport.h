@@ -101,6 +101,15 @@ inline std::string PagesInStandardFont(const std::string& baseFont, const std::v
     return w.Finish();
 }
 
+// Content drawing `text` at (x, y) in the font F1 of PagesInStandardFont,
+// 11 points.
+inline std::string TextAt(double x, double y, const std::string& text)
+{
+    char at[64];
+    std::snprintf(at, sizeof at, "BT /F1 11 Tf %.2f %.2f Td (", x, y);
+    return at + text + ") Tj ET\n";
+}
+
 // The RGB pixels of a bitmap, top row first, as its own PNG encoding holds
 // them.
 inline ImageReaders::Decoded PixelsOf(VUD::ImageConverter& bitmap)

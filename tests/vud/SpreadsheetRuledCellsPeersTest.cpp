@@ -1,0 +1,130 @@
+// A table ruled with drawn lines keeps one sheet cell per ruled cell in
+// every spreadsheet output: the lines of a cell are that cell's lines, and a
+// row of the table is one sheet row, a cell of one line set in the middle of
+// a taller row (a heading beside two-line headings) included. Where the
+// drawing parts the lines of a row (a rule that runs beyond the table's
+// frame) or every cell of a row has its lines on the same rows (a rule left
+// out), the lines stay rows, and so do the rows of a ruled table of one-line
+// cells and the lines of text outside tables. Each case is a page in
+// Helvetica, 11 points, written by the test.
+
+#include "PDFSourceTestSupport.h"
+#include "SpreadsheetTextReaders.h"
+
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::TextAt;
+using SpreadsheetTextReaders::Rows;
+
+std::string Line(double x1, double y1, double x2, double y2)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "%.2f %.2f m %.2f %.2f l S\n", x1, y1, x2, y2);
+    return line;
+}
+
+// The rules of a grid whose top left corner is at (left, top), with the
+// columns' widths and the rows' heights, every cell framed.
+std::string Grid(double left, double top, const std::vector<double>& widths, const std::vector<double>& heights)
+{
+    double right = left, bottom = top;
+    for (double w : widths)
+        right += w;
+    for (double h : heights)
+        bottom -= h;
+    std::string s = "0.5 w\n";
+    double y = top;
+    s += Line(left, y, right, y);
+    for (double h : heights) {
+        y -= h;
+        s += Line(left, y, right, y);
+    }
+    double x = left;
+    s += Line(x, top, x, bottom);
+    for (double w : widths) {
+        x += w;
+        s += Line(x, top, x, bottom);
+    }
+    return s;
+}
+
+// Whether `rows` holds `expected` as rows one after the other.
+bool HoldsInOrder(const Rows& rows, const Rows& expected)
+{
+    return std::search(rows.begin(), rows.end(), expected.begin(), expected.end()) != rows.end();
+}
+
+std::string Shown(const Rows& rows)
+{
+    std::string s;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            s += (i ? " | " : "") + row[i];
+        s += "\n";
+    }
+    return s;
+}
+
+TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
+{
+    const std::string missing = SpreadsheetTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const struct {
+        const char* name;
+        std::string content;
+        Rows rows;
+    } cases[] = {
+        {"cells of several lines, a paragraph break among them, and a one-line heading set in the middle of "
+         "its row",
+         Grid(72, 700, {90, 70, 200}, {32, 64, 19}) + TextAt(76, 680, "Name") + TextAt(166, 688, "Size") +
+             TextAt(166, 675, "[bytes]") + TextAt(236, 680, "Notes") + TextAt(76, 656, "alpha") +
+             TextAt(166, 656, "16") + TextAt(236, 656, "first line of a note") +
+             TextAt(236, 643, "that wraps onto two") + TextAt(236, 619, "and a second paragraph") +
+             TextAt(76, 591, "beta") + TextAt(166, 591, "8") + TextAt(236, 591, "one line"),
+         {{"Name", "Size|[bytes]", "Notes"},
+          {"alpha", "16", "first line of a note|that wraps onto two|and a second paragraph"},
+          {"beta", "8", "one line"}}},
+        {"one-line cells",
+         Grid(72, 700, {90, 70}, {19, 19, 19}) + TextAt(76, 687, "x1") + TextAt(166, 687, "10") +
+             TextAt(76, 668, "x2") + TextAt(166, 668, "20") + TextAt(76, 649, "x3") + TextAt(166, 649, "30"),
+         {{"x1", "10"}, {"x2", "20"}, {"x3", "30"}}},
+        {"every cell of a row with lines on the same rows",
+         Grid(72, 700, {90, 70}, {19, 32, 19}) + TextAt(76, 687, "Key") + TextAt(166, 687, "Value") +
+             TextAt(76, 668, "gamma") + TextAt(166, 668, "3") + TextAt(76, 655, "delta") + TextAt(166, 655, "4") +
+             TextAt(76, 630, "eps") + TextAt(166, 630, "5"),
+         {{"Key", "Value"}, {"gamma", "3"}, {"delta", "4"}, {"eps", "5"}}},
+        {"a rule between two lines that runs beyond the frame",
+         Grid(72, 700, {90, 70}, {19, 32, 19}) + Line(72, 664, 272, 664) + TextAt(76, 687, "Key") +
+             TextAt(166, 687, "Value") + TextAt(76, 668, "zeta") + TextAt(166, 668, "6") + TextAt(76, 653, "eta") +
+             TextAt(76, 630, "theta") + TextAt(166, 630, "7"),
+         {{"Key", "Value"}, {"zeta", "6"}, {"eta"}, {"theta", "7"}}},
+        {"lines of text outside tables",
+         TextAt(72, 700, "A line of text") + TextAt(72, 687, "and the line below it") + TextAt(72, 660, "p") +
+             TextAt(166, 660, "1") + TextAt(72, 647, "q") + TextAt(166, 647, "2"),
+         {{"A line of text"}, {"and the line below it"}, {"p", "1"}, {"q", "2"}}},
+    };
+    std::vector<std::string> pages;
+    for (const auto& c : cases)
+        pages.push_back(c.content);
+    ScratchDir dir;
+    const std::string pdf = dir / "tables.pdf";
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", pages));
+    for (const auto& read : SpreadsheetTextReaders::RowsOfEachFormat(pdf, dir))
+        for (const auto& c : cases)
+            EXPECT_TRUE(HoldsInOrder(read.second, c.rows)) << read.first << ", " << c.name << ":\n"
+                                                           << Shown(read.second);
+}
+
+} // namespace
