@@ -1256,9 +1256,8 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
         // A piece's lines in sheet order, cut where a drawn rule crosses
         // them (a rule that the table's grid left out, as it leaves out a
         // rule running beyond the table's frame). An Excel 2.1 cell holds
-        // 255 characters: a ruled row one of whose cells would go beyond
-        // them keeps its lines as rows.
-        bool fits = true;
+        // 255 characters: the lines that would take it beyond them go on
+        // in the rows below.
         std::vector<std::vector<std::vector<Token*>>> runs;
         std::vector<int> columns;
         for (auto& piece : ruledRow.second) {
@@ -1274,24 +1273,23 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
             runs.emplace_back();
             columns.push_back(piece.second.column);
             float lineBottom = 0.0f;
+            std::size_t size = 0;
             for (std::size_t k = 0; k < lines.size(); ++k) {
                 Token* const t = lines[k];
-                if (k == 0 || (t->iRow != lines[k - 1]->iRow && ruleCrosses(lineBottom, t, left, right)))
+                const bool newLine = k > 0 && t->iRow != lines[k - 1]->iRow;
+                if (k == 0 ||
+                    (newLine && (ruleCrosses(lineBottom, t, left, right) ||
+                                 (m_conversion == CT_MSExcel21 && size + 1 + t->sText.size() > kExcel21CellChars)))) {
                     runs.back().emplace_back();
-                if (k > 0 && t->iRow != lines[k - 1]->iRow)
+                    size = 0;
+                }
+                if (newLine)
                     lineBottom = 0.0f;
                 lineBottom = std::max(lineBottom, t->fYBottom);
+                size += t->sText.size() + (size ? 1 : 0);
                 runs.back().back().push_back(t);
             }
-            for (const std::vector<Token*>& run : runs.back()) {
-                std::size_t size = 0;
-                for (const Token* t : run)
-                    size += t->sText.size() + (size ? 1 : 0);
-                fits = fits && (m_conversion != CT_MSExcel21 || size <= kExcel21CellChars);
-            }
         }
-        if (!fits)
-            continue;
         // Every cell of the row with lines on the same two or more sheet
         // rows: rows of the table whose rule the drawing left out (a
         // shaded heading over the first row), not cells of wrapped lines.

@@ -127,4 +127,42 @@ TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
                                                            << Shown(read.second);
 }
 
+// An Excel 2.1 cell holds 255 characters: the lines of a ruled cell that
+// would take it beyond them go on in the rows below there (none lost); in
+// the other outputs the cell is one cell.
+TEST(SpreadsheetRuledCellsPeers, ACellLongerThanAnExcel21CellKeepsItsLinesThere)
+{
+    const std::string missing = SpreadsheetTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const std::vector<std::string> lines = {
+        "The first line of a long description that wraps in its cell",
+        "and goes on over a second line of the same cell of the table",
+        "then a third line that still belongs to the description here",
+        "a fourth line that is the same cell's text once again today",
+        "and a fifth line closing the long description of the entry",
+    };
+    std::string content = Grid(72, 700, {60, 360}, {19, 70, 19}) + TextAt(76, 687, "Item") +
+                          TextAt(136, 687, "Description") + TextAt(76, 668, "Alpha") + TextAt(76, 598, "Beta") +
+                          TextAt(136, 598, "Short text");
+    std::string cell;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        content += TextAt(136, 668 - 12 * static_cast<double>(i), lines[i]);
+        cell += (i ? "|" : "") + lines[i];
+    }
+    ASSERT_GT(cell.size(), 255u);
+    ScratchDir dir;
+    const std::string pdf = dir / "long.pdf";
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {content}));
+    for (const auto& read : SpreadsheetTextReaders::RowsOfEachFormat(pdf, dir)) {
+        Rows rows = {{"Item", "Description"}, {"Alpha", cell}, {"Beta", "Short text"}};
+        if (read.first == "xls" || read.first == "fixed-xls")
+            rows = {{"Item", "Description"},
+                    {"Alpha", lines[0] + "|" + lines[1] + "|" + lines[2] + "|" + lines[3]},
+                    {lines[4]},
+                    {"Beta", "Short text"}};
+        EXPECT_TRUE(HoldsInOrder(read.second, rows)) << read.first << ":\n" << Shown(read.second);
+    }
+}
+
 } // namespace
