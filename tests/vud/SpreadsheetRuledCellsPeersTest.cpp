@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,9 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::StrokedLine;
 using PDFSourceTest::TextAt;
 using SpreadsheetTextReaders::Rows;
-
-std::string Line(double x1, double y1, double x2, double y2)
-{
-    char line[96];
-    std::snprintf(line, sizeof line, "%.2f %.2f m %.2f %.2f l S\n", x1, y1, x2, y2);
-    return line;
-}
 
 // The rules of a grid whose top left corner is at (left, top), with the
 // columns' widths and the rows' heights, every cell framed.
@@ -45,16 +38,16 @@ std::string Grid(double left, double top, const std::vector<double>& widths, con
         bottom -= h;
     std::string s = "0.5 w\n";
     double y = top;
-    s += Line(left, y, right, y);
+    s += StrokedLine(left, y, right, y);
     for (double h : heights) {
         y -= h;
-        s += Line(left, y, right, y);
+        s += StrokedLine(left, y, right, y);
     }
     double x = left;
-    s += Line(x, top, x, bottom);
+    s += StrokedLine(x, top, x, bottom);
     for (double w : widths) {
         x += w;
-        s += Line(x, top, x, bottom);
+        s += StrokedLine(x, top, x, bottom);
     }
     return s;
 }
@@ -106,7 +99,7 @@ TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
              TextAt(76, 630, "eps") + TextAt(166, 630, "5"),
          {{"Key", "Value"}, {"gamma", "3"}, {"delta", "4"}, {"eps", "5"}}},
         {"a rule between two lines that runs beyond the frame",
-         Grid(72, 700, {90, 70}, {19, 32, 19}) + Line(72, 664, 272, 664) + TextAt(76, 687, "Key") +
+         Grid(72, 700, {90, 70}, {19, 32, 19}) + StrokedLine(72, 664, 272, 664) + TextAt(76, 687, "Key") +
              TextAt(166, 687, "Value") + TextAt(76, 668, "zeta") + TextAt(166, 668, "6") + TextAt(76, 653, "eta") +
              TextAt(76, 630, "theta") + TextAt(166, 630, "7"),
          {{"Key", "Value"}, {"zeta", "6"}, {"eta"}, {"theta", "7"}}},
