@@ -1208,6 +1208,12 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
 
     // The join test.
     bool joins = false;
+    // A larger glyph below the token follows it closely when the token is
+    // its index set before it (an isotope's mass, raised less than half the
+    // glyph's size); one a word space away or far lower is text of its own
+    // (a map cell's value after the cell's index in its corner).
+    const bool apart = g.V && 0.87f * h > refH &&
+                       (x - t.fXMaxRaw > 0.25f * refH || y - t.fYBottom > 0.6f * std::fabs(h));
     if (x > leftLimit && x < rightLimit) {
         if (band) {
             joins = true;
@@ -1216,7 +1222,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
                                                        x < t.fXMaxRaw + 1.3f * cw) {
             const bool subscript =
                 t.fYBottom < y && y < t.fYBottom + 0.44f * refH && 0.5f * refH < h && h < 0.93f * refH;
-            joins = subscript || (r == 0 && g.V);
+            joins = subscript || (r == 0 && g.V && !apart);
         }
     }
     // A capital of the line's size set lower by about half an x-height and
@@ -1226,7 +1232,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         y > t.fYBottom && y - t.fYBottom < 0.33f * h && std::fabs(h - refH) < 0.1f * refH &&
         x > t.fXMaxClosed - 0.3f * h && x < t.fXMaxClosed + 0.05f * h)
         joins = true;
-    if (!joins && g.V && r == 0 && x > leftLimit && 1.2f * refH < h && h < 1.5f * refH &&
+    if (!joins && g.V && !apart && r == 0 && x > leftLimit && 1.2f * refH < h && h < 1.5f * refH &&
         x < t.fXMaxRaw + 1.3f * g.f * std::max(0.35f * refH, t.fAvgCharWidth))
         joins = true;
 

@@ -6,7 +6,8 @@
 // its word after a one-character word ("; 2 cm !"). Indices and marks that
 // touch their word, a formula's indices, a lowered figure inside a word,
 // kerned, letter-spaced and ligature letters and letters placed one by one
-// stay in their words. Each case is a line of a PostScript page that
+// stay in their words; a map cell's index in its corner is no index of the
+// cell's value below it. Each case is a line of a PostScript page that
 // Ghostscript makes a PDF of, the words placed by moveto as TeX places
 // them, without blanks; every format reads each line as pdftotext does.
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,8 +37,10 @@ struct Line {
     // over the line's baseline; R, I, r and i set Times-Roman and
     // Times-Italic at 10 and 7 points.
     const char* drawn;
-    // The words as a reader gives them.
+    // The words as a reader gives them, one after the other; or, where
+    // readers order them each their own way, each a word somewhere.
     const char* words;
+    bool inOrder = true;
 };
 
 const std::vector<Line>& Lines()
@@ -73,6 +77,10 @@ const std::vector<Line>& Lines()
          "R (We) 20 0 W 3.33 0 rmoveto (\\256nd) show 3.33 0 rmoveto (letters) show 3.33 0 rmoveto (p) show (l) show "
          "(a) show (c) show (e) show (d) show 3.33 0 rmoveto (alone.) show",
          "We find letters placed alone."},
+        {"map cells whose index stands in the corner above their value",
+         "/cell { /v exch def /k exch def /x exch def 5 /Times-Roman F x y moveto k show R x 3 add y 8.4 sub moveto v "
+         "show } def 20 (5) (1) cell 42.7 (6) (2) cell 65.4 (7) (3) cell 88.1 (8) (4) cell",
+         "5 6 7 8 1 2 3 4", false},
     };
     return lines;
 }
@@ -109,19 +117,32 @@ TEST(WordGapsPeers, GapsPartWordsByTheSizeOfTheTextAroundThemInEveryFormat)
                   .status,
               0);
 
+    // A spreadsheet writes a figure of a cell of its own as a number, which
+    // its reader may give with decimals.
+    const auto reads = [](std::vector<std::string> words, const Line& line) {
+        for (std::string& word : words)
+            if (word.size() == 8 && word[0] >= '0' && word[0] <= '9' && word.compare(1, 7, ".000000") == 0)
+                word.resize(1);
+        if (line.inOrder)
+            return HoldsLine(words, Words(line.words));
+        for (const std::string& word : Words(line.words))
+            if (std::find(words.begin(), words.end(), word) == words.end())
+                return false;
+        return true;
+    };
     const std::vector<std::string> peer = Words(FormatTextReaders::PeerText(pdf));
     for (const Line& line : Lines())
-        EXPECT_TRUE(HoldsLine(peer, Words(line.words))) << "pdftotext, " << line.what << ": " << Shown(peer);
+        EXPECT_TRUE(reads(peer, line)) << "pdftotext, " << line.what << ": " << Shown(peer);
 
     // The XML document read once by its blocks' values (its other elements
     // repeat the words), HTML as a browser shows its runs.
     const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
         FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats(), "xml", "xml-blocks"), "html", "html-inline");
-    FormatTextReaders::CheckEachFormat(pdf, dir, formats,
-                                       [](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
-                                           for (const Line& line : Lines())
-                                               EXPECT_TRUE(HoldsLine(words, Words(line.words))) << line.what;
-                                       });
+    FormatTextReaders::CheckEachFormat(
+        pdf, dir, formats, [&reads](const FormatTextReaders::Format&, const std::vector<std::string>& words) {
+            for (const Line& line : Lines())
+                EXPECT_TRUE(reads(words, line)) << line.what;
+        });
 }
 
 } // namespace
