@@ -13,6 +13,7 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/ConversionParams.h"
 #include "converter/Document.h"
+#include "support/CutCatalogPdf.h"
 #include "tests/vudsupport/SkippedLines.h"
 
 #include <gtest/gtest.h>
@@ -170,32 +171,11 @@ std::string DamagedImage()
                            std::to_string(kNotDeflate.size()) + " >>\nstream\n" + kNotDeflate + "\nendstream"}});
 }
 
-// As a pdfTeX file cut in its last bytes: the pages, font and catalog are in
-// the object stream at the file's end, which the cut ends inside the
-// catalog's /Lang string. The catalog is read (as far as it goes) when the
-// file is opened, before any page.
+// A pdfTeX-like file cut inside its catalog's /Lang string: the catalog is
+// read (as far as it goes) when the file is opened, before any page.
 std::string CutCatalog()
 {
-    const std::pair<int, std::string> objects[] = {
-        {5, "<< /Type /Pages /Count 2 /Kids [1 0 R 2 0 R] >>"},
-        {1, "<< /Type /Page /Contents 3 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
-            ">> >> >>"},
-        {2, "<< /Type /Page /Contents 4 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
-            ">> >> >>"},
-        {6, kHelvetica},
-        {7, "<< /Type /Catalog /Pages 5 0 R /Lang (en-GB) >>"},
-    };
-    std::string header, body;
-    for (const auto& o : objects) {
-        header += std::to_string(o.first) + " " + std::to_string(body.size()) + " ";
-        body += o.second + "\n";
-    }
-    Writer w;
-    w.data = "%PDF-1.5\n";
-    w.Stream(3, "", Text(0));
-    w.Stream(4, "", Text(1));
-    w.Stream(10, "/Type /ObjStm /N 5 /First " + std::to_string(header.size()), header + body);
-    return w.data.substr(0, w.data.rfind("(en-") + 4);
+    return CorvantaTest::CutCatalogPdf(Text(0), Text(1));
 }
 
 // The file ends inside page 1's font, its last object: read (as far as it
@@ -235,7 +215,11 @@ const Case kCases[] = {
      {"skipped: 0 pages", "skipped: page 2 annotation (object 20): ERR_PDF_OBJECT_DAMAGED"},
      {},
      {0, 1}},
-    {"font file that does not inflate", DamagedFont, {}, {}, {0}},
+    {"font file that does not inflate",
+     DamagedFont,
+     {"skipped: 0 pages", "skipped: font (object 20): ERR_PDF_STREAM_CORRUPTED"},
+     {},
+     {0}},
     {"image that does not inflate",
      DamagedImage,
      {},
