@@ -456,6 +456,8 @@ public:
         float bottom = 0.0f;
         float top = 0.0f;
         std::vector<float> lefts;
+        std::vector<float> bottoms;
+        std::vector<float> rights;
     } oLineNeighbours;
     // The earlier tokens, in walk order, whose top and bottom reach a glyph
     // band (the overlap step's first test).

@@ -31,6 +31,9 @@ constexpr std::size_t kMaxWalk = 1000000;
 constexpr std::size_t kMarkLookBack = 4;
 // No token grows past this many characters through inferred spaces.
 constexpr std::size_t kMaxTokenChars = 999;
+// How far apart, in ems, two baselines may lie and still be one line of
+// text drawn at one place.
+constexpr double kOneLineEm = 0.05;
 
 bool IsDigit(UCS2Char c)
 {
@@ -560,6 +563,19 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         const double yLo = std::min<double>(cur->fYBottom, yFar);
         const double yHi = std::max<double>(cur->fYBottom, yFar);
         const Token* const overlapped = cur->pOverlapped;
+        // A token that starts where the current token starts, on the
+        // baseline of both, and reaches past the glyph lies under the word,
+        // not between it and the glyph: labels drawn at one place, each over
+        // the ones before, go on glyph by glyph as their own words.
+        const double line = kOneLineEm * std::fabs(static_cast<double>(g.h));
+        const bool rightward = g.x > cur->fXMin && std::fabs(static_cast<double>(g.y) - cur->fYBottom) <= line;
+        const double atStart = 0.1 * cur->fAvgCharWidth;
+        const auto starts = [&](float left, float bottom, float right) {
+            if (!(xLo <= left && left <= xHi))
+                return false;
+            return !(rightward && g.x < right && std::fabs(static_cast<double>(left) - cur->fXMin) <= atStart &&
+                     std::fabs(static_cast<double>(bottom) - cur->fYBottom) <= line);
+        };
         const auto onLine = [&](const Token* t) {
             if (t == cur || t->bEmpty || t == overlapped)
                 return false;
@@ -575,10 +591,15 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.stream != cur->pPrevInStream || kept.overlapped != overlapped || kept.bottom != cur->fYBottom ||
                 kept.top != cur->fYTop) {
                 kept.lefts.clear();
+                kept.bottoms.clear();
+                kept.rights.clear();
                 std::size_t steps = 0;
                 for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps)
-                    if (onLine(t))
+                    if (onLine(t)) {
                         kept.lefts.push_back(t->fXMin);
+                        kept.bottoms.push_back(t->fYBottom);
+                        kept.rights.push_back(t->fXMaxRaw);
+                    }
                 kept.valid = true;
                 kept.changes = uChainChanges;
                 kept.current = cur;
@@ -587,16 +608,12 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.bottom = cur->fYBottom;
                 kept.top = cur->fYTop;
             }
-            for (const float left : kept.lefts)
-                if (xLo <= left && left <= xHi) {
-                    between = true;
-                    break;
-                }
+            for (std::size_t i = 0; i < kept.lefts.size() && !between; ++i)
+                between = starts(kept.lefts[i], kept.bottoms[i], kept.rights[i]);
         } else {
             std::size_t steps = 0;
             for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {
-                const double left = t->fXMin;
-                between = xLo <= left && left <= xHi && onLine(t);
+                between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw) && onLine(t);
             }
         }
         if (between) {

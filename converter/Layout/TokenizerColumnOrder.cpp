@@ -211,7 +211,34 @@ bool Flows(const ColumnLines& column)
     return ReadsAsProse(column) || ReadsAsIndex(column);
 }
 
-bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
+// The pictures that stand inside one column of a band, each as its top and
+// bottom: per column, those whose width lies within the column's extent
+// (a point to spare each side) and whose height lies within the column's
+// first and last lines. A figure set in a column fills its place there.
+using ColumnPictures = std::vector<std::vector<std::pair<float, float>>>;
+ColumnPictures PicturesInColumns(const std::vector<Token*>& tokens, const std::vector<ColumnLines>& lines)
+{
+    ColumnPictures pictures(lines.size());
+    for (std::size_t c = 0; c < lines.size(); ++c) {
+        if (lines[c].empty())
+            continue;
+        float left = lines[c].begin()->second.left, right = lines[c].begin()->second.right;
+        float top = lines[c].begin()->second.top, bottom = lines[c].begin()->second.bottom;
+        for (const auto& entry : lines[c]) {
+            left = std::min(left, entry.second.left);
+            right = std::max(right, entry.second.right);
+            top = std::min(top, entry.second.top);
+            bottom = std::max(bottom, entry.second.bottom);
+        }
+        for (const Token* t : tokens)
+            if (t->bActive && t->iType == Token::Image && t->fXMin >= left - 1.0f && t->fXMax <= right + 1.0f &&
+                t->fYTop >= top && t->fYBottom <= bottom && t->fYBottom > t->fYTop)
+                pictures[c].emplace_back(t->fYTop, t->fYBottom);
+    }
+    return pictures;
+}
+
+bool IsTextColumnSet(const std::vector<ColumnLines>& lines, const ColumnPictures& pictures = {})
 {
     if (lines.size() < 2)
         return false;
@@ -247,11 +274,23 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
             byTop.pop_back();
         if (alone(byTop.front(), byTop[1]))
             byTop.erase(byTop.begin());
+        // The space of a picture inside the column is no gap in its fill:
+        // of a gap, only the parts that no picture covers count.
+        std::vector<std::pair<float, float>> shown = c < pictures.size() ? pictures[c] : ColumnPictures::value_type{};
+        std::sort(shown.begin(), shown.end());
         float wide = 0.0f;
         for (std::size_t i = 1; i < byTop.size(); ++i) {
-            const float gap = byTop[i].top - byTop[i - 1].bottom;
-            if (gap > 2.0f * usual)
-                wide += gap;
+            float from = byTop[i - 1].bottom;
+            const float to = byTop[i].top;
+            for (const auto& picture : shown) {
+                if (picture.second <= from || picture.first >= to)
+                    continue;
+                if (picture.first - from > 2.0f * usual)
+                    wide += picture.first - from;
+                from = std::max(from, picture.second);
+            }
+            if (to - from > 2.0f * usual)
+                wide += to - from;
         }
         float bottom = byTop.front().bottom;
         for (const Line& line : byTop)
@@ -271,7 +310,8 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
 //   its usual line height (the space above a heading) take a quarter of its
 //   height at most (justified text with wide word spaces, or a page number
 //   beside a heading, can make the scan see a narrow column of a few words
-//   far apart beside a full one);
+//   far apart beside a full one); a picture inside the column (a figure)
+//   fills the part of a gap it covers;
 // - and the columns flow apart: in every column most lines have no line
 //   of another column on their row; or, where the lines stand side by side
 //   row for row, every column reads as prose (`ReadsAsProse`), as lines
@@ -299,7 +339,7 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
                   Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
                        StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
     }
-    if (IsTextColumnSet(lines))
+    if (IsTextColumnSet(lines, PicturesInColumns(tokens, lines)))
         return true;
     bool merged = false;
     std::int32_t group = 0;
@@ -1102,7 +1142,9 @@ void FoldInnerTables(const std::vector<Token*>& tokens, std::vector<std::size_t>
 
 // Bands of the scan that continue one another: a band whose columns stand
 // where the columns of the band before it stand (the same number, each
-// left edge within an eighth of the narrower column's width), with nothing
+// left edge within an eighth of the narrower column's width; or each
+// column of one band inside the other's, as a table set in the middle of
+// a column makes it narrower), with nothing
 // between the two that reaches across a gutter (only what stands in one
 // column, such as a line that a glyph set lower than the others makes as
 // tall as two, which ends a band of the scan), are one band of the page:
@@ -1154,19 +1196,32 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
             continue;
         }
         bool joins = false;
+        // The columns of the two bands together, each from the leftmost
+        // of its two left edges to the rightmost of its two right ones.
+        std::vector<Tokenizer::Column> both;
         if (head != 0) {
             const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
             const std::vector<Tokenizer::Column>& b = columns[static_cast<std::size_t>(band - 1)];
             joins = a.size() >= 2 && a.size() == b.size();
-            for (std::size_t c = 0; joins && c < a.size(); ++c)
-                joins = 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+            const auto inside = [](const Tokenizer::Column& inner, const Tokenizer::Column& outer) {
+                return inner.iLeft >= outer.iLeft - 20 && inner.iLeft + inner.iWidth <= outer.iLeft + outer.iWidth + 20;
+            };
+            bool near = joins, aInB = joins, bInA = joins;
+            for (std::size_t c = 0; joins && c < a.size(); ++c) {
+                near = near && 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+                aInB = aInB && inside(a[c], b[c]);
+                bInA = bInA && inside(b[c], a[c]);
+                const std::int32_t left = std::min(a[c].iLeft, b[c].iLeft);
+                both.push_back({left, std::max(a[c].iLeft + a[c].iWidth, b[c].iLeft + b[c].iWidth) - left});
+            }
+            joins = near || aInB || bInA;
             for (std::size_t j = headEnd; joins && j < i; ++j) {
                 const Token* t = tokens[order[j]];
-                joins = !IsActiveText(t) || t->sText.empty() || columnOf(a, t) != 0;
+                joins = !IsActiveText(t) || t->sText.empty() || columnOf(both, t) != 0;
             }
         }
         if (joins) {
-            const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
+            const std::vector<Tokenizer::Column>& a = both;
             for (std::size_t j = headEnd; j < i; ++j) {
                 range[j] = head;
                 const std::int32_t c = columnOf(a, tokens[order[j]]);

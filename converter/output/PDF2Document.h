@@ -197,6 +197,14 @@ public:
     // The width in points that the word processor gives the token's text,
     // measured in the output fonts and cached in the token.
     double Experimental_GetTokenLengthInWord(Token* token);
+    // The letter spacing in twips for the blank written after `token`
+    // (in the font of its last character) that makes the blank no wider
+    // than the gap to the next token of its row; kBlankFitsGap when the
+    // blank as the token's last run writes it, at `scale` percent and
+    // `spacing` twips, fits the gap (a run stretched to a wide cell would
+    // give its blank that stretch, and the line would wrap).
+    static constexpr int kBlankFitsGap = -1000000;
+    int NarrowBlankSpacing(Token* token, int scale, int spacing);
     // Letter spacing in twips that, with CharScaleX, gives a run its width.
     double CharSpacingX(double scale, int halfPoints, int charCount, bool flag, Token* token, double coefficient);
     // The RTF font switch of font `id` (ODT: the run font state); `script`
@@ -385,6 +393,9 @@ public:
     void AddOOTextStyle();
     void AddOOPar(const std::string& text);
     void InsertOOParText(const std::string& text);
+    // A line break at the end of the ODT paragraph written last, once; a
+    // blank the line ended with is dropped.
+    void InsertOOLineBreak();
     bool InsertOOCharText(char c);
     bool InsertOOCharTextSpan(char c);
     // The page layout "pm" + page of a page of width x length points.
@@ -413,6 +424,9 @@ public:
     // and without a tab, the gap between the two is a blank where the other
     // writers set one.
     void PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before);
+    // A font size in points as a slide writes it, in hundredths of a point:
+    // 1 to 4000 points, the sizes a slide can hold.
+    static long long PptxFontSize(double points);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 

@@ -125,6 +125,16 @@ std::string Points(double v)
     return buffer;
 }
 
+int FooterFrameWidth(const Token& token, int width)
+{
+    const Token* next = token.pNext;
+    if (!next || next->iRow != token.iRow || next->bEmpty || next->fXMin <= token.fXMax)
+        return width;
+    const int own = Trunc((static_cast<double>(token.fXMax) - token.fXMin) * 20) + 1;
+    const int room = Trunc((static_cast<double>(next->fXMin) - token.fXMin) * 20);
+    return std::max(own, std::min(width, room));
+}
+
 void ClampIntoPage(Token* t, double pageWidth, bool keepEmpty)
 {
     if ((keepEmpty && t->bEmpty) || t->fXMax <= pageWidth)
@@ -485,7 +495,8 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         ++iOOFrameNo;
         body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
              << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, L)) << "\" svg:y=\""
-             << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5) << "\" draw:z-index=\"0\">\n"
+             << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points(FooterFrameWidth(*first, W + 100) / 20.0)
+             << "\" draw:z-index=\"0\">\n"
              << "    <draw:text-box fo:min-height=\"" << Points(rec.avgHalf * 0.5) << "\">\n";
         AddOOParStyle("fo:text-align=\"justify\"", false);
         AddOOPar("");
@@ -498,16 +509,20 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         return first;
     }
     if (footer) {
+        // A DOCX footer frame lets the text run through it: the paragraph
+        // that anchors it (the page's drawings, its section break) stands
+        // just below the flow, and a frame that it must wrap around pushes
+        // it below the foot's rows, onto the next page with the frames.
         if (docx)
             doc << "   <w:p>\n"
                 << "    <w:pPr>\n"
-                << "     <w:framePr w:w=\"" << W + 100
-                << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << std::min(31680, Trunc(L * 20))
+                << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, W + 100)
+                << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << std::min(31680, Trunc(L * 20))
                 << "\" w:y=\"" << std::min(31680, Tabs) << "\" />\n";
         else {
             FooterFrameStartsRTF(frames);
             rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << std::min(31680, Trunc(L * 20)) << "\\posy"
-                << std::min(31680, Tabs) << "\\absw" << W + 100 << ' ';
+                << std::min(31680, Tabs) << "\\absw" << FooterFrameWidth(*first, W + 100) << ' ';
             iPrevFlowPosY = Trunc(Tabs - (dTopOffset + 3) * 20);
         }
         const double e = Experimental_GetTokenLengthInWord(first);
@@ -871,7 +886,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
               << "            </a:lnSpc>\n"
               << "          </a:pPr>\n";
         if (rec.written > 0)
-            slide << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(rec.lastWrittenSize * 100) << "\">\n"
+            slide << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << PptxFontSize(rec.lastWrittenSize) << "\">\n"
                   << "              <a:solidFill>\n"
                   << "                <a:srgbClr val=\"000000\"/>\n"
                   << "              </a:solidFill>\n"
@@ -1093,15 +1108,9 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     const bool rtfOut = !docx && !odt && !pptx;
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
-    std::iostream& body = GetODTBodyStream();
     std::ostream& slide = pptSlideStream;
     // An ODT line break at the end of the paragraph written last, once.
-    const auto odtBreak = [&body] {
-        if (!StreamIsLastWritten(body, "<text:line-break /></text:p>\n")) {
-            StreamRemoveLastWritten(body, 10);
-            body << "<text:line-break /></text:p>\n";
-        }
-    };
+    const auto odtBreak = [this] { InsertOOLineBreak(); };
     const double L = rec.L, R = rec.R;
     const double listStartX = L + 0.037 * Trunc(R - L);
     const int halfStep = rec.avgHalf / 2;
@@ -1278,7 +1287,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
                 space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
-                        StartsOverLastIndex(*t, *next);
+                        StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
             else
                 space = docx ? !isLast : true;
         }
@@ -1329,14 +1338,20 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             rtf << "\\expndtw" << sp;
             if (factor > 0.43 && dist > 5)
                 factor = 0.51;
-            rtf << "\\charscalex" << CharScaleX(s, rec.avgHalf, borrowing ? 71 : count, IsNumber(t), up, width, factor);
+            const int charScale = CharScaleX(s, rec.avgHalf, borrowing ? 71 : count, IsNumber(t), up, width, factor);
+            rtf << "\\charscalex" << charScale;
             if (!StreamIsLastWritten(rtf, " "))
                 rtf << ' ';
             GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
             if (t->fDotsEndX > t->fXMax)
                 InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
-            if (space)
-                rtf << ' ';
+            if (space) {
+                const int narrow = t->fDotsEndX > t->fXMax ? kBlankFitsGap : NarrowBlankSpacing(t, charScale, sp);
+                if (narrow == kBlankFitsGap)
+                    rtf << ' ';
+                else
+                    rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
+            }
         }
         // The line end after t.
         const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
@@ -1396,7 +1411,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             }
             if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))
                 slide << "          <a:br>\n"
-                      << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(t->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                      << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize)
+                      << "\" smtClean=\"0\">\n"
                       << "              <a:solidFill>\n"
                       << "                <a:srgbClr val=\"000000\"/>\n"
                       << "              </a:solidFill>\n"

@@ -58,6 +58,13 @@ inline int FrameWidthOnPage(int& x, int text, int page)
     return std::min(width, page - x);
 }
 
+// The width in twips of a footer frame that holds `token` alone, for a
+// paragraph `width` twips wide from the token on: it ends where the next
+// token of the token's row starts (but is never narrower than the token).
+// Frames of one row that overlap are set below one another by readers, and
+// the row's last frames go off the page.
+int FooterFrameWidth(const Token& token, int width);
+
 // A positioned paragraph (a frame) of `lines` lines set `pitch` twips
 // apart, from `top` twips below the page's top, ends by `limit`: readers
 // move a frame that runs past the page's foot onto a page of its own. Its

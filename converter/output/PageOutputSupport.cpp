@@ -408,9 +408,15 @@ void AppendDrawnLeaders(Token* first)
 
 namespace {
 
-bool IsLetter(char16_t c)
+// Whether the character that unit i of `text` belongs to is a letter: a
+// surrogate pair stands for its character (a mathematical letter is as much
+// a letter as its twin in the basic plane), a lone half for none.
+bool IsLetterAt(const std::u16string& text, std::size_t i)
 {
-    return (c < 0xD800 || c > 0xDFFF) && std::iswalpha(static_cast<wint_t>(c)) != 0;
+    const char32_t c = CodePointAt(text, i);
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return IsMathLetter(c) || std::iswalpha(static_cast<wint_t>(c)) != 0;
 }
 
 // The word of `words` on the baseline `y` that starts at or left of `left`
@@ -452,7 +458,7 @@ std::vector<AssembledWord> AssembledWords(const Token* first)
 bool ContinuesWord(const Token& before, const Token& next, const std::vector<AssembledWord>& words)
 {
     if (before.iType != Token::Text || next.iType != Token::Text || before.sText.empty() || next.sText.empty() ||
-        !IsLetter(before.sText.back()) || !IsLetter(next.sText.front()) || before.iRotation != 0 ||
+        !IsLetterAt(before.sText, before.sText.size() - 1) || !IsLetterAt(next.sText, 0) || before.iRotation != 0 ||
         next.iRotation != 0 || next.fXMin < before.fXMin || std::fabs(next.fYBottom - before.fYBottom) > 0.5f)
         return false;
     const AssembledWord* word = WordAround(words, next.fYBottom, before.fXMin, next.fXMax);
@@ -467,11 +473,11 @@ std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWor
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u' ' && i > 0 && IsLetter(text[i - 1])) {
+        if (text[i] == u' ' && i > 0 && IsLetterAt(text, i - 1)) {
             std::size_t end = i;
             while (end < text.size() && text[end] == u' ')
                 ++end;
-            if (end < text.size() && IsLetter(text[end])) {
+            if (end < text.size() && IsLetterAt(text, end)) {
                 const AssembledWord* word = WordAround(words, token.fYBottom, token.vCharX[i - 1], token.vCharX[end]);
                 if (word && JoinedAt(*word, token.vCharX[end])) {
                     i = end - 1;
@@ -521,6 +527,14 @@ bool StartsOverLastIndex(const Token& t, const Token& next)
     for (const Token::SubSupScript& r : t.vSubSupScripts)
         index = index || (r.iFirst <= last && last <= r.iLast);
     return index && next.fXMin <= t.vCharX.back() + 0.01f;
+}
+
+bool StartsOverToken(const Token& t, const Token& next)
+{
+    if (t.sText.empty() || next.sText.empty() || t.iRotation != 0 || next.iRotation != 0)
+        return false;
+    const double size = std::min(t.dFontSize, next.dFontSize);
+    return size > 0.0 && next.fXMin <= t.fXMin + 0.1 * size;
 }
 
 void SeparateStackedIndices(Token* first)

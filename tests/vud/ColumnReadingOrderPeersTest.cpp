@@ -43,7 +43,12 @@
 // two, and two columns under a running head over the right column. The
 // twelfth to fourteenth, drawn in Helvetica: two columns of paragraphs
 // justified word by word, row for row (JustifiedPdf), as long as each
-// other, the right one shorter, and with a narrow gutter.
+// other, the right one shorter, and with a narrow gutter. The fifteenth,
+// through Ghostscript: two justified columns above a line across the page,
+// and two below it with a picture and its caption in the left one, judged
+// by mutool (pdftotext reads the columns beside the picture row by row).
+// The sixteenth, through Ghostscript: two justified columns with a table of
+// fractions set in the middle of the right column at its top.
 
 #include "ColumnTestText.h"
 #include "FontTestSupport.h"
@@ -1013,6 +1018,144 @@ std::vector<std::string> JustifiedReadingOrder(const JustifiedPage& page)
     return lines;
 }
 
+// Two justified columns of prose on one grid of lines, in Times 10 point
+// (PostScript through Ghostscript), as the first page of a paper sets
+// them: two columns of 12 lines, a line across the page, and below it two
+// columns with a picture in the left one as a paper sets a figure: the
+// left column's first lines, the picture (a third of the column's height),
+// its caption in italics below it, and the left column's other lines; the
+// right column full from top to bottom. The picture's place is no gap in
+// the column's text.
+constexpr int kFigureTopLines = 12;
+constexpr int kFigureUpperLines = 8;
+constexpr int kFigureLowerLines = 20;
+constexpr int kFigureRightLines = 45;
+const char* const kFigureAcross = "A line across the page spans both columns and ends the columns above it.";
+const char* const kFigureCaption = "Figure 1: A sine wave.";
+
+bool FigureInColumnPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
+                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+                     "/Times-Roman findfont 10 selectfont\n";
+    const auto column = [&](const char* name, int seed, int count, double left, double top) {
+        const std::vector<std::string> lines = ColumnLines(name, seed, count);
+        for (int i = 0; i < count; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f 240 ", left, top - i * 12.0);
+            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+        }
+    };
+    column("West", 7, kFigureTopLines, 50, 780);
+    column("East", 9, kFigureTopLines, 305, 780);
+    ps += std::string("50 630 moveto (") + kFigureAcross + ") show\n";
+    column("Left", 1, kFigureUpperLines, 50, 610);
+    // A picture of 64 by 48 samples, grey from dark to light.
+    ps += "/row 64 string def 0 1 63 { row exch dup 4 mul put } for\n"
+          "gsave 70 330 translate 200 180 scale 64 48 8 [64 0 0 48 0 0] { row } image grestore\n";
+    ps += std::string("/Times-Italic findfont 10 selectfont 104 314 moveto (") + kFigureCaption +
+          ") show /Times-Roman findfont 10 selectfont\n";
+    column("Lower", 5, kFigureLowerLines, 50, 300);
+    column("Right", 3, kFigureRightLines, 305, 610);
+    WriteFile(dir / "figure.ps", ps + "showpage\n");
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / "figure.ps"})
+                   .status == 0;
+}
+
+// The upper columns, the line across, the left column down (its caption
+// after its upper lines), then the right column.
+std::vector<std::string> FigureInColumnReadingOrder()
+{
+    std::vector<std::string> lines = ColumnLines("West", 7, kFigureTopLines);
+    for (const std::string& line : ColumnLines("East", 9, kFigureTopLines))
+        lines.push_back(line);
+    lines.push_back(kFigureAcross);
+    for (const std::string& line : ColumnLines("Left", 1, kFigureUpperLines))
+        lines.push_back(line);
+    lines.push_back(kFigureCaption);
+    for (const std::string& line : ColumnLines("Lower", 5, kFigureLowerLines))
+        lines.push_back(line);
+    for (const std::string& line : ColumnLines("Right", 3, kFigureRightLines))
+        lines.push_back(line);
+    return lines;
+}
+
+// Two justified columns of prose on one grid of lines, in Times 10 point
+// (PostScript through Ghostscript), with a table set in the middle of the
+// right column at its top, as a paper's first page sets one beside its
+// abstract: a header row of two cells, then rows whose first cell is a
+// fraction (its numerator and denominator in 7 point, one above the other)
+// and whose second cell stands between the two, then the table's caption
+// and the right column's prose. The column scan sees the table's two
+// columns as columns of the page beside the left column, and the band of
+// columns below it begins at the caption.
+constexpr int kTableLeftLines = 60;
+const char* const kTableCaption = "Table 1: Values of the sine.";
+const char* const kTableFractions[][2] = {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}};
+
+// The number of the right column's lines below the table.
+int TableRightLines()
+{
+    return static_cast<int>((752.0 - 12 - 16 * 4 - 26 - 60) / 10.4);
+}
+
+bool TableInColumnPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+                     "/Times-Roman findfont 10 selectfont\n";
+    const auto column = [&](const char* name, int seed, int count, double left, double top) {
+        const std::vector<std::string> lines = ColumnLines(name, seed, count);
+        for (int i = 0; i < count; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f %.1f 236.7 ", left, top - i * 10.4);
+            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+        }
+    };
+    column("Left", 1, kTableLeftLines, 58, 750);
+    double y = 752;
+    char op[256];
+    std::snprintf(op, sizeof op, "396.5 %.1f moveto (angle) show 457.7 %.1f moveto (sine) show\n", y, y);
+    ps += op;
+    y -= 12;
+    for (const auto& fraction : kTableFractions) {
+        std::snprintf(op, sizeof op,
+                      "/Times-Roman findfont 7 selectfont 419 %.1f moveto (%s) show 419 %.1f moveto (%s) show "
+                      "/Times-Roman findfont 10 selectfont 464 %.1f moveto (0) show\n",
+                      y, fraction[0], y - 7.5, fraction[1], y - 4);
+        ps += op;
+        y -= 16;
+    }
+    std::snprintf(op, sizeof op, "370.4 %.1f moveto (%s) show\n", y - 6, kTableCaption);
+    ps += op;
+    column("Right", 3, TableRightLines(), 317.3, y - 26);
+    WriteFile(dir / "table.ps", ps + "showpage\n");
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / "table.ps"})
+                   .status == 0;
+}
+
+// The left column down, then the right one: the table's header, its
+// caption (the fractions' figures between them), the prose. The
+// word-processor formats write the band beside the table as a section of
+// its own, its columns the left column's first 8 lines and the table's
+// two columns, then the section of the two columns below: there the table
+// comes after those 8 lines.
+constexpr int kTableBesideLines = 8;
+std::vector<std::string> TableInColumnReadingOrder(bool wordProcessor)
+{
+    std::vector<std::string> lines = ColumnLines("Left", 1, kTableLeftLines);
+    const auto at = lines.begin() + (wordProcessor ? kTableBesideLines : kTableLeftLines);
+    lines.insert(lines.insert(at, "sine"), "angle");
+    lines.push_back(kTableCaption);
+    for (const std::string& line : ColumnLines("Right", 3, TableRightLines()))
+        lines.push_back(line);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -1038,6 +1181,14 @@ struct Fixture {
     // lowered E of a logo to the next line's first word): there the order
     // is judged on the letters without the blanks.
     bool framesJoinRuns = false;
+    // Whether mutool, which reads the page's blocks, judges the order and
+    // the words instead of pdftotext (which reads the columns beside a
+    // picture row by row).
+    bool blockPeer = false;
+    // Whether the peer reads the page in the order of `flow` (where the
+    // word-processor formats write a part of the page as a section of its
+    // own) rather than that of `wordProcessor`.
+    bool peerReadsFlow = false;
 };
 
 const std::vector<Fixture>& Fixtures()
@@ -1121,6 +1272,10 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          JustifiedReadingOrder(kJustifiedNarrowGutter), JustifiedReadingOrder(kJustifiedNarrowGutter), true},
+        {"two justified columns with a picture and its caption in the left column", FigureInColumnPdf,
+         FigureInColumnReadingOrder(), FigureInColumnReadingOrder(), false, "", false, true},
+        {"two justified columns with a table of fractions at the top of the right column", TableInColumnPdf,
+         TableInColumnReadingOrder(false), TableInColumnReadingOrder(true), true, "", false, false, true},
     };
     return fixtures;
 }
@@ -1169,11 +1324,18 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
         // The oracle reads each column down, one after the other (and the
         // table column by column, which costs its words' share of the
         // similarity).
-        const TestTools::Result peer = TestTools::Run({"pdftotext", c.pdf, "-"});
+        if (fixture.blockPeer && !TestTools::HaveProgram("mutool"))
+            continue;
+        const TestTools::Result peer =
+            fixture.blockPeer
+                ? TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", c.pdf}, TestTools::ErrorOutput::Passed)
+                : TestTools::Run({"pdftotext", c.pdf, "-"});
         ASSERT_EQ(peer.status, 0) << peer.output;
         const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
-        if (fixture.peerReadsColumns) {
-            EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.wordProcessor), "") << peer.output;
+        const bool peerReadsColumns = fixture.peerReadsColumns || fixture.blockPeer;
+        if (peerReadsColumns) {
+            EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.peerReadsFlow ? fixture.flow : fixture.wordProcessor), "")
+                << peer.output;
         }
 
         for (std::size_t i = 0; i < c.formats.size(); ++i) {
@@ -1193,7 +1355,7 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
             if (*fixture.columnsMet) {
                 EXPECT_EQ(ColumnsMet(c.read[i]), fixture.columnsMet);
             }
-            if (fixture.peerReadsColumns) {
+            if (peerReadsColumns) {
                 EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), 0.95);
             }
         }

@@ -6,10 +6,11 @@
 // above the one before at the same x, a symbol over a relation or over a
 // letter, two arrows drawn 2 points apart, the dots of a plot an eighth of
 // an em apart, a narrow letter or a piece of a letter drawn over another
-// letter, labels drawn at one place, two rows of the same text a quarter
-// of an em apart, an opening bracket squeezed into the box of a closing
-// one. Every writer keeps each character as often as pdftotext reads it,
-// but for a row that a chart draws in layers at one place, cell for cell:
+// letter, labels drawn at one place (each label a word of its own), two
+// rows of the same text a quarter of an em apart, an opening bracket
+// squeezed into the box of a closing one. Every writer keeps each
+// character as often as pdftotext reads it, but for a row that a chart
+// draws in layers at one place, cell for cell:
 // that reads as its top layer (pdftotext keeps the layers under it too),
 // and a row drawn in passes that fill each other's gaps reads in order.
 // The page is written by hand: a ToUnicode map gives the characters, and
@@ -121,6 +122,9 @@ struct Case {
     // shows (a layer drawn over by another): the writers keep the
     // characters above, the top layer.
     std::string peer = {};
+    // Words every format keeps as words of their own (the formats of
+    // `leftOutBy` aside), as pdftotext reads them.
+    std::vector<std::string> words = {};
 };
 
 std::string S(std::initializer_list<const char*> parts)
@@ -257,7 +261,10 @@ const std::vector<Case>& Cases()
              c.Show("west", 72, y, 10);
          },
          {},
-         "northeastwest"},
+         "northeastwest",
+         {},
+         {},
+         {"north", "east", "west"}},
         {"two rows of the same text 2.5 points apart",
          [](Content& c, double y) {
              c.Show("Row seven", 72, y, 10);
@@ -460,6 +467,12 @@ TEST(OverlappedGlyphsPeers, RepeatsAreDroppedAndOverlappingTextIsKeptInEveryWrit
             for (const std::string& piece : c.kept)
                 if (std::find(c.leftOutBy.begin(), c.leftOutBy.end(), formats[i].name) == c.leftOutBy.end()) {
                     EXPECT_NE(text.find(piece), std::string::npos) << c.what << ": " << piece;
+                }
+        for (const Case& c : Cases())
+            for (const std::string& word : c.words)
+                if (std::find(c.leftOutBy.begin(), c.leftOutBy.end(), formats[i].name) == c.leftOutBy.end()) {
+                    EXPECT_NE(std::find(read[i].begin(), read[i].end(), word), read[i].end())
+                        << c.what << ": the word " << word;
                 }
     }
 }

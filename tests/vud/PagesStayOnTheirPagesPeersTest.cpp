@@ -27,7 +27,8 @@
 // font narrower than the one written (see below); and a small plot whose
 // axis label stands at the page's foot below the drawn axes, and two pages
 // whose footnotes each start with a raised mark and a link, a small page
-// of tablature and a page of contents with dotted leaders (see below).
+// of tablature, a page of contents with dotted leaders, a small knitting
+// chart and a listing whose lines need different width scales (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -303,6 +304,48 @@ const char* const kContentsLeadersPage =
     "} for\n"
     "showpage\n";
 
+// A small page of a knitting chart: rows of signs in a font far wider
+// than the one written (each sign a 16-point cell), the row's first sign a
+// token of its own and its number beside the chart, from the page's top to
+// its foot, over a drawing: the blank between two tokens of a row took the
+// letter spacing of the stretched run before it and wrapped the row; the
+// foot's rows, frames of one token each, were as wide as the rest of
+// their row and were set below one another, and the paragraph that anchors
+// them (the page's drawing) went round them onto a second page; in ODT a
+// blank before each line break wrapped onto an empty line of its own.
+const char* const kKnitChartPage =
+    "%!PS\n"
+    "<< /PageSize [263 203] >> setpagedevice\n"
+    "/cell { /Courier findfont [27 0 0 10 0 0] makefont setfont } def\n"
+    "/rows [(---------------) (-=--=--=--=--=-) (=--=--=-=--=--=) (--=--=---=--=--) (-=--=--=--=--=-)\n"
+    "  (=--=--=-=--=--=) (--=--=---=--=--) (-=--=--=--=--=-) (=--=--=-=--=--=) (-=--=--=--=--=-)\n"
+    "  (--=--=---=--=--) (=--=--=-=--=--=) (-=--=--=--=--=-) (--=--=---=--=--) (=--=--=-=--=--=)\n"
+    "  (-=--=--=--=--=-) (---------------)] def\n"
+    "0.6 0.9 0.6 setrgbcolor 20 40 220 120 rectfill 1 1 0 setrgbcolor 20 90 220 20 rectfill\n"
+    "0 1 16 { /i exch def /y 195 i 11.96 mul sub def /r rows i get def\n"
+    "  0 setgray cell 0.15 y moveto r 0 1 getinterval show 17.58 y moveto r 1 14 getinterval show\n"
+    "  0.6 0 0 setrgbcolor /Times-Roman findfont 10 scalefont setfont\n"
+    "  246.1 y moveto ({) show 17 i sub 3 string cvs show } for\n"
+    "showpage\n";
+
+// A listing of numbered lines whose first line is set in a widened font
+// and the others in the ordinary one, long enough to fill their column:
+// the ODT column writer gave a run a new width scale only when its font
+// changed, so every later line kept the first one's widening, wrapped, and
+// the page ran on onto a second one.
+const char* const kColumnScalesPage =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "/wide { /Helvetica findfont [12 0 0 9 0 0] makefont setfont } def\n"
+    "/plain { /Helvetica findfont 9 scalefont setfont } def\n"
+    "/num { /Helvetica findfont 7 scalefont setfont } def\n"
+    "1 1 60 { /i exch def /y 790 i 12.5 mul sub def /n i 3 string cvs def\n"
+    "  num 152.7 y moveto n dup stringwidth pop neg 0 rmoveto show\n"
+    "  160 y moveto i 4 mod 1 eq { wide (\\\\fi\\\\iffi\\\\fi) show }\n"
+    "  { plain (\\\\leavevmode \\\\null \\\\@@par\\\\penalty\\\\interlinepenalty\\\\everypar "
+    "\\\\expandafter{\\\\the\\\\everypar \\\\unpenalty}) show } ifelse } for\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -435,6 +478,28 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf", "tablature-rtf.rtf"},
           {"rtf-frames", "tablature-rtf-frames.rtf"}},
          1},
+        // The listing's numbers beside its lines are read in an order of
+        // their own by each reader: only the page count is compared.
+        {"column-scales",
+         kColumnScalesPage,
+         {{"docx", "column-scales-docx.docx"},
+          {"docx-frames", "column-scales-docx-frames.docx"},
+          {"odt", "column-scales-odt.odt"},
+          {"rtf", "column-scales-rtf.rtf"},
+          {"rtf-frames", "column-scales-rtf-frames.rtf"}},
+         1,
+         true},
+        // Each reader splits the chart's signs into words of its own: only
+        // the page count is compared.
+        {"knit-chart",
+         kKnitChartPage,
+         {{"docx", "knit-chart-docx.docx"},
+          {"docx-frames", "knit-chart-docx-frames.docx"},
+          {"odt", "knit-chart-odt.odt"},
+          {"rtf", "knit-chart-rtf.rtf"},
+          {"rtf-frames", "knit-chart-rtf-frames.rtf"}},
+         1,
+         true},
         // A dotted leader is one word of dots as the writers' tabs draw
         // it, a word per dot in the source: only the page count is
         // compared.
