@@ -47,8 +47,11 @@
 // through Ghostscript: two justified columns above a line across the page,
 // and two below it with a picture and its caption in the left one, judged
 // by mutool (pdftotext reads the columns beside the picture row by row).
-// The sixteenth, through Ghostscript: two justified columns with a table of
-// fractions set in the middle of the right column at its top.
+// The sixteenth, the fifteenth with a figure drawn with paths instead of
+// the picture. The seventeenth, through Ghostscript: two justified columns
+// with a table of fractions set in the middle of the right column at its
+// top. The eighteenth, through Ghostscript: two justified columns with a
+// picture in the left one, under a table across the page.
 
 #include "ColumnTestText.h"
 #include "FontTestSupport.h"
@@ -781,6 +784,43 @@ std::vector<std::string> LoweredGlyphReadingOrder()
     return lines;
 }
 
+// Ghostscript pages of justified columns. The start of such a page: its
+// size and the procedure that justifies a line, `x y width (text) jshow`,
+// which shows the text from x to x + width, the room left over spread over
+// its letters.
+std::string JustifiedPsPage(double width, double height)
+{
+    char size[64];
+    std::snprintf(size, sizeof size, "%%!PS\n<< /PageSize [%g %g] >> setpagedevice\n", width, height);
+    return size + std::string("/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n");
+}
+
+// One column of justified lines (`ColumnLines(name, seed, count, words)`)
+// from (left, top) down, `lead` apart, each `width` wide.
+std::string JustifiedPsColumn(const std::string& name, int seed, int count, double left, double top, double width,
+                              double lead, int words = 6)
+{
+    std::string ps;
+    const std::vector<std::string> lines = ColumnLines(name, seed, count, words);
+    for (int i = 0; i < count; ++i) {
+        char at[64];
+        std::snprintf(at, sizeof at, "%.1f %.1f %.1f ", left, top - i * lead, width);
+        ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+    }
+    return ps;
+}
+
+// Writes the page `ps` (its showpage added) as `dir`/`name` and makes the PDF
+// `pdf` of it with Ghostscript; false without Ghostscript or when it fails.
+bool GhostscriptPdf(const ScratchDir& dir, const std::string& name, const std::string& ps, const std::string& pdf)
+{
+    WriteFile(dir / name, ps + "showpage\n");
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / name})
+                   .status == 0;
+}
+
 // Two columns of prose as TeX sets them on an A4 page below a picture as
 // wide as both, 30 lines each, row for row, in Times (written in
 // PostScript and made a PDF by Ghostscript): each line justified to the
@@ -795,32 +835,17 @@ const char* const kGridHead[2] = {"1.1", "Definition on an odd page"};
 
 bool NarrowGutterPdf(const ScratchDir& dir, const std::string& pdf)
 {
-    std::string ps = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
-                     "/Times-Roman findfont 10 selectfont\n"
-                     "% x y width (text) jshow: the text from x to x + width, the space spread over its letters\n"
-                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+    std::string ps = JustifiedPsPage(595, 842) + "/Times-Roman findfont 10 selectfont\n"
                      "342 790 moveto (" +
                      std::string(kGridHead[0]) + ") show 375 790 moveto (" + kGridHead[1] +
                      ") show\n"
                      "gsave 59.5 460 translate 476 300 scale 8 8 8 [8 0 0 8 0 0] {<" +
                      std::string(128, '8') + ">} image grestore\n";
-    const double lefts[2] = {59.5, 272.2};
-    for (int side = 0; side < 2; ++side) {
-        const std::vector<std::string> lines = ColumnLines(side == 0 ? "Left" : "Right", 1 + 2 * side, kGridLines);
-        for (int i = 0; i < kGridLines; ++i) {
-            char at[64];
-            std::snprintf(at, sizeof at, "%.1f %.1f 205 ", lefts[side], 440 - i * 12.0);
-            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
-        }
-    }
+    ps += JustifiedPsColumn("Left", 1, kGridLines, 59.5, 440, 205, 12);
+    ps += JustifiedPsColumn("Right", 3, kGridLines, 272.2, 440, 205, 12);
     char label[64];
     std::snprintf(label, sizeof label, "22 %.1f moveto (Fig. 2) show\n", 440 - 10 * 12.0);
-    ps += label + std::string("530 60 moveto (9) show\nshowpage\n");
-    WriteFile(dir / "grid.ps", ps);
-    return TestTools::HaveProgram("gs") &&
-           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                           dir / "grid.ps"})
-                   .status == 0;
+    return GhostscriptPdf(dir, "grid.ps", ps + label + "530 60 moveto (9) show\n", pdf);
 }
 
 // The running head (with `head`: the word-processor formats write it as
@@ -889,27 +914,15 @@ const GridPage kHeadOverRightColumn = {
 
 bool GridPdf(const GridPage& page, const ScratchDir& dir, const std::string& pdf)
 {
-    std::string ps = "%!PS\n<< /PageSize [" + std::to_string(page.width) +
-                     " 842] >> setpagedevice\n"
-                     "/Times-Roman findfont 10 selectfont\n"
-                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n";
+    std::string ps = JustifiedPsPage(page.width, 842) + "/Times-Roman findfont 10 selectfont\n";
     for (const std::string& mark : page.marks)
         ps += mark + "\n";
     for (std::size_t c = 0; c < page.columns.size(); ++c) {
         const GridColumn& column = page.columns[c];
-        const std::vector<std::string> lines =
-            ColumnLines(column.name, 1 + 2 * static_cast<int>(c), page.lines, page.words);
-        for (int i = 0; i < page.lines; ++i) {
-            char at[64];
-            std::snprintf(at, sizeof at, "%.1f %.1f %.1f ", column.left, column.top - i * page.lead, page.columnWidth);
-            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
-        }
+        ps += JustifiedPsColumn(column.name, 1 + 2 * static_cast<int>(c), page.lines, column.left, column.top,
+                                page.columnWidth, page.lead, page.words);
     }
-    WriteFile(dir / "grid.ps", ps + "showpage\n");
-    return TestTools::HaveProgram("gs") &&
-           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                           dir / "grid.ps"})
-                   .status == 0;
+    return GhostscriptPdf(dir, "grid.ps", ps, pdf);
 }
 
 // The page's columns one after the other (in the order of `columns`, or
@@ -1025,7 +1038,8 @@ std::vector<std::string> JustifiedReadingOrder(const JustifiedPage& page)
 // left column's first lines, the picture (a third of the column's height),
 // its caption in italics below it, and the left column's other lines; the
 // right column full from top to bottom. The picture's place is no gap in
-// the column's text.
+// the column's text; nor is the place of a figure drawn with paths (a
+// frame and a sine wave stroked in it) instead of the picture.
 constexpr int kFigureTopLines = 12;
 constexpr int kFigureUpperLines = 8;
 constexpr int kFigureLowerLines = 20;
@@ -1033,35 +1047,30 @@ constexpr int kFigureRightLines = 45;
 const char* const kFigureAcross = "A line across the page spans both columns and ends the columns above it.";
 const char* const kFigureCaption = "Figure 1: A sine wave.";
 
-bool FigureInColumnPdf(const ScratchDir& dir, const std::string& pdf)
+bool FigureInColumnPdf(const ScratchDir& dir, const std::string& pdf, bool drawn)
 {
-    std::string ps = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
-                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
-                     "/Times-Roman findfont 10 selectfont\n";
+    std::string ps = JustifiedPsPage(595, 842) + "/Times-Roman findfont 10 selectfont\n";
     const auto column = [&](const char* name, int seed, int count, double left, double top) {
-        const std::vector<std::string> lines = ColumnLines(name, seed, count);
-        for (int i = 0; i < count; ++i) {
-            char at[64];
-            std::snprintf(at, sizeof at, "%.1f %.1f 240 ", left, top - i * 12.0);
-            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
-        }
+        ps += JustifiedPsColumn(name, seed, count, left, top, 240, 12);
     };
     column("West", 7, kFigureTopLines, 50, 780);
     column("East", 9, kFigureTopLines, 305, 780);
     ps += std::string("50 630 moveto (") + kFigureAcross + ") show\n";
     column("Left", 1, kFigureUpperLines, 50, 610);
-    // A picture of 64 by 48 samples, grey from dark to light.
-    ps += "/row 64 string def 0 1 63 { row exch dup 4 mul put } for\n"
-          "gsave 70 330 translate 200 180 scale 64 48 8 [64 0 0 48 0 0] { row } image grestore\n";
+    if (drawn) {
+        // A frame of 200 by 180 points and a sine wave across it.
+        ps += "gsave 0.5 setlinewidth 70 330 200 180 rectstroke 70 420 moveto\n"
+              "0 1 100 { /i exch def 70 i 2 mul add 420 i 3.6 mul sin 80 mul add lineto } for stroke grestore\n";
+    } else {
+        // A picture of 64 by 48 samples, grey from dark to light.
+        ps += "/row 64 string def 0 1 63 { row exch dup 4 mul put } for\n"
+              "gsave 70 330 translate 200 180 scale 64 48 8 [64 0 0 48 0 0] { row } image grestore\n";
+    }
     ps += std::string("/Times-Italic findfont 10 selectfont 104 314 moveto (") + kFigureCaption +
           ") show /Times-Roman findfont 10 selectfont\n";
     column("Lower", 5, kFigureLowerLines, 50, 300);
     column("Right", 3, kFigureRightLines, 305, 610);
-    WriteFile(dir / "figure.ps", ps + "showpage\n");
-    return TestTools::HaveProgram("gs") &&
-           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                           dir / "figure.ps"})
-                   .status == 0;
+    return GhostscriptPdf(dir, "figure.ps", ps, pdf);
 }
 
 // The upper columns, the line across, the left column down (its caption
@@ -1103,16 +1112,9 @@ int TableRightLines()
 
 bool TableInColumnPdf(const ScratchDir& dir, const std::string& pdf)
 {
-    std::string ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
-                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
-                     "/Times-Roman findfont 10 selectfont\n";
+    std::string ps = JustifiedPsPage(612, 792) + "/Times-Roman findfont 10 selectfont\n";
     const auto column = [&](const char* name, int seed, int count, double left, double top) {
-        const std::vector<std::string> lines = ColumnLines(name, seed, count);
-        for (int i = 0; i < count; ++i) {
-            char at[64];
-            std::snprintf(at, sizeof at, "%.1f %.1f 236.7 ", left, top - i * 10.4);
-            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
-        }
+        ps += JustifiedPsColumn(name, seed, count, left, top, 236.7, 10.4);
     };
     column("Left", 1, kTableLeftLines, 58, 750);
     double y = 752;
@@ -1131,11 +1133,7 @@ bool TableInColumnPdf(const ScratchDir& dir, const std::string& pdf)
     std::snprintf(op, sizeof op, "370.4 %.1f moveto (%s) show\n", y - 6, kTableCaption);
     ps += op;
     column("Right", 3, TableRightLines(), 317.3, y - 26);
-    WriteFile(dir / "table.ps", ps + "showpage\n");
-    return TestTools::HaveProgram("gs") &&
-           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                           dir / "table.ps"})
-                   .status == 0;
+    return GhostscriptPdf(dir, "table.ps", ps, pdf);
 }
 
 // The left column down, then the right one: the table's header, its
@@ -1153,6 +1151,89 @@ std::vector<std::string> TableInColumnReadingOrder(bool wordProcessor)
     lines.push_back(kTableCaption);
     for (const std::string& line : ColumnLines("Right", 3, TableRightLines()))
         lines.push_back(line);
+    return lines;
+}
+
+// Two justified columns of prose (PostScript through Ghostscript, Times 10
+// point) under a table centred across the page, its caption above it, as a
+// paper sets a wide table at the top of a page: the left column's first
+// line ends a paragraph, a heading in a larger bold font follows after a
+// space, four lines, a picture and its caption, then the left column's
+// other lines; the right column's three lines, a heading after a space and
+// its other lines. The column scan takes the columns' first lines into a
+// band with the table's rows (not columns of text) and starts the band of
+// the columns below them.
+const char* const kWideTableCaption = "Table 2: Some commands";
+const char* const kWideTableRows[][3] = {
+    {"Command", "Number", "Comments"}, {"author", "100", "Author"}, {"table", "300", "For tables"},
+    {"figure", "400", "For figures"}};
+const char* const kWideTableLeftFirst = "to show numbering.";
+const char* const kWideTableLeftHeading = "12 FIGURES";
+const char* const kWideTableRightHeading = "12.1 The Teaser Figure";
+const char* const kWideTableFigureCaption = "Figure 2: A roadster of 1907.";
+constexpr int kWideTableLeftLines = 4;
+constexpr int kWideTableLowerLines = 30;
+constexpr int kWideTableRightLines = 3;
+constexpr int kWideTableAfterLines = 50;
+
+bool TableAcrossThePagePdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = JustifiedPsPage(595, 842) + "/Times-Bold findfont 10 selectfont 230 790 moveto (" +
+                     kWideTableCaption + ") show /Times-Roman findfont 10 selectfont\n";
+    char op[512];
+    int y = 772;
+    for (const auto& row : kWideTableRows) {
+        std::snprintf(op, sizeof op, "200 %d moveto (%s) show 285 %d moveto (%s) show 330 %d moveto (%s) show\n", y,
+                      row[0], y, row[1], y, row[2]);
+        ps += op;
+        y -= 12;
+    }
+    const int top = 716;
+    std::snprintf(op, sizeof op,
+                  "50 %d moveto (%s) show /Times-Bold findfont 12 selectfont 50 %d moveto (%s) show "
+                  "/Times-Roman findfont 10 selectfont\n",
+                  top, kWideTableLeftFirst, top - 22, kWideTableLeftHeading);
+    ps += op;
+    ps += JustifiedPsColumn("Left", 1, kWideTableLeftLines, 50, top - 40, 240, 12);
+    const int picture = top - 40 - kWideTableLeftLines * 12;
+    std::snprintf(op, sizeof op,
+                  "/row 64 string def 0 1 63 { row exch dup 4 mul put } for\n"
+                  "gsave 70 %d translate 200 150 scale 64 48 8 [64 0 0 48 0 0] { row } image grestore\n"
+                  "/Times-Italic findfont 10 selectfont 60 %d moveto (%s) show /Times-Roman findfont 10 selectfont\n",
+                  picture - 150, picture - 165, kWideTableFigureCaption);
+    ps += op;
+    ps += JustifiedPsColumn("Lower", 5, kWideTableLowerLines, 50, picture - 185, 240, 12);
+    ps += JustifiedPsColumn("Right", 3, kWideTableRightLines, 305, top, 240, 12);
+    std::snprintf(op, sizeof op,
+                  "/Times-Bold findfont 12 selectfont 305 %d moveto (%s) show /Times-Roman findfont 10 selectfont\n",
+                  top - kWideTableRightLines * 12 - 10, kWideTableRightHeading);
+    ps += op;
+    ps += JustifiedPsColumn("After", 9, kWideTableAfterLines, 305, top - kWideTableRightLines * 12 - 28, 240, 12);
+    return GhostscriptPdf(dir, "wide-table.ps", ps, pdf);
+}
+
+// The table's caption (pdftotext reads its cells column by column, the
+// formats row by row), then the left column down from its first line, then
+// the right one. The word-processor formats write the rows of the columns'
+// first lines as they stand, beside each other, then a section of the two
+// columns below them (the column scan's band), as the page shows them.
+std::vector<std::string> TableAcrossThePageReadingOrder(bool wordProcessor)
+{
+    std::vector<std::string> lines = {kWideTableCaption, kWideTableLeftFirst};
+    const std::vector<std::string> right = ColumnLines("Right", 3, kWideTableRightLines);
+    if (wordProcessor)
+        lines.insert(lines.end(), right.begin(), right.begin() + 2);
+    lines.push_back(kWideTableLeftHeading);
+    const auto add = [&](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    if (wordProcessor)
+        lines.push_back(right.back());
+    add(ColumnLines("Left", 1, kWideTableLeftLines));
+    lines.push_back(kWideTableFigureCaption);
+    add(ColumnLines("Lower", 5, kWideTableLowerLines));
+    if (!wordProcessor)
+        add(right);
+    lines.push_back(kWideTableRightHeading);
+    add(ColumnLines("After", 9, kWideTableAfterLines));
     return lines;
 }
 
@@ -1272,10 +1353,16 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          JustifiedReadingOrder(kJustifiedNarrowGutter), JustifiedReadingOrder(kJustifiedNarrowGutter), true},
-        {"two justified columns with a picture and its caption in the left column", FigureInColumnPdf,
+        {"two justified columns with a picture and its caption in the left column",
+         [](const ScratchDir& dir, const std::string& pdf) { return FigureInColumnPdf(dir, pdf, false); },
+         FigureInColumnReadingOrder(), FigureInColumnReadingOrder(), false, "", false, true},
+        {"two justified columns with a figure drawn with paths and its caption in the left column",
+         [](const ScratchDir& dir, const std::string& pdf) { return FigureInColumnPdf(dir, pdf, true); },
          FigureInColumnReadingOrder(), FigureInColumnReadingOrder(), false, "", false, true},
         {"two justified columns with a table of fractions at the top of the right column", TableInColumnPdf,
          TableInColumnReadingOrder(false), TableInColumnReadingOrder(true), true, "", false, false, true},
+        {"two justified columns with a picture in the left one under a table across the page", TableAcrossThePagePdf,
+         TableAcrossThePageReadingOrder(false), TableAcrossThePageReadingOrder(true), true, "", false, false, true},
     };
     return fixtures;
 }
