@@ -1581,7 +1581,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     const std::shared_ptr<Page> page = pPage.lock();
     if (!pSecondChain || !page || !pDocument || pDocument->IsCustSpreadsheetModeEnabled() ||
         pDocument->ConvOptions.GetNoColPars())
-        return pSecondChain;
+        return ReadDrawnRegionsInOrder();
 
     std::vector<Token*> tokens;
     for (Token* t = pSecondChain; t; t = t->pNext)
@@ -1696,7 +1696,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                     if (groupOf[k] >= 1 && groupOf[k] <= 2 * bands)
                         placeOf[k] = Place{(groupOf[k] + 1) / 2, 2 - groupOf[k] % 2};
             } else if (!SideColumnSearch(tokens).Find(groupOf, placeOf)) {
-                return pSecondChain;
+                return ReadDrawnRegionsInOrder();
             }
         }
         // The bands that do not read as text columns go back to the chain's
@@ -1840,7 +1840,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     }
     JustifyParagraphs();
     CalcMaxColumnTextLength();
-    return pSecondChain;
+    return ReadDrawnRegionsInOrder();
 }
 
 } // namespace VUD

@@ -210,6 +210,7 @@ Token* Tokenizer::CalculateTokenPositionsNew(int, std::shared_ptr<Page> page, bo
             SortTokensForMSWordTables(page);
         if (!options.GetNoColPars())
             CalcColumns(page);
+        ReadDrawnRegionsInOrder();
         for (Token* t = pSecondChain; t; t = t->pNext) {
             if (IsActiveText(t)) {
                 t->bColParBreak = false;
