@@ -24,7 +24,6 @@
 #include <cmath>
 #include <iterator>
 #include <map>
-#include <set>
 #include <unordered_set>
 
 namespace Corvanta {
@@ -1290,22 +1289,6 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                 runs.back().back().push_back(t);
             }
         }
-        // Every cell of the row with lines on the same two or more sheet
-        // rows: rows of the table whose rule the drawing left out (a
-        // shaded heading over the first row), not cells of wrapped lines.
-        std::map<std::size_t, std::set<int>> cellRows;
-        {
-            std::size_t p = 0;
-            for (const auto& piece : ruledRow.second) {
-                for (const Token* t : runs[p].front())
-                    cellRows[piece.first.first].insert(t->iRow);
-                ++p;
-            }
-        }
-        if (cellRows.size() >= 2 && cellRows.begin()->second.size() >= 2 &&
-            std::all_of(cellRows.begin(), cellRows.end(),
-                        [&](const auto& cell) { return cell.second == cellRows.begin()->second; }))
-            continue;
         // The cells go to the row's first sheet row, where the tokens of the
         // row that start there stand; the lines cut off by a rule stay in
         // the rows they start in.

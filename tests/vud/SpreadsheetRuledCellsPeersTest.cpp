@@ -3,9 +3,9 @@
 // row of the table is one sheet row, a cell of one line set in the middle of
 // a taller row (a heading beside two-line headings) included. Where the
 // drawing parts the lines of a row (a rule that runs beyond the table's
-// frame) or every cell of a row has its lines on the same rows (a rule left
-// out), the lines stay rows, and so do the rows of a ruled table of one-line
-// cells and the lines of text outside tables. Each case is a page in
+// frame) the lines stay rows, and so do the rows of a ruled table of
+// one-line cells and the lines of text outside tables; a row whose every cell
+// has its lines on the same rows is a row of such cells. Each case is a page in
 // Helvetica, 11 points, written by the test.
 
 #include "PDFSourceTestSupport.h"
@@ -97,7 +97,7 @@ TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
          Grid(72, 700, {90, 70}, {19, 32, 19}) + TextAt(76, 687, "Key") + TextAt(166, 687, "Value") +
              TextAt(76, 668, "gamma") + TextAt(166, 668, "3") + TextAt(76, 655, "delta") + TextAt(166, 655, "4") +
              TextAt(76, 630, "eps") + TextAt(166, 630, "5"),
-         {{"Key", "Value"}, {"gamma", "3"}, {"delta", "4"}, {"eps", "5"}}},
+         {{"Key", "Value"}, {"gamma|delta", "3|4"}, {"eps", "5"}}},
         {"a rule between two lines that runs beyond the frame",
          Grid(72, 700, {90, 70}, {19, 32, 19}) + StrokedLine(72, 664, 272, 664) + TextAt(76, 687, "Key") +
              TextAt(166, 687, "Value") + TextAt(76, 668, "zeta") + TextAt(166, 668, "6") + TextAt(76, 653, "eta") +
