@@ -1095,6 +1095,112 @@ private:
     }
 };
 
+// A column of the scan's band down which an empty gutter runs, as wide as
+// two of its usual sizes or more, with three lines or more each side, prose
+// left of it and right of it a narrow column (narrower than the scan's
+// least column width, 97.2 points) of cells that are no prose: the scan's
+// merging of narrow columns has joined a column of the page and the first
+// column of a table beside it (an abstract beside a table set in the middle
+// of the other column), so that the band's columns are the text and the
+// table's first column, then the table's others. Such a column is the two
+// columns either side of the gutter: the tokens' places and the band's
+// columns are renumbered. A table inside one column of the page is then a
+// group of the band's columns (IsTextColumnBand) as where the scan found
+// its columns itself.
+constexpr float kNarrowPart = 97.2f;
+void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<std::int32_t>& range,
+                           const std::vector<std::size_t>& order, std::vector<Place>& places,
+                           std::vector<std::int32_t>& columnsOf, std::vector<std::vector<Tokenizer::Column>>& columns)
+{
+    for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
+        const std::int32_t band = static_cast<std::int32_t>(p);
+        if (columns[p - 1].size() != static_cast<std::size_t>(columnsOf[p - 1]))
+            continue;
+        // Per column of the band: the left edges at which it is cut.
+        std::vector<std::vector<float>> cuts(static_cast<std::size_t>(columnsOf[p - 1]));
+        bool any = false;
+        for (std::int32_t c = 1; c <= columnsOf[p - 1]; ++c) {
+            std::vector<std::tuple<float, float, std::int32_t>> spans;
+            std::vector<double> sizes;
+            for (std::size_t j = 0; j < order.size(); ++j) {
+                const Token* t = tokens[order[j]];
+                const Place& place = places[order[j]];
+                if (range[j] == band && IsActiveText(t) && place.colPar == band && place.column == c &&
+                    !t->sText.empty()) {
+                    spans.emplace_back(t->fXMin, t->fXMax, t->iRow);
+                    sizes.push_back(t->dFontSize);
+                }
+            }
+            if (spans.size() < 6)
+                continue;
+            std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+            const float gutter = static_cast<float>(2.0 * sizes[sizes.size() / 2]);
+            std::sort(spans.begin(), spans.end());
+            const auto rowsIn = [&](std::size_t from, std::size_t to) {
+                std::set<std::int32_t> rows;
+                for (std::size_t i = from; i < to; ++i)
+                    rows.insert(std::get<2>(spans[i]));
+                return rows.size();
+            };
+            float covered = std::get<1>(spans.front());
+            for (std::size_t i = 1; i < spans.size(); ++i) {
+                const float at = std::get<0>(spans[i]);
+                if (at - covered >= gutter && rowsIn(0, i) >= 3 && rowsIn(i, spans.size()) >= 3) {
+                    // Prose left of the gutter, a narrow column of short
+                    // cells right of it.
+                    ColumnLines left, right;
+                    float rightEnd = at;
+                    for (std::size_t j = 0; j < order.size(); ++j) {
+                        const Token* t = tokens[order[j]];
+                        const Place& place = places[order[j]];
+                        if (range[j] != band || !IsActiveText(t) || place.colPar != band || place.column != c)
+                            continue;
+                        const Line line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText),
+                                        IsFolio(t->sText), StartsWithDigit(t->sText), EndsWithDigit(t->sText)};
+                        AddToLine(t->fXMin < at ? left : right, t->iRow, line);
+                        if (t->fXMin >= at)
+                            rightEnd = std::max(rightEnd, t->fXMax);
+                    }
+                    if (left.size() >= 3 && ReadsAsProse(left) && !Flows(right) && rightEnd - at < kNarrowPart) {
+                        cuts[static_cast<std::size_t>(c - 1)].push_back(at);
+                        any = true;
+                        break;
+                    }
+                }
+                covered = std::max(covered, std::get<1>(spans[i]));
+            }
+        }
+        if (!any)
+            continue;
+        // The new column of each old column's part, and the parts' extents.
+        std::vector<std::int32_t> firstOf(cuts.size() + 1, 1);
+        for (std::size_t c = 0; c < cuts.size(); ++c)
+            firstOf[c + 1] = firstOf[c] + 1 + static_cast<std::int32_t>(cuts[c].size());
+        const std::size_t n = static_cast<std::size_t>(firstOf.back() - 1);
+        std::vector<float> lefts(n, std::numeric_limits<float>::infinity()), rights(n, -std::numeric_limits<float>::infinity());
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            const Token* t = tokens[order[j]];
+            Place& place = places[order[j]];
+            if (range[j] != band || place.colPar != band || place.column < 1 || place.column > columnsOf[p - 1])
+                continue;
+            const std::vector<float>& at = cuts[static_cast<std::size_t>(place.column - 1)];
+            place.column = firstOf[static_cast<std::size_t>(place.column - 1)] +
+                           static_cast<std::int32_t>(std::count_if(at.begin(), at.end(), [&](float x) { return t->fXMin >= x; }));
+            if (IsActiveText(t)) {
+                lefts[static_cast<std::size_t>(place.column - 1)] = std::min(lefts[static_cast<std::size_t>(place.column - 1)], t->fXMin);
+                rights[static_cast<std::size_t>(place.column - 1)] = std::max(rights[static_cast<std::size_t>(place.column - 1)], t->fXMax);
+            }
+        }
+        std::vector<Tokenizer::Column> split(n);
+        for (std::size_t c = 0; c < n; ++c)
+            if (lefts[c] <= rights[c])
+                split[c] = Tokenizer::Column{static_cast<std::int32_t>(lefts[c] * 20) - 10,
+                                             static_cast<std::int32_t>((rights[c] - lefts[c]) * 20)};
+        columns[p - 1] = split;
+        columnsOf[p - 1] = static_cast<std::int32_t>(n);
+    }
+}
+
 // A table inside one column of the page, such as names beside what they
 // become, makes the scan cut the page's columns into bands: the band across
 // the table has a column more per column of the table, and so continues
@@ -1651,6 +1757,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         // one; where the joined band does not read as text columns, its
         // parts are tried each on its own.
         const std::vector<Drawn> drawn = DrawnParts(tokens, *page);
+        SplitColumnsAtGutters(tokens, range, order, places, columnsOf, bandColumns);
         FoldInnerTables(tokens, drawn, order, range, places, columnsOf, bandColumns);
         const std::vector<std::int32_t> scanRange = range;
         const std::vector<Place> scanPlaces = places;

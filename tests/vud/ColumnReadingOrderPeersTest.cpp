@@ -51,7 +51,10 @@
 // the picture. The seventeenth, through Ghostscript: two justified columns
 // with a table of fractions set in the middle of the right column at its
 // top. The eighteenth, through Ghostscript: two justified columns with a
-// picture in the left one, under a table across the page.
+// picture in the left one, under a table across the page. The nineteenth,
+// through Ghostscript: a paper's first page, its abstract beside a table in
+// the middle of the right column under two affiliations (judged by mutool:
+// pdftotext reads the table's header before the abstract).
 
 #include "ColumnTestText.h"
 #include "FontTestSupport.h"
@@ -1237,6 +1240,121 @@ std::vector<std::string> TableAcrossThePageReadingOrder(bool wordProcessor)
     return lines;
 }
 
+// The first page of a paper with two affiliations (PostScript through
+// Ghostscript): its running head, title and author across the page, the two
+// affiliations side by side (three lines each), then the abstract's heading
+// and nine lines (Times 9 point, justified to the left column's width), and
+// beside them, in the middle of the right column, a table of two columns
+// whose first holds fractions (numerator and denominator in 7 point, one
+// above the other) and whole multiples of pi, its second the sines, its
+// caption below it, then the right column's heading and first line. Each
+// run stands where it stands on such a page; a run with a right edge is
+// justified to it. The column scan takes the abstract and the table's first
+// column for one column of its band, the sines for another.
+struct PaperRun {
+    const char* font; // F1 Times-Roman, F2 Times-Bold, F3 Times-Italic, F4 Courier, F5 Symbol
+    double size;
+    double left;
+    double right; // 0: shown as it is
+    double baseline;
+    const char* text;
+};
+const char* const kPaperAbstract[] = {"beacon tunnel quiet thunder candle shadow saddle breeze h",
+                                      "willow forest crystal puzzle stone copper falcon summer t",
+                                      "ladder maple orchard silver ribbon hollow walnut lantern",
+                                      "marble ember mirror river meadow amber winter valley jasp",
+                                      "cloud violet garden basket beacon tunnel qu",
+                                      "thunder candle shadow saddle breeze harbor willow fore",
+                                      "crystal puzzle stone copper falcon summer timber ladder m",
+                                      "orchard silver ribbon hollow walnut la",
+                                      "pebble marble ember mirro"};
+const double kPaperAbstractLines[][3] = {{57.97, 294.66, 565.19}, {57.97, 294.66, 554.78}, {57.97, 294.66, 544.37},
+                                         {57.97, 294.66, 533.96}, {57.97, 235.52, 523.54}, {72.91, 294.66, 512.67},
+                                         {57.97, 294.66, 502.26}, {57.97, 215.63, 491.85}, {57.97, 161.02, 481.44}};
+const char* const kPaperTableCaption = "Table 1: Basic trigonometric values.";
+const char* const kPaperRightHeading = "1.3. Equations";
+const char* const kPaperRightLine = "river meadow amber winter valley jasper cloud violet garden ba";
+const PaperRun kPaperRuns[] = {
+    {"F3", 8.97, 57.97, 458.4, 739.53, "Proceedings of the conference on digital effects, Montreal, 18-20 September 2006"},
+    {"F2", 11.96, 135.12, 0, 692.8, "TEMPLATES FOR ONE AUTHOR"},
+    {"F3", 11.96, 258.36, 0, 663.88, "Bob Boogie"},
+    {"F1", 11.96, 118.4, 268.32, 645.88, "maple orchard silver ribbon"},
+    {"F1", 11.96, 104.17, 282.55, 632.63, "hollow walnut lantern pebble marble"},
+    {"F4", 11.96, 143.15, 0, 619.38, "first@example.org"},
+    {"F1", 11.96, 304.15, 507.83, 645.88, "ember mirror river meadow amber winter"},
+    {"F1", 11.96, 316.8, 495.18, 632.63, "valley jasper cloud violet garden"},
+    {"F4", 11.96, 355.78, 0, 619.38, "other@example.org"},
+    {"F2", 8.97, 152.15, 0, 582.93, "ABSTRACT"},
+    {"F1", 8.97, 396.49, 0, 585.21, "angle ("},
+    {"F5", 8.97, 421.14, 0, 585.21, "q"},
+    {"F1", 8.97, 426.84, 0, 585.21, ", rad)"},
+    {"F1", 8.97, 457.72, 0, 585.21, "sin"},
+    {"F5", 8.97, 469.18, 0, 585.21, "q"},
+    {"F5", 6.97, 418.93, 0, 577.93, "p"},
+    {"F1", 6.97, 419.38, 0, 571.3, "2"},
+    {"F1", 8.97, 464.06, 0, 574.4, "1"},
+    {"F5", 8.97, 418.3, 0, 563.98, "p"},
+    {"F1", 8.97, 464.06, 0, 563.98, "0"},
+    {"F1", 6.97, 417.19, 0, 556.2, "3"},
+    {"F5", 6.97, 420.67, 0, 556.2, "p"},
+    {"F1", 6.97, 419.38, 0, 549.57, "2"},
+    {"F1", 8.97, 462.56, 0, 552.66, "-1"},
+    {"F1", 8.97, 416.06, 0, 542.25, "2"},
+    {"F5", 8.97, 420.54, 0, 542.25, "p"},
+    {"F1", 8.97, 464.06, 0, 542.25, "0"},
+    {"F3", 8.97, 370.4, 0, 511.67, kPaperTableCaption},
+    {"F2", 8.97, 317.34, 0, 479.35, kPaperRightHeading},
+    {"F1", 8.97, 317.34, 533.49, 462.37, kPaperRightLine},
+};
+
+bool TableBesideTheAbstractPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = JustifiedPsPage(612, 792) +
+                     "/F1 /Times-Roman def /F2 /Times-Bold def /F3 /Times-Italic def /F4 /Courier def /F5 /Symbol def\n";
+    const auto run = [&](const PaperRun& r) {
+        char op[160];
+        std::snprintf(op, sizeof op, "%s findfont %.2f scalefont setfont %.2f %.2f ", r.font, r.size, r.left,
+                      r.baseline);
+        std::string text;
+        for (const char* c = r.text; *c; ++c)
+            text += (*c == '(' || *c == ')' ? "\\" : "") + std::string(1, *c);
+        ps += op;
+        if (r.right > 0) {
+            std::snprintf(op, sizeof op, "%.2f ", r.right - r.left);
+            ps += op + ("(" + text + ") jshow\n");
+        } else {
+            ps += "moveto (" + text + ") show\n";
+        }
+    };
+    // In the order a paper draws them: the abstract after its heading,
+    // before the table.
+    for (const PaperRun& r : kPaperRuns) {
+        run(r);
+        if (std::string(r.text) == "ABSTRACT")
+            for (std::size_t i = 0; i < sizeof kPaperAbstract / sizeof kPaperAbstract[0]; ++i)
+                run({"F1", 8.97, kPaperAbstractLines[i][0], kPaperAbstractLines[i][1], kPaperAbstractLines[i][2],
+                     kPaperAbstract[i]});
+    }
+    return GhostscriptPdf(dir, "paper.ps", ps, pdf);
+}
+
+// The abstract's heading and lines, then the table (its header, its cells
+// and caption), then the right column. The word-processor formats write
+// the band beside the table as a section of the abstract's and the table's
+// columns, whose rows come one after the other: there the table's header
+// and cells stand between the abstract's lines.
+std::vector<std::string> TableBesideTheAbstractReadingOrder(bool wordProcessor)
+{
+    std::vector<std::string> lines = {"ABSTRACT"};
+    lines.insert(lines.end(), std::begin(kPaperAbstract), std::end(kPaperAbstract));
+    if (!wordProcessor)
+        lines.push_back("angle");
+    lines.push_back(kPaperTableCaption);
+    lines.push_back(kPaperRightHeading);
+    lines.push_back(kPaperRightLine);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -1270,6 +1388,12 @@ struct Fixture {
     // word-processor formats write a part of the page as a section of its
     // own) rather than that of `wordProcessor`.
     bool peerReadsFlow = false;
+    // The least similarity of every format's words to the peer's: lower
+    // where the peer reads parts of the page in another order than the
+    // formats, which read them row by row as they stand (two affiliations
+    // side by side, each of which the peer reads down, and a table whose
+    // cells it reads column by column).
+    double peerSimilarity = 0.95;
 };
 
 const std::vector<Fixture>& Fixtures()
@@ -1363,6 +1487,9 @@ const std::vector<Fixture>& Fixtures()
          TableInColumnReadingOrder(false), TableInColumnReadingOrder(true), true, "", false, false, true},
         {"two justified columns with a picture in the left one under a table across the page", TableAcrossThePagePdf,
          TableAcrossThePageReadingOrder(false), TableAcrossThePageReadingOrder(true), true, "", false, false, true},
+        {"an abstract beside a table in the middle of the right column, under two affiliations",
+         TableBesideTheAbstractPdf, TableBesideTheAbstractReadingOrder(false), TableBesideTheAbstractReadingOrder(true),
+         false, "", false, true, true, 0.85},
     };
     return fixtures;
 }
@@ -1443,7 +1570,7 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
                 EXPECT_EQ(ColumnsMet(c.read[i]), fixture.columnsMet);
             }
             if (peerReadsColumns) {
-                EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), 0.95);
+                EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), fixture.peerSimilarity);
             }
         }
     }
