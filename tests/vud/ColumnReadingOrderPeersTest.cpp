@@ -82,6 +82,7 @@ using ColumnTestText::kWordCount;
 using ColumnTestText::kWords;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using FormatTextReaders::FirstLineOutOfOrder;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
 using PDFSourceTest::PdfWriter;
@@ -190,21 +191,6 @@ std::vector<std::string> ReadingOrder(bool options = true)
         lines.push_back(kClosing);
     }
     return lines;
-}
-
-// The first of `lines` that `words` does not hold in order (each line's
-// words one after the other, each line after the one before it), or "".
-std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std::vector<std::string>& lines)
-{
-    auto from = words.begin();
-    for (const std::string& line : lines) {
-        const std::vector<std::string> wanted = Words(line);
-        const auto at = std::search(from, words.end(), wanted.begin(), wanted.end());
-        if (at == words.end())
-            return line;
-        from = at + static_cast<std::ptrdiff_t>(wanted.size());
-    }
-    return "";
 }
 
 // FirstLineOutOfOrder with the blanks left out of both sides: pdftotext

@@ -37,6 +37,7 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using FormatTextReaders::FirstLineOutOfOrder;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
 using PDFSourceTest::PdfWriter;
@@ -204,21 +205,6 @@ std::string TablesPdf()
         w.Stream(page + 1, "", pages[p]);
     }
     return w.Finish();
-}
-
-// The first of `lines` that `words` does not hold in order (each line's
-// words one after the other, each line after the one before it), or "".
-std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std::vector<std::string>& lines)
-{
-    auto from = words.begin();
-    for (const std::string& line : lines) {
-        const std::vector<std::string> wanted = Words(line);
-        const auto at = std::search(from, words.end(), wanted.begin(), wanted.end());
-        if (at == words.end())
-            return line;
-        from = at + static_cast<std::ptrdiff_t>(wanted.size());
-    }
-    return "";
 }
 
 std::vector<std::string> PeerWords(const std::vector<std::string>& command)

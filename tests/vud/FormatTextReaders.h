@@ -227,6 +227,21 @@ inline std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
+// The first of `lines` that `words` does not hold in order (each line's
+// words one after the other, each line after the one before it), or "".
+inline std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std::vector<std::string>& lines)
+{
+    auto from = words.begin();
+    for (const std::string& line : lines) {
+        const std::vector<std::string> wanted = Words(line);
+        const auto at = std::search(from, words.end(), wanted.begin(), wanted.end());
+        if (at == words.end())
+            return line;
+        from = at + static_cast<std::ptrdiff_t>(wanted.size());
+    }
+    return "";
+}
+
 // `words` joined with a blank after each, for failure messages.
 inline std::string Shown(const std::vector<std::string>& words)
 {
