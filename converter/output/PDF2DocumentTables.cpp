@@ -33,9 +33,6 @@ namespace VUD {
 
 namespace {
 
-// The smallest exact line height written: one point. Tokens without height
-// would otherwise give fillers that never reach their line.
-
 // One cell of a table row.
 struct Cell {
     double left = 0;
