@@ -218,7 +218,16 @@ void PDF2Document::AddOOTextStyle()
                   curColor & 0xFF);
     odtTextStylesStream << " fo:font-size=\"" << Fixed(size, 1) << "pt\" fo:color=\"#" << colour
                         << "\" style:text-scale=\"" << iCurFontScale << "%\" fo:letter-spacing=\""
-                        << Fixed(dCurLetterSpacing / 20, 2) << "pt\" />"
+                        << Fixed(dCurLetterSpacing / 20, 2) << "pt\"";
+    // The same face for right-to-left and complex-script letters (Hebrew,
+    // Arabic): without it a reader sets them in a default face of its own,
+    // wider and taller than the one measured.
+    odtTextStylesStream << " style:font-name-complex=\"" << XmlAttributeU8(sysName) << "\"";
+    if (italic)
+        odtTextStylesStream << " style:font-style-complex=\"italic\"";
+    if (bold)
+        odtTextStylesStream << " style:font-weight-complex=\"bold\"";
+    odtTextStylesStream << " style:font-size-complex=\"" << Fixed(size, 1) << "pt\" />"
                         << " </style:style>\n";
     bNewOOTextStyle = false;
 }
