@@ -219,15 +219,19 @@ void PDF2Document::AddOOTextStyle()
     odtTextStylesStream << " fo:font-size=\"" << Fixed(size, 1) << "pt\" fo:color=\"#" << colour
                         << "\" style:text-scale=\"" << iCurFontScale << "%\" fo:letter-spacing=\""
                         << Fixed(dCurLetterSpacing / 20, 2) << "pt\"";
-    // The same face for right-to-left and complex-script letters (Hebrew,
-    // Arabic): without it a reader sets them in a default face of its own,
-    // wider and taller than the one measured.
-    odtTextStylesStream << " style:font-name-complex=\"" << XmlAttributeU8(sysName) << "\"";
-    if (italic)
-        odtTextStylesStream << " style:font-style-complex=\"italic\"";
-    if (bold)
-        odtTextStylesStream << " style:font-weight-complex=\"bold\"";
-    odtTextStylesStream << " style:font-size-complex=\"" << Fixed(size, 1) << "pt\" />"
+    // The same face and size for the letters of the Asian and the complex
+    // scripts (Chinese, Japanese, Korean; Hebrew, Arabic): a reader sets
+    // them in the faces and sizes given for those scripts, and without
+    // them in default ones of its own, other than the one measured.
+    for (const char* script : {"asian", "complex"}) {
+        odtTextStylesStream << " style:font-name-" << script << "=\"" << XmlAttributeU8(sysName) << "\"";
+        if (italic)
+            odtTextStylesStream << " style:font-style-" << script << "=\"italic\"";
+        if (bold)
+            odtTextStylesStream << " style:font-weight-" << script << "=\"bold\"";
+        odtTextStylesStream << " style:font-size-" << script << "=\"" << Fixed(size, 1) << "pt\"";
+    }
+    odtTextStylesStream << " />"
                         << " </style:style>\n";
     bNewOOTextStyle = false;
 }
