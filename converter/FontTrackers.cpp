@@ -99,10 +99,9 @@ private:
         bool cut = false;
         for (const wchar_t* word : {L"Condensed", L"Narrow", L"Light", L"ExtraLight", L"Thin", L"Sharp"})
             cut = cut || HasWord(name, word);
-        const int faceKind = HasWord(name, L"Mono") || HasWord(name, L"Courier") ? 0
-                             : (HasWord(name, L"Serif") && !HasWord(name, L"Sans")) || HasWord(name, L"Roman")
-                                 ? 1
-                                 : 2;
+        const int faceKind = HasWord(name, L"Mono") || HasWord(name, L"Courier")                               ? 0
+                             : (HasWord(name, L"Serif") && !HasWord(name, L"Sans")) || HasWord(name, L"Roman") ? 1
+                                                                                                               : 2;
         return (faceBold != bold ? 8 : 0) + (faceItalic != italic ? 8 : 0) + (cut ? 2 : 0) + (faceKind != kind ? 1 : 0);
     }
 
@@ -345,7 +344,9 @@ unsigned int FontTrackers::GetCoveringFontID(unsigned int id, unsigned short c)
     const auto has = [&face](const wchar_t* word) { return face.find(word) != std::wstring::npos; };
     const bool bold = matched.isBold || has(L"Bold");
     const bool italic = matched.isItalic || has(L"Italic") || has(L"Oblique");
-    const int kind = has(L"Courier") || has(L"Mono") ? 0 : has(L"Times") || has(L"Roman") || (has(L"Serif") && !has(L"Sans")) ? 1 : 2;
+    const int kind = has(L"Courier") || has(L"Mono")                                      ? 0
+                     : has(L"Times") || has(L"Roman") || (has(L"Serif") && !has(L"Sans")) ? 1
+                                                                                          : 2;
     std::wstring name, path;
     const long found = CoveringFaces::Process().Find(c, kind, bold, italic, name, path);
     if (found < 0)

@@ -7,9 +7,9 @@
 // page of Arabic lines in a font that is not installed, matched to a serif
 // face without Arabic letters, names in every such format an installed
 // family that has them for its letters; and a page of Hebrew lines names
-// its run font for right-to-left and complex-script letters too in every
-// format whose runs name such a font apart (a reader otherwise sets them
-// in a default face of its own).
+// its run font for right-to-left and complex-script letters, and for those
+// of the Asian scripts, too in every format whose runs name such fonts
+// apart (a reader otherwise sets them in a default face of its own).
 
 #include "RightToLeftLinesPdf.h"
 
@@ -148,7 +148,7 @@ TEST_F(FontFamilyPeers, LettersTheMatchedFaceLacksNameAFaceThatHasThem)
     }
 }
 
-TEST_F(FontFamilyPeers, RightToLeftLettersTakeTheRunFont)
+TEST_F(FontFamilyPeers, EveryScriptsLettersTakeTheRunFont)
 {
     const std::string pdf = m_dir / "hebrew.pdf";
     WriteFile(pdf, RightToLeftLinesTest::HebrewLinesPdf());
@@ -166,6 +166,10 @@ TEST_F(FontFamilyPeers, RightToLeftLettersTakeTheRunFont)
         {"rtf-frames", "rtf", "\\af", nullptr},
         {"rtf-simple", "rtf", "\\af", nullptr},
         {"odt", "odt", "style:font-name-complex=\"", "style:font-name=\""},
+        // The same for the letters of the Asian scripts.
+        {"docx", "docx", "w:eastAsia=\"", "w:ascii=\""},
+        {"docx-frames", "docx", "w:eastAsia=\"", "w:ascii=\""},
+        {"odt", "odt", "style:font-name-asian=\"", "style:font-name=\""},
         {"pptx", "pptx", "<a:cs typeface=\"", "<a:latin typeface=\""},
     };
     // The names after each occurrence of `key`: up to the closing quote of
@@ -184,12 +188,13 @@ TEST_F(FontFamilyPeers, RightToLeftLettersTakeTheRunFont)
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
-        const std::string out = m_dir / (std::string("hebrew-") + f.format + "." + f.extension);
+        const std::string out =
+            m_dir / (std::string("hebrew-") + f.format + "-" + std::to_string(&f - formats) + "." + f.extension);
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.format, pdf, out});
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string text = Text(out);
         const std::vector<std::string> complex = named(text, f.complexFont);
-        ASSERT_FALSE(complex.empty()) << "no run names a font for complex scripts";
+        ASSERT_FALSE(complex.empty()) << "no run names a font for " << f.complexFont;
         // Every run font is the complex-script font of a run as well (but
         // the slide theme's references, "+mn-lt").
         for (const std::string& font : f.runFont ? named(text, f.runFont) : std::vector<std::string>())

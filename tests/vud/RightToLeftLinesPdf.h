@@ -88,8 +88,9 @@ inline std::string RightToLeftLinesPdf(const std::vector<char16_t>& letters, con
              "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
              "1 begincodespacerange <00> <FF> endcodespacerange\n" +
                  map + "endcmap CMapName currentdict /CMap defineresource pop end end");
-    w.Object(7, "<< /Type /FontDescriptor /FontName /" + name + " /Flags 34 /FontBBox [0 -300 1000 900] "
-                "/ItalicAngle 0 /Ascent 900 /Descent -300 /CapHeight 700 /StemV 80 >>");
+    w.Object(7, "<< /Type /FontDescriptor /FontName /" + name +
+                    " /Flags 34 /FontBBox [0 -300 1000 900] "
+                    "/ItalicAngle 0 /Ascent 900 /Descent -300 /CapHeight 700 /StemV 80 >>");
     return w.Finish();
 }
 
