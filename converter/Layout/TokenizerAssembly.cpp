@@ -1214,7 +1214,14 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     // (a map cell's value after the cell's index in its corner).
     const bool apart = g.V && 0.87f * h > refH &&
                        (x - t.fXMaxRaw > 0.25f * refH || y - t.fYBottom > 0.6f * std::fabs(h));
-    if (x > leftLimit && x < rightLimit) {
+    // The next layer of a sign stacked at one point (a chess piece drawn
+    // with its advance over its square's layers drawn without one) goes on
+    // from the layer under it, also where that layer begins the token.
+    const bool nextLayer = n > 0 && t.HasInk() && t.vCharInk.back().bNoAdvance &&
+                           t.vCharX.size() == n && std::fabs(x - t.vCharX[n - 1]) < 0.1f * w && band;
+    if (nextLayer) {
+        joins = true;
+    } else if (x > leftLimit && x < rightLimit) {
         if (band) {
             joins = true;
         } else if (const float cw = CharAdvance(g.ch, g.next, g.w); options.GetProcessSubSupers() &&

@@ -10,7 +10,8 @@
 // rows of the same text a quarter of an em apart, an opening bracket
 // squeezed into the box of a closing one, marks drawn under some cells of
 // a grid row before the row (the row one word, the marks beside it, as
-// pdftotext reads them). Every writer keeps each
+// pdftotext reads them), the layers of a chess diagram's cells (each
+// rank one word, its first cell's layers too). Every writer keeps each
 // character as often as pdftotext reads it, but for a row that a chart
 // draws in layers at one place, cell for cell:
 // that reads as its top layer (pdftotext keeps the layers under it too),
@@ -343,7 +344,23 @@ const std::vector<Case>& Cases()
              }
          },
          {},
-         "UVMUVM"},
+         "UVMUVM",
+         {},
+         {},
+         // The first cell's layers begin the word, as the others go on in it.
+         {"UVMUVM"}},
+        {"a rank of a chess diagram: each cell's square a layer without advance, then the piece with its advance",
+         [](Content& c, double y) {
+             for (int k = 0; k < 4; ++k) {
+                 c.Show(k % 2 ? "\x0f" : "\x0e", 72.0 + 12.45 * k, y, 14.94, k % 2 ? 0.6 : 1.0);
+                 c.Show("M", 72.0 + 12.45 * k, y, 14.94);
+             }
+         },
+         {},
+         "UMVMUMVM",
+         {},
+         {},
+         {"UMVMUMVM"}},
         // The rows below begin left of their marks, so that the glyphs
         // reach the tokens mixed: the row's first letters, the marks, then
         // the rest of the row over them.
@@ -513,11 +530,16 @@ TEST(OverlappedGlyphsPeers, RepeatsAreDroppedAndOverlappingTextIsKeptInEveryWrit
         FormatTextReaders::Unspaced(FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output));
     ASSERT_EQ(Difference(peer, peerReads, peerReads), "") << "pdftotext gives " << peer;
 
-    // The XML document through its blocks' values, its text once.
+    // The XML document through its blocks' values, its text once; the HTML
+    // page as a browser shows it (a layer in another colour is a run of its
+    // own, in the word).
     std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats();
-    for (FormatTextReaders::Format& f : formats)
+    for (FormatTextReaders::Format& f : formats) {
         if (std::string(f.name) == "xml")
             f.reader = "xml-blocks";
+        if (std::string(f.name) == "html")
+            f.reader = "html-inline";
+    }
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {
