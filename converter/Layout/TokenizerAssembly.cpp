@@ -152,6 +152,35 @@ bool IsLowSurrogate(UCS2Char c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// Whether a glyph of size S on baseline y goes on on the line of the
+// token's text of its size rather than over or under it: the last letter or
+// figure before it of that size, outside any index, was drawn on y, or
+// there is no such letter or figure to be raised over (the token so far
+// holds signs only, such as a low opening quote drawn lowered). The token's
+// baseline may lie elsewhere: a margin note in smaller type, on a lower
+// baseline, that the line's text goes on from, or a low quote before the
+// word.
+bool OnLineOfItsSize(const Document& document, const Token& t, float y, float h, int S)
+{
+    if (!t.HasInk() || t.vCharX.size() != t.sText.size())
+        return false;
+    for (std::size_t m = t.sText.size(); m > 0; --m) {
+        const std::size_t i = m - 1;
+        const UCS2Char c = t.sText[i];
+        if (IsSpace(c) || IsLowSurrogate(c) || !(IsLetter(c) || IsDigit(c) || IsHighSurrogate(c)))
+            continue;
+        for (const Token::SubSupScript& r : t.vSubSupScripts)
+            if (r.iFirst <= static_cast<std::int32_t>(i) && static_cast<std::int32_t>(i) <= r.iLast)
+                return false;
+        int size = 0;
+        if (!TrackerSize(document, t.vFontIds[i], size) || std::abs(size - S) > 1)
+            return false;
+        const Token::CharInk& ink = t.vCharInk[i];
+        return ink.bBaseline && std::fabs(ink.fBaseline - y) <= 0.1f * std::fabs(h);
+    }
+    return true;
+}
+
 // Whether the glyph of unit `c`, followed by `next`, is a letter: a pair's
 // first half stands for the whole character.
 bool IsLetterGlyph(UCS2Char c, UCS2Char next)
@@ -1310,6 +1339,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
     const float h = g.h;
     std::size_t n = t.sText.size();
     bool restar = false;
+    bool onLine = false;
     g.recorded = false;
 
     // Raised and lowered characters.
@@ -1338,10 +1368,14 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             const float hi = 1.01f * refH;
             const bool sameSize = lo <= g.S && g.S <= hi;
             const float dxClosed = std::fabs(x - t.fXMaxClosed);
-            if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - y > 0.25f * cs && !g.V) {
+            // A glyph of the size of the text before it, on that text's
+            // own line, goes on on it wherever the token's baseline lies:
+            // the token takes that line's baseline.
+            const bool offBaseline = y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs;
+            onLine = sameSize && offBaseline && !g.V && OnLineOfItsSize(*pDocument, t, y, h, g.S);
+            if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - y > 0.25f * cs && !g.V && !onLine) {
                 breaks = true;
-            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) &&
-                       (y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs) && !g.V) {
+            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) && offBaseline && !g.V && !onLine) {
                 const auto index = static_cast<std::int32_t>(n);
                 const std::uint8_t kind = y - t.fYBottom <= 1.0f ? 1 : 0;
                 // A lowered index right after a raised one (or the other
@@ -1390,7 +1424,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         // isotope's mass over its atomic number, a tensor's left indices)
         // takes its baseline from the symbol, a letter: the lowered index
         // must not make the line's own letters after it look raised.
-        if (y < t.fYBottom && IsLetterGlyph(g.c, g.next) && IndicesOnly(*pDocument, t, x, w, g.S))
+        if (y < t.fYBottom && ((IsLetterGlyph(g.c, g.next) && IndicesOnly(*pDocument, t, x, w, g.S)) || onLine))
             t.fYBottom = y;
         else if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
             t.fYBottom = std::max(t.fYBottom, y);
