@@ -539,7 +539,16 @@ bool StartsOverToken(const Token& t, const Token& next)
     if (t.sText.empty() || next.sText.empty() || t.iRotation != 0 || next.iRotation != 0)
         return false;
     const double size = std::min(t.dFontSize, next.dFontSize);
-    return size > 0.0 && next.fXMin <= t.fXMin + 0.1 * size;
+    if (!(size > 0.0))
+        return false;
+    // Drawn over t's characters, up to its last one (marks over some cells
+    // of a word), it is no continuation of t, which would start after it.
+    const std::size_t n = std::min(t.sText.size(), t.vCharX.size());
+    std::size_t last = n;
+    while (last > 0 && t.sText[last - 1] == u' ')
+        --last;
+    const double lastX = last > 0 && t.vCharX.size() == t.sText.size() ? t.vCharX[last - 1] : t.fXMin;
+    return next.fXMin <= t.fXMin + 0.1 * size || (next.fXMin <= lastX + 0.1 * size && next.fXMin > t.fXMin);
 }
 
 void SeparateStackedIndices(Token* first)
