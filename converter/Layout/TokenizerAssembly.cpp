@@ -152,17 +152,30 @@ bool IsLowSurrogate(UCS2Char c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Whether a glyph of size S on baseline y goes on on the line of the
-// token's text of its size rather than over or under it: the last letter or
-// figure before it of that size, outside any index, was drawn on y, or
-// there is no such letter or figure to be raised over (the token so far
-// holds signs only, such as a low opening quote drawn lowered). The token's
+
+// Whether the glyph of unit `c`, followed by `next`, is a letter: a pair's
+// first half stands for the whole character.
+bool IsLetterGlyph(UCS2Char c, UCS2Char next)
+{
+    if (!IsHighSurrogate(c))
+        return IsLetter(c);
+    if (!IsLowSurrogate(next))
+        return false;
+    const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(next) - 0xDC00);
+    return IsMathLetter(cp) || std::iswalpha(static_cast<wint_t>(cp)) != 0;
+}
+
+// Whether a letter or figure c of size S on baseline y goes on on the line
+// of the token's text of its size rather than over or under it: the last
+// letter or figure before it of that size, outside any index, was drawn on
+// y, or the token so far holds one sign only (a low opening quote drawn
+// lowered) and no letter or figure to be raised over. The token's
 // baseline may lie elsewhere: a margin note in smaller type, on a lower
 // baseline, that the line's text goes on from, or a low quote before the
 // word.
-bool OnLineOfItsSize(const Document& document, const Token& t, float y, float h, int S)
+bool OnLineOfItsSize(const Document& document, const Token& t, UCS2Char c, UCS2Char next, float y, float h, int S)
 {
-    if (!t.HasInk() || t.vCharX.size() != t.sText.size())
+    if (!t.HasInk() || t.vCharX.size() != t.sText.size() || !(IsLetterGlyph(c, next) || IsDigit(c)))
         return false;
     for (std::size_t m = t.sText.size(); m > 0; --m) {
         const std::size_t i = m - 1;
@@ -178,19 +191,7 @@ bool OnLineOfItsSize(const Document& document, const Token& t, float y, float h,
         const Token::CharInk& ink = t.vCharInk[i];
         return ink.bBaseline && std::fabs(ink.fBaseline - y) <= 0.1f * std::fabs(h);
     }
-    return true;
-}
-
-// Whether the glyph of unit `c`, followed by `next`, is a letter: a pair's
-// first half stands for the whole character.
-bool IsLetterGlyph(UCS2Char c, UCS2Char next)
-{
-    if (!IsHighSurrogate(c))
-        return IsLetter(c);
-    if (!IsLowSurrogate(next))
-        return false;
-    const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(next) - 0xDC00);
-    return IsMathLetter(cp) || std::iswalpha(static_cast<wint_t>(cp)) != 0;
+    return t.sText.size() == 1;
 }
 
 // The character of a glyph's unit `c`, followed by `next`: a pair's first
@@ -1372,7 +1373,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             // own line, goes on on it wherever the token's baseline lies:
             // the token takes that line's baseline.
             const bool offBaseline = y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs;
-            onLine = sameSize && offBaseline && !g.V && OnLineOfItsSize(*pDocument, t, y, h, g.S);
+            onLine = sameSize && offBaseline && !g.V && OnLineOfItsSize(*pDocument, t, g.c, g.next, y, h, g.S);
             if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - y > 0.25f * cs && !g.V && !onLine) {
                 breaks = true;
             } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) && offBaseline && !g.V && !onLine) {

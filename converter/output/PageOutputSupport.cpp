@@ -541,14 +541,18 @@ bool StartsOverToken(const Token& t, const Token& next)
     const double size = std::min(t.dFontSize, next.dFontSize);
     if (!(size > 0.0))
         return false;
-    // Drawn over t's characters, up to its last one (marks over some cells
-    // of a word), it is no continuation of t, which would start after it.
-    const std::size_t n = std::min(t.sText.size(), t.vCharX.size());
-    std::size_t last = n;
+    if (next.fXMin <= t.fXMin + 0.1 * size)
+        return true;
+    // Text of t's size drawn over its characters, up to its last one (marks
+    // over some cells of a word), is no continuation of t, which would
+    // start after it; a smaller sign over it (a mark, an index) is read
+    // with it.
+    if (std::fabs(t.dFontSize - next.dFontSize) >= 1.0 || t.vCharX.size() != t.sText.size())
+        return false;
+    std::size_t last = t.sText.size();
     while (last > 0 && t.sText[last - 1] == u' ')
         --last;
-    const double lastX = last > 0 && t.vCharX.size() == t.sText.size() ? t.vCharX[last - 1] : t.fXMin;
-    return next.fXMin <= t.fXMin + 0.1 * size || (next.fXMin <= lastX + 0.1 * size && next.fXMin > t.fXMin);
+    return last > 0 && next.fXMin <= t.vCharX[last - 1] + 0.1 * size;
 }
 
 void SeparateStackedIndices(Token* first)
