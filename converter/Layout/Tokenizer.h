@@ -455,9 +455,12 @@ public:
     // The earlier tokens, not empty and not the one the current token is
     // drawn over, whose middle lies in the current token's line band: their
     // left edges (the walk "a token begun between the current token and the
-    // glyph").
+    // glyph"). The walk that gathers them stops at the first token that
+    // answers and goes on from `next`, `steps` along, when asked again.
     struct LineNeighbours {
         bool valid = false;
+        Token* next = nullptr;
+        std::size_t steps = 0;
         std::uint64_t changes = 0;
         const Token* current = nullptr;
         const Token* stream = nullptr;
@@ -469,9 +472,13 @@ public:
         std::vector<float> rights;
     } oLineNeighbours;
     // The earlier tokens, in walk order, whose top and bottom reach a glyph
-    // band (the overlap step's first test).
+    // band (the overlap step's first test). As above, the walk that gathers
+    // them goes on from `next`, `nextSteps` from the current token, only as
+    // far as a glyph needs.
     struct BandTokens {
         bool valid = false;
+        Token* next = nullptr;
+        std::size_t nextSteps = 0;
         std::uint64_t changes = 0;
         const Token* current = nullptr;
         const Token* stream = nullptr;

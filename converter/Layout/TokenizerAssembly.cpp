@@ -634,13 +634,8 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.lefts.clear();
                 kept.bottoms.clear();
                 kept.rights.clear();
-                std::size_t steps = 0;
-                for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps)
-                    if (onLine(t)) {
-                        kept.lefts.push_back(t->fXMin);
-                        kept.bottoms.push_back(t->fYBottom);
-                        kept.rights.push_back(t->fXMaxRaw);
-                    }
+                kept.next = cur->pPrevInStream;
+                kept.steps = 0;
                 kept.valid = true;
                 kept.changes = uChainChanges;
                 kept.current = cur;
@@ -651,6 +646,19 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
             }
             for (std::size_t i = 0; i < kept.lefts.size() && !between; ++i)
                 between = starts(kept.lefts[i], kept.bottoms[i], kept.rights[i]);
+            // The rest of the line is gathered only as far as this glyph
+            // needs: the walk stops at the first token begun in between.
+            while (!between && kept.next && kept.steps < kMaxWalk) {
+                Token* t = kept.next;
+                kept.next = t->pPrevInStream;
+                ++kept.steps;
+                if (onLine(t)) {
+                    kept.lefts.push_back(t->fXMin);
+                    kept.bottoms.push_back(t->fYBottom);
+                    kept.rights.push_back(t->fXMaxRaw);
+                    between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw);
+                }
+            }
         } else {
             std::size_t steps = 0;
             for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {

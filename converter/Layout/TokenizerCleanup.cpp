@@ -757,24 +757,25 @@ void Tokenizer::EliminateShadowTokens()
     // (a drop shadow). Text repeated farther off is more text: rows of a
     // table that repeat each other a quarter of an em apart, a plot drawn
     // with dots a tenth of an em apart.
-    // The text tokens by baseline: only tokens whose baselines are that
-    // close are compared.
+    // The text tokens by text, then by baseline: only tokens of the same
+    // text whose baselines are that close are compared (a page of text
+    // piled on one line has its thousands of tokens on one baseline).
     struct Entry {
         float bottom;
         std::size_t index;
         Token* token;
     };
     std::vector<Entry> entries;
-    std::vector<Token*> chain;
+    std::size_t count = 0;
     std::size_t steps = 0;
-    for (Token* t = pFirst; t && steps < kMaxWalk; t = t->pNext, ++steps) {
+    for (Token* t = pFirst; t && steps < kMaxWalk; t = t->pNext, ++steps, ++count)
         if (HasText(t))
-            entries.push_back({t->fYBottom, chain.size(), t});
-        chain.push_back(t);
-    }
+            entries.push_back({t->fYBottom, count, t});
     std::vector<Entry> byBottom = entries;
-    std::stable_sort(byBottom.begin(), byBottom.end(),
-                     [](const Entry& a, const Entry& b) { return a.bottom < b.bottom; });
+    std::stable_sort(byBottom.begin(), byBottom.end(), [](const Entry& a, const Entry& b) {
+        const int c = a.token->sText.compare(b.token->sText);
+        return c != 0 ? c < 0 : a.bottom < b.bottom;
+    });
     // The token's em: its size, else its height.
     const auto em = [](const Token& t) {
         return t.dFontSize > 0.0 && t.dFontSize < 2000.0 ? static_cast<float>(t.dFontSize) : Height(t);
@@ -794,11 +795,14 @@ void Tokenizer::EliminateShadowTokens()
         if (A.bEmpty)
             continue;
         const float reach = 0.2f * em(A);
-        auto it = std::lower_bound(byBottom.begin(), byBottom.end(), A.fYBottom - reach,
-                                   [](const Entry& e, float v) { return e.bottom < v; });
-        for (; it != byBottom.end() && it->bottom <= A.fYBottom + reach; ++it) {
+        const float low = A.fYBottom - reach;
+        auto it = std::lower_bound(byBottom.begin(), byBottom.end(), low, [&A](const Entry& e, float v) {
+            const int c = e.token->sText.compare(A.sText);
+            return c != 0 ? c < 0 : e.bottom < v;
+        });
+        for (; it != byBottom.end() && it->token->sText == A.sText && it->bottom <= A.fYBottom + reach; ++it) {
             Token& B = *it->token;
-            if (it->index <= a.index || B.bEmpty || B.sText.size() != A.sText.size())
+            if (it->index <= a.index || B.bEmpty)
                 continue;
             const float size = std::min(em(A), em(B));
             // The two are the same size: their boxes move together.

@@ -572,35 +572,49 @@ Tokenizer::OverlapOutcome Tokenizer::OverlapUpright(const NewGlyph& g)
         kept.low != bandLow || kept.high != bandHigh) {
         kept.tokens.clear();
         kept.valid = true;
-        std::size_t steps = 1;
-        for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
-            if (t == cur) {
-                // A loop of links: walked as it stands every time.
-                kept.valid = false;
-                break;
-            }
-            if (inBand(t))
-                kept.tokens.push_back({t, steps});
-        }
+        kept.next = cur->pPrevInStream;
+        kept.nextSteps = 1;
         kept.changes = uChainChanges;
         kept.current = cur;
         kept.stream = cur->pPrevInStream;
         kept.low = bandLow;
         kept.high = bandHigh;
-        if (!kept.valid)
-            return walk(cur->pPrevInStream, 1) ? out : OverlapOutcome();
     }
     const std::uint64_t changes = uChainChanges;
-    for (std::size_t i = 0; i < kept.tokens.size(); ++i) {
-        Token* t = kept.tokens[i].token;
-        if (decides(t))
-            return out;
-        if (uChainChanges != changes) {
-            // A closer look changed tokens: the rest is walked as it stands.
-            const std::size_t steps = kept.tokens[i].steps;
-            kept.valid = false;
-            return walk(t->pPrevInStream, steps + 1) ? out : OverlapOutcome();
+    // One token of the band: true when it decides the glyph, or when a
+    // closer look changed tokens and the rest of the walk (from the token
+    // after it, `steps` from the current one) was walked as it stands.
+    bool decided = false;
+    const auto take = [&](Token* t, std::size_t steps) {
+        if (decides(t)) {
+            decided = true;
+            return true;
         }
+        if (uChainChanges == changes)
+            return false;
+        kept.valid = false;
+        decided = walk(t->pPrevInStream, steps + 1);
+        return true;
+    };
+    for (std::size_t i = 0; i < kept.tokens.size(); ++i)
+        if (take(kept.tokens[i].token, kept.tokens[i].steps))
+            return decided ? out : OverlapOutcome();
+    // The rest of the band is gathered only as far as this glyph needs.
+    while (kept.next && kept.nextSteps < kMaxWalk) {
+        Token* t = kept.next;
+        const std::size_t steps = kept.nextSteps;
+        if (t == cur) {
+            // A loop of links: walked as it stands every time.
+            kept.valid = false;
+            return walk(t, steps) ? out : OverlapOutcome();
+        }
+        kept.next = t->pPrevInStream;
+        ++kept.nextSteps;
+        if (!inBand(t))
+            continue;
+        kept.tokens.push_back({t, steps});
+        if (take(t, steps))
+            return decided ? out : OverlapOutcome();
     }
     return OverlapOutcome();
 }
