@@ -1,0 +1,210 @@
+// Lines whose two parts stand apart with a space down the page between them
+// are read line by line in every format, as the page shows them and as
+// mutool reads them: no format reads all the left parts, then all the right
+// ones, as two columns. The fixtures, in PostScript through Ghostscript, in
+// Courier 10:
+// - a synopsis as a browser prints a reference manual's page: each row a
+//   return type, a function's name (a link, drawn in blue) and, from one
+//   character place on, its first argument, the other arguments on the rows
+//   below, under the first (every space of the rows drawn, as preformatted
+//   text is), then a heading, a line of text and one more row below;
+// The columns of a page whose lines stand apart (two columns of prose,
+// listings printed two-up) stay columns: ColumnReadingOrderPeersTest.
+
+#include "FormatTextReaders.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using FormatTextReaders::FirstLineOutOfOrder;
+using FormatTextReaders::InOrder;
+using FormatTextReaders::Shown;
+using FormatTextReaders::Words;
+
+// One function of a synopsis: its return type, its name and its arguments,
+// one a row.
+struct Function {
+    const char* type;
+    const char* name;
+    std::vector<const char*> args;
+};
+
+const Function kSynopsis[] = {
+    {"void", "cvtFreeNamespaceAliasHashes", {"stylesheetPtr style);"}},
+    {"nsSetPtr", "cvtCopyNamespace", {"cvtTransformerContextPtr ctxt,", "nodePtr elem,", "nsPtr ns);"}},
+    {"nsSetPtr", "cvtCopyNamespaceList", {"cvtTransformerContextPtr ctxt,", "nodePtr node,", "nsPtr cur);"}},
+    {"nsSetPtr", "cvtGetNamespace", {"cvtTransformerContextPtr ctxt,", "nodePtr cur,", "nsPtr ns,", "nodePtr out);"}},
+    {"nsSetPtr",
+     "cvtGetPlainNamespace",
+     {"cvtTransformerContextPtr ctxt,", "nodePtr cur,", "nsPtr ns,", "nodePtr out);"}},
+    {"nsSetPtr",
+     "cvtGetSpecialNamespaces",
+     {"cvtTransformerContextPtr ctxt,", "nodePtr invocNode,", "const charType * nsName,", "const charType * nsPrefix,",
+      "nodePtr target);"}},
+    {"void", "cvtNamespaceAlias", {"stylesheetPtr style,", "nodePtr node);"}},
+    {"void", "cvtFreeNamespaceList", {"nsPtr cur);"}},
+    {"int", "cvtCountNamespaces", {"nodePtr node,", "int deep);"}},
+    {"nsSetPtr",
+     "cvtSearchNamespace",
+     {"cvtTransformerContextPtr ctxt,", "nodePtr node,", "const charType * prefix);"}},
+};
+
+// A PostScript string of `text`.
+std::string PsString(const std::string& text)
+{
+    std::string s = "(";
+    for (const char c : text) {
+        if (c == '(' || c == ')' || c == '\\')
+            s += '\\';
+        s += c;
+    }
+    return s + ")";
+}
+
+// The page of a case and the lines it reads as, in order.
+struct Page {
+    std::string ps;
+    std::vector<std::string> lines;
+};
+
+// `run` draws a string at character place `place` of the row at `y`, in
+// black or blue (a link).
+const char* const kRunProc = "/Courier 10 selectfont\n"
+                             "/run { /blue exch def /s exch def /y exch def 6 mul 57 add y moveto\n"
+                             "  blue { 0 0 1 setrgbcolor } { 0 setgray } ifelse s show 0 setgray } def\n";
+
+std::string Run(int place, double y, const std::string& text, bool link)
+{
+    return std::to_string(place) + " " + std::to_string(y) + " " + PsString(text) + (link ? " true" : " false") +
+           " run\n";
+}
+
+// The synopsis: the type at place 0, the name at place 8 (16 after a type
+// of six characters or more), the spaces after it and "(" one place after
+// the longest name, then the first argument; each further argument on its
+// own row under the first, the spaces before it drawn, as one run.
+Page SynopsisPage()
+{
+    int open = 0;
+    for (const Function& f : kSynopsis)
+        open = std::max(open,
+                        (std::string(f.type).size() < 6 ? 8 : 16) + static_cast<int>(std::string(f.name).size()) + 1);
+    Page page;
+    page.ps = "/Helvetica-Bold 18 selectfont 57 760 moveto (namespaces) show\n"
+              "/Helvetica 12 selectfont 57 735 moveto (namespaces - interface for the namespace handling) show\n"
+              "57 710 moveto (functions that ease the processing and making of namespace nodes.) show\n"
+              "57 685 moveto (Author: Some One) show\n"
+              "/Helvetica-Bold 18 selectfont 57 650 moveto (Synopsis) show\n";
+    page.ps += kRunProc;
+    page.lines = {"namespaces",
+                  "namespaces - interface for the namespace handling",
+                  "functions that ease the processing and making of namespace nodes.",
+                  "Author: Some One",
+                  "Synopsis",
+                  "#define UNDEFINED_NS;"};
+    double y = 630;
+    page.ps += Run(0, y, "#define ", false) + Run(8, y, "UNDEFINED_NS", true) + Run(20, y, ";", false);
+    y -= 11.35;
+    const auto function = [&](const Function& f) {
+        const std::string type = f.type;
+        const int at = type.size() < 6 ? 8 : 16;
+        const std::string name = f.name;
+        page.ps += Run(0, y, type + std::string(static_cast<std::size_t>(at) - type.size(), ' '), false);
+        page.ps += Run(at, y, name, true);
+        const int after = at + static_cast<int>(name.size());
+        page.ps += Run(after, y, std::string(static_cast<std::size_t>(open - after), ' ') + "(", false);
+        const std::string first = f.args.front();
+        const std::size_t blank = first.find(' ');
+        page.ps += Run(open + 1, y, first.substr(0, blank), true);
+        // Preformatted text keeps the blank after each comma.
+        const auto drawn = [](const std::string& arg) { return arg.back() == ',' ? arg + " " : arg; };
+        page.ps += Run(open + 1 + static_cast<int>(blank), y, drawn(first.substr(blank)), false);
+        page.lines.push_back(type + " " + name + " (" + first);
+        for (std::size_t i = 1; i < f.args.size(); ++i) {
+            y -= 11.35;
+            page.ps += Run(0, y, std::string(static_cast<std::size_t>(open + 1), ' ') + drawn(f.args[i]), false);
+            page.lines.push_back(f.args[i]);
+        }
+        y -= 11.35;
+    };
+    for (const Function& f : kSynopsis)
+        function(f);
+    page.ps += "/Helvetica-Bold 18 selectfont 57 " + std::to_string(y - 25) + " moveto (Description) show\n";
+    page.ps += "/Helvetica-Bold 18 selectfont 57 " + std::to_string(y - 50) + " moveto (Details) show\n";
+    page.ps += "/Helvetica 12 selectfont 57 " + std::to_string(y - 75) + " moveto (Copies a namespace node.) show\n";
+    page.lines.push_back("Description");
+    page.lines.push_back("Details");
+    page.lines.push_back("Copies a namespace node.");
+    page.ps += kRunProc;
+    y -= 100;
+    function(kSynopsis[1]);
+    page.ps += "/Helvetica 12 selectfont 57 " + std::to_string(y - 20) +
+               " moveto (If elem is not null, the new namespace is declared on elem, and the copy is returned.) show\n";
+    page.lines.push_back("If elem is not null, the new namespace is declared on elem, and the copy is returned.");
+    return page;
+}
+
+// The formats whose text follows the page's lines, HTML read as a browser
+// shows it (a link inside a line is a run of the line). The spreadsheets
+// read each row's cells, a cell's lines joined: the synopsis is a table
+// there.
+const std::vector<FormatTextReaders::Format> kFormats =
+    FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats({"txt", "docx", "docx-frames", "odt", "xml", "html",
+                                                                    "pptx", "odp", "rtf", "rtf-frames", "rtf-simple"}),
+                                "html", "html-inline");
+
+struct Case {
+    const char* name;
+    Page (*page)();
+};
+
+const Case kCases[] = {
+    {"a synopsis whose arguments hang right of the names", SynopsisPage},
+};
+
+TEST(LinePartsPeers, LinesWhosePartsStandApartAreReadLineByLine)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    if (!TestTools::HaveProgram("gs") || !TestTools::HaveProgram("mutool"))
+        GTEST_SKIP() << "gs or mutool is not installed";
+    int n = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const Page page = c.page();
+        const std::string ps = dir / "page.ps", pdf = dir / ("page" + std::to_string(++n) + ".pdf");
+        WriteFile(ps, "%!PS\n<< /PageSize [595 842] >> setpagedevice\n" + page.ps + "showpage\n");
+        ASSERT_EQ(TestTools::Run(
+                      {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf, ps})
+                      .status,
+                  0);
+        // The peer that reads the page's lines in order.
+        const std::vector<std::string> peer =
+            Words(TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}).output);
+        ASSERT_EQ(FirstLineOutOfOrder(peer, page.lines), "") << Shown(peer);
+        // Every word of the lines, in order (the XML reader gives each word
+        // twice: as its block's text and as a word of it).
+        std::vector<std::string> words;
+        for (const std::string& line : page.lines)
+            for (const std::string& w : Words(line))
+                words.push_back(w);
+        FormatTextReaders::CheckEachFormat(pdf, dir, kFormats,
+                                           [&](const FormatTextReaders::Format&, const std::vector<std::string>& read) {
+                                               EXPECT_TRUE(InOrder(words, read));
+                                           });
+    }
+}
+
+} // namespace
