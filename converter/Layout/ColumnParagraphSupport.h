@@ -57,13 +57,15 @@ inline double RightEdge(const Token* t)
 }
 
 // The text of one row in two neighbouring columns: whether each holds
-// some, where the left one's ends and the right one's starts, and the width
-// of one character and the size of the left one's last token.
+// some, where the left one's ends, where the right one's starts and ends,
+// and the width of one character and the size of the left one's last
+// token.
 struct RowParts {
     bool left = false;
     bool right = false;
     float leftEnd = 0.0f;
     float rightStart = 0.0f;
+    float rightEnd = 0.0f;
     float advance = 0.0f;
     double size = 0.0;
 };
@@ -76,13 +78,14 @@ void AddToRowParts(RowParts& row, const Token& t, bool left);
 // listing does whose comments stand at a tab stop, or a synopsis whose
 // argument lists hang right of the functions' names: on the rows where both
 // have text, the left part ends ragged (not at one edge, as a justified
-// column does), the right part starts a few blanks after the longest left
-// part, and rows of one side alone stand between those rows, one for every
-// two of them or more (the code without comments, the arguments after the
-// first). Columns set side by side flow on their own: their lines share
-// rows only where both keep one line grid, and then on nearly every row,
-// or they are justified to one edge, or a gutter wider than a few blanks
-// parts them.
+// column does), and so do all the lines of the right column (not those of
+// the body beside a margin's notes); the right part starts a few blanks
+// after the longest left part; and rows of one side alone stand between
+// those rows, one for every two of them or more (the code without
+// comments, the arguments after the first). Columns set side by side flow
+// on their own: their lines share rows only where both keep one line grid,
+// and then on nearly every row, or they are justified to one edge, or a
+// gutter wider than a few blanks parts them.
 bool PartsOfOneLine(const std::vector<RowParts>& rows);
 
 } // namespace ColPar

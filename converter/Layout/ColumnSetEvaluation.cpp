@@ -161,6 +161,7 @@ void AddToRowParts(RowParts& row, const Token& t, bool left)
         row.left = true;
     } else {
         row.rightStart = row.right ? std::min(row.rightStart, t.fXMin) : t.fXMin;
+        row.rightEnd = row.right ? std::max(row.rightEnd, t.fXMax) : t.fXMax;
         row.right = true;
     }
 }
@@ -194,16 +195,26 @@ bool PartsOfOneLine(const std::vector<RowParts>& rows)
         longest = std::max(longest, p->leftEnd);
     std::size_t flush = 0;
     float gap = std::numeric_limits<float>::max();
-    float blank = 0.0f;
+    float blank = 0.0f, edge = 0.0f;
     for (const RowParts* p : shared) {
-        if (p->leftEnd >= longest - static_cast<float>(std::max(1.0, 0.15 * p->size)))
-            ++flush;
+        edge = static_cast<float>(std::max(1.0, 0.15 * p->size));
+        flush += p->leftEnd >= longest - edge;
         if (p->rightStart - p->leftEnd < gap) {
             gap = p->rightStart - p->leftEnd;
             blank = std::min(p->advance, static_cast<float>(0.6 * p->size));
         }
     }
-    return 2 * flush < shared.size() && gap <= 4.0f * blank + 0.5f;
+    // The right part's lines, all of them, end ragged too.
+    float widest = 0.0f;
+    std::size_t rights = 0, flushRight = 0;
+    for (const RowParts& p : rows)
+        if (p.right) {
+            widest = std::max(widest, p.rightEnd);
+            ++rights;
+        }
+    for (const RowParts& p : rows)
+        flushRight += p.right && p.rightEnd >= widest - edge;
+    return 2 * flush < shared.size() && 2 * flushRight < rights && gap <= 4.0f * blank + 0.5f;
 }
 
 } // namespace ColPar

@@ -1,13 +1,19 @@
 // Lines whose two parts stand apart with a space down the page between them
-// are read line by line in every format, as the page shows them and as
-// mutool reads them: no format reads all the left parts, then all the right
-// ones, as two columns. The fixtures, in PostScript through Ghostscript, in
-// Courier 10:
+// are read line by line, as the page shows them and as mutool reads them,
+// in every format but the spreadsheets: none reads all the left parts, then
+// all the right ones, as two columns. The fixtures, in PostScript through Ghostscript, in
+// Courier:
 // - a synopsis as a browser prints a reference manual's page: each row a
 //   return type, a function's name (a link, drawn in blue) and, from one
 //   character place on, its first argument, the other arguments on the rows
 //   below, under the first (every space of the rows drawn, as preformatted
-//   text is), then a heading, a line of text and one more row below;
+//   text is), then two headings, a line of text and one more function
+//   below;
+// - a listing in Courier 9 whose comments stand at a tab stop two places
+//   after the longest line that has one, half its lines without one, as
+//   pdftotext reads it.
+// The spreadsheets read both as tables and join the lines under a cell
+// that have no other cell beside them to that cell.
 // The columns of a page whose lines stand apart (two columns of prose,
 // listings printed two-up) stay columns: ColumnReadingOrderPeersTest.
 
@@ -20,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,13 +162,72 @@ Page SynopsisPage()
 }
 
 // The formats whose text follows the page's lines, HTML read as a browser
-// shows it (a link inside a line is a run of the line). The spreadsheets
-// read each row's cells, a cell's lines joined: the synopsis is a table
-// there.
+// shows it (a link inside a line is a run of the line).
 const std::vector<FormatTextReaders::Format> kFormats =
     FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats({"txt", "docx", "docx-frames", "odt", "xml", "html",
                                                                     "pptx", "odp", "rtf", "rtf-frames", "rtf-simple"}),
                                 "html", "html-inline");
+
+// A listing in Courier 9 under a line of text: its comments stand at one
+// tab stop, two places after the longest line that has one, and half its
+// lines have none.
+const std::pair<const char*, const char*> kListing[] = {
+    {"static int parse_options(int argc, char **v)", "read the options of the command line"},
+    {"{", nullptr},
+    {"    int i, verbose = 0, count = 0;", "the flags and the number of files"},
+    {"    for (i = 1; i < argc; ++i) {", nullptr},
+    {"        if (v[i][0] != DASH) {", "a file name, not an option"},
+    {"            files[count++] = v[i];", nullptr},
+    {"            continue;", "go on with the next argument"},
+    {"        }", nullptr},
+    {"        switch (v[i][1]) {", nullptr},
+    {"        case VERBOSE:", "print what is done on the way"},
+    {"            verbose = 1;", nullptr},
+    {"            break;", nullptr},
+    {"        case OUTPUT:", "the output file follows the option"},
+    {"            output = v[++i];", nullptr},
+    {"            break;", nullptr},
+    {"        default:", "an option that is not known here"},
+    {"            usage(v[0]);", nullptr},
+    {"            return -1;", "the caller ends with an error"},
+    {"        }", nullptr},
+    {"    }", nullptr},
+    {"    if (count == 0 && verbose)", "no file given: read the standard input"},
+    {"        note(\"reading the standard input\");", nullptr},
+    {"    return count;", "the number of files to convert"},
+    {"}", nullptr},
+};
+
+Page ListingPage()
+{
+    Page page;
+    page.ps = "/Times-Roman 11 selectfont 57 770 moveto (The options are read by the function below, one after the "
+              "other.) show\n/Courier 9 selectfont\n";
+    page.lines = {"The options are read by the function below, one after the other."};
+    std::size_t stop = 0;
+    for (const auto& line : kListing)
+        if (line.second)
+            stop = std::max(stop, std::string(line.first).size() + 2);
+    double y = 745;
+    for (const auto& line : kListing) {
+        const std::string code = line.first;
+        page.ps += "57 " + std::to_string(y) + " moveto " + PsString(code) + " show\n";
+        std::string read = code;
+        if (line.second) {
+            const std::string comment = std::string("// ") + line.second;
+            page.ps += std::to_string(57 + 5.4 * static_cast<double>(stop)) + " " + std::to_string(y) + " moveto " +
+                       PsString(comment) + " show\n";
+            read += " " + comment;
+        }
+        if (!Words(read).empty())
+            page.lines.push_back(read);
+        y -= 10.5;
+    }
+    page.ps += "/Times-Roman 11 selectfont 57 " + std::to_string(y - 15) +
+               " moveto (It returns the number of files, or -1 after an unknown option.) show\n";
+    page.lines.push_back("It returns the number of files, or -1 after an unknown option.");
+    return page;
+}
 
 struct Case {
     const char* name;
@@ -170,6 +236,7 @@ struct Case {
 
 const Case kCases[] = {
     {"a synopsis whose arguments hang right of the names", SynopsisPage},
+    {"a listing whose comments stand at a tab stop", ListingPage},
 };
 
 TEST(LinePartsPeers, LinesWhosePartsStandApartAreReadLineByLine)
