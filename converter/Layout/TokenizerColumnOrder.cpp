@@ -1825,6 +1825,10 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                     if (groupOf[k] >= 1 && groupOf[k] <= 2 * bands)
                         placeOf[k] = Place{(groupOf[k] + 1) / 2, 2 - groupOf[k] % 2};
             } else if (!SideColumnSearch(tokens).Find(groupOf, placeOf)) {
+                if (ReadSideBySideBlocksInOrder()) {
+                    JustifyParagraphs();
+                    CalcMaxColumnTextLength();
+                }
                 return ReadDrawnRegionsInOrder();
             }
         }
@@ -1967,6 +1971,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
             t->iBlock = entry.first->second;
         }
     }
+    ReadSideBySideBlocksInOrder();
     JustifyParagraphs();
     CalcMaxColumnTextLength();
     return ReadDrawnRegionsInOrder();

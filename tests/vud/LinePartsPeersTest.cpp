@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -272,6 +273,92 @@ TEST(LinePartsPeers, LinesWhosePartsStandApartAreReadLineByLine)
                                                EXPECT_TRUE(InOrder(words, read));
                                            });
     }
+}
+
+// Authors' blocks side by side under a paper's title, as acmart sets them:
+// two rows of three, each block a name in Times-Roman 12 (two names in the
+// first) over its institution, address and e-mail in Times-Roman 10,
+// centred on one axis; then a heading and a line of text. Each block reads
+// whole, the left one first, one row of blocks after the other, as mutool
+// reads them (pdftotext reads some names of a row together).
+struct Author {
+    std::vector<const char*> names;
+    std::vector<const char*> lines;
+};
+
+const Author kAuthors[] = {
+    {{"Ada Lindqvist", "Ove Marklund"}, {"Institute of Printed Matter", "Uppsala, Sweden", "ada@print.example.org"}},
+    {{"Jonas Weber"}, {"Pressenwerk GmbH", "Mainz, Germany", "jweber@press.example.de"}},
+    {{"Marta Rossi"}, {"University of Bologna", "Bologna, Italy"}},
+    {{"Kenji Sato"}, {"Tokyo Institute of Letters", "Meguro, Tokyo, Japan"}},
+    {{"Lena Novak"}, {"Type Research Laboratory", "Ljubljana, Slovenia", "lena@type.example.si"}},
+    {{"Paul Girard"}, {"Atelier Garamond", "Lyon, France"}},
+};
+
+Page AuthorsPage()
+{
+    Page page;
+    page.ps = "/ctr { /s exch def /y exch def /x exch def x s stringwidth pop 2 div sub y moveto s show } def\n"
+              "/Helvetica-Bold 17 selectfont 306 720 (The Reading Order of Printed Pages) ctr\n";
+    page.lines = {"The Reading Order of Printed Pages"};
+    const double axes[] = {142, 306, 470};
+    for (std::size_t k = 0; k < std::size(kAuthors); ++k) {
+        const Author& a = kAuthors[k];
+        double y = 690 - 84 * static_cast<double>(k / 3);
+        const std::string at = std::to_string(axes[k % 3]) + " ";
+        page.ps += "/Times-Roman 12 selectfont\n";
+        for (const char* name : a.names) {
+            page.ps += at + std::to_string(y) + " " + PsString(name) + " ctr\n";
+            page.lines.push_back(name);
+            y -= 14;
+        }
+        page.ps += "/Times-Roman 10 selectfont\n";
+        for (const char* line : a.lines) {
+            page.ps += at + std::to_string(y) + " " + PsString(line) + " ctr\n";
+            page.lines.push_back(line);
+            y -= 12;
+        }
+    }
+    page.ps += "/Helvetica-Bold 10 selectfont 54 500 moveto (ABSTRACT) show\n"
+               "/Times-Roman 10 selectfont 54 486 moveto (The pages of this paper are read in the order in which "
+               "their text was set.) show\n";
+    page.lines.push_back("ABSTRACT");
+    page.lines.push_back("The pages of this paper are read in the order in which their text was set.");
+    return page;
+}
+
+TEST(LinePartsPeers, BlocksSetSideBySideAreReadBlockByBlock)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    if (!TestTools::HaveProgram("gs") || !TestTools::HaveProgram("mutool"))
+        GTEST_SKIP() << "gs or mutool is not installed";
+    ScratchDir dir;
+    const Page page = AuthorsPage();
+    const std::string ps = dir / "page.ps", pdf = dir / "authors.pdf";
+    WriteFile(ps, "%!PS\n<< /PageSize [612 792] >> setpagedevice\n" + page.ps + "showpage\n");
+    ASSERT_EQ(
+        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf, ps})
+            .status,
+        0);
+    const std::vector<std::string> peer =
+        Words(TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}).output);
+    ASSERT_EQ(FirstLineOutOfOrder(peer, page.lines), "") << Shown(peer);
+    std::vector<std::string> words;
+    for (const std::string& line : page.lines)
+        for (const std::string& w : Words(line))
+            words.push_back(w);
+    // The formats that write the text in the order it is read; the word
+    // processors, the presentation and the spreadsheets write the blocks as
+    // the rows of one table.
+    FormatTextReaders::CheckEachFormat(
+        pdf, dir,
+        FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats({"txt", "xml", "html", "odp", "rtf-simple"}),
+                                    "html", "html-inline"),
+        [&](const FormatTextReaders::Format&, const std::vector<std::string>& read) {
+            EXPECT_TRUE(InOrder(words, read));
+        });
 }
 
 } // namespace
