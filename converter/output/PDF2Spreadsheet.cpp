@@ -92,6 +92,7 @@ void PDF2Spreadsheet::LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonito
     m_doc->MarkAllSelectedTokens(pageNo);
     if (!m_page->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, pageNo);
+    UseFacesWithTheirLetters(*m_doc, m_page->PageTokenizer->pFirst);
 }
 
 void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const std::wstring& path, std::wstring& text,

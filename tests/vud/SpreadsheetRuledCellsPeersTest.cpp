@@ -8,7 +8,9 @@
 // has its lines on the same rows is a row of such cells. A heading shaded in
 // the same ruled row as the first item (no rule between them, the shading
 // ends there) is a row of its own, in the sheets as in the word processors'
-// tables. Each case is a page in Helvetica, 11 points, written by the test.
+// tables. Words of one ruled cell that the layout set in columns of their
+// own (an amount and its currency) are that cell's text, in reading order;
+// a frame without column rules keeps the columns of the table it frames. Each case is a page in Helvetica, 11 points, written by the test.
 
 #include "PDFSourceTestSupport.h"
 #include "SpreadsheetTextReaders.h"
@@ -119,6 +121,18 @@ TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
          TextAt(72, 700, "A line of text") + TextAt(72, 687, "and the line below it") + TextAt(72, 660, "p") +
              TextAt(166, 660, "1") + TextAt(72, 647, "q") + TextAt(166, 647, "2"),
          {{"A line of text"}, {"and the line below it"}, {"p", "1"}, {"q", "2"}}},
+        {"amounts and their currency set apart in one ruled cell",
+         Grid(72, 700, {90, 90, 90}, {19, 19, 19, 19}) + TextAt(76, 687, "Item") + TextAt(166, 687, "Unit") +
+             TextAt(220, 687, "price") + TextAt(256, 687, "Total") + TextAt(76, 668, "pen") +
+             TextAt(166, 668, "25.00") + TextAt(222, 668, "EUR") + TextAt(256, 668, "50") + TextAt(76, 649, "ink") +
+             TextAt(166, 649, "10.00") + TextAt(222, 649, "EUR") + TextAt(256, 649, "10") + TextAt(76, 630, "cap") +
+             TextAt(166, 630, "5.00") + TextAt(222, 630, "EUR") + TextAt(256, 630, "15"),
+         {{"Item", "Unit price", "Total"}, {"pen", "25.00 EUR", "50"}, {"ink", "10.00 EUR", "10"},
+          {"cap", "5.00 EUR", "15"}}},
+        {"columns inside a frame without column rules",
+         Grid(72, 700, {270}, {19, 19, 19}) + TextAt(76, 687, "Name") + TextAt(200, 687, "Size") +
+             TextAt(76, 668, "alpha") + TextAt(200, 668, "12") + TextAt(76, 649, "beta") + TextAt(200, 649, "7"),
+         {{"Name", "Size"}, {"alpha", "12"}, {"beta", "7"}}},
         {"a heading shaded in the first item's ruled row", ShadedHeadingGrid(),
          {{"Item", "Qty"}, {"pen", "2"}, {"ink", "5"}, {"cap", "9"}}},
     };
