@@ -152,6 +152,7 @@ bool IsLowSurrogate(UCS2Char c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+
 // Whether the glyph of unit `c`, followed by `next`, is a letter: a pair's
 // first half stands for the whole character.
 bool IsLetterGlyph(UCS2Char c, UCS2Char next)
@@ -162,6 +163,35 @@ bool IsLetterGlyph(UCS2Char c, UCS2Char next)
         return false;
     const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(next) - 0xDC00);
     return IsMathLetter(cp) || std::iswalpha(static_cast<wint_t>(cp)) != 0;
+}
+
+// Whether a letter or figure c of size S on baseline y goes on on the line
+// of the token's text of its size rather than over or under it: the last
+// letter or figure before it of that size, outside any index, was drawn on
+// y, or the token so far holds one sign only (a low opening quote drawn
+// lowered) and no letter or figure to be raised over. The token's
+// baseline may lie elsewhere: a margin note in smaller type, on a lower
+// baseline, that the line's text goes on from, or a low quote before the
+// word.
+bool OnLineOfItsSize(const Document& document, const Token& t, UCS2Char c, UCS2Char next, float y, float h, int S)
+{
+    if (!t.HasInk() || t.vCharX.size() != t.sText.size() || !(IsLetterGlyph(c, next) || IsDigit(c)))
+        return false;
+    for (std::size_t m = t.sText.size(); m > 0; --m) {
+        const std::size_t i = m - 1;
+        const UCS2Char c = t.sText[i];
+        if (IsSpace(c) || IsLowSurrogate(c) || !(IsLetter(c) || IsDigit(c) || IsHighSurrogate(c)))
+            continue;
+        for (const Token::SubSupScript& r : t.vSubSupScripts)
+            if (r.iFirst <= static_cast<std::int32_t>(i) && static_cast<std::int32_t>(i) <= r.iLast)
+                return false;
+        int size = 0;
+        if (!TrackerSize(document, t.vFontIds[i], size) || std::abs(size - S) > 1)
+            return false;
+        const Token::CharInk& ink = t.vCharInk[i];
+        return ink.bBaseline && std::fabs(ink.fBaseline - y) <= 0.1f * std::fabs(h);
+    }
+    return t.sText.size() == 1;
 }
 
 // The character of a glyph's unit `c`, followed by `next`: a pair's first
@@ -1214,7 +1244,14 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     // (a map cell's value after the cell's index in its corner).
     const bool apart = g.V && 0.87f * h > refH &&
                        (x - t.fXMaxRaw > 0.25f * refH || y - t.fYBottom > 0.6f * std::fabs(h));
-    if (x > leftLimit && x < rightLimit) {
+    // The next layer of a sign stacked at one point (a chess piece drawn
+    // with its advance over its square's layers drawn without one) goes on
+    // from the layer under it, also where that layer begins the token.
+    const bool nextLayer = n > 0 && t.HasInk() && t.vCharInk.back().bNoAdvance &&
+                           t.vCharX.size() == n && std::fabs(x - t.vCharX[n - 1]) < 0.1f * w && band;
+    if (nextLayer) {
+        joins = true;
+    } else if (x > leftLimit && x < rightLimit) {
         if (band) {
             joins = true;
         } else if (const float cw = CharAdvance(g.ch, g.next, g.w); options.GetProcessSubSupers() &&
@@ -1303,6 +1340,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
     const float h = g.h;
     std::size_t n = t.sText.size();
     bool restar = false;
+    bool onLine = false;
     g.recorded = false;
 
     // Raised and lowered characters.
@@ -1331,10 +1369,14 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             const float hi = 1.01f * refH;
             const bool sameSize = lo <= g.S && g.S <= hi;
             const float dxClosed = std::fabs(x - t.fXMaxClosed);
-            if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - y > 0.25f * cs && !g.V) {
+            // A glyph of the size of the text before it, on that text's
+            // own line, goes on on it wherever the token's baseline lies:
+            // the token takes that line's baseline.
+            const bool offBaseline = y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs;
+            onLine = sameSize && offBaseline && !g.V && OnLineOfItsSize(*pDocument, t, g.c, g.next, y, h, g.S);
+            if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - y > 0.25f * cs && !g.V && !onLine) {
                 breaks = true;
-            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) &&
-                       (y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs) && !g.V) {
+            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) && offBaseline && !g.V && !onLine) {
                 const auto index = static_cast<std::int32_t>(n);
                 const std::uint8_t kind = y - t.fYBottom <= 1.0f ? 1 : 0;
                 // A lowered index right after a raised one (or the other
@@ -1383,7 +1425,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         // isotope's mass over its atomic number, a tensor's left indices)
         // takes its baseline from the symbol, a letter: the lowered index
         // must not make the line's own letters after it look raised.
-        if (y < t.fYBottom && IsLetterGlyph(g.c, g.next) && IndicesOnly(*pDocument, t, x, w, g.S))
+        if (y < t.fYBottom && ((IsLetterGlyph(g.c, g.next) && IndicesOnly(*pDocument, t, x, w, g.S)) || onLine))
             t.fYBottom = y;
         else if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
             t.fYBottom = std::max(t.fYBottom, y);

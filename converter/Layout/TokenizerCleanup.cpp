@@ -208,7 +208,8 @@ private:
             }
             if (cells.size() >= 2 && !Stacked(b, CharStart(b, end), tol)) {
                 std::vector<Partner> partners;
-                if (FindPartners(b, index, start, cells, tol, tokens, byBottom, partners)) {
+                if (FindPartners(b, index, start, cells, tol, tokens, byBottom, partners) &&
+                    !MarksOnWords(b, cells, partners, tol)) {
                     Apply(b, start, end, cells, tol, partners);
                     return true;
                 }
@@ -218,6 +219,38 @@ private:
             start = end;
         }
         return false;
+    }
+
+    // Whether character m of t was drawn together with a character that
+    // touches it (in one text operation, as a word is).
+    static bool DrawnWithNeighbour(const Token& t, std::size_t m, float tol)
+    {
+        for (std::size_t k = 0; k < t.sText.size(); k = CharEnd(t.sText, k)) {
+            if (k == m || IsSpace(t.sText[k]) || NotACell(t, k, tol) || t.vCharInk[k].iZOrder != t.vCharInk[m].iZOrder)
+                continue;
+            if (std::fabs(t.vCharX[k] - Right(t, m, tol)) < tol || std::fabs(Right(t, k, tol) - t.vCharX[m]) < tol)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the run's cells are marks drawn one by one (each a text
+    // operation of its own) on cells of words drawn whole: no layer of the
+    // row, so the words keep their letters and the marks stand beside them.
+    static bool MarksOnWords(const Token& b, const std::vector<std::size_t>& cells, const std::vector<Partner>& partners,
+                             float tol)
+    {
+        for (std::size_t k = 1; k < cells.size(); ++k)
+            if (b.vCharInk[cells[k]].iZOrder == b.vCharInk[cells[k - 1]].iZOrder)
+                return false;
+        for (const Partner& p : partners) {
+            std::size_t cell = p.first;
+            while (cell < p.last && NotACell(*p.token, cell, tol))
+                cell = CharEnd(p.token->sText, cell);
+            if (cell >= p.last || !DrawnWithNeighbour(*p.token, cell, tol))
+                return false;
+        }
+        return true;
     }
 
     // The characters [first, last) of `token` that make one cell: the
@@ -446,6 +479,8 @@ private:
         // back under it.
         float reach = -std::numeric_limits<float>::infinity();
         bool any = false;
+        // Each unit that comes back, with the unit it comes back onto.
+        std::vector<std::pair<std::size_t, std::size_t>> back;
         for (std::size_t i = 0; i < units.size(); ++i) {
             const std::size_t c = units[i].cell;
             if (!IsCell(t, c, tol))
@@ -465,6 +500,7 @@ private:
                         passed = IsCell(t, units[k].cell, tol) && !SameBox(t, d, units[k].cell, tol);
                     if (passed) {
                         units[j].under = true;
+                        back.push_back({i, j});
                         found = any = true;
                     }
                 }
@@ -475,6 +511,27 @@ private:
         }
         if (!any)
             return false;
+        // A glyph drawn on its own over one cell of a word (no cell that
+        // touches it drawn with it) is a mark on the word, not a layer of
+        // the row: where the cell under it was drawn with the cells beside
+        // it, the word keeps its letter, and the mark stands beside it.
+        const auto drawnWithNeighbour = [&](std::size_t i) {
+            const std::size_t c = units[i].cell;
+            for (std::size_t k = 0; k < units.size(); ++k) {
+                const std::size_t d = units[k].cell;
+                if (k == i || !IsCell(t, d, tol) || t.vCharInk[d].iZOrder != t.vCharInk[c].iZOrder)
+                    continue;
+                if (std::fabs(t.vCharX[d] - t.vCharInk[c].fRight) < tol ||
+                    std::fabs(t.vCharInk[d].fRight - t.vCharX[c]) < tol)
+                    return true;
+            }
+            return false;
+        };
+        for (const auto& [i, j] : back)
+            if (!drawnWithNeighbour(i) && drawnWithNeighbour(j)) {
+                units[j].under = false;
+                units[i].under = true;
+            }
 
         const auto pieces = [&t](const Unit& u) {
             std::vector<Piece> out;

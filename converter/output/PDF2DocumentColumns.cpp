@@ -264,6 +264,13 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             }
         }
         if (prev) {
+            // Text that goes back up the page is the next box's (a table
+            // cell read whole beside its row's first line), no line of
+            // this paragraph: the lines below keep rows that only grow.
+            if (u->iRow < prev->iRow) {
+                parEnds.insert(prev);
+                break;
+            }
             const bool opens = u->iRow != prev->iRow;
             if ((opens || u->fXMin < first->fXMin + 1) && bTokenStartsFromListNumbering(u)) {
                 parEnds.insert(prev);

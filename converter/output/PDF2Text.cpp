@@ -103,6 +103,36 @@ std::string EncodeUTF16(const std::wstring& text, bool bigEndian)
     return out;
 }
 
+// Whether `next` goes on the line right after `before` as the glyph
+// assembly read them: both are pieces of one of its words, one blank apart
+// there (a word space or a thin one), which the layout cut into two
+// columns. A gap of several blanks is a column's own.
+bool OneBlankApartInWord(const Token& before, const Token& next, const std::vector<AssembledWord>& words)
+{
+    if (before.iRotation != 0 || next.iRotation != 0 || before.sText.empty() || next.sText.empty() ||
+        before.vCharX.size() != before.sText.size() || next.vCharX.size() != next.sText.size())
+        return false;
+    std::size_t last = before.sText.size();
+    while (last > 0 && before.sText[last - 1] == u' ')
+        --last;
+    if (last == 0 || next.sText[0] == u' ')
+        return false;
+    const char16_t end = before.sText[last - 1];
+    const float endX = before.vCharX[last - 1];
+    const auto from = std::lower_bound(words.begin(), words.end(), next.fYBottom - 0.5f,
+                                       [](const AssembledWord& w, float v) { return w.fYBottom < v; });
+    for (auto w = from; w != words.end() && w->fYBottom <= next.fYBottom + 0.5f; ++w) {
+        if (!(w->fXMin <= before.fXMin + 0.5f && w->fXMax >= next.fXMin - 0.5f))
+            continue;
+        const std::size_t n = std::min(w->sText.size(), w->vCharX.size());
+        for (std::size_t k = 2; k < n; ++k)
+            if (w->sText[k] == next.sText[0] && std::fabs(w->vCharX[k] - next.vCharX[0]) < 0.3f &&
+                w->sText[k - 1] == u' ' && w->sText[k - 2] == end && std::fabs(w->vCharX[k - 2] - endX) < 0.3f)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PDF2Text::PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor,
@@ -301,15 +331,22 @@ bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, c
     bool haveLine = false;
     std::int32_t line = 0;
     std::uint64_t position = 0;
+    const Token* before = nullptr;
     for (const Token* token = first; token; token = token->pNext) {
         if (!token->bActive || token->iType != Token::Text)
             continue;
         if (haveLine && token->iRow != line) {
             out.pieces.push_back(newLine);
             position = 0;
+            before = nullptr;
         }
         const std::uint64_t start = columnStart(*token);
-        if (position < start) {
+        if (before && position > 0 && OneBlankApartInWord(*before, *token, words)) {
+            // The blank inside the word stays one blank: the column start
+            // is the rest of the line's.
+            out.pieces.emplace_back(1, L' ');
+            ++position;
+        } else if (position < start) {
             out.pieces.emplace_back(static_cast<std::size_t>(start - position), L' ');
             position = start;
         } else if (position > 0) {
@@ -323,6 +360,7 @@ bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, c
         line = token->iRow;
         haveLine = true;
         wrote = true;
+        before = token;
     }
     return wrote;
 }

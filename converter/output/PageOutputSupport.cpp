@@ -567,7 +567,20 @@ bool StartsOverToken(const Token& t, const Token& next)
     if (t.sText.empty() || next.sText.empty() || t.iRotation != 0 || next.iRotation != 0)
         return false;
     const double size = std::min(t.dFontSize, next.dFontSize);
-    return size > 0.0 && next.fXMin <= t.fXMin + 0.1 * size;
+    if (!(size > 0.0))
+        return false;
+    if (next.fXMin <= t.fXMin + 0.1 * size)
+        return true;
+    // Text of t's size drawn over its characters, up to its last one (marks
+    // over some cells of a word), is no continuation of t, which would
+    // start after it; a smaller sign over it (a mark, an index) is read
+    // with it.
+    if (std::fabs(t.dFontSize - next.dFontSize) >= 1.0 || t.vCharX.size() != t.sText.size())
+        return false;
+    std::size_t last = t.sText.size();
+    while (last > 0 && t.sText[last - 1] == u' ')
+        --last;
+    return last > 0 && next.fXMin <= t.vCharX[last - 1] + 0.1 * size;
 }
 
 void SeparateStackedIndices(Token* first)

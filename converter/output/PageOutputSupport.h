@@ -231,8 +231,10 @@ void SeparateStackedIndices(Token* first);
 // character is an index: the second index of a stack, a word of its own.
 bool StartsOverLastIndex(const Token& t, const Token& next);
 
-// Whether `next` starts where `t` starts, or left of it, on its row: a word
-// drawn over `t` (labels set at one place), not the rest of its word.
+// Whether `next` starts where `t` starts, or left of it, on its row, or in
+// `t`'s size over one of its characters up to its last: a word drawn over
+// `t` (labels set at one place, marks over some cells of a word), not the
+// rest of its word.
 bool StartsOverToken(const Token& t, const Token& next);
 
 // The style words of a font name: contains "Bold"; "italic" for "Italic",

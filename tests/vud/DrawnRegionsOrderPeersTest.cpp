@@ -15,7 +15,11 @@
 //   with its text near the top of the row) while the name beside it stands
 //   in the middle of the row; (page 2) a ruled grid of four columns, one
 //   line a cell, its header cells filled; (page 3) a ruled grid whose cells
-//   hold two lines each, on the same rows across the grid.
+//   hold two lines each, on the same rows across the grid;
+// - a table of counters as a browser prints it: each cell a white box on a
+//   grey ground, the names left, their descriptions of one to three lines
+//   right, each name in the middle of its row (so on the row of a
+//   three-line description's second line).
 
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
@@ -207,6 +211,70 @@ std::string TablesPdf()
     return w.Finish();
 }
 
+struct Counter {
+    const char* name;
+    std::vector<std::string> lines;
+};
+const std::vector<Counter> kCounters = {
+    {"Autoconf compile/link", {"Uncacheable compilation or linking by an Autoconf test."}},
+    {"Bad compiler arguments",
+     {"Malformed compiler argument, e.g. missing a value for a compiler option that",
+      "requires an argument or failure to read a file specified by a compiler option", "argument."}},
+    {"Called for linking",
+     {"The compiler was called for linking, not compiling. Ccache only supports",
+      "compilation of a single file, i.e. calling the compiler with the -c option to produce",
+      "a single object file from a single source file."}},
+    {"Called for preprocessing", {"The compiler was called for preprocessing, not compiling."}},
+    {"Could not use modules", {"Preconditions for using C++ modules were not fulfilled."}},
+    {"Could not write to output file", {"The output path given with -o is not a file (a directory or a device)."}},
+    {"Compilation failed", {"The compilation failed. No result stored in the cache."}},
+    {"Compiler check failed", {"A compiler check program failed."}},
+    {"Forced recache", {"The recache option was set and the result was stored anew."}},
+    {"Multiple source files",
+     {"The compiler was called with several source files, which ccache", "does not support for one compilation."}},
+};
+constexpr double kCounterLine = 11.8;
+
+std::string CountersPdf()
+{
+    std::string content = Fill(27.75, 27.75, 556, 736, "1 1 1") + "0 0 0 rg\n" +
+                          Text(9.75, 33, 30, "Ccache counts the results of each compilation; the table below names") +
+                          Text(9.75, 33, 42, "the counters that the statistics show and says when each goes up.");
+    struct Row {
+        double top, height;
+        std::string name;
+        std::vector<std::string> lines;
+    };
+    std::vector<Row> rows = {{70, 13.15, "Counter", {"Description"}}};
+    double y = 84;
+    for (const Counter& c : kCounters) {
+        const double height = static_cast<double>(c.lines.size()) * kCounterLine + 12;
+        rows.push_back({y, height, c.name, c.lines});
+        y += height + 1.3;
+    }
+    content += Fill(33.6, 792 - y, 516.4, y - 69, "0.8 0.8 0.8");
+    for (const Row& r : rows)
+        content += Fill(34.3, 792 - r.top - r.height, 127.1, r.height, "1 1 1") +
+                   Fill(163.7, 792 - r.top - r.height, 385.6, r.height, "1 1 1");
+    content += "0 0 0 rg\n";
+    for (const Row& r : rows) {
+        const std::size_t n = r.lines.size();
+        const double first = r.top + r.height / 2 - static_cast<double>(n) * kCounterLine / 2;
+        content += Text(9.75, 35, first + static_cast<double>((n - 1) / 2) * kCounterLine, r.name);
+        for (std::size_t i = 0; i < n; ++i)
+            content += Text(9.75, 198.8, first + static_cast<double>(i) * kCounterLine, r.lines[i]);
+    }
+    content += Text(9.75, 33, y + 14, "Counters that are zero are left out of the summary.");
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Resources << /Font << /F1 3 "
+                "0 R >> >> >>");
+    w.Stream(5, "", content);
+    return w.Finish();
+}
+
 std::vector<std::string> PeerWords(const std::vector<std::string>& command)
 {
     const TestTools::Result r = TestTools::Run(command, TestTools::ErrorOutput::Passed);
@@ -339,6 +407,41 @@ for s in openpyxl.load_workbook(sys.argv[2]):
                 got += line.substr(format.size() + 1) + "\n";
         EXPECT_EQ(got, expected) << format << ":\n" << cells.output;
     }
+}
+
+// A cell read whole beside its row's name goes on as its own text: no
+// line end inside it or before it loses the blank between two words, in
+// every format. The spreadsheets set each line in a cell of its own (the
+// name on the row of its middle line): there each line keeps its words.
+TEST(DrawnRegionsOrderPeers, CellsReadWholeKeepABlankAtEachLineEnd)
+{
+    if (PeersMissing())
+        GTEST_SKIP() << "a peer or reader is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "counters.pdf";
+    WriteFile(pdf, CountersPdf());
+    std::vector<std::vector<std::string>> cells, lines;
+    for (const Counter& c : kCounters) {
+        std::string text;
+        for (const std::string& line : c.lines) {
+            text += line + " ";
+            lines.push_back(Words(line));
+        }
+        cells.push_back(Words(text));
+    }
+    for (const std::vector<std::string>& peer : Peers(pdf))
+        for (const std::vector<std::string>& cell : cells)
+            ASSERT_TRUE(FormatTextReaders::HoldsLine(peer, cell)) << Shown(cell) << "\n" << Shown(peer);
+    const std::vector<std::string> sheets = {"csv", "fixed-csv", "ods", "xlsx", "xml2003"};
+    FormatTextReaders::CheckEachFormat(
+        pdf, dir,
+        FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory}), "xml",
+                                    "xml-blocks"),
+        [&](const FormatTextReaders::Format& format, const std::vector<std::string>& words) {
+            const bool sheet = std::find(sheets.begin(), sheets.end(), format.name) != sheets.end();
+            for (const std::vector<std::string>& text : sheet ? lines : cells)
+                EXPECT_TRUE(FormatTextReaders::HoldsLine(words, text)) << Shown(text);
+        });
 }
 
 } // namespace

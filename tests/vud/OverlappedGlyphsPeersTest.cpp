@@ -9,8 +9,9 @@
 // letter, labels drawn at one place (each label a word of its own), two
 // rows of the same text a quarter of an em apart, an opening bracket
 // squeezed into the box of a closing one, marks drawn under some cells of
-// a grid row before the row (the row one word, the marks beside it, as
-// pdftotext reads them). Every writer keeps each
+// a grid row before the row or over them after it (the row one word, the
+// marks beside it, as pdftotext reads them), the layers of a chess diagram's cells (each
+// rank one word, its first cell's layers too). Every writer keeps each
 // character as often as pdftotext reads it, but for a row that a chart
 // draws in layers at one place, cell for cell:
 // that reads as its top layer (pdftotext keeps the layers under it too),
@@ -116,6 +117,15 @@ void MarksThenRow(Content& c, double y, const char* mark, std::initializer_list<
     for (const int cell : cells)
         c.Show(mark, 72 + cell * 5.56, y, 10, 0.5);
     c.Show(row, 72, y, 10);
+}
+
+// The row first, then the marks over some of its cells, each drawn on its
+// own.
+void RowThenMarks(Content& c, double y, const char* mark, std::initializer_list<int> cells, const char* row)
+{
+    c.Show(row, 72, y, 10);
+    for (const int cell : cells)
+        c.Show(mark, 72 + cell * 5.56, y, 10, 0.5);
 }
 
 struct Case {
@@ -343,7 +353,23 @@ const std::vector<Case>& Cases()
              }
          },
          {},
-         "UVMUVM"},
+         "UVMUVM",
+         {},
+         {},
+         // The first cell's layers begin the word, as the others go on in it.
+         {"UVMUVM"}},
+        {"a rank of a chess diagram: each cell's square a layer without advance, then the piece with its advance",
+         [](Content& c, double y) {
+             for (int k = 0; k < 4; ++k) {
+                 c.Show(k % 2 ? "\x0f" : "\x0e", 72.0 + 12.45 * k, y, 14.94, k % 2 ? 0.6 : 1.0);
+                 c.Show("M", 72.0 + 12.45 * k, y, 14.94);
+             }
+         },
+         {},
+         "UMVMUMVM",
+         {},
+         {},
+         {"UMVMUMVM"}},
         // The rows below begin left of their marks, so that the glyphs
         // reach the tokens mixed: the row's first letters, the marks, then
         // the rest of the row over them.
@@ -382,6 +408,36 @@ const std::vector<Case>& Cases()
          {},
          "bbobbob" "oo",
          {"bbobbob"}},
+        // Marks drawn over a word, each on its own: the word keeps its
+        // letters, the marks stand beside it, as pdftotext reads them.
+        {"marks of another letter drawn over two cells of a grid row, after it",
+         [](Content& c, double y) { RowThenMarks(c, y, "q", {1, 4}, "hohhoh"); },
+         {"hohhoh"},
+         "hohhohqq",
+         {},
+         {},
+         {"hohhoh"}},
+        {"marks drawn over a grid row's first two cells, after it",
+         [](Content& c, double y) { RowThenMarks(c, y, "q", {0, 1}, "nunnun"); },
+         {"nunnun"},
+         "nunnunqq",
+         {},
+         {},
+         {"nunnun"}},
+        {"marks drawn over a grid row's second and last cells, after it",
+         [](Content& c, double y) { RowThenMarks(c, y, "q", {1, 5}, "deddeg"); },
+         {"deddeg"},
+         "deddegqq",
+         {},
+         {},
+         {"deddeg"}},
+        {"one mark drawn over a middle cell of a grid row, after it",
+         [](Content& c, double y) { RowThenMarks(c, y, "q", {2}, "gaggag"); },
+         {"gaggag"},
+         "gaggagq",
+         {},
+         {},
+         {"gaggag"}},
         {"an opening bracket squeezed into a closing bracket's box",
          [](Content& c, double y) {
              const double end = c.Show("\x04\x05\x02", 72, y, 10);
@@ -396,7 +452,7 @@ const std::vector<Case>& Cases()
 std::string Page()
 {
     Content content;
-    double y = 956;
+    double y = 1172;
     for (const Case& c : Cases()) {
         c.draw(content, y);
         y -= 36;
@@ -424,7 +480,7 @@ std::string Page()
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 1008] /Contents 4 0 R "
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 1224] /Contents 4 0 R "
                 "/Resources << /Font << /F1 5 0 R >> >> >>");
     w.Stream(4, "", content.ops);
     w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 127 /Widths [" + widths +
@@ -513,11 +569,16 @@ TEST(OverlappedGlyphsPeers, RepeatsAreDroppedAndOverlappingTextIsKeptInEveryWrit
         FormatTextReaders::Unspaced(FormatTextReaders::Words(TestTools::Run({"pdftotext", pdf, "-"}).output));
     ASSERT_EQ(Difference(peer, peerReads, peerReads), "") << "pdftotext gives " << peer;
 
-    // The XML document through its blocks' values, its text once.
+    // The XML document through its blocks' values, its text once; the HTML
+    // page as a browser shows it (a layer in another colour is a run of its
+    // own, in the word).
     std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats();
-    for (FormatTextReaders::Format& f : formats)
+    for (FormatTextReaders::Format& f : formats) {
         if (std::string(f.name) == "xml")
             f.reader = "xml-blocks";
+        if (std::string(f.name) == "html")
+            f.reader = "html-inline";
+    }
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {

@@ -7,7 +7,9 @@
 // touch their word, a formula's indices, a lowered figure inside a word,
 // kerned, letter-spaced and ligature letters and letters placed one by one
 // stay in their words; a map cell's index in its corner is no index of the
-// cell's value below it. Each case is a line of a PostScript page that
+// cell's value below it; the words of a line keep their spaces where the
+// token's baseline lies elsewhere (a margin note in smaller type set lower
+// before them, a low quote drawn lowered). Each case is a line of a PostScript page that
 // Ghostscript makes a PDF of, the words placed by moveto as TeX places
 // them, without blanks; every format reads each line as pdftotext does.
 
@@ -77,6 +79,14 @@ const std::vector<Line>& Lines()
          "R (We) 20 0 W 3.33 0 rmoveto (\\256nd) show 3.33 0 rmoveto (letters) show 3.33 0 rmoveto (p) show (l) show "
          "(a) show (c) show (e) show (d) show 3.33 0 rmoveto (alone.) show",
          "We find letters placed alone."},
+        {"the line's words after a margin note in smaller type on a baseline 3 points lower",
+         "8 /Times-Roman F (New) 30 -3.09 W (feature) 46.84 -3.09 W R (the) 79.93 0 W (regular) 95.51 0 W (caption) "
+         "126.97 0 W (commands) 159.7 0 W (could) 215 0 W (be) 241 0 W",
+         "the regular caption commands"},
+        {"words after a low opening quote that a closing quote drawn 5.87 points lower stands for",
+         "R (\\272) 20 -5.87 W (14) 24.58 0 W (October) 37.87 0 W (2013) 74.5 0 W (and) 98 0 W (\\272) 116.4 -5.87 W "
+         "(14.X.2013) 120.98 0 W (respectively) 166 0 W",
+         "October 2013 and", false},
         {"map cells whose index stands in the corner above their value",
          "/cell { /v exch def /k exch def /x exch def 5 /Times-Roman F x y moveto k show R x 3 add y 8.4 sub moveto v "
          "show } def 20 (5) (1) cell 42.7 (6) (2) cell 65.4 (7) (3) cell 88.1 (8) (4) cell",
