@@ -223,15 +223,19 @@ bool ReadsAsProse(const ColumnLines& column)
     // the next line goes on with the sentence in lower case.
     if (column.size() < 3 || words < 2 * column.size())
         return false;
+    // Their right edges are ragged too: lines of one width (a column of
+    // the same declaration over and over) wrap nothing.
     std::size_t wrapped = 0;
     std::size_t lower = 0;
+    std::size_t ragged = 0;
     for (auto previous = column.begin(), next = std::next(previous); next != column.end(); previous = next++) {
         const float blank = 0.25f * (next->second.bottom - next->second.top);
         wrapped += previous->second.right + blank + next->second.firstWord > right;
         lower += next->second.lowerFirst;
+        ragged += previous->second.right + blank < right;
     }
     const std::size_t pairs = column.size() - 1;
-    return 10 * wrapped >= 7 * pairs && 2 * lower >= pairs;
+    return 10 * wrapped >= 7 * pairs && 2 * lower >= pairs && 10 * ragged >= 3 * pairs;
 }
 
 // Whether the lines of a column read as the entries of an index or of a
