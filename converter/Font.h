@@ -40,6 +40,9 @@ public:
     std::wstring unicodeFontPath;
     // False when text in this font is tracked at size 8 whatever its size.
     bool useTextSize = true;
+    // None of the font's glyphs has an advance: each is a sign placed on its
+    // own (the markers of a plot), a word of its own wherever it stands.
+    bool noAdvances = false;
 };
 
 } // namespace VUD

@@ -158,6 +158,9 @@ public:
         // one layer of a sign stacked at a point, which a glyph drawn over
         // it with an advance does not hide.
         bool bNoAdvance = false;
+        // The glyph is a plot's marker (of a font without advances): with
+        // the other layers of its marker a word of its own.
+        bool bMarker = false;
     };
 
     struct HyperLink {

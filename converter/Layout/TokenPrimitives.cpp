@@ -278,16 +278,24 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
     CheckToken(b, CORVANTA_HERE);
 
     bool aFirst = a.fXMin < b.fXMin;
+    // Twice the middle heights, and half the heights.
     const double midA = static_cast<double>(a.fYBottom) + a.fYTop;
     const double midB = static_cast<double>(b.fYBottom) + b.fYTop;
     const double halfA = 0.5 * (static_cast<double>(a.fYBottom) - a.fYTop);
     const double halfB = 0.5 * (static_cast<double>(b.fYBottom) - b.fYTop);
+    // A token over the other (the markers of a plot drawn close together,
+    // two lines of small print in one row), their middles further apart
+    // than half the smaller height, is a word of its own: a blank parts
+    // them.
+    bool stacked = false;
     if (std::fabs(midA - midB) > std::min(halfA, halfB)) {
         const double centreA = static_cast<double>(a.fXMin) + a.fXMax;
         const double centreB = static_cast<double>(b.fXMin) + b.fXMax;
         if ((2.0 * b.fXMin < centreA && centreA < 2.0 * b.fXMax) ||
-            (2.0 * a.fXMin < centreB && centreB < 2.0 * a.fXMax))
+            (2.0 * a.fXMin < centreB && centreB < 2.0 * a.fXMax)) {
             aFirst = midA < midB;
+            stacked = std::fabs(midA - midB) > 2.0 * std::min(halfA, halfB);
+        }
     }
     const Token& p = aFirst ? a : b;
     const Token& q = aFirst ? b : a;
@@ -295,7 +303,12 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
     const float gap = q.fXMin - (p.fXMax - shift);
     // Between a figure and a letter (a number and its unit) a thin space,
     // a sixth of the size, is a word gap too.
-    bool space = !noSpace && gap >= 0.5f * p.fAvgCharWidth;
+    // A plot's marker is a word of its own beside any other token.
+    const auto marker = [](const Token& t) {
+        return t.HasInk() && !t.vCharInk.empty() &&
+               std::all_of(t.vCharInk.begin(), t.vCharInk.end(), [](const Token::CharInk& c) { return c.bMarker; });
+    };
+    bool space = !noSpace && (stacked || marker(a) || marker(b) || gap >= 0.5f * p.fAvgCharWidth);
     if (!space && !noSpace && !p.sText.empty() && !q.sText.empty() && gap >= 0.12f * std::fabs(p.fCharHeight)) {
         const auto digit = [](UCS2Char c) { return c >= u'0' && c <= u'9'; };
         const auto letter = [&digit](UCS2Char c) { return !digit(c) && std::iswalpha(static_cast<wint_t>(c)) != 0; };

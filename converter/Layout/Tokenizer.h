@@ -425,6 +425,9 @@ public:
     // That glyph's font is an italic or slanted one (GlyphSlanted); the
     // answer for the font asked last is kept.
     bool bLastGlyphSlanted = false;
+    // That glyph is a marker (IsMarker), and its x.
+    bool bLastGlyphMarker = false;
+    float fLastGlyphX = 0.0f;
     std::shared_ptr<Font> pSlantAsked;
     bool bSlantAnswer = false;
     // Where the last token text asked whether it is a number held a unit no
@@ -646,6 +649,8 @@ private:
     // Whether the glyph's font is italic or slanted, by its flag or its name
     // (TeX's italic fonts carry no italic flag).
     bool GlyphSlanted(const NewGlyph& g);
+    // A glyph without advance of a font without advances: a plot's marker.
+    static bool IsMarker(const NewGlyph& g);
     bool bSplitTwoNumbers(Token* closed);
     void ReviveAbuttingToken();
     // The font id of `ch` in the glyph's font.

@@ -464,6 +464,10 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         // its font's em gives it. One that repeats a character already read
         // at its place (a shadow, fake bold) is dropped by the overlap step.
         fWidth = EmBoxWidth(uChar, fHeight);
+        // A plot's marker (a glyph of a font without advances) is drawn
+        // around its point: its box is centred there.
+        if (pFont && pFont->noAdvances)
+            fX -= 0.5f * fWidth;
         noAdvance = true;
         bLastGlyphAdvanced = false;
     }
@@ -1030,6 +1034,22 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
 
     if (std::abs(t.iRotation - r) > 1)
         return false;
+
+    // A plot's marker is a word of its own, as close as the next marker or
+    // a label stands: a glyph joins a marker, and a marker the glyph before
+    // it, only drawn at its place, and the layers of one marker drawn there
+    // are one word.
+    if (!t.sText.empty() && !t.vCharX.empty()) {
+        const bool lastHere = pLastGlyphToken == &t && uLastGlyphIndex + 1 == t.sText.size();
+        if (IsMarker(g) || (lastHere && bLastGlyphMarker)) {
+            const float atX = lastHere ? fLastGlyphX : t.vCharX.back();
+            const float atY = lastHere ? fLastGlyphY : t.fYBottom;
+            if (std::fabs(x - atX) > 0.05f * std::fabs(h) || std::fabs(y - atY) > 0.05f * std::fabs(h))
+                return false;
+            if (IsMarker(g) && lastHere && bLastGlyphMarker)
+                return true;
+        }
+    }
 
     // Gap factors.
     std::size_t n = t.sText.size();
@@ -1724,14 +1744,22 @@ void Tokenizer::SqueezeHalfEmPunctuation(Token& t, NewGlyph& g)
     }
 }
 
+bool Tokenizer::IsMarker(const NewGlyph& g)
+{
+    const std::shared_ptr<Font>& font = g.font();
+    return g.noAdvance && font && font->noAdvances;
+}
+
 void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
 {
     pLastGlyphToken = &t;
     uLastGlyphIndex = t.sText.empty() ? 0 : t.sText.size() - 1;
     fLastGlyphY = g.y;
     bLastGlyphSlanted = GlyphSlanted(g);
+    bLastGlyphMarker = IsMarker(g);
+    fLastGlyphX = g.x;
     if (t.HasInk())
-        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z, g.y, true, g.noAdvance};
+        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z, g.y, true, g.noAdvance, IsMarker(g)};
 }
 
 bool Tokenizer::GlyphSlanted(const NewGlyph& g)

@@ -356,7 +356,8 @@ TEST(TokenPrimitives, MergeJoinsInReadingOrder)
         {"a small gap", 0, 100, u"ab", 24, 100, u"cd", false, -1, u"abcd", 0, 44},
         {"no space asked", 0, 100, u"ab", 30, 100, u"cd", true, -1, u"abcd", 0, 50},
         {"the second lies left", 30, 100, u"cd", 0, 100, u"ab", false, -1, u"ab cd", 0, 50},
-        {"the higher one first, though it starts right", 90, 200, u"lower", 100, 185, u"up", false, -1, u"uplower", 100,
+        // Lines apart, one over the other: two words.
+        {"the higher one first, though it starts right", 90, 200, u"lower", 100, 185, u"up", false, -1, u"up lower", 100,
          140},
         {"moved to a new left edge", 120, 100, u"ab", 150, 100, u"cd", false, 100, u"ab cd", 100, 170},
     };

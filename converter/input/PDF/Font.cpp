@@ -8,6 +8,9 @@
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 
+#include <cmath>
+#include <string>
+
 namespace Corvanta {
 namespace VUD {
 namespace PDF {
@@ -67,6 +70,21 @@ double ItalicAngleOf(const ADP::Dictionary_FontDescriptorPtr& descriptor)
     return angle.IsEmpty() ? 0.0 : angle->GetAsDouble();
 }
 
+// Whether no glyph of the Type 3 font `basic` has an advance: the font of a
+// plot's markers, whose glyphs are each placed on their own.
+bool Type3WithoutAdvances(const DOD::DAL::Helpers::BasicFont& basic)
+{
+    for (int c = 0; c < 256; ++c) {
+        try {
+            const double width = basic.GetWidth(std::string(1, static_cast<char>(c)));
+            if (width != 0 && std::isfinite(width))
+                return false;
+        } catch (const DOD::Error&) {
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::wstring Font::NameToWide(const std::string& name)
@@ -94,8 +112,13 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
         if (!m_Font->descendantFonts.empty() && !m_Font->descendantFonts.front().IsEmpty())
             descriptor = m_Font->descendantFonts.front()->fontDescriptor;
     }
-    if (m_Font->subtype == ADP::Dictionary_Font::Type3)
-        useTextSize = false;
+    // Text in a Type 3 font is tracked at a fixed size: its glyphs' heights
+    // are no size. A plot's markers are as tall as their size, and are
+    // tracked at it.
+    if (m_Font->subtype == ADP::Dictionary_Font::Type3) {
+        noAdvances = Type3WithoutAdvances(*m_BasicFont);
+        useTextSize = noAdvances;
+    }
 
     name = NameToWide(m_BasicFont->GetBaseFontName());
     if (name.empty())
