@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -54,6 +55,38 @@ inline double RightEdge(const Token* t)
 {
     return std::max(static_cast<double>(t->fDotsEndX), static_cast<double>(t->fXMax));
 }
+
+// The text of one row in two neighbouring columns: whether each holds
+// some, where the left one's ends, where the right one's starts and ends,
+// and the width of one character and the size of the left one's last
+// token.
+struct RowParts {
+    bool left = false;
+    bool right = false;
+    float leftEnd = 0.0f;
+    float rightStart = 0.0f;
+    float rightEnd = 0.0f;
+    float advance = 0.0f;
+    double size = 0.0;
+};
+
+// Adds token `t`, of the left column or the right one, to `row`.
+void AddToRowParts(RowParts& row, const Token& t, bool left);
+
+// Whether two neighbouring columns whose rows (top to bottom, rows of
+// neither left out) are `rows` hold the two parts of the same lines, as a
+// listing does whose comments stand at a tab stop, or a synopsis whose
+// argument lists hang right of the functions' names: on the rows where both
+// have text, the left part ends ragged (not at one edge, as a justified
+// column does), and so do all the lines of the right column (not those of
+// the body beside a margin's notes); the right part starts a few blanks
+// after the longest left part; and rows of one side alone stand between
+// those rows, one for every two of them or more (the code without
+// comments, the arguments after the first). Columns set side by side flow
+// on their own: their lines share rows only where both keep one line grid,
+// and then on nearly every row, or they are justified to one edge, or a
+// gutter wider than a few blanks parts them.
+bool PartsOfOneLine(const std::vector<RowParts>& rows);
 
 } // namespace ColPar
 } // namespace VUD

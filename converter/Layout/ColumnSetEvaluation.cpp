@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -125,7 +127,97 @@ int WidestTableGutter(Token* first, Token* last, int column)
     return widest;
 }
 
+// The rows of column `column` (1-based) and of the column right of it, top
+// to bottom, as ColPar::PartsOfOneLine takes them.
+std::vector<ColPar::RowParts> PartsOfRows(Token* first, Token* last, int column)
+{
+    std::map<int, ColPar::RowParts> rows;
+    for (Token* t = first; t; t = t->pNext) {
+        if (IsActiveText(t) && (t->iColParColumn == column || t->iColParColumn == column + 1))
+            ColPar::AddToRowParts(rows[t->iRow], *t, t->iColParColumn == column);
+        if (t == last)
+            break;
+    }
+    std::vector<ColPar::RowParts> parts;
+    for (const auto& row : rows)
+        parts.push_back(row.second);
+    return parts;
+}
+
 } // namespace
+
+namespace ColPar {
+
+void AddToRowParts(RowParts& row, const Token& t, bool left)
+{
+    if (!(t.fXMax > t.fXMin) || t.sText.empty())
+        return;
+    if (left) {
+        if (!row.left || t.fXMax > row.leftEnd) {
+            row.leftEnd = t.fXMax;
+            row.advance = (t.fXMax - t.fXMin) / static_cast<float>(t.sText.size());
+            row.size = t.dFontSize;
+        }
+        row.left = true;
+    } else {
+        row.rightStart = row.right ? std::min(row.rightStart, t.fXMin) : t.fXMin;
+        row.rightEnd = row.right ? std::max(row.rightEnd, t.fXMax) : t.fXMax;
+        row.right = true;
+    }
+}
+
+bool PartsOfOneLine(const std::vector<RowParts>& rows)
+{
+    std::vector<const RowParts*> shared;
+    std::size_t firstShared = 0, lastShared = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const RowParts& p = rows[r];
+        if (!p.left || !p.right)
+            continue;
+        // A word run across the gap: no row of two parts.
+        if (p.leftEnd >= p.rightStart)
+            return false;
+        if (shared.empty())
+            firstShared = r;
+        lastShared = r;
+        shared.push_back(&p);
+    }
+    if (shared.size() < 3)
+        return false;
+    std::size_t alone = 0;
+    for (std::size_t r = firstShared + 1; r < lastShared; ++r)
+        if (rows[r].left != rows[r].right)
+            ++alone;
+    if (2 * alone < shared.size())
+        return false;
+    float longest = 0.0f;
+    for (const RowParts* p : shared)
+        longest = std::max(longest, p->leftEnd);
+    std::size_t flush = 0;
+    float gap = std::numeric_limits<float>::max();
+    float blank = 0.0f, edge = 0.0f;
+    for (const RowParts* p : shared) {
+        edge = static_cast<float>(std::max(1.0, 0.15 * p->size));
+        flush += p->leftEnd >= longest - edge;
+        if (p->rightStart - p->leftEnd < gap) {
+            gap = p->rightStart - p->leftEnd;
+            blank = std::min(p->advance, static_cast<float>(0.6 * p->size));
+        }
+    }
+    // The right part's lines, all of them, end ragged too.
+    float widest = 0.0f;
+    std::size_t rights = 0, flushRight = 0;
+    for (const RowParts& p : rows)
+        if (p.right) {
+            widest = std::max(widest, p.rightEnd);
+            ++rights;
+        }
+    for (const RowParts& p : rows)
+        flushRight += p.right && p.rightEnd >= widest - edge;
+    return 2 * flush < shared.size() && 2 * flushRight < rights && gap <= 4.0f * blank + 0.5f;
+}
+
+} // namespace ColPar
 
 bool MergeColumns(int a, int b, Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
                   int* lo, int* hi)
@@ -266,6 +358,17 @@ bool Tokenizer::CheckIfColPar(Token* first, Token* last, int& n, int* L, int* R,
     CheckAndMergeColumns(pSecondChain, first, last, n, L, R, 0, nullptr, nullptr, page);
     if (n < 2)
         return false;
+
+    // Two parts of the same lines are one column.
+    for (int j = 0; j + 1 < n;) {
+        if (!ColPar::PartsOfOneLine(PartsOfRows(first, last, j + 1))) {
+            ++j;
+            continue;
+        }
+        ColsMergeSimple(j, j + 1, n, L, R);
+        if (n < 2)
+            return false;
+    }
 
     // The merges may have gathered the columns of one table: when two
     // neighbouring columns stand closer than the table's gutters inside

@@ -199,6 +199,11 @@ public:
     // are ordered. Returns the head of the chain; a page without such boxes
     // keeps its chain.
     Token* ReadDrawnRegionsInOrder();
+    // A step of ReadColumnParagraphsInOrder: blocks of lines set side by
+    // side, each centred under a name in a larger size (the authors of a
+    // paper), that the rows make one table of, are read block by block, each
+    // a paragraph of its own. False when the page holds none.
+    bool ReadSideBySideBlocksInOrder();
     // The steps of the entry points. A table token whose section is gone
     // (freed, or never made) is ERR_NOT_INITIALIZED; a column of 1000 or more
     // ERR_OUT_OF_RANGE.

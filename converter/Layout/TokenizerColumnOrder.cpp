@@ -10,6 +10,7 @@
 // without column paragraphs keeps its chain token for token.
 
 #include "converter/Document.h"
+#include "converter/Layout/ColumnParagraphSupport.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Layout/TokenizerPositionsSupport.h"
 #include "converter/Page.h"
@@ -470,6 +471,24 @@ struct TextRow {
     std::vector<std::size_t> tokens;
 };
 
+// Whether rows [from, to) of `rows` hold, left and right of the gutter
+// `minGutter` wide before `margin`, the two parts of the same lines
+// (ColPar::PartsOfOneLine): a listing's code and its comments, the names
+// of a synopsis and their arguments.
+bool PartsOfOneLine(const std::vector<Token*>& tokens, const std::vector<TextRow>& rows, float margin, float minGutter,
+                    std::size_t from, std::size_t to)
+{
+    std::vector<ColPar::RowParts> parts;
+    for (std::size_t r = from; r < to; ++r) {
+        ColPar::RowParts row;
+        for (const std::size_t k : rows[r].tokens)
+            ColPar::AddToRowParts(row, *tokens[k], tokens[k]->fXMax <= margin - minGutter);
+        if (row.left || row.right)
+            parts.push_back(row);
+    }
+    return ColPar::PartsOfOneLine(parts);
+}
+
 // A band of rows [first, end) with an empty gutter down it before the
 // right column's margin; `lines` the lines of its shorter side.
 struct GutterBand {
@@ -626,8 +645,11 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
     // middle at which a row starts a token after a space, the one that
     // leaves the gutter before it empty through a run of rows (the band)
     // with the most lines on its shorter side.
-    const GutterBand band = FindGutterBand(tokens, rows, middle, 1, tolerance, minGutter, 0.0f,
-                                           [](float, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) { return true; });
+    const GutterBand band =
+        FindGutterBand(tokens, rows, middle, 1, tolerance, minGutter, 0.0f,
+                       [&](float margin, std::size_t from, std::size_t to, std::size_t, std::size_t, std::size_t) {
+                           return !PartsOfOneLine(tokens, rows, margin, minGutter, from, to);
+                       });
     const float margin = band.margin;
     const std::size_t bandFirst = band.first, bandEnd = band.end, bandLines = band.lines;
     const auto leftOfGutter = [&](const Token* t) { return t->fXMax <= margin - minGutter; };
@@ -942,8 +964,8 @@ private:
                 std::size_t paired) {
                 const bool apart =
                     10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
-                return apart || SidesReadAsProse(rows, margin, from, to) ||
-                       SidesReadAsEntries(rows, margin, from, to);
+                return (apart && !PartsOfOneLine(tokens, rows, margin, minGutter, from, to)) ||
+                       SidesReadAsProse(rows, margin, from, to) || SidesReadAsEntries(rows, margin, from, to);
             });
         if (band.lines < kSideColumnLines)
             return {};
@@ -1859,6 +1881,10 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                     if (groupOf[k] >= 1 && groupOf[k] <= 2 * bands)
                         placeOf[k] = Place{(groupOf[k] + 1) / 2, 2 - groupOf[k] % 2};
             } else if (!SideColumnSearch(tokens).Find(groupOf, placeOf)) {
+                if (ReadSideBySideBlocksInOrder()) {
+                    JustifyParagraphs();
+                    CalcMaxColumnTextLength();
+                }
                 return ReadDrawnRegionsInOrder();
             }
         }
@@ -2001,6 +2027,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
             t->iBlock = entry.first->second;
         }
     }
+    ReadSideBySideBlocksInOrder();
     JustifyParagraphs();
     CalcMaxColumnTextLength();
     return ReadDrawnRegionsInOrder();
