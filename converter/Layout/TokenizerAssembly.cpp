@@ -1646,7 +1646,7 @@ void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
     fLastGlyphY = g.y;
     bLastGlyphSlanted = GlyphSlanted(g);
     if (t.HasInk())
-        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z, g.y, true};
+        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z, g.y, true, g.noAdvance};
 }
 
 bool Tokenizer::GlyphSlanted(const NewGlyph& g)

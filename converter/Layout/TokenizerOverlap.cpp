@@ -640,6 +640,14 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
 
         // The glyph covers the character.
         if (std::fabs(dx) < 0.2f * w || here == u' ' || (dx < 0.0f && last && x + w > t.fXMaxRaw)) {
+            // A character drawn without an advance of its own is a layer
+            // of a sign stacked at its point (the mask and outline of a
+            // chess piece, under the piece drawn with its advance): the
+            // glyph with an advance over it is the next layer, as drawn.
+            if (!g.noAdvance && here != u' ' && t.HasInk() && t.vCharInk[m].bNoAdvance) {
+                out = OverlapOutcome();
+                return Decided;
+            }
             if (here == u' ' && last && std::abs(g.S - csz) >= 3 && dx > -0.1f * w && n >= 2) {
                 t.RemoveLastChar();
                 return NextCandidate;

@@ -40,7 +40,8 @@ using PDFSourceTest::PdfWriter;
 
 // The font's codes beside ASCII: East Asian characters a full em wide, the
 // minus and harpoons of a TeX symbol font, an arrow, a sign that a chart's
-// symbol font stacks without advance on a cell.
+// symbol font stacks without advance on a cell, the layers a chess font
+// draws without advance under a piece.
 struct Special {
     char code;
     unsigned character;
@@ -49,7 +50,7 @@ struct Special {
 const Special kSpecials[] = {
     {1, 0x3002, 1000}, {2, 0x300D, 1000}, {3, 0x300C, 1000}, {4, 0x65E5, 1000}, {5, 0x672C, 1000},
     {6, 0x8A9E, 1000}, {7, 0x2212, 778},  {8, 0x21C0, 1000}, {9, 0x21BD, 1000}, {10, 0x2192, 500},
-    {11, 0x2039, 0},   {12, 0x02C7, 0},   {13, 0x00AF, 0},
+    {11, 0x2039, 0},   {12, 0x02C7, 0},   {13, 0x00AF, 0},   {14, 0x0055, 0},   {15, 0x0056, 0},
 };
 // UTF-8 of each special code, for the expected texts.
 const char* const kDot = "\xe3\x80\x82";   // U+3002
@@ -321,6 +322,16 @@ const std::vector<Case>& Cases()
          {},
          // It keeps the caron as the spacing character.
          S({"c", "\xcb\x87", "apab", kMacron, "de"})},
+        {"two cells of a chess diagram: two layers without advance, then the piece with its advance over them",
+         [](Content& c, double y) {
+             for (const double x : {72.0, 72.0 + 12.45}) {
+                 c.Show("\x0e", x, y, 14.94, 0.5);
+                 c.Show("\x0f", x, y, 14.94, 1.0);
+                 c.Show("M", x, y, 14.94, 0.2);
+             }
+         },
+         {},
+         "UVMUVM"},
         {"an opening bracket squeezed into a closing bracket's box",
          [](Content& c, double y) {
              const double end = c.Show("\x04\x05\x02", 72, y, 10);
@@ -338,7 +349,7 @@ std::string Page()
     double y = 740;
     for (const Case& c : Cases()) {
         c.draw(content, y);
-        y -= 38;
+        y -= 36;
     }
     std::string map;
     int entries = 0;

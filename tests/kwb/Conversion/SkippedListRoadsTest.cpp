@@ -188,6 +188,42 @@ std::string CutFont()
     return whole.substr(0, whole.rfind("/WinAnsiEncoding") + 17);
 }
 
+// More objects cut off than the record lists, all read when the file is
+// opened: the pages, each the one object of an object stream whose data
+// end inside it (the file has no table: the repair scan finds the streams;
+// the page tree gives size and resources). Every one is counted, the first
+// ones listed.
+constexpr int kCutPages = 110;
+
+std::string ManyCutObjects()
+{
+    Writer w;
+    std::string kids;
+    for (int i = 0; i < kCutPages; ++i)
+        kids += std::to_string(1000 + i) + " 0 R ";
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kCutPages) +
+                    " /MediaBox [0 0 612 792] /Resources << " + kFont + " >> >>");
+    w.Stream(4, "", Text(0));
+    w.Object(19, kHelvetica);
+    for (int i = 0; i < kCutPages; ++i) {
+        const std::string header = std::to_string(1000 + i) + " 0 ";
+        w.Stream(100 + i, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()),
+                 header + "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [(cut off");
+    }
+    return w.data;
+}
+
+std::vector<std::string> ManyCutObjectsLines()
+{
+    std::vector<std::string> lines = {"skipped: 0 pages",
+                                      "skipped: " + std::to_string(kCutPages - 100) + " more"};
+    for (int i = 0; i < 100; ++i)
+        lines.push_back("skipped: cut object (object " + std::to_string(1000 + i) + "): ERR_PDF_SYNTAX");
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 struct Case {
     const char* name;
     std::string (*make)();
@@ -232,6 +268,7 @@ const Case kCases[] = {
      {},
      {0, 1}},
     {"cut font", CutFont, {"skipped: 0 pages", "skipped: cut object (object 19): ERR_PDF_SYNTAX"}, {}, {0, 1}},
+    {"more cut objects than listed", ManyCutObjects, ManyCutObjectsLines(), {}, {0}},
 };
 
 struct Format {
