@@ -840,10 +840,28 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     int lineStartPos = -1;
     int maxLine = first->iRow;
     Token* lastWritten = nullptr;
+    // The token written last and the span of its line's text.
+    Token* kept = nullptr;
+    LineSpan line;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Token* u = tokens[i];
-        Token* v = i > 0 ? tokens[i - 1] : nullptr;
+        Token* v = kept;
         Token* next = i + 1 < tokens.size() ? tokens[i + 1] : nullptr;
+        if (v && u->iRow == v->iRow && !u->sText.empty() && DrawnOverLine(*u, line.left, line.right)) {
+            PlaceDrawnOver(u, docx, docx || !frames);
+            lastWritten = u;
+            if (EndsSection(u)) {
+                iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+                dLastDescent = std::max(dLastDescent, dColSectBottomDescent);
+                break;
+            }
+            continue;
+        }
+        if (v && u->iRow == v->iRow)
+            line.Add(*u);
+        else
+            line.Start(*u);
+        kept = u;
         const double O = origin(u);
         const int X = Trunc((u->fXMin - O) * 20);
         bool endAfter = false;
@@ -1016,8 +1034,10 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             if (!endsBlank && !endsHyphen)
                 InsertOOCharText(' ');
         } else if (docx) {
-            if (pendingBreak)
+            if (pendingBreak) {
+                SmallBlankBeforeBreak(doc);
                 doc << "          <w:r><w:br /></w:r>\n";
+            }
             pendingBreak = false;
             if (pendingTab > 0)
                 InsertTabDOCX(u, docxTabPos, pendingTab, u->bDotsBefore);

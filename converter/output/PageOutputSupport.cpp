@@ -419,25 +419,31 @@ bool IsLetterAt(const std::u16string& text, std::size_t i)
     return IsMathLetter(c) || std::iswalpha(static_cast<wint_t>(c)) != 0;
 }
 
-// The word of `words` on the baseline `y` that starts at or left of `left`
-// and ends at or right of `right`, null when there is none.
-const AssembledWord* WordAround(const std::vector<AssembledWord>& words, float y, float left, float right)
+// Whether a word of `words` on the line at y, reaching from `left` to
+// `right`, has a character (not its first) that starts at `x` with no blank
+// before it, and `first` is one of its characters drawn at x: the
+// characters at either side of x are one word. A word of another layer
+// drawn over the place (a grid over its marks) holds other characters
+// there.
+bool JoinedAt(const std::vector<AssembledWord>& words, float y, float left, float right, float x, char16_t first)
 {
     const auto from = std::lower_bound(words.begin(), words.end(), y - 0.5f,
                                        [](const AssembledWord& w, float v) { return w.fYBottom < v; });
-    for (auto w = from; w != words.end() && w->fYBottom <= y + 0.5f; ++w)
-        if (w->fXMin <= left + 0.5f && w->fXMax >= right - 0.5f)
-            return &*w;
-    return nullptr;
-}
-
-// Whether `word` has a character (not its first) that starts at `x`, with
-// no blank before it: the characters at either side of x are one word.
-bool JoinedAt(const AssembledWord& word, float x)
-{
-    for (std::size_t k = 1; k < word.sText.size() && k < word.vCharX.size(); ++k)
-        if (std::fabs(word.vCharX[k] - x) < 0.3f)
-            return word.sText[k] != u' ' && word.sText[k - 1] != u' ';
+    for (auto w = from; w != words.end() && w->fYBottom <= y + 0.5f; ++w) {
+        if (!(w->fXMin <= left + 0.5f && w->fXMax >= right - 0.5f))
+            continue;
+        int joined = -1;
+        bool same = false;
+        for (std::size_t k = 0; k < w->sText.size() && k < w->vCharX.size(); ++k) {
+            if (!(std::fabs(w->vCharX[k] - x) < 0.3f))
+                continue;
+            if (k > 0 && joined < 0)
+                joined = w->sText[k] != u' ' && w->sText[k - 1] != u' ' ? 1 : 0;
+            same = same || w->sText[k] == first;
+        }
+        if (joined == 1 && same)
+            return true;
+    }
     return false;
 }
 
@@ -461,8 +467,7 @@ bool ContinuesWord(const Token& before, const Token& next, const std::vector<Ass
         !IsLetterAt(before.sText, before.sText.size() - 1) || !IsLetterAt(next.sText, 0) || before.iRotation != 0 ||
         next.iRotation != 0 || next.fXMin < before.fXMin || std::fabs(next.fYBottom - before.fYBottom) > 0.5f)
         return false;
-    const AssembledWord* word = WordAround(words, next.fYBottom, before.fXMin, next.fXMax);
-    return word && JoinedAt(*word, next.fXMin);
+    return JoinedAt(words, next.fYBottom, before.fXMin, next.fXMax, next.fXMin, next.sText[0]);
 }
 
 std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWord>& words)
@@ -478,8 +483,8 @@ std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWor
             while (end < text.size() && text[end] == u' ')
                 ++end;
             if (end < text.size() && IsLetterAt(text, end)) {
-                const AssembledWord* word = WordAround(words, token.fYBottom, token.vCharX[i - 1], token.vCharX[end]);
-                if (word && JoinedAt(*word, token.vCharX[end])) {
+                if (JoinedAt(words, token.fYBottom, token.vCharX[i - 1], token.vCharX[end], token.vCharX[end],
+                             text[end])) {
                     i = end - 1;
                     continue;
                 }

@@ -8,7 +8,9 @@
 // an em apart, a narrow letter or a piece of a letter drawn over another
 // letter, labels drawn at one place (each label a word of its own), two
 // rows of the same text a quarter of an em apart, an opening bracket
-// squeezed into the box of a closing one. Every writer keeps each
+// squeezed into the box of a closing one, marks drawn under some cells of
+// a grid row before the row (the row one word, the marks beside it, as
+// pdftotext reads them). Every writer keeps each
 // character as often as pdftotext reads it, but for a row that a chart
 // draws in layers at one place, cell for cell:
 // that reads as its top layer (pdftotext keeps the layers under it too),
@@ -105,6 +107,16 @@ public:
     }
     std::string ops;
 };
+
+// A chart's marks drawn in grey at the given cells of a row of Helvetica
+// letters 10 points high (each cell a letter of 556 thousandths wide), then
+// the row over them in black.
+void MarksThenRow(Content& c, double y, const char* mark, std::initializer_list<int> cells, const char* row)
+{
+    for (const int cell : cells)
+        c.Show(mark, 72 + cell * 5.56, y, 10, 0.5);
+    c.Show(row, 72, y, 10);
+}
 
 struct Case {
     const char* what;
@@ -332,6 +344,44 @@ const std::vector<Case>& Cases()
          },
          {},
          "UVMUVM"},
+        // The rows below begin left of their marks, so that the glyphs
+        // reach the tokens mixed: the row's first letters, the marks, then
+        // the rest of the row over them.
+        {"marks of another letter drawn under two cells of a grid row, then the row",
+         [](Content& c, double y) { MarksThenRow(c, y, "q", {1, 4}, "bobbob"); },
+         {"bobbob"},
+         "bobbobqq",
+         {},
+         {},
+         {"bobbob"}},
+        {"marks of another letter under a grid row's second and last cells",
+         [](Content& c, double y) { MarksThenRow(c, y, "q", {1, 5}, "bobbob"); },
+         {"bobbob"},
+         "bobbobqq",
+         {},
+         {},
+         {"bobbob"}},
+        {"marks of another letter under a grid row's first cell and a middle one",
+         [](Content& c, double y) { MarksThenRow(c, y, "o", {0, 3}, "bobbob"); },
+         {"bobbob"},
+         "bobboboo",
+         {},
+         {},
+         {"bobbob"}},
+        {"marks under a grid row's first two cells, the second the row's own letter",
+         [](Content& c, double y) { MarksThenRow(c, y, "o", {0, 1}, "bobbob"); },
+         {"bobbob"},
+         "bobbobo",
+         {},
+         "bobboboo",
+         {"bobbob"}},
+        {"marks of a grid row's own letter under two of its cells: repeats, the row one word",
+         [](Content& c, double y) { MarksThenRow(c, y, "o", {2, 5}, "bbobbob"); },
+         {"bbobbob"},
+         "bbobbob",
+         {},
+         "bbobbob" "oo",
+         {"bbobbob"}},
         {"an opening bracket squeezed into a closing bracket's box",
          [](Content& c, double y) {
              const double end = c.Show("\x04\x05\x02", 72, y, 10);
@@ -346,7 +396,7 @@ const std::vector<Case>& Cases()
 std::string Page()
 {
     Content content;
-    double y = 740;
+    double y = 956;
     for (const Case& c : Cases()) {
         c.draw(content, y);
         y -= 36;
@@ -374,7 +424,7 @@ std::string Page()
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 1008] /Contents 4 0 R "
                 "/Resources << /Font << /F1 5 0 R >> >> >>");
     w.Stream(4, "", content.ops);
     w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 127 /Widths [" + widths +
