@@ -5,6 +5,7 @@
 #include "converter/Util/StringConv.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace Corvanta {
@@ -809,6 +810,26 @@ void FontEnum_GetBestMatch(const Font* font, bool unicodeFace, std::wstring& fac
     FontEnumDetail::FontList& list = ProcessFontList();
     std::lock_guard<std::mutex> lock(list.Lock());
     list.GetBestMatch(font, unicodeFace, faceName, secondName, path);
+}
+
+std::vector<FontEnum_Face> FontEnum_ListedFaces()
+{
+    FontEnumDetail::FontList& list = ProcessFontList();
+    std::lock_guard<std::mutex> lock(list.Lock());
+    std::vector<FontEnum_Face> faces;
+    std::set<std::wstring> paths;
+    const auto add = [&](const FontEnumDetail::FontRecord::Ptr& record) {
+        if (record && !record->path.empty() && paths.insert(record->path).second)
+            faces.push_back(FontEnum_Face{record->name, record->path});
+    };
+    const std::vector<FontEnumDetail::FontRecord::Ptr>& slots = list.CommonFonts();
+    if (slots.size() > FontEnumDetail::ArialUnicodeMS)
+        add(slots[FontEnumDetail::ArialUnicodeMS]);
+    for (const FontEnumDetail::FontRecord::Ptr& slot : slots)
+        add(slot);
+    for (const FontEnumDetail::FontRecord::Ptr& record : list.Records())
+        add(record);
+    return faces;
 }
 
 } // namespace VUD

@@ -17,6 +17,7 @@
 #include "converter/Font.h"
 
 #include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -48,6 +49,16 @@ bool FontEnum_GetBestMatch(const std::wstring& name, bool keepName, std::wstring
 // ERR_WRONG_PARAM for a null font; the slots' errors as above.
 void FontEnum_GetBestMatch(const Font* font, bool unicodeFace, std::wstring& faceName, std::wstring& secondName,
                            std::wstring& path);
+
+// An installed face: the name it is written under and its file.
+struct FontEnum_Face {
+    std::wstring name;
+    std::wstring path;
+};
+// The faces a character that a matched face lacks is looked for among: the
+// filled slots' faces (Arial Unicode MS's first, then in slot order), then
+// the list in its order; each file once.
+std::vector<FontEnum_Face> FontEnum_ListedFaces();
 
 } // namespace VUD
 } // namespace Corvanta

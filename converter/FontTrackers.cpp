@@ -3,7 +3,10 @@
 #include "converter/FontEnum.h"
 #include "converter/Util/Path.h"
 
+#include "converter/CharRemap.h"
+
 #include <algorithm>
+#include <mutex>
 
 namespace Corvanta {
 namespace VUD {
@@ -23,6 +26,109 @@ std::shared_ptr<FontFileCache::Entry> LoadFile(const std::wstring& path, const F
     entry->face = std::make_shared<FreeType::Face>(library, entry->data.data(), entry->data.size());
     return entry;
 }
+
+// The installed faces with the characters each has, shared by every table
+// of the process: a face's file is read once, when a character is first
+// looked for in it, and only its character map is kept.
+class CoveringFaces {
+public:
+    static CoveringFaces& Process()
+    {
+        static CoveringFaces faces;
+        return faces;
+    }
+
+    // The index in FontEnum_ListedFaces of the closest face that has `c`
+    // for a request of kind `kind` (0 fixed pitch, 1 serif, 2 sans) and the
+    // given style, with its name and file; -1 when none has it.
+    long Find(unsigned short c, int kind, bool bold, bool italic, std::wstring& name, std::wstring& path)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const int key = kind * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
+        auto found = m_answers.find({c, key});
+        if (found == m_answers.end()) {
+            if (m_faces.empty())
+                m_faces = FontEnum_ListedFaces();
+            long best = -1;
+            int bestScore = 0;
+            for (std::size_t i = 0; i < m_faces.size(); ++i) {
+                const int score = Score(m_faces[i].name, kind, bold, italic);
+                if (best >= 0 && score >= bestScore)
+                    continue;
+                if (!Has(m_faces[i].path, c))
+                    continue;
+                best = static_cast<long>(i);
+                bestScore = score;
+            }
+            found = m_answers.emplace(std::make_pair(c, key), best).first;
+        }
+        if (found->second >= 0) {
+            name = m_faces[static_cast<std::size_t>(found->second)].name;
+            path = m_faces[static_cast<std::size_t>(found->second)].path;
+        }
+        return found->second;
+    }
+
+private:
+    std::mutex m_lock;
+    FreeType::Library::Ptr m_library;
+    std::vector<FontEnum_Face> m_faces;
+    // A file's characters below 65536 (empty: none, or not readable).
+    std::map<std::wstring, std::vector<bool>> m_files;
+    std::map<std::pair<unsigned short, int>, long> m_answers;
+
+    static bool HasWord(const std::wstring& name, const wchar_t* word)
+    {
+        const std::wstring w = word;
+        for (std::size_t at = name.find(w); at != std::wstring::npos; at = name.find(w, at + 1)) {
+            const bool starts = at == 0 || name[at - 1] == L' ' || name[at - 1] == L'-';
+            const std::size_t end = at + w.size();
+            const bool ends = end == name.size() || name[end] == L' ' || name[end] == L'-';
+            if (starts && ends)
+                return true;
+        }
+        return false;
+    }
+
+    // Lower is closer: a style other than the request's weighs most, then a
+    // narrowed or lightened cut, then another kind of face.
+    static int Score(const std::wstring& name, int kind, bool bold, bool italic)
+    {
+        const bool faceBold = HasWord(name, L"Bold") || HasWord(name, L"Black") || HasWord(name, L"Heavy");
+        const bool faceItalic = HasWord(name, L"Italic") || HasWord(name, L"Oblique");
+        bool cut = false;
+        for (const wchar_t* word : {L"Condensed", L"Narrow", L"Light", L"ExtraLight", L"Thin", L"Sharp"})
+            cut = cut || HasWord(name, word);
+        const int faceKind = HasWord(name, L"Mono") || HasWord(name, L"Courier")                               ? 0
+                             : (HasWord(name, L"Serif") && !HasWord(name, L"Sans")) || HasWord(name, L"Roman") ? 1
+                                                                                                               : 2;
+        return (faceBold != bold ? 8 : 0) + (faceItalic != italic ? 8 : 0) + (cut ? 2 : 0) + (faceKind != kind ? 1 : 0);
+    }
+
+    bool Has(const std::wstring& path, unsigned short c)
+    {
+        auto file = m_files.find(path);
+        if (file == m_files.end()) {
+            std::vector<bool> chars;
+            try {
+                if (!m_library)
+                    m_library = std::make_shared<FreeType::Library>();
+                const std::shared_ptr<FontFileCache::Entry> entry = LoadFile(path, m_library);
+                FreeType::Face& face = *entry->face;
+                if (face.SetCharmap(FreeType::Face::Unicode)) {
+                    chars.assign(65536, false);
+                    for (unsigned long code = 0xA1; code < 65536; ++code)
+                        if (FontTrackers::MayLackGlyph(static_cast<unsigned short>(code)))
+                            chars[code] = face.GetGID(code) != 0;
+                }
+            } catch (...) {
+                chars.clear();
+            }
+            file = m_files.emplace(path, std::move(chars)).first;
+        }
+        return !file->second.empty() && file->second[c];
+    }
+};
 
 } // namespace
 
@@ -96,27 +202,33 @@ bool FontTracker::OpenFace()
     return false;
 }
 
+FreeType::GID FontTracker::GlyphOf(unsigned short c)
+{
+    FreeType::Face& face = *m_file->face;
+    FreeType::GID glyph = 0;
+    if (face.SetCharmap(FreeType::Face::Unicode))
+        glyph = face.GetGID(static_cast<unsigned long>(c));
+    if (glyph == 0 && face.SetCharmap(FreeType::Face::MsSymbol)) {
+        // Symbol fonts put their characters at 0xF000 and above.
+        for (unsigned long offset : {0x0000UL, 0xF000UL, 0xF100UL, 0xF200UL}) {
+            glyph = face.GetGID(c + offset);
+            if (glyph != 0)
+                break;
+        }
+    }
+    return glyph;
+}
+
 double FontTracker::GetHorAdvance(unsigned short c, double fallback)
 {
     double advance = c < 256 ? m_advances[c] : 0.0;
     if (advance == 0.0) {
         if (!m_file && !OpenFace())
             return fallback;
-        FreeType::Face& face = *m_file->face;
         try {
-            FreeType::GID glyph = 0;
-            if (face.SetCharmap(FreeType::Face::Unicode))
-                glyph = face.GetGID(static_cast<unsigned long>(c));
-            if (glyph == 0 && face.SetCharmap(FreeType::Face::MsSymbol)) {
-                // Symbol fonts put their characters at 0xF000 and above.
-                for (unsigned long offset : {0x0000UL, 0xF000UL, 0xF100UL, 0xF200UL}) {
-                    glyph = face.GetGID(c + offset);
-                    if (glyph != 0)
-                        break;
-                }
-            }
+            const FreeType::GID glyph = GlyphOf(c);
             if (glyph != 0)
-                advance = face.GetGlyphHorAdvance(glyph, FT_LOAD_NO_SCALE);
+                advance = m_file->face->GetGlyphHorAdvance(glyph, FT_LOAD_NO_SCALE);
         } catch (const Error&) {
             advance = 0.0;
         }
@@ -124,6 +236,25 @@ double FontTracker::GetHorAdvance(unsigned short c, double fallback)
             m_advances[c] = advance;
     }
     return advance >= kSmallestAdvance ? advance : fallback;
+}
+
+int FontTracker::HasChar(unsigned short c)
+{
+    if (c < 256 && m_advances[c] != 0.0)
+        return 1;
+    const auto known = m_has.find(c);
+    if (known != m_has.end())
+        return known->second ? 1 : 0;
+    if (!m_file && !OpenFace())
+        return -1;
+    bool has = false;
+    try {
+        has = GlyphOf(c) != 0;
+    } catch (const Error&) {
+        has = false;
+    }
+    m_has.emplace(c, has);
+    return has ? 1 : 0;
 }
 
 FontTrackers::FontTrackers()
@@ -189,6 +320,57 @@ unsigned int FontTrackers::GetFontID(const Font* font, double size, Color color,
                                                   font->fontPath, font->isItalic, font->isBold, m_files));
     last = LastFont{id, size, color, font->isUnderlined, font->isItalic, font->isBold, name};
     return id;
+}
+
+bool FontTrackers::MayLackGlyph(unsigned short c)
+{
+    if (c < 0xA1 || c == 0xAD)
+        return false;
+    if ((c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F))
+        return false;
+    if ((c >= 0xD800 && c <= 0xF8FF) || c == 0xFEFF || c >= 0xFFF0)
+        return false;
+    return true;
+}
+
+unsigned int FontTrackers::GetCoveringFontID(unsigned int id, unsigned short c)
+{
+    if (!MayLackGlyph(c) || id < 2 || id - 2 >= m_trackers.size())
+        return id;
+    FontTracker& matched = *m_trackers[id - 2];
+    if (matched.faceName == kWordTableFont || matched.HasChar(c) != 0)
+        return id;
+    const std::wstring& face = matched.faceName;
+    const auto has = [&face](const wchar_t* word) { return face.find(word) != std::wstring::npos; };
+    const bool bold = matched.isBold || has(L"Bold");
+    const bool italic = matched.isItalic || has(L"Italic") || has(L"Oblique");
+    const int kind = has(L"Courier") || has(L"Mono")                                      ? 0
+                     : has(L"Times") || has(L"Roman") || (has(L"Serif") && !has(L"Sans")) ? 1
+                                                                                          : 2;
+    std::wstring name, path;
+    const long found = CoveringFaces::Process().Find(c, kind, bold, italic, name, path);
+    if (found < 0)
+        return id;
+    const auto key = std::make_pair(id, static_cast<std::size_t>(found));
+    const auto known = m_coveringIds.find(key);
+    if (known != m_coveringIds.end())
+        return known->second;
+    unsigned int covering = 0;
+    for (std::size_t i = 0; i < m_trackers.size() && covering == 0; ++i) {
+        const FontTracker& t = *m_trackers[i];
+        if (t.size == matched.size && t.color == matched.color && t.isUnderlined == matched.isUnderlined &&
+            t.isStrikeOut == matched.isStrikeOut && t.isItalic == matched.isItalic && t.isBold == matched.isBold &&
+            t.faceName == name && t.fontPath == path)
+            covering = static_cast<unsigned int>(i) + 2;
+    }
+    if (covering == 0) {
+        auto tracker = std::make_shared<FontTracker>(m_library, matched.size, matched.color, matched.isUnderlined, name,
+                                                     name, path, matched.isItalic, matched.isBold, m_files);
+        tracker->isStrikeOut = matched.isStrikeOut;
+        covering = Append(std::move(tracker));
+    }
+    m_coveringIds.emplace(key, covering);
+    return covering;
 }
 
 unsigned int FontTrackers::GetFontIdForMSWordTable(Color color)
@@ -289,6 +471,7 @@ void FontTrackers::ClearTrackerList()
     m_sizeSetInWatch = false;
     m_carriedSizeUsed = false;
     m_lastFont = LastFont();
+    m_coveringIds.clear();
 }
 
 } // namespace VUD

@@ -86,6 +86,10 @@ public:
     std::wstring secondName;
     std::wstring fontPath;
 
+    // Whether the face has a glyph for character `c` (as GetHorAdvance looks
+    // it up): 1 when it has, 0 when not, -1 when no face can be opened.
+    int HasChar(unsigned short c);
+
     // Whether a face is open.
     bool HasFace() const { return m_file != nullptr; }
 
@@ -94,6 +98,10 @@ private:
     std::shared_ptr<const FontFileCache::Entry> m_file;
     // Advances of the characters 0 to 255; 0 while not known.
     double m_advances[256];
+    // HasChar's answers for characters above 255.
+    std::map<unsigned short, bool> m_has;
+
+    FreeType::GID GlyphOf(unsigned short c);
 
     bool OpenFace();
     std::shared_ptr<const FontFileCache::Entry> OpenFile(const std::wstring& path);
@@ -118,6 +126,20 @@ public:
     // The same for a font held elsewhere (the layout asks for every glyph and
     // need not share the font for it).
     unsigned int GetFontID(const Font* font, double size, Color color, bool useUnicodeFace);
+    // The id of the tracker character `c` of tracker `id` is written with:
+    // `id`, unless its face has no glyph for `c` (a character above ASCII
+    // that a face draws: not a control, blank, format character, surrogate
+    // or private-use code) and an installed face has one: then the id of
+    // the tracker of the closest such face (FontEnum_ListedFaces; the same
+    // style first, then no narrowed or lightened cut, then the same kind:
+    // fixed pitch, serif or sans, as the matched face's name says), under
+    // that face's name, made when new. A reader given the matched face's
+    // name draws such letters with a face of its own choice, whose widths
+    // the writers cannot know; the face written and measured is one that
+    // has them. An id of no tracker is given back.
+    unsigned int GetCoveringFontID(unsigned int id, unsigned short c);
+    // Whether a face may lack `c` in the sense above.
+    static bool MayLackGlyph(unsigned short c);
     // The id of the face "MSWordTableFont" at size 8 in `color`, made when
     // new (it has no file).
     unsigned int GetFontIdForMSWordTable(Color color);
@@ -181,6 +203,9 @@ private:
     bool m_sizeSetInWatch = false;
     bool m_carriedSizeUsed = false;
     std::vector<FontTracker::Ptr> m_trackers;
+    // GetCoveringFontID's answers: (id of the matched face's tracker, index
+    // of the face that has the character) to the id of that face's tracker.
+    std::map<std::pair<unsigned int, std::size_t>, unsigned int> m_coveringIds;
     // GetFontID's last key and answer (id 0: none).
     struct LastFont {
         unsigned int id = 0;

@@ -377,6 +377,70 @@ void BuildBounds(std::vector<Line>& lines, std::vector<std::int32_t>& bounds, st
     lineBound.back() = static_cast<std::int32_t>(bounds.size() - 1);
 }
 
+// A table's rows parted where a shaded band ends inside a ruled row: a
+// filled rectangle within the table whose top or bottom edge runs between
+// lines of text inside the rectangle's width, with no rule there, adds an
+// undrawn row line along that edge (a heading shaded in the same ruled row
+// as the first item). `centres` are the centres of the page's text tokens.
+void SplitRowsAtFills(Candidate& c, const ShapeRecords& fills, const std::vector<std::pair<int, int>>& centres)
+{
+    if (c.hor.size() < 2 || c.vert.size() < 2)
+        return;
+    const double top = c.hor.front().Y, bottom = c.hor.back().Y;
+    const double left = c.vert.front().X, right = c.vert.back().X;
+    std::vector<VGHorLine> added;
+    for (const Shape& s : fills) {
+        const double x1 = std::min(s.iX1, s.iX2), x2 = std::max(s.iX1, s.iX2);
+        const double y1 = std::min(s.iY1, s.iY2), y2 = std::max(s.iY1, s.iY2);
+        if (x1 < left - 2 || x2 > right + 2 || y1 < top - 2 || y2 > bottom + 2)
+            continue;
+        for (const double y : {y1, y2}) {
+            // The rules above and below the edge across the band's width.
+            double above = top, below = bottom;
+            bool ruled = false;
+            for (const VGHorLine& h : c.hor) {
+                if (std::min(h.X1, h.X2) > x2 - 2 || std::max(h.X1, h.X2) < x1 + 2)
+                    continue;
+                if (std::fabs(h.Y - y) < 3)
+                    ruled = true;
+                else if (h.Y < y)
+                    above = std::max(above, h.Y);
+                else
+                    below = std::min(below, h.Y);
+            }
+            if (ruled || std::any_of(added.begin(), added.end(), [&](const VGHorLine& a) {
+                    return std::fabs(a.Y - y) < 3 && a.X1 < x2 && x1 < a.X2;
+                }))
+                continue;
+            const auto textBetween = [&](double from, double to) {
+                return std::any_of(centres.begin(), centres.end(), [&](const std::pair<int, int>& m) {
+                    return x1 < m.first && m.first < x2 && from < m.second && m.second < to;
+                });
+            };
+            if (!textBetween(above, y) || !textBetween(y, below))
+                continue;
+            VGHorLine line;
+            line.X1 = x1;
+            line.X2 = x2;
+            line.Y = y;
+            line.Source = -1;
+            line.Colour = c.hor.front().Colour;
+            added.push_back(line);
+        }
+    }
+    for (const VGHorLine& line : added) {
+        // After the lines above it (never before the top line, never after
+        // the bottom one); the lines made for later rows move down by one.
+        std::size_t at = 1;
+        while (at + 1 < c.hor.size() && c.hor[at].Y <= line.Y)
+            ++at;
+        c.hor.insert(c.hor.begin() + static_cast<std::ptrdiff_t>(at), line);
+        for (VGVertLine& v : c.vert)
+            if (v.Source < 0 && -v.Source >= static_cast<std::int32_t>(at))
+                v.Source -= 1;
+    }
+}
+
 // Whether T lies in, or crosses, a table recognised before.
 bool InTable(const VGTable& table, const VGHorLine& t)
 {
@@ -594,6 +658,8 @@ void Page::RecognizeVgrTables()
 
             if (c.hor.size() < 4 && c.vert.size() < 4)
                 continue;
+            if (PathShapes)
+                SplitRowsAtFills(c, *PathShapes, centres);
             if (VGTables.size() % 10 == 0)
                 VGTables.reserve(VGTables.size() + 10);
             VGTables.emplace_back();

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwctype>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -90,6 +92,12 @@ std::size_t WordCount(const std::u16string& text)
     return words;
 }
 
+bool StartsLowerCase(const std::u16string& text)
+{
+    const std::size_t at = text.find_first_not_of(u" \t\u00A0");
+    return at != std::u16string::npos && std::iswlower(static_cast<wint_t>(text[at]));
+}
+
 // Whether the columns of column paragraph `colPar` hold text that runs
 // down each column, rather than a table, whose rows are its reading order:
 // - every column has at least three lines, and its lines fill it from top
@@ -117,6 +125,11 @@ struct Line {
     // Whether the line's text begins with a digit and ends with one.
     bool digitFirst;
     bool digitLast;
+    // Whether the line's text begins with a lower-case letter, as the
+    // continuation of a sentence wrapped from the line above does.
+    bool lowerFirst;
+    // The width of the line's first word.
+    float firstWord;
 };
 // The lines of one column (or of a group of columns) by row.
 using ColumnLines = std::map<std::int32_t, Line>;
@@ -127,8 +140,11 @@ void AddToLine(ColumnLines& column, std::int32_t row, const Line& part)
     if (entry.second)
         return;
     Line& line = entry.first->second;
-    if (part.left < line.left)
+    if (part.left < line.left) {
         line.digitFirst = part.digitFirst;
+        line.lowerFirst = part.lowerFirst;
+        line.firstWord = part.firstWord;
+    }
     if (part.right > line.right)
         line.digitLast = part.digitLast;
     line.top = std::min(line.top, part.top);
@@ -155,9 +171,33 @@ bool IsFolio(const std::u16string& text)
     return numeral && WordCount(text) <= 2;
 }
 
+// The line that token `t` makes in a column.
+Line LineOf(const Token& t)
+{
+    const std::u16string& text = t.sText;
+    const std::size_t from = text.find_first_not_of(u" \t\u00A0");
+    const std::size_t to = from == std::u16string::npos ? from : text.find_first_of(u" \t\u00A0", from);
+    float firstWord = t.fXMax - t.fXMin;
+    if (to != std::u16string::npos && t.vCharX.size() == text.size())
+        firstWord = t.vCharX[to] - t.fXMin;
+    else if (to != std::u16string::npos)
+        firstWord *= static_cast<float>(to) / static_cast<float>(text.size());
+    return Line{t.fYTop,
+                t.fYBottom,
+                t.fXMin,
+                t.fXMax,
+                WordCount(text),
+                IsFolio(text),
+                StartsWithDigit(text),
+                EndsWithDigit(text),
+                StartsLowerCase(text),
+                firstWord};
+}
+
 // Whether the lines of a column read as prose: five words or more on
 // average, or three or more that fill the column (at least seven in ten
-// of them run across three quarters of its width or more).
+// of them run across three quarters of its width or more), or two or more
+// on lines wrapped at the column's edge.
 bool ReadsAsProse(const ColumnLines& column)
 {
     if (column.empty())
@@ -174,7 +214,23 @@ bool ReadsAsProse(const ColumnLines& column)
     for (const auto& entry : column)
         if (4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left))
             ++full;
-    return words >= 5 * column.size() || (words >= 3 * column.size() && 10 * full >= 7 * column.size());
+    if (words >= 5 * column.size() || (words >= 3 * column.size() && 10 * full >= 7 * column.size()))
+        return true;
+    // Narrow columns of a few words a line (the text boxes of a slide set
+    // side by side) read as prose where their lines are wrapped: the first
+    // word of the next line would not have fitted on the line before, and
+    // the next line goes on with the sentence in lower case.
+    if (column.size() < 3 || words < 2 * column.size())
+        return false;
+    std::size_t wrapped = 0;
+    std::size_t lower = 0;
+    for (auto previous = column.begin(), next = std::next(previous); next != column.end(); previous = next++) {
+        const float blank = 0.25f * (next->second.bottom - next->second.top);
+        wrapped += previous->second.right + blank + next->second.firstWord > right;
+        lower += next->second.lowerFirst;
+    }
+    const std::size_t pairs = column.size() - 1;
+    return 10 * wrapped >= 7 * pairs && 2 * lower >= pairs;
 }
 
 // Whether the lines of a column read as the entries of an index or of a
@@ -374,8 +430,7 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Drawn
         if (!IsActiveText(t) || places[k].colPar != colPar || places[k].column < 1 || places[k].column > columns)
             continue;
         AddToLine(lines[static_cast<std::size_t>(places[k].column - 1)], t->iRow,
-                  Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
-                       StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+                  LineOf(*t));
     }
     if (IsTextColumnSet(lines, PicturesInColumns(drawn, lines)))
         return true;
@@ -821,8 +876,7 @@ private:
             for (const std::size_t k : rows[r].tokens) {
                 const Token* t = tokens[k];
                 AddToLine(sides[LeftOf(t, margin) ? 0 : 1], static_cast<std::int32_t>(r),
-                          Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
-                               StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+                          LineOf(*t));
             }
     }
 
@@ -992,8 +1046,7 @@ private:
             for (const std::size_t k : rows[r].tokens) {
                 const Token* t = tokens[k];
                 AddToLine(columns[ColumnOf(t, margins)], static_cast<std::int32_t>(r),
-                          Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
-                               StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+                          LineOf(*t));
             }
         return columns;
     }
@@ -1155,8 +1208,7 @@ void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<
                         const Place& place = places[order[j]];
                         if (range[j] != band || !IsActiveText(t) || place.colPar != band || place.column != c)
                             continue;
-                        const Line line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText),
-                                        IsFolio(t->sText), StartsWithDigit(t->sText), EndsWithDigit(t->sText)};
+                        const Line line = LineOf(*t);
                         AddToLine(t->fXMin < at ? left : right, t->iRow, line);
                         if (t->fXMin >= at)
                             rightEnd = std::max(rightEnd, t->fXMax);

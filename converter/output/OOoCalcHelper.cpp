@@ -955,9 +955,12 @@ std::string OOoCalcHelper::ODSContent()
                        "<text:p>#NUM!</text:p></table:table-cell>\n";
                 continue;
             }
+            // The shown text is the page's text of the number ("41", not
+            // "41.000000"), as the cell's format shows the value.
             const std::string value = Number(cell.value, 6);
+            const std::string shown = cell.text.empty() ? "<text:p>" + value + "</text:p>" : OdsParagraphs(cell.text);
             out += "<table:table-cell table:style-name=\"" + style + "\" office:value-type=\"" + type +
-                   "\" office:value=\"" + value + "\"><text:p>" + value + "</text:p></table:table-cell>\n";
+                   "\" office:value=\"" + value + "\">" + shown + "</table:table-cell>\n";
         }
         if (!wrote)
             out += "<table:table-cell/>\n";

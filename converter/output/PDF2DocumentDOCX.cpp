@@ -567,10 +567,13 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
         if (spacing < -7 && distToNext > 10)
             spacing += 1;
 
+        // The run's face serves the letters of every script (Latin, East
+        // Asian, complex): a reader sets a script without a face of its
+        // own in a default one, other than the one measured.
         out << "          <w:r>\n"
             << "            <w:rPr>\n"
-            << "            <w:rFonts w:ascii=\"" << name << "\" w:hAnsi=\"" << name << "\" w:cs=\"" << name
-            << "\" />\n";
+            << "            <w:rFonts w:ascii=\"" << name << "\" w:hAnsi=\"" << name << "\" w:eastAsia=\"" << name
+            << "\" w:cs=\"" << name << "\" />\n";
         if (italic)
             out << "            <w:i />\n";
         if (bold)

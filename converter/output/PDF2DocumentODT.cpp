@@ -218,7 +218,20 @@ void PDF2Document::AddOOTextStyle()
                   curColor & 0xFF);
     odtTextStylesStream << " fo:font-size=\"" << Fixed(size, 1) << "pt\" fo:color=\"#" << colour
                         << "\" style:text-scale=\"" << iCurFontScale << "%\" fo:letter-spacing=\""
-                        << Fixed(dCurLetterSpacing / 20, 2) << "pt\" />"
+                        << Fixed(dCurLetterSpacing / 20, 2) << "pt\"";
+    // The same face and size for the letters of the Asian and the complex
+    // scripts (Chinese, Japanese, Korean; Hebrew, Arabic): a reader sets
+    // them in the faces and sizes given for those scripts, and without
+    // them in default ones of its own, other than the one measured.
+    for (const char* script : {"asian", "complex"}) {
+        odtTextStylesStream << " style:font-name-" << script << "=\"" << XmlAttributeU8(sysName) << "\"";
+        if (italic)
+            odtTextStylesStream << " style:font-style-" << script << "=\"italic\"";
+        if (bold)
+            odtTextStylesStream << " style:font-weight-" << script << "=\"bold\"";
+        odtTextStylesStream << " style:font-size-" << script << "=\"" << Fixed(size, 1) << "pt\"";
+    }
+    odtTextStylesStream << " />"
                         << " </style:style>\n";
     bNewOOTextStyle = false;
 }

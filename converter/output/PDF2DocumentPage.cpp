@@ -118,6 +118,8 @@ void PDF2Document::PreparePage(RunState& run)
             if (token->bSetAside || (token->bOverlaps && (run.isPPTX || (bODT && token->iRotation > 0))))
                 token->bActive = false;
     }
+    if (tokenizer)
+        UseFacesWithTheirLetters(*pDoc, tokenizer->pFirst);
     if (options.GetMSWordTables() && bFlowMode)
         spCurPage->RecognizeVgrTables();
     if (tokenizer)

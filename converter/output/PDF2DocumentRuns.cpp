@@ -113,6 +113,12 @@ RunFace FaceOf(const FontTracker& tracker)
     return face;
 }
 
+std::string PDF2Document::FontWordsRTF(unsigned int id)
+{
+    const std::string n = std::to_string(id);
+    return "\\rtlch\\af" + n + "\\ltrch\\f" + n;
+}
+
 bool PDF2Document::SetFont(unsigned int id, int script)
 {
     // Id 0 means "no font in force": never a font of a character.
@@ -139,17 +145,21 @@ bool PDF2Document::SetFont(unsigned int id, int script)
             out << '}';
             bStrikeOpen = false;
         }
+        // The run's font serves its right-to-left and complex-script
+        // letters too (Hebrew, Arabic): without an associated font a
+        // reader sets them in a default face of its own, wider and taller
+        // than the one measured.
         if (script == -1) {
-            out << "\\ul0\\sub\\cf" << id - 1 << "\\f" << id << "\\fs" << static_cast<int>(3 * s + 0.49);
+            out << "\\ul0\\sub\\cf" << id - 1 << FontWordsRTF(id) << "\\fs" << static_cast<int>(3 * s + 0.49);
         } else if (script == 1) {
             double r = 0.49;
             if (iCurFontId != 0)
                 if (const FontTracker::Ptr before = pDoc->OutputFonts.GetTrackerFromID(iCurFontId))
                     if (before->size * 2.0 / 3.0 > s + 0.5)
                         r = 1.0;
-            out << "\\ul0\\super\\cf" << id - 1 << "\\f" << id << "\\fs" << static_cast<int>(3 * s + r);
+            out << "\\ul0\\super\\cf" << id - 1 << FontWordsRTF(id) << "\\fs" << static_cast<int>(3 * s + r);
         } else {
-            out << "\\ul0\\nosupersub\\cf" << id - 1 << "\\f" << id << "\\fs"
+            out << "\\ul0\\nosupersub\\cf" << id - 1 << FontWordsRTF(id) << "\\fs"
                 << static_cast<int>(2 * s + 2 * options.GetFontRoundUpValueRTF());
         }
         const RunFace face = FaceOf(*tracker);

@@ -473,8 +473,8 @@ void PDF2RTFOrMSWordAutoSimple::SetFont(unsigned font)
     double size = t ? t->size : 12.0;
     if (m_simpleRTF && size <= 9)
         size = 9;
-    Out() << "\\ul0\\nosupersub\\cf" << (font > 0 ? font - 1 : 0) << "\\f" << font << "\\fs" << Trunc(size * 2)
-          << (t && t->isUnderlined ? "\\ul " : " ") << (t && t->isBold ? "\\b " : "\\b0")
+    Out() << "\\ul0\\nosupersub\\cf" << (font > 0 ? font - 1 : 0) << PDF2Document::FontWordsRTF(font) << "\\fs"
+          << Trunc(size * 2) << (t && t->isUnderlined ? "\\ul " : " ") << (t && t->isBold ? "\\b " : "\\b0")
           << (t && t->isItalic ? "\\i " : "\\i0");
     m_curFont = font;
 }

@@ -92,6 +92,7 @@ void PDF2Spreadsheet::LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonito
     m_doc->MarkAllSelectedTokens(pageNo);
     if (!m_page->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, pageNo);
+    UseFacesWithTheirLetters(*m_doc, m_page->PageTokenizer->pFirst);
 }
 
 void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const std::wstring& path, std::wstring& text,
@@ -286,6 +287,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 } else if (type == CT_TablePreview) {
                     TableCell(table, row, c, cell);
                 } else {
+                    const std::u16string shown = cell;
                     if (!PercentToFraction(cell, format)) {
                         if (format.find('$') != std::string::npos || format.find('\xA3') != std::string::npos)
                             GetTokenFontPaddedText_Excel_Auto21(cell, "", true, nullptr);
@@ -296,7 +298,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     if (format == "D")
                         format.clear();
                     MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(c), cell, format,
-                                     halfPoints, 0, nullptr);
+                                     halfPoints, 0, nullptr, &shown);
                 }
             }
         };
@@ -532,7 +534,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     }
                     // Sheet rows count from 1, the grid's from 0.
                     MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value,
-                                     format, halfPoints, style, token);
+                                     format, halfPoints, style, token, &written);
                 }
             } while (false);
             // One empty row between two blocks far apart. The lines joined

@@ -132,8 +132,11 @@ public:
     void GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, const std::string& columnType, bool isNumber,
                                              std::string* format, int dateValue = 0) const;
     // One typed, formatted cell of a grid conversion; `token` may be null.
+    // A number cell keeps `shown` (the page's text of the number; `text`
+    // when null) as the text the sheet shows for it.
     void MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned column, std::u16string& text,
-                          const std::string& format, int halfPoints, int style, const Token* token);
+                          const std::string& format, int halfPoints, int style, const Token* token,
+                          const std::u16string* shown = nullptr);
     // The chain clean-up of the fixed-position conversions: wrapped cell
     // lines joined, columns that overlap their neighbour set apart.
     void PlaceFixedPosCells(Token*& chain);

@@ -59,6 +59,17 @@ std::wstring PlainNumber(const std::u16string& text, bool decimalCommas)
 }
 
 // Whether the text, blanks aside, is enclosed in parentheses: "(1,200)".
+// The text without the blanks around it.
+std::u16string Trimmed(const std::u16string& text)
+{
+    std::size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
 bool InParentheses(const std::u16string& text)
 {
     const std::size_t first = text.find_first_not_of(u" \t\u00A0");
@@ -245,7 +256,8 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
 }
 
 void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned column, std::u16string& text,
-                                       const std::string& format, int halfPoints, int style, const Token* token)
+                                       const std::string& format, int halfPoints, int style, const Token* token,
+                                       const std::u16string* shown)
 {
     const Options& options = m_doc->ConvOptions;
     const unsigned col = column > 0 ? column - 1 : 0;
@@ -269,6 +281,7 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
     if (format != "@" && IsNumberCellText(text, m_europNumbers)) {
         double value = 0;
         if (Str2Double(PlainNumber(text, false), true, value)) {
+            cell.text = Trimmed(shown ? *shown : text);
             cell.SetValue(value);
             if (!format.empty())
                 grid.SetCellFormat(row, col, format);

@@ -9,8 +9,10 @@
 #include "converter/Layout/RightToLeftText.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/File.h"
+#include "converter/Util/NumberRecognition.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/StringConv.h"
 
@@ -107,6 +109,32 @@ void DrawSelectedPageOnly(Document& doc, PageNumber page, ProgressMonitor* monit
         return;
     doc.Drawer->DrawSelectedPage(page, true, false, monitor, method);
     doc.MarkAllSelectedTokens(page);
+    if (const Page::Ptr drawn = doc.GetPage(page); drawn && drawn->PageTokenizer)
+        UseFacesWithTheirLetters(doc, drawn->PageTokenizer->pFirst);
+}
+
+void UseFacesWithTheirLetters(Document& doc, Token* first)
+{
+    FontTrackers& fonts = doc.OutputFonts;
+    for (Token* t = first; t; t = t->pNext) {
+        if (t->vFontIds.size() != t->sText.size())
+            continue;
+        bool changed = false;
+        for (std::size_t k = 0; k < t->sText.size(); ++k) {
+            const FontID id = fonts.GetCoveringFontID(t->vFontIds[k], t->sText[k]);
+            if (id != t->vFontIds[k]) {
+                t->vFontIds[k] = id;
+                changed = true;
+            }
+        }
+        if (!changed)
+            continue;
+        t->dLengthInWord = 0.0;
+        t->uUniformFontId = t->vFontIds.empty() ? 0 : t->vFontIds.front();
+        for (std::size_t k = 0; k < t->sText.size(); ++k)
+            if (!IsSpace(t->sText[k]) && t->vFontIds[k] != t->vFontIds.front())
+                t->uUniformFontId = 0;
+    }
 }
 
 struct BodySpool::Store {

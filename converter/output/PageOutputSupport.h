@@ -51,6 +51,16 @@ Options::FormConversionMethod PageWriterFormMethod(const Options& options);
 // selected. ERR_NOT_INITIALIZED without a drawing object.
 void DrawSelectedPages(Document& doc, ProgressMonitor* monitor, Options::FormConversionMethod method);
 
+// Gives every character of the chain from `first` on (by pNext) whose font
+// tracker's face has no glyph for it the tracker of an installed face that
+// has one (FontTrackers::GetCoveringFontID), so that the writers name and
+// measure a face with the page's letters: a source face that is not
+// installed is matched by its kind (serif, sans, fixed pitch), and those
+// faces lack the letters of many scripts. Resets what the tokens keep of
+// their fonts (the uniform font, the length in the written face).
+void UseFacesWithTheirLetters(Document& doc, Token* first);
+
+
 // Draws page `page` into tokens with `method` when it is a selected page,
 // and marks its selected tokens. A writer that draws its pages one by one,
 // in page order, this way and lets each go when it is written gives every

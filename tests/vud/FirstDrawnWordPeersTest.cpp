@@ -47,10 +47,7 @@ TEST(FirstDrawnWordPeers, EveryFormatKeepsTheFirstWordWhole)
         {"a word drawn before the word left of it", TextAt(300, 700, "Second") + TextAt(72, 700, "First")},
         {"a page number drawn before its title", TextAt(520, 700, "32") + TextAt(72, 700, "Concept index")},
     };
-    std::vector<FormatTextReaders::Format> flowFormats;
-    for (const FormatTextReaders::Format& f : FormatTextReaders::TextFlowFormats())
-        if (std::string(f.name) != "ods")
-            flowFormats.push_back(f);
+    const std::vector<FormatTextReaders::Format> flowFormats = FormatTextReaders::TextFlowFormats();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
@@ -58,8 +55,6 @@ TEST(FirstDrawnWordPeers, EveryFormatKeepsTheFirstWordWhole)
         WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {c.content}));
         const std::vector<std::string> peer = Undotted(Words(FormatTextReaders::PeerText(pdf)));
         ASSERT_FALSE(peer.empty());
-        // The spreadsheet readers below read an ODS number cell by its
-        // value (its text is the value with six decimals).
         FormatTextReaders::CheckEachFormat(
             pdf, dir, flowFormats, [&](const FormatTextReaders::Format& f, const std::vector<std::string>& read) {
                 // The XML document gives its properties, then each

@@ -3,13 +3,23 @@
 // Ghostscript as DejaVuSerif and DejaVuSerif-Bold) writes "DejaVu Serif" in
 // every format that names fonts, never the words of the PostScript name
 // ("Deja Vu Serif", which no reader knows), and LibreOffice lays the word
-// processor outputs out with DejaVu Serif itself, not a substitute.
+// processor outputs out with DejaVu Serif itself, not a substitute. And a
+// page of Arabic lines in a font that is not installed, matched to a serif
+// face without Arabic letters, names in every such format an installed
+// family that has them for its letters; and a page of Hebrew lines names
+// its run font for right-to-left and complex-script letters, and for those
+// of the Asian scripts, too in every format whose runs name such fonts
+// apart (a reader otherwise sets them in a default face of its own).
+
+#include "RightToLeftLinesPdf.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,17 +69,20 @@ protected:
     const std::string m_pdf = m_dir / "serif.pdf";
 };
 
+// The formats that name fonts.
+struct NamingFormat {
+    const char* format;
+    const char* extension;
+};
+const NamingFormat kNamingFormats[] = {
+    {"docx", "docx"},      {"docx-frames", "docx"}, {"rtf", "rtf"},   {"rtf-simple", "rtf"},
+    {"rtf-frames", "rtf"}, {"odt", "odt"},          {"pptx", "pptx"}, {"odp", "odp"},
+    {"html", "html"},      {"xlsx", "xlsx"},        {"ods", "ods"},   {"dxf", "dxf"},
+};
+
 TEST_F(FontFamilyPeers, EveryFormatNamesTheFamily)
 {
-    const struct {
-        const char* format;
-        const char* extension;
-    } formats[] = {
-        {"docx", "docx"},      {"docx-frames", "docx"}, {"rtf", "rtf"},   {"rtf-simple", "rtf"},
-        {"rtf-frames", "rtf"}, {"odt", "odt"},          {"pptx", "pptx"}, {"odp", "odp"},
-        {"html", "html"},      {"xlsx", "xlsx"},        {"ods", "ods"},   {"dxf", "dxf"},
-    };
-    for (const auto& f : formats) {
+    for (const auto& f : kNamingFormats) {
         SCOPED_TRACE(f.format);
         const std::string out = m_dir / (std::string("out-") + f.format + "." + f.extension);
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.format, m_pdf, out});
@@ -100,6 +113,93 @@ TEST_F(FontFamilyPeers, LibreOfficeUsesTheFontItself)
         EXPECT_NE(fonts.output.find("+DejaVuSerif "), std::string::npos) << fonts.output;
         EXPECT_NE(fonts.output.find("+DejaVuSerif-Bold "), std::string::npos) << fonts.output;
         EXPECT_EQ(fonts.output.find("DejaVuSans"), std::string::npos) << fonts.output;
+    }
+}
+
+TEST_F(FontFamilyPeers, LettersTheMatchedFaceLacksNameAFaceThatHasThem)
+{
+    if (!TestTools::HaveProgram("fc-list"))
+        GTEST_SKIP() << "fc-list missing";
+    // The installed families with Arabic letters, as fontconfig (and so
+    // LibreOffice) lists them.
+    std::vector<std::string> families;
+    std::istringstream listed(TestTools::Run({"fc-list", ":charset=0627 0628 0644 0645", "family"}).output);
+    for (std::string line; std::getline(listed, line);)
+        for (std::size_t from = 0; from <= line.size();) {
+            const std::size_t comma = std::min(line.find(',', from), line.size());
+            if (comma > from)
+                families.push_back(line.substr(from, comma - from));
+            from = comma + 1;
+        }
+    if (families.empty())
+        GTEST_SKIP() << "no installed face has Arabic letters";
+    const std::string pdf = m_dir / "arabic.pdf";
+    WriteFile(pdf, RightToLeftLinesTest::ArabicLinesPdf());
+    for (const auto& f : kNamingFormats) {
+        SCOPED_TRACE(f.format);
+        const std::string out = m_dir / (std::string("arabic-") + f.format + "." + f.extension);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.format, pdf, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string text = Text(out);
+        bool named = false;
+        for (const std::string& family : families)
+            named = named || text.find(family) != std::string::npos;
+        EXPECT_TRUE(named) << "none of the families with Arabic letters is named";
+    }
+}
+
+TEST_F(FontFamilyPeers, EveryScriptsLettersTakeTheRunFont)
+{
+    const std::string pdf = m_dir / "hebrew.pdf";
+    WriteFile(pdf, RightToLeftLinesTest::HebrewLinesPdf());
+    const struct {
+        const char* format;
+        const char* extension;
+        // What names a run's font for complex scripts, and (where it is
+        // named by its name) for the letters of other scripts.
+        const char* complexFont;
+        const char* runFont;
+    } formats[] = {
+        {"docx", "docx", "w:cs=\"", "w:ascii=\""},
+        {"docx-frames", "docx", "w:cs=\"", "w:ascii=\""},
+        {"rtf", "rtf", "\\af", nullptr},
+        {"rtf-frames", "rtf", "\\af", nullptr},
+        {"rtf-simple", "rtf", "\\af", nullptr},
+        {"odt", "odt", "style:font-name-complex=\"", "style:font-name=\""},
+        // The same for the letters of the Asian scripts.
+        {"docx", "docx", "w:eastAsia=\"", "w:ascii=\""},
+        {"docx-frames", "docx", "w:eastAsia=\"", "w:ascii=\""},
+        {"odt", "odt", "style:font-name-asian=\"", "style:font-name=\""},
+        {"pptx", "pptx", "<a:cs typeface=\"", "<a:latin typeface=\""},
+    };
+    // The names after each occurrence of `key`: up to the closing quote of
+    // a quoted one, else the font number.
+    const auto named = [](const std::string& text, const std::string& key) {
+        std::vector<std::string> names;
+        const bool quoted = key.back() == '"';
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            std::size_t end = at + key.size();
+            while (end < text.size() && (quoted ? text[end] != '"' : text[end] >= '0' && text[end] <= '9'))
+                ++end;
+            if (end > at + key.size())
+                names.push_back(text.substr(at + key.size(), end - at - key.size()));
+        }
+        return names;
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const std::string out =
+            m_dir / (std::string("hebrew-") + f.format + "-" + std::to_string(&f - formats) + "." + f.extension);
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, f.format, pdf, out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string text = Text(out);
+        const std::vector<std::string> complex = named(text, f.complexFont);
+        ASSERT_FALSE(complex.empty()) << "no run names a font for " << f.complexFont;
+        // Every run font is the complex-script font of a run as well (but
+        // the slide theme's references, "+mn-lt").
+        for (const std::string& font : f.runFont ? named(text, f.runFont) : std::vector<std::string>())
+            if (font[0] != '+')
+                EXPECT_NE(std::find(complex.begin(), complex.end(), font), complex.end()) << font;
     }
 }
 

@@ -2,10 +2,10 @@
 // it is: a page of labels beside lone numbers (made by Ghostscript) is
 // converted to ODS, XLSX, XLS and CSV, and each format's own reader finds
 // a number cell of the page's value ("1,000,000" is 1000000): python3-odf
-// reads the cell's value and its shown text (the two the same number
-// text), python3-openpyxl the stored value, python3-xlrd the value,
-// Python's csv the field. The XML formats write the value in their fixed
-// number of decimals, so the value, not its text, is compared.
+// reads the cell's value and its shown text (the page's text),
+// python3-openpyxl the stored value, python3-xlrd the value, Python's csv
+// the field. The XML formats write the value in their fixed number of
+// decimals, so the value, not its text, is compared.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -46,7 +46,7 @@ if kind == "ods":
     for c in load(path).getElementsByType(TableCell):
         if c.getAttribute("valuetype") == "float":
             value, shown = c.getAttribute("value"), teletype.extractText(c)
-            print(plain(value) if value == shown else value + "|" + shown)
+            print(plain(value) + "|" + shown)
 elif kind == "xlsx":
     import openpyxl
     for row in openpyxl.load_workbook(path).worksheets[0].iter_rows():
@@ -97,7 +97,7 @@ TEST(NumberCellText, EverySpreadsheetFormatKeepsTheNumberRead)
         ASSERT_EQ(converted.status, 0) << converted.output;
         std::string expected;
         for (const Case& c : kCases)
-            expected += std::string(c.read) + "\n";
+            expected += std::string(c.read) + (format == std::string("ods") ? std::string("|") + c.shown : "") + "\n";
         const TestTools::Result read =
             TestTools::Run({"/usr/bin/python3", dir / "reader.py", format, out}, TestTools::ErrorOutput::Passed);
         EXPECT_EQ(read.status, 0) << read.output;

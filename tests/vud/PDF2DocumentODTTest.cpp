@@ -134,9 +134,21 @@ TEST(OdtStyles, TextStyleFromTheRunFont)
         const std::string text = b.writer->odtTextStylesStream.str();
         EXPECT_EQ(text.rfind(" <style:style style:name=\"T3_1\" style:family=\"text\">\n", 0), 0u) << text;
         EXPECT_NE(text.find(c.expected), std::string::npos) << text;
-        EXPECT_NE(text.find("style:text-scale=\"100%\" fo:letter-spacing=\"0.00pt\" /> </style:style>\n"),
-                  std::string::npos)
-            << text;
+        EXPECT_NE(text.find("style:text-scale=\"100%\" fo:letter-spacing=\"0.00pt\""), std::string::npos) << text;
+        EXPECT_NE(text.find(" /> </style:style>\n"), std::string::npos) << text;
+        // The letters of the Asian and complex scripts take the same face
+        // and size.
+        const std::string key = "style:font-name=\"";
+        const std::size_t at = text.find(key) + key.size();
+        const std::string face = text.substr(at, text.find('"', at) - at);
+        for (const char* script : {"asian", "complex"}) {
+            EXPECT_NE(text.find(std::string("style:font-name-") + script + "=\"" + face + "\""), std::string::npos)
+                << script << ": " << text;
+            const std::size_t sizeAt = text.find("fo:font-size=\"");
+            const std::string size = text.substr(sizeAt + 14, text.find('"', sizeAt + 14) - sizeAt - 14);
+            EXPECT_NE(text.find(std::string("style:font-size-") + script + "=\"" + size + "\""), std::string::npos)
+                << script << ": " << text;
+        }
         EXPECT_FALSE(b.writer->bNewOOTextStyle);
     }
 }

@@ -32,7 +32,15 @@
 // of tablature, a page of contents with dotted leaders, a small knitting
 // chart and a listing whose lines need different width scales, two
 // charts with marks drawn over their rows, a small page of chords over
-// lyrics and one of rows in a narrowed font (see below).
+// lyrics and one of rows in a narrowed font (see below); and two small
+// pages of right-to-left lines in fonts that are not installed
+// (RightToLeftLinesPdf.h): Arabic, whose letters the writers measured in a
+// serif face that has none of them, at a width scale no reader's face
+// keeps, and Hebrew, whose letters the RTF and ODT runs named no font for
+// (a reader's font for complex scripts is one of its own, wider and
+// taller): the lines wrapped and the pages ran on.
+
+#include "RightToLeftLinesPdf.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -454,6 +462,9 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         // reader (a row of codes is one word or sixteen): only the page
         // count is compared.
         bool countOnly = false;
+        // The source's bytes, written by the test instead of the
+        // PostScript through Ghostscript.
+        std::string (*pdfBytes)() = nullptr;
     } cases[] = {
         // File names differ before their extension: LibreOffice names its
         // PDF after that part alone.
@@ -612,15 +623,41 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "contents-leaders-rtf-frames.rtf"}},
          1,
          true},
+        // Each reader orders the right-to-left words in a way of its own:
+        // only the page count is compared.
+        {"arabic-lines",
+         "",
+         {{"docx", "arabic-lines-docx.docx"},
+          {"docx-frames", "arabic-lines-docx-frames.docx"},
+          {"odt", "arabic-lines-odt.odt"},
+          {"rtf", "arabic-lines-rtf.rtf"},
+          {"rtf-frames", "arabic-lines-rtf-frames.rtf"}},
+         1,
+         true,
+         RightToLeftLinesTest::ArabicLinesPdf},
+        {"hebrew-lines",
+         "",
+         {{"docx", "hebrew-lines-docx.docx"},
+          {"docx-frames", "hebrew-lines-docx-frames.docx"},
+          {"odt", "hebrew-lines-odt.odt"},
+          {"rtf", "hebrew-lines-rtf.rtf"},
+          {"rtf-frames", "hebrew-lines-rtf-frames.rtf"}},
+         1,
+         true,
+         RightToLeftLinesTest::HebrewLinesPdf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(dir / (std::string(c.name) + ".ps"), c.ps);
         const std::string pdf = dir / (std::string(c.name) + ".pdf");
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, dir / (std::string(c.name) + ".ps")})
-                      .status,
-                  0);
+        if (c.pdfBytes) {
+            WriteFile(pdf, c.pdfBytes());
+        } else {
+            WriteFile(dir / (std::string(c.name) + ".ps"), c.ps);
+            ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                      "-sOutputFile=" + pdf, dir / (std::string(c.name) + ".ps")})
+                          .status,
+                      0);
+        }
         ASSERT_EQ(PageCount(pdf), c.pages);
         std::vector<std::string> args = {"timeout",  "300",          "soffice", "-env:UserInstallation=file://" +
                                                                                     (dir / "profile"),

@@ -5,12 +5,17 @@
 // drawing parts the lines of a row (a rule that runs beyond the table's
 // frame) the lines stay rows, and so do the rows of a ruled table of
 // one-line cells and the lines of text outside tables; a row whose every cell
-// has its lines on the same rows is a row of such cells. Each case is a page in
-// Helvetica, 11 points, written by the test.
+// has its lines on the same rows is a row of such cells. A heading shaded in
+// the same ruled row as the first item (no rule between them, the shading
+// ends there) is a row of its own, in the sheets as in the word processors'
+// tables. Words of one ruled cell that the layout set in columns of their
+// own (an amount and its currency) are that cell's text, in reading order;
+// a frame without column rules keeps the columns of the table it frames. Each case is a page in Helvetica, 11 points, written by the test.
 
 #include "PDFSourceTestSupport.h"
 #include "SpreadsheetTextReaders.h"
 
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +55,15 @@ std::string Grid(double left, double top, const std::vector<double>& widths, con
         s += StrokedLine(x, top, x, bottom);
     }
     return s;
+}
+
+// A grid of two columns whose first ruled row holds a heading shaded cell
+// by cell above the first item; two more items below.
+std::string ShadedHeadingGrid()
+{
+    return Grid(72, 700, {90, 70}, {38, 19, 19}) + "0.8 g 72.25 681.25 89.5 18.5 re f 162.25 681.25 69.5 18.5 re f 0 g\n" +
+           TextAt(76, 687, "Item") + TextAt(166, 687, "Qty") + TextAt(76, 667, "pen") + TextAt(166, 667, "2") +
+           TextAt(76, 648, "ink") + TextAt(166, 648, "5") + TextAt(76, 629, "cap") + TextAt(166, 629, "9");
 }
 
 // Whether `rows` holds `expected` as rows one after the other.
@@ -107,6 +121,20 @@ TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
          TextAt(72, 700, "A line of text") + TextAt(72, 687, "and the line below it") + TextAt(72, 660, "p") +
              TextAt(166, 660, "1") + TextAt(72, 647, "q") + TextAt(166, 647, "2"),
          {{"A line of text"}, {"and the line below it"}, {"p", "1"}, {"q", "2"}}},
+        {"amounts and their currency set apart in one ruled cell",
+         Grid(72, 700, {90, 90, 90}, {19, 19, 19, 19}) + TextAt(76, 687, "Item") + TextAt(166, 687, "Unit") +
+             TextAt(220, 687, "price") + TextAt(256, 687, "Total") + TextAt(76, 668, "pen") +
+             TextAt(166, 668, "25.00") + TextAt(222, 668, "EUR") + TextAt(256, 668, "50") + TextAt(76, 649, "ink") +
+             TextAt(166, 649, "10.00") + TextAt(222, 649, "EUR") + TextAt(256, 649, "10") + TextAt(76, 630, "cap") +
+             TextAt(166, 630, "5.00") + TextAt(222, 630, "EUR") + TextAt(256, 630, "15"),
+         {{"Item", "Unit price", "Total"}, {"pen", "25.00 EUR", "50"}, {"ink", "10.00 EUR", "10"},
+          {"cap", "5.00 EUR", "15"}}},
+        {"columns inside a frame without column rules",
+         Grid(72, 700, {270}, {19, 19, 19}) + TextAt(76, 687, "Name") + TextAt(200, 687, "Size") +
+             TextAt(76, 668, "alpha") + TextAt(200, 668, "12") + TextAt(76, 649, "beta") + TextAt(200, 649, "7"),
+         {{"Name", "Size"}, {"alpha", "12"}, {"beta", "7"}}},
+        {"a heading shaded in the first item's ruled row", ShadedHeadingGrid(),
+         {{"Item", "Qty"}, {"pen", "2"}, {"ink", "5"}, {"cap", "9"}}},
     };
     std::vector<std::string> pages;
     for (const auto& c : cases)
@@ -156,6 +184,35 @@ TEST(SpreadsheetRuledCellsPeers, ACellLongerThanAnExcel21CellKeepsItsLinesThere)
                     {"Beta", "Short text"}};
         EXPECT_TRUE(HoldsInOrder(read.second, rows)) << read.first << ":\n" << Shown(read.second);
     }
+}
+
+// The word processors' tables of the shaded heading's grid: python3-docx
+// reads the DOCX table, and the RTF's through LibreOffice's DOCX of it.
+TEST(SpreadsheetRuledCellsPeers, AShadedHeadingIsARowOfItsOwnInTheWordProcessorsTables)
+{
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx"}).status != 0)
+        GTEST_SKIP() << "python3-docx is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "shaded.pdf";
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {ShadedHeadingGrid()}));
+    WriteFile(dir / "table.py", "import sys, docx\n"
+                                "for t in docx.Document(sys.argv[1]).tables:\n"
+                                "    for r in t.rows:\n"
+                                "        print(' | '.join(c.text.strip().replace('\\n', '/') for c in r.cells))\n");
+    const std::string expected = "Item | Qty\npen | 2\nink | 5\ncap | 9\n";
+    const std::string docx = dir / "shaded.docx";
+    ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "docx", pdf, docx}).status, 0);
+    EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "table.py", docx}).output, expected) << "docx";
+    if (!TestTools::HaveProgram("soffice") || !TestTools::HaveProgram("timeout"))
+        return;
+    const std::string rtf = dir / "shaded-rtf.rtf";
+    ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "rtf", pdf, rtf}).status, 0);
+    const TestTools::Result lo =
+        TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"), "--headless",
+                        "--convert-to", "docx", "--outdir", dir / "lo", rtf});
+    ASSERT_EQ(lo.status, 0) << lo.output;
+    EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "table.py", dir / "lo/shaded-rtf.docx"}).output, expected)
+        << "rtf";
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 // should (python3-openpyxl, python3-odf, python3-xlrd). Numbers set side
 // by side in one cell ("1 0.25 0", the three parts of a colour) stay text in
 // every spreadsheet output; blanks that group thousands ("1 234") still make
-// a number.
+// a number. The text an ODS number cell carries is the page's text ("41",
+// not "41.000000"), as LibreOffice shows the cells of ODS and XLSX.
 //
 // The page, in Helvetica, is written by the test.
 
@@ -30,9 +31,9 @@ using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 
 const std::vector<std::vector<std::string>> kTable = {
-    {"Item", "Amount", "Share"},        {"Cafe", "(1,200)", "(12.5%)"}, {"Tea", "(12.50)", "40%"},
-    {"Milk", "($3.50)", "(3)"},         {"Total", "1,234", "(7)"},      {"Rate", "(0.125)", "(1,234.5)"},
-    {"Fee", "(\u20AC15)", "\u20AC4"},     {"Item", "12)", "3."},          {"Page", "3.)", "1,234."},
+    {"Item", "Amount", "Share"},      {"Cafe", "(1,200)", "(12.5%)"}, {"Tea", "(12.50)", "40%"},
+    {"Milk", "($3.50)", "(3)"},       {"Total", "1,234", "(7)"},      {"Rate", "(0.125)", "(1,234.5)"},
+    {"Fee", "(\u20AC15)", "\u20AC4"}, {"Item", "12)", "3."},          {"Page", "3.)", "1,234."},
 };
 
 // The page's string of a cell: parentheses escaped, the euro sign as byte
@@ -152,7 +153,7 @@ TEST(SpreadsheetShownNumbersPeers, NumbersSideBySideInOneCellKeepTheirValues)
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     const std::vector<std::vector<std::string>> table = {
-        {"Colour", "rgb", "Total"},       {"Red", "1 0.25002 0", "1 234"}, {"Green", "0.5 1 0", "12 345.5"},
+        {"Colour", "rgb", "Total"},     {"Red", "1 0.25002 0", "1 234"},  {"Green", "0.5 1 0", "12 345.5"},
         {"Blue", "1 1 0 0", "(1 200)"}, {"Grey", "15.00128 1 1", "$ 12"},
     };
     ScratchDir dir;
@@ -175,6 +176,61 @@ TEST(SpreadsheetShownNumbersPeers, NumbersSideBySideInOneCellKeepTheirValues)
             EXPECT_NE(std::search(words.begin(), words.end(), cell.begin(), cell.end()), words.end())
                 << "the parts of \"" << cell[0] << " " << cell[1] << " ...\" are not kept";
     });
+}
+
+// Each cell's stored text in ODS (its text:p, as readers of the text see
+// it), row by row, cells joined by "|".
+const char* const kStoredTexts = R"(
+import sys
+from odf.opendocument import load
+from odf import table, text, teletype
+for r in load(sys.argv[1]).getElementsByType(table.TableRow):
+    cells = ['\n'.join(teletype.extractText(p) for p in c.getElementsByType(text.P))
+             for c in r.getElementsByType(table.TableCell)]
+    if any(cells):
+        print('|'.join(cells))
+)";
+
+TEST(SpreadsheetShownNumbersPeers, ANumberCellCarriesThePagesText)
+{
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import odf"}).status != 0)
+        GTEST_SKIP() << "python3-odf is not installed";
+    const std::vector<std::vector<std::string>> table = {
+        {"Item", "Count", "Amount"}, {"Tea", "41", "1,234.50"}, {"Milk", "41.0", "(1,200)"},
+        {"Rate", "12.5%", "0.125"},  {"Fee", "$3.50", "7"},
+    };
+    ScratchDir dir;
+    const std::string pdf = dir / "table.pdf";
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {Page(table)}));
+    WriteFile(dir / "stored.py", kStoredTexts);
+    std::string expected;
+    for (const auto& row : table) {
+        std::string line;
+        for (const std::string& cell : row)
+            line += (line.empty() ? "" : "|") + cell;
+        expected += line + "\n";
+    }
+    const std::string ods = dir / "stored-ods.ods";
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "ods", pdf, ods});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "stored.py", ods}).output, expected);
+    const std::string xlsx = dir / "stored-xlsx.xlsx";
+    ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "xlsx", pdf, xlsx}).status, 0);
+    // LibreOffice shows each cell as the page does ("41.0" by its format).
+    if (!TestTools::HaveProgram("soffice") || !TestTools::HaveProgram("timeout"))
+        return;
+    const TestTools::Result lo =
+        TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"), "--headless",
+                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true", "--outdir",
+                        dir / "shown", ods, xlsx});
+    ASSERT_EQ(lo.status, 0) << lo.output;
+    WriteFile(dir / "shown.py", kShown);
+    for (const char* format : {"ods", "xlsx"})
+        EXPECT_EQ(TestTools::Run(
+                      {"/usr/bin/python3", dir / "shown.py", dir / (std::string("shown/stored-") + format + ".csv")})
+                      .output,
+                  expected)
+            << format;
 }
 
 } // namespace

@@ -413,12 +413,8 @@ TEST(Type3GlyphHeightsPeers, TheRunningHeadTheColumnsAndEveryLineReadInEveryForm
     FormatTextReaders::CheckEachFormat(pdf, dir, formats, [&](const FormatTextReaders::Format& format,
                                                               const std::vector<std::string>& words) {
         const std::string name = format.name;
-        for (const PageLine& line : Lines()) {
-            // The ODS reader reads a number cell by its value, with six
-            // decimals.
-            const std::string text = name == "ods" && line.text == std::string("8") ? "8.000000" : line.text;
-            EXPECT_TRUE(HoldsLine(words, Words(text))) << line.what << ": " << text;
-        }
+        for (const PageLine& line : Lines())
+            EXPECT_TRUE(HoldsLine(words, Words(line.text))) << line.what << ": " << line.text;
         EXPECT_TRUE(HoldsLine(words, lowered)) << "the words after a lowered letter";
         EXPECT_EQ(static_cast<std::size_t>(std::count(words.begin(), words.end(), "x")), peerMarkers)
             << "the markers";

@@ -1,0 +1,117 @@
+#pragma once
+// Small pages of right-to-left lines in fonts that are not installed:
+// simple TrueType fonts, not embedded, each letter 600 units wide and the
+// blank 250, mapped back to their characters by a ToUnicode map. Nine
+// lines of words of three to five letters run across most of the
+// 300-point width; the content places each line's glyphs from right to
+// left in reading order, as a right-to-left typesetter draws them.
+// - Arabic in a serif font named Amiri-Regular: matched by its kind, it is
+//   written as a serif face that may have no Arabic letters at all, and a
+//   reader then sets them in a face of its own choice, at a width scale
+//   measured for none.
+// - Hebrew in a serif font named EzraSIL: the serif face has the letters,
+//   but a reader sets right-to-left letters in the font a run names for
+//   complex scripts, and without one in a default face of its own.
+
+#include "PDFSourceTestSupport.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace RightToLeftLinesTest {
+
+// The page of `letters` (codes 0x21 on) in the font `name`.
+inline std::string RightToLeftLinesPdf(const std::vector<char16_t>& letters, const std::string& name)
+{
+    const double size = 12;
+    const double letter = 600 * size / 1000;
+    const double blank = 250 * size / 1000;
+    std::ostringstream content;
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    double y = 196;
+    for (int line = 0; line < 9; ++line, y -= 22) {
+        // Words while the line stays within 255 points.
+        std::vector<std::vector<int>> words;
+        double width = 0;
+        for (;;) {
+            const unsigned n = 3 + next(3);
+            const double w = n * letter + (words.empty() ? 0 : blank);
+            if (width + w > 255)
+                break;
+            std::vector<int> word;
+            for (unsigned k = 0; k < n; ++k)
+                word.push_back(static_cast<int>(next(static_cast<unsigned>(letters.size()))));
+            words.push_back(word);
+            width += w;
+        }
+        content << "BT /F1 12 Tf\n";
+        double x = 280;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (w > 0)
+                x -= blank;
+            for (const int k : words[w]) {
+                x -= letter;
+                char op[64];
+                std::snprintf(op, sizeof op, "1 0 0 1 %.2f %.2f Tm <%02X> Tj\n", x, y, 0x21 + k);
+                content << op;
+            }
+        }
+        content << "ET\n";
+    }
+    std::string map = std::to_string(letters.size() + 1) + " beginbfchar\n<20> <0020>\n";
+    std::string widths = "[250";
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "<%02X> <%04X>\n", static_cast<unsigned>(0x21 + k),
+                      static_cast<unsigned>(letters[k]));
+        map += entry;
+        widths += " 600";
+    }
+    map += "endbfchar\n";
+    widths += "]";
+    PDFSourceTest::PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 220] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>");
+    w.Stream(4, "", content.str());
+    w.Object(5, "<< /Type /Font /Subtype /TrueType /BaseFont /" + name + " /FirstChar 32 /LastChar " +
+                    std::to_string(0x20 + letters.size()) + " /Widths " + widths +
+                    " /FontDescriptor 7 0 R /ToUnicode 6 0 R >>");
+    w.Stream(6, "",
+             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def\n"
+             "1 begincodespacerange <00> <FF> endcodespacerange\n" +
+                 map + "endcmap CMapName currentdict /CMap defineresource pop end end");
+    w.Object(7, "<< /Type /FontDescriptor /FontName /" + name +
+                    " /Flags 34 /FontBBox [0 -300 1000 900] "
+                    "/ItalicAngle 0 /Ascent 900 /Descent -300 /CapHeight 700 /StemV 80 >>");
+    return w.Finish();
+}
+
+// Alef to ghain, then feh to yeh: 30 letters.
+inline std::string ArabicLinesPdf()
+{
+    std::vector<char16_t> letters;
+    for (char16_t c = 0x0627; c <= 0x063A; ++c)
+        letters.push_back(c);
+    for (char16_t c = 0x0641; c <= 0x064A; ++c)
+        letters.push_back(c);
+    return RightToLeftLinesPdf(letters, "Amiri-Regular");
+}
+
+// Alef to tav, final forms among them: 27 letters.
+inline std::string HebrewLinesPdf()
+{
+    std::vector<char16_t> letters;
+    for (char16_t c = 0x05D0; c <= 0x05EA; ++c)
+        letters.push_back(c);
+    return RightToLeftLinesPdf(letters, "EzraSIL");
+}
+
+} // namespace RightToLeftLinesTest
