@@ -643,6 +643,8 @@ TEST_F(RenderTest, NamesTheResourceThatCouldNotBeReadAndDrawsTheRest)
         RenderError::Resource resource;
         std::uint32_t object;
         std::int32_t operatorType;
+        // Fails once for each tile drawn, not once.
+        bool eachTile = false;
     } cases[] = {
         {"image", "q 50 0 0 50 0 0 cm /Im0 Do Q", "<< /XObject << /Im0 6 0 R >> >>", {"stream:" + image + "|" + bad},
          RenderError::RESOURCE_IMAGE, 6, ADP::Content::OP_Do},
@@ -676,9 +678,29 @@ TEST_F(RenderTest, NamesTheResourceThatCouldNotBeReadAndDrawsTheRest)
         {"shading pattern", "/Pattern cs /P0 scn 0 0 50 50 re f", "<< /Pattern << /P0 6 0 R >> >>",
          {"<< /PatternType 2 /Shading 7 0 R >>", "stream:" + mesh + "|" + bad}, RenderError::RESOURCE_PATTERN, 6,
          ADP::Content::OP_f},
-        // A failure of no resource names none.
+        // Drawn once for each tile: the pattern lacks it.
+        {"inline image of a tiling pattern's cell", "/Pattern cs /P0 scn 0 0 50 50 re f",
+         "<< /Pattern << /P0 6 0 R >> >>",
+         {"stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 100 100] /XStep 100 /YStep 100 /Resources << "
+          ">>|q 50 0 0 50 0 0 cm BI /W 4 /H 4 /CS /G /BPC 8 /F /Fl ID\n" +
+          bad + "\nEI Q"},
+         RenderError::RESOURCE_PATTERN, 6, ADP::Content::OP_UNDOCUMENTED, true},
+        // Text whose font cannot be made is left out.
+        {"font that cannot be made", "BT /F0 12 Tf 10 10 Td (ab) Tj ET", "<< /Font << /F0 6 0 R >> >>",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H /DescendantFonts [] >>"},
+         RenderError::RESOURCE_FONT, 6, ADP::Content::OP_Tj},
+        {"font that cannot be made, in an array of strings", "BT /F0 12 Tf 10 10 Td [(a) -20 (b)] TJ ET",
+         "<< /Font << /F0 6 0 R >> >>",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H /DescendantFonts [] >>"},
+         RenderError::RESOURCE_FONT, 6, ADP::Content::OP_TJ},
+        // A failure of no resource names none; invisible text leaves nothing
+        // out of the picture, whatever its font.
         {"image the page does not have", "q 50 0 0 50 0 0 cm /Im9 Do Q", "<< /XObject << >> >>", {},
          RenderError::RESOURCE_NONE, 0, ADP::Content::OP_Do},
+        {"invisible text in a font that cannot be made", "BT 3 Tr /F0 12 Tf 10 10 Td (ab) Tj ET",
+         "<< /Font << /F0 6 0 R >> >>",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H /DescendantFonts [] >>"},
+         RenderError::RESOURCE_NONE, 0, ADP::Content::OP_Tj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -687,15 +709,20 @@ TEST_F(RenderTest, NamesTheResourceThatCouldNotBeReadAndDrawsTheRest)
         PixArray array(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
         FailureMonitor monitor;
         renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
-        ASSERT_EQ(renderer.GetErrors().size(), 1u);
-        const RenderError& e = renderer.GetErrors()[0];
-        EXPECT_EQ(e.resource, c.resource);
-        EXPECT_EQ(e.object, c.object);
-        EXPECT_EQ(e.operatorType, c.operatorType);
-        ASSERT_EQ(monitor.told.size(), 1u);
-        EXPECT_EQ(monitor.told[0].resource, e.resource);
-        EXPECT_EQ(monitor.told[0].object, e.object);
-        EXPECT_EQ(monitor.told[0].code, e.code);
+        if (c.eachTile)
+            ASSERT_GE(renderer.GetErrors().size(), 1u);
+        else
+            ASSERT_EQ(renderer.GetErrors().size(), 1u);
+        ASSERT_EQ(monitor.told.size(), renderer.GetErrors().size());
+        for (std::size_t i = 0; i < monitor.told.size(); ++i) {
+            const RenderError& e = renderer.GetErrors()[i];
+            EXPECT_EQ(e.resource, c.resource);
+            EXPECT_EQ(e.object, c.object);
+            EXPECT_EQ(e.operatorType, c.operatorType);
+            EXPECT_EQ(monitor.told[i].resource, e.resource);
+            EXPECT_EQ(monitor.told[i].object, e.object);
+            EXPECT_EQ(monitor.told[i].code, e.code);
+        }
         // Rows run top row first: page row 85 is row 14.
         const std::uint8_t* square = &buffer[(14 * 100 + 85) * 3];
         EXPECT_EQ(square[0], 255);

@@ -4,9 +4,11 @@
 // back further than the glyph is wide), annotations without the rectangle
 // their type requires, a page whose content stream does not inflate, a
 // page with one such stream among others, files cut off inside their last
-// object (which is read as far as it goes and recorded as cut), and images,
-// inline images, shadings and patterns whose data do not decode (recorded
-// by every format that shows them).
+// object (which is read as far as it goes and recorded as cut), images,
+// inline images (also of an annotation or a pattern's cell), shadings and
+// patterns whose data do not decode (recorded once by every format that
+// shows them), and fonts that cannot be read (recorded by every format, by
+// PNG where its picture leaves their text out).
 // Each page converts with what can be read, what was left out is reported
 // on standard error ("skipped: N pages", then one line per item), and a
 // conversion fails only when no selected page can be read. The text of each
@@ -322,6 +324,28 @@ std::string UndecodableShadings()
                            kNotDeflate)}});
 }
 
+// Page 2's stamp shows the inline image of UndecodableInlineImage (its
+// appearance's third operator, the page's eighth).
+std::string InlineImageOfAnAnnotation()
+{
+    return Pages({Text("first page words"), Text("second page words")}, {"", "/Annots [20 0 R]"},
+                 {{20, "<< /Type /Annot /Subtype /Stamp /Rect [72 400 172 500] /F 4 /AP << /N 21 0 R >> >>"},
+                  {21, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << >>",
+                                    "q 100 0 0 100 0 0 cm BI /W 40 /H 40 /CS /G /BPC 8 /F /Fl ID\n" + kNotDeflate +
+                                        "\nEI Q")}});
+}
+
+// A tiling pattern (object 20) whose cell draws the inline image of
+// UndecodableInlineImage, filling a square of four tiles.
+std::string InlineImageOfAPatternCell()
+{
+    return DamagedResource("/Pattern cs /P1 scn 72 400 100 100 re f", "/Pattern << /P1 20 0 R >>",
+                           {{20, StreamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 50 50] /XStep 50 "
+                                              "/YStep 50 /Resources << >>",
+                                              "q 50 0 0 50 0 0 cm BI /W 40 /H 40 /CS /G /BPC 8 /F /Fl ID\n" +
+                                                  kNotDeflate + "\nEI Q")}});
+}
+
 // A tiling pattern whose cell does not inflate, and a shading pattern whose
 // shading does not, each filling a square.
 std::string UndecodablePatterns()
@@ -373,6 +397,32 @@ std::string FontPastTheCut()
     return whole.substr(0, whole.find("20 0 obj"));
 }
 
+// The same where page 2 sets all its text in that font: no font stands in
+// for it in the page picture, which leaves the text out.
+std::string OnlyFontPastTheCut()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 19 "
+                "0 R >> >> >>");
+    w.Stream(4, "", Text("first page words"));
+    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << /Font << /F2 20 "
+                "0 R >> >> >>");
+    w.Stream(6, "", "BT /F2 12 Tf 72 650 Td (words in the lost font) Tj ET");
+    w.Object(19, kHelvetica);
+    w.Object(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    const std::string whole = w.Finish();
+    return whole.substr(0, whole.find("20 0 obj"));
+}
+
+// Page 2's text is set in a composite font without its descendant font,
+// which no reader can make a font of.
+std::string FontThatCannotBeMade()
+{
+    return TextInFont("<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H /DescendantFonts [] >>");
+}
+
 // Fonts of intact files that have no program to read: page 1 sets text
 // with no font resources at all, page 2 in a standard font, a TrueType font
 // that is not embedded and a Type 3 font. Nothing is recorded.
@@ -411,6 +461,23 @@ bool ShowsImages(const std::string& format)
     return false;
 }
 
+// The formats that show the images of a tiling pattern's cell: those that
+// draw images into the page picture. (The formats that carry images as
+// pictures of their own draw none of a cell.)
+bool ShowsImagesOfPatternCells(const std::string& format)
+{
+    for (const char* f : {"odt", "pptx", "html", "png"})
+        if (format == f)
+            return true;
+    return false;
+}
+
+// The formats that show an annotation's images: PNG shows no annotation.
+bool ShowsImagesOfAnnotations(const std::string& format)
+{
+    return ShowsImages(format) && format != "png";
+}
+
 // The formats that draw the page's graphics into a page picture: the
 // formats that show images, and DXF, whose picture holds shadings (the
 // ACAD conversion switches pattern fills off and leaves images out).
@@ -441,6 +508,9 @@ struct Fixture {
     // Lines of the formats that show what was left out besides.
     std::vector<std::string> shown = {};
     bool (*shows)(const std::string& format) = nullptr;
+    // Whether the page picture leaves the text of the recorded font out:
+    // PNG then records the font as well.
+    bool pictureLacksText = false;
 };
 
 const Fixture kFixtures[] = {
@@ -471,16 +541,27 @@ const Fixture kFixtures[] = {
      true,
      {"skipped: 0 pages", "skipped: image (object 20): ERR_PDF_STREAM_CORRUPTED"},
      ShowsImages},
-    // The content list keeps the image as it came, which the page picture
-    // then lacks. DXF, which shows no image, draws it into its page picture
-    // all the same and so records it too; XML, which carries images itself,
-    // does not carry this one (it left the content list undecoded).
+    // The content list keeps the image as it came; it is placed as any
+    // image, and recorded once by the formats that show images.
     {"undecodable-inline-image",
      UndecodableInlineImage,
      {},
      true,
      {"skipped: 0 pages", "skipped: page 2 image (operator 8): ERR_PDF_STREAM_CORRUPTED"},
-     DrawsPagePicture},
+     ShowsImages},
+    {"inline-image-of-an-annotation",
+     InlineImageOfAnAnnotation,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: page 2 image (operator 8): ERR_PDF_STREAM_CORRUPTED"},
+     ShowsImagesOfAnnotations},
+    // The cell is drawn for each tile; the pattern is recorded once.
+    {"inline-image-of-a-pattern-cell",
+     InlineImageOfAPatternCell,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: pattern (object 20): ERR_PDF_STREAM_CORRUPTED"},
+     ShowsImagesOfPatternCells},
     {"undecodable-shadings",
      UndecodableShadings,
      {},
@@ -504,6 +585,21 @@ const Fixture kFixtures[] = {
      FontPastTheCut,
      {"skipped: 0 pages", "skipped: font (object 20): ERR_OBJECT_NOT_FOUND"},
      false},
+    {"only-font-past-the-cut",
+     OnlyFontPastTheCut,
+     {"skipped: 0 pages", "skipped: font (object 20): ERR_OBJECT_NOT_FOUND"},
+     false,
+     {},
+     nullptr,
+     true},
+    {"font-that-cannot-be-made",
+     FontThatCannotBeMade,
+     {"skipped: 0 pages", "skipped: font (object 20): ERR_PDF_RESOURCE_DAMAGED"},
+     true,
+     {},
+     nullptr,
+     true},
+
     // pdftotext sets no text in a font that the resources do not hold.
     {"fonts-without-programs", FontsWithoutPrograms, {}, false},
 };
@@ -555,9 +651,11 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
         // The page images are rendered by the page renderer, which reads no
         // annotation, does not interpret forms as the conversion's drawing
-        // does and loads fonts on its own (a text it cannot set is left out
-        // of the picture without a record). An object the file cuts off is recorded whoever read
-        // it (the open, the page tree), as the document's library noted it.
+        // does and loads fonts on its own: it records a font only where it
+        // leaves the font's text out (a font whose program cannot be read is
+        // drawn with one that stands in). An object the file cuts off is
+        // recorded whoever read it (the open, the page tree), as the
+        // document's library noted it.
         std::vector<std::string> expected;
         std::vector<std::string> lines = fixture.skipped;
         if (fixture.shows && fixture.shows(format))
@@ -565,7 +663,7 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         for (const std::string& line : lines)
             if (format != "png" ||
                 (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos &&
-                 line.find(" font ") == std::string::npos))
+                 (line.find(" font ") == std::string::npos || fixture.pictureLacksText)))
                 expected.push_back(line);
         if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
             expected.clear();

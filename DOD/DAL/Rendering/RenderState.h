@@ -69,6 +69,9 @@ public:
     double horizontalScaling = 1.0;
     double leading = 0;
     ADP::Dictionary_FontPtr font;
+    // The object the last Tf's name stood for when the resources no longer
+    // name it (a font cut off with the file's end); 0 otherwise.
+    std::uint32_t missingFont = 0;
     double fontSize = 0;
     std::int32_t renderingMode = 0;
     double rise = 0;
@@ -212,6 +215,8 @@ struct RenderState {
     // Device pixels of the box of the shape in the clip mask.
     double maskArea = 0;
     bool insidePatternCell = false;
+    // The object of the tiling pattern whose cell is drawn (the innermost).
+    std::uint32_t cellPattern = 0;
     bool uncolouredPattern = false;
     std::unique_ptr<std::uint8_t[]> sharedImageBuffer;
     std::vector<double> strokePatternColor;

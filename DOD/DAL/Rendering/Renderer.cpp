@@ -202,9 +202,17 @@ Renderer::NestingScope::~NestingScope()
 void Renderer::Record(const Error& error, std::int32_t operatorType)
 {
     ++m_errorCount;
-    const Failing failing = m_failing;
+    Failing failing = m_failing;
     m_failing = Failing();
     RenderState& st = *m_state;
+    // A resource of no object of its own (an inline image, a direct font)
+    // that a pattern's cell lacks is the pattern's loss: the cell is drawn
+    // once per tile, the pattern recorded once.
+    if (st.insidePatternCell && st.cellPattern != 0 && failing.resource != RenderError::RESOURCE_NONE &&
+        failing.object == 0) {
+        failing.resource = RenderError::RESOURCE_PATTERN;
+        failing.object = st.cellPattern;
+    }
     const bool kept = m_errors.size() < kMaxRecordedErrors;
     if (!kept && !st.monitor)
         return;
@@ -231,6 +239,13 @@ void Renderer::Record(const Error& error, std::int32_t operatorType)
 void Renderer::RecordError(const Error& error)
 {
     Record(error, m_running.empty() ? 0 : m_running.back());
+}
+
+void Renderer::RecordError(const Error& error, RenderError::Resource resource, std::uint32_t object)
+{
+    m_failing.resource = resource;
+    m_failing.object = object;
+    RecordError(error);
 }
 
 void Renderer::CheckAbort()

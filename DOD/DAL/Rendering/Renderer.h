@@ -86,7 +86,8 @@ struct RenderError {
         RESOURCE_IMAGE = 1,        // an image XObject (its stencil mask or soft mask included)
         RESOURCE_INLINE_IMAGE = 2, // an inline image, also one whose data the content list could not decode
         RESOURCE_SHADING = 3,      // a shading drawn by sh
-        RESOURCE_PATTERN = 4       // a tiling or shading pattern painted with
+        RESOURCE_PATTERN = 4,      // a tiling or shading pattern painted with
+        RESOURCE_FONT = 5          // a font whose text is left out of the picture
     };
     ErrorCode code = ERR_SUCCESS;
     // The operator's type id (ADP::Content::OperatorTypeId).
@@ -152,6 +153,8 @@ public:
     // Records a failure of the operator now running without ending it (for
     // a handler that skips part of its work, as gs skips a refused entry).
     void RecordError(const Error& error);
+    // The same, as a failure of the resource named (see ReadResource).
+    void RecordError(const Error& error, RenderError::Resource resource, std::uint32_t object);
 
     // Runs `read`, the reading and drawing of one resource (an image, a
     // shading, a pattern; `object` its object number, 0 for none): a

@@ -430,13 +430,16 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     struct Flags {
         RenderState& st;
         bool inside, uncoloured;
+        std::uint32_t pattern;
         ~Flags()
         {
             st.insidePatternCell = inside;
             st.uncolouredPattern = uncoloured;
+            st.cellPattern = pattern;
         }
-    } flags{st, wasInside, wasUncoloured};
+    } flags{st, wasInside, wasUncoloured, st.cellPattern};
     st.insidePatternCell = true;
+    st.cellPattern = ObjectNumberOf(patternRef);
     if (!pattern.resources.IsEmpty())
         st.resources = pattern.resources;
 

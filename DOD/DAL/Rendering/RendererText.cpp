@@ -82,9 +82,14 @@ public:
     // skip) and advances the text matrix.
     void Show(const std::string& bytes, bool skip);
     // The writing direction of the current font (true: horizontal).
-    bool Horizontal();
+    bool Horizontal(bool skip);
 
 private:
+    // Whether the text shown now is drawn (or clips): a failure of its font
+    // then leaves it out of the picture, and is recorded as the font's.
+    bool Drawn(bool skip) const { return !skip && m_st.gs.renderingMode != 3; }
+    // Makes m_font the current font's.
+    void LoadFont(bool skip);
     void RecordReplacedProgram();
     void ShowWithoutFont(const std::string& bytes);
     agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix) const;
@@ -109,13 +114,23 @@ private:
     double m_clip[4] = {0, 0, 0, 0};
 };
 
-bool TextShower::Horizontal()
+bool TextShower::Horizontal(bool skip)
 {
     if (m_st.gs.font.IsEmpty())
         return true;
-    m_font = m_st.core->Fonts.CacheFont(m_st.gs.font);
-    RecordReplacedProgram();
+    LoadFont(skip);
     return m_font->WriteModeIsHoriz();
+}
+
+void TextShower::LoadFont(bool skip)
+{
+    const ADP::Dictionary_FontPtr& font = m_st.gs.font;
+    if (Drawn(skip))
+        m_r.ReadResource(RenderError::RESOURCE_FONT, ObjectNumberOf(font),
+                         [&] { m_font = m_st.core->Fonts.CacheFont(font); });
+    else
+        m_font = m_st.core->Fonts.CacheFont(font);
+    RecordReplacedProgram();
 }
 
 // A font drawn with the installed font in place of its damaged program says
@@ -158,11 +173,15 @@ void TextShower::Show(const std::string& bytes, bool skip)
 {
     RenderState& st = m_st;
     if (st.gs.font.IsEmpty()) {
+        // A font the resources named before the file lost it leaves the
+        // text out.
+        if (st.gs.missingFont != 0 && Drawn(skip) && !bytes.empty())
+            m_r.RecordError(Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE), RenderError::RESOURCE_FONT,
+                            st.gs.missingFont);
         ShowWithoutFont(bytes);
         return;
     }
-    m_font = st.core->Fonts.CacheFont(st.gs.font);
-    RecordReplacedProgram();
+    LoadFont(skip);
     m_horizontal = m_font->WriteModeIsHoriz();
     m_type3 = st.gs.font->subtype == ADP::Dictionary_Font::Type3;
     const std::int32_t mode = st.gs.renderingMode;
@@ -198,8 +217,10 @@ void TextShower::Show(const std::string& bytes, bool skip)
             m_stretchY = std::fabs(d.sy) / k;
             FreeType::Face::Ptr face = m_font->GetFace();
             if (!st.glyphs.Select(face, size)) {
-                // The face refuses the size: the string still advances.
-                m_r.RecordError(Error(ERR_UNKNOWN, CORVANTA_HERE));
+                // The face refuses the size: the string still advances,
+                // its glyphs left out.
+                m_r.RecordError(Error(ERR_UNKNOWN, CORVANTA_HERE), RenderError::RESOURCE_FONT,
+                                ObjectNumberOf(st.gs.font));
                 draw = false;
             }
         }
@@ -522,8 +543,15 @@ void Renderer::DispatchText(const Operator* op, bool skip)
         const auto* tf = static_cast<const Operator_Tf*>(op);
         const auto& fonts = st.resources->m_Font;
         const auto found = fonts.Entries.find(tf->fontName);
-        if (found != fonts.Entries.end() && !found->second.IsEmpty())
+        if (found != fonts.Entries.end() && !found->second.IsEmpty()) {
             gs.font = found->second;
+            gs.missingFont = 0;
+        } else {
+            // The font in force stays; one whose entry a cut file dropped is
+            // known by the object it named.
+            const COS::ObjectNumber dropped = st.core->TypedDocument.GetDroppedReference(tf->fontName);
+            gs.missingFont = dropped <= 0xFFFFFFFF ? static_cast<std::uint32_t>(dropped) : 0;
+        }
         gs.fontSize = tf->fontSize;
         return;
     }
@@ -584,7 +612,7 @@ void Renderer::DispatchText(const Operator* op, bool skip)
         if (!st.inTextObject)
             return;
         TextShower shower(*this, st);
-        const bool horizontal = shower.Horizontal();
+        const bool horizontal = shower.Horizontal(skip);
         for (const auto& item : static_cast<const Operator_TJ*>(op)->items) {
             if (!item.isNumber) {
                 shower.Show(item.text, skip);

@@ -527,11 +527,15 @@ std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size
             cache.push_back(made);
         return made;
     } catch (const DOD::Error&) {
+        if (failure)
+            *failure = std::current_exception();
     } catch (const Error&) {
+        if (failure)
+            *failure = std::current_exception();
     } catch (const std::exception&) {
+        if (failure)
+            *failure = std::current_exception();
     }
-    if (failure)
-        *failure = std::current_exception();
     return nullptr;
 }
 

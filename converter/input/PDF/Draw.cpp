@@ -6,6 +6,7 @@
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Font.h"
 #include "converter/input/PDF/Form.h"
+#include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Page.h"
 #include "converter/input/PDF/Resource.h"
 
@@ -614,8 +615,8 @@ private:
 };
 
 // Passes the renderer's questions on to the drawing's own monitor and
-// records on the document what the page picture lacks (an image, a shading
-// or a pattern that could not be read), numbered as the drawing numbers
+// records on the document what the page picture lacks (an image, a shading,
+// a pattern or a font that could not be read), numbered as the drawing numbers
 // the operator that failed.
 class RecordingMonitor final : public DOD::DAL::Rendering::Monitor {
 public:
@@ -1108,6 +1109,19 @@ bool Draw::Dispatch(const Operator& op)
         return true;
     case DC::OP_BI_ID_EI:
         return DrawOperator_BI(static_cast<const DC::Operator_BI_ID_EI&>(op));
+    case DC::OP_UNDOCUMENTED: {
+        // An inline image whose data could not be decoded is placed as any
+        // image is: the writers that carry it as a picture of its own find
+        // no bitmap and record it, the page picture lacks it and records it.
+        const auto& kept = static_cast<const DC::Operator_Undocumented&>(op);
+        if (kept.name != DOD::COS::Content::kInlineImageName)
+            return true;
+        const bool paint = SubFunc_DrawOperators_Do_and_BI(
+            std::make_shared<Image>(pPDFDocument, kept, pPage ? pPage->GetPageNo() : 0, iZOrder));
+        if (paint)
+            pDocument->BackgroundPicture = true;
+        return paint;
+    }
     case DC::OP_Do:
         return DrawOperator_Do(static_cast<const DC::Operator_Do&>(op));
     case DC::OP_BDC:

@@ -556,6 +556,16 @@ void Draw::DrawAppearance(const ADP::Stream_XObject_FormPtr& stream, const doubl
         void EnteringXObjectForm(const std::string& name) override { draw.EnteringXObjectForm(name); }
         void ExitingXObjectForm(const std::string& name) override { draw.ExitingXObjectForm(name); }
         bool Abort() override { return draw.Abort(); }
+        // What the appearance's picture lacks is recorded as the page's.
+        void OperatorFailed(const DOD::DAL::Rendering::RenderError& error) override
+        {
+            try {
+                if (draw.pDocument && draw.pPage)
+                    Page::RecordUnreadResource(*draw.pDocument, draw.pPage->GetPageNo(), error, draw.iZOrder);
+            } catch (...) {
+                // Only an allocation can fail here: the item is not listed.
+            }
+        }
     } monitor(*this);
     DOD::DAL::Rendering::RenderingOptions options;
     options.Clipping = pDocument->ConvOptions.GetUseClippingPath();

@@ -104,6 +104,10 @@ bool Image::ReadSamples()
 
 void Image::RecordUnreadable(std::int32_t code)
 {
+    if (m_Document && m_Page != 0) {
+        m_Document->Skipped.Add(m_Page, "image", 0, code, true, m_ZOrder);
+        return;
+    }
     const ADP::Memory::SwapableRef* ref = m_Stream.GetRef();
     if (!m_Document || !ref || ref->objNum == 0)
         return;
@@ -132,6 +136,47 @@ Image::Image(Document* document, std::shared_ptr<Resource> resources, const ADP:
         bitsPerPixel = op.bitsPerComponent;
         m_ColorSpace = op.colorSpaceName.empty() ? op.colorSpace
                                                  : m_Resources->GetObjectNamedColorSpace(op.colorSpaceName.c_str());
+    }
+}
+
+namespace {
+
+// A size entry of an inline image's dictionary as written (full or
+// abbreviated key); 0 where it is missing or not a usable number.
+std::uint32_t InlineSize(const DOD::COS::Dictionary& dictionary, const char* full, const char* abbreviation)
+{
+    const DOD::COS::ConstObjectPtr o = dictionary.GetAny(full, abbreviation);
+    if (!o || o->type != DOD::COS::OBJ_NUMERIC)
+        return 0;
+    const double v = o->ToDouble();
+    if (!(v >= 1 && v <= 2147483647.0))
+        return 0;
+    return static_cast<std::uint32_t>(v);
+}
+
+} // namespace
+
+Image::Image(Document* document, const ADP::Content::Operator_Undocumented& op, PageNumber page, std::int32_t zOrder)
+    : m_Unreadable(true), m_UnreadableCode(DOD::ERR_PDF_STREAM_CORRUPTED), m_Document(document), m_Page(page),
+      m_ZOrder(zOrder)
+{
+    if (!document)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    m_Core = document->GetCore();
+    width = height = 1;
+    bitsPerPixel = 8;
+    if (!op.operands.empty() && op.operands[0] && op.operands[0]->type == DOD::COS::OBJ_DICTIONARY) {
+        const DOD::COS::Dictionary& dictionary = op.operands[0]->dictionary;
+        const std::uint32_t w = InlineSize(dictionary, "Width", "W");
+        const std::uint32_t h = InlineSize(dictionary, "Height", "H");
+        if (w != 0 && h != 0) {
+            width = w;
+            height = h;
+        }
+        const DOD::COS::ConstObjectPtr mask = dictionary.GetAny("ImageMask", "IM");
+        m_ImageMask = mask && mask->type == DOD::COS::OBJ_BOOLEAN && mask->ToBoolean();
+        if (m_ImageMask)
+            bitsPerPixel = 1;
     }
 }
 

@@ -16,13 +16,15 @@
 // cannot be decoded, or decodes to nothing, gives an empty bitmap; its box
 // on the page stays, and the image is recorded on the document's skipped
 // list ("image", its object number, of no one page since many pages may
-// show it).
+// show it). An inline image that cannot be drawn is recorded as an item of
+// its page, numbered as the page's drawing numbers its operator.
 
 #include "converter/Image/Image.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Types.h"
 
 #include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Content/MarkedContentOperators.h"
 #include "DOD/ADP/Content/Operator_BI_ID_EI.h"
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/DAL/Core.h"
@@ -52,6 +54,13 @@ public:
     // An inline image whose colour space name is resolved in `resources`.
     // ERR_WRONG_PARAM for a null document or resources.
     Image(Document* document, std::shared_ptr<Resource> resources, const DOD::ADP::Content::Operator_BI_ID_EI& op);
+    // An inline image whose data the content list could not decode and kept
+    // as it came (`op`), operator `zOrder` of page `page`: placed as its
+    // dictionary says (1 by 1 where it says no size), it gives no bitmap,
+    // and a writer that asks for one records it as left out of the page.
+    // ERR_WRONG_PARAM for a null document.
+    Image(Document* document, const DOD::ADP::Content::Operator_Undocumented& op, PageNumber page,
+          std::int32_t zOrder);
     // `size` bytes of 8-bit RGB samples (three bytes per pixel, rows one
     // after another). ERR_WRONG_PARAM for null data or any zero argument.
     Image(Document* document, const unsigned char* pixels, unsigned long size, unsigned width, unsigned height,
@@ -85,7 +94,8 @@ private:
     // Reads the stream in full when it was described from its dictionary;
     // false when it cannot be read.
     bool ReadSamples();
-    // Records the image XObject as left out, with the library's error code.
+    // Records the image XObject (or the inline image of m_Page) as left
+    // out, with the library's error code.
     void RecordUnreadable(std::int32_t code);
 
     DOD::DAL::Core::Ptr m_Core;
@@ -103,6 +113,10 @@ private:
     // Whose skipped list records an image that cannot be drawn; null for
     // the interpreter's own pixels.
     Document* m_Document = nullptr;
+    // The page and operator of an inline image recorded when it cannot be
+    // drawn; page 0 for the other kinds.
+    PageNumber m_Page = 0;
+    std::int32_t m_ZOrder = 0;
 };
 
 } // namespace PDF

@@ -268,6 +268,9 @@ void Page::RecordUnreadResource(VUD::Document& document, PageNumber page,
     case Error::RESOURCE_PATTERN:
         kind = "pattern";
         break;
+    case Error::RESOURCE_FONT:
+        kind = "font";
+        break;
     default:
         return;
     }

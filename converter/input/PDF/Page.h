@@ -119,9 +119,10 @@ public:
     // Records one damage as CutObjectRecorder's listener does.
     static void RecordDamage(VUD::Document& document, const DOD::COS::Document::Damage& damage);
     // Records a failure of the page renderer that left a resource out of a
-    // picture of page `page`: an image, a shading or a pattern (of no page,
-    // as it may be shown on many pages), or, without an object of its own
-    // (an inline image), an item of the page numbered `zOrder`. Failures
+    // picture of page `page`: an image, a shading, a pattern or a font whose
+    // text the picture lacks (of no page, as it may be shown on many pages),
+    // or, without an object of its own (an inline image, a direct font), an
+    // item of the page numbered `zOrder`. Failures
     // that name no resource are not recorded here.
     static void RecordUnreadResource(VUD::Document& document, PageNumber page,
                                      const DOD::DAL::Rendering::RenderError& error, std::int32_t zOrder);
