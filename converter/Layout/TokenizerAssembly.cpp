@@ -1609,6 +1609,15 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                     const double spacing = dFirstGap > 0.1 * u ? dFirstGap : 0.0;
                     threshold = std::min(threshold, t.fXMaxClosed + std::max(0.2 * u, spacing + 0.1 * u));
                 }
+                // The dots of a token of dots alone (a leader run on to a
+                // line of its own), each set a word gap after the one
+                // before, as TeX sets a leader's, are read one by one, as
+                // the dots of a leader taken off its title are. Dots a thin
+                // space apart (an ellipsis in a formula) are left to the
+                // base threshold: readers differ on them.
+                if (g.c == u'.' && n > 0 && t.sText[n - 1] == u'.' &&
+                    std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'.' || x == u' '; }))
+                    threshold = std::min(threshold, t.fXMaxClosed + 0.25 * std::fabs(static_cast<double>(h)));
             }
             const bool keepDigits = NumberText(t.sText, false, europ, uNotNumberAt) &&
                                     IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&

@@ -9,7 +9,11 @@
 //   between two), and the page number;
 // - page 2: entries as LibreOffice sets a tab's dot leader: the dots run
 //   together in one string right after the title, the page number right
-//   after the dots.
+//   after the dots;
+// - page 3: index entries as TeX sets them, a title in a typewriter font,
+//   then one string of dots kerned a word gap apart (dots 0.285 em wide,
+//   every 5.53 points in 9 points), the second entry's leader running on
+//   to a line of dots alone before the page numbers.
 
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
@@ -95,10 +99,55 @@ std::string RunTogetherDotsPage()
     return content;
 }
 
+// One string of `n` dots of F3, each a word gap after the one before.
+std::string KernedDots(int n)
+{
+    std::string dots = "[(.)";
+    for (int i = 1; i < n; ++i)
+        dots += " -331 (.)";
+    return dots + "] TJ";
+}
+
+// TeX's index: leaders of kerned dots after titles in Courier; the second
+// leader goes on on the next line, a line of dots alone.
+std::string IndexPage()
+{
+    const std::string size = " 8.9664 Tf ";
+    std::string content = "BT /F1 14 Tf " + At(72, 720) + " Td (Index) Tj ET\n";
+    content += "BT /F2" + size + At(72, 700) + " Td (\\\\seq_put_right:Nn) Tj /F3" + size + "96.06 0 Td " +
+               KernedDots(14) + " ET\n";
+    content += "BT /F1" + size + At(250.3, 700) + " Td (12) Tj ET\n";
+    content += "BT /F2" + size + At(72, 689.04) + " Td (\\\\seq_put_right_with_a_long_name:Nn) Tj /F3" + size +
+               "187.5 0 Td " + KernedDots(4) + " -171.07 -10.96 Td " + KernedDots(12) + " ET\n";
+    content += "BT /F1" + size + At(159.6, 678.08) + " Td (3, 6, 7, 189) Tj ET\n";
+    return content;
+}
+
+// The pages, each with the fonts F1 (Times-Roman), F2 (Courier) and F3
+// (Times-Roman whose point is 0.285 em wide, as Latin Modern's).
 std::string FixturePdf()
 {
-    return PDFSourceTest::PagesInStandardFont("Times-Roman", {SpacedDotsPage(), RunTogetherDotsPage()});
+    PDFSourceTest::PdfWriter w;
+    const std::vector<std::string> pages = {SpacedDotsPage(), RunTogetherDotsPage(), IndexPage()};
+    std::string kids;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        kids += std::to_string(10 + 2 * p) + " 0 R ";
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 46 /LastChar 46 /Widths [285] >>");
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const int page = static_cast<int>(10 + 2 * p);
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                           " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R >> >> >>");
+        w.Stream(page + 1, "", pages[p]);
+    }
+    return w.Finish();
 }
+const int kPages = 3;
+// The dots each page draws, at least.
+const int kDrawnDots[kPages] = {301, 301, 30};
 
 // The standard output of a program that must succeed.
 std::string Output(const std::vector<std::string>& args)
@@ -109,8 +158,9 @@ std::string Output(const std::vector<std::string>& args)
 }
 
 // Each page converted alone to every text-flow format gives the words of
-// pdftotext, dots included: each of TeX's dots a word of its own, a title
-// with LibreOffice's dots and the page number they touch one word.
+// pdftotext, dots included: each of TeX's dots a word of its own (on a line
+// of dots alone too), a title with LibreOffice's dots and the page number
+// they touch one word.
 TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
 {
     const std::string missing = FormatTextReaders::Missing();
@@ -125,13 +175,14 @@ TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
     ScratchDir dir;
     const std::string pdf = dir / "contents.pdf";
     WriteFile(pdf, FixturePdf());
-    for (int page = 1; page <= 2; ++page) {
+    for (int page = 1; page <= kPages; ++page) {
         const std::string p = std::to_string(page);
         const std::string one = dir / ("page" + p + ".pdf");
         Output({"qpdf", pdf, "--pages", pdf, p, "--", one});
         const std::vector<std::string> peer = Words(Output({"pdftotext", one, "-"}));
         const std::string drawn = Unspaced(peer);
-        ASSERT_GT(std::count(drawn.begin(), drawn.end(), '.'), 300) << "page " << page << ": the fixture draws its dots";
+        ASSERT_GE(std::count(drawn.begin(), drawn.end(), '.'), kDrawnDots[page - 1])
+            << "page " << page << ": the fixture draws its dots";
         ScratchDir out;
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(one, out, formats);
         ASSERT_EQ(read.size(), formats.size());
@@ -148,6 +199,42 @@ TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
     }
 }
 
+// The word-processor formats draw a leader after its title as a tab's; a
+// line of a leader's dots alone is text, its dots as pdftotext reads them,
+// never run together into one word.
+TEST(DotLeadersPeers, WordProcessorsGiveALineOfDotsAloneAsDrawn)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    if (!TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    const std::vector<FormatTextReaders::Format> formats =
+        FormatTextReaders::TextFlowFormats({"docx", "docx-frames", "odt", "rtf", "rtf-frames"});
+    ScratchDir dir;
+    const std::string pdf = dir / "contents.pdf";
+    WriteFile(pdf, FixturePdf());
+    const std::string index = dir / "index.pdf";
+    Output({"qpdf", pdf, "--pages", pdf, std::to_string(kPages), "--", index});
+    const std::vector<std::string> peer = Words(Output({"pdftotext", index, "-"}));
+    auto undotted = [](const std::vector<std::string>& words) {
+        std::vector<std::string> kept;
+        std::copy_if(words.begin(), words.end(), std::back_inserter(kept),
+                     [](const std::string& w) { return w.find_first_not_of('.') != std::string::npos; });
+        return kept;
+    };
+    ASSERT_GE(std::count(peer.begin(), peer.end(), "."), 12) << "the line of dots alone reads dot by dot: " << Shown(peer);
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(index, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
+        EXPECT_EQ(undotted(read[i]), undotted(peer));
+        EXPECT_TRUE(std::none_of(read[i].begin(), read[i].end(),
+                                 [](const std::string& w) { return w.find("..") != std::string::npos; }));
+        EXPECT_GE(std::count(read[i].begin(), read[i].end(), "."), 12);
+    }
+}
+
 // The searchable PDF's text layer holds the page's dots again, after the
 // page's own text.
 TEST(DotLeadersPeers, SearchableTextLayerGivesTheDotsAsDrawn)
@@ -161,7 +248,7 @@ TEST(DotLeadersPeers, SearchableTextLayerGivesTheDotsAsDrawn)
     const std::string out = dir / "layer.pdf";
     // Every page goes through recognition, so every page gets its layer.
     Output({VUDCONVERT_PATH, "-o", "OCRMode=2", "searchable-pdf", pdf, out});
-    for (int page = 1; page <= 2; ++page) {
+    for (int page = 1; page <= kPages; ++page) {
         const std::string p = std::to_string(page);
         const std::string drawn = Unspaced(Words(Output({"pdftotext", "-raw", "-f", p, "-l", p, pdf, "-"})));
         const std::string layered = Unspaced(Words(Output({"pdftotext", "-raw", "-f", p, "-l", p, out, "-"})));
