@@ -3,7 +3,8 @@
 // lone "$" beside a date, also in a table of two rows, a ruled table drawn column by column with a
 // number 2 points before the next cell, text clipped at its cell's edge,
 // lines wrapped inside ruled and unruled cells, a ruled table that starts
-// the page with its labels on each row's second line) are converted to every
+// the page with its labels on each row's second line, a heading of more
+// cells above an unruled table's rows) are converted to every
 // format that writes tables, and each file's rows are read back by an
 // independent reader: the spreadsheets (CSV by Python's csv module, XLSX by
 // python3-openpyxl, XLS by python3-xlrd, ODS and XML Spreadsheet 2003 as
@@ -192,6 +193,20 @@ showpage
 )",
      {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
       "35|east sales net\nshare units\noffice gross|273.38"},
+     {"docx", "odt", "rtf", "html"}},
+
+    // The body's cells each fall under one word of the heading above (the
+    // heading has a column the body leaves empty): the heading is a row of
+    // its own, not the first line of wrapped cells.
+    {"a heading of more cells above an unruled table's rows",
+     R"((key) 72 710 L (unit) 150 710 L (symbol) 190 710 L (unit name) 260 710 L
+(ev) 72 696 L (eV) 152 696 L (electron-volt) 260 696 L
+(mev) 72 682 L (MeV) 152 682 L (mega-electron-volt) 260 682 L
+(kev) 72 668 L (keV) 152 668 L (kilo-electron-volt) 260 668 L
+showpage
+)",
+     {"key|unit|symbol|unit name", "ev|eV||electron-volt", "mev|MeV||mega-electron-volt",
+      "kev|keV||kilo-electron-volt"},
      {"docx", "odt", "rtf", "html"}},
 };
 
