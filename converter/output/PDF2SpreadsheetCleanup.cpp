@@ -1194,6 +1194,30 @@ std::vector<Token*> RowTokens(Token* chain)
 
 } // namespace
 
+std::set<int> PDF2Spreadsheet::HeldColumns(Token* chain)
+{
+    std::set<int> held;
+    for (const Token* t : RowTokens(chain))
+        held.insert(t->iColumn);
+    return held;
+}
+
+void PDF2Spreadsheet::CloseUpEmptiedColumns(Token* chain, const std::set<int>& held)
+{
+    const std::vector<Token*> tokens = RowTokens(chain);
+    std::set<int> now;
+    for (const Token* t : tokens)
+        now.insert(t->iColumn);
+    std::vector<int> emptied; // ascending
+    for (int column : held)
+        if (!now.count(column))
+            emptied.push_back(column);
+    if (emptied.empty())
+        return;
+    for (Token* t : tokens)
+        t->iColumn -= static_cast<int>(std::lower_bound(emptied.begin(), emptied.end(), t->iColumn) - emptied.begin());
+}
+
 void PDF2Spreadsheet::MarkRuledTableTokens(Token* chain)
 {
     m_ruledTables.clear();
