@@ -510,10 +510,10 @@ public:
     // The RTF font name: Windows-1252 with RTF escapes.
     static std::string RTFFontName(const std::wstring& name);
     // RTF: the words that set font `id` for a run, for its right-to-left
-    // and complex-script letters as well ("\\rtlch\\afN\\ltrch\\fN"): a
-    // reader sets letters of those scripts in the associated font, and
-    // without one in a default face of its own, wider and taller than the
-    // one measured.
+    // and complex-script letters and its double-byte (East Asian) letters
+    // as well ("\\rtlch\\afN\\ltrch\\fN\\dbch\\afN\\loch\\fN"): a reader
+    // sets letters of those scripts in the associated font, and without
+    // one in a default face of its own, other than the one measured.
     static std::string FontWordsRTF(unsigned int id);
 
 private:

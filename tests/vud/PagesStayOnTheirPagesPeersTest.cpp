@@ -34,13 +34,15 @@
 // charts with marks drawn over their rows, a small page of chords over
 // lyrics and one of rows in a narrowed font (see below); and two small
 // pages of right-to-left lines in fonts that are not installed
-// (RightToLeftLinesPdf.h): Arabic, whose letters the writers measured in a
+// (ScriptLinesPdf.h): Arabic, whose letters the writers measured in a
 // serif face that has none of them, at a width scale no reader's face
 // keeps, and Hebrew, whose letters the RTF and ODT runs named no font for
 // (a reader's font for complex scripts is one of its own, wider and
-// taller): the lines wrapped and the pages ran on.
+// taller): the lines wrapped and the pages ran on; and a small page of
+// justified Korean lines, whose letters the RTF runs named no font for
+// as double-byte letters (a reader's East Asian font is one of its own).
 
-#include "RightToLeftLinesPdf.h"
+#include "ScriptLinesPdf.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -634,7 +636,7 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "arabic-lines-rtf-frames.rtf"}},
          1,
          true,
-         RightToLeftLinesTest::ArabicLinesPdf},
+         ScriptLinesTest::ArabicLinesPdf},
         {"hebrew-lines",
          "",
          {{"docx", "hebrew-lines-docx.docx"},
@@ -644,7 +646,17 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "hebrew-lines-rtf-frames.rtf"}},
          1,
          true,
-         RightToLeftLinesTest::HebrewLinesPdf},
+         ScriptLinesTest::HebrewLinesPdf},
+        {"hangul-lines",
+         "",
+         {{"docx", "hangul-lines-docx.docx"},
+          {"docx-frames", "hangul-lines-docx-frames.docx"},
+          {"odt", "hangul-lines-odt.odt"},
+          {"rtf", "hangul-lines-rtf.rtf"},
+          {"rtf-frames", "hangul-lines-rtf-frames.rtf"}},
+         1,
+         false,
+         ScriptLinesTest::HangulLinesPdf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
