@@ -156,12 +156,18 @@ unsigned int FontTrackers::GetFontID(const Font* font, double size, Color color,
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!font->useTextSize)
         size = 8.0;
-    if (size < 1.0) {
+    // Text smaller than a point (a figure's labels, small print) is set at a
+    // point, the smallest size the formats that carry sizes show; only a
+    // glyph without a size (zero, or no number) takes the last size of a
+    // point or more.
+    if (!(size > 0.0)) {
         size = m_lastSize;
         m_carriedSizeUsed = m_carriedSizeUsed || !m_sizeSetInWatch;
-    } else {
+    } else if (size >= 1.0) {
         m_lastSize = size;
         m_sizeSetInWatch = true;
+    } else {
+        size = 1.0;
     }
     const std::wstring& name = useUnicodeFace ? font->unicodeFaceName : font->faceName;
     // Glyphs come in runs of one font: the last answer is kept. Trackers are

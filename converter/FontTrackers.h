@@ -108,10 +108,12 @@ public:
     ~FontTrackers();
 
     // The id of the tracker for `font` at `size` in `color`, made when new.
-    // A font with useTextSize false is tracked at 8; a size below 1 is the
-    // last size of 1 or more (12 at first). The face name is the font's
-    // Unicode face name when `useUnicodeFace`, else its face name; the file
-    // is the first match's either way. ERR_WRONG_PARAM for a null font.
+    // A font with useTextSize false is tracked at 8; a size of 0 or less
+    // (or not a number) is the last size of 1 or more (12 at first), and a
+    // size between 0 and 1 is 1 (it leaves the last size alone). The face
+    // name is the font's Unicode face name when `useUnicodeFace`, else its
+    // face name; the file is the first match's either way. ERR_WRONG_PARAM
+    // for a null font.
     unsigned int GetFontID(const Font::ConstPtr& font, double size, Color color, bool useUnicodeFace);
     // The same for a font held elsewhere (the layout asks for every glyph and
     // need not share the font for it).
@@ -138,9 +140,9 @@ public:
     unsigned int GetFontsNumber() const;
     // Drops every tracker; the next id is 2 again and the last size 12.
     void ClearTrackerList();
-    // The size that stands for a size below 1, and a watch over it for page
-    // conversions that run on tables of their own: since StartSizeWatch,
-    // whether a size below 1 took the size carried in from before the watch
+    // The size that stands for a size of 0 or less, and a watch over it for
+    // page conversions that run on tables of their own: since StartSizeWatch,
+    // whether such a size took the size carried in from before the watch
     // (no size of 1 or more came first), and whether any size of 1 or more
     // came.
     double GetLastSize() const { return m_lastSize; }

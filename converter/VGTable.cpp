@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace Corvanta {
@@ -74,6 +75,72 @@ bool VGTable::PointOnVLine(int& index, double y) const
             a = l.Y1;
             b = l.Y2;
         });
+}
+
+namespace {
+
+// The index of the next line after `i` that stands more than 2 points from
+// line i (`at` gives a line's position), searched up to `last` exclusive;
+// else the larger of i + 1 and last - 1.
+template <typename LineT, typename At> int NextApart(const std::vector<LineT>& lines, int i, int last, At at)
+{
+    const double here = at(lines[static_cast<std::size_t>(i)]);
+    for (int k = i + 1; k < last; ++k)
+        if (std::fabs(at(lines[static_cast<std::size_t>(k)]) - here) > 2)
+            return k;
+    return std::max(i + 1, last - 1);
+}
+
+} // namespace
+
+std::vector<VGTable::Cell> VGTable::Cells() const
+{
+    std::vector<Cell> cells;
+    if (HorLines.empty() || VertLines.empty() || LastHorLine < 1 || LastVertLine < 1 ||
+        static_cast<std::size_t>(LastHorLine) >= HorLines.size() ||
+        static_cast<std::size_t>(LastVertLine) >= VertLines.size())
+        return cells;
+    const std::vector<VGHorLine>& H = HorLines;
+    const std::vector<VGVertLine>& V = VertLines;
+    const int lastH = LastHorLine, lastV = LastVertLine;
+    const auto hy = [](const VGHorLine& l) { return l.Y; };
+    const auto vx = [](const VGVertLine& l) { return l.X; };
+    const auto h = [&H](int i) -> const VGHorLine& { return H[static_cast<std::size_t>(i)]; };
+    const auto v = [&V](int i) -> const VGVertLine& { return V[static_cast<std::size_t>(i)]; };
+    for (int i = 0; i < lastH; ++i) {
+        const double y = h(i).Y;
+        const int j = NextApart(H, i, lastH, hy);
+        int rowLine = i;
+        for (int l = 0; l < lastV; ++l) {
+            const double x = v(l).X;
+            const int m = NextApart(V, l, lastV, vx);
+            // A cell starts here where both its top and its left line
+            // pass through the middle of the grid square.
+            const double cx = (x + v(m).X) / 2, cy = (y + h(j).Y) / 2;
+            int left = l;
+            if (cx < h(i).X1 || cy < v(l).Y1 || !PointOnHLine(rowLine, cx) || !PointOnVLine(left, cy))
+                continue;
+            int bottom = lastH;
+            for (int k = j; k <= lastH; ++k) {
+                int walk = k;
+                if (PointOnHLine(walk, cx)) {
+                    bottom = walk;
+                    break;
+                }
+            }
+            const double bottomY = h(bottom).Y;
+            int right = lastV;
+            for (int k = m; k <= lastV; ++k) {
+                int walk = k;
+                if (PointOnVLine(walk, (y + bottomY) / 2)) {
+                    right = walk;
+                    break;
+                }
+            }
+            cells.push_back(Cell{i, x, y, v(right).X, bottomY});
+        }
+    }
+    return cells;
 }
 
 bool bXNearHorLineEnd(double x, const VGHorLine* line, double t)

@@ -54,6 +54,18 @@ struct VGTable {
     // The same for vertical line `index` and y.
     bool PointOnVLine(int& index, double y) const;
 
+    // One cell of the table's grid: the rectangle between the lines that
+    // bound it, a cell whose side lines are missing spanning the rows or
+    // columns they would part. `row` is the index of its top line.
+    struct Cell {
+        int row = 0;
+        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    };
+    // The cells row by row, each row left to right, found as the word
+    // processors' tables find them; none when the counts do not fit the
+    // line lists.
+    std::vector<Cell> Cells() const;
+
     // Layout analysis clears it when the table cannot take the page's tokens;
     // writers write usable tables only.
     bool Usable = true;

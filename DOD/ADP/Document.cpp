@@ -375,6 +375,29 @@ std::vector<COS::Document::Damage> Document::GetDamages() const
     return cos ? cos->GetCOSDocument().GetDamages() : std::vector<COS::Document::Damage>();
 }
 
+std::size_t Document::GetDamageCount() const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    return cos ? cos->GetCOSDocument().GetDamageCount() : 0;
+}
+
+std::vector<COS::Document::Damage> Document::GetCutObjects(std::size_t from) const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    if (!cos)
+        return {};
+    const std::vector<COS::Document::Damage>& cut = cos->GetCOSDocument().GetCutObjects();
+    if (from >= cut.size())
+        return {};
+    return std::vector<COS::Document::Damage>(cut.begin() + static_cast<std::ptrdiff_t>(from), cut.end());
+}
+
+COS::ObjectNumber Document::GetDroppedReference(const Std::String& key) const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    return cos ? cos->GetCOSDocument().GetDroppedReference(key) : 0;
+}
+
 COS::PDFFormat Document::GetFormat() const
 {
     if (!m_cosDoc)

@@ -131,6 +131,14 @@ public:
     // listening when a damage was noted (a conversion made over a document
     // opened and shown before it) finds it here.
     std::vector<COS::Document::Damage> GetDamages() const;
+    // How many damages were noted, those beyond the list's limit included.
+    std::size_t GetDamageCount() const;
+    // The objects noted as cut off (COS::Document::GetCutObjects), from the
+    // `from`-th on: every one, where GetDamages keeps only the first.
+    std::vector<COS::Document::Damage> GetCutObjects(std::size_t from = 0) const;
+    // The object the first entry of this key that a read erased named, as
+    // it did not exist (COS::Document::GetDroppedReference); 0 for none.
+    COS::ObjectNumber GetDroppedReference(const Std::String& key) const;
 
     // --- Swapping ------------------------------------------------------------
 

@@ -322,10 +322,12 @@ void Document::SettleRepairedCatalog()
 void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) const
 {
     // An object read again is damaged as it was: one record for it.
-    if (repair == Repair::ObjectCut)
-        for (const Damage& d : damages)
-            if (d.repair == repair && d.detail == detail)
-                return;
+    if (repair == Repair::ObjectCut) {
+        if (!cutObjectNumbers.insert(detail).second)
+            return;
+        cutObjects.push_back(Damage{repair, code, detail});
+    }
+    ++damageCount;
     if (damages.size() < kMaxDamages)
         damages.push_back(Damage{repair, code, detail});
     TellDamage(Damage{repair, code, detail});

@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,10 @@ public:
     // Erases dictionary entries, and nulls array members, that refer to
     // objects that do not exist; nested containers included.
     void RemoveBrokenReferences(Object& object) const;
+    // The object number of the first dictionary entry of this key that a
+    // read erased because the object it names does not exist (a file cut
+    // before it, say); 0 when none was.
+    ObjectNumber GetDroppedReference(const Std::String& key) const;
 
     // The first entry with this number, whatever its state; ERR_OBJECT_NOT_FOUND.
     CRTEntry& CRTGetEntry(ObjectNumber objNum);
@@ -216,6 +221,12 @@ public:
     // In the order met; at most kMaxDamages.
     const std::vector<Damage>& GetDamages() const { return damages; }
     static constexpr std::size_t kMaxDamages = 100;
+    // How many damages were noted, those beyond kMaxDamages included (an
+    // object cut off counts once, however often it is read).
+    std::size_t GetDamageCount() const { return damageCount; }
+    // Every ObjectCut damage, in the order met, without the limit: one for
+    // each object the file holds only in part.
+    const std::vector<Damage>& GetCutObjects() const { return cutObjects; }
 
     // --- Encoding and writing -------------------------------------------------
 
@@ -373,6 +384,11 @@ private:
     std::vector<std::pair<ObjectNumber, GenerationNumber>> repairCatalogs;
     // Reads note what they work around as well, hence mutable.
     mutable std::vector<Damage> damages;
+    mutable std::size_t damageCount = 0;
+    mutable std::vector<Damage> cutObjects;
+    mutable std::unordered_set<std::int64_t> cutObjectNumbers;
+    // Keys of erased entries and the first object each named.
+    mutable std::unordered_map<Std::String, ObjectNumber> droppedReferences;
     void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) const;
     // A file without a header may begin with an object, whose table entry
     // then holds offset 0, which otherwise means "not yet written". The

@@ -429,6 +429,7 @@ void Document::RemoveBrokenReferences(Object& object) const
             const ObjectPtr value = d[i].object;
             if (broken(value)) {
                 const Std::String key = d[i].key;
+                droppedReferences.emplace(key, value->objNum);
                 d.Erase(key);
                 continue;
             }
@@ -446,6 +447,12 @@ void Document::RemoveBrokenReferences(Object& object) const
             }
         }
     }
+}
+
+ObjectNumber Document::GetDroppedReference(const Std::String& key) const
+{
+    const auto found = droppedReferences.find(key);
+    return found == droppedReferences.end() ? 0 : found->second;
 }
 
 void Document::GetExistingIndirectObjects(References& out, unsigned long first, unsigned long count) const

@@ -154,6 +154,10 @@ public:
         std::int32_t iZOrder = -1;
         float fBaseline = 0.0f;
         bool bBaseline = false;
+        // The glyph had no advance of its own (it took its font's em box):
+        // one layer of a sign stacked at a point, which a glyph drawn over
+        // it with an advance does not hide.
+        bool bNoAdvance = false;
     };
 
     struct HyperLink {

@@ -193,6 +193,12 @@ public:
     // copies). Returns the head of the chain; nothing without a page, in
     // the custom spreadsheet mode or with NoColPars.
     Token* ReadColumnParagraphsInOrder();
+    // The last step of ReadColumnParagraphsInOrder: boxes drawn side by side
+    // (filled areas, cells framed by ruling lines) with no other text beside
+    // them are read box by box, the left one first, each as its own tokens
+    // are ordered. Returns the head of the chain; a page without such boxes
+    // keeps its chain.
+    Token* ReadDrawnRegionsInOrder();
     // The steps of the entry points. A table token whose section is gone
     // (freed, or never made) is ERR_NOT_INITIALIZED; a column of 1000 or more
     // ERR_OUT_OF_RANGE.
@@ -456,6 +462,8 @@ public:
         float bottom = 0.0f;
         float top = 0.0f;
         std::vector<float> lefts;
+        std::vector<float> bottoms;
+        std::vector<float> rights;
     } oLineNeighbours;
     // The earlier tokens, in walk order, whose top and bottom reach a glyph
     // band (the overlap step's first test).

@@ -31,6 +31,9 @@ constexpr std::size_t kMaxWalk = 1000000;
 constexpr std::size_t kMarkLookBack = 4;
 // No token grows past this many characters through inferred spaces.
 constexpr std::size_t kMaxTokenChars = 999;
+// How far apart, in ems, two baselines may lie and still be one line of
+// text drawn at one place.
+constexpr double kOneLineEm = 0.05;
 
 bool IsDigit(UCS2Char c)
 {
@@ -124,12 +127,19 @@ bool IndicesOnly(const Document& document, const Token& t, float x, float w, int
             t.fYBottom > before->fYTop && t.fYTop < before->fYBottom)
             return false;
     }
+    // The spaces inferred between indices that stand apart (a symbol's
+    // lower left and lower right index, the symbol itself read into
+    // another token) are no glyphs of their own.
+    std::size_t glyphs = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        if (t.sText[i] == u' ')
+            continue;
         int size = 0;
-        if (t.sText[i] == u' ' || !TrackerSize(document, t.vFontIds[i], size) || size <= 0 || 5 * size > 4 * S)
+        if (!TrackerSize(document, t.vFontIds[i], size) || size <= 0 || 5 * size > 4 * S)
             return false;
+        ++glyphs;
     }
-    return true;
+    return glyphs > 0;
 }
 
 bool IsHighSurrogate(UCS2Char c)
@@ -560,6 +570,19 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         const double yLo = std::min<double>(cur->fYBottom, yFar);
         const double yHi = std::max<double>(cur->fYBottom, yFar);
         const Token* const overlapped = cur->pOverlapped;
+        // A token that starts where the current token starts, on the
+        // baseline of both, and reaches past the glyph lies under the word,
+        // not between it and the glyph: labels drawn at one place, each over
+        // the ones before, go on glyph by glyph as their own words.
+        const double line = kOneLineEm * std::fabs(static_cast<double>(g.h));
+        const bool rightward = g.x > cur->fXMin && std::fabs(static_cast<double>(g.y) - cur->fYBottom) <= line;
+        const double atStart = 0.1 * cur->fAvgCharWidth;
+        const auto starts = [&](float left, float bottom, float right) {
+            if (!(xLo <= left && left <= xHi))
+                return false;
+            return !(rightward && g.x < right && std::fabs(static_cast<double>(left) - cur->fXMin) <= atStart &&
+                     std::fabs(static_cast<double>(bottom) - cur->fYBottom) <= line);
+        };
         const auto onLine = [&](const Token* t) {
             if (t == cur || t->bEmpty || t == overlapped)
                 return false;
@@ -575,10 +598,15 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.stream != cur->pPrevInStream || kept.overlapped != overlapped || kept.bottom != cur->fYBottom ||
                 kept.top != cur->fYTop) {
                 kept.lefts.clear();
+                kept.bottoms.clear();
+                kept.rights.clear();
                 std::size_t steps = 0;
                 for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps)
-                    if (onLine(t))
+                    if (onLine(t)) {
                         kept.lefts.push_back(t->fXMin);
+                        kept.bottoms.push_back(t->fYBottom);
+                        kept.rights.push_back(t->fXMaxRaw);
+                    }
                 kept.valid = true;
                 kept.changes = uChainChanges;
                 kept.current = cur;
@@ -587,16 +615,12 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                 kept.bottom = cur->fYBottom;
                 kept.top = cur->fYTop;
             }
-            for (const float left : kept.lefts)
-                if (xLo <= left && left <= xHi) {
-                    between = true;
-                    break;
-                }
+            for (std::size_t i = 0; i < kept.lefts.size() && !between; ++i)
+                between = starts(kept.lefts[i], kept.bottoms[i], kept.rights[i]);
         } else {
             std::size_t steps = 0;
             for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {
-                const double left = t->fXMin;
-                between = xLo <= left && left <= xHi && onLine(t);
+                between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw) && onLine(t);
             }
         }
         if (between) {
@@ -1184,6 +1208,12 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
 
     // The join test.
     bool joins = false;
+    // A larger glyph below the token follows it closely when the token is
+    // its index set before it (an isotope's mass, raised less than half the
+    // glyph's size); one a word space away or far lower is text of its own
+    // (a map cell's value after the cell's index in its corner).
+    const bool apart = g.V && 0.87f * h > refH &&
+                       (x - t.fXMaxRaw > 0.25f * refH || y - t.fYBottom > 0.6f * std::fabs(h));
     if (x > leftLimit && x < rightLimit) {
         if (band) {
             joins = true;
@@ -1192,7 +1222,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
                                                        x < t.fXMaxRaw + 1.3f * cw) {
             const bool subscript =
                 t.fYBottom < y && y < t.fYBottom + 0.44f * refH && 0.5f * refH < h && h < 0.93f * refH;
-            joins = subscript || (r == 0 && g.V);
+            joins = subscript || (r == 0 && g.V && !apart);
         }
     }
     // A capital of the line's size set lower by about half an x-height and
@@ -1202,7 +1232,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         y > t.fYBottom && y - t.fYBottom < 0.33f * h && std::fabs(h - refH) < 0.1f * refH &&
         x > t.fXMaxClosed - 0.3f * h && x < t.fXMaxClosed + 0.05f * h)
         joins = true;
-    if (!joins && g.V && r == 0 && x > leftLimit && 1.2f * refH < h && h < 1.5f * refH &&
+    if (!joins && g.V && !apart && r == 0 && x > leftLimit && 1.2f * refH < h && h < 1.5f * refH &&
         x < t.fXMaxRaw + 1.3f * g.f * std::max(0.35f * refH, t.fAvgCharWidth))
         joins = true;
 
@@ -1390,7 +1420,15 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
         // the first gap (a one-letter word before a symbol with indices,
         // "B K5"); it takes no inferred space itself.
         const bool settlesFirstGap = inRange && g.recorded && bFirstGapPending && g.r == 0;
-        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && (!inRange || settlesFirstGap) && !secondHalf) {
+        // The first glyph of a raised or lowered range stands after the
+        // text before it as any glyph does: the gap between them is
+        // measured in that text's size, a word gap whatever the index's
+        // size (a footnote mark set a thin space after its word). In a
+        // formula the gap before an index is the formula's spacing.
+        const bool startsRange = inRange && g.recorded && g.r == 0 && n > 0 &&
+                                 t.vSubSupScripts.back().iFirst == static_cast<std::int32_t>(n);
+        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && (!inRange || settlesFirstGap || startsRange) &&
+            !secondHalf) {
             spacesRan = !inRange;
             double size = 0.0;
             if (g.csValid && n > 0)
@@ -1460,11 +1498,29 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                     bFirstGapPending = true;
                     uFirstGapAt = at;
                 } else {
+                    // Where the token's first gap took a word space, the
+                    // gap after the glyph that follows the space stands in
+                    // for it; a change of font there leaves no measure (the
+                    // word gap is none). Letters of one font far closer
+                    // than a wide first gap show that gap was none of
+                    // letter spacing (a one-character word before the next,
+                    // "; 2 cm"): the base threshold holds from them on.
                     if (n == atEnd && formula)
                         dFirstGap = 0.0;
+                    else if (n == atEnd && at > 0)
+                        dFirstGap = -1.0;
+                    else if (n > atEnd && sameFont && !formula && dFirstGap > 0.1 * u && gp < 0.25 * dFirstGap)
+                        dFirstGap = -1.0;
                     bFirstGapPending = false;
                 }
                 threshold = t.fXMaxClosed + u * s / 12.5;
+                // A thin space (a sixth of an em, 0.28 of the character
+                // size) parts words whose glyphs touch, as a word space
+                // does ("2 cm !", "x1, x2" in a formula): the threshold
+                // lies a little under it. Letter-spaced text, whose glyphs
+                // stand apart, keeps its threshold.
+                if (fMinGlyphGap >= 0.0f && fMinGlyphGap < 0.05 * u)
+                    threshold = std::min(threshold, t.fXMaxClosed + 0.26 * u);
                 if (!options.GetSmallerSpaceGap() && n > 0 && dFirstGap > 0.1 * u)
                     threshold = t.fXMaxClosed + s * (u + 0.33 * std::max(3.0 * u, dFirstGap)) / 12.5;
                 // In a formula the thinnest space it sets between two signs
@@ -1475,7 +1531,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                     threshold = std::min(threshold, t.fXMaxClosed + 0.6 * g.s * u / 12.5);
                 // Between a figure and a letter (a number and its unit,
                 // "600 MHz", "24 H") a thin space, a sixth of an em, parts
-                // them: the base threshold lies just over it. Text set
+                // them where the base threshold lies just over it. Text set
                 // letter-spaced keeps its letter spacing between them.
                 else if (n > 0 && !secondHalf &&
                          (IsDigit(t.sText[n - 1]) ? IsLetterGlyph(g.c, g.next) && !IsDigit(g.c)
@@ -1494,7 +1550,8 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             if (n > 0 && pLastGlyphToken == &t && uLastGlyphIndex + 1 == n && bLastGlyphSlanted &&
                 LastCharIsLetter(t.sText, n) && !IsLetterGlyph(g.c, g.next) && !GlyphSlanted(g))
                 least = std::max(least, 0.1 * size);
-            if (!inRange && !keepDigits && n > 0 && p > std::max(t.fXMaxClosed + least, threshold)) {
+            if ((!inRange || (startsRange && !formula)) && !keepDigits && n > 0 &&
+                p > std::max(t.fXMaxClosed + least, threshold)) {
                 double k = 1.0;
                 if (t.sText.back() == u' ' && p < std::max(t.fXMaxClosed + 0.6 * u, threshold))
                     k = 0.0;
@@ -1507,6 +1564,9 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 // matrix) would ask for millions of spaces.
                 const double room = static_cast<double>(kMaxTokenChars) - 1.0 - static_cast<double>(n);
                 k = std::max(0.0, std::min(k, room));
+                // An index set apart is a word of its own: one blank.
+                if (startsRange)
+                    k = std::min(k, 1.0);
                 const auto count = static_cast<std::size_t>(k);
                 if (count > 0) {
                     const FontID spaceFont =
@@ -1629,7 +1689,7 @@ void Tokenizer::SetLastCharInk(Token& t, const NewGlyph& g)
     fLastGlyphY = g.y;
     bLastGlyphSlanted = GlyphSlanted(g);
     if (t.HasInk())
-        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z, g.y, true};
+        t.vCharInk.back() = Token::CharInk{g.inkLeft, g.inkRight, g.z, g.y, true, g.noAdvance};
 }
 
 bool Tokenizer::GlyphSlanted(const NewGlyph& g)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace Corvanta {
@@ -37,52 +38,14 @@ float Height(const Token& t)
     return std::fabs(t.fYBottom - t.fYTop);
 }
 
-// Layers drawn over each other. Charts and symbol fonts draw a row two or
-// three times at the same places in different glyphs (a grey background
-// layer, a grid, the symbols over them): what shows is the top layer.
-// A run of two or more glyphs of one word that lands cell for cell on
-// characters of earlier text of the same size and baseline (each glyph with
-// the box of the character under it, drawn later) replaces them, as a
-// correction drawn over a character does; the run leaves the token that
-// took it. Labels drawn at one place differ in their letters' widths
-// somewhere, and a single symbol drawn on another (a note head on a note
-// head) is no layer: they stand beside each other.
-class CoveredLayers {
+// How the layer passes below read a token's characters as the cells of a
+// row: a character with a box of its own is a cell; a mark drawn without
+// one belongs to the cell it is attached to.
+class LayerCells {
 public:
-    explicit CoveredLayers(Document& document) : fonts(document.OutputFonts) {}
+    explicit LayerCells(Document& document) : fonts(document.OutputFonts) {}
 
-    void Run(Token* first, std::size_t maxWalk)
-    {
-        std::vector<Token*> tokens;
-        std::size_t steps = 0;
-        for (Token* t = first; t && steps < maxWalk; t = t->pNext, ++steps)
-            if (Usable(t))
-                tokens.push_back(t);
-        std::vector<std::pair<float, std::size_t>> byBottom;
-        for (std::size_t i = 0; i < tokens.size(); ++i)
-            byBottom.push_back({tokens[i]->fYBottom, i});
-        std::stable_sort(byBottom.begin(), byBottom.end(),
-                         [](const std::pair<float, std::size_t>& a, const std::pair<float, std::size_t>& b) {
-                             return a.first < b.first;
-                         });
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            Token& b = *tokens[i];
-            // Each covering run leaves b, so the runs are looked for again
-            // from its start; every pass removes characters.
-            for (std::size_t guard = 0; Usable(&b) && guard < 4096; ++guard) {
-                if (!CoverOnce(b, i, tokens, byBottom))
-                    break;
-            }
-        }
-    }
-
-private:
-    struct Partner {
-        Token* token = nullptr;
-        std::size_t first = 0;
-        std::size_t last = 0;
-    };
-
+protected:
     static bool Usable(const Token* t)
     {
         return t && t->iType == Token::Text && !t->bEmpty && !t->sText.empty() && t->iRotation == 0 && t->HasInk() &&
@@ -137,6 +100,73 @@ private:
 
     static bool NotACell(const Token& t, std::size_t m, float tol) { return IsMark(t, m, tol) || Stacked(t, m, tol); }
 
+    static std::size_t CharStart(const Token& t, std::size_t end)
+    {
+        if (end == 0)
+            return 0;
+        std::size_t m = end - 1;
+        if (IsPairSecondHalf(t.sText, m))
+            --m;
+        return m;
+    }
+
+    static void RecomputeUniformFont(Token& t)
+    {
+        t.uUniformFontId = t.vFontIds.empty() ? 0 : t.vFontIds.front();
+        for (std::size_t k = 0; k < t.sText.size(); ++k)
+            if (!IsSpace(t.sText[k]) && t.vFontIds[k] != t.vFontIds.front())
+                t.uUniformFontId = 0;
+    }
+
+    FontTrackers& fonts;
+};
+
+// Layers drawn over each other. Charts and symbol fonts draw a row two or
+// three times at the same places in different glyphs (a grey background
+// layer, a grid, the symbols over them): what shows is the top layer.
+// A run of two or more glyphs of one word that lands cell for cell on
+// characters of earlier text of the same size and baseline (each glyph with
+// the box of the character under it, drawn later) replaces them, as a
+// correction drawn over a character does; the run leaves the token that
+// took it. Labels drawn at one place differ in their letters' widths
+// somewhere, and a single symbol drawn on another (a note head on a note
+// head) is no layer: they stand beside each other.
+class CoveredLayers : LayerCells {
+public:
+    explicit CoveredLayers(Document& document) : LayerCells(document) {}
+
+    void Run(Token* first, std::size_t maxWalk)
+    {
+        std::vector<Token*> tokens;
+        std::size_t steps = 0;
+        for (Token* t = first; t && steps < maxWalk; t = t->pNext, ++steps)
+            if (Usable(t))
+                tokens.push_back(t);
+        std::vector<std::pair<float, std::size_t>> byBottom;
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            byBottom.push_back({tokens[i]->fYBottom, i});
+        std::stable_sort(byBottom.begin(), byBottom.end(),
+                         [](const std::pair<float, std::size_t>& a, const std::pair<float, std::size_t>& b) {
+                             return a.first < b.first;
+                         });
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            Token& b = *tokens[i];
+            // Each covering run leaves b, so the runs are looked for again
+            // from its start; every pass removes characters.
+            for (std::size_t guard = 0; Usable(&b) && guard < 4096; ++guard) {
+                if (!CoverOnce(b, i, tokens, byBottom))
+                    break;
+            }
+        }
+    }
+
+private:
+    struct Partner {
+        Token* token = nullptr;
+        std::size_t first = 0;
+        std::size_t last = 0;
+    };
+
     bool SameCell(const Token& u, std::size_t j, const Token& b, std::size_t m, float tol) const
     {
         if (j >= u.sText.size() || IsSpace(u.sText[j]) || CodePointAt(u.sText, j) == CodePointAt(b.sText, m))
@@ -188,16 +218,6 @@ private:
             start = end;
         }
         return false;
-    }
-
-    static std::size_t CharStart(const Token& t, std::size_t end)
-    {
-        if (end == 0)
-            return 0;
-        std::size_t m = end - 1;
-        if (IsPairSecondHalf(t.sText, m))
-            --m;
-        return m;
     }
 
     // The characters [first, last) of `token` that make one cell: the
@@ -259,14 +279,6 @@ private:
                 return false;
         }
         return true;
-    }
-
-    static void RecomputeUniformFont(Token& t)
-    {
-        t.uUniformFontId = t.vFontIds.empty() ? 0 : t.vFontIds.front();
-        for (std::size_t k = 0; k < t.sText.size(); ++k)
-            if (!IsSpace(t.sText[k]) && t.vFontIds[k] != t.vFontIds.front())
-                t.uUniformFontId = 0;
     }
 
     // The run [start, end) of b replaces what lies under it: each of its
@@ -343,8 +355,210 @@ private:
         }
         RecomputeUniformFont(b);
     }
+};
 
-    FontTrackers& fonts;
+// Two layers of a row taken into one token. A page that draws marks
+// first and then a grid or a word over them at the same places (a chart's
+// grey marks under its symbols, a letter under the grid that covers it)
+// hands the layers on mixed: the word's glyphs continue past a mark and
+// later come back over it, so that the token reads the marks among the
+// word's letters and the word's letters after them ("bqbbqoob" for
+// "bobbob" over "q" at two of its cells). Every character that comes back
+// left of where the characters before it reach, onto an earlier character
+// of another glyph drawn before it with the same box (same left and right
+// edge, baseline and size), other cells between the two, shows it is such
+// a layer: the
+// characters under them leave the token, each run of touching ones a token
+// of its own right after it, and the rest read left to right. A token with
+// a character that comes back any other way (a letter kerned back, a
+// glyph over the last character) is left as it is.
+class InterleavedLayers : LayerCells {
+public:
+    explicit InterleavedLayers(Document& document) : LayerCells(document) {}
+
+    // Answers the number of tokens it parted.
+    std::size_t Run(Token* first, std::size_t maxWalk)
+    {
+        std::size_t parted = 0;
+        std::size_t steps = 0;
+        for (Token* t = first; t && steps < maxWalk; t = t->pNext, ++steps)
+            if (Usable(t) && t->vSubSupScripts.empty() && t->GetLinkCount() == 0 && t->sLeaderText.empty() && Part(*t))
+                ++parted;
+        return parted;
+    }
+
+private:
+    // A character and what goes with it.
+    struct Piece {
+        UCS2Char ch;
+        FontID font;
+        float x;
+        Token::CharInk ink;
+    };
+    // The characters [first, last) of a token: a cell with the marks
+    // stacked before it and attached after it, or a blank.
+    struct Unit {
+        std::size_t first;
+        std::size_t last;
+        std::size_t cell;
+        bool under = false;
+    };
+
+    std::vector<Unit> Units(const Token& t, float tol) const
+    {
+        std::vector<Unit> units;
+        const std::size_t n = t.sText.size();
+        for (std::size_t m = 0; m < n;) {
+            Unit u{m, m, m};
+            std::size_t k = m;
+            while (k < n && Stacked(t, k, tol))
+                k = CharEnd(t.sText, k);
+            u.cell = k < n ? k : m;
+            std::size_t last = CharEnd(t.sText, std::min(k, n - 1));
+            while (last < n && IsMark(t, last, tol) && !IsSpace(t.sText[last]))
+                last = CharEnd(t.sText, last);
+            u.last = last;
+            units.push_back(u);
+            m = last;
+        }
+        return units;
+    }
+
+    bool IsCell(const Token& t, std::size_t m, float tol) const
+    {
+        return !IsSpace(t.sText[m]) && t.vCharInk[m].fRight - t.vCharInk[m].fLeft >= tol;
+    }
+
+    bool SameBox(const Token& t, std::size_t a, std::size_t b, float tol) const
+    {
+        const Token::CharInk& x = t.vCharInk[a];
+        const Token::CharInk& y = t.vCharInk[b];
+        return std::fabs(t.vCharX[a] - t.vCharX[b]) < tol && std::fabs(x.fRight - y.fRight) < tol &&
+               std::fabs(Baseline(t, a) - Baseline(t, b)) < tol && std::fabs(SizeOf(t, a) - SizeOf(t, b)) < 1.0 &&
+               CodePointAt(t.sText, a) != CodePointAt(t.sText, b);
+    }
+
+    bool Part(Token& t)
+    {
+        const float tol = Tolerance(t.dFontSize > 0.0 ? t.dFontSize : SizeOf(t, 0));
+        std::vector<Unit> units = Units(t, tol);
+        // Where the cells before each unit reach, and which units come
+        // back under it.
+        float reach = -std::numeric_limits<float>::infinity();
+        bool any = false;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const std::size_t c = units[i].cell;
+            if (!IsCell(t, c, tol))
+                continue;
+            if (t.vCharX[c] < reach - tol) {
+                // It comes back: onto the cell of an earlier unit drawn
+                // before it, after other cells (a glyph drawn right over
+                // the character before it is no layer).
+                bool found = false;
+                for (std::size_t j = 0; j < i && !found; ++j) {
+                    const std::size_t d = units[j].cell;
+                    if (units[j].under || !IsCell(t, d, tol) || !SameBox(t, d, c, tol) ||
+                        !(t.vCharInk[d].iZOrder < t.vCharInk[c].iZOrder))
+                        continue;
+                    bool passed = false;
+                    for (std::size_t k = j + 1; k < i && !passed; ++k)
+                        passed = IsCell(t, units[k].cell, tol) && !SameBox(t, d, units[k].cell, tol);
+                    if (passed) {
+                        units[j].under = true;
+                        found = any = true;
+                    }
+                }
+                if (!found)
+                    return false;
+            }
+            reach = std::max(reach, t.vCharInk[c].fRight);
+        }
+        if (!any)
+            return false;
+
+        const auto pieces = [&t](const Unit& u) {
+            std::vector<Piece> out;
+            for (std::size_t m = u.first; m < u.last; ++m)
+                out.push_back({t.sText[m], t.vFontIds[m], t.vCharX[m], t.vCharInk[m]});
+            return out;
+        };
+        // What stays, left to right (blanks where they stand), and the runs
+        // of touching characters under it.
+        std::vector<std::pair<float, std::vector<Piece>>> kept;
+        std::vector<std::vector<Piece>> runs;
+        float runRight = 0.0f;
+        std::vector<const Unit*> under;
+        for (const Unit& u : units) {
+            if (u.under)
+                under.push_back(&u);
+            else
+                kept.push_back({t.vCharX[u.cell], pieces(u)});
+        }
+        std::stable_sort(under.begin(), under.end(),
+                         [&t](const Unit* a, const Unit* b) { return t.vCharX[a->cell] < t.vCharX[b->cell]; });
+        for (const Unit* u : under) {
+            if (runs.empty() || std::fabs(t.vCharX[u->cell] - runRight) >= tol)
+                runs.emplace_back();
+            for (const Piece& p : pieces(*u))
+                runs.back().push_back(p);
+            runRight = t.vCharInk[u->cell].fRight;
+        }
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const std::pair<float, std::vector<Piece>>& a, const std::pair<float, std::vector<Piece>>& b) {
+                             return a.first < b.first;
+                         });
+        std::vector<Piece> text;
+        for (const auto& k : kept)
+            text.insert(text.end(), k.second.begin(), k.second.end());
+        while (!text.empty() && IsSpace(text.back().ch))
+            text.pop_back();
+        while (!text.empty() && IsSpace(text.front().ch))
+            text.erase(text.begin());
+        if (text.empty())
+            return false;
+
+        Token* after = t.pNext;
+        Token* before = &t;
+        for (const std::vector<Piece>& run : runs) {
+            Token* u = new Token(t);
+            Fill(*u, run, tol);
+            u->pOverlapped = nullptr;
+            u->bOverlaps = false;
+            u->iZOrder = run.front().ink.iZOrder >= 0 ? run.front().ink.iZOrder : t.iZOrder;
+            u->pPrev = before;
+            u->pNext = after;
+            u->pPrevInStream = before;
+            before->pNext = u;
+            before = u;
+        }
+        if (after) {
+            if (after->pPrevInStream == &t)
+                after->pPrevInStream = before;
+            after->pPrev = before;
+        }
+        Fill(t, text, tol);
+        return true;
+    }
+
+    // The token holds `pieces` and nothing else; its box runs from the
+    // first character to where the last cell ends.
+    void Fill(Token& t, const std::vector<Piece>& pieces, float tol) const
+    {
+        while (!t.sText.empty())
+            t.RemoveChar(t.sText.size() - 1);
+        for (std::size_t q = 0; q < pieces.size(); ++q) {
+            t.InsertChar(q, pieces[q].ch, pieces[q].font, pieces[q].x);
+            if (t.vCharInk.size() == t.sText.size())
+                t.vCharInk[q] = pieces[q].ink;
+        }
+        t.fXMin = t.vCharX.front();
+        float right = t.fXMin;
+        for (std::size_t q = 0; q < t.sText.size(); ++q)
+            if (!IsSpace(t.sText[q]))
+                right = std::max(right, Right(t, q, tol));
+        t.fXMax = t.fXMaxRaw = t.fXMaxClosed = right;
+        RecomputeUniformFont(t);
+    }
 };
 
 // A row that the page draws in pieces at different times (a chart's
@@ -545,6 +759,9 @@ void Tokenizer::EliminateShadowTokens()
     const Options& options = pDocument->ConvOptions;
     if (options.GetEliminateOverlapped() && !options.GetShowOverlappedSameSize())
         CoveredLayers(*pDocument).Run(pFirst, kMaxWalk);
+    // What a covering run left of two layers in one token.
+    if (InterleavedLayers(*pDocument).Run(pFirst, kMaxWalk) > 0)
+        ++uChainChanges;
 }
 
 void Tokenizer::ChangeTokensOrder()

@@ -204,6 +204,19 @@ bool ReadsAsIndex(const ColumnLines& column)
     return 2 * flush >= column.size();
 }
 
+// Whether the lines of a column read as the entries of an index set ragged
+// (as TeX sets one, each entry's page numbers right after its words): half
+// of them or more are words followed by a page number. The lines that carry
+// an entry's numbers on, and the letters that head its groups, are the
+// others. A table's column of numbers holds no words before them.
+bool ReadsAsEntries(const ColumnLines& column)
+{
+    const std::size_t entries = static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [](const auto& e) {
+        return e.second.digitLast && !e.second.digitFirst && e.second.words >= 2;
+    }));
+    return !column.empty() && 2 * entries >= column.size();
+}
+
 // Whether a column's lines run down the column on their own: prose, or
 // the entries of an index.
 bool Flows(const ColumnLines& column)
@@ -211,7 +224,58 @@ bool Flows(const ColumnLines& column)
     return ReadsAsProse(column) || ReadsAsIndex(column);
 }
 
-bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
+// What a page draws besides its text, each part as its box (points, y
+// growing downward): its pictures (the image tokens) and the places of its
+// drawings that the page's survey found (Page::ImageRects: the boxes of its
+// images and vector drawings, those that touch merged into one), so that a
+// figure drawn with paths counts as a picture does.
+struct Drawn {
+    float left;
+    float right;
+    float top;
+    float bottom;
+};
+std::vector<Drawn> DrawnParts(const std::vector<Token*>& tokens, const Page& page)
+{
+    std::vector<Drawn> drawn;
+    for (const Token* t : tokens)
+        if (t->bActive && t->iType == Token::Image && t->fYBottom > t->fYTop)
+            drawn.push_back({t->fXMin, t->fXMax, t->fYTop, t->fYBottom});
+    for (const ImageRect& r : page.ImageRects)
+        if (r.iBottom > r.iTop && r.iRight > r.iLeft)
+            drawn.push_back({static_cast<float>(r.iLeft), static_cast<float>(r.iRight), static_cast<float>(r.iTop),
+                             static_cast<float>(r.iBottom)});
+    return drawn;
+}
+
+// What the page draws inside one column of a band (`DrawnParts`), each as
+// its top and bottom: per column, the parts whose width lies within the
+// column's extent (a point to spare each side) and whose height lies within
+// the column's first and last lines. A figure set in a column fills its
+// place there.
+using ColumnPictures = std::vector<std::vector<std::pair<float, float>>>;
+ColumnPictures PicturesInColumns(const std::vector<Drawn>& drawn, const std::vector<ColumnLines>& lines)
+{
+    ColumnPictures pictures(lines.size());
+    for (std::size_t c = 0; c < lines.size(); ++c) {
+        if (lines[c].empty())
+            continue;
+        float left = lines[c].begin()->second.left, right = lines[c].begin()->second.right;
+        float top = lines[c].begin()->second.top, bottom = lines[c].begin()->second.bottom;
+        for (const auto& entry : lines[c]) {
+            left = std::min(left, entry.second.left);
+            right = std::max(right, entry.second.right);
+            top = std::min(top, entry.second.top);
+            bottom = std::max(bottom, entry.second.bottom);
+        }
+        for (const Drawn& d : drawn)
+            if (d.left >= left - 1.0f && d.right <= right + 1.0f && d.top >= top && d.bottom <= bottom)
+                pictures[c].emplace_back(d.top, d.bottom);
+    }
+    return pictures;
+}
+
+bool IsTextColumnSet(const std::vector<ColumnLines>& lines, const ColumnPictures& pictures = {})
 {
     if (lines.size() < 2)
         return false;
@@ -247,11 +311,23 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
             byTop.pop_back();
         if (alone(byTop.front(), byTop[1]))
             byTop.erase(byTop.begin());
+        // The space of a picture inside the column is no gap in its fill:
+        // of a gap, only the parts that no picture covers count.
+        std::vector<std::pair<float, float>> shown = c < pictures.size() ? pictures[c] : ColumnPictures::value_type{};
+        std::sort(shown.begin(), shown.end());
         float wide = 0.0f;
         for (std::size_t i = 1; i < byTop.size(); ++i) {
-            const float gap = byTop[i].top - byTop[i - 1].bottom;
-            if (gap > 2.0f * usual)
-                wide += gap;
+            float from = byTop[i - 1].bottom;
+            const float to = byTop[i].top;
+            for (const auto& picture : shown) {
+                if (picture.second <= from || picture.first >= to)
+                    continue;
+                if (picture.first - from > 2.0f * usual)
+                    wide += picture.first - from;
+                from = std::max(from, picture.second);
+            }
+            if (to - from > 2.0f * usual)
+                wide += to - from;
         }
         float bottom = byTop.front().bottom;
         for (const Line& line : byTop)
@@ -271,7 +347,8 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
 //   its usual line height (the space above a heading) take a quarter of its
 //   height at most (justified text with wide word spaces, or a page number
 //   beside a heading, can make the scan see a narrow column of a few words
-//   far apart beside a full one);
+//   far apart beside a full one); a picture or a drawing inside the
+//   column (a figure) fills the part of a gap it covers;
 // - and the columns flow apart: in every column most lines have no line
 //   of another column on their row; or, where the lines stand side by side
 //   row for row, every column reads as prose (`ReadsAsProse`), as lines
@@ -283,8 +360,9 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines)
 // table inside one column of the page, such as commands beside what they
 // do: the two are tested as one column, which they are in `groupOf` (each
 // column's group, counted from 0 from the left), and read row by row.
-bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place>& places, std::int32_t colPar,
-                      std::int32_t columns, std::vector<std::int32_t>& groupOf)
+bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Drawn>& drawn,
+                      const std::vector<Place>& places, std::int32_t colPar, std::int32_t columns,
+                      std::vector<std::int32_t>& groupOf)
 {
     const std::size_t n = static_cast<std::size_t>(std::max(columns, 0));
     groupOf.assign(n, 0);
@@ -299,7 +377,7 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Place
                   Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
                        StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
     }
-    if (IsTextColumnSet(lines))
+    if (IsTextColumnSet(lines, PicturesInColumns(drawn, lines)))
         return true;
     bool merged = false;
     std::int32_t group = 0;
@@ -643,7 +721,9 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // share a row, row after row, so a table is no such band; but two columns
 // of prose set on one grid of lines, ten lines or more each, whose lines
 // share their rows (TeX's two columns with a gutter too narrow for the
-// column scan), are one. A space down the
+// column scan), are one, and so are two columns of an index set on one
+// grid, ten lines or more each, whose lines are mostly entries followed by
+// their page numbers. A space down the
 // band more than two and a half usual line heights high ends it (the space
 // above what follows a list set in two columns).
 // A column of such a band that holds a gutter of its own through ten
@@ -733,13 +813,10 @@ private:
             std::count_if(margins.begin(), margins.end(), [&](float m) { return !LeftOf(t, m); }));
     }
 
-    // Whether the lines of rows [from, to) each side of the gutter before
-    // `margin` read as prose: two columns of text set on one grid of
-    // lines, as TeX sets them, whose lines share their rows.
-    bool SidesReadAsProse(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to,
-                          bool filled = false) const
+    // The lines of rows [from, to) each side of the gutter before `margin`.
+    void SideLines(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to,
+                   ColumnLines (&sides)[2]) const
     {
-        ColumnLines sides[2];
         for (std::size_t r = from; r < to; ++r)
             for (const std::size_t k : rows[r].tokens) {
                 const Token* t = tokens[k];
@@ -747,8 +824,30 @@ private:
                           Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
                                StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
             }
+    }
+
+    // Whether the lines of rows [from, to) each side of the gutter before
+    // `margin` read as prose: two columns of text set on one grid of
+    // lines, as TeX sets them, whose lines share their rows.
+    bool SidesReadAsProse(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to,
+                          bool filled = false) const
+    {
+        ColumnLines sides[2];
+        SideLines(rows, margin, from, to, sides);
         return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
                ReadsAsProse(sides[0]) && ReadsAsProse(sides[1]) && (!filled || (Fills(sides[0]) && Fills(sides[1])));
+    }
+
+    // Whether the lines of rows [from, to) each side of the gutter before
+    // `margin` read as the entries of an index (`ReadsAsEntries`): two
+    // columns of an index set on one grid of lines, whose lines share their
+    // rows.
+    bool SidesReadAsEntries(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to) const
+    {
+        ColumnLines sides[2];
+        SideLines(rows, margin, from, to, sides);
+        return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
+               ReadsAsEntries(sides[0]) && ReadsAsEntries(sides[1]);
     }
 
     // Whether seven in ten lines of a column or more run across three
@@ -785,7 +884,8 @@ private:
                 std::size_t paired) {
                 const bool apart =
                     10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
-                return apart || SidesReadAsProse(rows, margin, from, to);
+                return apart || SidesReadAsProse(rows, margin, from, to) ||
+                       SidesReadAsEntries(rows, margin, from, to);
             });
         if (band.lines < kSideColumnLines)
             return {};
@@ -835,14 +935,7 @@ private:
         // Three columns or more: each of them ten lines or more of prose that
         // fills it.
         if (margins.size() >= 2) {
-            std::vector<ColumnLines> columns(margins.size() + 1);
-            for (std::size_t r = first; r < end; ++r)
-                for (const std::size_t k : rows[r].tokens) {
-                    const Token* t = tokens[k];
-                    AddToLine(columns[ColumnOf(t, margins)], static_cast<std::int32_t>(r),
-                              Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
-                                   StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
-                }
+            const std::vector<ColumnLines> columns = LinesOf(rows, margins, first, end);
             bool prose = true;
             for (const ColumnLines& column : columns)
                 prose = prose && column.size() >= kSideColumnGridLines && ReadsAsProse(column) && Fills(column);
@@ -889,6 +982,22 @@ private:
         return twoMargins;
     }
 
+    // The lines of each column of the band of rows [first, end) with the
+    // gutters before `margins`.
+    std::vector<ColumnLines> LinesOf(const std::vector<TextRow>& rows, const std::vector<float>& margins,
+                                     std::size_t first, std::size_t end) const
+    {
+        std::vector<ColumnLines> columns(margins.size() + 1);
+        for (std::size_t r = first; r < end; ++r)
+            for (const std::size_t k : rows[r].tokens) {
+                const Token* t = tokens[k];
+                AddToLine(columns[ColumnOf(t, margins)], static_cast<std::int32_t>(r),
+                          Line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText), IsFolio(t->sText),
+                               StartsWithDigit(t->sText), EndsWithDigit(t->sText)});
+            }
+        return columns;
+    }
+
     // Whether the band of rows [first, end) with the gutters before
     // `margins` holds columns of text.
     bool Holds(const std::vector<TextRow>& rows, const std::vector<float>& margins, std::size_t first,
@@ -921,7 +1030,13 @@ private:
                              lengths.end());
             longestMedian = std::max(longestMedian, lengths[lengths.size() / 2]);
         }
-        if (longestMedian < kSideColumnProse)
+        // The entries of an index are short, but many lines of words and
+        // their page numbers are no diagram's labels either.
+        const std::vector<ColumnLines> lines = LinesOf(rows, margins, first, end);
+        const bool index = std::all_of(lines.begin(), lines.end(), [](const ColumnLines& column) {
+            return column.size() >= kSideColumnGridLines && ReadsAsEntries(column);
+        });
+        if (longestMedian < kSideColumnProse && !index)
             return false;
         // No column is a table of its own: no space runs down it with three
         // lines or more each side (a spreadsheet's columns, a last column of
@@ -980,6 +1095,112 @@ private:
     }
 };
 
+// A column of the scan's band down which an empty gutter runs, as wide as
+// two of its usual sizes or more, with three lines or more each side, prose
+// left of it and right of it a narrow column (narrower than the scan's
+// least column width, 97.2 points) of cells that are no prose: the scan's
+// merging of narrow columns has joined a column of the page and the first
+// column of a table beside it (an abstract beside a table set in the middle
+// of the other column), so that the band's columns are the text and the
+// table's first column, then the table's others. Such a column is the two
+// columns either side of the gutter: the tokens' places and the band's
+// columns are renumbered. A table inside one column of the page is then a
+// group of the band's columns (IsTextColumnBand) as where the scan found
+// its columns itself.
+constexpr float kNarrowPart = 97.2f;
+void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<std::int32_t>& range,
+                           const std::vector<std::size_t>& order, std::vector<Place>& places,
+                           std::vector<std::int32_t>& columnsOf, std::vector<std::vector<Tokenizer::Column>>& columns)
+{
+    for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
+        const std::int32_t band = static_cast<std::int32_t>(p);
+        if (columns[p - 1].size() != static_cast<std::size_t>(columnsOf[p - 1]))
+            continue;
+        // Per column of the band: the left edges at which it is cut.
+        std::vector<std::vector<float>> cuts(static_cast<std::size_t>(columnsOf[p - 1]));
+        bool any = false;
+        for (std::int32_t c = 1; c <= columnsOf[p - 1]; ++c) {
+            std::vector<std::tuple<float, float, std::int32_t>> spans;
+            std::vector<double> sizes;
+            for (std::size_t j = 0; j < order.size(); ++j) {
+                const Token* t = tokens[order[j]];
+                const Place& place = places[order[j]];
+                if (range[j] == band && IsActiveText(t) && place.colPar == band && place.column == c &&
+                    !t->sText.empty()) {
+                    spans.emplace_back(t->fXMin, t->fXMax, t->iRow);
+                    sizes.push_back(t->dFontSize);
+                }
+            }
+            if (spans.size() < 6)
+                continue;
+            std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+            const float gutter = static_cast<float>(2.0 * sizes[sizes.size() / 2]);
+            std::sort(spans.begin(), spans.end());
+            const auto rowsIn = [&](std::size_t from, std::size_t to) {
+                std::set<std::int32_t> rows;
+                for (std::size_t i = from; i < to; ++i)
+                    rows.insert(std::get<2>(spans[i]));
+                return rows.size();
+            };
+            float covered = std::get<1>(spans.front());
+            for (std::size_t i = 1; i < spans.size(); ++i) {
+                const float at = std::get<0>(spans[i]);
+                if (at - covered >= gutter && rowsIn(0, i) >= 3 && rowsIn(i, spans.size()) >= 3) {
+                    // Prose left of the gutter, a narrow column of short
+                    // cells right of it.
+                    ColumnLines left, right;
+                    float rightEnd = at;
+                    for (std::size_t j = 0; j < order.size(); ++j) {
+                        const Token* t = tokens[order[j]];
+                        const Place& place = places[order[j]];
+                        if (range[j] != band || !IsActiveText(t) || place.colPar != band || place.column != c)
+                            continue;
+                        const Line line{t->fYTop, t->fYBottom, t->fXMin, t->fXMax, WordCount(t->sText),
+                                        IsFolio(t->sText), StartsWithDigit(t->sText), EndsWithDigit(t->sText)};
+                        AddToLine(t->fXMin < at ? left : right, t->iRow, line);
+                        if (t->fXMin >= at)
+                            rightEnd = std::max(rightEnd, t->fXMax);
+                    }
+                    if (left.size() >= 3 && ReadsAsProse(left) && !Flows(right) && rightEnd - at < kNarrowPart) {
+                        cuts[static_cast<std::size_t>(c - 1)].push_back(at);
+                        any = true;
+                        break;
+                    }
+                }
+                covered = std::max(covered, std::get<1>(spans[i]));
+            }
+        }
+        if (!any)
+            continue;
+        // The new column of each old column's part, and the parts' extents.
+        std::vector<std::int32_t> firstOf(cuts.size() + 1, 1);
+        for (std::size_t c = 0; c < cuts.size(); ++c)
+            firstOf[c + 1] = firstOf[c] + 1 + static_cast<std::int32_t>(cuts[c].size());
+        const std::size_t n = static_cast<std::size_t>(firstOf.back() - 1);
+        std::vector<float> lefts(n, std::numeric_limits<float>::infinity()), rights(n, -std::numeric_limits<float>::infinity());
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            const Token* t = tokens[order[j]];
+            Place& place = places[order[j]];
+            if (range[j] != band || place.colPar != band || place.column < 1 || place.column > columnsOf[p - 1])
+                continue;
+            const std::vector<float>& at = cuts[static_cast<std::size_t>(place.column - 1)];
+            place.column = firstOf[static_cast<std::size_t>(place.column - 1)] +
+                           static_cast<std::int32_t>(std::count_if(at.begin(), at.end(), [&](float x) { return t->fXMin >= x; }));
+            if (IsActiveText(t)) {
+                lefts[static_cast<std::size_t>(place.column - 1)] = std::min(lefts[static_cast<std::size_t>(place.column - 1)], t->fXMin);
+                rights[static_cast<std::size_t>(place.column - 1)] = std::max(rights[static_cast<std::size_t>(place.column - 1)], t->fXMax);
+            }
+        }
+        std::vector<Tokenizer::Column> split(n);
+        for (std::size_t c = 0; c < n; ++c)
+            if (lefts[c] <= rights[c])
+                split[c] = Tokenizer::Column{static_cast<std::int32_t>(lefts[c] * 20) - 10,
+                                             static_cast<std::int32_t>((rights[c] - lefts[c]) * 20)};
+        columns[p - 1] = split;
+        columnsOf[p - 1] = static_cast<std::int32_t>(n);
+    }
+}
+
 // A table inside one column of the page, such as names beside what they
 // become, makes the scan cut the page's columns into bands: the band across
 // the table has a column more per column of the table, and so continues
@@ -991,7 +1212,7 @@ private:
 // entries, each column after the other, the table's rows in the chain's
 // order. Bands above and below with the columns of the page then continue
 // it (JoinContinuedBands).
-void FoldInnerTables(const std::vector<Token*>& tokens, std::vector<std::size_t>& order,
+void FoldInnerTables(const std::vector<Token*>& tokens, const std::vector<Drawn>& drawn, std::vector<std::size_t>& order,
                      const std::vector<std::int32_t>& range, std::vector<Place>& places,
                      std::vector<std::int32_t>& columnsOf, std::vector<std::vector<Tokenizer::Column>>& columns)
 {
@@ -1026,7 +1247,7 @@ void FoldInnerTables(const std::vector<Token*>& tokens, std::vector<std::size_t>
     for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
         std::vector<std::int32_t> groupOf;
         text[p - 1] = columns[p - 1].size() == static_cast<std::size_t>(columnsOf[p - 1]) &&
-                      IsTextColumnBand(tokens, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupOf);
+                      IsTextColumnBand(tokens, drawn, places, static_cast<std::int32_t>(p), columnsOf[p - 1], groupOf);
     }
     for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
         const std::int32_t band = static_cast<std::int32_t>(p);
@@ -1034,7 +1255,7 @@ void FoldInnerTables(const std::vector<Token*>& tokens, std::vector<std::size_t>
         if (n < 3 || columns[p - 1].size() != static_cast<std::size_t>(n))
             continue;
         std::vector<std::int32_t> groupOf;
-        const bool accepted = IsTextColumnBand(tokens, places, band, n, groupOf);
+        const bool accepted = IsTextColumnBand(tokens, drawn, places, band, n, groupOf);
         if (accepted && groupOf.back() + 1 == n)
             continue;
         if (!accepted) {
@@ -1102,7 +1323,9 @@ void FoldInnerTables(const std::vector<Token*>& tokens, std::vector<std::size_t>
 
 // Bands of the scan that continue one another: a band whose columns stand
 // where the columns of the band before it stand (the same number, each
-// left edge within an eighth of the narrower column's width), with nothing
+// left edge within an eighth of the narrower column's width; or each
+// column of one band inside the other's, as a table set in the middle of
+// a column makes it narrower), with nothing
 // between the two that reaches across a gutter (only what stands in one
 // column, such as a line that a glyph set lower than the others makes as
 // tall as two, which ends a band of the scan), are one band of the page:
@@ -1154,19 +1377,32 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
             continue;
         }
         bool joins = false;
+        // The columns of the two bands together, each from the leftmost
+        // of its two left edges to the rightmost of its two right ones.
+        std::vector<Tokenizer::Column> both;
         if (head != 0) {
             const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
             const std::vector<Tokenizer::Column>& b = columns[static_cast<std::size_t>(band - 1)];
             joins = a.size() >= 2 && a.size() == b.size();
-            for (std::size_t c = 0; joins && c < a.size(); ++c)
-                joins = 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+            const auto inside = [](const Tokenizer::Column& inner, const Tokenizer::Column& outer) {
+                return inner.iLeft >= outer.iLeft - 20 && inner.iLeft + inner.iWidth <= outer.iLeft + outer.iWidth + 20;
+            };
+            bool near = joins, aInB = joins, bInA = joins;
+            for (std::size_t c = 0; joins && c < a.size(); ++c) {
+                near = near && 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+                aInB = aInB && inside(a[c], b[c]);
+                bInA = bInA && inside(b[c], a[c]);
+                const std::int32_t left = std::min(a[c].iLeft, b[c].iLeft);
+                both.push_back({left, std::max(a[c].iLeft + a[c].iWidth, b[c].iLeft + b[c].iWidth) - left});
+            }
+            joins = near || aInB || bInA;
             for (std::size_t j = headEnd; joins && j < i; ++j) {
                 const Token* t = tokens[order[j]];
-                joins = !IsActiveText(t) || t->sText.empty() || columnOf(a, t) != 0;
+                joins = !IsActiveText(t) || t->sText.empty() || columnOf(both, t) != 0;
             }
         }
         if (joins) {
-            const std::vector<Tokenizer::Column>& a = columns[static_cast<std::size_t>(head - 1)];
+            const std::vector<Tokenizer::Column>& a = both;
             for (std::size_t j = headEnd; j < i; ++j) {
                 range[j] = head;
                 const std::int32_t c = columnOf(a, tokens[order[j]]);
@@ -1186,11 +1422,138 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
     }
 }
 
+// Lines next to a band of text columns that stand in its columns: the
+// scan ends a band where one of its columns runs on below the others (the
+// left column the longer one, or beside a figure), and starts one below the
+// first lines of its columns where a table across the page stands above
+// them. A row right above or below a band read as text columns (at most
+// two and a half of the band's line heights from it), outside every such
+// band, whose every token lies inside one of the band's columns (a point to
+// spare, half its size at the right) and starts at that column's left edge
+// (a paragraph's indent of two of its sizes to spare) or stands centred in
+// it (within its size), is a row of the band: each token joins the column
+// it stands in. Rows are taken outward from the band, each next to the last
+// one taken, up to the first that does not fit. A table's cells set across
+// the gutter start anywhere in the columns, and a line across the page
+// fits none of them.
+void JoinAdjacentRows(const std::vector<Token*>& tokens, std::vector<std::size_t>& order,
+                      std::vector<std::int32_t>& range, std::vector<Place>& places, const std::vector<char>& accepted)
+{
+    const auto inAccepted = [&](std::size_t j) {
+        return range[j] > 0 && static_cast<std::size_t>(range[j]) < accepted.size() &&
+               accepted[static_cast<std::size_t>(range[j])];
+    };
+    for (std::size_t b = 1; b < accepted.size(); ++b) {
+        if (!accepted[b])
+            continue;
+        const std::int32_t band = static_cast<std::int32_t>(b);
+        struct Extent {
+            float left = std::numeric_limits<float>::infinity();
+            float right = -std::numeric_limits<float>::infinity();
+        };
+        std::vector<Extent> columns;
+        std::vector<float> heights;
+        float top = std::numeric_limits<float>::infinity(), bottom = -std::numeric_limits<float>::infinity();
+        std::size_t first = order.size(), last = 0;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            if (range[j] != band)
+                continue;
+            first = std::min(first, j);
+            last = j;
+            const Token* t = tokens[order[j]];
+            const Place& place = places[order[j]];
+            if (!IsActiveText(t) || place.colPar != band || place.column < 1)
+                continue;
+            if (columns.size() < static_cast<std::size_t>(place.column))
+                columns.resize(static_cast<std::size_t>(place.column));
+            Extent& e = columns[static_cast<std::size_t>(place.column - 1)];
+            e.left = std::min(e.left, t->fXMin);
+            e.right = std::max(e.right, t->fXMax);
+            heights.push_back(t->fYBottom - t->fYTop);
+            top = std::min(top, t->fYTop);
+            bottom = std::max(bottom, t->fYBottom);
+        }
+        if (columns.size() < 2 || heights.empty())
+            continue;
+        std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                         heights.end());
+        const float reach = 2.5f * heights[heights.size() / 2];
+        // The column of the band that token t stands in, 0 none.
+        const auto columnOf = [&](const Token* t) {
+            const float size = static_cast<float>(t->dFontSize);
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (t->fXMin >= columns[c].left - 1.0f && t->fXMax <= columns[c].right + std::max(1.0f, 0.5f * size))
+                    return static_cast<std::int32_t>(c + 1);
+            return 0;
+        };
+        // Whether t, the first token of a row in column c, starts the line
+        // there: at its left edge or centred in it.
+        const auto starts = [&](const Token* t, std::int32_t c) {
+            const Extent& e = columns[static_cast<std::size_t>(c - 1)];
+            const float size = static_cast<float>(t->dFontSize);
+            return t->fXMin <= e.left + 2.0f * size || std::fabs((t->fXMin + t->fXMax) - (e.left + e.right)) <= 2.0f * size;
+        };
+        // The row of entries [from, to) of `order` joins the band when it
+        // fits (see above); `edge` is the band's side it is next to.
+        const auto join = [&](std::size_t from, std::size_t to, float& edge, bool above) {
+            float rowTop = std::numeric_limits<float>::infinity(), rowBottom = -rowTop;
+            std::vector<std::int32_t> in;
+            for (std::size_t j = from; j < to; ++j) {
+                const Token* t = tokens[order[j]];
+                if (!IsActiveText(t) || inAccepted(j))
+                    return false;
+                const std::int32_t c = columnOf(t);
+                if (c == 0)
+                    return false;
+                in.push_back(c);
+                rowTop = std::min(rowTop, t->fYTop);
+                rowBottom = std::max(rowBottom, t->fYBottom);
+            }
+            if (in.empty() || (above ? edge - rowBottom : rowTop - edge) > reach)
+                return false;
+            for (std::size_t c = 1; c <= columns.size(); ++c) {
+                const Token* leftmost = nullptr;
+                for (std::size_t j = from; j < to; ++j)
+                    if (in[j - from] == static_cast<std::int32_t>(c) &&
+                        (!leftmost || tokens[order[j]]->fXMin < leftmost->fXMin))
+                        leftmost = tokens[order[j]];
+                if (leftmost && !starts(leftmost, static_cast<std::int32_t>(c)))
+                    return false;
+            }
+            for (std::size_t j = from; j < to; ++j) {
+                range[j] = band;
+                places[order[j]] = Place{band, in[j - from]};
+            }
+            edge = above ? rowTop : rowBottom;
+            return true;
+        };
+        for (float edge = top; first > 0;) {
+            const std::int32_t row = tokens[order[first - 1]]->iRow;
+            std::size_t from = first - 1;
+            while (from > 0 && tokens[order[from - 1]]->iRow == row)
+                --from;
+            if (!join(from, first, edge, true))
+                break;
+            first = from;
+        }
+        for (float edge = bottom; last + 1 < order.size();) {
+            const std::int32_t row = tokens[order[last + 1]]->iRow;
+            std::size_t to = last + 2;
+            while (to < order.size() && tokens[order[to]]->iRow == row)
+                ++to;
+            if (!join(last + 1, to, edge, false))
+                break;
+            last = to - 1;
+        }
+    }
+}
+
 // The parts of a band of columns that read one after the other, each
 // column by column, per token of `ks` (in the chain's order): where a space
 // more than three line heights high runs across all the band's columns
 // (pages printed two above two), with ten lines or more of every column
-// each side, the rows above it read before the rows below; a first row that stands apart from the rows below it (a step of
+// each side, and no figure of one of the columns in it (`drawn`), the rows
+// above it read before the rows below; a first row that stands apart from the rows below it (a step of
 // more than one and a half times the band's usual step from one row to the
 // next: a running head a line or more above the columns) and stands over
 // one column other than the first, where the first holds text, reads before
@@ -1198,8 +1561,8 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
 // column (0 none).
 constexpr std::size_t kHeadRowBandRows = 12;
 template <typename ColumnOf>
-std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std::vector<std::size_t>& ks,
-                                    const ColumnOf& columnOf)
+std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std::vector<Drawn>& drawn,
+                                    const std::vector<std::size_t>& ks, const ColumnOf& columnOf)
 {
     std::map<std::int32_t, std::pair<float, float>> rowsOf;
     for (const std::size_t k : ks) {
@@ -1227,19 +1590,40 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
     std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
     const float height = heights[heights.size() / 2];
     const float step = steps[steps.size() / 2];
-    // The tops of the rows that start a part after a space across the band.
-    std::vector<float> splits;
-    float bottom = rows.front().second;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].first - bottom > 3.0f * height)
-            splits.push_back(rows[r].first);
-        bottom = std::max(bottom, rows[r].second);
-    }
     // Each part holds a row of pages: ten lines or more in every column (a
     // footnote below one column after a space is no part).
     std::int32_t columns = 0;
     for (const std::size_t k : ks)
         columns = std::max(columns, columnOf(k));
+    // A figure inside one of the columns (`PicturesInColumns`) that reaches
+    // across the middle of a space fills it: the column runs on through it.
+    std::vector<std::pair<float, float>> extents(static_cast<std::size_t>(columns),
+                                                 {std::numeric_limits<float>::infinity(),
+                                                  -std::numeric_limits<float>::infinity()});
+    for (const std::size_t k : ks) {
+        const Token* t = tokens[k];
+        if (!IsActiveText(t) || columnOf(k) < 1)
+            continue;
+        auto& e = extents[static_cast<std::size_t>(columnOf(k) - 1)];
+        e.first = std::min(e.first, t->fXMin);
+        e.second = std::max(e.second, t->fXMax);
+    }
+    const auto filled = [&](float from, float to) {
+        const float middle = (from + to) / 2;
+        return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) {
+            return d.top < middle && d.bottom > middle && std::any_of(extents.begin(), extents.end(), [&](const auto& e) {
+                       return d.left >= e.first - 1.0f && d.right <= e.second + 1.0f;
+                   });
+        });
+    };
+    // The tops of the rows that start a part after a space across the band.
+    std::vector<float> splits;
+    float bottom = rows.front().second;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].first - bottom > 3.0f * height && !filled(bottom, rows[r].first))
+            splits.push_back(rows[r].first);
+        bottom = std::max(bottom, rows[r].second);
+    }
     const auto holdsPages = [&](float from, float to) {
         std::map<std::int32_t, std::set<std::int32_t>> linesOf;
         for (const std::size_t k : ks) {
@@ -1303,7 +1687,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     const std::shared_ptr<Page> page = pPage.lock();
     if (!pSecondChain || !page || !pDocument || pDocument->IsCustSpreadsheetModeEnabled() ||
         pDocument->ConvOptions.GetNoColPars())
-        return pSecondChain;
+        return ReadDrawnRegionsInOrder();
 
     std::vector<Token*> tokens;
     for (Token* t = pSecondChain; t; t = t->pNext)
@@ -1372,7 +1756,9 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         // page's columns; bands that continue one another are tried as
         // one; where the joined band does not read as text columns, its
         // parts are tried each on its own.
-        FoldInnerTables(tokens, order, range, places, columnsOf, bandColumns);
+        const std::vector<Drawn> drawn = DrawnParts(tokens, *page);
+        SplitColumnsAtGutters(tokens, range, order, places, columnsOf, bandColumns);
+        FoldInnerTables(tokens, drawn, order, range, places, columnsOf, bandColumns);
         const std::vector<std::int32_t> scanRange = range;
         const std::vector<Place> scanPlaces = places;
         JoinContinuedBands(tokens, order, range, places, bandColumns);
@@ -1384,7 +1770,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         bool any = false;
         for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
             const std::int32_t band = static_cast<std::int32_t>(p);
-            accepted[p] = IsTextColumnBand(tokens, places, band, columnsOf[p - 1], groupsOf[p]);
+            accepted[p] = IsTextColumnBand(tokens, drawn, places, band, columnsOf[p - 1], groupsOf[p]);
             if (!accepted[p] && range != scanRange) {
                 bool joined = false;
                 for (std::size_t j = 0; j < order.size(); ++j)
@@ -1398,7 +1784,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                             range[j] = scanRange[j];
                             places[order[j]] = scanPlaces[order[j]];
                         }
-                    accepted[p] = IsTextColumnBand(tokens, places, band, columnsOf[p - 1], groupsOf[p]);
+                    accepted[p] = IsTextColumnBand(tokens, drawn, places, band, columnsOf[p - 1], groupsOf[p]);
                     // The later parts come after this one in the loop.
                 }
             }
@@ -1417,20 +1803,34 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                     if (groupOf[k] >= 1 && groupOf[k] <= 2 * bands)
                         placeOf[k] = Place{(groupOf[k] + 1) / 2, 2 - groupOf[k] % 2};
             } else if (!SideColumnSearch(tokens).Find(groupOf, placeOf)) {
-                return pSecondChain;
+                return ReadDrawnRegionsInOrder();
             }
         }
+        // The bands that do not read as text columns go back to the chain's
+        // order and are no bands; then the rows next to those that do and
+        // that stand in their columns join them.
+        for (std::size_t i = 0; any && i < order.size();) {
+            std::size_t end = i + 1;
+            while (end < order.size() && range[end] == range[i])
+                ++end;
+            if (range[i] != 0 && !accepted[static_cast<std::size_t>(range[i])]) {
+                std::sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(end));
+                for (std::size_t j = i; j < end; ++j) {
+                    places[order[j]] = Place{};
+                    range[j] = 0;
+                }
+            }
+            i = end;
+        }
+        if (any)
+            JoinAdjacentRows(tokens, order, range, places, accepted);
         for (std::size_t i = 0; any && i < order.size();) {
             std::size_t end = i + 1;
             while (end < order.size() && range[end] == range[i])
                 ++end;
             const auto from = order.begin() + static_cast<std::ptrdiff_t>(i);
             const auto to = order.begin() + static_cast<std::ptrdiff_t>(end);
-            if (range[i] != 0 && !accepted[static_cast<std::size_t>(range[i])]) {
-                std::sort(from, to);
-                for (std::size_t j = i; j < end; ++j)
-                    places[order[j]] = Place{};
-            } else if (range[i] != 0) {
+            if (range[i] != 0) {
                 // The columns of a table inside a column of the page become
                 // that one column, read row by row (in the chain's order); the
                 // tokens that fit no column still follow the columns.
@@ -1446,7 +1846,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                 std::unordered_map<std::size_t, std::size_t> at;
                 for (std::size_t j = i; j < end; ++j)
                     at[order[j]] = j;
-                const std::vector<std::int32_t> parts = BandParts(tokens, std::vector<std::size_t>(from, to),
+                const std::vector<std::int32_t> parts = BandParts(tokens, drawn, std::vector<std::size_t>(from, to),
                                                                 [&](std::size_t k) { return places[k].column; });
                 std::unordered_map<std::size_t, std::int32_t> partOf;
                 for (std::size_t j = i; j < end; ++j)
@@ -1547,7 +1947,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     }
     JustifyParagraphs();
     CalcMaxColumnTextLength();
-    return pSecondChain;
+    return ReadDrawnRegionsInOrder();
 }
 
 } // namespace VUD

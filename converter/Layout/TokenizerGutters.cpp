@@ -376,8 +376,11 @@ bool UnlikeWordSpaces(const Row& row, const Span& free, float least)
 // both sides in two rows or more, the gaps unlike the word spaces of their
 // rows in at least half of them, and, over two rows only, the text of one
 // side aligned on the band (a column of left-aligned cells starts at one x,
-// a column of right-aligned cells ends at one).
-bool IsGutter(const std::vector<Side>& sides, float tolerance)
+// a column of right-aligned cells ends at one) and the band as wide as a
+// narrow space at least (`least`): two rows say little, and the letters of
+// a short word set a little apart (too few for letter spacing to show) may
+// stand by chance where the words of the row above or below break.
+bool IsGutter(const std::vector<Side>& sides, float tolerance, float width, float least)
 {
     if (sides.size() < 2)
         return false;
@@ -389,6 +392,8 @@ bool IsGutter(const std::vector<Side>& sides, float tolerance)
         return false;
     if (sides.size() > 2)
         return true;
+    if (width < least)
+        return false;
     return std::fabs(sides[0].free.left - sides[1].free.left) <= tolerance ||
            std::fabs(sides[0].free.right - sides[1].free.right) <= tolerance;
 }
@@ -500,7 +505,8 @@ bool Tokenizer::SplitTokensAtGutters()
                     if (!rows[bottom].ink.empty())
                         last = bottom;
                 }
-                if (!IsGutter(sides, static_cast<float>(std::max(0.75, 0.08 * size))))
+                if (!IsGutter(sides, static_cast<float>(std::max(0.75, 0.08 * size)), band.right - band.left,
+                              static_cast<float>(0.15 * size)))
                     continue;
                 // Every word across the band, in every row it passes, is cut,
                 // unless the gap there is a word space like the others of

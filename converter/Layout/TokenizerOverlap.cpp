@@ -109,6 +109,47 @@ void WriteCharacter(Token& t, std::size_t m, std::size_t k, UCS2Char ch, UCS2Cha
     }
 }
 
+// A glyph of advance w at x has filled the blank at unit m of t: the other
+// blanks after it that the gap between two words left inside its box (a
+// gap holds as many blanks as a blank's width gives it, which is no count
+// of the cells a grid fills in later) go with it. Where its box ends short
+// of the next character one blank stays, the gap that is left.
+void TakeBlanksUnder(Token& t, std::size_t m, float x, float w)
+{
+    std::size_t end = m + 1;
+    while (end < t.sText.size() && t.sText[end] == u' ')
+        ++end;
+    std::size_t blanks = end - (m + 1);
+    const float tol = 0.1f * w;
+    const std::size_t keep = end < t.sText.size() && t.vCharX[end] > x + w + tol ? 1 : 0;
+    while (blanks > keep && t.vCharX[m + 1] > x && t.vCharX[m + 1] < x + w - tol) {
+        t.RemoveChar(m + 1);
+        --blanks;
+    }
+}
+
+// Character m of t, of k units, leaves t, and the blanks it leaves at an
+// end of t with it; a token left without text is empty.
+void RemoveCharacter(Token& t, std::size_t m, std::size_t k)
+{
+    if (m + k >= t.sText.size()) {
+        while (t.sText.size() > m)
+            t.RemoveLastChar();
+        while (!t.sText.empty() && t.sText.back() == u' ')
+            t.RemoveLastChar();
+    } else {
+        for (std::size_t u = m + k; u > m; --u)
+            t.RemoveChar(u - 1);
+        if (m == 0) {
+            while (t.sText.size() > 1 && t.sText.front() == u' ')
+                t.RemoveFirstChar();
+            t.fXMin = t.vCharX.front();
+        }
+    }
+    if (t.sText.empty())
+        t.bEmpty = true;
+}
+
 // The glyph's character goes in before unit m of t, at x.
 void InsertCharacter(Token& t, std::size_t m, UCS2Char ch, UCS2Char low, FontID font, float x, float lowX)
 {
@@ -640,6 +681,14 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
 
         // The glyph covers the character.
         if (std::fabs(dx) < 0.2f * w || here == u' ' || (dx < 0.0f && last && x + w > t.fXMaxRaw)) {
+            // A character drawn without an advance of its own is a layer
+            // of a sign stacked at its point (the mask and outline of a
+            // chess piece, under the piece drawn with its advance): the
+            // glyph with an advance over it is the next layer, as drawn.
+            if (!g.noAdvance && here != u' ' && t.HasInk() && t.vCharInk[m].bNoAdvance) {
+                out = OverlapOutcome();
+                return Decided;
+            }
             if (here == u' ' && last && std::abs(g.S - csz) >= 3 && dx > -0.1f * w && n >= 2) {
                 t.RemoveLastChar();
                 return NextCandidate;
@@ -677,9 +726,11 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             } else {
                 WriteCharacter(t, m, k, ch, low, g.fontId, lowX);
             }
+            if (here == u' ' && t.sText[m] != u' ' && !g.noAdvance)
+                TakeBlanksUnder(t, m, x, w);
             if (here == u' ' && t.sText[m] != u' ' && t.fXMaxClosed > t.fXMaxRaw + 0.2f * w)
                 t.fXMaxRaw = t.fXMaxClosed;
-            if (last && x + w > t.fXMaxRaw)
+            if ((last || CharEnd(t.sText, m) >= t.sText.size()) && x + w > t.fXMaxRaw)
                 t.fXMaxRaw = t.fXMaxClosed = x + w;
             return drop();
         }
@@ -826,6 +877,21 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         if (veryClose && same && !(d < kRepeatAlong * tracker->size))
             continue;
         if (veryClose && same) {
+            // The next character of a word drawn over T from T's start or
+            // left of it that repeats T's last character at its place, or
+            // one that a blank follows in T, while the word's text goes on
+            // after it (a grid over marks of its own letters), is the
+            // word's own: dropped, it would leave a hole in the word, which
+            // goes on where T does not. The copy under it goes instead.
+            // Where T goes on under the word, or the word ends there, or it
+            // starts within T (the top layer of a row drawn in layers over
+            // T's cells), the word's repeats are dropped as ever.
+            if ((last || t.sText[m + k] == u' ') && g.next != 0 && g.next != u' ' && StandsOver(cur, t) &&
+                cur.fXMin <= t.fXMin + 0.1f * w && std::fabs(x - cur.fXMaxRaw) < 0.2f * w) {
+                RemoveCharacter(t, m, k);
+                out = OverlapOutcome();
+                return Decided;
+            }
             const bool sameSize = options.GetShowOverlappedSameSize();
             if (g.S > tsz2 + 2 || sameSize) {
                 Discard(t, sameSize);
@@ -843,8 +909,8 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         // other readers read it: it goes on as drawn, and so does the rest
         // of a word that already stands over T, whichever of T's letters
         // or gaps its glyphs meet.
-        if (here != u' ' && here != u'_' && ch != u'_' &&
-            ((!between && std::abs(tsz2 - g.S) <= 1) || StandsOver(cur, t))) {
+        if (here != u'_' && ch != u'_' &&
+            ((here != u' ' && !between && std::abs(tsz2 - g.S) <= 1) || StandsOver(cur, t))) {
             out = OverlapOutcome();
             return Decided;
         }

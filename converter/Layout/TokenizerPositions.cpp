@@ -210,6 +210,7 @@ Token* Tokenizer::CalculateTokenPositionsNew(int, std::shared_ptr<Page> page, bo
             SortTokensForMSWordTables(page);
         if (!options.GetNoColPars())
             CalcColumns(page);
+        ReadDrawnRegionsInOrder();
         for (Token* t = pSecondChain; t; t = t->pNext) {
             if (IsActiveText(t)) {
                 t->bColParBreak = false;
@@ -560,7 +561,7 @@ void Tokenizer::CalcMaxColumnTextLength()
         if (!IsActiveText(t) || t->iColumn < 0 || static_cast<std::size_t>(t->iColumn) >= vColumnTextLength.size())
             continue;
         std::uint32_t& longest = vColumnTextLength[t->iColumn];
-        longest = std::max(longest, static_cast<std::uint32_t>(t->sText.size()));
+        longest = std::max(longest, static_cast<std::uint32_t>(CharCount(t->sText)));
     }
 }
 

@@ -197,6 +197,14 @@ public:
     // The width in points that the word processor gives the token's text,
     // measured in the output fonts and cached in the token.
     double Experimental_GetTokenLengthInWord(Token* token);
+    // The letter spacing in twips for the blank written after `token`
+    // (in the font of its last character) that makes the blank no wider
+    // than the gap to the next token of its row; kBlankFitsGap when the
+    // blank as the token's last run writes it, at `scale` percent and
+    // `spacing` twips, fits the gap (a run stretched to a wide cell would
+    // give its blank that stretch, and the line would wrap).
+    static constexpr int kBlankFitsGap = -1000000;
+    int NarrowBlankSpacing(Token* token, int scale, int spacing);
     // Letter spacing in twips that, with CharScaleX, gives a run its width.
     double CharSpacingX(double scale, int halfPoints, int charCount, bool flag, Token* token, double coefficient);
     // The RTF font switch of font `id` (ODT: the run font state); `script`
@@ -324,6 +332,9 @@ public:
                             double scale, bool behind);
     void ShowTokenWordArt(int left, int top, int right, int bottom, int shapeId, Token* token, bool isDocx);
     void TextBoxesToOutput(bool docx);
+    // An upright token as a text box at its place on the page (DOCX into
+    // `out`, RTF into the RTF stream).
+    void PlaceTokenTextBox(Token* token, bool docx, std::ostream& out);
     // The block writers: each returns the last token of its block.
     Token* Word_RTF_ParagraphNew(Token* first, bool frames, int flag, bool pptx, bool docx);
     Token* Word_RTF_TableLooksNew(Token* first, bool frames, int flag, bool pptx, bool docx);
@@ -354,6 +365,10 @@ public:
     std::shared_ptr<FontTracker> spLengthNameTracker;
     bool bODT = false;
     int iOverlapDupCount = 0;
+    // The page's tokens that the flow writers found drawn over text of
+    // their line where no paragraph was open to take them: placed after
+    // the flow.
+    std::vector<Token*> vDrawnOver;
 
     // ODT run state: the run font (set from a font tracker), the style
     // counters of the current page, the text the next paragraph begins with,
@@ -385,6 +400,9 @@ public:
     void AddOOTextStyle();
     void AddOOPar(const std::string& text);
     void InsertOOParText(const std::string& text);
+    // A line break at the end of the ODT paragraph written last, once; a
+    // blank the line ended with is dropped.
+    void InsertOOLineBreak();
     bool InsertOOCharText(char c);
     bool InsertOOCharTextSpan(char c);
     // The page layout "pm" + page of a page of width x length points.
@@ -413,6 +431,9 @@ public:
     // and without a tab, the gap between the two is a blank where the other
     // writers set one.
     void PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before);
+    // A font size in points as a slide writes it, in hundredths of a point:
+    // 1 to 4000 points, the sizes a slide can hold.
+    static long long PptxFontSize(double points);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 
@@ -538,6 +559,17 @@ private:
     Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q, int W,
                          const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
+    // A token that a flow writer takes out of its line as drawn over the
+    // line's text (see DrawnOverLine), placed on its own at its place on the
+    // page where its line's text is written, so that it reads in its place:
+    // a text box (DOCX and RTF, where `inParagraph` says a paragraph of the
+    // flow is open: an RTF positioned paragraph does not hold one) or a
+    // frame (ODT, where the body ends with a paragraph). Elsewhere it waits
+    // for the page's end (vDrawnOver).
+    void PlaceDrawnOver(Token* token, bool docx, bool inParagraph);
+    // ODT: `token` as a frame at its place on the page, joined to the
+    // paragraph the body ends with.
+    void DrawnOverFrameODT(Token* token);
     bool IsNumber(const Token* token) const;
     double DistToNext(Token* token);
     void Run(ConversionType type, const std::wstring& path, ProgressMonitor* monitor);

@@ -17,6 +17,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2DocumentRun.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,10 +181,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         }
     };
     // The ODT paragraph written last ends with a line break.
-    const auto odtLineBreak = [&] {
-        if (!bodyEndsWith("<text:line-break /></text:p>\n"))
-            replaceEnd("</text:p>\n", "<text:line-break /></text:p>\n");
-    };
+    const auto odtLineBreak = [this] { InsertOOLineBreak(); };
     const auto closeSection = [&] {
         if (bOOSectOpen) {
             body << "</text:section>\n";
@@ -402,7 +400,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 ++iOOFrameNo;
                 body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
                      << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(a, 1584.0)) << "\" svg:y=\""
-                     << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5)
+                     << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\"" << Points(FooterFrameWidth(*first, W + 100) / 20.0)
                      << "\" draw:z-index=\"0\">\n"
                      << "    <draw:text-box fo:min-height=\"" << Points(p * 0.5) << "\">\n";
                 AddOOParStyle("fo:text-align=\"justify\"", false);
@@ -414,10 +412,12 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 if (EndsSection(first))
                     closeSection();
             } else if (docx) {
+                // Text runs through the frame, as in the paragraph writer's
+                // footer frames.
                 doc << "   <w:p>\n"
                     << "    <w:pPr>\n"
-                    << "     <w:framePr w:w=\"" << W + 100
-                    << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\""
+                    << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, W + 100)
+                    << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\""
                     << std::min(T0, kMaxTwips) << "\" />\n"
                     << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((first->fYBottom - first->fYTop) * 20)
                     << "\" w:lineRule=\"atLeast\" />\n";
@@ -430,7 +430,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             } else {
                 FooterFrameStartsRTF(frames);
                 rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(T0, kMaxTwips) << "\\absw"
-                    << W + 100;
+                    << FooterFrameWidth(*first, W + 100);
                 if (pageLength < first->fYTop + 0.575 * q)
                     rtf << "\\absh-" << Trunc(pageLength * 20 - Trel);
                 rtf << ' ';
@@ -840,10 +840,28 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     int lineStartPos = -1;
     int maxLine = first->iRow;
     Token* lastWritten = nullptr;
+    // The token written last and the span of its line's text.
+    Token* kept = nullptr;
+    LineSpan line;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Token* u = tokens[i];
-        Token* v = i > 0 ? tokens[i - 1] : nullptr;
+        Token* v = kept;
         Token* next = i + 1 < tokens.size() ? tokens[i + 1] : nullptr;
+        if (v && u->iRow == v->iRow && !u->sText.empty() && DrawnOverLine(*u, line.left, line.right)) {
+            PlaceDrawnOver(u, docx, docx || !frames);
+            lastWritten = u;
+            if (EndsSection(u)) {
+                iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+                dLastDescent = std::max(dLastDescent, dColSectBottomDescent);
+                break;
+            }
+            continue;
+        }
+        if (v && u->iRow == v->iRow)
+            line.Add(*u);
+        else
+            line.Start(*u);
+        kept = u;
         const double O = origin(u);
         const int X = Trunc((u->fXMin - O) * 20);
         bool endAfter = false;
@@ -994,21 +1012,32 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         if (S > 125)
             lineEnd = true;
         // Text.
-        const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0);
+        const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0) ||
+                                (next && next->iRow == u->iRow && StartsOverToken(*u, *next));
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
         const bool endsHyphen = nu > 0 && u->sText.back() == u'-';
         if (odt) {
-            dCurLetterSpacing = 0;
-            iCurFontScale = CharScaleX(std::min(0.99 * S, static_cast<double>(upLimit)), p, nu, number(u), upLimit, w,
-                                       0.39);
+            // The run's width scale and the letter spacing that give it its
+            // width on the page, as in the paragraph writer: the scale alone
+            // leaves a line in a wider written font too long for its column,
+            // and it wraps. Either one changed needs a text style of its own.
+            const double S1 = std::min(0.99 * S, static_cast<double>(upLimit));
+            const double spacing = std::min(0.0, CharSpacingX(S1, p, nu, false, u, 0.39));
+            const int scaleX = CharScaleX(S1, p, nu, number(u), upLimit, w, 0.39);
+            if (spacing != dCurLetterSpacing || scaleX != iCurFontScale)
+                bNewOOTextStyle = true;
+            dCurLetterSpacing = spacing;
+            iCurFontScale = scaleX;
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
                 InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
             if (!endsBlank && !endsHyphen)
                 InsertOOCharText(' ');
         } else if (docx) {
-            if (pendingBreak)
+            if (pendingBreak) {
+                SmallBlankBeforeBreak(doc);
                 doc << "          <w:r><w:br /></w:r>\n";
+            }
             pendingBreak = false;
             if (pendingTab > 0)
                 InsertTabDOCX(u, docxTabPos, pendingTab, u->bDotsBefore);
@@ -1034,13 +1063,19 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 sp += 1;
             if (f > 0.43 && dist > 10)
                 f = 0.51;
-            rtf << "\\expndtw" << sp << "\\charscalex" << CharScaleX(S, p, nu, number(u), upLimit, w, f);
+            const int charScale = CharScaleX(S, p, nu, number(u), upLimit, w, f);
+            rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
             rtfBlank();
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
                 InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
-            if (!endsBlank && !endsHyphen)
-                rtfBlank();
+            if (!endsBlank && !endsHyphen) {
+                const int narrow = HasLeader(u) ? kBlankFitsGap : NarrowBlankSpacing(u, charScale, sp);
+                if (narrow == kBlankFitsGap)
+                    rtfBlank();
+                else
+                    rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
+            }
         }
         if (endsHyphen && next && next->iRow > u->iRow)
             lineEnd = true;
@@ -1051,7 +1086,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             if (docx)
                 pendingBreak = true;
             else if (odt)
-                replaceEnd("</text:p>\n", "<text:line-break /></text:p>\n");
+                InsertOOLineBreak();
             else
                 rtf << "\\line ";
         }
@@ -1262,7 +1297,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
             }
             if (v && u->iRow != first->iRow && u->iRow != v->iRow)
                 out << "          <a:br>\n"
-                    << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(u->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                    << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(u->dFontSize) << "\" smtClean=\"0\">\n"
                     << "              <a:solidFill>\n"
                     << "                <a:srgbClr val=\"000000\"/>\n"
                     << "              </a:solidFill>\n"
@@ -1289,7 +1324,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
         << "              <a:spcPts val=\"" << G * 5 << "\"/>\n"
         << "            </a:lnSpc>\n"
         << "          </a:pPr>\n"
-        << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(lastWritten->dFontSize * 100) << "\">\n"
+        << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << PptxFontSize(lastWritten->dFontSize) << "\">\n"
         << "              <a:solidFill>\n"
         << "                <a:srgbClr val=\"000000\"/>\n"
         << "              </a:solidFill>\n"

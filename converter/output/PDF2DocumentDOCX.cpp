@@ -595,9 +595,11 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
             out << "            <w:br w:type=\"column\" />\n";
         const bool lastRun = end >= count - 1;
         std::string body = XmlText(piece);
+        const bool blankAfter = spaceMode != 0 && spaceMode != -1 && lastRun;
+        const int narrowBlank = blankAfter ? NarrowBlankSpacing(token, widthScale, spacing) : kBlankFitsGap;
         if (spaceMode == -1 && firstRun)
             body = " " + body;
-        else if (spaceMode != 0 && spaceMode != -1 && lastRun)
+        else if (blankAfter && narrowBlank == kBlankFitsGap)
             body += " ";
         out << "            <w:t xml:space=\"preserve\">" << body << "</w:t>\n";
         if (openLink >= 0 && firstRunOfLink) {
@@ -605,6 +607,10 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
             firstRunOfLink = false;
         }
         out << "          </w:r>\n";
+        if (blankAfter && narrowBlank != kBlankFitsGap)
+            out << "          <w:r><w:rPr><w:rFonts w:ascii=\"" << name << "\" w:hAnsi=\"" << name << "\" w:cs=\""
+                << name << "\" /><w:spacing w:val=\"" << narrowBlank << "\" /><w:sz w:val=\"" << halfPoints
+                << "\" /><w:szCs w:val=\"" << halfPoints << "\" /></w:rPr><w:t xml:space=\"preserve\"> </w:t></w:r>\n";
         if (options.GetAnchorVGrToPar())
             iDocxParTextPos = static_cast<int>(out.tellp());
         if (openLink >= 0 && token->aLinks[openLink].iLast <= end + 1) {

@@ -252,6 +252,25 @@ void PDF2Document::InsertOOParText(const std::string& text)
     body << text << kParEnd;
 }
 
+void PDF2Document::InsertOOLineBreak()
+{
+    std::iostream& body = GetODTBodyStream();
+    const std::string lineBreak = std::string("<text:line-break />") + kParEnd;
+    if (StreamIsLastWritten(body, lineBreak) || !StreamIsLastWritten(body, kParEnd))
+        return;
+    StreamRemoveLastWritten(body, sizeof kParEnd - 1);
+    // A blank before the break is the line's last character: a line that
+    // fills its width wraps it onto a line of its own, and the break then
+    // adds an empty line below it.
+    if (StreamIsLastWritten(body, " ")) {
+        StreamRemoveLastWritten(body, 1);
+    } else if (StreamIsLastWritten(body, " </text:span>")) {
+        StreamRemoveLastWritten(body, sizeof " </text:span>" - 1);
+        body << "</text:span>";
+    }
+    body << lineBreak;
+}
+
 bool PDF2Document::InsertOOCharText(char c)
 {
     std::iostream& body = GetODTBodyStream();

@@ -303,8 +303,9 @@ namespace {
 
 // Whether a blank stands between `before` and `token`, two tokens of one
 // line written one after the other: as in the other writers, where the gap
-// between them is more than a tenth of the smaller one's size, or where
-// `token` starts over the index `before` ends with. Neither side's own
+// between them is more than a tenth of the smaller one's size, where
+// `token` starts over the index `before` ends with, or where it starts
+// where `before` starts (words drawn at one place). Neither side's own
 // blank or hyphen gets another.
 bool BlankBetween(const Token& before, const Token& token)
 {
@@ -314,10 +315,18 @@ bool BlankBetween(const Token& before, const Token& token)
     if (last == u' ' || last == u'-' || token.sText.front() == u' ')
         return false;
     return token.fXMin - before.fXMax > 0.1 * std::min(before.dFontSize, token.dFontSize) ||
-           StartsOverLastIndex(before, token);
+           StartsOverLastIndex(before, token) || StartsOverToken(before, token);
 }
 
 } // namespace
+
+long long PDF2Document::PptxFontSize(double points)
+{
+    const double hundredths = points * 100;
+    if (!(hundredths >= 100))
+        return 100;
+    return hundredths > 400000 ? 400000 : static_cast<long long>(hundredths);
+}
 
 void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before)
 {
@@ -359,9 +368,9 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, con
         out << "          <a:r>\n"
             << "            <a:rPr lang=\"en-CA\" sz=\"";
         if (bold)
-            out << static_cast<long long>((size + 0.1) * 100) << "\" b=\"1\" ";
+            out << PptxFontSize(size + 0.1) << "\" b=\"1\" ";
         else
-            out << static_cast<long long>(size * 100) << "\" ";
+            out << PptxFontSize(size) << "\" ";
         if (italic)
             out << "  i=\"1\" ";
         if (c < 1 && scale < 100) {

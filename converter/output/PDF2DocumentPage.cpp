@@ -67,6 +67,7 @@ void PDF2Document::PreparePage(RunState& run)
     iRtfSbPos = iDocxSectEndPos = -1;
     iRtfFooterFramePos = -1;
     pFirstFooterFrame = nullptr;
+    vDrawnOver.clear();
     iOOSectSpaceBefore = 0;
     run.skipBody = false;
     run.backgroundPresent = false;
@@ -322,19 +323,21 @@ void PDF2Document::PageBody(RunState& run)
         // It is one point high, as the page's other paragraphs that hold
         // none of its text, so that it fits below text that reaches the
         // page's foot (a paragraph in the reader's default size does not,
-        // on a small page, and takes a page of its own).
-        if (run.frames)
+        // on a small page, and takes a page of its own). The flow's frames
+        // of the foot's rows need it as much as the frames flavour's.
+        const bool anchored = run.frames || bFooterFrames;
+        if (anchored)
             rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
         // A section break after the last page would give readers an empty
         // page of its own.
         if (run.ordinal >= static_cast<int>(run.pages.size())) {
-            if (r > 14 && !run.frames)
+            if (r > 14 && !anchored)
                 rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
         } else if (r <= 14) {
             // A section break straight after the page's last paragraph
             // moves the next page's text down (LibreOffice): a paragraph of
             // one point carries the break where one still fits.
-            if (r >= 2 && !run.frames)
+            if (r >= 2 && !anchored)
                 rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
             rtf << "\\sect\\sectd\\fs24\\sl-" << std::max(20 * r - 60, 60);
         } else

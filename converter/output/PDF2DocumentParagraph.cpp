@@ -30,13 +30,6 @@
 namespace Corvanta {
 namespace VUD {
 
-namespace {
-
-// Sets the blank that ends the run just written, before a line break, in a
-// run of its own one point high, without the run's width scale and letter
-// spacing: a reader whose font sets the line a little wider than the page
-// wraps a blank of the text's size onto a line of its own, and a small page
-// runs on onto the next. The blank stays, as the word space it is.
 void SmallBlankBeforeBreak(std::iostream& doc)
 {
     const std::string tail = StreamRead(doc, -96, 96);
@@ -54,6 +47,8 @@ void SmallBlankBeforeBreak(std::iostream& doc)
         << "          <w:r><w:rPr><w:sz w:val=\"2\" /><w:szCs w:val=\"2\" /></w:rPr>"
            "<w:t xml:space=\"preserve\"> </w:t></w:r>\n";
 }
+
+namespace {
 
 
 double Right(const Token* t, bool pptx)
@@ -123,6 +118,37 @@ std::string Points(double v)
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%.2fpt", v);
     return buffer;
+}
+
+int FooterFrameWidth(const Token& token, int width)
+{
+    const Token* next = token.pNext;
+    if (!next || next->iRow != token.iRow || next->bEmpty || next->fXMin <= token.fXMax)
+        return width;
+    const int own = Trunc((static_cast<double>(token.fXMax) - token.fXMin) * 20) + 1;
+    const int room = Trunc((static_cast<double>(next->fXMin) - token.fXMin) * 20);
+    return std::max(own, std::min(width, room));
+}
+
+bool DrawnOverLine(const Token& token, double lineLeft, double lineRight)
+{
+    // How much of the token lies over the line's text, and how far back
+    // the line would have to go for it.
+    const double over = std::min<double>(token.fXMax, lineRight) - std::max<double>(token.fXMin, lineLeft);
+    const double back = lineRight - token.fXMin;
+    return over > 0.5 * (static_cast<double>(token.fXMax) - token.fXMin) && back > token.dFontSize;
+}
+
+void LineSpan::Start(const Token& token)
+{
+    left = token.fXMin;
+    right = token.fXMax;
+}
+
+void LineSpan::Add(const Token& token)
+{
+    left = std::min<double>(left, token.fXMin);
+    right = std::max<double>(right, token.fXMax);
 }
 
 void ClampIntoPage(Token* t, double pageWidth, bool keepEmpty)
@@ -485,7 +511,8 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         ++iOOFrameNo;
         body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
              << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, L)) << "\" svg:y=\""
-             << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5) << "\" draw:z-index=\"0\">\n"
+             << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points(FooterFrameWidth(*first, W + 100) / 20.0)
+             << "\" draw:z-index=\"0\">\n"
              << "    <draw:text-box fo:min-height=\"" << Points(rec.avgHalf * 0.5) << "\">\n";
         AddOOParStyle("fo:text-align=\"justify\"", false);
         AddOOPar("");
@@ -498,16 +525,20 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         return first;
     }
     if (footer) {
+        // A DOCX footer frame lets the text run through it: the paragraph
+        // that anchors it (the page's drawings, its section break) stands
+        // just below the flow, and a frame that it must wrap around pushes
+        // it below the foot's rows, onto the next page with the frames.
         if (docx)
             doc << "   <w:p>\n"
                 << "    <w:pPr>\n"
-                << "     <w:framePr w:w=\"" << W + 100
-                << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << std::min(31680, Trunc(L * 20))
+                << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, W + 100)
+                << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << std::min(31680, Trunc(L * 20))
                 << "\" w:y=\"" << std::min(31680, Tabs) << "\" />\n";
         else {
             FooterFrameStartsRTF(frames);
             rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << std::min(31680, Trunc(L * 20)) << "\\posy"
-                << std::min(31680, Tabs) << "\\absw" << W + 100 << ' ';
+                << std::min(31680, Tabs) << "\\absw" << FooterFrameWidth(*first, W + 100) << ' ';
             iPrevFlowPosY = Trunc(Tabs - (dTopOffset + 3) * 20);
         }
         const double e = Experimental_GetTokenLengthInWord(first);
@@ -871,7 +902,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
               << "            </a:lnSpc>\n"
               << "          </a:pPr>\n";
         if (rec.written > 0)
-            slide << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(rec.lastWrittenSize * 100) << "\">\n"
+            slide << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << PptxFontSize(rec.lastWrittenSize) << "\">\n"
                   << "              <a:solidFill>\n"
                   << "                <a:srgbClr val=\"000000\"/>\n"
                   << "              </a:solidFill>\n"
@@ -898,6 +929,49 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             StreamRemoveLastWritten(rtf, static_cast<unsigned>(tail.size() - p));
     }
     return result;
+}
+
+void PDF2Document::PlaceDrawnOver(Token* token, bool docx, bool inParagraph)
+{
+    if (bODT) {
+        if (StreamIsLastWritten(GetODTBodyStream(), "</text:p>\n"))
+            DrawnOverFrameODT(token);
+        else
+            vDrawnOver.push_back(token);
+    } else if (!inParagraph) {
+        vDrawnOver.push_back(token);
+    } else {
+        PlaceTokenTextBox(token, docx, GetDOCXDocumentStream());
+    }
+}
+
+void PDF2Document::DrawnOverFrameODT(Token* t)
+{
+    std::iostream& body = GetODTBodyStream();
+    const double width = static_cast<double>(t->fXMax) - t->fXMin;
+    const double e = Experimental_GetTokenLengthInWord(t);
+    const double scale = e > 5 ? width * 100.0 / e : 100;
+    const int count = static_cast<int>(t->sText.size());
+    const int half = std::max(2, Trunc(2 * t->dFontSize));
+    // Room for the reader's own widths: the frame's text never wraps.
+    const double frameWidth = width + t->dFontSize / 2 + 2;
+    StreamRemoveLastWritten(body, 10);
+    ++iOOFrameNo;
+    // The frame's paragraph takes the reader's plain paragraph style: the
+    // paragraph around it keeps the style it is being written with.
+    body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+         << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fXMin))))
+         << "\" svg:y=\"" << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fYTop)))) << "\" svg:width=\""
+         << Points(std::min(1584.0, frameWidth)) << "\" draw:z-index=\"0\"><draw:text-box fo:min-height=\""
+         << Points(std::max(1.0, static_cast<double>(t->fYBottom) - t->fYTop)) << "\"><text:p></text:p>\n";
+    dCurLetterSpacing = std::min(0.0, CharSpacingX(scale, half, count, false, t, 0.39));
+    iCurFontScale = CharScaleX(scale, half, count, IsNumber(t), pDoc->ConvOptions.GetScalingForFontExpandUpLimit(), width, 0.39);
+    bNewOOTextStyle = true;
+    GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+    StreamRemoveLastWritten(body, 10);
+    body << "</text:p></draw:text-box></draw:frame></text:p>\n";
+    // The line's next run takes a style of its own again.
+    bNewOOTextStyle = true;
 }
 
 bool PDF2Document::IsNumber(const Token* token) const
@@ -1093,15 +1167,9 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     const bool rtfOut = !docx && !odt && !pptx;
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
-    std::iostream& body = GetODTBodyStream();
     std::ostream& slide = pptSlideStream;
     // An ODT line break at the end of the paragraph written last, once.
-    const auto odtBreak = [&body] {
-        if (!StreamIsLastWritten(body, "<text:line-break /></text:p>\n")) {
-            StreamRemoveLastWritten(body, 10);
-            body << "<text:line-break /></text:p>\n";
-        }
-    };
+    const auto odtBreak = [this] { InsertOOLineBreak(); };
     const double L = rec.L, R = rec.R;
     const double listStartX = L + 0.037 * Trunc(R - L);
     const int halfStep = rec.avgHalf / 2;
@@ -1125,6 +1193,10 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     bool tabWritten = false, breakWritten = false, pendingBreak = false;
     bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
     double carried = -1;
+    // The last token taken into the paragraph, written in its line or kept
+    // for a frame of its own.
+    Token* handled = nullptr;
+    LineSpan line;
     Token* t = first;
     for (; t; t = t->pNext) {
         if (!InFlow(t) || stopAfter)
@@ -1137,6 +1209,17 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         }
         if (parEnds.count(t))
             stopAfter = true;
+        const bool sameLine = !continuation && prev && prev->iRow == t->iRow;
+        if (!pptx && sameLine && !t->sText.empty() && DrawnOverLine(*t, line.left, line.right)) {
+            PlaceDrawnOver(t, docx, docx || !frames);
+            handled = t;
+            continue;
+        }
+        handled = t;
+        if (sameLine)
+            line.Add(*t);
+        else
+            line.Start(*t);
         const double x = frames ? t->fXMin - L : t->fXMin;
         const int tabPos = Trunc((x - dMarginLeft) * 20);
         const int pptTabPos = Trunc(x - dMarginLeft);
@@ -1278,7 +1361,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
                 space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
-                        StartsOverLastIndex(*t, *next);
+                        StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
             else
                 space = docx ? !isLast : true;
         }
@@ -1329,14 +1412,20 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             rtf << "\\expndtw" << sp;
             if (factor > 0.43 && dist > 5)
                 factor = 0.51;
-            rtf << "\\charscalex" << CharScaleX(s, rec.avgHalf, borrowing ? 71 : count, IsNumber(t), up, width, factor);
+            const int charScale = CharScaleX(s, rec.avgHalf, borrowing ? 71 : count, IsNumber(t), up, width, factor);
+            rtf << "\\charscalex" << charScale;
             if (!StreamIsLastWritten(rtf, " "))
                 rtf << ' ';
             GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
             if (t->fDotsEndX > t->fXMax)
                 InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
-            if (space)
-                rtf << ' ';
+            if (space) {
+                const int narrow = t->fDotsEndX > t->fXMax ? kBlankFitsGap : NarrowBlankSpacing(t, charScale, sp);
+                if (narrow == kBlankFitsGap)
+                    rtf << ' ';
+                else
+                    rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
+            }
         }
         // The line end after t.
         const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
@@ -1396,7 +1485,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             }
             if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))
                 slide << "          <a:br>\n"
-                      << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(t->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                      << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize)
+                      << "\" smtClean=\"0\">\n"
                       << "              <a:solidFill>\n"
                       << "                <a:srgbClr val=\"000000\"/>\n"
                       << "              </a:solidFill>\n"
@@ -1413,7 +1503,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             prevRight = Right(t, pptx);
         prev = t;
     }
-    return t ? (prev ? prev : first) : nullptr;
+    return t ? (handled ? handled : first) : nullptr;
 }
 
 double PDF2Document::DistToNext(Token* t)

@@ -58,6 +58,31 @@ inline int FrameWidthOnPage(int& x, int text, int page)
     return std::min(width, page - x);
 }
 
+// The width in twips of a footer frame that holds `token` alone, for a
+// paragraph `width` twips wide from the token on: it ends where the next
+// token of the token's row starts (but is never narrower than the token).
+// Frames of one row that overlap are set below one another by readers, and
+// the row's last frames go off the page.
+int FooterFrameWidth(const Token& token, int width);
+
+// A token that lies over what its line holds already (from `lineLeft` to
+// `lineRight`) by more than half its own width, and starts more than its
+// size before the line's end: it is drawn over that text (a second layer of signs, a mark set into a
+// chart). Written on in the line it would run the line on by its width,
+// past the page's edge: it is placed on its own at its place instead. (A
+// token of a right-to-left line, left of the line's text, lies over none
+// of it.)
+bool DrawnOverLine(const Token& token, double lineLeft, double lineRight);
+
+// The span of a line's text written so far: reset by a line's first
+// token, widened by each later one.
+struct LineSpan {
+    double left = 0;
+    double right = 0;
+    void Start(const Token& token);
+    void Add(const Token& token);
+};
+
 // A positioned paragraph (a frame) of `lines` lines set `pitch` twips
 // apart, from `top` twips below the page's top, ends by `limit`: readers
 // move a frame that runs past the page's foot onto a page of its own. Its
@@ -74,6 +99,14 @@ inline void FitFrameOnPage(int& top, int& pitch, int lines, int limit)
     if (top + lines * pitch > limit)
         top = std::max(0, limit - lines * pitch);
 }
+
+// DOCX: sets the blank that ends the run just written, before a line
+// break, in a run of its own one point high, without the run's width scale
+// and letter spacing: a reader whose font sets the line a little wider
+// than its room wraps a blank of the text's size onto a line of its own
+// (and the break then adds an empty one), and the page runs on onto the
+// next. The blank stays, as the word space it is.
+void SmallBlankBeforeBreak(std::iostream& doc);
 
 std::string Points(double v);
 // "rrggbb" of a colour 0x00BBGGRR.

@@ -396,6 +396,25 @@ double PDF2Document::CharSpacingX(double scale, int fontSize, int charCount, boo
     return v > 0 ? v + 0.3 : v - 0.3;
 }
 
+int PDF2Document::NarrowBlankSpacing(Token* token, int scale, int spacing)
+{
+    if (!token || token->sText.empty() || token->vFontIds.size() != token->sText.size())
+        return kBlankFitsGap;
+    const Token* next = token->pNext;
+    if (!next || next->iRow != token->iRow || next->sText.empty())
+        return kBlankFitsGap;
+    const double gap = std::max(0.0, static_cast<double>(next->fXMin) - token->fXMax);
+    const FontTracker::Ptr tracker = TrackerOf(token->vFontIds.back());
+    FontTracker::Ptr named = pDoc->OutputFonts.GetTrackerFromFontName(tracker->faceName);
+    if (!named)
+        named = tracker;
+    const double size = static_cast<int>((pDoc->ConvOptions.GetFontRoundUpValueRTF() + tracker->size) * 2) * 0.5;
+    const double blank = size * named->GetHorAdvance(u' ', 0.25);
+    if (blank * scale / 100.0 + spacing / 20.0 <= gap + 0.5)
+        return kBlankFitsGap;
+    return Trunc((gap - blank) * 20);
+}
+
 double PDF2Document::Experimental_GetTokenLengthInWord(Token* token)
 {
     if (!token)

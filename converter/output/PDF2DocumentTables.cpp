@@ -33,9 +33,6 @@ namespace VUD {
 
 namespace {
 
-// The smallest exact line height written: one point. Tokens without height
-// would otherwise give fillers that never reach their line.
-
 // One cell of a table row.
 struct Cell {
     double left = 0;
@@ -561,6 +558,8 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
     Token* prev = nullptr;
     Token* rowFirst = first;
     bool sectionStarted = false;
+    // The span of the text written on the current line.
+    LineSpan line;
 
     Token* t = first;
     for (; t; t = t->pNext) {
@@ -570,6 +569,10 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
         if (t->bEmpty || t->sText.empty())
             continue;
         ClampIntoPage(t, pageWidth, false);
+        if (!pptx && sameLine(t, prev) && DrawnOverLine(*t, line.left, line.right)) {
+            PlaceDrawnOver(t, docx, docx ? open != Open::None : !frames);
+            continue;
+        }
         const int T = std::max(1, Trunc((t->fYTop - dTopOffset) * 20));
         const int Tabs = std::max(1, Trunc(t->fYTop * 20));
         iLastLineY = std::max(T, Trunc((t->fYBottom - dTopOffset) * 20));
@@ -833,10 +836,24 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     if (SB >= -299)
                         iLastLineY -= SB;
                 }
+                SB = std::max(0, SB);
+                // The row ends within the page's body, as a paragraph does:
+                // on a page whose last row reaches its foot the space before
+                // and then the line height give way, or the reader runs the
+                // row on onto a page of its own.
+                if (!frames && !pptx) {
+                    const int body = Trunc((Trunc(pageLength) - dMarginTop - dMarginBottom) * 20) -
+                                     kPageSlackTwips - kAnchorParTwips;
+                    const int used = pos + Trunc(dLastDescent) + SB + LS;
+                    if (used > body) {
+                        const int cut = std::min(SB, used - body);
+                        SB -= cut;
+                        LS = std::max(kMinLineTwips, LS - (used - cut - body));
+                    }
+                }
                 L = LS;
                 dPrevDescent = dLastDescent;
                 dLastDescent = LS * 4.0 / 23.0;
-                SB = std::max(0, SB);
                 const int fi = std::max(0, Trunc((t->fXMin - tokenizer.fBlockXMin) * 20));
                 if (odt) {
                     dOOParMarginLeft = lm;
@@ -926,8 +943,17 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
         // (I) The token's text.
         const bool number = IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
         if (odt) {
-            dCurLetterSpacing = 0;
-            iCurFontScale = CharScaleX(s, avgH, n, number, upLimit, w, 0.39);
+            // The run's width scale and the letter spacing that give it its
+            // width on the page, as in the paragraph and column writers: the
+            // scale alone leaves a cell in a wider written font too long for
+            // the room to the next tab stop, and the row wraps. Either one
+            // changed needs a text style of its own.
+            const double spacing = std::min(0.0, CharSpacingX(s, avgH, n, false, t, 0.39));
+            const int scaleX = CharScaleX(s, avgH, n, number, upLimit, w, 0.39);
+            if (spacing != dCurLetterSpacing || scaleX != iCurFontScale)
+                bNewOOTextStyle = true;
+            dCurLetterSpacing = spacing;
+            iCurFontScale = scaleX;
             GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
             if (t->fDotsEndX > t->fXMax)
                 InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
@@ -988,6 +1014,10 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             if (t->fDotsEndX > t->fXMax)
                 InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
         }
+        if (sameLine(t, prev))
+            line.Add(*t);
+        else
+            line.Start(*t);
         prev = t;
     }
 

@@ -143,6 +143,25 @@ void PDF2Document::ShowTokenWordArt(int left, int top, int right, int bottom, in
            "{\\sp{\\sn gtextFStretch}{\\sv 1}}{\\sp{\\sn fHitTestFill}{\\sv 1}}}}";
 }
 
+void PDF2Document::PlaceTokenTextBox(Token* token, bool docx, std::ostream& out)
+{
+    const double len = Experimental_GetTokenLengthInWord(token);
+    const double fLeft = token->fXMin, fRight = token->fXMax, fTop = token->fYTop, fBottom = token->fYBottom;
+    const double scale = len > 5.0 ? (fRight - fLeft) * 100 / len : 100;
+    const double width = (fRight - fLeft) * scale / 100;
+    const double h = fBottom - fTop;
+    const double fs = token->dFontSize;
+    const int left = std::min(kMaxTwips, static_cast<int>(fLeft * 20) - 140);
+    const int top = Twips(fTop + 0.1 * h);
+    const int right = Twips(fs * 100 / 20 + fLeft + width);
+    const int bottom = std::max(1, Twips(fBottom + std::max(10.0, 0.2 * h)));
+    if (docx)
+        AddTextBoxDOCX(out, left / 20.0f, top / 20.0f, right / 20.0f, bottom / 20.0f, static_cast<int>(fs * 14.8),
+                       token, scale, 0);
+    else
+        ShowTokenInTextBox(left, top, right, bottom, kBoxShapeId, static_cast<int>(fs * 14.8), token, scale, true);
+}
+
 void PDF2Document::TextBoxesToOutput(bool docx)
 {
     const Options& options = pDoc->ConvOptions;
@@ -171,10 +190,6 @@ void PDF2Document::TextBoxesToOutput(bool docx)
             const double width = (fRight - fLeft) * scale / 100;
             const double h = fBottom - fTop;
             const double fs = token->dFontSize;
-            const int left = std::min(kMaxTwips, static_cast<int>(fLeft * 20) - 140);
-            const int top = Twips(fTop + 0.1 * h);
-            const int right = Twips(fs * 100 / 20 + fLeft + width);
-            const int bottom = std::max(1, Twips(fBottom + std::max(10.0, 0.2 * h)));
             const int r = token->iRotation;
             if (r == 90) {
                 const double boxLeft = fLeft - h, boxTop = fBottom - width - 5 * fs;
@@ -189,12 +204,7 @@ void PDF2Document::TextBoxesToOutput(bool docx)
                     ShowTokenInTextBox(Twips(boxLeft), Twips(boxTop), Twips(boxRight), Twips(fBottom), kBoxShapeId,
                                        static_cast<int>(fs * 20), shown, scale, true);
             } else if (r == 0) {
-                if (docx)
-                    AddTextBoxDOCX(docxPageStream, left / 20.0f, top / 20.0f, right / 20.0f, bottom / 20.0f,
-                                   static_cast<int>(fs * 14.8), shown, scale, 0);
-                else
-                    ShowTokenInTextBox(left, top, right, bottom, kBoxShapeId, static_cast<int>(fs * 14.8), shown,
-                                       scale, true);
+                PlaceTokenTextBox(shown, docx, docxPageStream);
             } else {
                 double a = 0;
                 int turn = r;
@@ -225,6 +235,21 @@ void PDF2Document::TextBoxesToOutput(bool docx)
         }
     }
     iOverlapDupCount = 0;
+    // Tokens that the flow writers found drawn over their line's text where
+    // no paragraph was open to take them (in reading order already).
+    if (wordProcessor && !bODT)
+        for (Token* token : vDrawnOver)
+            PlaceTokenTextBox(token, docx, docxPageStream);
+    if (bODT && !vDrawnOver.empty()) {
+        std::iostream& body = GetODTBodyStream();
+        if (!StreamIsLastWritten(body, "</text:p>\n")) {
+            AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"1.00pt\"", false);
+            AddOOPar("");
+        }
+        for (Token* token : vDrawnOver)
+            DrawnOverFrameODT(token);
+    }
+    vDrawnOver.clear();
 
     // The page's objects join the document's last paragraph.
     if (docx && StreamIsLastWritten(docxPageStream)) {

@@ -40,8 +40,7 @@ public:
             cell += u' ';
         cell += text;
     }
-    template <class Write>
-    void Flush(Write write)
+    template <class Write> void Flush(Write write)
     {
         for (const auto& entry : m_cells)
             write(entry.first.first, entry.first.second, entry.second);
@@ -192,6 +191,9 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             MarkRotatedTokens(tokenizer.pFirst, false);
             MarkRotatedTokens(chain, false);
         }
+        m_joinedLines.clear();
+        m_joinedRowEnds.clear();
+        m_ruledTables.clear();
         if (chain) {
             KeepDotsThatLeadNowhere(chain);
             RemoveGarbageExcelRows(chain);
@@ -204,8 +206,14 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 PlaceHeadingRows(chain);
                 if (options.GetImpove1TokRowPosExcel())
                     Improve1TokRowPositions(chain);
-                // A cell of several lines shows them as lines.
-                if (JoinWrappedCellLines(chain) && m_calcWriter)
+            }
+            // A cell of several lines shows them as lines. The custom mode's
+            // row bands join the lines between its row lines themselves.
+            if (!customMode || !RowBandsOnPage()) {
+                MarkRuledTableTokens(chain);
+                const bool wrapped = !customMode && JoinWrappedCellLines(chain);
+                const bool ruled = JoinRuledCellLines(chain);
+                if ((ruled || wrapped) && m_calcWriter)
                     m_calcWriter->m_wrapText = true;
             }
         }
@@ -527,13 +535,17 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                                      format, halfPoints, style, token);
                 }
             } while (false);
-            // One empty row between two blocks far apart.
-            const Token* next = token->pNext;
-            while (next && next->iType != Token::Text)
-                next = next->pNext;
-            if (gapCheck && !customMode && next &&
+            // One empty row between two blocks far apart. The lines joined
+            // into a cell are that cell's now, and a row that took lines in
+            // ends at the last of them.
+            if (m_joinedLines.count(token))
+                continue;
+            const Token* next = NextLineToken(token);
+            const auto rowEnd = m_joinedRowEnds.find(token);
+            const int rowY = rowEnd == m_joinedRowEnds.end() ? token->iRowY : std::max(token->iRowY, rowEnd->second);
+            if (gapCheck && !customMode && next && !InOneRuledTable(token, next) &&
                 (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock) && token->iRowY > 0 &&
-                next->iRowY - token->iRowY > 1.5 * std::max(token->dFontSize, next->dFontSize)) {
+                next->iRowY - rowY > 1.5 * std::max(token->dFontSize, next->dFontSize)) {
                 ++m_pageRowOffset;
                 ++m_rowsUsed;
             }
@@ -652,6 +664,31 @@ std::wstring PDF2Spreadsheet::GetCellNameW(int column, int row) const
     return letters + std::to_wstring(rowPart);
 }
 
+const Token* PDF2Spreadsheet::NextLineToken(const Token* t) const
+{
+    const Token* next = t->pNext;
+    while (next && (next->iType != Token::Text || m_joinedLines.count(next)))
+        next = next->pNext;
+    return next;
+}
+
+bool PDF2Spreadsheet::InOneRuledTable(const Token* a, const Token* b) const
+{
+    const auto x = m_ruledTables.find(a), y = m_ruledTables.find(b);
+    return x != m_ruledTables.end() && y != m_ruledTables.end() && x->second == y->second;
+}
+
+bool PDF2Spreadsheet::RowBandsOnPage() const
+{
+    if (!m_page || m_page->IsCustHorLinesEnabled())
+        return true;
+    if (m_page->RangeCSData)
+        for (const auto& section : m_page->RangeCSData->Sections)
+            if (section && (section->CalcMode != Section::Standard || section->HorLinesShift != 0))
+                return true;
+    return false;
+}
+
 void PDF2Spreadsheet::CheckFixedPosPath(const std::wstring& path) const
 {
     if (path.empty())
@@ -663,6 +700,9 @@ void PDF2Spreadsheet::CheckFixedPosPath(const std::wstring& path) const
 
 void PDF2Spreadsheet::PlaceFixedPosCells(Token*& chain)
 {
+    m_joinedLines.clear();
+    m_joinedRowEnds.clear();
+    m_ruledTables.clear();
     if (!chain)
         return;
     KeepDotsThatLeadNowhere(chain);
@@ -676,7 +716,9 @@ void PDF2Spreadsheet::PlaceFixedPosCells(Token*& chain)
     ImproveTokensPositions(chain);
     PlaceHeadingRows(chain);
     // A cell of several lines is one cell here too.
+    MarkRuledTableTokens(chain);
     JoinWrappedCellLines(chain);
+    JoinRuledCellLines(chain);
 }
 
 std::u16string PDF2Spreadsheet::FixedPosText(const std::u16string& text) const
@@ -818,9 +860,12 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
                     cells.Add(std::max(row, 0), token->iColumn, FixedPosText(token->sText));
             }
             // One empty row between blocks, never inside a row (a label
-            // on its value's row may belong to another block).
-            const Token* next = token->pNext;
-            if (next && !customMode && next->iRow != token->iRow &&
+            // on its value's row may belong to another block), nor inside
+            // a cell of lines joined.
+            const Token* next = m_joinedLines.count(token) ? nullptr : token->pNext;
+            while (next && m_joinedLines.count(next))
+                next = next->pNext;
+            if (next && !customMode && next->iRow != token->iRow && !InOneRuledTable(token, next) &&
                 (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock)) {
                 ++m_pageRowOffset;
                 ++m_rowsUsed;

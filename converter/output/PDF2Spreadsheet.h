@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -186,6 +187,19 @@ public:
     // line break. A cell moved before the first token starts the chain:
     // `chain` and the page tokenizer's chain then begin with it.
     bool JoinWrappedCellLines(Token*& chain);
+    // The lines of one cell of a table ruled with graphic lines become that
+    // cell's lines, whatever their spacing, and a row of the table goes into
+    // one sheet row (MarkRuledTableTokens first): a cell of one line set in
+    // the middle of a taller row
+    // stands beside the first lines of the others. Cells whose inner column
+    // lines are missing keep the sheet columns of their text. The rows left
+    // empty move up. True when a cell got a line break; `chain` as for
+    // JoinWrappedCellLines.
+    bool JoinRuledCellLines(Token*& chain);
+    // Finds the page's tables ruled with graphic lines and notes the tokens
+    // standing in them, for JoinWrappedCellLines (which leaves them to
+    // JoinRuledCellLines) and for the block rows between them.
+    void MarkRuledTableTokens(Token* chain);
     // Skip-type padding columns at the edges of section `index` of the
     // current page (custom spreadsheet mode): kept positions with `keep`,
     // else from the extent of the section's text.
@@ -234,8 +248,8 @@ public:
     bool bColsShouldBeMerged(Token* chain, const TableCols& merged, const TableCols& row, int i, int j, bool band,
                              int candRow, int bottom) const;
     // Whether the columns look like a table for the rows around `row`.
-    bool bTableRow(Token* chain, const TableCols& cols, int row, int above, int below, double ratio, bool band,
-                   int top, int bottom) const;
+    bool bTableRow(Token* chain, const TableCols& cols, int row, int above, int below, double ratio, bool band, int top,
+                   int bottom) const;
     // Marks the body tokens crossing a whole inner header column as long.
     void MarkLongTokens(Token* chain, const TableHeader& header, int top, int bottom);
     bool IsLongToken(const Token* t) const { return m_longTokens.count(t) != 0; }
@@ -257,8 +271,7 @@ public:
                                     Token* chain) const;
     bool SplitColsUsingVertLines(TableCols& pure, const TableCols& header, Page& page, int yHeader, int yLast) const;
     bool FinalProcessing(TableCols& pure, TableHeader& header, int lastRow, Token* chain, Page* page);
-    bool bSubColsInsideCol(TableCols& pure, Token* chain, float from, float to, int j, int firstRow,
-                           int lastRow) const;
+    bool bSubColsInsideCol(TableCols& pure, Token* chain, float from, float to, int j, int firstRow, int lastRow) const;
     void AdjustColBorders(TableCols& pure, int firstCol, int lastCol, int firstRow, int lastRow, Token* chain) const;
     // Writes the dividers into `section` (0), or with `firstOnly` returns
     // the position of the first one and changes nothing.
@@ -278,6 +291,15 @@ private:
     void MeasureShift(const TableCols& pure, const TableHeader& header, int lastRow, Token* chain, Section& section);
     void LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonitor* monitor);
     void CheckFixedPosPath(const std::wstring& path) const;
+    // Custom spreadsheet mode: whether a token of the current page may fall
+    // into a row band (the page's own row lines, or a section whose row
+    // lines are calculated otherwise or shifted).
+    bool RowBandsOnPage() const;
+    // The next text token after `t` that is still a line of the page (not
+    // joined into a cell), null at the chain's end.
+    const Token* NextLineToken(const Token* t) const;
+    // Whether both tokens stand in one table ruled with graphic lines.
+    bool InOneRuledTable(const Token* a, const Token* b) const;
     // The text of a fixed-position Excel 2.1 or CSV cell.
     std::u16string FixedPosText(const std::u16string& text) const;
     // The face name and style code of a token's first font, for the grid.
@@ -303,6 +325,14 @@ private:
     int m_rowsUsed = 0;
     std::shared_ptr<File> m_outFile;
     std::unordered_set<const Token*> m_longTokens;
+    // The tokens of the current page joined into a cell of a line above
+    // them, and, for the tokens of a row that took lines in, the row
+    // position of the last of them: the row's block ends there.
+    std::unordered_set<const Token*> m_joinedLines;
+    std::unordered_map<const Token*, int> m_joinedRowEnds;
+    // The ruled table of each token of the current page that stands in one:
+    // the rows of a table are one block.
+    std::unordered_map<const Token*, std::size_t> m_ruledTables;
 };
 
 } // namespace VUD

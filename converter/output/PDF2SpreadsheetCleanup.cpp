@@ -14,13 +14,17 @@
 #include "converter/Layout/OCR.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
 #include "converter/Section.h"
+#include "converter/Util/Geometry.h"
 #include "converter/Util/NumberRecognition.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <unordered_set>
 
 namespace Corvanta {
 namespace VUD {
@@ -598,8 +602,7 @@ void PDF2Spreadsheet::PlaceHeadingRows(Token* chain)
         // table below it.
         std::map<std::int32_t, float> lefts;
         for (auto below = std::next(it);
-             below != rows.end() && below->second.size() >= 2 && below->first == std::prev(below)->first + 1;
-             ++below)
+             below != rows.end() && below->second.size() >= 2 && below->first == std::prev(below)->first + 1; ++below)
             for (const Token* u : below->second) {
                 auto found = lefts.find(u->iColumn);
                 if (found == lefts.end())
@@ -922,6 +925,14 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
     for (std::size_t i = 1; i < rows.size(); ++i) {
         ChainRow& above = rows[open];
         ChainRow& row = rows[i];
+        // The lines of a table ruled with graphic lines have been given
+        // their cells by the table's grid (JoinRuledCellLines).
+        const auto inRuledTable = [this](const Token* t) { return m_ruledTables.count(t) != 0; };
+        if (std::any_of(row.tokens.begin(), row.tokens.end(), inRuledTable) ||
+            std::any_of(above.tokens.begin(), above.tokens.end(), inRuledTable)) {
+            open = i;
+            continue;
+        }
         const double size = std::max(above.size, row.size);
         const double pitch = row.bottom - above.bottom;
         bool ruled = false, join = false;
@@ -1003,6 +1014,7 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                 taken.push_back(into);
                 b->bActive = false;
                 b->bEmpty = true;
+                m_joinedLines.insert(b);
                 joined = true;
                 continue;
             }
@@ -1039,6 +1051,10 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         above.bottom = std::max(above.bottom, row.bottom);
         above.lineTop = row.lineTop;
         row.absorbed = true;
+        for (const Token* a : above.tokens) {
+            int& end = m_joinedRowEnds[a];
+            end = std::max({end, a->iRowY, row.tokens.front()->iRowY});
+        }
     }
     if (!joined && std::none_of(rows.begin(), rows.end(), [](const ChainRow& r) { return r.absorbed; }))
         return false;
@@ -1059,6 +1075,293 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
             if (s.first <= t->iRow)
                 by = s.second;
         t->iRow -= by;
+    }
+    return joined;
+}
+
+namespace {
+
+// A cell of a table ruled with graphic lines and the tokens in it.
+struct RuledCell {
+    std::size_t table = 0;
+    int rowLine = 0;    // the cell's top line
+    int gridColumn = 0; // the grid column it starts in
+    double right = 0.0;
+    bool oneColumn = true;
+    // Text set in columns inside the cell: a line of the cell whose tokens
+    // the layout gave several columns.
+    bool textColumns = false;
+    std::vector<Token*> tokens;
+};
+
+// The ruled cells of the page's tables that hold tokens, each token in the
+// first cell that holds its middle (in whole points, as the word
+// processors' tables place it).
+std::vector<RuledCell> RuledCellsOf(const Page& page, const std::vector<Token*>& tokens)
+{
+    std::vector<RuledCell> cells;
+    std::unordered_set<const Token*> placed;
+    for (std::size_t u = 0; u < page.VGTables.size(); ++u) {
+        const VGTable& table = page.VGTables[u];
+        for (const VGTable::Cell& cell : table.Cells()) {
+            RuledCell ruled;
+            ruled.table = u;
+            ruled.rowLine = cell.row;
+            ruled.right = cell.right;
+            for (std::size_t b = 0; b < table.ColumnBounds.size(); ++b) {
+                const double x = table.ColumnBounds[b];
+                if (x > cell.left + 2 && x < cell.right - 2)
+                    ruled.oneColumn = false;
+                else if (std::fabs(x - cell.left) <= 2)
+                    ruled.gridColumn = static_cast<int>(b);
+            }
+            for (Token* t : tokens) {
+                const int xm = TruncToIntRange((static_cast<double>(t->fXMin) + t->fXMax) / 2);
+                const int ym = TruncToIntRange((static_cast<double>(t->fYTop) + t->fYBottom) / 2);
+                if (cell.left < xm && xm < cell.right && cell.top < ym && ym < cell.bottom && placed.insert(t).second)
+                    ruled.tokens.push_back(t);
+            }
+            if (ruled.tokens.empty())
+                continue;
+            std::map<int, int> lineColumn;
+            for (const Token* t : ruled.tokens) {
+                const auto at = lineColumn.emplace(t->iRow, t->iColumn).first;
+                ruled.textColumns = ruled.textColumns || at->second != t->iColumn;
+            }
+            cells.push_back(std::move(ruled));
+        }
+    }
+    return cells;
+}
+
+std::vector<Token*> RowTokens(Token* chain)
+{
+    std::vector<Token*> tokens;
+    for (Token* t = chain; t; t = t->pNext)
+        if (IsSelectedText(t) && t->iRow >= 1 && !t->sText.empty())
+            tokens.push_back(t);
+    return tokens;
+}
+
+} // namespace
+
+void PDF2Spreadsheet::MarkRuledTableTokens(Token* chain)
+{
+    m_ruledTables.clear();
+    if (!m_page || !chain)
+        return;
+    m_page->RecognizeVgrTables();
+    for (const RuledCell& cell : RuledCellsOf(*m_page, RowTokens(chain)))
+        for (const Token* t : cell.tokens)
+            m_ruledTables[t] = cell.table;
+}
+
+bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
+{
+    if (!m_page || !chain || m_ruledTables.empty())
+        return false;
+    const std::vector<Token*> tokens = RowTokens(chain);
+    std::map<int, std::size_t> rowTokens; // the selected text tokens of each row
+    for (const Token* t : tokens)
+        ++rowTokens[t->iRow];
+    std::vector<RuledCell> ruledCells = RuledCellsOf(*m_page, tokens);
+    // Per table, the x of its column boundaries.
+    std::vector<std::vector<std::int32_t>> bounds;
+    for (const VGTable& table : m_page->VGTables)
+        bounds.push_back(table.ColumnBounds);
+    if (ruledCells.empty())
+        return false;
+    // Each grid column of a table goes to the sheet column that most tokens
+    // of its one-column cells have, and to the right of the grid column
+    // before it: a cell whose line stands alone on its row (a cell set in
+    // the middle of a taller row) may have been numbered as the first.
+    std::map<std::pair<std::size_t, int>, std::map<int, int>> columnVotes;
+    for (const RuledCell& cell : ruledCells)
+        if (cell.oneColumn && !cell.textColumns)
+            for (const Token* t : cell.tokens)
+                ++columnVotes[{cell.table, cell.gridColumn}][t->iColumn];
+    std::map<std::pair<std::size_t, int>, int> sheetColumns;
+    for (auto it = columnVotes.begin(); it != columnVotes.end(); ++it) {
+        int best = -1, count = 0;
+        for (const auto& vote : it->second)
+            if (vote.second > count) {
+                best = vote.first;
+                count = vote.second;
+            }
+        if (it != columnVotes.begin() && std::prev(it)->first.first == it->first.first)
+            best = std::max(best, sheetColumns[std::prev(it)->first] + 1);
+        sheetColumns[it->first] = best;
+    }
+    // The pieces of a ruled row, each a cell of the sheet: the tokens of a
+    // cell under each grid column its lines start in, in that column's
+    // sheet column; in a cell of text set in columns, the tokens of each
+    // sheet column of its text.
+    using RowKey = std::pair<std::size_t, int>;
+    using PieceKey = std::pair<std::size_t, int>;
+    struct Piece {
+        std::vector<Token*> lines;
+        int column = -1;
+    };
+    std::map<RowKey, std::map<PieceKey, Piece>> ruledRows;
+    for (std::size_t c = 0; c < ruledCells.size(); ++c) {
+        const RuledCell& cell = ruledCells[c];
+        const std::vector<std::int32_t>& xs = bounds[cell.table];
+        for (Token* t : cell.tokens) {
+            int column = t->iColumn, key = t->iColumn;
+            if (!cell.textColumns) {
+                int grid = cell.gridColumn;
+                for (std::size_t b = 0; b + 1 < xs.size(); ++b)
+                    if (xs[b] <= t->fXMin + 2 && xs[b] < cell.right - 2 && static_cast<int>(b) >= cell.gridColumn)
+                        grid = static_cast<int>(b);
+                const auto at = sheetColumns.find({cell.table, grid});
+                key = -1 - grid;
+                if (at != sheetColumns.end())
+                    column = at->second;
+            }
+            Piece& piece = ruledRows[{cell.table, cell.rowLine}][{c, key}];
+            if (piece.lines.empty())
+                piece.column = column;
+            piece.lines.push_back(t);
+        }
+    }
+    Tokenizer* const owner = m_page->PageTokenizer.get();
+    const auto setHead = [&](Token* head) {
+        if (owner && owner->pSecondChain == chain)
+            owner->pSecondChain = head;
+        chain = head;
+    };
+    // Whether a drawn rule crosses left..right between a line whose
+    // baseline is at `above` and the token `t` of the line below.
+    const std::size_t ruleCount =
+        std::min(m_page->VGHorLines.size(), static_cast<std::size_t>(std::max(0, m_page->VGHorLineCount)));
+    const auto ruleCrosses = [&](float above, const Token* t, float left, float right) {
+        for (std::size_t i = 0; i < ruleCount; ++i) {
+            const VGHorLine& rule = m_page->VGHorLines[i];
+            if (rule.Y > above - 0.5 && rule.Y < t->fYTop + 1.0 && rule.X1 < right - 1.0 && rule.X2 > left + 1.0)
+                return true;
+        }
+        return false;
+    };
+    bool joined = false;
+    for (auto& ruledRow : ruledRows) {
+        int top = -1, bottom = -1;
+        for (const auto& piece : ruledRow.second)
+            for (const Token* t : piece.second.lines) {
+                top = top < 0 ? t->iRow : std::min(top, t->iRow);
+                bottom = std::max(bottom, t->iRow);
+            }
+        if (top == bottom)
+            continue;
+        // A piece's lines in sheet order, cut where a drawn rule crosses
+        // them (a rule that the table's grid left out, as it leaves out a
+        // rule running beyond the table's frame). An Excel 2.1 cell holds
+        // 255 characters: the lines that would take it beyond them go on
+        // in the rows below.
+        std::vector<std::vector<std::vector<Token*>>> runs;
+        std::vector<int> columns;
+        for (auto& piece : ruledRow.second) {
+            std::vector<Token*>& lines = piece.second.lines;
+            std::stable_sort(lines.begin(), lines.end(), [](const Token* a, const Token* b) {
+                return a->iRow != b->iRow ? a->iRow < b->iRow : a->fXMin < b->fXMin;
+            });
+            float left = lines.front()->fXMin, right = lines.front()->fXMaxRaw;
+            for (const Token* t : lines) {
+                left = std::min(left, t->fXMin);
+                right = std::max(right, t->fXMaxRaw);
+            }
+            runs.emplace_back();
+            columns.push_back(piece.second.column);
+            float lineBottom = 0.0f;
+            std::size_t size = 0;
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                Token* const t = lines[k];
+                const bool newLine = k > 0 && t->iRow != lines[k - 1]->iRow;
+                if (k == 0 ||
+                    (newLine && (ruleCrosses(lineBottom, t, left, right) ||
+                                 (m_conversion == CT_MSExcel21 && size + 1 + t->sText.size() > kExcel21CellChars)))) {
+                    runs.back().emplace_back();
+                    size = 0;
+                }
+                if (newLine)
+                    lineBottom = 0.0f;
+                lineBottom = std::max(lineBottom, t->fYBottom);
+                size += t->sText.size() + (size ? 1 : 0);
+                runs.back().back().push_back(t);
+            }
+        }
+        // The cells go to the row's first sheet row, where the tokens of the
+        // row that start there stand; the lines cut off by a rule stay in
+        // the rows they start in.
+        Token* anchor = nullptr;
+        int end = 0;
+        for (const auto& pieceRuns : runs)
+            for (Token* t : pieceRuns.front()) {
+                if (t->iRow == top && !anchor)
+                    anchor = t;
+                end = std::max(end, t->iRowY);
+            }
+        if (!anchor)
+            continue;
+        for (std::size_t p = 0; p < runs.size(); ++p) {
+            for (std::size_t r = 0; r < runs[p].size(); ++r) {
+                std::vector<Token*>& lines = runs[p][r];
+                Token* const cell = lines.front();
+                cell->iColumn = columns[p];
+                int runEnd = cell->iRowY;
+                for (std::size_t k = 1; k < lines.size(); ++k) {
+                    AppendLine(cell, lines[k], lines[k]->iRow != lines[k - 1]->iRow);
+                    joined = joined || lines[k]->iRow != lines[k - 1]->iRow;
+                    lines[k]->bActive = false;
+                    lines[k]->bEmpty = true;
+                    m_joinedLines.insert(lines[k]);
+                    --rowTokens[lines[k]->iRow];
+                    runEnd = std::max(runEnd, lines[k]->iRowY);
+                }
+                m_joinedRowEnds[cell] = r == 0 ? end : runEnd;
+                if (r > 0 || cell->iRow == top)
+                    continue;
+                // Into the first sheet row, in column order.
+                --rowTokens[cell->iRow];
+                ++rowTokens[top];
+                if (cell == chain)
+                    setHead(cell->pNext);
+                Unlink(cell);
+                cell->iRow = top;
+                cell->iRowY = anchor->iRowY;
+                Token* before = nullptr;
+                Token* last = nullptr;
+                for (Token* t = chain; t; t = t->pNext) {
+                    if (!IsSelectedText(t) || t->iRow != top)
+                        continue;
+                    if (!before && t->iColumn > cell->iColumn)
+                        before = t;
+                    last = t;
+                }
+                if (before) {
+                    cell->pPrev = before->pPrev;
+                    cell->pNext = before;
+                    if (before->pPrev)
+                        before->pPrev->pNext = cell;
+                    before->pPrev = cell;
+                    if (before == chain)
+                        setHead(cell);
+                } else {
+                    InsertAfter(last ? last : anchor, cell);
+                }
+            }
+        }
+    }
+    // The rows left without text close up.
+    std::vector<int> emptied;
+    for (const auto& row : rowTokens)
+        if (row.second == 0)
+            emptied.push_back(row.first);
+    if (emptied.empty())
+        return joined;
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsText(t) || t->iRow < 1)
+            continue;
+        t->iRow -= static_cast<int>(std::lower_bound(emptied.begin(), emptied.end(), t->iRow) - emptied.begin());
     }
     return joined;
 }

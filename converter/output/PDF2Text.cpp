@@ -270,10 +270,12 @@ bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, c
         if (leader || lastColumnOfRow[keyOf(token, token->iRow)] <= token->iColumn)
             continue;
         // The width the layout gave the column, before any leader was
-        // written out into its entries.
+        // written out into its entries. Widths and positions count
+        // characters, as the line is written: a character beyond U+FFFF
+        // (two UTF-16 units) is one, a combining mark is one.
         const std::size_t c = static_cast<std::size_t>(token->iColumn);
         const std::uint64_t most = c < tokenizer.vColumnTextLength.size() ? tokenizer.vColumnTextLength[c] : 0;
-        width = std::max<std::uint64_t>(width, std::min<std::uint64_t>(token->sText.size(), most));
+        width = std::max<std::uint64_t>(width, std::min<std::uint64_t>(CharCount(token->sText), most));
     }
     std::map<Key, std::uint64_t> starts;
     {

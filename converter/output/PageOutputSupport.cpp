@@ -408,30 +408,42 @@ void AppendDrawnLeaders(Token* first)
 
 namespace {
 
-bool IsLetter(char16_t c)
+// Whether the character that unit i of `text` belongs to is a letter: a
+// surrogate pair stands for its character (a mathematical letter is as much
+// a letter as its twin in the basic plane), a lone half for none.
+bool IsLetterAt(const std::u16string& text, std::size_t i)
 {
-    return (c < 0xD800 || c > 0xDFFF) && std::iswalpha(static_cast<wint_t>(c)) != 0;
+    const char32_t c = CodePointAt(text, i);
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return IsMathLetter(c) || std::iswalpha(static_cast<wint_t>(c)) != 0;
 }
 
-// The word of `words` on the baseline `y` that starts at or left of `left`
-// and ends at or right of `right`, null when there is none.
-const AssembledWord* WordAround(const std::vector<AssembledWord>& words, float y, float left, float right)
+// Whether a word of `words` on the line at y, reaching from `left` to
+// `right`, has a character (not its first) that starts at `x` with no blank
+// before it, and `first` is one of its characters drawn at x: the
+// characters at either side of x are one word. A word of another layer
+// drawn over the place (a grid over its marks) holds other characters
+// there.
+bool JoinedAt(const std::vector<AssembledWord>& words, float y, float left, float right, float x, char16_t first)
 {
     const auto from = std::lower_bound(words.begin(), words.end(), y - 0.5f,
                                        [](const AssembledWord& w, float v) { return w.fYBottom < v; });
-    for (auto w = from; w != words.end() && w->fYBottom <= y + 0.5f; ++w)
-        if (w->fXMin <= left + 0.5f && w->fXMax >= right - 0.5f)
-            return &*w;
-    return nullptr;
-}
-
-// Whether `word` has a character (not its first) that starts at `x`, with
-// no blank before it: the characters at either side of x are one word.
-bool JoinedAt(const AssembledWord& word, float x)
-{
-    for (std::size_t k = 1; k < word.sText.size() && k < word.vCharX.size(); ++k)
-        if (std::fabs(word.vCharX[k] - x) < 0.3f)
-            return word.sText[k] != u' ' && word.sText[k - 1] != u' ';
+    for (auto w = from; w != words.end() && w->fYBottom <= y + 0.5f; ++w) {
+        if (!(w->fXMin <= left + 0.5f && w->fXMax >= right - 0.5f))
+            continue;
+        int joined = -1;
+        bool same = false;
+        for (std::size_t k = 0; k < w->sText.size() && k < w->vCharX.size(); ++k) {
+            if (!(std::fabs(w->vCharX[k] - x) < 0.3f))
+                continue;
+            if (k > 0 && joined < 0)
+                joined = w->sText[k] != u' ' && w->sText[k - 1] != u' ' ? 1 : 0;
+            same = same || w->sText[k] == first;
+        }
+        if (joined == 1 && same)
+            return true;
+    }
     return false;
 }
 
@@ -452,11 +464,10 @@ std::vector<AssembledWord> AssembledWords(const Token* first)
 bool ContinuesWord(const Token& before, const Token& next, const std::vector<AssembledWord>& words)
 {
     if (before.iType != Token::Text || next.iType != Token::Text || before.sText.empty() || next.sText.empty() ||
-        !IsLetter(before.sText.back()) || !IsLetter(next.sText.front()) || before.iRotation != 0 ||
+        !IsLetterAt(before.sText, before.sText.size() - 1) || !IsLetterAt(next.sText, 0) || before.iRotation != 0 ||
         next.iRotation != 0 || next.fXMin < before.fXMin || std::fabs(next.fYBottom - before.fYBottom) > 0.5f)
         return false;
-    const AssembledWord* word = WordAround(words, next.fYBottom, before.fXMin, next.fXMax);
-    return word && JoinedAt(*word, next.fXMin);
+    return JoinedAt(words, next.fYBottom, before.fXMin, next.fXMax, next.fXMin, next.sText[0]);
 }
 
 std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWord>& words)
@@ -467,13 +478,13 @@ std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWor
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u' ' && i > 0 && IsLetter(text[i - 1])) {
+        if (text[i] == u' ' && i > 0 && IsLetterAt(text, i - 1)) {
             std::size_t end = i;
             while (end < text.size() && text[end] == u' ')
                 ++end;
-            if (end < text.size() && IsLetter(text[end])) {
-                const AssembledWord* word = WordAround(words, token.fYBottom, token.vCharX[i - 1], token.vCharX[end]);
-                if (word && JoinedAt(*word, token.vCharX[end])) {
+            if (end < text.size() && IsLetterAt(text, end)) {
+                if (JoinedAt(words, token.fYBottom, token.vCharX[i - 1], token.vCharX[end], token.vCharX[end],
+                             text[end])) {
                     i = end - 1;
                     continue;
                 }
@@ -521,6 +532,14 @@ bool StartsOverLastIndex(const Token& t, const Token& next)
     for (const Token::SubSupScript& r : t.vSubSupScripts)
         index = index || (r.iFirst <= last && last <= r.iLast);
     return index && next.fXMin <= t.vCharX.back() + 0.01f;
+}
+
+bool StartsOverToken(const Token& t, const Token& next)
+{
+    if (t.sText.empty() || next.sText.empty() || t.iRotation != 0 || next.iRotation != 0)
+        return false;
+    const double size = std::min(t.dFontSize, next.dFontSize);
+    return size > 0.0 && next.fXMin <= t.fXMin + 0.1 * size;
 }
 
 void SeparateStackedIndices(Token* first)

@@ -221,6 +221,10 @@ void SeparateStackedIndices(Token* first);
 // character is an index: the second index of a stack, a word of its own.
 bool StartsOverLastIndex(const Token& t, const Token& next);
 
+// Whether `next` starts where `t` starts, or left of it, on its row: a word
+// drawn over `t` (labels set at one place), not the rest of its word.
+bool StartsOverToken(const Token& t, const Token& next);
+
 // The style words of a font name: contains "Bold"; "italic" for "Italic",
 // else "oblique" for "Oblique", else "normal". ERR_WRONG_PARAM for null.
 bool FontNameIsBold(const wchar_t* name);

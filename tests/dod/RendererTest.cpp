@@ -609,3 +609,115 @@ TEST_F(RenderTest, PaintsTheBackgroundColourOverTheBlankRowsInEveryModel)
         EXPECT_FALSE(std::equal(corner, corner + c.bpp, middle)) << "the rectangle is missing";
     }
 }
+
+namespace {
+
+// Tells what a render's monitor is told of its failures.
+class FailureMonitor : public Monitor {
+public:
+    std::vector<RenderError> told;
+    bool BeforeOperatorProcessing(const ADP::Content::Operator&) override { return true; }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override { return false; }
+    void OperatorFailed(const RenderError& error) override { told.push_back(error); }
+};
+
+} // namespace
+
+TEST_F(RenderTest, NamesTheResourceThatCouldNotBeReadAndDrawsTheRest)
+{
+    // Each content draws a resource whose data do not decode, then a red
+    // square at (80, 80): the failure names the resource, with its object
+    // (objects are numbered from 6), the monitor is told of it as it is
+    // recorded, and the square is drawn.
+    const std::string bad = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
+    const std::string mesh = "/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                             "/BitsPerFlag 8 /Decode [0 100 0 100 0 1 0 1 0 1] /Filter /FlateDecode";
+    const std::string image = "/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray "
+                              "/BitsPerComponent 8 /Filter /FlateDecode";
+    const struct {
+        const char* name;
+        std::string content, resources;
+        std::vector<std::string> objects;
+        RenderError::Resource resource;
+        std::uint32_t object;
+        std::int32_t operatorType;
+    } cases[] = {
+        {"image", "q 50 0 0 50 0 0 cm /Im0 Do Q", "<< /XObject << /Im0 6 0 R >> >>", {"stream:" + image + "|" + bad},
+         RenderError::RESOURCE_IMAGE, 6, ADP::Content::OP_Do},
+        {"image of a form", "/Fm0 Do", "<< /XObject << /Fm0 6 0 R >> >>",
+         {"stream:/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << /Im0 7 0 R >> >>|q 50 0 "
+          "0 50 0 0 cm /Im0 Do Q",
+          "stream:" + image + "|" + bad},
+         RenderError::RESOURCE_IMAGE, 7, ADP::Content::OP_Do},
+        {"image whose colour space the page lacks", "q 50 0 0 50 0 0 cm /Im0 Do Q",
+         "<< /XObject << /Im0 6 0 R >> >>",
+         {"stream:/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /CS9 /BitsPerComponent 8|\x80"},
+         RenderError::RESOURCE_IMAGE, 6, ADP::Content::OP_Do},
+        // The content list keeps the image as it came.
+        {"inline image", "q 50 0 0 50 0 0 cm BI /W 4 /H 4 /CS /G /BPC 8 /F /Fl ID\n" + bad + "\nEI Q", "<< >>", {},
+         RenderError::RESOURCE_INLINE_IMAGE, 0, ADP::Content::OP_UNDOCUMENTED},
+        {"inline image in a colour space the page lacks", "q 50 0 0 50 0 0 cm BI /W 1 /H 1 /CS /CS9 /BPC 8 ID \x80 EI Q",
+         "<< >>", {}, RenderError::RESOURCE_INLINE_IMAGE, 0, ADP::Content::OP_BI_ID_EI},
+        {"shading", "/Sh0 sh", "<< /Shading << /Sh0 6 0 R >> >>", {"stream:" + mesh + "|" + bad},
+         RenderError::RESOURCE_SHADING, 6, ADP::Content::OP_sh},
+        {"shading function", "/Sh0 sh", "<< /Shading << /Sh0 6 0 R >> >>",
+         {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function 7 0 R >>",
+          "stream:/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [2] /BitsPerSample 8 /Filter "
+          "/FlateDecode|" +
+              bad},
+         RenderError::RESOURCE_SHADING, 6, ADP::Content::OP_sh},
+        {"tiling pattern", "/Pattern cs /P0 scn 0 0 50 50 re f", "<< /Pattern << /P0 6 0 R >> >>",
+         {"stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >> "
+          "/Filter /FlateDecode|" +
+          bad},
+         RenderError::RESOURCE_PATTERN, 6, ADP::Content::OP_f},
+        {"shading pattern", "/Pattern cs /P0 scn 0 0 50 50 re f", "<< /Pattern << /P0 6 0 R >> >>",
+         {"<< /PatternType 2 /Shading 7 0 R >>", "stream:" + mesh + "|" + bad}, RenderError::RESOURCE_PATTERN, 6,
+         ADP::Content::OP_f},
+        // A failure of no resource names none.
+        {"image the page does not have", "q 50 0 0 50 0 0 cm /Im9 Do Q", "<< /XObject << >> >>", {},
+         RenderError::RESOURCE_NONE, 0, ADP::Content::OP_Do},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& renderer = RendererFor(OnePagePdf(c.content + " 1 0 0 rg 80 80 10 10 re f", c.resources, c.objects));
+        std::vector<std::uint8_t> buffer(100 * 100 * 3);
+        PixArray array(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+        FailureMonitor monitor;
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
+        ASSERT_EQ(renderer.GetErrors().size(), 1u);
+        const RenderError& e = renderer.GetErrors()[0];
+        EXPECT_EQ(e.resource, c.resource);
+        EXPECT_EQ(e.object, c.object);
+        EXPECT_EQ(e.operatorType, c.operatorType);
+        ASSERT_EQ(monitor.told.size(), 1u);
+        EXPECT_EQ(monitor.told[0].resource, e.resource);
+        EXPECT_EQ(monitor.told[0].object, e.object);
+        EXPECT_EQ(monitor.told[0].code, e.code);
+        // Rows run top row first: page row 85 is row 14.
+        const std::uint8_t* square = &buffer[(14 * 100 + 85) * 3];
+        EXPECT_EQ(square[0], 255);
+        EXPECT_EQ(square[1], 0);
+        EXPECT_EQ(buffer[(50 * 100 + 60) * 3 + 1], 255) << "painted beside the square";
+    }
+}
+
+TEST_F(RenderTest, TellsTheMonitorOfFailuresBeyondTheRecordedOnes)
+{
+    // Every Do of a missing image fails: the record keeps the first ones,
+    // the count and the monitor have them all.
+    std::string content;
+    const std::size_t n = Renderer::kMaxRecordedErrors + 5;
+    for (std::size_t i = 0; i < n; ++i)
+        content += "/Im9 Do\n";
+    auto& renderer = RendererFor(OnePagePdf(content, "<< /XObject << >> >>"));
+    std::vector<std::uint8_t> buffer(100 * 100 * 3);
+    PixArray array(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    FailureMonitor monitor;
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
+    EXPECT_EQ(renderer.GetErrors().size(), Renderer::kMaxRecordedErrors);
+    EXPECT_EQ(renderer.GetErrorCount(), n);
+    EXPECT_EQ(monitor.told.size(), n);
+}

@@ -544,3 +544,34 @@ TEST_F(RepairScanTest, SavesWriteWhatTheRepairsHeld)
         }
     }
 }
+
+TEST_F(RepairScanTest, DamagesBeyondTheListedOnesAreCounted)
+{
+    // More object streams than the record lists, each holding one object
+    // that its data end inside: every cut object is counted (once, however
+    // often it is read) and kept among the cut objects; the record lists
+    // the first ones in full.
+    const std::size_t n = Document::kMaxDamages + 10;
+    PdfBuilder b("1.5");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string header = std::to_string(1000 + i) + " 0 ";
+        b.Stream(static_cast<ObjectNumber>(10 + i), "/Type /ObjStm /N 1 /First " + std::to_string(header.size()),
+                 header + "<< /Title (cut off");
+    }
+    const Document::Ptr doc = OpenCOS(b.data);
+    const std::size_t before = doc->GetDamageCount();
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(doc->ReadIndirectObject(static_cast<ObjectNumber>(1000 + i), 0)->type, OBJ_DICTIONARY);
+    EXPECT_EQ(doc->GetDamageCount(), before + n);
+    EXPECT_EQ(doc->GetDamages().size(), Document::kMaxDamages);
+    std::vector<std::int64_t> cut;
+    for (const Document::Damage& d : doc->GetCutObjects())
+        cut.push_back(d.detail);
+    ASSERT_EQ(cut.size(), n);
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_EQ(cut[i], static_cast<std::int64_t>(1000 + i));
+}

@@ -43,7 +43,18 @@
 // two, and two columns under a running head over the right column. The
 // twelfth to fourteenth, drawn in Helvetica: two columns of paragraphs
 // justified word by word, row for row (JustifiedPdf), as long as each
-// other, the right one shorter, and with a narrow gutter.
+// other, the right one shorter, and with a narrow gutter. The fifteenth,
+// through Ghostscript: two justified columns above a line across the page,
+// and two below it with a picture and its caption in the left one, judged
+// by mutool (pdftotext reads the columns beside the picture row by row).
+// The sixteenth, the fifteenth with a figure drawn with paths instead of
+// the picture. The seventeenth, through Ghostscript: two justified columns
+// with a table of fractions set in the middle of the right column at its
+// top. The eighteenth, through Ghostscript: two justified columns with a
+// picture in the left one, under a table across the page. The nineteenth,
+// through Ghostscript: a paper's first page, its abstract beside a table in
+// the middle of the right column under two affiliations (judged by mutool:
+// pdftotext reads the table's header before the abstract).
 
 #include "ColumnTestText.h"
 #include "FontTestSupport.h"
@@ -71,6 +82,7 @@ using ColumnTestText::kWordCount;
 using ColumnTestText::kWords;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using FormatTextReaders::FirstLineOutOfOrder;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
 using PDFSourceTest::PdfWriter;
@@ -179,21 +191,6 @@ std::vector<std::string> ReadingOrder(bool options = true)
         lines.push_back(kClosing);
     }
     return lines;
-}
-
-// The first of `lines` that `words` does not hold in order (each line's
-// words one after the other, each line after the one before it), or "".
-std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std::vector<std::string>& lines)
-{
-    auto from = words.begin();
-    for (const std::string& line : lines) {
-        const std::vector<std::string> wanted = Words(line);
-        const auto at = std::search(from, words.end(), wanted.begin(), wanted.end());
-        if (at == words.end())
-            return line;
-        from = at + static_cast<std::ptrdiff_t>(wanted.size());
-    }
-    return "";
 }
 
 // FirstLineOutOfOrder with the blanks left out of both sides: pdftotext
@@ -776,6 +773,43 @@ std::vector<std::string> LoweredGlyphReadingOrder()
     return lines;
 }
 
+// Ghostscript pages of justified columns. The start of such a page: its
+// size and the procedure that justifies a line, `x y width (text) jshow`,
+// which shows the text from x to x + width, the room left over spread over
+// its letters.
+std::string JustifiedPsPage(double width, double height)
+{
+    char size[64];
+    std::snprintf(size, sizeof size, "%%!PS\n<< /PageSize [%g %g] >> setpagedevice\n", width, height);
+    return size + std::string("/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n");
+}
+
+// One column of justified lines (`ColumnLines(name, seed, count, words)`)
+// from (left, top) down, `lead` apart, each `width` wide.
+std::string JustifiedPsColumn(const std::string& name, int seed, int count, double left, double top, double width,
+                              double lead, int words = 6)
+{
+    std::string ps;
+    const std::vector<std::string> lines = ColumnLines(name, seed, count, words);
+    for (int i = 0; i < count; ++i) {
+        char at[64];
+        std::snprintf(at, sizeof at, "%.1f %.1f %.1f ", left, top - i * lead, width);
+        ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
+    }
+    return ps;
+}
+
+// Writes the page `ps` (its showpage added) as `dir`/`name` and makes the PDF
+// `pdf` of it with Ghostscript; false without Ghostscript or when it fails.
+bool GhostscriptPdf(const ScratchDir& dir, const std::string& name, const std::string& ps, const std::string& pdf)
+{
+    WriteFile(dir / name, ps + "showpage\n");
+    return TestTools::HaveProgram("gs") &&
+           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
+                           dir / name})
+                   .status == 0;
+}
+
 // Two columns of prose as TeX sets them on an A4 page below a picture as
 // wide as both, 30 lines each, row for row, in Times (written in
 // PostScript and made a PDF by Ghostscript): each line justified to the
@@ -790,32 +824,17 @@ const char* const kGridHead[2] = {"1.1", "Definition on an odd page"};
 
 bool NarrowGutterPdf(const ScratchDir& dir, const std::string& pdf)
 {
-    std::string ps = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
-                     "/Times-Roman findfont 10 selectfont\n"
-                     "% x y width (text) jshow: the text from x to x + width, the space spread over its letters\n"
-                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n"
+    std::string ps = JustifiedPsPage(595, 842) + "/Times-Roman findfont 10 selectfont\n"
                      "342 790 moveto (" +
                      std::string(kGridHead[0]) + ") show 375 790 moveto (" + kGridHead[1] +
                      ") show\n"
                      "gsave 59.5 460 translate 476 300 scale 8 8 8 [8 0 0 8 0 0] {<" +
                      std::string(128, '8') + ">} image grestore\n";
-    const double lefts[2] = {59.5, 272.2};
-    for (int side = 0; side < 2; ++side) {
-        const std::vector<std::string> lines = ColumnLines(side == 0 ? "Left" : "Right", 1 + 2 * side, kGridLines);
-        for (int i = 0; i < kGridLines; ++i) {
-            char at[64];
-            std::snprintf(at, sizeof at, "%.1f %.1f 205 ", lefts[side], 440 - i * 12.0);
-            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
-        }
-    }
+    ps += JustifiedPsColumn("Left", 1, kGridLines, 59.5, 440, 205, 12);
+    ps += JustifiedPsColumn("Right", 3, kGridLines, 272.2, 440, 205, 12);
     char label[64];
     std::snprintf(label, sizeof label, "22 %.1f moveto (Fig. 2) show\n", 440 - 10 * 12.0);
-    ps += label + std::string("530 60 moveto (9) show\nshowpage\n");
-    WriteFile(dir / "grid.ps", ps);
-    return TestTools::HaveProgram("gs") &&
-           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                           dir / "grid.ps"})
-                   .status == 0;
+    return GhostscriptPdf(dir, "grid.ps", ps + label + "530 60 moveto (9) show\n", pdf);
 }
 
 // The running head (with `head`: the word-processor formats write it as
@@ -884,27 +903,15 @@ const GridPage kHeadOverRightColumn = {
 
 bool GridPdf(const GridPage& page, const ScratchDir& dir, const std::string& pdf)
 {
-    std::string ps = "%!PS\n<< /PageSize [" + std::to_string(page.width) +
-                     " 842] >> setpagedevice\n"
-                     "/Times-Roman findfont 10 selectfont\n"
-                     "/jshow { /s exch def /w exch def moveto w s stringwidth pop sub s length 1 sub div 0 s ashow } def\n";
+    std::string ps = JustifiedPsPage(page.width, 842) + "/Times-Roman findfont 10 selectfont\n";
     for (const std::string& mark : page.marks)
         ps += mark + "\n";
     for (std::size_t c = 0; c < page.columns.size(); ++c) {
         const GridColumn& column = page.columns[c];
-        const std::vector<std::string> lines =
-            ColumnLines(column.name, 1 + 2 * static_cast<int>(c), page.lines, page.words);
-        for (int i = 0; i < page.lines; ++i) {
-            char at[64];
-            std::snprintf(at, sizeof at, "%.1f %.1f %.1f ", column.left, column.top - i * page.lead, page.columnWidth);
-            ps += at + std::string("(") + lines[static_cast<std::size_t>(i)] + ") jshow\n";
-        }
+        ps += JustifiedPsColumn(column.name, 1 + 2 * static_cast<int>(c), page.lines, column.left, column.top,
+                                page.columnWidth, page.lead, page.words);
     }
-    WriteFile(dir / "grid.ps", ps + "showpage\n");
-    return TestTools::HaveProgram("gs") &&
-           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                           dir / "grid.ps"})
-                   .status == 0;
+    return GhostscriptPdf(dir, "grid.ps", ps, pdf);
 }
 
 // The page's columns one after the other (in the order of `columns`, or
@@ -1013,6 +1020,327 @@ std::vector<std::string> JustifiedReadingOrder(const JustifiedPage& page)
     return lines;
 }
 
+// Two justified columns of prose on one grid of lines, in Times 10 point
+// (PostScript through Ghostscript), as the first page of a paper sets
+// them: two columns of 12 lines, a line across the page, and below it two
+// columns with a picture in the left one as a paper sets a figure: the
+// left column's first lines, the picture (a third of the column's height),
+// its caption in italics below it, and the left column's other lines; the
+// right column full from top to bottom. The picture's place is no gap in
+// the column's text; nor is the place of a figure drawn with paths (a
+// frame and a sine wave stroked in it) instead of the picture.
+constexpr int kFigureTopLines = 12;
+constexpr int kFigureUpperLines = 8;
+constexpr int kFigureLowerLines = 20;
+constexpr int kFigureRightLines = 45;
+const char* const kFigureAcross = "A line across the page spans both columns and ends the columns above it.";
+const char* const kFigureCaption = "Figure 1: A sine wave.";
+
+bool FigureInColumnPdf(const ScratchDir& dir, const std::string& pdf, bool drawn)
+{
+    std::string ps = JustifiedPsPage(595, 842) + "/Times-Roman findfont 10 selectfont\n";
+    const auto column = [&](const char* name, int seed, int count, double left, double top) {
+        ps += JustifiedPsColumn(name, seed, count, left, top, 240, 12);
+    };
+    column("West", 7, kFigureTopLines, 50, 780);
+    column("East", 9, kFigureTopLines, 305, 780);
+    ps += std::string("50 630 moveto (") + kFigureAcross + ") show\n";
+    column("Left", 1, kFigureUpperLines, 50, 610);
+    if (drawn) {
+        // A frame of 200 by 180 points and a sine wave across it.
+        ps += "gsave 0.5 setlinewidth 70 330 200 180 rectstroke 70 420 moveto\n"
+              "0 1 100 { /i exch def 70 i 2 mul add 420 i 3.6 mul sin 80 mul add lineto } for stroke grestore\n";
+    } else {
+        // A picture of 64 by 48 samples, grey from dark to light.
+        ps += "/row 64 string def 0 1 63 { row exch dup 4 mul put } for\n"
+              "gsave 70 330 translate 200 180 scale 64 48 8 [64 0 0 48 0 0] { row } image grestore\n";
+    }
+    ps += std::string("/Times-Italic findfont 10 selectfont 104 314 moveto (") + kFigureCaption +
+          ") show /Times-Roman findfont 10 selectfont\n";
+    column("Lower", 5, kFigureLowerLines, 50, 300);
+    column("Right", 3, kFigureRightLines, 305, 610);
+    return GhostscriptPdf(dir, "figure.ps", ps, pdf);
+}
+
+// The upper columns, the line across, the left column down (its caption
+// after its upper lines), then the right column.
+std::vector<std::string> FigureInColumnReadingOrder()
+{
+    std::vector<std::string> lines = ColumnLines("West", 7, kFigureTopLines);
+    for (const std::string& line : ColumnLines("East", 9, kFigureTopLines))
+        lines.push_back(line);
+    lines.push_back(kFigureAcross);
+    for (const std::string& line : ColumnLines("Left", 1, kFigureUpperLines))
+        lines.push_back(line);
+    lines.push_back(kFigureCaption);
+    for (const std::string& line : ColumnLines("Lower", 5, kFigureLowerLines))
+        lines.push_back(line);
+    for (const std::string& line : ColumnLines("Right", 3, kFigureRightLines))
+        lines.push_back(line);
+    return lines;
+}
+
+// Two justified columns of prose on one grid of lines, in Times 10 point
+// (PostScript through Ghostscript), with a table set in the middle of the
+// right column at its top, as a paper's first page sets one beside its
+// abstract: a header row of two cells, then rows whose first cell is a
+// fraction (its numerator and denominator in 7 point, one above the other)
+// and whose second cell stands between the two, then the table's caption
+// and the right column's prose. The column scan sees the table's two
+// columns as columns of the page beside the left column, and the band of
+// columns below it begins at the caption.
+constexpr int kTableLeftLines = 60;
+const char* const kTableCaption = "Table 1: Values of the sine.";
+const char* const kTableFractions[][2] = {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}};
+
+// The number of the right column's lines below the table.
+int TableRightLines()
+{
+    return static_cast<int>((752.0 - 12 - 16 * 4 - 26 - 60) / 10.4);
+}
+
+bool TableInColumnPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = JustifiedPsPage(612, 792) + "/Times-Roman findfont 10 selectfont\n";
+    const auto column = [&](const char* name, int seed, int count, double left, double top) {
+        ps += JustifiedPsColumn(name, seed, count, left, top, 236.7, 10.4);
+    };
+    column("Left", 1, kTableLeftLines, 58, 750);
+    double y = 752;
+    char op[256];
+    std::snprintf(op, sizeof op, "396.5 %.1f moveto (angle) show 457.7 %.1f moveto (sine) show\n", y, y);
+    ps += op;
+    y -= 12;
+    for (const auto& fraction : kTableFractions) {
+        std::snprintf(op, sizeof op,
+                      "/Times-Roman findfont 7 selectfont 419 %.1f moveto (%s) show 419 %.1f moveto (%s) show "
+                      "/Times-Roman findfont 10 selectfont 464 %.1f moveto (0) show\n",
+                      y, fraction[0], y - 7.5, fraction[1], y - 4);
+        ps += op;
+        y -= 16;
+    }
+    std::snprintf(op, sizeof op, "370.4 %.1f moveto (%s) show\n", y - 6, kTableCaption);
+    ps += op;
+    column("Right", 3, TableRightLines(), 317.3, y - 26);
+    return GhostscriptPdf(dir, "table.ps", ps, pdf);
+}
+
+// The left column down, then the right one: the table's header, its
+// caption (the fractions' figures between them), the prose. The
+// word-processor formats write the band beside the table as a section of
+// its own, its columns the left column's first 8 lines and the table's
+// two columns, then the section of the two columns below: there the table
+// comes after those 8 lines.
+constexpr int kTableBesideLines = 8;
+std::vector<std::string> TableInColumnReadingOrder(bool wordProcessor)
+{
+    std::vector<std::string> lines = ColumnLines("Left", 1, kTableLeftLines);
+    const auto at = lines.begin() + (wordProcessor ? kTableBesideLines : kTableLeftLines);
+    lines.insert(lines.insert(at, "sine"), "angle");
+    lines.push_back(kTableCaption);
+    for (const std::string& line : ColumnLines("Right", 3, TableRightLines()))
+        lines.push_back(line);
+    return lines;
+}
+
+// Two justified columns of prose (PostScript through Ghostscript, Times 10
+// point) under a table centred across the page, its caption above it, as a
+// paper sets a wide table at the top of a page: the left column's first
+// line ends a paragraph, a heading in a larger bold font follows after a
+// space, four lines, a picture and its caption, then the left column's
+// other lines; the right column's three lines, a heading after a space and
+// its other lines. The column scan takes the columns' first lines into a
+// band with the table's rows (not columns of text) and starts the band of
+// the columns below them.
+const char* const kWideTableCaption = "Table 2: Some commands";
+const char* const kWideTableRows[][3] = {
+    {"Command", "Number", "Comments"}, {"author", "100", "Author"}, {"table", "300", "For tables"},
+    {"figure", "400", "For figures"}};
+const char* const kWideTableLeftFirst = "to show numbering.";
+const char* const kWideTableLeftHeading = "12 FIGURES";
+const char* const kWideTableRightHeading = "12.1 The Teaser Figure";
+const char* const kWideTableFigureCaption = "Figure 2: A roadster of 1907.";
+constexpr int kWideTableLeftLines = 4;
+constexpr int kWideTableLowerLines = 30;
+constexpr int kWideTableRightLines = 3;
+constexpr int kWideTableAfterLines = 50;
+
+bool TableAcrossThePagePdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = JustifiedPsPage(595, 842) + "/Times-Bold findfont 10 selectfont 230 790 moveto (" +
+                     kWideTableCaption + ") show /Times-Roman findfont 10 selectfont\n";
+    char op[512];
+    int y = 772;
+    for (const auto& row : kWideTableRows) {
+        std::snprintf(op, sizeof op, "200 %d moveto (%s) show 285 %d moveto (%s) show 330 %d moveto (%s) show\n", y,
+                      row[0], y, row[1], y, row[2]);
+        ps += op;
+        y -= 12;
+    }
+    const int top = 716;
+    std::snprintf(op, sizeof op,
+                  "50 %d moveto (%s) show /Times-Bold findfont 12 selectfont 50 %d moveto (%s) show "
+                  "/Times-Roman findfont 10 selectfont\n",
+                  top, kWideTableLeftFirst, top - 22, kWideTableLeftHeading);
+    ps += op;
+    ps += JustifiedPsColumn("Left", 1, kWideTableLeftLines, 50, top - 40, 240, 12);
+    const int picture = top - 40 - kWideTableLeftLines * 12;
+    std::snprintf(op, sizeof op,
+                  "/row 64 string def 0 1 63 { row exch dup 4 mul put } for\n"
+                  "gsave 70 %d translate 200 150 scale 64 48 8 [64 0 0 48 0 0] { row } image grestore\n"
+                  "/Times-Italic findfont 10 selectfont 60 %d moveto (%s) show /Times-Roman findfont 10 selectfont\n",
+                  picture - 150, picture - 165, kWideTableFigureCaption);
+    ps += op;
+    ps += JustifiedPsColumn("Lower", 5, kWideTableLowerLines, 50, picture - 185, 240, 12);
+    ps += JustifiedPsColumn("Right", 3, kWideTableRightLines, 305, top, 240, 12);
+    std::snprintf(op, sizeof op,
+                  "/Times-Bold findfont 12 selectfont 305 %d moveto (%s) show /Times-Roman findfont 10 selectfont\n",
+                  top - kWideTableRightLines * 12 - 10, kWideTableRightHeading);
+    ps += op;
+    ps += JustifiedPsColumn("After", 9, kWideTableAfterLines, 305, top - kWideTableRightLines * 12 - 28, 240, 12);
+    return GhostscriptPdf(dir, "wide-table.ps", ps, pdf);
+}
+
+// The table's caption (pdftotext reads its cells column by column, the
+// formats row by row), then the left column down from its first line, then
+// the right one. The word-processor formats write the rows of the columns'
+// first lines as they stand, beside each other, then a section of the two
+// columns below them (the column scan's band), as the page shows them.
+std::vector<std::string> TableAcrossThePageReadingOrder(bool wordProcessor)
+{
+    std::vector<std::string> lines = {kWideTableCaption, kWideTableLeftFirst};
+    const std::vector<std::string> right = ColumnLines("Right", 3, kWideTableRightLines);
+    if (wordProcessor)
+        lines.insert(lines.end(), right.begin(), right.begin() + 2);
+    lines.push_back(kWideTableLeftHeading);
+    const auto add = [&](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    if (wordProcessor)
+        lines.push_back(right.back());
+    add(ColumnLines("Left", 1, kWideTableLeftLines));
+    lines.push_back(kWideTableFigureCaption);
+    add(ColumnLines("Lower", 5, kWideTableLowerLines));
+    if (!wordProcessor)
+        add(right);
+    lines.push_back(kWideTableRightHeading);
+    add(ColumnLines("After", 9, kWideTableAfterLines));
+    return lines;
+}
+
+// The first page of a paper with two affiliations (PostScript through
+// Ghostscript): its running head, title and author across the page, the two
+// affiliations side by side (three lines each), then the abstract's heading
+// and nine lines (Times 9 point, justified to the left column's width), and
+// beside them, in the middle of the right column, a table of two columns
+// whose first holds fractions (numerator and denominator in 7 point, one
+// above the other) and whole multiples of pi, its second the sines, its
+// caption below it, then the right column's heading and first line. Each
+// run stands where it stands on such a page; a run with a right edge is
+// justified to it. The column scan takes the abstract and the table's first
+// column for one column of its band, the sines for another.
+struct PaperRun {
+    const char* font; // F1 Times-Roman, F2 Times-Bold, F3 Times-Italic, F4 Courier, F5 Symbol
+    double size;
+    double left;
+    double right; // 0: shown as it is
+    double baseline;
+    const char* text;
+};
+const char* const kPaperAbstract[] = {"beacon tunnel quiet thunder candle shadow saddle breeze h",
+                                      "willow forest crystal puzzle stone copper falcon summer t",
+                                      "ladder maple orchard silver ribbon hollow walnut lantern",
+                                      "marble ember mirror river meadow amber winter valley jasp",
+                                      "cloud violet garden basket beacon tunnel qu",
+                                      "thunder candle shadow saddle breeze harbor willow fore",
+                                      "crystal puzzle stone copper falcon summer timber ladder m",
+                                      "orchard silver ribbon hollow walnut la",
+                                      "pebble marble ember mirro"};
+const double kPaperAbstractLines[][3] = {{57.97, 294.66, 565.19}, {57.97, 294.66, 554.78}, {57.97, 294.66, 544.37},
+                                         {57.97, 294.66, 533.96}, {57.97, 235.52, 523.54}, {72.91, 294.66, 512.67},
+                                         {57.97, 294.66, 502.26}, {57.97, 215.63, 491.85}, {57.97, 161.02, 481.44}};
+const char* const kPaperTableCaption = "Table 1: Basic trigonometric values.";
+const char* const kPaperRightHeading = "1.3. Equations";
+const char* const kPaperRightLine = "river meadow amber winter valley jasper cloud violet garden ba";
+const PaperRun kPaperRuns[] = {
+    {"F3", 8.97, 57.97, 458.4, 739.53, "Proceedings of the conference on digital effects, Montreal, 18-20 September 2006"},
+    {"F2", 11.96, 135.12, 0, 692.8, "TEMPLATES FOR ONE AUTHOR"},
+    {"F3", 11.96, 258.36, 0, 663.88, "Bob Boogie"},
+    {"F1", 11.96, 118.4, 268.32, 645.88, "maple orchard silver ribbon"},
+    {"F1", 11.96, 104.17, 282.55, 632.63, "hollow walnut lantern pebble marble"},
+    {"F4", 11.96, 143.15, 0, 619.38, "first@example.org"},
+    {"F1", 11.96, 304.15, 507.83, 645.88, "ember mirror river meadow amber winter"},
+    {"F1", 11.96, 316.8, 495.18, 632.63, "valley jasper cloud violet garden"},
+    {"F4", 11.96, 355.78, 0, 619.38, "other@example.org"},
+    {"F2", 8.97, 152.15, 0, 582.93, "ABSTRACT"},
+    {"F1", 8.97, 396.49, 0, 585.21, "angle ("},
+    {"F5", 8.97, 421.14, 0, 585.21, "q"},
+    {"F1", 8.97, 426.84, 0, 585.21, ", rad)"},
+    {"F1", 8.97, 457.72, 0, 585.21, "sin"},
+    {"F5", 8.97, 469.18, 0, 585.21, "q"},
+    {"F5", 6.97, 418.93, 0, 577.93, "p"},
+    {"F1", 6.97, 419.38, 0, 571.3, "2"},
+    {"F1", 8.97, 464.06, 0, 574.4, "1"},
+    {"F5", 8.97, 418.3, 0, 563.98, "p"},
+    {"F1", 8.97, 464.06, 0, 563.98, "0"},
+    {"F1", 6.97, 417.19, 0, 556.2, "3"},
+    {"F5", 6.97, 420.67, 0, 556.2, "p"},
+    {"F1", 6.97, 419.38, 0, 549.57, "2"},
+    {"F1", 8.97, 462.56, 0, 552.66, "-1"},
+    {"F1", 8.97, 416.06, 0, 542.25, "2"},
+    {"F5", 8.97, 420.54, 0, 542.25, "p"},
+    {"F1", 8.97, 464.06, 0, 542.25, "0"},
+    {"F3", 8.97, 370.4, 0, 511.67, kPaperTableCaption},
+    {"F2", 8.97, 317.34, 0, 479.35, kPaperRightHeading},
+    {"F1", 8.97, 317.34, 533.49, 462.37, kPaperRightLine},
+};
+
+bool TableBesideTheAbstractPdf(const ScratchDir& dir, const std::string& pdf)
+{
+    std::string ps = JustifiedPsPage(612, 792) +
+                     "/F1 /Times-Roman def /F2 /Times-Bold def /F3 /Times-Italic def /F4 /Courier def /F5 /Symbol def\n";
+    const auto run = [&](const PaperRun& r) {
+        char op[160];
+        std::snprintf(op, sizeof op, "%s findfont %.2f scalefont setfont %.2f %.2f ", r.font, r.size, r.left,
+                      r.baseline);
+        std::string text;
+        for (const char* c = r.text; *c; ++c)
+            text += (*c == '(' || *c == ')' ? "\\" : "") + std::string(1, *c);
+        ps += op;
+        if (r.right > 0) {
+            std::snprintf(op, sizeof op, "%.2f ", r.right - r.left);
+            ps += op + ("(" + text + ") jshow\n");
+        } else {
+            ps += "moveto (" + text + ") show\n";
+        }
+    };
+    // In the order a paper draws them: the abstract after its heading,
+    // before the table.
+    for (const PaperRun& r : kPaperRuns) {
+        run(r);
+        if (std::string(r.text) == "ABSTRACT")
+            for (std::size_t i = 0; i < sizeof kPaperAbstract / sizeof kPaperAbstract[0]; ++i)
+                run({"F1", 8.97, kPaperAbstractLines[i][0], kPaperAbstractLines[i][1], kPaperAbstractLines[i][2],
+                     kPaperAbstract[i]});
+    }
+    return GhostscriptPdf(dir, "paper.ps", ps, pdf);
+}
+
+// The abstract's heading and lines, then the table (its header, its cells
+// and caption), then the right column. The word-processor formats write
+// the band beside the table as a section of the abstract's and the table's
+// columns, whose rows come one after the other: there the table's header
+// and cells stand between the abstract's lines.
+std::vector<std::string> TableBesideTheAbstractReadingOrder(bool wordProcessor)
+{
+    std::vector<std::string> lines = {"ABSTRACT"};
+    lines.insert(lines.end(), std::begin(kPaperAbstract), std::end(kPaperAbstract));
+    if (!wordProcessor)
+        lines.push_back("angle");
+    lines.push_back(kPaperTableCaption);
+    lines.push_back(kPaperRightHeading);
+    lines.push_back(kPaperRightLine);
+    return lines;
+}
+
 // A fixture and the reading order every writer keeps.
 struct Fixture {
     const char* name;
@@ -1038,6 +1366,20 @@ struct Fixture {
     // lowered E of a logo to the next line's first word): there the order
     // is judged on the letters without the blanks.
     bool framesJoinRuns = false;
+    // Whether mutool, which reads the page's blocks, judges the order and
+    // the words instead of pdftotext (which reads the columns beside a
+    // picture row by row).
+    bool blockPeer = false;
+    // Whether the peer reads the page in the order of `flow` (where the
+    // word-processor formats write a part of the page as a section of its
+    // own) rather than that of `wordProcessor`.
+    bool peerReadsFlow = false;
+    // The least similarity of every format's words to the peer's: lower
+    // where the peer reads parts of the page in another order than the
+    // formats, which read them row by row as they stand (two affiliations
+    // side by side, each of which the peer reads down, and a table whose
+    // cells it reads column by column).
+    double peerSimilarity = 0.95;
 };
 
 const std::vector<Fixture>& Fixtures()
@@ -1121,6 +1463,19 @@ const std::vector<Fixture>& Fixtures()
              return true;
          },
          JustifiedReadingOrder(kJustifiedNarrowGutter), JustifiedReadingOrder(kJustifiedNarrowGutter), true},
+        {"two justified columns with a picture and its caption in the left column",
+         [](const ScratchDir& dir, const std::string& pdf) { return FigureInColumnPdf(dir, pdf, false); },
+         FigureInColumnReadingOrder(), FigureInColumnReadingOrder(), false, "", false, true},
+        {"two justified columns with a figure drawn with paths and its caption in the left column",
+         [](const ScratchDir& dir, const std::string& pdf) { return FigureInColumnPdf(dir, pdf, true); },
+         FigureInColumnReadingOrder(), FigureInColumnReadingOrder(), false, "", false, true},
+        {"two justified columns with a table of fractions at the top of the right column", TableInColumnPdf,
+         TableInColumnReadingOrder(false), TableInColumnReadingOrder(true), true, "", false, false, true},
+        {"two justified columns with a picture in the left one under a table across the page", TableAcrossThePagePdf,
+         TableAcrossThePageReadingOrder(false), TableAcrossThePageReadingOrder(true), true, "", false, false, true},
+        {"an abstract beside a table in the middle of the right column, under two affiliations",
+         TableBesideTheAbstractPdf, TableBesideTheAbstractReadingOrder(false), TableBesideTheAbstractReadingOrder(true),
+         false, "", false, true, true, 0.85},
     };
     return fixtures;
 }
@@ -1169,11 +1524,18 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
         // The oracle reads each column down, one after the other (and the
         // table column by column, which costs its words' share of the
         // similarity).
-        const TestTools::Result peer = TestTools::Run({"pdftotext", c.pdf, "-"});
+        if (fixture.blockPeer && !TestTools::HaveProgram("mutool"))
+            continue;
+        const TestTools::Result peer =
+            fixture.blockPeer
+                ? TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", c.pdf}, TestTools::ErrorOutput::Passed)
+                : TestTools::Run({"pdftotext", c.pdf, "-"});
         ASSERT_EQ(peer.status, 0) << peer.output;
         const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
-        if (fixture.peerReadsColumns) {
-            EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.wordProcessor), "") << peer.output;
+        const bool peerReadsColumns = fixture.peerReadsColumns || fixture.blockPeer;
+        if (peerReadsColumns) {
+            EXPECT_EQ(FirstLineOutOfOrder(peerWords, fixture.peerReadsFlow ? fixture.flow : fixture.wordProcessor), "")
+                << peer.output;
         }
 
         for (std::size_t i = 0; i < c.formats.size(); ++i) {
@@ -1193,8 +1555,8 @@ TEST(ColumnReadingOrderPeers, EveryTextFlowFormatReadsColumnsOneAfterTheOther)
             if (*fixture.columnsMet) {
                 EXPECT_EQ(ColumnsMet(c.read[i]), fixture.columnsMet);
             }
-            if (fixture.peerReadsColumns) {
-                EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), 0.95);
+            if (peerReadsColumns) {
+                EXPECT_GE(Corvanta::TestSupport::Similarity(c.read[i], peerWords), fixture.peerSimilarity);
             }
         }
     }

@@ -3,8 +3,10 @@
 // negative advances (vertical writing through a -V CMap, kerning that steps
 // back further than the glyph is wide), annotations without the rectangle
 // their type requires, a page whose content stream does not inflate, a
-// page with one such stream among others, and files cut off inside their
-// last object (which is read as far as it goes and recorded as cut).
+// page with one such stream among others, files cut off inside their last
+// object (which is read as far as it goes and recorded as cut), and images,
+// inline images, shadings and patterns whose data do not decode (recorded
+// by every format that shows them).
 // Each page converts with what can be read, what was left out is reported
 // on standard error ("skipped: N pages", then one line per item), and a
 // conversion fails only when no selected page can be read. The text of each
@@ -12,6 +14,7 @@
 
 #include "PDFSourceTestSupport.h"
 
+#include "support/CutCatalogPdf.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/WordSimilarity.h"
@@ -255,62 +258,165 @@ std::string CutAnnotation()
     return whole.substr(0, whole.find("cut off") + 7);
 }
 
-// As a pdfTeX file cut in its last bytes: the pages, font and catalog are in
-// the object stream at the file's end, which the cut ends inside the
-// catalog's /Lang string. The catalog is read at the open, before any page.
+// A pdfTeX-like file cut inside its catalog's /Lang string (the catalog is
+// read at the open, before any page).
 std::string CutCatalogString()
 {
-    const std::pair<int, std::string> objects[] = {
-        {5, "<< /Type /Pages /Count 2 /Kids [1 0 R 2 0 R] >>"},
-        {1, "<< /Type /Page /Contents 3 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
-            ">> >> >>"},
-        {2, "<< /Type /Page /Contents 4 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
-            ">> >> >>"},
-        {6, kHelvetica},
-        {7, "<< /Type /Catalog /Pages 5 0 R /Lang (en-GB) >>"},
-    };
-    std::string header, body;
-    for (const auto& o : objects) {
-        header += std::to_string(o.first) + " " + std::to_string(body.size()) + " ";
-        body += o.second + "\n";
-    }
-    PdfWriter w;
-    w.data = "%PDF-1.5\n";
-    w.Stream(3, "", Text("first page words"));
-    w.Stream(4, "", Text("second page words"));
-    w.Stream(10, "/Type /ObjStm /N 5 /First " + std::to_string(header.size()), header + body);
-    return w.data.substr(0, w.data.rfind("(en-") + 4);
+    return CorvantaTest::CutCatalogPdf(Text("first page words"), Text("second page words"));
 }
 
-// Page 2 draws an image of 40 by 40 samples whose data do not inflate: the
-// writers that carry images as pictures of their own leave it out and
-// record it; the page's text converts.
-std::string UndecodableImage()
+// Page 2 draws, beside its text, `drawing` with `resources` and `extra`
+// objects (numbered from 20); page 1 is plain text.
+std::string DamagedResource(const std::string& drawing, const std::string& resources,
+                            const std::vector<std::pair<int, std::string>>& extra)
 {
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
-    const std::string resources = " /Resources << /Font << /F1 19 0 R >> /XObject << /Im1 20 0 R >> >> >>";
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R" + resources);
+    const std::string entries = " /Resources << /Font << /F1 19 0 R >> " + resources + " >> >>";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R" + entries);
     w.Stream(4, "", Text("first page words"));
-    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R" + resources);
-    w.Stream(6, "", Text("second page words") + " q 100 0 0 100 72 400 cm /Im1 Do Q");
+    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R" + entries);
+    w.Stream(6, "", Text("second page words") + " " + drawing);
     w.Object(19, kHelvetica);
-    w.Stream(20,
-             "/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-             "/Filter /FlateDecode",
-             kNotDeflate);
+    for (const auto& object : extra)
+        w.Object(object.first, object.second);
     return w.Finish();
 }
 
-// The formats whose writers carry the page's images as pictures of their
-// own (the others show them in the page picture, or not at all).
-bool CarriesImages(const std::string& format)
+std::string StreamObject(const std::string& dictionary, const std::string& data)
 {
-    for (const char* f : {"rtf", "rtf-frames", "docx", "docx-frames", "odp", "xml"})
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// An image of 40 by 40 samples whose data do not inflate.
+std::string UndecodableImage()
+{
+    return DamagedResource("q 100 0 0 100 72 400 cm /Im1 Do Q", "/XObject << /Im1 20 0 R >>",
+                           {{20, StreamObject("/Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace "
+                                              "/DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                                              kNotDeflate)}});
+}
+
+// The same as an inline image (operator 8 of the page): the content list
+// keeps it as it came.
+std::string UndecodableInlineImage()
+{
+    return DamagedResource("q 100 0 0 100 72 400 cm BI /W 40 /H 40 /CS /G /BPC 8 /F /Fl ID\n" + kNotDeflate +
+                               "\nEI Q",
+                           "", {});
+}
+
+// A free-form shading (its data do not inflate) painted by sh, and an axial
+// one whose sampled function does not inflate.
+std::string UndecodableShadings()
+{
+    return DamagedResource(
+        "q 72 400 100 100 re W n /Sh1 sh Q q 300 400 100 100 re W n /Sh2 sh Q", "/Shading << /Sh1 20 0 R /Sh2 21 0 R >>",
+        {{20, StreamObject("/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                           "/BitsPerFlag 8 /Decode [0 612 0 792 0 1 0 1 0 1] /Filter /FlateDecode",
+                           kNotDeflate)},
+         {21, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [300 0 400 0] /Function 22 0 R >>"},
+         {22, StreamObject("/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [2] /BitsPerSample 8 "
+                           "/Filter /FlateDecode",
+                           kNotDeflate)}});
+}
+
+// A tiling pattern whose cell does not inflate, and a shading pattern whose
+// shading does not, each filling a square.
+std::string UndecodablePatterns()
+{
+    return DamagedResource(
+        "/Pattern cs /P1 scn 72 400 100 100 re f /P2 scn 300 400 100 100 re f", "/Pattern << /P1 20 0 R /P2 21 0 R >>",
+        {{20, StreamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                           "/Resources << >> /Filter /FlateDecode",
+                           kNotDeflate)},
+         {21, "<< /PatternType 2 /Shading 22 0 R >>"},
+         {22, StreamObject("/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                           "/BitsPerFlag 8 /Decode [0 612 0 792 0 1 0 1 0 1] /Filter /FlateDecode",
+                           kNotDeflate)}});
+}
+
+// Widths of the characters 32 to 126, 500 each.
+std::string Widths()
+{
+    std::string widths;
+    for (int i = 32; i <= 126; ++i)
+        widths += "500 ";
+    return widths;
+}
+
+// Page 2's text is set in `font` (object 20, /F2), with `extra` objects.
+std::string TextInFont(const std::string& font, const std::vector<std::pair<int, std::string>>& extra = {})
+{
+    std::vector<std::pair<int, std::string>> objects = {{20, font}};
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    return DamagedResource("BT /F2 12 Tf 72 650 Td (words in the other font) Tj ET", "/Font << /F1 19 0 R /F2 20 0 R >>",
+                           objects);
+}
+
+// A TrueType font whose embedded program does not inflate.
+std::string FontFileThatDoesNotInflate()
+{
+    return TextInFont("<< /Type /Font /Subtype /TrueType /BaseFont /Broken /FirstChar 32 /LastChar 126 /Widths [" +
+                          Widths() + "] /FontDescriptor 21 0 R >>",
+                      {{21, "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 -200 1000 900] "
+                            "/ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 22 0 R >>"},
+                       {22, StreamObject("/Filter /FlateDecode", kNotDeflate)}});
+}
+
+// The file is cut off before page 2's font, its last object (no table: it
+// is read by the repair scan), as a download that stopped leaves it.
+std::string FontPastTheCut()
+{
+    const std::string whole = TextInFont("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    return whole.substr(0, whole.find("20 0 obj"));
+}
+
+// Fonts of intact files that have no program to read: page 1 sets text
+// with no font resources at all, page 2 in a standard font, a TrueType font
+// that is not embedded and a Type 3 font. Nothing is recorded.
+std::string FontsWithoutPrograms()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << >> >>");
+    w.Stream(4, "", Text("first page words"));
+    w.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << /Font << /F1 19 "
+                "0 R /F2 20 0 R /F3 21 0 R /F4 22 0 R >> >> >>");
+    w.Stream(6, "", "BT /F1 12 Tf 72 700 Td (second page words) Tj ET BT /F2 12 Tf 72 650 Td (times words) Tj ET BT /F3 "
+                "12 Tf 72 600 Td (arial words) Tj ET BT /F4 12 Tf 72 550 Td (ab) Tj ET");
+    w.Object(19, kHelvetica);
+    w.Object(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >>");
+    w.Object(21, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /FirstChar 32 /LastChar 126 /Widths [" +
+                     Widths() +
+                     "] /FontDescriptor 23 0 R >>");
+    w.Object(22, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] /CharProcs << "
+                 "/a 24 0 R /b 24 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b] >> /FirstChar 97 "
+                 "/LastChar 98 /Widths [10 10] /Resources << >> >>");
+    w.Object(23, "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+                 "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>");
+    w.Stream(24, "", "10 0 0 0 10 10 d1 0 0 10 10 re f");
+    return w.Finish();
+}
+
+// The formats whose output shows the page's images: as pictures of their
+// own (RTF, DOCX, ODP, XML) or in the page picture (ODT, PPTX, HTML, PNG).
+bool ShowsImages(const std::string& format)
+{
+    for (const char* f : {"rtf", "rtf-frames", "docx", "docx-frames", "odp", "xml", "odt", "pptx", "html", "png"})
         if (format == f)
             return true;
     return false;
+}
+
+// The formats that draw the page's graphics into a page picture: the
+// formats that show images, and DXF, whose picture holds shadings (the
+// ACAD conversion switches pattern fills off and leaves images out).
+bool DrawsPagePicture(const std::string& format)
+{
+    return ShowsImages(format) || format == "dxf";
 }
 
 // The words of each page of pdftotext's text (pages end with a form feed).
@@ -332,8 +438,9 @@ struct Fixture {
     std::vector<std::string> skipped;
     // Whether pdftotext reads the file.
     bool pdftotext = true;
-    // Lines of the formats that carry images (CarriesImages) besides.
-    std::vector<std::string> carried = {};
+    // Lines of the formats that show what was left out besides.
+    std::vector<std::string> shown = {};
+    bool (*shows)(const std::string& format) = nullptr;
 };
 
 const Fixture kFixtures[] = {
@@ -362,7 +469,43 @@ const Fixture kFixtures[] = {
      UndecodableImage,
      {},
      true,
-     {"skipped: 0 pages", "skipped: image (object 20): ERR_PDF_STREAM_CORRUPTED"}},
+     {"skipped: 0 pages", "skipped: image (object 20): ERR_PDF_STREAM_CORRUPTED"},
+     ShowsImages},
+    // The content list keeps the image as it came, which the page picture
+    // then lacks. DXF, which shows no image, draws it into its page picture
+    // all the same and so records it too; XML, which carries images itself,
+    // does not carry this one (it left the content list undecoded).
+    {"undecodable-inline-image",
+     UndecodableInlineImage,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: page 2 image (operator 8): ERR_PDF_STREAM_CORRUPTED"},
+     DrawsPagePicture},
+    {"undecodable-shadings",
+     UndecodableShadings,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: shading (object 20): ERR_PDF_STREAM_CORRUPTED",
+      "skipped: shading (object 21): ERR_PDF_STREAM_CORRUPTED"},
+     DrawsPagePicture},
+    {"undecodable-patterns",
+     UndecodablePatterns,
+     {},
+     true,
+     {"skipped: 0 pages", "skipped: pattern (object 20): ERR_PDF_STREAM_CORRUPTED",
+      "skipped: pattern (object 21): ERR_PDF_STREAM_CORRUPTED"},
+     ShowsImages},
+    // The text is set in a font that stands in for the one the file cannot
+    // give, in every format.
+    {"font-file-that-does-not-inflate",
+     FontFileThatDoesNotInflate,
+     {"skipped: 0 pages", "skipped: font (object 20): ERR_PDF_STREAM_CORRUPTED"}},
+    {"font-past-the-cut",
+     FontPastTheCut,
+     {"skipped: 0 pages", "skipped: font (object 20): ERR_OBJECT_NOT_FOUND"},
+     false},
+    // pdftotext sets no text in a font that the resources do not hold.
+    {"fonts-without-programs", FontsWithoutPrograms, {}, false},
 };
 
 struct Converted {
@@ -411,16 +554,18 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
         // The page images are rendered by the page renderer, which reads no
-        // annotation and keeps the operators it skips to itself. An object
-        // the file cuts off is recorded whoever read it (the open, the page
-        // tree), as the document's library noted it.
+        // annotation, does not interpret forms as the conversion's drawing
+        // does and loads fonts on its own (a text it cannot set is left out
+        // of the picture without a record). An object the file cuts off is recorded whoever read
+        // it (the open, the page tree), as the document's library noted it.
         std::vector<std::string> expected;
         std::vector<std::string> lines = fixture.skipped;
-        if (CarriesImages(format))
-            lines.insert(lines.end(), fixture.carried.begin(), fixture.carried.end());
+        if (fixture.shows && fixture.shows(format))
+            lines.insert(lines.end(), fixture.shown.begin(), fixture.shown.end());
         for (const std::string& line : lines)
             if (format != "png" ||
-                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos))
+                (line.find(" annotation ") == std::string::npos && line.find(" image or form ") == std::string::npos &&
+                 line.find(" font ") == std::string::npos))
                 expected.push_back(line);
         if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
             expected.clear();

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,14 +28,7 @@ using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::InOrder;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
-
-std::string At(double x, double y, const std::string& text)
-{
-    char at[64];
-    std::snprintf(at, sizeof at, "BT /F1 11 Tf %.2f %.2f Td (", x, y);
-    return at + text + ") Tj ET\n";
-}
-
+using PDFSourceTest::TextAt;
 
 TEST(FirstDrawnWordPeers, EveryFormatKeepsTheFirstWordWhole)
 {
@@ -49,10 +41,11 @@ TEST(FirstDrawnWordPeers, EveryFormatKeepsTheFirstWordWhole)
         const char* name;
         std::string content;
     } cases[] = {
-        {"a dot drawn over the first letter of the label", At(200, 700, "plot") + At(199, 700, ".")},
-        {"dots of a plot drawn left of the label", At(200, 700, "plot") + At(180, 700, ".") + At(150, 702, ".")},
-        {"a word drawn before the word left of it", At(300, 700, "Second") + At(72, 700, "First")},
-        {"a page number drawn before its title", At(520, 700, "32") + At(72, 700, "Concept index")},
+        {"a dot drawn over the first letter of the label", TextAt(200, 700, "plot") + TextAt(199, 700, ".")},
+        {"dots of a plot drawn left of the label",
+         TextAt(200, 700, "plot") + TextAt(180, 700, ".") + TextAt(150, 702, ".")},
+        {"a word drawn before the word left of it", TextAt(300, 700, "Second") + TextAt(72, 700, "First")},
+        {"a page number drawn before its title", TextAt(520, 700, "32") + TextAt(72, 700, "Concept index")},
     };
     std::vector<FormatTextReaders::Format> flowFormats;
     for (const FormatTextReaders::Format& f : FormatTextReaders::TextFlowFormats())
@@ -67,18 +60,18 @@ TEST(FirstDrawnWordPeers, EveryFormatKeepsTheFirstWordWhole)
         ASSERT_FALSE(peer.empty());
         // The spreadsheet readers below read an ODS number cell by its
         // value (its text is the value with six decimals).
-        FormatTextReaders::CheckEachFormat(pdf, dir, flowFormats,
-                                           [&](const FormatTextReaders::Format& f, const std::vector<std::string>& read) {
-                                               // The XML document gives its properties, then each
-                                               // line's text followed by its words.
-                                               if (std::string(f.name) == "xml")
-                                                   EXPECT_TRUE(InOrder(peer, Undotted(read))) << Shown(peer);
-                                               else
-                                                   EXPECT_EQ(Undotted(read), peer);
-                                           });
-        SpreadsheetTextReaders::CheckEachFormat(pdf, dir, [&](const std::string&, const std::vector<std::string>& read) {
-            EXPECT_EQ(Undotted(read), peer);
-        });
+        FormatTextReaders::CheckEachFormat(
+            pdf, dir, flowFormats, [&](const FormatTextReaders::Format& f, const std::vector<std::string>& read) {
+                // The XML document gives its properties, then each
+                // line's text followed by its words.
+                if (std::string(f.name) == "xml")
+                    EXPECT_TRUE(InOrder(peer, Undotted(read))) << Shown(peer);
+                else
+                    EXPECT_EQ(Undotted(read), peer);
+            });
+        SpreadsheetTextReaders::CheckEachFormat(
+            pdf, dir,
+            [&](const std::string&, const std::vector<std::string>& read) { EXPECT_EQ(Undotted(read), peer); });
     }
 }
 

@@ -142,14 +142,14 @@ TEST(VUDFontTrackers, IdsAndVariants)
         {"a first font", [&] { return table.GetFontID(serif, 10.0, 0xFF000000u, false); }, 2},
         {"the same again", [&] { return table.GetFontID(serif, 10.0, 0xFF000000u, false); }, 2},
         {"another colour", [&] { return table.GetFontID(serif, 10.0, 0xFFFF0000u, false); }, 3},
-        {"a size below 1 is the last size", [&] { return table.GetFontID(serif, 0.5, 0xFF000000u, false); }, 2},
+        {"no size is the last size", [&] { return table.GetFontID(serif, std::nan(""), 0xFF000000u, false); }, 2},
         {"another size", [&] { return table.GetFontID(serif, 11.0, 0xFF000000u, false); }, 4},
-        {"below 1 again: now 11", [&] { return table.GetFontID(serif, 0.0, 0xFF000000u, false); }, 4},
+        {"a size of 0: now 11", [&] { return table.GetFontID(serif, 0.0, 0xFF000000u, false); }, 4},
         {"the Unicode face is another", [&] { return table.GetFontID(unicode, 11.0, 0xFF000000u, true); }, 5},
         {"not asked for, it is the same", [&] { return table.GetFontID(unicode, 11.0, 0xFF000000u, false); }, 4},
         {"a font without text size is tracked at 8", [&] { return table.GetFontID(fixed, 30.0, 0u, false); }, 6},
         {"at any size", [&] { return table.GetFontID(fixed, 5.0, 0u, false); }, 6},
-        {"and makes 8 the last size", [&] { return table.GetFontID(serif, 0.2, 0u, false); }, 7},
+        {"and makes 8 the last size", [&] { return table.GetFontID(serif, -2.0, 0u, false); }, 7},
         {"underlined font", [&] { return table.GetFontID(underlined, 10.0, 0xFF000000u, false); }, 8},
         {"underlined variant of 2 is 8", [&] { return table.GetUnderlined(2); }, 8},
         {"of 8 itself", [&] { return table.GetUnderlined(8); }, 8},
@@ -189,7 +189,7 @@ TEST(VUDFontTrackers, IdsAndVariants)
     table.ClearTrackerList();
     EXPECT_EQ(table.GetFontsNumber(), 1u);
     EXPECT_FALSE(table.GetTrackerFromID(2));
-    EXPECT_EQ(table.GetFontID(serif, 0.5, 0u, false), 2u);
+    EXPECT_EQ(table.GetFontID(serif, 0.0, 0u, false), 2u);
     EXPECT_EQ(table.GetTrackerFromID(2)->size, 12.0); // the last size starts again at 12
 
     // What was asked last before the clearing is not remembered after it.
@@ -285,6 +285,26 @@ std::map<std::string, double> AFMWidths(const std::string& path, std::string& fo
 }
 
 } // namespace
+
+// Text smaller than a point (a figure's labels, small print) is tracked at
+// a point and leaves the last size as it was; a size of 0 or less, or none,
+// stands for the last size of a point or more.
+TEST(VUDFontTrackers, SizesBelowAPointAreAPoint)
+{
+    VUD::FontTrackers table;
+    const VUD::Font::Ptr serif = MakeFont("Times New Roman", "/nowhere/times.ttf");
+    const struct {
+        double asked;
+        double tracked;
+    } steps[] = {{0.9, 1.0},  {0.0, 12.0},  {10.0, 10.0},         {0.5, 1.0},   {0.05, 1.0},
+                 {0.0, 10.0}, {-1.0, 10.0}, {std::nan(""), 10.0}, {1.25, 1.25}, {0.0, 1.25}};
+    for (const auto& step : steps) {
+        const unsigned id = table.GetFontID(serif, step.asked, 0u, false);
+        ASSERT_TRUE(table.GetTrackerFromID(id)) << step.asked;
+        EXPECT_EQ(table.GetTrackerFromID(id)->size, step.tracked) << step.asked;
+    }
+    EXPECT_EQ(table.GetLastSize(), 1.25);
+}
 
 // Each URW base-35 text face, measured from the file the font list records
 // for it, has the widths of the AFM file installed beside it.

@@ -49,9 +49,26 @@ def text(fmt, path):
         return ' '.join(''.join(piece(t) for t in p.iter(qn('w:t'), qn('w:tab')) if own(p, t))
                         for p in body.iter(qn('w:p')) if not any(a.tag == fallback for a in p.iterancestors()))
     if fmt in ('odt', 'ods', 'odp'):
+        # Each paragraph's own text; a frame's paragraphs once (not again as
+        # a part of the paragraph that anchors the frame).
         from odf.opendocument import load
-        from odf import text as t, teletype
-        return ' '.join(teletype.extractText(p) for p in load(path).getElementsByType(t.P))
+        from odf import text as t
+        from odf.namespaces import DRAWNS, TEXTNS
+        def own(e):
+            out = []
+            for n in e.childNodes:
+                if n.nodeType == n.TEXT_NODE:
+                    out.append(n.data)
+                elif n.nodeType != n.ELEMENT_NODE or n.qname == (DRAWNS, 'frame'):
+                    continue
+                elif n.qname == (TEXTNS, 's'):
+                    out.append(' ' * int(n.attributes.get((TEXTNS, 'c')) or 1))
+                elif n.qname in ((TEXTNS, 'tab'), (TEXTNS, 'line-break')):
+                    out.append(' ')
+                else:
+                    out.append(own(n))
+            return ''.join(out)
+        return ' '.join(own(p) for p in load(path).getElementsByType(t.P))
     if fmt == 'xlsx':
         import openpyxl
         book = openpyxl.load_workbook(path)
@@ -208,6 +225,21 @@ inline std::vector<std::string> Words(const std::string& text)
     for (std::string w; in >> w;)
         words.push_back(w);
     return words;
+}
+
+// The first of `lines` that `words` does not hold in order (each line's
+// words one after the other, each line after the one before it), or "".
+inline std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std::vector<std::string>& lines)
+{
+    auto from = words.begin();
+    for (const std::string& line : lines) {
+        const std::vector<std::string> wanted = Words(line);
+        const auto at = std::search(from, words.end(), wanted.begin(), wanted.end());
+        if (at == words.end())
+            return line;
+        from = at + static_cast<std::ptrdiff_t>(wanted.size());
+    }
+    return "";
 }
 
 // `words` joined with a blank after each, for failure messages.

@@ -4,7 +4,8 @@
 // columns' lines stand row for row on one baseline grid, and no column
 // reads as prose: what tells them from the columns of a table is that each
 // line is an entry and its page numbers set flush right, a dot leader
-// between the two.
+// between the two, or, without leaders, that most lines are an entry's
+// words followed by its page numbers.
 //
 // The fixture, written in PostScript and made a PDF by Ghostscript, draws
 // in Times-Roman 10 points:
@@ -23,7 +24,10 @@
 //   for it, running on through the gutter into the
 //   first letters of the right column's line on its row (an overfull line
 //   of TeX's index), its page numbers on the line below. pdftotext joins
-//   the two into one word; mutool reads them apart, column by column.
+//   the two into one word; mutool reads them apart, column by column;
+// - page 6: the index of page 1 without leaders, the page numbers right
+//   after each entry's words, its letter headings a whole line apart, so
+//   that both columns stand on one grid of lines, row for row.
 //
 // In the text file the index's columns stand side by side as narrow as
 // their entries: a line across the page above them (the index's note on
@@ -159,6 +163,15 @@ const char* const kPrologue = R"(%!PS
 } def
 )";
 
+// A line's words and its page numbers, in one text after a comma where the
+// numbers follow the words (`ragged`), else with a blank between.
+std::string EntryText(const IndexLine& line, bool ragged)
+{
+    if (line.words.empty() || line.pages.empty())
+        return line.words + line.pages;
+    return line.words + (ragged ? ", " : " ") + line.pages;
+}
+
 std::string Quoted(const std::string& text)
 {
     std::string q = "(";
@@ -174,9 +187,11 @@ std::string Quoted(const std::string& text)
 // of 30 points, filled with `lines` from the top, 12 points apart and the
 // lines' space more, each column as many lines as the others (the last one
 // fewer), so that the headings' spaces set the columns' baselines apart.
-// Every other line's numbers end `jitter` points short of the edge.
+// Every other line's numbers end `jitter` points short of the edge. With
+// `ragged` the numbers follow the words after a comma, no leader, as TeX
+// sets an index without leaders.
 std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const std::string& heading,
-                        double jitter)
+                        double jitter, bool ragged)
 {
     char op[256];
     std::string ps = "/Times-Roman findfont 16 selectfont 72 740 " + Quoted(heading) + " at\n" +
@@ -195,6 +210,11 @@ std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const 
             y = 710;
         else
             y -= 12.0 + line.space;
+        if (ragged) {
+            std::snprintf(op, sizeof op, "%.2f %.2f ", left + line.indent, y);
+            ps += op + Quoted(EntryText(line, ragged)) + " at\n";
+            continue;
+        }
         if (!line.words.empty() && line.overrun > 0 && i + perColumn < lines.size()) {
             // As wide as it takes to end past the start of the line beside it.
             const double end = right + gap + lines[i + perColumn].indent + line.overrun;
@@ -236,6 +256,8 @@ struct Case {
     // is the oracle; and every format of the shared table is read, each of
     // which must keep the entry apart from the word beside it.
     bool overfull = false;
+    // The numbers right after the words (`ColumnsPage`).
+    bool ragged = false;
 };
 
 const std::vector<Case>& Cases()
@@ -247,6 +269,10 @@ const std::vector<Case>& Cases()
         {"index in three columns, numbers not quite flush", IndexLines(3), 3, kIndexHeading, 1.2},
         {"index in two columns, an entry running through the gutter into the line beside it", OverfullIndexLines(),
          2, kIndexHeading, 0, true},
+        // Headings a whole line apart keep both columns on one grid, row
+        // for row, and the entries end anywhere.
+        {"index in two columns on one grid, numbers right after the entries", IndexLines(12), 2, kIndexHeading, 0,
+         false, true},
     };
     return cases;
 }
@@ -267,9 +293,8 @@ std::vector<std::string> ReadingOrder(const Case& c)
 {
     std::vector<std::string> words = Words(c.heading);
     for (const IndexLine& line : c.lines)
-        for (const std::string& text : {line.words, line.pages})
-            for (const std::string& w : Words(text))
-                words.push_back(w);
+        for (const std::string& w : Words(EntryText(line, c.ragged)))
+            words.push_back(w);
     return words;
 }
 
@@ -294,7 +319,7 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
         const Case& c = Cases()[p];
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        WriteFile(dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter));
+        WriteFile(dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged));
         const std::string pdf = dir / "index.pdf";
         ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                                   "-sOutputFile=" + pdf, dir / "index.ps"})

@@ -37,6 +37,7 @@ using ColumnTestText::kWordCount;
 using ColumnTestText::kWords;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using FormatTextReaders::FirstLineOutOfOrder;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
 using PDFSourceTest::PdfWriter;
@@ -196,20 +197,6 @@ std::string FixturePdf(const std::string& content)
                 ">> >> >>");
     w.Stream(5, "", content);
     return w.Finish();
-}
-
-// The first of `lines` that `words` does not hold in order, or "".
-std::string FirstLineOutOfOrder(const std::vector<std::string>& words, const std::vector<std::string>& lines)
-{
-    auto from = words.begin();
-    for (const std::string& line : lines) {
-        const std::vector<std::string> wanted = Words(line);
-        const auto at = std::search(from, words.end(), wanted.begin(), wanted.end());
-        if (at == words.end())
-            return line;
-        from = at + static_cast<std::ptrdiff_t>(wanted.size());
-    }
-    return "";
 }
 
 struct Case {

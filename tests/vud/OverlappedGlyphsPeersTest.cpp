@@ -6,10 +6,13 @@
 // above the one before at the same x, a symbol over a relation or over a
 // letter, two arrows drawn 2 points apart, the dots of a plot an eighth of
 // an em apart, a narrow letter or a piece of a letter drawn over another
-// letter, labels drawn at one place, two rows of the same text a quarter
-// of an em apart, an opening bracket squeezed into the box of a closing
-// one. Every writer keeps each character as often as pdftotext reads it,
-// but for a row that a chart draws in layers at one place, cell for cell:
+// letter, labels drawn at one place (each label a word of its own), two
+// rows of the same text a quarter of an em apart, an opening bracket
+// squeezed into the box of a closing one, marks drawn under some cells of
+// a grid row before the row (the row one word, the marks beside it, as
+// pdftotext reads them). Every writer keeps each
+// character as often as pdftotext reads it, but for a row that a chart
+// draws in layers at one place, cell for cell:
 // that reads as its top layer (pdftotext keeps the layers under it too),
 // and a row drawn in passes that fill each other's gaps reads in order.
 // The page is written by hand: a ToUnicode map gives the characters, and
@@ -39,7 +42,8 @@ using PDFSourceTest::PdfWriter;
 
 // The font's codes beside ASCII: East Asian characters a full em wide, the
 // minus and harpoons of a TeX symbol font, an arrow, a sign that a chart's
-// symbol font stacks without advance on a cell.
+// symbol font stacks without advance on a cell, the layers a chess font
+// draws without advance under a piece.
 struct Special {
     char code;
     unsigned character;
@@ -48,7 +52,7 @@ struct Special {
 const Special kSpecials[] = {
     {1, 0x3002, 1000}, {2, 0x300D, 1000}, {3, 0x300C, 1000}, {4, 0x65E5, 1000}, {5, 0x672C, 1000},
     {6, 0x8A9E, 1000}, {7, 0x2212, 778},  {8, 0x21C0, 1000}, {9, 0x21BD, 1000}, {10, 0x2192, 500},
-    {11, 0x2039, 0},   {12, 0x02C7, 0},   {13, 0x00AF, 0},
+    {11, 0x2039, 0},   {12, 0x02C7, 0},   {13, 0x00AF, 0},   {14, 0x0055, 0},   {15, 0x0056, 0},
 };
 // UTF-8 of each special code, for the expected texts.
 const char* const kDot = "\xe3\x80\x82";   // U+3002
@@ -104,6 +108,16 @@ public:
     std::string ops;
 };
 
+// A chart's marks drawn in grey at the given cells of a row of Helvetica
+// letters 10 points high (each cell a letter of 556 thousandths wide), then
+// the row over them in black.
+void MarksThenRow(Content& c, double y, const char* mark, std::initializer_list<int> cells, const char* row)
+{
+    for (const int cell : cells)
+        c.Show(mark, 72 + cell * 5.56, y, 10, 0.5);
+    c.Show(row, 72, y, 10);
+}
+
 struct Case {
     const char* what;
     // Draws the case's glyphs with its first baseline at y.
@@ -121,6 +135,9 @@ struct Case {
     // shows (a layer drawn over by another): the writers keep the
     // characters above, the top layer.
     std::string peer = {};
+    // Words every format keeps as words of their own (the formats of
+    // `leftOutBy` aside), as pdftotext reads them.
+    std::vector<std::string> words = {};
 };
 
 std::string S(std::initializer_list<const char*> parts)
@@ -257,7 +274,10 @@ const std::vector<Case>& Cases()
              c.Show("west", 72, y, 10);
          },
          {},
-         "northeastwest"},
+         "northeastwest",
+         {},
+         {},
+         {"north", "east", "west"}},
         {"two rows of the same text 2.5 points apart",
          [](Content& c, double y) {
              c.Show("Row seven", 72, y, 10);
@@ -314,6 +334,54 @@ const std::vector<Case>& Cases()
          {},
          // It keeps the caron as the spacing character.
          S({"c", "\xcb\x87", "apab", kMacron, "de"})},
+        {"two cells of a chess diagram: two layers without advance, then the piece with its advance over them",
+         [](Content& c, double y) {
+             for (const double x : {72.0, 72.0 + 12.45}) {
+                 c.Show("\x0e", x, y, 14.94, 0.5);
+                 c.Show("\x0f", x, y, 14.94, 1.0);
+                 c.Show("M", x, y, 14.94, 0.2);
+             }
+         },
+         {},
+         "UVMUVM"},
+        // The rows below begin left of their marks, so that the glyphs
+        // reach the tokens mixed: the row's first letters, the marks, then
+        // the rest of the row over them.
+        {"marks of another letter drawn under two cells of a grid row, then the row",
+         [](Content& c, double y) { MarksThenRow(c, y, "q", {1, 4}, "bobbob"); },
+         {"bobbob"},
+         "bobbobqq",
+         {},
+         {},
+         {"bobbob"}},
+        {"marks of another letter under a grid row's second and last cells",
+         [](Content& c, double y) { MarksThenRow(c, y, "q", {1, 5}, "bobbob"); },
+         {"bobbob"},
+         "bobbobqq",
+         {},
+         {},
+         {"bobbob"}},
+        {"marks of another letter under a grid row's first cell and a middle one",
+         [](Content& c, double y) { MarksThenRow(c, y, "o", {0, 3}, "bobbob"); },
+         {"bobbob"},
+         "bobboboo",
+         {},
+         {},
+         {"bobbob"}},
+        {"marks under a grid row's first two cells, the second the row's own letter",
+         [](Content& c, double y) { MarksThenRow(c, y, "o", {0, 1}, "bobbob"); },
+         {"bobbob"},
+         "bobbobo",
+         {},
+         "bobboboo",
+         {"bobbob"}},
+        {"marks of a grid row's own letter under two of its cells: repeats, the row one word",
+         [](Content& c, double y) { MarksThenRow(c, y, "o", {2, 5}, "bbobbob"); },
+         {"bbobbob"},
+         "bbobbob",
+         {},
+         "bbobbob" "oo",
+         {"bbobbob"}},
         {"an opening bracket squeezed into a closing bracket's box",
          [](Content& c, double y) {
              const double end = c.Show("\x04\x05\x02", 72, y, 10);
@@ -328,10 +396,10 @@ const std::vector<Case>& Cases()
 std::string Page()
 {
     Content content;
-    double y = 740;
+    double y = 956;
     for (const Case& c : Cases()) {
         c.draw(content, y);
-        y -= 38;
+        y -= 36;
     }
     std::string map;
     int entries = 0;
@@ -356,7 +424,7 @@ std::string Page()
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 1008] /Contents 4 0 R "
                 "/Resources << /Font << /F1 5 0 R >> >> >>");
     w.Stream(4, "", content.ops);
     w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 127 /Widths [" + widths +
@@ -460,6 +528,12 @@ TEST(OverlappedGlyphsPeers, RepeatsAreDroppedAndOverlappingTextIsKeptInEveryWrit
             for (const std::string& piece : c.kept)
                 if (std::find(c.leftOutBy.begin(), c.leftOutBy.end(), formats[i].name) == c.leftOutBy.end()) {
                     EXPECT_NE(text.find(piece), std::string::npos) << c.what << ": " << piece;
+                }
+        for (const Case& c : Cases())
+            for (const std::string& word : c.words)
+                if (std::find(c.leftOutBy.begin(), c.leftOutBy.end(), formats[i].name) == c.leftOutBy.end()) {
+                    EXPECT_NE(std::find(read[i].begin(), read[i].end(), word), read[i].end())
+                        << c.what << ": the word " << word;
                 }
     }
 }

@@ -1,8 +1,9 @@
 // The plain-text writer against pdftotext on Ghostscript fixtures and a
 // plain-text source, its five encodings judged by iconv, its line breaks,
-// the memory mode, and its failures: an existing path, a cancel, a file-size
-// limit.
+// the memory mode, its table columns counted in characters, and its
+// failures: an existing path, a cancel, a file-size limit.
 
+#include "MappedFontPage.h"
 #include "TextXMLFixtures.h"
 
 #include "CustSpreadsheetTestSupport.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -302,6 +304,111 @@ TEST_F(PDF2TextTest, AFailedWriteIsAnErrorAndLeavesNoFile)
     const std::string pdf = Make("cols", kColumns);
     EXPECT_EQ(VudconvertWithFileLimit({"txt", pdf, scratch / "cut.txt"}, 64), "ERR_FILE_IO\n");
     EXPECT_FALSE(Exists(scratch / "cut.txt"));
+}
+
+// The columns of a table, each starting three characters after the widest
+// entry of the column before it, whatever the characters: letters of the
+// basic plane, letters beyond U+FFFF (two UTF-16 units each) and letters
+// with a combining mark (each mark a character of its own, as the layout
+// counts it). The page is written by hand: the case's font maps its codes
+// through a ToUnicode map, a second font maps them to ASCII.
+TEST_F(PDF2TextTest, ColumnsStartAfterTheWidestEntryCountedInCharacters)
+{
+    struct Case {
+        const char* what;
+        // The characters the case's font maps letter code c to.
+        std::vector<char32_t> (*map)(char c);
+    };
+    const Case cases[] = {
+        {"letters of the basic plane", [](char c) { return std::vector<char32_t>{static_cast<char32_t>(c)}; }},
+        {"mathematical italic letters beyond U+FFFF",
+         [](char c) { return std::vector<char32_t>{U'\U0001D44E' + static_cast<char32_t>(c - 'a')}; }},
+        {"letters each with a combining acute",
+         [](char c) { return std::vector<char32_t>{static_cast<char32_t>(c), U'\u0301'}; }},
+    };
+    // The cells of the table, row by row: a text and whether it is set in
+    // the case's font (1) or in ASCII (2).
+    struct Cell {
+        const char* text;
+        int font;
+    };
+    const std::vector<std::vector<Cell>> rows = {
+        {{"wxyz", 1}, {"one", 2}, {"alpha", 2}},
+        {{"ab", 2}, {"wxyzuv", 1}, {"beta", 2}},
+        {{"abc", 2}, {"three", 2}, {"gamma", 2}},
+        {{"ab", 2}, {"four", 2}, {"delta", 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The characters each cell reads as, and each column's widest.
+        const auto length = [&](const Cell& cell) {
+            std::size_t n = 0;
+            for (const char* p = cell.text; *p; ++p)
+                n += cell.font == 1 ? c.map(*p).size() : 1;
+            return n;
+        };
+        std::vector<std::size_t> widest(3, 0);
+        for (const std::vector<Cell>& row : rows)
+            for (std::size_t k = 0; k < row.size(); ++k)
+                widest[k] = std::max(widest[k], length(row[k]));
+        std::vector<std::size_t> starts = {0};
+        for (std::size_t k = 1; k < 3; ++k)
+            starts.push_back(starts.back() + widest[k - 1] + 3);
+
+        std::string content;
+        int y = 700;
+        for (const std::vector<Cell>& row : rows) {
+            for (std::size_t k = 0; k < row.size(); ++k)
+                content += "BT /F" + std::to_string(row[k].font) + " 10 Tf 1 0 0 1 " + std::to_string(72 + 128 * k) +
+                           " " + std::to_string(y) + " Tm (" + row[k].text + ") Tj ET\n";
+            y -= 20;
+        }
+        std::string widths;
+        for (int code = 97; code <= 122; ++code)
+            widths += " 500";
+        PDFSourceTest::PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                    "/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> >>");
+        w.Stream(4, "", content);
+        for (const int n : {5, 7}) {
+            w.Object(n, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 97 /LastChar 122 /Widths [" +
+                            widths + " ] /ToUnicode " + std::to_string(n + 1) + " 0 R >>");
+            std::string map;
+            for (char code = 'a'; code <= 'z'; ++code) {
+                char entry[8];
+                std::snprintf(entry, sizeof entry, "<%02X> <", static_cast<unsigned>(code));
+                map += entry;
+                for (const char32_t u : n == 5 ? c.map(code) : std::vector<char32_t>{static_cast<char32_t>(code)})
+                    map += MappedFontPage::Utf16Hex(u);
+                map += ">\n";
+            }
+            w.Stream(n + 1, "",
+                     "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /U def\n"
+                     "1 begincodespacerange <00> <FF> endcodespacerange\n26 beginbfchar\n" +
+                         map + "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end");
+        }
+        const std::string pdf = scratch / "columns.pdf";
+        const std::string out = scratch / "columns.txt";
+        std::filesystem::remove(out);
+        WriteFile(pdf, w.Finish());
+        ASSERT_EQ(Vudconvert({"txt", pdf, out}), "");
+        std::string text = ReadFile(out);
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            text.erase(0, 3);
+        const std::vector<std::string> lines = Lines(text);
+        ASSERT_EQ(lines.size(), rows.size()) << text;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            // Where each entry of the line starts, in characters.
+            const std::vector<char32_t> line = MappedFontPage::CodePoints(lines[r]);
+            std::vector<std::size_t> found;
+            for (std::size_t i = 0; i < line.size(); ++i)
+                if (line[i] != U' ' && (i == 0 || line[i - 1] == U' '))
+                    found.push_back(i);
+            EXPECT_EQ(found, starts) << lines[r];
+        }
+    }
 }
 
 } // namespace

@@ -101,6 +101,23 @@ inline std::string PagesInStandardFont(const std::string& baseFont, const std::v
     return w.Finish();
 }
 
+// Content drawing `text` at (x, y) in the font F1 of PagesInStandardFont,
+// 11 points.
+inline std::string TextAt(double x, double y, const std::string& text)
+{
+    char at[64];
+    std::snprintf(at, sizeof at, "BT /F1 11 Tf %.2f %.2f Td (", x, y);
+    return at + text + ") Tj ET\n";
+}
+
+// Content stroking a line from (x1, y1) to (x2, y2) in the current width.
+inline std::string StrokedLine(double x1, double y1, double x2, double y2)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "%.2f %.2f m %.2f %.2f l S\n", x1, y1, x2, y2);
+    return line;
+}
+
 // The RGB pixels of a bitmap, top row first, as its own PNG encoding holds
 // them.
 inline ImageReaders::Decoded PixelsOf(VUD::ImageConverter& bitmap)

@@ -216,9 +216,12 @@ TEST_F(PDFTextPeers, GlyphsAgreeWithPdftotext)
                 // Only the 30-degree text is turned text of another angle.
                 for (const VUD::Glyph& g : pass.glyphs)
                     EXPECT_EQ(g.iRotation, g.fX < 200 && g.fY > 300 && g.fY < 500 ? 30 : g.iRotation);
-                // "Mirror" reads at 180 degrees.
+                // "Mirror", mirrored left to right, stands upright: its
+                // glyphs count with "Upright first", none as turned half
+                // round.
                 EXPECT_EQ(page->Glyphs90 + page->Glyphs270, 0);
-                EXPECT_EQ(page->Glyphs180, 6);
+                EXPECT_EQ(page->Glyphs180, 0);
+                EXPECT_EQ(page->GlyphsUpright, 12 + 6);
                 EXPECT_GE(page->GlyphsNotUpright, 6 + 6);
                 continue;
             }

@@ -156,6 +156,17 @@ TEST_F(PDFText, DirectionsAreTheAnglesDrawn)
     EXPECT_EQ(page->Glyphs90, 2);
     EXPECT_EQ(page->GlyphsNotUpright, 2);
     EXPECT_EQ(page->GlyphsUpright, 0);
+
+    // Text mirrored left to right stands upright, each glyph's box running
+    // leftwards from its origin.
+    const std::vector<VUD::Glyph> mirrored = Draw("BT /F1 10 Tf -1 0 0 1 300 300 Tm (AB) Tj ET", fixed);
+    ASSERT_EQ(mirrored.size(), 2u);
+    EXPECT_EQ(mirrored[0].iRotation, 0);
+    EXPECT_EQ(mirrored[1].iRotation, 0);
+    EXPECT_NEAR(mirrored[0].fX, 300 - kA / 100, 0.01);
+    EXPECT_NEAR(mirrored[0].fWidth, kA / 100, 0.01);
+    EXPECT_NEAR(mirrored[0].fY, 492, 0.01);
+    EXPECT_LT(mirrored[1].fX, mirrored[0].fX);
 }
 
 TEST_F(PDFText, InvisibleAndClippedText)

@@ -48,9 +48,8 @@ constexpr unsigned kWorkers = 4;
 // `pages` pages of prose under a heading in three fonts, a table of numbers
 // (ruled on even pages), a grey panel that repeats on every third page and
 // one that differs on the pages after those, and a picture on every fourth
-// page. On the pages in `tiny` the first text is 0.5 points high, so that
-// its size is the one the page before left behind; the table, the last text
-// of a page, is 10 points.
+// page. On the pages in `tiny` the first text is 0.5 points high; the
+// table, the last text of a page, is 10 points.
 std::string ManyPages(int pages, const std::set<int>& tiny = {})
 {
     static const char* const fonts[] = {"Times-Roman", "Helvetica", "Courier-Bold"};
@@ -324,7 +323,7 @@ TEST_F(PageParallelTest, XMLAndItsPicturesAreWhatOneThreadWrites)
     EXPECT_TRUE(oneMemory.xml == manyMemory.xml);
 }
 
-// A text size below 1 stands for the last size the output font table saw,
+// A text size of 0 stands for the last size the output font table saw,
 // which may be the page before's: a worker that cannot know it leaves the
 // page, and those after it, to the calling thread.
 TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
@@ -344,7 +343,7 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
     const auto convert = [font](VUD::Document& d, VUD::PageNumber page, void* out) {
         // Each page its own size: a worker's size from an earlier page of
         // its own never equals page 24's by chance.
-        const double size = page == 2 || page == 25 ? 0.5 : 20.0 + page;
+        const double size = page == 2 || page == 25 ? 0.0 : 20.0 + page;
         const unsigned id = d.OutputFonts.GetFontID(font, size, 0xFF000000u, false);
         *static_cast<double*>(out) = d.OutputFonts.GetTrackerFromID(id)->size;
     };

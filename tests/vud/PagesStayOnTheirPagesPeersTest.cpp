@@ -22,12 +22,17 @@
 // its height and whose DOCX frames keep the drawing on the page; and a
 // listing of numbered lines (the numbers set flush right in a narrow
 // column before the code), whose DOCX frames keep the page's last line on
-// it; and two charts of signs in a font wider than the one written, rows
+// it (and whose DOCX columns end each line without a blank of the text's
+// size before its break, which wrapped every line of a full column onto
+// two); and two charts of signs in a font wider than the one written, rows
 // that fill their small pages across and down, and a page of lines in a
 // font narrower than the one written (see below); and a small plot whose
 // axis label stands at the page's foot below the drawn axes, and two pages
 // whose footnotes each start with a raised mark and a link, a small page
-// of tablature and a page of contents with dotted leaders (see below).
+// of tablature, a page of contents with dotted leaders, a small knitting
+// chart and a listing whose lines need different width scales, two
+// charts with marks drawn over their rows, a small page of chords over
+// lyrics and one of rows in a narrowed font (see below).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -303,6 +308,112 @@ const char* const kContentsLeadersPage =
     "} for\n"
     "showpage\n";
 
+// A small page of a knitting chart: rows of signs in a font far wider
+// than the one written (each sign a 16-point cell), the row's first sign a
+// token of its own and its number beside the chart, from the page's top to
+// its foot, over a drawing: the blank between two tokens of a row took the
+// letter spacing of the stretched run before it and wrapped the row; the
+// foot's rows, frames of one token each, were as wide as the rest of
+// their row and were set below one another, and the paragraph that anchors
+// them (the page's drawing) went round them onto a second page; in ODT a
+// blank before each line break wrapped onto an empty line of its own.
+const char* const kKnitChartPage =
+    "%!PS\n"
+    "<< /PageSize [263 203] >> setpagedevice\n"
+    "/cell { /Courier findfont [27 0 0 10 0 0] makefont setfont } def\n"
+    "/rows [(---------------) (-=--=--=--=--=-) (=--=--=-=--=--=) (--=--=---=--=--) (-=--=--=--=--=-)\n"
+    "  (=--=--=-=--=--=) (--=--=---=--=--) (-=--=--=--=--=-) (=--=--=-=--=--=) (-=--=--=--=--=-)\n"
+    "  (--=--=---=--=--) (=--=--=-=--=--=) (-=--=--=--=--=-) (--=--=---=--=--) (=--=--=-=--=--=)\n"
+    "  (-=--=--=--=--=-) (---------------)] def\n"
+    "0.6 0.9 0.6 setrgbcolor 20 40 220 120 rectfill 1 1 0 setrgbcolor 20 90 220 20 rectfill\n"
+    "0 1 16 { /i exch def /y 195 i 11.96 mul sub def /r rows i get def\n"
+    "  0 setgray cell 0.15 y moveto r 0 1 getinterval show 17.58 y moveto r 1 14 getinterval show\n"
+    "  0.6 0 0 setrgbcolor /Times-Roman findfont 10 scalefont setfont\n"
+    "  246.1 y moveto ({) show 17 i sub 3 string cvs show } for\n"
+    "showpage\n";
+
+// A listing of numbered lines whose first line is set in a widened font
+// and the others in the ordinary one, long enough to fill their column:
+// the ODT column writer gave a run a new width scale only when its font
+// changed, so every later line kept the first one's widening, wrapped, and
+// the page ran on onto a second one.
+const char* const kColumnScalesPage =
+    "%!PS\n"
+    "<< /PageSize [595 842] >> setpagedevice\n"
+    "/wide { /Helvetica findfont [12 0 0 9 0 0] makefont setfont } def\n"
+    "/plain { /Helvetica findfont 9 scalefont setfont } def\n"
+    "/num { /Helvetica findfont 7 scalefont setfont } def\n"
+    "1 1 60 { /i exch def /y 790 i 12.5 mul sub def /n i 3 string cvs def\n"
+    "  num 152.7 y moveto n dup stringwidth pop neg 0 rmoveto show\n"
+    "  160 y moveto i 4 mod 1 eq { wide (\\\\fi\\\\iffi\\\\fi) show }\n"
+    "  { plain (\\\\leavevmode \\\\null \\\\@@par\\\\penalty\\\\interlinepenalty\\\\everypar "
+    "\\\\expandafter{\\\\the\\\\everypar \\\\unpenalty}) show } ifelse } for\n"
+    "showpage\n";
+
+// Two small pages of charts whose rows carry marks drawn over their signs:
+// a small figure set into the middle of every other row, and a grey layer
+// of signs drawn a little off the row's own over the rows between. The
+// first page's rows start at two places in turn and run from the page's
+// top to its foot (written as paragraphs), the second's all start at one
+// place (written as a layout table). Each mark was written on in its line
+// after the signs it stands over, and every such line ran on past the
+// page's edge and wrapped; and in RTF the foot's rows of the first page,
+// positioned paragraphs just before its section break, went onto the next
+// page.
+const char* const kDrawnOverMarkPages =
+    "%!PS\n"
+    "/cell { /Courier findfont [27 0 0 10 0 0] makefont setfont } def\n"
+    "/label { 0.6 0 0 setrgbcolor /Times-Roman findfont 10 scalefont setfont } def\n"
+    "/mark { 0 setgray /Times-Roman findfont 7 scalefont setfont } def\n"
+    "/grey { 0.5 setgray /Times-Roman findfont [27 0 0 10 0 0] makefont setfont\n"
+    "  [2 3 4 5 7 8 9 10] { 16.2 mul 4 add y moveto (,) show } forall } def\n"
+    "<< /PageSize [262 194] >> setpagedevice\n"
+    "0 1 15 { /i exch def /y 185 i 12 mul sub def /j i 2 mod def\n"
+    "  0 setgray cell 2 j 16.2 mul add y moveto j 0 eq { (==,,,,-,,,,==) } { (=,,,,-,,,,=) } ifelse show\n"
+    "  label 214 y moveto ({) show 20 i sub 3 string cvs show ( \\(71 sts\\)) show\n"
+    "  j 0 eq { mark 107 y 2 add moveto (3) show } { grey } ifelse } for\n"
+    "showpage\n"
+    "<< /PageSize [300 100] >> setpagedevice\n"
+    "0 1 7 { /i exch def /y 90 i 12 mul sub def\n"
+    "  0 setgray cell 2 y moveto (==,,,,-,,,,==) show\n"
+    "  label 270 y moveto ({) show 20 i sub 3 string cvs show\n"
+    "  i 2 mod 0 eq { mark 130 y 2 add moveto (3) show } { grey } ifelse } for\n"
+    "showpage\n";
+
+// A small page of a song: rows of chords set over the lyrics, written as
+// the rows of a layout table, the last lyrics reaching to within a point
+// of the page's foot: each row took its line height below the row's
+// bottom (not its baseline), the rows went lower by their descent, and
+// the last one ran onto a second page.
+const char* const kChordRowsPage =
+    "%!PS\n"
+    "<< /PageSize [131 117] >> setpagedevice 0 -2.4 translate\n"
+    "/R { /Times-Roman findfont 10 scalefont setfont } def\n"
+    "/S { /Times-Roman findfont 7 scalefont setfont } def\n"
+    "/Times-Bold findfont 10 scalefont setfont 1 109 moveto (Imagine \\(John Lennon\\)) show\n"
+    "/Times-Italic findfont 10 scalefont setfont 1 93 moveto (Intro, x 2) show\n"
+    "S 1 83 moveto (C   Cmaj7   F) show\n"
+    "/row { /y exch def /w exch def\n"
+    "  S 1 y 8 add moveto (C) show w 0 get y 8 add moveto (Cmaj7) show w 2 get y 8 add moveto (F) show\n"
+    "  R 1 y moveto w 3 get show w 0 get y moveto w 1 get show w 2 get y moveto w 4 get show } def\n"
+    "[71 (no) 101 (Imagine there's) (heaven)] 59.5 row\n"
+    "[49.3 (you) 79.3 (It's easy if) (try)] 40 row\n"
+    "[35.5 (below) 63.6 (No hell) (us)] 20.5 row\n"
+    "[44.3 (only) 74.3 (Above us) (sky)] 4.5 row\n"
+    "showpage\n";
+
+// A small page of rows set as a layout table in a font narrower than the
+// one written, the last word of each row reaching the page's right edge:
+// the ODT rows took the width scale alone (and the first run's text style
+// for every later run), the last word wrapped and the page ran on.
+const char* const kNarrowRowsPage =
+    "%!PS\n"
+    "<< /PageSize [131 117] >> setpagedevice\n"
+    "/N { /Helvetica findfont [9 0 0 10 0 0] makefont setfont } def\n"
+    "0 1 7 { /i exch def /y 106 i 14 mul sub def\n"
+    "  N 1 y moveto (Imagine) show 38.8 y moveto (there's) show 71 y moveto (no) show 101.6 y moveto (heaven) show } for\n"
+    "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -384,7 +495,9 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         {"poster-frames", kPosterPage, {{"docx-frames", "poster-frames-docx-frames.docx"}}, 1, true},
         {"numbered-listing",
          kNumberedListingPage,
-         {{"docx-frames", "numbered-listing-docx-frames.docx"}, {"rtf", "numbered-listing-rtf.rtf"}},
+         {{"docx", "numbered-listing-docx.docx"},
+          {"docx-frames", "numbered-listing-docx-frames.docx"},
+          {"rtf", "numbered-listing-rtf.rtf"}},
          1,
          true},
         // Each reader splits the letter-spaced signs into words of its
@@ -434,6 +547,58 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"odt", "tablature-odt.odt"},
           {"rtf", "tablature-rtf.rtf"},
           {"rtf-frames", "tablature-rtf-frames.rtf"}},
+         1},
+        // The listing's numbers beside its lines are read in an order of
+        // their own by each reader: only the page count is compared.
+        {"column-scales",
+         kColumnScalesPage,
+         {{"docx", "column-scales-docx.docx"},
+          {"docx-frames", "column-scales-docx-frames.docx"},
+          {"odt", "column-scales-odt.odt"},
+          {"rtf", "column-scales-rtf.rtf"},
+          {"rtf-frames", "column-scales-rtf-frames.rtf"}},
+         1,
+         true},
+        // Each reader splits the chart's signs into words of its own: only
+        // the page count is compared.
+        {"knit-chart",
+         kKnitChartPage,
+         {{"docx", "knit-chart-docx.docx"},
+          {"docx-frames", "knit-chart-docx-frames.docx"},
+          {"odt", "knit-chart-odt.odt"},
+          {"rtf", "knit-chart-rtf.rtf"},
+          {"rtf-frames", "knit-chart-rtf-frames.rtf"}},
+         1,
+         true},
+        // Each reader splits the chart's signs into words of its own: only
+        // the page count is compared.
+        {"drawn-over-marks",
+         kDrawnOverMarkPages,
+         {{"docx", "drawn-over-marks-docx.docx"},
+          {"docx-frames", "drawn-over-marks-docx-frames.docx"},
+          {"odt", "drawn-over-marks-odt.odt"},
+          {"rtf", "drawn-over-marks-rtf.rtf"},
+          {"rtf-frames", "drawn-over-marks-rtf-frames.rtf"}},
+         2,
+         true},
+        // A chord set over a word of the lyrics is read before or after
+        // it by each reader: only the page count is compared.
+        {"chord-rows",
+         kChordRowsPage,
+         {{"docx", "chord-rows-docx.docx"},
+          {"docx-frames", "chord-rows-docx-frames.docx"},
+          {"odt", "chord-rows-odt.odt"},
+          {"rtf", "chord-rows-rtf.rtf"},
+          {"rtf-frames", "chord-rows-rtf-frames.rtf"}},
+         1,
+         true},
+        {"narrow-rows",
+         kNarrowRowsPage,
+         {{"docx", "narrow-rows-docx.docx"},
+          {"docx-frames", "narrow-rows-docx-frames.docx"},
+          {"odt", "narrow-rows-odt.odt"},
+          {"rtf", "narrow-rows-rtf.rtf"},
+          {"rtf-frames", "narrow-rows-rtf-frames.rtf"}},
          1},
         // A dotted leader is one word of dots as the writers' tabs draw
         // it, a word per dot in the source: only the page count is

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,20 +26,14 @@ using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
-
-std::string At(double x, double y, const std::string& text)
-{
-    char at[64];
-    std::snprintf(at, sizeof at, "BT /F1 11 Tf %.2f %.2f Td (", x, y);
-    return at + text + ") Tj ET\n";
-}
+using PDFSourceTest::TextAt;
 
 // A curve of single dots, 8 points apart, under a title.
 std::string Plot()
 {
-    std::string content = At(72, 720, "Results of the run");
+    std::string content = TextAt(72, 720, "Results of the run");
     for (int i = 0; i < 40; ++i)
-        content += At(100 + 8 * i, 600 + 40 * std::sin(i / 5.0), ".");
+        content += TextAt(100 + 8 * i, 600 + 40 * std::sin(i / 5.0), ".");
     return content;
 }
 
@@ -60,7 +53,6 @@ std::size_t DotCount(const std::vector<std::string>& words)
     return n;
 }
 
-
 TEST(SpreadsheetDotsPeers, EverySpreadsheetKeepsTheDotsAndSignsThePageShows)
 {
     const std::string missing = SpreadsheetTextReaders::Missing();
@@ -69,14 +61,14 @@ TEST(SpreadsheetDotsPeers, EverySpreadsheetKeepsTheDotsAndSignsThePageShows)
     const std::vector<Case> cases = {
         {"a plot drawn with dots", Plot()},
         {"a row of dots on a line of its own",
-         At(72, 700, "Before") + At(72, 680, std::string(40, '.')) + At(72, 660, "After")},
-        {"a minus sign alone on its line", At(72, 700, "Before") + At(72, 680, "-") + At(72, 660, "After")},
+         TextAt(72, 700, "Before") + TextAt(72, 680, std::string(40, '.')) + TextAt(72, 660, "After")},
+        {"a minus sign alone on its line", TextAt(72, 700, "Before") + TextAt(72, 680, "-") + TextAt(72, 660, "After")},
         {"an ellipsis opening a line",
-         At(72, 700, "Wait") + At(72, 680, "... It follows from this") + At(72, 660, "End")},
-        {"a fill-in line after a label", At(72, 700, "Name") + At(110, 700, std::string(50, '.')) + At(72, 680, "Date")},
-        {"a leader between a title and its page", At(72, 700, "Concept index") + At(146, 700, std::string(100, '.')) +
-                                                       At(460, 700, "32"),
-         true},
+         TextAt(72, 700, "Wait") + TextAt(72, 680, "... It follows from this") + TextAt(72, 660, "End")},
+        {"a fill-in line after a label",
+         TextAt(72, 700, "Name") + TextAt(110, 700, std::string(50, '.')) + TextAt(72, 680, "Date")},
+        {"a leader between a title and its page",
+         TextAt(72, 700, "Concept index") + TextAt(146, 700, std::string(100, '.')) + TextAt(460, 700, "32"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,10 +81,11 @@ TEST(SpreadsheetDotsPeers, EverySpreadsheetKeepsTheDotsAndSignsThePageShows)
         const std::vector<std::string> peer = Words(TestTools::Run({"pdftotext", "-raw", pdf, "-"}).output);
         ASSERT_GT(DotCount(peer) + static_cast<std::size_t>(std::count(peer.begin(), peer.end(), "-")), 0u)
             << Shown(peer);
-        SpreadsheetTextReaders::CheckEachFormat(pdf, dir, [&](const std::string&, const std::vector<std::string>& read) {
-            EXPECT_EQ(Undotted(read), Undotted(peer));
-            EXPECT_EQ(DotCount(read), c.leader ? 0u : DotCount(peer));
-        });
+        SpreadsheetTextReaders::CheckEachFormat(pdf, dir,
+                                                [&](const std::string&, const std::vector<std::string>& read) {
+                                                    EXPECT_EQ(Undotted(read), Undotted(peer));
+                                                    EXPECT_EQ(DotCount(read), c.leader ? 0u : DotCount(peer));
+                                                });
     }
 }
 

@@ -4,7 +4,8 @@
 // and XML Spreadsheet 2003) with vudconvert and reads each back through an
 // independent reader (Python's csv and XML parsers, python3-odf,
 // python3-openpyxl, python3-xlrd): the words of the sheet's cells in row
-// order, a number cell as the sheet shows its value ("32", not "32.0").
+// order, a number cell as the sheet shows its value ("32", not "32.0"), or
+// the rows of text of each sheet with the lines of each cell.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,9 +63,8 @@ for i in range(1, len(sys.argv), 2):
 // standard output.
 inline const std::vector<std::string>& Formats()
 {
-    static const std::vector<std::string> formats = {"csv", "csv-text", "preview",   "ods",
-                                                     "xlsx", "xls",     "fixed-csv", "fixed-xls",
-                                                     "xml2003"};
+    static const std::vector<std::string> formats = {"csv", "csv-text",  "preview",   "ods",    "xlsx",
+                                                     "xls", "fixed-csv", "fixed-xls", "xml2003"};
     return formats;
 }
 
@@ -78,14 +79,12 @@ inline std::string Missing()
 }
 
 // Converts `pdf` to every spreadsheet output in `dir` (with vudconvert's
-// "-o Name=Value" `options`) and calls `check` with each format and the
-// words its reader gives, under a trace that names the format and shows the
-// words. A failed conversion or reader is a test failure.
-inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir,
-                            const std::function<void(const std::string&, const std::vector<std::string>&)>& check,
-                            const std::vector<std::string>& options = {})
+// "-o Name=Value" `options`): the reader's arguments, each format followed
+// by the path of its output. A failed conversion is a test failure.
+inline std::vector<std::string> ConvertToEach(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir,
+                                              const std::vector<std::string>& options)
 {
-    std::vector<std::string> args = {"/usr/bin/python3", dir / "sheets.py"};
+    std::vector<std::string> args;
     for (const std::string& format : Formats()) {
         const std::string out = dir / ("sheet-" + format + "." +
                                        (format == "fixed-csv" || format == "csv-text" ? "csv"
@@ -101,12 +100,29 @@ inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport:
         convert.insert(convert.end(), {format, pdf, printed ? dir / ("unused-" + format) : out});
         const TestTools::Result r =
             TestTools::Run(convert, printed ? TestTools::ErrorOutput::Passed : TestTools::ErrorOutput::Collected);
-        ASSERT_EQ(r.status, 0) << format << ": " << r.output;
+        EXPECT_EQ(r.status, 0) << format << ": " << r.output;
+        if (r.status != 0)
+            continue;
         if (printed)
             Corvanta::TestSupport::WriteFile(out, r.output);
         args.push_back(format);
         args.push_back(out);
     }
+    return args;
+}
+
+// Converts `pdf` to every spreadsheet output in `dir` (with vudconvert's
+// "-o Name=Value" `options`) and calls `check` with each format and the
+// words its reader gives, under a trace that names the format and shows the
+// words. A failed conversion or reader is a test failure.
+inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir,
+                            const std::function<void(const std::string&, const std::vector<std::string>&)>& check,
+                            const std::vector<std::string>& options = {})
+{
+    std::vector<std::string> args = {"/usr/bin/python3", dir / "sheets.py"};
+    const std::vector<std::string> outputs = ConvertToEach(pdf, dir, options);
+    ASSERT_EQ(outputs.size(), 2 * Formats().size());
+    args.insert(args.end(), outputs.begin(), outputs.end());
     Corvanta::TestSupport::WriteFile(dir / "sheets.py", kReader);
     const TestTools::Result read = TestTools::Run(args);
     ASSERT_EQ(read.status, 0) << read.output;
@@ -126,6 +142,88 @@ inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport:
         check(line.substr(0, tab), words);
     }
     EXPECT_EQ(n, Formats().size()) << read.output;
+}
+
+// Prints, for each pair of arguments (format, path), a line "== FORMAT" and
+// then the rows of the sheet that hold text, one a line: its cells that hold
+// text in column order, parted by tabs, each line of a cell with its blanks
+// closed up and the lines of a cell parted by "|"; a number cell as the
+// sheet shows its value.
+inline const char* const kRowReader = R"(
+import sys, csv
+import xml.etree.ElementTree as ET
+def number(v):
+    return str(int(v)) if isinstance(v, float) and v.is_integer() else str(v)
+def rows(fmt, path):
+    if fmt in ('csv', 'fixed-csv', 'csv-text'):
+        return list(csv.reader(open(path, encoding='utf-8-sig', newline='')))
+    if fmt == 'preview':
+        return [line.split('\t') for line in open(path, encoding='utf-8', newline='').read().split('\n')]
+    if fmt == 'ods':
+        from odf.opendocument import load
+        from odf import table, text, teletype
+        out = []
+        for r in load(path).getElementsByType(table.TableRow):
+            row = []
+            for c in r.getElementsByType(table.TableCell):
+                if c.getAttribute('valuetype') in ('float', 'percentage', 'currency'):
+                    row.append(number(float(c.getAttribute('value'))))
+                else:
+                    row.append('\n'.join(teletype.extractText(p) for p in c.getElementsByType(text.P)))
+            out.append(row)
+        return out
+    if fmt == 'xlsx':
+        import openpyxl
+        return [[number(c.value) for c in row if c.value is not None]
+                for s in openpyxl.load_workbook(path) for row in s.iter_rows()]
+    if fmt in ('xls', 'fixed-xls'):
+        import xlrd
+        book = xlrd.open_workbook(path)
+        return [[number(v) for v in s.row_values(r)] for s in book.sheets() for r in range(s.nrows)]
+    if fmt == 'xml2003':
+        ns = '{urn:schemas-microsoft-com:office:spreadsheet}'
+        return [[''.join(d.itertext()) for d in r.iter(ns + 'Data')] for r in ET.parse(path).getroot().iter(ns + 'Row')]
+    raise SystemExit('no reader for ' + fmt)
+def shown(cell):
+    lines = [' '.join(l.split()) for l in cell.replace('\u2028', '\n').split('\n')]
+    return '|'.join(l for l in lines if l)
+for i in range(1, len(sys.argv), 2):
+    print('== ' + sys.argv[i])
+    for row in rows(sys.argv[i], sys.argv[i + 1]):
+        cells = [shown(c) for c in row if shown(c)]
+        if cells:
+            print('\t'.join(cells))
+)";
+
+// The rows of text of each spreadsheet output of `pdf` (kRowReader), by
+// format; a failed conversion or reader is a test failure.
+using Rows = std::vector<std::vector<std::string>>;
+inline std::map<std::string, Rows> RowsOfEachFormat(const std::string& pdf,
+                                                    const Corvanta::TestSupport::ScratchDir& dir)
+{
+    std::map<std::string, Rows> out;
+    std::vector<std::string> args = {"/usr/bin/python3", dir / "rows.py"};
+    const std::vector<std::string> outputs = ConvertToEach(pdf, dir, {});
+    args.insert(args.end(), outputs.begin(), outputs.end());
+    Corvanta::TestSupport::WriteFile(dir / "rows.py", kRowReader);
+    const TestTools::Result read = TestTools::Run(args);
+    EXPECT_EQ(read.status, 0) << read.output;
+    std::istringstream lines(read.output);
+    Rows* rows = nullptr;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("== ", 0) == 0) {
+            rows = &out[line.substr(3)];
+            continue;
+        }
+        if (!rows)
+            continue;
+        rows->emplace_back();
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');)
+            rows->back().push_back(cell);
+    }
+    EXPECT_EQ(out.size(), Formats().size()) << read.output;
+    return out;
 }
 
 // The words without their dots, words of dots alone left out (a dot drawn

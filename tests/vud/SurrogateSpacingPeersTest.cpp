@@ -94,6 +94,31 @@ std::string ToUnicode(bool math)
     return cmap;
 }
 
+// A one-page document of `content` whose fonts /F1 (mapped to mathematical
+// letters) and /F2 (mapped to the basic plane) are the same Times-Italic
+// glyphs, every glyph 500 wide and the blank 250.
+std::string TwinFontsPage(const std::string& content)
+{
+    const std::string widths = [] {
+        std::string w;
+        for (int c = 32; c <= 122; ++c)
+            w += c == 32 ? "250 " : "500 ";
+        return w;
+    }();
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
+                "5 0 R /F2 7 0 R >> >> >>");
+    w.Stream(4, "", content);
+    for (int n : {5, 7}) {
+        w.Object(n, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /FirstChar 32 /LastChar 122 /Widths [" +
+                        widths + "] /ToUnicode " + std::to_string(n + 1) + " 0 R >>");
+        w.Stream(n + 1, "", ToUnicode(n == 5));
+    }
+    return w.Finish();
+}
+
 // Each line in the mathematical font (F1), then its twin in the ASCII one
 // (F2) below it; the two fonts have the same glyphs and widths.
 std::string Fixture()
@@ -114,24 +139,34 @@ std::string Fixture()
         }
         y -= 12;
     }
-    const std::string widths = [] {
-        std::string w;
-        for (int c = 32; c <= 122; ++c)
-            w += c == 32 ? "250 " : "500 ";
-        return w;
-    }();
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 "
-                "5 0 R /F2 7 0 R >> >> >>");
-    w.Stream(4, "", content.str());
-    for (int n : {5, 7}) {
-        w.Object(n, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic /FirstChar 32 /LastChar 122 /Widths [" +
-                        widths + "] /ToUnicode " + std::to_string(n + 1) + " 0 R >>");
-        w.Stream(n + 1, "", ToUnicode(n == 5));
+    return TwinFontsPage(content.str());
+}
+
+// A word the layout cuts in two (it sets the page's last rows as a table
+// whose column edge falls between two letters set a little apart) is
+// written whole by the writers that join such cuts: the word of
+// mathematical letters as its twin in the basic plane. Each font's rows
+// lie apart from the other's: a row of a small "z" and a word, then the
+// two-letter word under it.
+std::string CutFixture()
+{
+    std::ostringstream content;
+    const auto glyph = [&content](const char* font, double size, double x, double y, char c) {
+        content << "BT " << font << " " << size << " Tf 1 0 0 1 " << x << " " << y << " Tm (" << c << ") Tj ET\n";
+    };
+    int y = 700;
+    for (const char* font : {"/F1", "/F2"}) {
+        glyph(font, 7, 72, y, 'z');
+        double x = 72 + 6.03;
+        for (const char c : std::string("xxxa")) {
+            glyph(font, 7, x, y, c);
+            x += c == 'x' && x < 80 ? 4.6 : 3.5;
+        }
+        glyph(font, 9.96, 72, y - 20, 'x');
+        glyph(font, 9.96, 72 + 4.98 + 0.79, y - 20, 'a');
+        y -= 100;
     }
-    return w.Finish();
+    return TwinFontsPage(content.str());
 }
 
 using FormatTextReaders::HoldsLine;
@@ -163,6 +198,31 @@ TEST(SurrogateSpacingPeers, LettersBeyondTheBasicPlaneAreSpacedAsTheirTwinsInEve
             EXPECT_TRUE(HoldsLine(read[i], Words(line.text))) << "basic plane, " << line.what;
             EXPECT_TRUE(HoldsLine(read[i], Words(MathText(line.text)))) << "beyond U+FFFF, " << line.what;
         }
+    }
+}
+
+TEST(SurrogateSpacingPeers, AWordOfLettersBeyondTheBasicPlaneCutByTheLayoutIsJoinedAsItsTwin)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "cut.pdf";
+    WriteFile(pdf, CutFixture());
+    const std::vector<std::string> peer = Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
+    ASSERT_TRUE(HoldsLine(peer, Words("xa"))) << Shown(peer);
+    ASSERT_TRUE(HoldsLine(peer, Words(MathText("xa")))) << Shown(peer);
+
+    const std::vector<FormatTextReaders::Format>& formats = FormatTextReaders::TextFlowFormats();
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
+        // The twin in the basic plane: as it reads, whole or cut, so reads
+        // the word beyond it.
+        const bool whole = HoldsLine(read[i], Words("xa"));
+        EXPECT_TRUE(whole || HoldsLine(read[i], Words("x a")));
+        EXPECT_TRUE(HoldsLine(read[i], Words(MathText(whole ? "xa" : "x a"))));
     }
 }
 

@@ -1,6 +1,6 @@
 // Tables read back cell for cell: Ghostscript pages whose tables have the
 // faults that glue or split cells (a narrow gutter between two columns, a
-// lone "$" beside a date, a ruled table drawn column by column with a
+// lone "$" beside a date, also in a table of two rows, a ruled table drawn column by column with a
 // number 2 points before the next cell, text clipped at its cell's edge,
 // lines wrapped inside ruled and unruled cells, a ruled table that starts
 // the page with its labels on each row's second line) are converted to every
@@ -72,6 +72,16 @@ showpage
 showpage
 )",
      {"Tea|234.50|$|13-Sep-11", "Milk|3.10|$|02-Jan-12", "Bread|12.00|$|28-Feb-13", "Salt|0.99|$|01-Mar-14"},
+     {}},
+
+    // Two rows say little of a gutter, but one as wide as a narrow space
+    // between cells that line up still parts them.
+    {"a currency column's sign 2 points before the dates, two rows only",
+     R"((Tea) 72 700 L (234.50) 200 700 R ($) 206 700 L (13-Sep-11) 206 ($) stringwidth pop add 2 add 700 L
+(Milk) 72 686 L (3.10) 200 686 R ($) 206 686 L (02-Jan-12) 206 ($) stringwidth pop add 2 add 686 L
+showpage
+)",
+     {"Tea|234.50|$|13-Sep-11", "Milk|3.10|$|02-Jan-12"},
      {}},
 
     {"a ruled table drawn column by column, numbers 2 points before the amounts",

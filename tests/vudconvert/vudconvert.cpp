@@ -4,10 +4,10 @@
 //   vudconvert [-f] [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
 // FORMAT names the conversion (the usage lists them). csv-text prints the CSV
-// text and preview the table preview (one row a line, cells separated by tabs),
-// OUTPUT unused; both run in the custom spreadsheet mode with a structure for
-// each page. dxf, dxf-rgb, dwg and dwg-rgb write one drawing per page, named
-// after OUTPUT.
+// text and preview the table preview (one row a line, cells separated by tabs,
+// a line break inside a cell written as U+2028), OUTPUT unused; both run in
+// the custom spreadsheet mode with a structure for each page. dxf, dxf-rgb,
+// dwg and dwg-rgb write one drawing per page, named after OUTPUT.
 // txt-memory writes the text converted in memory to OUTPUT
 // as UTF-8. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
 // are the fixed-position Excel 2.1 and CSV conversions, which no entry point
@@ -53,6 +53,7 @@
 
 #include "textlayer/Error.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -189,10 +190,16 @@ const std::map<std::string, Conversion>& Formats()
              VUD::Table table;
              d.EnableCustSpreadsheetMode(VUD::Document::ForecastEachPage, nullptr);
              d.ConvertToTablePreview(table, nullptr, VUD::PageRange{0, 0});
+             // One line per row, the cells parted by tabs; a line break
+             // inside a cell is written as U+2028 (LINE SEPARATOR), so that
+             // a cell of several lines stays on its row's line.
              for (const std::vector<std::wstring>& row : table) {
                  std::string line;
-                 for (std::size_t i = 0; i < row.size(); ++i)
-                     line += (i ? "\t" : "") + VUD::ToU8(row[i]);
+                 for (std::size_t i = 0; i < row.size(); ++i) {
+                     std::wstring cell = row[i];
+                     std::replace(cell.begin(), cell.end(), L'\n', L'\u2028');
+                     line += (i ? "\t" : "") + VUD::ToU8(cell);
+                 }
                  std::printf("%s\n", line.c_str());
              }
          }},

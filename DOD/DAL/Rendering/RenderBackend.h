@@ -440,6 +440,9 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
         rasterizer.add_path(source);
         return;
     }
+    // The pattern is read before the mask closes: one that cannot be read
+    // leaves the mask open, and what follows is drawn.
+    const ADP::Stream_Pattern_Type1& cell = *pattern.operator->();
     Rasterizer mask;
     mask.gamma(agg::gamma_none());
     mask.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
@@ -459,7 +462,7 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
     int x1, y1, x2, y2;
     if (st.clipMask.Box(x1, y1, x2, y2)) {
         st.maskArea = double(x2 - x1 + 1) * double(y2 - y1 + 1);
-        const Matrix& pm = pattern->matrix;
+        const Matrix& pm = cell.matrix;
         agg::trans_affine toDevice(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
         toDevice *= st.patternBaseMatrix;
         const double det = toDevice.determinant();
@@ -467,7 +470,7 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
             toDevice.invert();
             TransformCoords(x1, y1, x2 + 1, y2 + 1,
                             Matrix{toDevice.sx, toDevice.shy, toDevice.shx, toDevice.sy, toDevice.tx, toDevice.ty},
-                            pattern->xStep, pattern->yStep, &pattern->bBox);
+                            cell.xStep, cell.yStep, &cell.bBox);
         }
     }
 }

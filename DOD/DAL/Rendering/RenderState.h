@@ -9,6 +9,7 @@
 #include "DOD/ADP/Dictionary_Pattern_Type2.h"
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Function.h"
+#include "DOD/ADP/Memory/SwapableRef.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
 #include "DOD/DAL/Rendering/ClipMask.h"
 #include "DOD/DAL/Rendering/GlyphOutlines.h"
@@ -90,6 +91,13 @@ public:
 
     void Reset() { *this = GraphicsStateParams(); }
 };
+
+// The object number of a typed object; 0 for a direct one.
+template <class Ptr> std::uint32_t ObjectNumberOf(const Ptr& object)
+{
+    const ADP::Memory::SwapableRef* ref = object.GetRef();
+    return ref ? static_cast<std::uint32_t>(ref->objNum) : 0;
+}
 
 // The 8-bit channels of a colour of the render's model: gray truncated,
 // RGB and CMYK rounded; values outside 0 to 1 clamped, NaN as 0.

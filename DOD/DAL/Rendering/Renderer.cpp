@@ -202,12 +202,18 @@ Renderer::NestingScope::~NestingScope()
 void Renderer::Record(const Error& error, std::int32_t operatorType)
 {
     ++m_errorCount;
-    if (m_errors.size() >= kMaxRecordedErrors)
+    const Failing failing = m_failing;
+    m_failing = Failing();
+    RenderState& st = *m_state;
+    const bool kept = m_errors.size() < kMaxRecordedErrors;
+    if (!kept && !st.monitor)
         return;
     RenderError e;
     e.code = error.Code();
     e.operatorType = operatorType;
-    for (const std::string& part : m_state->nesting) {
+    e.resource = failing.resource;
+    e.object = failing.object;
+    for (const std::string& part : st.nesting) {
         if (!e.where.empty())
             e.where += '/';
         e.where += part;
@@ -216,7 +222,10 @@ void Renderer::Record(const Error& error, std::int32_t operatorType)
         e.function = error.entries[0].function;
         e.line = error.entries[0].line;
     }
-    m_errors.push_back(std::move(e));
+    if (st.monitor)
+        st.monitor->OperatorFailed(e);
+    if (kept)
+        m_errors.push_back(std::move(e));
 }
 
 void Renderer::RecordError(const Error& error)
@@ -275,6 +284,7 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
     m_errors.clear();
     m_errorCount = 0;
     m_running.clear();
+    m_failing = Failing();
     RenderState& st = *m_state;
     st.replacedFonts.clear();
     auto end = [&] {
@@ -632,6 +642,8 @@ void Renderer::RunGuarded(const Operator& op, bool skip)
     try {
         Dispatch(op, skip);
         m_running.pop_back();
+        // A failure that a handler caught and got over names nothing.
+        m_failing = Failing();
         return;
     } catch (const Error& error) {
         m_running.pop_back();
@@ -765,6 +777,13 @@ void Renderer::Dispatch(const Operator& op, bool skip)
         return Operator_BI_ID_EI(p, skip);
     case OP_Do:
         return Operator_Do(p, skip);
+    case OP_UNDOCUMENTED:
+        // An inline image whose data the content list could not decode is
+        // kept as it came: the picture lacks it.
+        if (!skip && m_options.Images && static_cast<const Operator_Undocumented&>(op).name == COS::Content::kInlineImageName)
+            ReadResource(RenderError::RESOURCE_INLINE_IMAGE, 0,
+                         [] { throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE); });
+        return;
     default:
         // Marked content, compatibility sections, operators outside the
         // model and place-holders do not change the picture.

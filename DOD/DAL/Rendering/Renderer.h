@@ -19,8 +19,11 @@
 // the failure is recorded with the operator's type and where it was nested
 // (page, form, pattern cell, glyph), and the loop goes on. Render returns
 // after the whole list; GetErrors holds the first kMaxRecordedErrors
-// failures and GetErrorCount all of them. Only ERR_ABORTED and the render
-// call's own argument checks end a render with an exception.
+// failures and GetErrorCount all of them; a monitor is told of each one as
+// it is recorded. A failure to read an image, an inline image, a shading or
+// a pattern names that resource (and its object), so that a caller can
+// tell what the picture lacks. Only ERR_ABORTED and the render call's own
+// argument checks end a render with an exception.
 //
 // Operators are handled by family, each family in its own source file
 // (state, paths, colours, clipping; text, images and XObjects, shadings and
@@ -53,6 +56,8 @@ namespace DOD {
 namespace DAL {
 namespace Rendering {
 
+struct RenderError;
+
 // Implemented by a caller that watches a render; never owned or deleted by
 // the renderer.
 class Monitor {
@@ -64,6 +69,9 @@ public:
     virtual void ExitingXObjectForm(const std::string& name) = 0;
     // Asked at each abort check of a render without abort event.
     virtual bool Abort() = 0;
+    // Told of each failure as it is recorded, also of those beyond the
+    // first kMaxRecordedErrors; must not throw.
+    virtual void OperatorFailed(const RenderError&) {}
 
 protected:
     ~Monitor() = default;
@@ -71,9 +79,22 @@ protected:
 
 // One operator that failed and was skipped.
 struct RenderError {
+    // What could not be read, when the failure is one of a resource that
+    // the picture then lacks.
+    enum Resource : std::int32_t {
+        RESOURCE_NONE = 0,
+        RESOURCE_IMAGE = 1,        // an image XObject (its stencil mask or soft mask included)
+        RESOURCE_INLINE_IMAGE = 2, // an inline image, also one whose data the content list could not decode
+        RESOURCE_SHADING = 3,      // a shading drawn by sh
+        RESOURCE_PATTERN = 4       // a tiling or shading pattern painted with
+    };
     ErrorCode code = ERR_SUCCESS;
     // The operator's type id (ADP::Content::OperatorTypeId).
     std::int32_t operatorType = 0;
+    Resource resource = RESOURCE_NONE;
+    // The resource's object number; 0 for an inline image, a direct object
+    // or no resource.
+    std::uint32_t object = 0;
     // Where it ran: "page", then one "/" part per nesting level, such as
     // "page/form Fm1/pattern P0".
     std::string where;
@@ -131,6 +152,22 @@ public:
     // Records a failure of the operator now running without ending it (for
     // a handler that skips part of its work, as gs skips a refused entry).
     void RecordError(const Error& error);
+
+    // Runs `read`, the reading and drawing of one resource (an image, a
+    // shading, a pattern; `object` its object number, 0 for none): a
+    // failure in it is recorded as that resource's.
+    template <class Read> void ReadResource(RenderError::Resource resource, std::uint32_t object, Read&& read)
+    {
+        try {
+            read();
+        } catch (...) {
+            if (m_failing.resource == RenderError::RESOURCE_NONE) {
+                m_failing.resource = resource;
+                m_failing.object = object;
+            }
+            throw;
+        }
+    }
 
     // Nested content: pushes "kind name" onto the place errors are recorded
     // at; the returned object pops it.
@@ -259,6 +296,12 @@ private:
     std::size_t m_errorCount = 0;
     // The type of the operator running at each loop level.
     std::vector<std::int32_t> m_running;
+    // The resource a failure on its way to the operator's record belongs
+    // to (set by ReadResource, taken by Record).
+    struct Failing {
+        RenderError::Resource resource = RenderError::RESOURCE_NONE;
+        std::uint32_t object = 0;
+    } m_failing;
 
     void DoRender(PixArray& array, double pageX1, double pageX2, double pageY1, double pageY2, double renderX1,
                   double renderX2, double renderY1, double renderY2, std::int32_t rotation, BoxAdjustment adjustment,

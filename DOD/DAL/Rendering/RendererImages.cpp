@@ -567,20 +567,23 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
     if (!image.IsEmpty()) {
         if (skip)
             return;
-        ADP::Memory::AutoLockPtr lock(image);
-        if (image->width == 0 || image->height == 0)
-            return;
-        ImageDrawer drawer(*this, st);
-        if (image->colorSpace.IsEmpty()) {
-            if (!image->imageMask)
-                throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
-            drawer.DrawImageMask(image->width, image->height, reinterpret_cast<const std::uint8_t*>(image->Data.data()),
-                                 image->Data.size(), image->decode);
-            return;
-        }
-        if (st.uncolouredGlyph)
-            return;
-        drawer.PrepareAndRenderImage(image, m_options.ImagePreReduction);
+        ReadResource(RenderError::RESOURCE_IMAGE, ObjectNumberOf(image), [&] {
+            ADP::Memory::AutoLockPtr lock(image);
+            if (image->width == 0 || image->height == 0)
+                return;
+            ImageDrawer drawer(*this, st);
+            if (image->colorSpace.IsEmpty()) {
+                if (!image->imageMask)
+                    throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+                drawer.DrawImageMask(image->width, image->height,
+                                     reinterpret_cast<const std::uint8_t*>(image->Data.data()), image->Data.size(),
+                                     image->decode);
+                return;
+            }
+            if (st.uncolouredGlyph)
+                return;
+            drawer.PrepareAndRenderImage(image, m_options.ImagePreReduction);
+        });
         return;
     }
     if (!Find(xobjects.Entries2, name).IsEmpty())
@@ -632,35 +635,37 @@ void Renderer::Operator_BI_ID_EI(const Operator* op, bool skip)
     RenderState& st = *m_state;
     if (st.pathOpen || st.pendingClip || skip)
         return;
-    const auto* bi = static_cast<const ADP::Content::Operator_BI_ID_EI*>(op);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bi->data.data());
-    ImageDrawer drawer(*this, st);
-    ADP::ColorSpacePtr space = bi->colorSpace;
-    if (space.IsEmpty() && bi->colorSpaceName.empty()) {
-        if (!bi->imageMask)
-            throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
-        drawer.DrawImageMask(bi->width, bi->height, data, bi->data.size(), bi->decode);
-        return;
-    }
-    if (st.uncolouredGlyph)
-        return;
-    if (space.IsEmpty()) {
-        if (st.resources.IsEmpty())
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-        space = Find(st.resources->m_ColorSpace.Entries, bi->colorSpaceName);
-        if (space.IsEmpty())
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    }
-    ImageSamples samples;
-    samples.width = bi->width;
-    samples.height = bi->height;
-    samples.colorSpace = space;
-    samples.bits = bi->bitsPerComponent;
-    samples.data = data;
-    samples.length = bi->data.size();
-    samples.decode = bi->decode;
-    samples.identity = bi;
-    drawer.DrawImage(samples);
+    ReadResource(RenderError::RESOURCE_INLINE_IMAGE, 0, [&] {
+        const auto* bi = static_cast<const ADP::Content::Operator_BI_ID_EI*>(op);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bi->data.data());
+        ImageDrawer drawer(*this, st);
+        ADP::ColorSpacePtr space = bi->colorSpace;
+        if (space.IsEmpty() && bi->colorSpaceName.empty()) {
+            if (!bi->imageMask)
+                throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+            drawer.DrawImageMask(bi->width, bi->height, data, bi->data.size(), bi->decode);
+            return;
+        }
+        if (st.uncolouredGlyph)
+            return;
+        if (space.IsEmpty()) {
+            if (st.resources.IsEmpty())
+                throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+            space = Find(st.resources->m_ColorSpace.Entries, bi->colorSpaceName);
+            if (space.IsEmpty())
+                throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        }
+        ImageSamples samples;
+        samples.width = bi->width;
+        samples.height = bi->height;
+        samples.colorSpace = space;
+        samples.bits = bi->bitsPerComponent;
+        samples.data = data;
+        samples.length = bi->data.size();
+        samples.decode = bi->decode;
+        samples.identity = bi;
+        drawer.DrawImage(samples);
+    });
 }
 
 } // namespace Rendering

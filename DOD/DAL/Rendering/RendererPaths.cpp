@@ -323,22 +323,32 @@ void Renderer::PaintPath(bool stroke, bool nonZero)
     Rasterizer& ras = stroke ? st.strokeRasterizer : st.fillRasterizer;
     ras.reset();
     ras.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
-    ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
     ADP::ColorSpacePtr& space = stroke ? gs.strokeColorSpace : gs.fillColorSpace;
     if (!IsPatternSpace(space)) {
+        ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
         st.WithPipeline([&](auto& p) {
             agg::scanline_u8 sl;
             agg::render_scanlines(ras, sl, stroke ? p.stroke : p.fill);
         });
         return;
     }
+    // The tiling pattern is read from the clip on (its cells set the tile
+    // range there).
     const ADP::Stream_Pattern_Type1Ptr tiling = stroke ? gs.strokeTilingPattern : gs.fillTilingPattern;
     const ADP::Dictionary_Pattern_Type2Ptr shading = stroke ? gs.strokeShadingPattern : gs.fillShadingPattern;
-    if (!tiling.IsEmpty()) {
-        DrawPatternType1(tiling, space);
-    } else if (!shading.IsEmpty()) {
-        DrawPatternType2(shading, ras);
+    if (tiling.IsEmpty() && shading.IsEmpty()) {
+        ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
+        return;
     }
+    const std::uint32_t object = !tiling.IsEmpty() ? ObjectNumberOf(tiling) : ObjectNumberOf(shading);
+    ReadResource(RenderError::RESOURCE_PATTERN, object, [&] {
+        ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
+        if (!tiling.IsEmpty()) {
+            DrawPatternType1(tiling, space);
+        } else if (!shading.IsEmpty()) {
+            DrawPatternType2(shading, ras);
+        }
+    });
 }
 
 void Renderer::StrokeAndFillPath(bool nonZero)

@@ -347,7 +347,8 @@ void Renderer::Operator_sh(const Operator* op, bool skip)
         whole.close_polygon();
         region.add_path(whole);
     }
-    DrawShading(found->second, region);
+    const ADP::ShadingPtr shading = found->second;
+    ReadResource(RenderError::RESOURCE_SHADING, ObjectNumberOf(shading), [&] { DrawShading(shading, region); });
 }
 
 template <class Ras> void Renderer::DrawPatternType2(ADP::Dictionary_Pattern_Type2Ptr pattern, Ras& region)
@@ -415,7 +416,10 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     try {
         cell.Load(std::make_shared<IO::ConstStringBuffer>(pattern.Data));
     } catch (const Error& error) {
-        // What was read before the damage is drawn.
+        // What was read before the damage is drawn; the rest is the
+        // pattern's loss.
+        m_failing.resource = RenderError::RESOURCE_PATTERN;
+        m_failing.object = ObjectNumberOf(patternRef);
         RecordError(error);
     }
 

@@ -302,8 +302,14 @@ void Document::RecordNotedDamages()
 {
     if (!m_Core)
         return;
-    for (const DOD::COS::Document::Damage& damage : m_Core->TypedDocument.GetDamages())
+    // Every object cut off, also beyond the first the library lists in
+    // full: the record lists the first ones and counts the rest. Those
+    // taken before are not looked at again.
+    const ADP::Document& typed = m_Core->TypedDocument;
+    for (const DOD::COS::Document::Damage& damage : typed.GetCutObjects(m_CutObjectsTaken)) {
         Page::RecordDamage(*this, damage);
+        ++m_CutObjectsTaken;
+    }
 }
 
 void Document::FlushResources()
@@ -503,8 +509,10 @@ namespace {
 
 // The cache's entry for `key`, else a new one made by `make` (the oldest
 // entry evicted when the cache is full); null when making fails.
+// `failure`, when given, takes the failure of a making that failed.
 template <typename T, typename Key, typename Make>
-std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size_t limit, const Key& key, Make&& make)
+std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size_t limit, const Key& key, Make&& make,
+                               std::exception_ptr* failure = nullptr)
 {
     if (key.IsEmpty())
         return nullptr;
@@ -519,12 +527,12 @@ std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size
             cache.push_back(made);
         return made;
     } catch (const DOD::Error&) {
-        return nullptr;
     } catch (const Error&) {
-        return nullptr;
     } catch (const std::exception&) {
-        return nullptr;
     }
+    if (failure)
+        *failure = std::current_exception();
+    return nullptr;
 }
 
 } // namespace
@@ -545,8 +553,31 @@ std::shared_ptr<Font> Document::GetDefaultFont() const
 
 std::shared_ptr<Font> Document::LoadFont(ADP::Dictionary_FontPtr font)
 {
-    return CacheLookUp(m_Fonts, kMaxFonts, font,
-                       [&] { return std::make_shared<Font>(font, m_Core->Fonts.CacheFont(font), ConvOptions); });
+    // A font the content names whose dictionary cannot be read (damaged, or
+    // no longer in a cut file), or whose font program cannot, is recorded:
+    // its text is set in a font that stands in for it.
+    bool made = false;
+    std::exception_ptr failure;
+    std::shared_ptr<Font> loaded = CacheLookUp(
+        m_Fonts, kMaxFonts, font,
+        [&] {
+            made = true;
+            return std::make_shared<Font>(font, m_Core->Fonts.CacheFont(font), ConvOptions);
+        },
+        &failure);
+    const ADP::Memory::SwapableRef* ref = font.GetRef();
+    const std::uint32_t object = ref ? static_cast<std::uint32_t>(ref->objNum) : 0;
+    if (!made || object == 0)
+        return loaded;
+    if (!loaded) {
+        if (SkippedContent::IsContained(failure))
+            Skipped.Add(0, "font", object, failure);
+        return loaded;
+    }
+    const DOD::Error& program = loaded->GetBasicFont()->GetProgramError();
+    if (program.Code() != DOD::ERR_SUCCESS)
+        Skipped.Add(0, "font", object, program.Code(), true);
+    return loaded;
 }
 
 std::shared_ptr<Image> Document::LoadImage(ADP::Stream_XObject_ImagePtr image)

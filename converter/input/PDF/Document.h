@@ -123,8 +123,9 @@ public:
     // Whether the document opened its file itself, so that no library
     // document of the application shares its typed objects.
     bool OpenedItsFile() const { return m_Source != nullptr; }
-    // Takes the damages the library noted on the file so far onto the
-    // skipped list as Page::RecordDamage does, whoever was reading when each
+    // Takes the damages the library noted on the file so far (every object
+    // cut off) onto the skipped list as Page::RecordDamage does, whoever
+    // was reading when each
     // was noted: the open of a document shown before this one was made over
     // it, or the viewer drawing its pages. Each is told to a listening
     // reader only once, when it is first met.
@@ -218,6 +219,8 @@ private:
     // classifying the tree's kids read on the way, by object.
     struct OpeningMeasures;
     OpeningMeasures* m_OpeningMeasures = nullptr;
+    // How many of the library's cut objects RecordNotedDamages has taken.
+    std::size_t m_CutObjectsTaken = 0;
 
     // The steps both constructors share once the core is set.
     void Build(const bool analyse, ProgressMonitor* monitor);

@@ -499,6 +499,12 @@ bool AsksOncePerOperator(const Draw::OperatorList& list)
         case DC::OP_SCN:
         case DC::OP_scn:
             return false;
+        case DC::OP_UNDOCUMENTED:
+            // An inline image whose data could not be decoded: the renderer
+            // is to see it, to record it as left out of the picture.
+            if (static_cast<const DC::Operator_Undocumented*>(op)->name == DOD::COS::Content::kInlineImageName)
+                return false;
+            break;
         default:
             break;
         }
@@ -605,6 +611,36 @@ private:
     Draw& m_draw;
     const std::vector<bool>& m_paints;
     std::size_t m_next = 0;
+};
+
+// Passes the renderer's questions on to the drawing's own monitor and
+// records on the document what the page picture lacks (an image, a shading
+// or a pattern that could not be read), numbered as the drawing numbers
+// the operator that failed.
+class RecordingMonitor final : public DOD::DAL::Rendering::Monitor {
+public:
+    RecordingMonitor(Draw& draw, DOD::DAL::Rendering::Monitor& inner, VUD::Document& document, PageNumber page)
+        : m_draw(draw), m_inner(inner), m_document(document), m_page(page)
+    {
+    }
+    bool BeforeOperatorProcessing(const DC::Operator& op) override { return m_inner.BeforeOperatorProcessing(op); }
+    void EnteringXObjectForm(const std::string& name) override { m_inner.EnteringXObjectForm(name); }
+    void ExitingXObjectForm(const std::string& name) override { m_inner.ExitingXObjectForm(name); }
+    bool Abort() override { return m_inner.Abort(); }
+    void OperatorFailed(const DOD::DAL::Rendering::RenderError& error) override
+    {
+        try {
+            Page::RecordUnreadResource(m_document, m_page, error, m_draw.iZOrder);
+        } catch (...) {
+            // Only an allocation can fail here: the item is not listed.
+        }
+    }
+
+private:
+    Draw& m_draw;
+    DOD::DAL::Rendering::Monitor& m_inner;
+    VUD::Document& m_document;
+    PageNumber m_page;
 };
 
 } // namespace
@@ -754,11 +790,13 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     DOD::DAL::Rendering::Renderer renderer(pPDFDocument->GetCore(), page.GetResources(), content->GetOperators(),
                                            options);
     DecidedOperators answers(*this, drawn.paints);
+    RecordingMonitor monitor(*this,
+                             decided ? static_cast<DOD::DAL::Rendering::Monitor&>(answers)
+                                     : static_cast<DOD::DAL::Rendering::Monitor&>(*this),
+                             *pDocument, page.GetPageNo());
     m_Rendering = true;
     try {
-        renderer.Render(array, x1, x2, y1, y2, x1, x2, y1, y2, rotation, DOD::DAL::BA_OUTWARD,
-                        decided ? static_cast<DOD::DAL::Rendering::Monitor*>(&answers)
-                                : static_cast<DOD::DAL::Rendering::Monitor*>(this),
+        renderer.Render(array, x1, x2, y1, y2, x1, x2, y1, y2, rotation, DOD::DAL::BA_OUTWARD, &monitor,
                         kRenderCheckInterval);
     } catch (const DOD::Error& error) {
         // A cancel seen by the renderer's own check is the engine's cancel.

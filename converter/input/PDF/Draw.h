@@ -249,6 +249,9 @@ public:
     // The page being drawn is an image page (text only in rendering mode 3
     // over an image): its invisible text is collected as its text.
     bool bInvisibleTextIsPageText = false;
+    // The text shown is mirrored left to right: its glyphs stand upright
+    // and each one's box runs leftwards from its origin.
+    bool bMirroredText = false;
     // The resources in force outside each form being interpreted.
     std::vector<std::shared_ptr<Resource>> vFormResources;
     // States saved by q, and how many q went beyond kMaxSavedStates.

@@ -41,6 +41,19 @@ int NormaliseAngle(double x)
     return angle >= 360 ? 0 : angle;
 }
 
+// Whether the text matrix `m` mirrors text left to right and nothing more:
+// its baseline runs right to left while its glyphs stand upright (the
+// reversed E of the XeTeX logo). A page shows such a glyph upright, on its
+// line, as the readers read it; a baseline turned half round with upright
+// glyphs is no text turned upside down.
+bool MirroredUpright(const agg::trans_affine& m, double fontSize)
+{
+    const double sy = fontSize < 0 ? -m.sy : m.sy;
+    const double g = std::atan2(-m.shy, m.sx) * 180.0 / kPi;
+    const double a = std::atan2(-m.shx, -sy) * 180.0 / kPi;
+    return std::fabs(a) < 3.0 && std::fabs(std::fabs(g) - 180.0) < 3.0;
+}
+
 int SnapAngle(int angle)
 {
     if (std::abs(angle - 270) < 3)
@@ -332,6 +345,9 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     // axis, each as long as the matrix makes it: text squeezed or stretched
     // one way has glyphs of its own proportions.
     const double w = w0 * tfs * th * scaleX;
+    // A mirrored glyph's origin is its right edge.
+    if (bMirroredText && angle == 0)
+        x -= w;
     double h = tfs * th * scaleY;
     if (type3 && !bType3UnitIsEm) {
         if (w0 != 0)
@@ -465,13 +481,16 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     agg::trans_affine m = mtxText * state.CTM;
     bool rotated = false;
     const bool toBackground = options.GetRotatedCharsToBkgrnd();
-    const int angle = TextAngle(m, state.FontSize, toBackground, rotated);
+    int angle = TextAngle(m, state.FontSize, toBackground, rotated);
     // Vertical writing (a -V CMap) stands its glyphs a quarter turn from
     // the text direction: they are turned unless that sets them upright,
     // as on a page the automatic rotation has turned.
     const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
     if (vertical)
         rotated = (angle + 270) % 360 != 0;
+    bMirroredText = !vertical && !rotated && MirroredUpright(m, state.FontSize);
+    if (bMirroredText)
+        angle = 0;
     const bool backgroundText = toBackground && rotated;
     if (background && !backgroundText)
         return false;

@@ -252,6 +252,31 @@ void Page::RecordDamage(VUD::Document& document, const DOD::COS::Document::Damag
         document.Skipped.Add(0, "cut object", static_cast<std::uint32_t>(damage.detail), damage.code, true);
 }
 
+void Page::RecordUnreadResource(VUD::Document& document, PageNumber page,
+                                const DAL::Rendering::RenderError& error, std::int32_t zOrder)
+{
+    using Error = DAL::Rendering::RenderError;
+    const char* kind = nullptr;
+    switch (error.resource) {
+    case Error::RESOURCE_IMAGE:
+    case Error::RESOURCE_INLINE_IMAGE:
+        kind = "image";
+        break;
+    case Error::RESOURCE_SHADING:
+        kind = "shading";
+        break;
+    case Error::RESOURCE_PATTERN:
+        kind = "pattern";
+        break;
+    default:
+        return;
+    }
+    if (error.object != 0)
+        document.Skipped.Add(0, kind, error.object, error.code, true);
+    else
+        document.Skipped.Add(page, kind, 0, error.code, true, zOrder);
+}
+
 DOD::COS::DamageScope::Listener Page::CutObjectRecorder(VUD::Document& document)
 {
     return [&document](const DOD::COS::Document::Damage& damage) { RecordDamage(document, damage); };
@@ -415,9 +440,34 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
     const double u = m_UserUnit;
     const double ux1 = left + x1 / u, ux2 = left + x2 / u;
     const double uy1 = bottom + y1 / u, uy2 = bottom + y2 / u;
+    // What the picture lacks goes on the document's record; the rest is
+    // drawn as without a monitor. Operators are numbered as the page's
+    // drawing numbers them (a form's Do when it is entered).
+    struct Recorder final : DAL::Rendering::Monitor {
+        VUD::Document& document;
+        PageNumber page;
+        std::int32_t zOrder = 0;
+        Recorder(VUD::Document& d, PageNumber p) : document(d), page(p) {}
+        bool BeforeOperatorProcessing(const ADP::Content::Operator&) override
+        {
+            ++zOrder;
+            return true;
+        }
+        void EnteringXObjectForm(const std::string&) override { ++zOrder; }
+        void ExitingXObjectForm(const std::string&) override {}
+        bool Abort() override { return false; }
+        void OperatorFailed(const DAL::Rendering::RenderError& error) override
+        {
+            try {
+                RecordUnreadResource(document, page, error, zOrder);
+            } catch (...) {
+                // Only an allocation can fail here: the item is not listed.
+            }
+        }
+    } recorder(*OwnerDocument, Number);
     DAL::Rendering::Renderer renderer(m_Core, GetResources(), content->GetOperators(), options);
     renderer.Render(pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn, DAL::BA_OUTWARD,
-                    static_cast<DAL::Rendering::Monitor*>(nullptr), 1000);
+                    static_cast<DAL::Rendering::Monitor*>(&recorder), 1000);
     return buffer;
 }
 

@@ -27,6 +27,7 @@
 #include "DOD/ADP/Integer.h"
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/COS/DamageScope.h"
+#include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/PageMeasures.h"
@@ -117,6 +118,13 @@ public:
     static DOD::COS::DamageScope::Listener CutObjectRecorder(VUD::Document& document);
     // Records one damage as CutObjectRecorder's listener does.
     static void RecordDamage(VUD::Document& document, const DOD::COS::Document::Damage& damage);
+    // Records a failure of the page renderer that left a resource out of a
+    // picture of page `page`: an image, a shading or a pattern (of no page,
+    // as it may be shown on many pages), or, without an object of its own
+    // (an inline image), an item of the page numbered `zOrder`. Failures
+    // that name no resource are not recorded here.
+    static void RecordUnreadResource(VUD::Document& document, PageNumber page,
+                                     const DOD::DAL::Rendering::RenderError& error, std::int32_t zOrder);
 
 private:
     void RecordUnreadParts(const DOD::DAL::Content& content) const;

@@ -91,6 +91,14 @@ std::shared_ptr<Font> Resource::GetObjectNamedFont(const char* name)
             m_FontCache[key] = font;
             return font;
         }
+    } else if (m_Document->GetCore()) {
+        // An entry of this name that named an object the file does not hold
+        // (one cut off with the file's end) was dropped when it was read:
+        // the font is recorded as left out. A name that no entry had is
+        // none of the file's fonts, and is not.
+        const DOD::COS::ObjectNumber missing = m_Document->GetCore()->TypedDocument.GetDroppedReference(key);
+        if (missing != 0)
+            m_Document->Skipped.Add(0, "font", static_cast<std::uint32_t>(missing), DOD::ERR_OBJECT_NOT_FOUND, true);
     }
     return m_Document->GetDefaultFont();
 }

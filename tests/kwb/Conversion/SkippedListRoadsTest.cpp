@@ -13,6 +13,7 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/ConversionParams.h"
 #include "converter/Document.h"
+#include "support/CutCatalogPdf.h"
 #include "tests/vudsupport/SkippedLines.h"
 
 #include <gtest/gtest.h>
@@ -158,10 +159,9 @@ std::string DamagedFont()
                            kNotDeflate + "\nendstream"}});
 }
 
-// Page 2 draws an image whose data do not inflate. The writers that carry
-// images as pictures of their own (here DOCX) leave it out and record it;
-// the others show images in the page picture, whose drawing keeps what it
-// cannot draw to itself, or carry none.
+// Page 2 draws an image whose data do not inflate. The formats that show
+// images leave it out and record it: as pictures of their own (DOCX) or in
+// the page picture (HTML); the others carry none.
 std::string DamagedImage()
 {
     return Pages({Text(0), Text(1) + " q 100 0 0 100 72 400 cm /Im1 Do Q"}, kFont + " /XObject << /Im1 20 0 R >>",
@@ -171,32 +171,11 @@ std::string DamagedImage()
                            std::to_string(kNotDeflate.size()) + " >>\nstream\n" + kNotDeflate + "\nendstream"}});
 }
 
-// As a pdfTeX file cut in its last bytes: the pages, font and catalog are in
-// the object stream at the file's end, which the cut ends inside the
-// catalog's /Lang string. The catalog is read (as far as it goes) when the
-// file is opened, before any page.
+// A pdfTeX-like file cut inside its catalog's /Lang string: the catalog is
+// read (as far as it goes) when the file is opened, before any page.
 std::string CutCatalog()
 {
-    const std::pair<int, std::string> objects[] = {
-        {5, "<< /Type /Pages /Count 2 /Kids [1 0 R 2 0 R] >>"},
-        {1, "<< /Type /Page /Contents 3 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
-            ">> >> >>"},
-        {2, "<< /Type /Page /Contents 4 0 R /MediaBox [0 0 612 792] /Parent 5 0 R /Resources << /Font << /F1 6 0 R "
-            ">> >> >>"},
-        {6, kHelvetica},
-        {7, "<< /Type /Catalog /Pages 5 0 R /Lang (en-GB) >>"},
-    };
-    std::string header, body;
-    for (const auto& o : objects) {
-        header += std::to_string(o.first) + " " + std::to_string(body.size()) + " ";
-        body += o.second + "\n";
-    }
-    Writer w;
-    w.data = "%PDF-1.5\n";
-    w.Stream(3, "", Text(0));
-    w.Stream(4, "", Text(1));
-    w.Stream(10, "/Type /ObjStm /N 5 /First " + std::to_string(header.size()), header + body);
-    return w.data.substr(0, w.data.rfind("(en-") + 4);
+    return CorvantaTest::CutCatalogPdf(Text(0), Text(1));
 }
 
 // The file ends inside page 1's font, its last object: read (as far as it
@@ -209,10 +188,46 @@ std::string CutFont()
     return whole.substr(0, whole.rfind("/WinAnsiEncoding") + 17);
 }
 
+// More objects cut off than the record lists, all read when the file is
+// opened: the pages, each the one object of an object stream whose data
+// end inside it (the file has no table: the repair scan finds the streams;
+// the page tree gives size and resources). Every one is counted, the first
+// ones listed.
+constexpr int kCutPages = 110;
+
+std::string ManyCutObjects()
+{
+    Writer w;
+    std::string kids;
+    for (int i = 0; i < kCutPages; ++i)
+        kids += std::to_string(1000 + i) + " 0 R ";
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kCutPages) +
+                    " /MediaBox [0 0 612 792] /Resources << " + kFont + " >> >>");
+    w.Stream(4, "", Text(0));
+    w.Object(19, kHelvetica);
+    for (int i = 0; i < kCutPages; ++i) {
+        const std::string header = std::to_string(1000 + i) + " 0 ";
+        w.Stream(100 + i, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()),
+                 header + "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [(cut off");
+    }
+    return w.data;
+}
+
+std::vector<std::string> ManyCutObjectsLines()
+{
+    std::vector<std::string> lines = {"skipped: 0 pages",
+                                      "skipped: " + std::to_string(kCutPages - 100) + " more"};
+    for (int i = 0; i < 100; ++i)
+        lines.push_back("skipped: cut object (object " + std::to_string(1000 + i) + "): ERR_PDF_SYNTAX");
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 struct Case {
     const char* name;
     std::string (*make)();
-    // The skipped lines, sorted; then those of formats that carry images.
+    // The skipped lines, sorted; then those of formats that show images.
     std::vector<std::string> skipped;
     std::vector<std::string> drawn;
     // The pages whose words every output holds (0-based into kWords).
@@ -236,7 +251,11 @@ const Case kCases[] = {
      {"skipped: 0 pages", "skipped: page 2 annotation (object 20): ERR_PDF_OBJECT_DAMAGED"},
      {},
      {0, 1}},
-    {"font file that does not inflate", DamagedFont, {}, {}, {0}},
+    {"font file that does not inflate",
+     DamagedFont,
+     {"skipped: 0 pages", "skipped: font (object 20): ERR_PDF_STREAM_CORRUPTED"},
+     {},
+     {0}},
     {"image that does not inflate",
      DamagedImage,
      {},
@@ -249,26 +268,27 @@ const Case kCases[] = {
      {},
      {0, 1}},
     {"cut font", CutFont, {"skipped: 0 pages", "skipped: cut object (object 19): ERR_PDF_SYNTAX"}, {}, {0, 1}},
+    {"more cut objects than listed", ManyCutObjects, ManyCutObjectsLines(), {}, {0}},
 };
 
 struct Format {
     const char* name;
     ConversionParams* (*job)();
-    bool carriesImages;
+    bool showsImages;
 };
 
 const Format kFormats[] = {
     {"txt", [] { return static_cast<ConversionParams*>(new KWB::TextConversionOptions); }, false},
     {"docx", [] { return static_cast<ConversionParams*>(new KWB::Word2007ConversionOptions); }, true},
     {"xlsx", [] { return static_cast<ConversionParams*>(new KWB::Excel2007ConversionOptions); }, false},
-    {"html", [] { return static_cast<ConversionParams*>(new KWB::HtmlConversionOptions); }, false},
+    {"html", [] { return static_cast<ConversionParams*>(new KWB::HtmlConversionOptions); }, true},
 };
 
 // The lines a case gives in a format, sorted.
 std::vector<std::string> Expected(const Case& c, const Format& format)
 {
     std::vector<std::string> lines = c.skipped;
-    if (format.carriesImages)
+    if (format.showsImages)
         for (const std::string& line : c.drawn)
             if (std::find(lines.begin(), lines.end(), line) == lines.end())
                 lines.push_back(line);

@@ -1,0 +1,161 @@
+// A table ruled with drawn lines keeps one sheet cell per ruled cell in
+// every spreadsheet output: the lines of a cell are that cell's lines, and a
+// row of the table is one sheet row, a cell of one line set in the middle of
+// a taller row (a heading beside two-line headings) included. Where the
+// drawing parts the lines of a row (a rule that runs beyond the table's
+// frame) the lines stay rows, and so do the rows of a ruled table of
+// one-line cells and the lines of text outside tables; a row whose every cell
+// has its lines on the same rows is a row of such cells. Each case is a page in
+// Helvetica, 11 points, written by the test.
+
+#include "PDFSourceTestSupport.h"
+#include "SpreadsheetTextReaders.h"
+
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using PDFSourceTest::StrokedLine;
+using PDFSourceTest::TextAt;
+using SpreadsheetTextReaders::Rows;
+
+// The rules of a grid whose top left corner is at (left, top), with the
+// columns' widths and the rows' heights, every cell framed.
+std::string Grid(double left, double top, const std::vector<double>& widths, const std::vector<double>& heights)
+{
+    double right = left, bottom = top;
+    for (double w : widths)
+        right += w;
+    for (double h : heights)
+        bottom -= h;
+    std::string s = "0.5 w\n";
+    double y = top;
+    s += StrokedLine(left, y, right, y);
+    for (double h : heights) {
+        y -= h;
+        s += StrokedLine(left, y, right, y);
+    }
+    double x = left;
+    s += StrokedLine(x, top, x, bottom);
+    for (double w : widths) {
+        x += w;
+        s += StrokedLine(x, top, x, bottom);
+    }
+    return s;
+}
+
+// Whether `rows` holds `expected` as rows one after the other.
+bool HoldsInOrder(const Rows& rows, const Rows& expected)
+{
+    return std::search(rows.begin(), rows.end(), expected.begin(), expected.end()) != rows.end();
+}
+
+std::string Shown(const Rows& rows)
+{
+    std::string s;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            s += (i ? " | " : "") + row[i];
+        s += "\n";
+    }
+    return s;
+}
+
+TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
+{
+    const std::string missing = SpreadsheetTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const struct {
+        const char* name;
+        std::string content;
+        Rows rows;
+    } cases[] = {
+        {"cells of several lines, a paragraph break among them, and a one-line heading set in the middle of "
+         "its row",
+         Grid(72, 700, {90, 70, 200}, {32, 64, 19}) + TextAt(76, 680, "Name") + TextAt(166, 688, "Size") +
+             TextAt(166, 675, "[bytes]") + TextAt(236, 680, "Notes") + TextAt(76, 656, "alpha") +
+             TextAt(166, 656, "16") + TextAt(236, 656, "first line of a note") +
+             TextAt(236, 643, "that wraps onto two") + TextAt(236, 619, "and a second paragraph") +
+             TextAt(76, 591, "beta") + TextAt(166, 591, "8") + TextAt(236, 591, "one line"),
+         {{"Name", "Size|[bytes]", "Notes"},
+          {"alpha", "16", "first line of a note|that wraps onto two|and a second paragraph"},
+          {"beta", "8", "one line"}}},
+        {"one-line cells",
+         Grid(72, 700, {90, 70}, {19, 19, 19}) + TextAt(76, 687, "x1") + TextAt(166, 687, "10") +
+             TextAt(76, 668, "x2") + TextAt(166, 668, "20") + TextAt(76, 649, "x3") + TextAt(166, 649, "30"),
+         {{"x1", "10"}, {"x2", "20"}, {"x3", "30"}}},
+        {"every cell of a row with lines on the same rows",
+         Grid(72, 700, {90, 70}, {19, 32, 19}) + TextAt(76, 687, "Key") + TextAt(166, 687, "Value") +
+             TextAt(76, 668, "gamma") + TextAt(166, 668, "3") + TextAt(76, 655, "delta") + TextAt(166, 655, "4") +
+             TextAt(76, 630, "eps") + TextAt(166, 630, "5"),
+         {{"Key", "Value"}, {"gamma|delta", "3|4"}, {"eps", "5"}}},
+        {"a rule between two lines that runs beyond the frame",
+         Grid(72, 700, {90, 70}, {19, 32, 19}) + StrokedLine(72, 664, 272, 664) + TextAt(76, 687, "Key") +
+             TextAt(166, 687, "Value") + TextAt(76, 668, "zeta") + TextAt(166, 668, "6") + TextAt(76, 653, "eta") +
+             TextAt(76, 630, "theta") + TextAt(166, 630, "7"),
+         {{"Key", "Value"}, {"zeta", "6"}, {"eta"}, {"theta", "7"}}},
+        {"lines of text outside tables",
+         TextAt(72, 700, "A line of text") + TextAt(72, 687, "and the line below it") + TextAt(72, 660, "p") +
+             TextAt(166, 660, "1") + TextAt(72, 647, "q") + TextAt(166, 647, "2"),
+         {{"A line of text"}, {"and the line below it"}, {"p", "1"}, {"q", "2"}}},
+    };
+    std::vector<std::string> pages;
+    for (const auto& c : cases)
+        pages.push_back(c.content);
+    ScratchDir dir;
+    const std::string pdf = dir / "tables.pdf";
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", pages));
+    for (const auto& read : SpreadsheetTextReaders::RowsOfEachFormat(pdf, dir))
+        for (const auto& c : cases)
+            EXPECT_TRUE(HoldsInOrder(read.second, c.rows)) << read.first << ", " << c.name << ":\n"
+                                                           << Shown(read.second);
+}
+
+// An Excel 2.1 cell holds 255 characters: the lines of a ruled cell that
+// would take it beyond them go on in the rows below there (none lost); in
+// the other outputs the cell is one cell.
+TEST(SpreadsheetRuledCellsPeers, ACellLongerThanAnExcel21CellKeepsItsLinesThere)
+{
+    const std::string missing = SpreadsheetTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const std::vector<std::string> lines = {
+        "The first line of a long description that wraps in its cell",
+        "and goes on over a second line of the same cell of the table",
+        "then a third line that still belongs to the description here",
+        "a fourth line that is the same cell's text once again today",
+        "and a fifth line closing the long description of the entry",
+    };
+    std::string content = Grid(72, 700, {60, 360}, {19, 70, 19}) + TextAt(76, 687, "Item") +
+                          TextAt(136, 687, "Description") + TextAt(76, 668, "Alpha") + TextAt(76, 598, "Beta") +
+                          TextAt(136, 598, "Short text");
+    std::string cell;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        content += TextAt(136, 668 - 12 * static_cast<double>(i), lines[i]);
+        cell += (i ? "|" : "") + lines[i];
+    }
+    ASSERT_GT(cell.size(), 255u);
+    ScratchDir dir;
+    const std::string pdf = dir / "long.pdf";
+    WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {content}));
+    for (const auto& read : SpreadsheetTextReaders::RowsOfEachFormat(pdf, dir)) {
+        Rows rows = {{"Item", "Description"}, {"Alpha", cell}, {"Beta", "Short text"}};
+        if (read.first == "xls" || read.first == "fixed-xls")
+            rows = {{"Item", "Description"},
+                    {"Alpha", lines[0] + "|" + lines[1] + "|" + lines[2] + "|" + lines[3]},
+                    {lines[4]},
+                    {"Beta", "Short text"}};
+        EXPECT_TRUE(HoldsInOrder(read.second, rows)) << read.first << ":\n" << Shown(read.second);
+    }
+}
+
+} // namespace
