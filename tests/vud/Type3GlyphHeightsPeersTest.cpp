@@ -1,14 +1,15 @@
-// A Type 3 glyph of a font without any advance (a plot's markers, each
-// placed on its own inside a clip) is as tall as the size: without a height
-// the clip took it for a glyph with no area and dropped it. Such fonts with
-// and without a box of their own lie on a page of other Type 3 fonts (in
+// Type 3 glyphs are as tall as the size where the font's unit is its em, as
+// every other font's glyphs are, whatever box each glyph procedure declares
+// (a digit, a dot, a letter with a descender, a parenthesis): fonts in
 // thousandths with a bounding box taller than the em, in hundredths as TeX's
-// bitmap fonts come, without a bounding box, scaled by the text matrix, a
-// bitmap font in pixels shown at a tenth of a point) with a running head
-// over two columns; the page reads in every format as pdftotext reads it:
-// every line whole, the running head before the columns, the left column
-// before the right one, a word of another font after a lowered letter with
-// its spaces, and every marker the clip shows.
+// bitmap fonts come, without a bounding box (the d1 boxes tell), without
+// advances (marks placed one by one, as a plot's markers are), and scaled by
+// the text matrix. A bitmap font in pixels shown at a tenth of a point keeps
+// the height of its advances. The page, a running head over two columns and
+// lines of each font, reads in every format as pdftotext reads it: every
+// line whole, the running head before the columns, the left column before
+// the right one, a word of another font after a lowered letter with its
+// spaces, and every marker the clip shows.
 //
 // The fixture is written byte by byte; the glyph boxes are read through
 // vuddump.
@@ -374,12 +375,31 @@ std::vector<Glyph> On(const std::vector<Glyph>& glyphs, int y, int x = 0)
     return out;
 }
 
-TEST(Type3GlyphHeights, MarkersOfAFontWithoutAdvancesAreAsTallAsTheSize)
+TEST(Type3GlyphHeights, GlyphsOfAFontWhoseUnitIsItsEmAreAsTallAsTheSize)
 {
     ScratchDir dir;
     const std::string pdf = dir / "heights.pdf";
     WriteFile(pdf, Fixture());
     const std::vector<Glyph> glyphs = GlyphList(pdf);
+    for (const PageLine& line : Lines()) {
+        SCOPED_TRACE(line.what);
+        const std::vector<Glyph> shown = On(glyphs, line.y, line.x);
+        std::size_t visible = 0;
+        for (const char* c = line.text; *c; ++c)
+            visible += *c != ' ';
+        ASSERT_GE(shown.size(), visible);
+        for (const Glyph& g : shown) {
+            if (g.code == ' ' || g.x > line.x + 250)
+                continue;
+            SCOPED_TRACE(std::string("U+") + std::to_string(g.code));
+            if (std::string(line.font) == "/P")
+                // A tenth of a point is no size: the glyph keeps its advance
+                // as its height.
+                EXPECT_NEAR(g.height, g.width, 0.01);
+            else
+                EXPECT_NEAR(g.height, line.size, 0.01);
+        }
+    }
     for (const Markers& row : MarkerRows()) {
         SCOPED_TRACE(row.what);
         const std::vector<Glyph> shown = On(glyphs, row.y);

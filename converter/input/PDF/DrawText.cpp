@@ -349,7 +349,7 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     if (bMirroredText && angle == 0)
         x -= w;
     double h = tfs * th * scaleY;
-    if (type3) {
+    if (type3 && !bType3UnitIsEm) {
         if (w0 != 0)
             h = th * w;
         else if (type3Height > 0)
@@ -475,6 +475,8 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     // Fonts other than composite ones have one-byte codes.
     const bool simple = fontType != DOD::ADP::Dictionary_Font::Type0;
     SimpleFontCodes* cache = simple ? &CodesOf(state.TextFont) : nullptr;
+    // A Type 3 font whose unit is its em is tracked at its size (see Font).
+    bType3UnitIsEm = type3 && font.useTextSize;
 
     agg::trans_affine m = mtxText * state.CTM;
     bool rotated = false;
