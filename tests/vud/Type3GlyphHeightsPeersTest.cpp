@@ -136,6 +136,9 @@ struct Type3Font {
     bool withAdvances;
     // The glyphs' boxes as a share of the em (a marker font's are small).
     double boxShare;
+    // A bounding box of its own instead of the one the glyphs make (a
+    // bitmap font's box of one unit, as Ghostscript writes it), or null.
+    const char* ownBox = nullptr;
 };
 
 const std::vector<Type3Font>& Fonts()
@@ -147,6 +150,7 @@ const std::vector<Type3Font>& Fonts()
         {"/D", 1.0, "0.001 0 0 0.001 0 0", false, false, 1.0},
         {"/E", 1.0, "0.001 0 0 0.001 0 0", true, false, 0.2},
         {"/P", 0.1, "1 0 0 1 0 0", true, true, 1.0},
+        {"/Q", 0.1, "1 0 0 1 0 0", true, true, 1.0, "0 0 1 1"},
     };
     return fonts;
 }
@@ -209,6 +213,8 @@ const std::vector<PageLine>& Lines()
         out.push_back({"a font without a bounding box", "/C", 10, 72, 500, "no box: quiet gaps, dots.", false, false});
         out.push_back({"a font scaled by the text matrix", "/A", 12, 72, 480, "scaled: quiet gaps, dots.", true, false});
         out.push_back({"a bitmap font in pixels", "/P", 0.1, 72, 460, "pixels: quiet gaps, dots.", false, false});
+        out.push_back({"a bitmap font in pixels with a box of one unit", "/Q", 0.1, 72, 440,
+                       "unit box: pixels of dots.", false, false});
         return out;
     }();
     return lines;
@@ -309,7 +315,8 @@ std::string Fixture()
             charProcs += "/" + GlyphName(c) + " " + std::to_string(proc) + " 0 R ";
         }
         // A box 1.12 em tall, descenders included, as TeX's fonts have.
-        const std::string box = f.withBox ? Number(-20 * f.unitsPerThousandth * f.boxShare) + " " +
+        const std::string box = f.ownBox ? f.ownBox
+                                : f.withBox ? Number(-20 * f.unitsPerThousandth * f.boxShare) + " " +
                                                 Number(-250 * f.unitsPerThousandth * f.boxShare) + " " +
                                                 Number(980 * f.unitsPerThousandth * f.boxShare) + " " +
                                                 Number(870 * f.unitsPerThousandth * f.boxShare)
@@ -392,9 +399,9 @@ TEST(Type3GlyphHeights, GlyphsOfAFontWhoseUnitIsItsEmAreAsTallAsTheSize)
             if (g.code == ' ' || g.x > line.x + 250)
                 continue;
             SCOPED_TRACE(std::string("U+") + std::to_string(g.code));
-            if (std::string(line.font) == "/P")
+            if (std::string(line.font) == "/P" || std::string(line.font) == "/Q")
                 // A tenth of a point is no size: the glyph keeps its advance
-                // as its height.
+                // as its height, whatever box of a unit the font declares.
                 EXPECT_NEAR(g.height, g.width, 0.01);
             else
                 EXPECT_NEAR(g.height, line.size, 0.01);

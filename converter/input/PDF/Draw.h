@@ -469,6 +469,8 @@ private:
     // Whether the unit of the Type 3 font of the text being shown is its
     // em (see EmitGlyph).
     bool bType3UnitIsEm = false;
+    // Whether its box alone tells that unit (PDF::Font::Type3EmByBox).
+    bool bType3EmByBox = false;
     // The units of the pending ActualText that glyphs have taken.
     std::size_t uActualTextUsed = 0;
     // RemapChar and the ligature test of every character value met, by the

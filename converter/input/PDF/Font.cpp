@@ -93,13 +93,15 @@ bool Type3WithoutAdvances(const DOD::DAL::Helpers::BasicFont& basic)
 // its glyphs are as tall as the size, as every other font's are: twice its
 // mean advance, or the height of the box of its glyphs (its bounding box
 // through its matrix, else the box that the glyph procedures' d1 operators
-// declare, all glyphs together), is 0.6 to 2 units. A font measured in other
-// units (the pixels of a bitmap font, shown at a size below a point) has no
-// em this way. The box with the glyphs' descenders and accents is no height
+// declare, all glyphs together), is 0.6 to 2 units, the box only where the
+// advances are no longer than two units (`byBox` then set). A font measured
+// in other units (the pixels of a bitmap font, shown at a size below a point)
+// has no em this way. The box with the glyphs' descenders and accents is no height
 // for them: it would make them taller than another font's glyphs of the
 // same size.
-bool Type3UnitIsEm(const ADP::Dictionary_FontPtr& font, const DOD::DAL::Helpers::BasicFont& basic)
+bool Type3UnitIsEm(const ADP::Dictionary_FontPtr& font, const DOD::DAL::Helpers::BasicFont& basic, bool& byBox)
 {
+    byBox = false;
     const auto anEm = [](double height) { return std::isfinite(height) && height >= 0.6 && height <= 2.0; };
     double sum = 0.0;
     int widths = 0;
@@ -117,6 +119,12 @@ bool Type3UnitIsEm(const ADP::Dictionary_FontPtr& font, const DOD::DAL::Helpers:
     }
     if (widths > 0 && anEm(2.0 * sum / widths))
         return true;
+    // Advances of more than two units are of other units (the pixels of a
+    // bitmap font): a box of one unit, as such fonts often declare, is
+    // then no em.
+    if (widths > 0 && sum / widths > 2.0)
+        return false;
+    byBox = true;
     const std::array<double, 4> box = font->fontBBox;
     const std::array<double, 6> matrix = font->fontMatrix;
     // A font without a matrix of its own has the usual thousandths.
@@ -182,10 +190,12 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
     if (m_Font->subtype == ADP::Dictionary_Font::Type3) {
         noAdvances = Type3WithoutAdvances(*m_BasicFont);
         try {
-            useTextSize = noAdvances || Type3UnitIsEm(m_Font, *m_BasicFont);
+            useTextSize = noAdvances || Type3UnitIsEm(m_Font, *m_BasicFont, m_Type3EmByBox);
         } catch (const DOD::Error&) {
             useTextSize = noAdvances;
+            m_Type3EmByBox = false;
         }
+        m_Type3EmByBox = m_Type3EmByBox && useTextSize && !noAdvances;
     }
 
     name = NameToWide(m_BasicFont->GetBaseFontName());

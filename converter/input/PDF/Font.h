@@ -62,9 +62,15 @@ public:
     // The base font name as a wide string: UTF-8 when valid, else Latin-1.
     static std::wstring NameToWide(const std::string& name);
 
+    // Whether the Type 3 font is measured in ems by the box of its glyphs
+    // alone, its advances too short to tell (a drawing font's arrows in all
+    // directions, whose advances run from their full length down to none).
+    bool Type3EmByBox() const { return m_Type3EmByBox; }
+
 private:
     DOD::ADP::Dictionary_FontPtr m_Font;
     DOD::DAL::Helpers::BasicFont::ConstPtr m_BasicFont;
+    bool m_Type3EmByBox = false;
 };
 
 } // namespace PDF
