@@ -562,6 +562,13 @@ void RejoinCutWords(Token* first, const std::vector<AssembledWord>& words)
                 t->PushBackChar(u->sText[k], u->vFontIds[k], u->vCharX[k], false);
             t->fXMax = t->fXMaxRaw = std::max({t->fXMax, t->fXMaxRaw, u->fXMax, u->fXMaxRaw});
             t->fXMaxClosed = std::max(t->fXMaxClosed, t->fXMax);
+            // The dot leader after the rest of the word follows the word now.
+            if (t->sLeaderText.empty() && !u->sLeaderText.empty()) {
+                t->sLeaderText = u->sLeaderText;
+                t->vLeaderX = u->vLeaderX;
+                t->vLeaderFontIds = u->vLeaderFontIds;
+                t->fDotsEndX = u->fDotsEndX;
+            }
             // Nothing of it is written again.
             u->sText.clear();
             u->vFontIds.clear();
