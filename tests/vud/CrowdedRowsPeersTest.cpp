@@ -90,7 +90,12 @@ TEST(CrowdedRows, EveryWordOfTheRowReachesEveryFormat)
     for (const std::string& row : rows)
         EXPECT_EQ(FormatTextReaders::FirstLineOutOfOrder(theirs, {row}), "") << row.substr(0, 5);
 
-    const auto formats = FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory});
+    // The XML document gives each block's text and then its words: its
+    // text is read once, block by block.
+    auto formats = FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory});
+    for (FormatTextReaders::Format& f : formats)
+        if (std::string(f.name) == "xml")
+            f.reader = "xml-blocks";
     const auto read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {
@@ -98,9 +103,9 @@ TEST(CrowdedRows, EveryWordOfTheRowReachesEveryFormat)
         // Open faults of these writers on rows this long, outside this
         // test's fault (they convert, which ConvertAndRead checks): CSV, ODS
         // and XLSX keep the first 255 columns of a row; ODT runs the line of
-        // 1,200 words together; XML gives every word twice.
+        // 1,200 words together.
         const std::string name = formats[i].name;
-        if (name == "csv" || name == "ods" || name == "xlsx" || name == "odt" || name == "xml")
+        if (name == "csv" || name == "ods" || name == "xlsx" || name == "odt")
             continue;
         // Every word once; each row's words in order (a table's rows may
         // come column by column, the order of words within a row holds).
