@@ -13,6 +13,7 @@
 #include "FontTestSupport.h"
 #include "PDFSourceTestSupport.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/Soffice.h"
@@ -229,8 +230,8 @@ std::string MakeFixtures()
                                                               {"stream-gaps", StreamTablePostScript(false, 0, true)}};
         for (const auto& t : tables) {
             Corvanta::TestSupport::WriteFile(scratch / (std::string(t.first) + ".ps"), t.second);
-            if (TestTools::Run(
-                    {"ps2pdf", scratch / (std::string(t.first) + ".ps"), scratch / (std::string(t.first) + ".pdf")})
+            if (TestTools::PdfFromPostScript(scratch / (std::string(t.first) + ".ps"),
+                                             scratch / (std::string(t.first) + ".pdf"), {"-dCompatibilityLevel=1.4"})
                     .status != 0)
                 return std::string("ps2pdf failed");
         }
