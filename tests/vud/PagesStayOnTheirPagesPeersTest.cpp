@@ -668,10 +668,10 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         // A profile that has run once lays positioned paragraphs out as a
         // user's LibreOffice does (the first run of a new profile anchors
         // them differently): one conversion warms it.
-        std::vector<std::string> warm(args.begin(), args.begin() + 8);
-        warm.push_back(dir / "warm");
-        warm.push_back(args[9]);
-        ASSERT_EQ(TestTools::Run(warm).status, 0);
+        ASSERT_EQ(TestTools::Soffice(dir / "profile",
+                                     {"--convert-to", "pdf", "--outdir", dir / "warm", dir / c.outputs.front().second})
+                      .status,
+                  0);
         ASSERT_EQ(TestTools::Run(args).status, 0);
         for (const auto& output : c.outputs) {
             SCOPED_TRACE(output.first);
