@@ -26,7 +26,7 @@ if [ ! -s "$pdf" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   /usr/bin/python3 "$here/make_document.py" "$work/text-$pages.docx" "$pages"
-  timeout 1800 soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf \
+  "$here/../soffice-run" "$work/profile" 1800 --convert-to pdf \
     --outdir "$work" "$work/text-$pages.docx" >/dev/null
   mv "$work/text-$pages.pdf" "$pdf"
 fi

@@ -20,7 +20,7 @@ layout="$build/tests/vudlayout"
 [ -x "$layout" ] || { echo "no $layout" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/paragraphs.XXXXXX")
 /usr/bin/python3 "$script" random "$work" "$count" "${SEED:-7}"
-timeout 1800 soffice "-env:UserInstallation=file://$work/profile" --headless --convert-to pdf --outdir "$work" \
+"$here/../soffice-run" "$work/profile" 1800 --convert-to pdf --outdir "$work" \
     "$work"/*.docx >"$work/soffice.log" 2>&1
 : >"$work/measures.tsv"
 : >"$work/misses.txt"

@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 shopt -s nullglob
 docs=("$work"/*.docx)
 if [ ${#docs[@]} -gt 0 ]; then
-  timeout 1800 soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf \
+  "$here/../soffice-run" "$work/profile" 1800 --convert-to pdf \
     --outdir "$work" "${docs[@]}" >/dev/null
 fi
 for ps in "$work"/*.ps; do

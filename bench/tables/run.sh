@@ -28,13 +28,13 @@ else
 fi
 
 /usr/bin/python3 "$here/make_sheets.py" "$work" "$count"
-profile="file://$work/profile"
+profile="$work/profile"
 sheets=("$work"/*.xlsx)
 # The source as LibreOffice shows it: PDF, and CSV of the shown texts.
-timeout 1800 soffice -env:UserInstallation="$profile" --headless --convert-to pdf --outdir "$work" \
+"$here/../soffice-run" "$profile" 1800 --convert-to pdf --outdir "$work" \
   "${sheets[@]}" >/dev/null 2>&1
 mkdir -p "$work/shown"
-timeout 1800 soffice -env:UserInstallation="$profile" --headless \
+"$here/../soffice-run" "$profile" 1800 \
   --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true' --outdir "$work/shown" \
   "${sheets[@]}" >/dev/null 2>&1
 for sheet in "${sheets[@]}"; do

@@ -24,6 +24,7 @@
 #include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -295,8 +296,7 @@ TEST_F(AttachmentsRealFiles, GhostscriptPdfmarksAndAHundredQpdfAttachments)
     const std::string ps = Path("attachments.ps");
     const std::string base = Path("base.pdf");
     Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", base, ps});
+    const TestTools::Result gs = TestTools::PdfFromPostScript(ps, base);
     ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
 
     std::vector<std::string> args = {base, Path("many.pdf")};

@@ -16,6 +16,7 @@
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/Util/StringConv.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -187,10 +188,7 @@ TEST_F(CMapRealFilesTest, ShownTextDecodesThroughToUnicode)
     const std::string ps = m_dir / "text.ps";
     const std::string pdf = m_dir / "text.pdf";
     TestSupport::WriteFile(ps, kProgram);
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER",
-                              "-sFONTPATH=/usr/share/fonts/truetype/dejavu", "-sDEVICE=pdfwrite", "-o", pdf, ps})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf, {"-sFONTPATH=/usr/share/fonts/truetype/dejavu"}).status, 0);
     std::vector<std::string> files = {pdf};
     if (TestTools::HaveProgram("pdftocairo")) {
         files.push_back(m_dir / "text-cairo.pdf");

@@ -23,6 +23,7 @@
 #include "QpdfTool.h"
 #include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -266,8 +267,7 @@ protected:
     {
         const std::string ps = pdf + ".ps";
         Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result gs =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        const TestTools::Result gs = TestTools::PdfFromPostScript(ps, pdf);
         ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
     }
 };

@@ -9,6 +9,7 @@
 #include "DocumentTestFiles.h"
 #include "RawContentCompare.h"
 #include "TypedOperatorTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ protected:
         const std::string ps = m_dir / (name + ".ps");
         const std::string pdf = m_dir / (name + ".pdf");
         Corvanta::TestSupport::WriteFile(ps, program);
-        Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        Run(TestTools::PdfWriteCommand(ps, pdf));
         return pdf;
     }
 

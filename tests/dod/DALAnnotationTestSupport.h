@@ -8,6 +8,7 @@
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/Util/Error.h"
+#include "support/Ghostscript.h"
 
 #include <gtest/gtest.h>
 
@@ -163,8 +164,7 @@ protected:
         const std::string ps = m_temp.Path() + name + ".ps";
         const std::string pdf = m_temp.Path() + name + ".pdf";
         Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        const TestTools::Result r = TestTools::PdfFromPostScript(ps, pdf);
         EXPECT_TRUE(r.started && r.status == 0) << r.output;
         return Corvanta::TestSupport::ReadFile(pdf);
     }

@@ -18,6 +18,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "support/Ghostscript.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -138,7 +139,7 @@ TEST_P(DALCoreRealFiles, ErasuresKeptAndUndoneSaveAndRenderAsExpected)
     const std::string ps = Path("program.ps");
     const std::string made = Path("made.pdf");
     WriteFile(ps, source.program);
-    ASSERT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", made, ps}));
+    ASSERT_TRUE(Run(TestTools::PdfWriteCommand(ps, made)));
     std::string original = made;
     if (!rewrite.qpdf.empty()) {
         original = Path("original.pdf");

@@ -14,6 +14,7 @@
 #include "DOD/DAL/Font.h"
 #include "DOD/DAL/Helpers/FontProgram.h"
 #include "support/Caught.h"
+#include "support/Ghostscript.h"
 
 #include <gtest/gtest.h>
 
@@ -369,8 +370,7 @@ TEST_F(DALFontsTest, GhostscriptTextFileListsWhatPdffontsLists)
     const std::string ps = m_temp.Path() + "text.ps";
     const std::string pdf = m_temp.Path() + "text.pdf";
     WriteFile(ps, kTextProgram);
-    ASSERT_EQ(
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}).status, 0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
     const std::string bytes = Corvanta::TestSupport::ReadFile(pdf);
     DAL::Document::Ptr doc = Open(bytes);
     std::vector<DAL::Font::Ptr> fonts;

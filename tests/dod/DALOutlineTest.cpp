@@ -10,6 +10,7 @@
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Outline.h"
 #include "support/Caught.h"
+#include "support/Ghostscript.h"
 
 #include <gtest/gtest.h>
 
@@ -211,8 +212,7 @@ TEST_F(DALOutlineTest, GhostscriptOutlinesReadAsQpdfReadsThem)
 [/Title (Appendix) /Page 3 /OUT pdfmark
 showpage showpage showpage
 )");
-    ASSERT_EQ(
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}).status, 0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
     const std::string bytes = Corvanta::TestSupport::ReadFile(pdf);
     DAL::Document doc(Over(NewFile(bytes)), nullptr, DAL::DocumentOptions{10, false});
     ASSERT_NE(doc.GetOutlineRoot(), nullptr);

@@ -15,6 +15,7 @@
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/StickyNote.h"
+#include "support/Ghostscript.h"
 
 #include <filesystem>
 #include <map>
@@ -213,8 +214,7 @@ protected:
         const std::string ps = m_temp.Path() + "annots.ps";
         const std::string pdf = m_temp.Path() + "annots.pdf";
         WriteFile(ps, kProgram);
-        const TestTools::Result gs =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        const TestTools::Result gs = TestTools::PdfFromPostScript(ps, pdf);
         EXPECT_TRUE(gs.started && gs.status == 0) << gs.output;
         return pdf;
     }

@@ -13,6 +13,7 @@
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Page.h"
+#include "support/Ghostscript.h"
 
 #include <cmath>
 #include <cstdio>
@@ -125,8 +126,7 @@ TEST_F(DALPagesRealFiles, GhostscriptFilesAsWrittenAndRewritten)
         const std::string ps = Path("p" + std::to_string(k) + ".ps");
         const std::string made = Path("p" + std::to_string(k) + ".pdf");
         WriteFile(ps, program);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", made, ps});
+        const TestTools::Result r = TestTools::PdfFromPostScript(ps, made);
         ASSERT_EQ(r.status, 0) << r.output;
         Compare(made, "");
         const std::string streams = Path("s" + std::to_string(k) + ".pdf");

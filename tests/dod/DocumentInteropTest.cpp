@@ -7,6 +7,7 @@
 
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <memory>
@@ -49,7 +50,7 @@ protected:
                 ps, "%!PS\n[ /Title (Interop \\(test\\)) /Author <FEFF00C400DF> /DOCINFO pdfmark\n"
                     "/Helvetica findfont 24 scalefont setfont\n72 700 moveto (Hello engine) show\n"
                     "0.5 setgray 72 600 200 50 rectfill showpage\n72 700 moveto (Page two) show showpage\n");
-            Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+            Run(TestTools::PdfWriteCommand(ps, pdf));
         } else {
             Run({"qpdf", "--empty", "--pages", "--", pdf});
         }

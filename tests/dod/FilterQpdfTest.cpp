@@ -8,6 +8,7 @@
 #include "DOD/IO/ConstStringBuffer.h"
 
 #include "dod/FilterTestSupport.h"
+#include "support/Ghostscript.h"
 
 #include <map>
 #include <sstream>
@@ -126,10 +127,7 @@ TEST_F(FilterQpdf, GhostscriptAndQpdfStreams)
     std::map<std::string, int> seen;
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const std::string pdf = dir / ("gs" + std::to_string(i) + ".pdf");
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite"};
-        args.insert(args.end(), settings[i].begin(), settings[i].end());
-        args.insert(args.end(), {"-sOutputFile=" + pdf, dir / "page.ps"});
-        MustRun(args);
+        MustRun(TestTools::PdfWriteCommand(dir / "page.ps", pdf, settings[i]));
         CompareStreams(pdf, seen);
         // qpdf's cross-reference stream with its PNG predictor.
         const std::string packed = dir / ("packed" + std::to_string(i) + ".pdf");

@@ -21,6 +21,7 @@
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Matrix.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -150,11 +151,10 @@ protected:
     {
         const std::string ps = pdf + ".ps";
         TestSupport::WriteFile(ps, program);
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER"};
+        std::vector<std::string> args;
         if (std::filesystem::exists(kDejaVuFolder))
             args.push_back(std::string("-sFONTPATH=") + kDejaVuFolder);
-        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
-        ASSERT_EQ(TestTools::Run(args).status, 0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf, args).status, 0);
     }
 
     // Checks every font of the file's pages and decodes their text; the

@@ -30,6 +30,7 @@
 #include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -247,11 +248,10 @@ protected:
     {
         const std::string ps = pdf + ".ps";
         Corvanta::TestSupport::WriteFile(ps, program);
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER"};
+        std::vector<std::string> args;
         if (std::filesystem::exists(kDejaVuFolder))
             args.push_back(std::string("-sFONTPATH=") + kDejaVuFolder);
-        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
-        Run(args);
+        Run(TestTools::PdfWriteCommand(ps, pdf, args));
     }
 
     // pdffonts' listing without the object numbers, which a rewrite may

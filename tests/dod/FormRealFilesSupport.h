@@ -9,6 +9,7 @@
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/Page.h"
+#include "support/Ghostscript.h"
 #include "support/ImageCompare.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ protected:
     {
         const std::string ps = Path("form.ps"), pdf = Path("form.pdf");
         Corvanta::TestSupport::WriteFile(ps, program);
-        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}));
+        EXPECT_TRUE(Run(TestTools::PdfWriteCommand(ps, pdf)));
         return Corvanta::TestSupport::ReadFile(pdf);
     }
 

@@ -34,6 +34,7 @@
 #include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -363,8 +364,7 @@ TEST_F(FormsRealFiles, NewFormWithANewTextField)
 {
     const std::string blank = Path("blank.pdf");
     Corvanta::TestSupport::WriteFile(blank + ".ps", "%!PS\nshowpage\n");
-    const TestTools::Result gs = TestTools::Run(
-        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", blank, blank + ".ps"});
+    const TestTools::Result gs = TestTools::PdfFromPostScript(blank + ".ps", blank);
     ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
     std::string bytes = Corvanta::TestSupport::ReadFile(blank);
     IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);

@@ -3,6 +3,7 @@
 // programs (pdfwrite); skipped when Ghostscript is missing.
 
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,7 @@ protected:
         const std::string ps = m_dir / "program.ps";
         const std::string pdf = m_dir / "program.pdf";
         Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        const TestTools::Result r = TestTools::PdfFromPostScript(ps, pdf);
         EXPECT_TRUE(r.started && r.status == 0) << r.output;
         return Corvanta::TestSupport::ReadFile(pdf);
     }

@@ -24,6 +24,7 @@
 #include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -382,8 +383,9 @@ protected:
         if (source == "ghostscript") {
             const std::string ps = Path("graphics.ps");
             Corvanta::TestSupport::WriteFile(ps, kProgram);
-            Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dALLOWPSTRANSPARENCY", "-dPreserveHalftoneInfo=true",
-                 "-dTransferFunctionInfo=/Preserve", "-dUCRandBGInfo=/Preserve", "-sDEVICE=pdfwrite", "-o", base, ps});
+            Run(TestTools::PdfWriteCommand(ps, base,
+                                           {"-dALLOWPSTRANSPARENCY", "-dPreserveHalftoneInfo=true",
+                                            "-dTransferFunctionInfo=/Preserve", "-dUCRandBGInfo=/Preserve"}));
         } else {
             Corvanta::TestSupport::WriteFile(base, MadeFile());
         }

@@ -19,6 +19,7 @@
 #include "DOD/ADP/Stream_ICC_Profile.h"
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/DAL/Image.h"
+#include "support/Ghostscript.h"
 
 #include <lcms2.h>
 
@@ -312,11 +313,12 @@ protected:
         const std::string ps = m_temp / "program.ps";
         const std::string pdf = m_temp / "program.pdf";
         Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result r = TestTools::Run(
-            {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-dMaxInlineImageSize=0",
-             "-dAutoFilterColorImages=false", "-dAutoFilterGrayImages=false", "-sColorImageFilter=FlateEncode",
-             "-sGrayImageFilter=FlateEncode", "-dDownsampleColorImages=false", "-dDownsampleGrayImages=false",
-             "-dDownsampleMonoImages=false", "-sColorConversionStrategy=LeaveColorUnchanged", "-o", pdf, ps});
+        const TestTools::Result r = TestTools::PdfFromPostScript(
+            ps, pdf,
+            {"-dMaxInlineImageSize=0", "-dAutoFilterColorImages=false", "-dAutoFilterGrayImages=false",
+             "-sColorImageFilter=FlateEncode", "-sGrayImageFilter=FlateEncode", "-dDownsampleColorImages=false",
+             "-dDownsampleGrayImages=false", "-dDownsampleMonoImages=false",
+             "-sColorConversionStrategy=LeaveColorUnchanged"});
         EXPECT_TRUE(r.started && r.status == 0) << r.output;
         return Corvanta::TestSupport::ReadFile(pdf);
     }

@@ -24,6 +24,7 @@
 #include "QpdfJson.h"
 #include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -367,8 +368,7 @@ protected:
         const std::string ps = Path("media.ps");
         const std::string pdf = Path("media.pdf");
         Corvanta::TestSupport::WriteFile(ps, kProgram);
-        const TestTools::Result gs =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        const TestTools::Result gs = TestTools::PdfFromPostScript(ps, pdf);
         EXPECT_TRUE(gs.started && gs.status == 0) << gs.output;
         return pdf;
     }

@@ -9,6 +9,7 @@
 
 #include "DOD/ADP/ChainWalk.h"
 #include "DOD/DAL/NamedDestinations.h"
+#include "support/Ghostscript.h"
 
 #include <cmath>
 #include <functional>
@@ -136,8 +137,7 @@ TEST_F(NamedDestinationsTest, GhostscriptDestinationsHaveQpdfsValues)
     const std::string pdf = m_temp / "dests.pdf";
     const std::string json = m_temp / "dests.json";
     Corvanta::TestSupport::WriteFile(ps, program);
-    ASSERT_EQ(
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}).status, 0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
     TestTools::Run({"qpdf", "--json=2", "--json-key=qpdf", pdf, json});
     const Qpdf::Json dump = Qpdf::JsonReader(Corvanta::TestSupport::ReadFile(json)).Read();
     const Qpdf::Json* objects = dump.Find("qpdf");

@@ -22,6 +22,7 @@
 #include "QpdfJson.h"
 #include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -337,8 +338,7 @@ TEST_F(NamesOutlinesRealFiles, GhostscriptDestinationsAttachmentsAndOutlines)
     const std::string ps = Path("marks.ps");
     const std::string pdf = Path("marks.pdf");
     Corvanta::TestSupport::WriteFile(ps, Program());
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+    const TestTools::Result gs = TestTools::PdfFromPostScript(ps, pdf);
     ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
     const std::string streams = Path("marks-objstm.pdf");
     const TestTools::Result q = TestTools::Run({"qpdf", "--object-streams=generate", pdf, streams});

@@ -31,6 +31,7 @@
 #include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -285,12 +286,11 @@ protected:
         const std::string ps = Path(name + ".ps");
         const std::string pdf = Path(name + ".pdf");
         Corvanta::TestSupport::WriteFile(ps, program);
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0"};
+        std::vector<std::string> args = {"-dMaxInlineImageSize=0"};
         const std::string fonts = "/usr/share/fonts/truetype/dejavu";
         if (std::filesystem::exists(fonts))
             args.push_back("-sFONTPATH=" + fonts);
-        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
-        EXPECT_TRUE(Run(args));
+        EXPECT_TRUE(Run(TestTools::PdfWriteCommand(ps, pdf, args)));
         return pdf;
     }
 

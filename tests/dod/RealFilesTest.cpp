@@ -37,6 +37,7 @@
 #include "DOD/DAL/Initialize.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -300,14 +301,13 @@ protected:
     {
         const std::string ps = Scratch(std::string(program.name) + ".ps");
         Corvanta::TestSupport::WriteFile(ps, program.text);
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER"};
+        std::vector<std::string> args;
         if (!program.inlineImages)
             args.push_back("-dMaxInlineImageSize=0");
         const std::string fonts = "/usr/share/fonts/truetype/dejavu";
         if (std::filesystem::exists(fonts))
             args.push_back("-sFONTPATH=" + fonts);
-        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
-        return Run(args);
+        return Run(TestTools::PdfWriteCommand(ps, pdf, args));
     }
 
     // --- What is checked of each file ----------------------------------------------

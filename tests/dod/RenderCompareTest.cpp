@@ -30,9 +30,11 @@
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/IO/File.h"
 #include "DOD/Util/FTFace.h"
+#include "support/Ghostscript.h"
 #include "support/ImageCompare.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -443,8 +445,7 @@ protected:
     {
         const std::string ps = Path(name + ".ps"), pdf = Path(name + ".pdf");
         Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        const TestTools::Result r = TestTools::PdfFromPostScript(ps, pdf);
         EXPECT_TRUE(r.started && r.status == 0) << r.output;
         return pdf;
     }
@@ -800,8 +801,7 @@ TEST_F(DodrenderProgram, LibreOfficeExportsAgreeWithOtherRenderers)
 <table:table-cell><text:p>cell two</text:p></table:table-cell></table:table-row></table:table>
 </office:text></office:body></office:document>
 )");
-    const TestTools::Result r =
-        TestTools::Run({"soffice", "--headless", "--convert-to", "pdf", "--outdir", Path(""), source});
+    const TestTools::Result r = TestTools::Soffice("", {"--convert-to", "pdf", "--outdir", Path(""), source});
     ASSERT_TRUE(r.started && r.status == 0) << r.output;
     Page page("libreoffice", Path("letter.pdf"), 1);
     Apply(TraitsOf(page.pdf, Path("letter-dump.pdf")), page);

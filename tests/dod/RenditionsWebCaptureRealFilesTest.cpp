@@ -42,6 +42,7 @@
 
 #include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -328,8 +329,7 @@ TEST_F(RenditionsWebCaptureRealFiles, GhostscriptPdfmarksAndTheirQpdfRewrite)
     const std::string ps = Path("renditions.ps");
     const std::string path = Path("renditions.pdf");
     Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", path, ps});
+    const TestTools::Result gs = TestTools::PdfFromPostScript(ps, path);
     ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
     LoadSaveAndCheck(path);
 

@@ -34,6 +34,7 @@
 #include "QpdfJson.h"
 #include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -350,8 +351,7 @@ TEST_F(SmallDictionariesRealFiles, GhostscriptPdfmarks)
     const std::string ps = Path("small.ps");
     const std::string path = Path("small.pdf");
     Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", path, ps});
+    const TestTools::Result gs = TestTools::PdfFromPostScript(ps, path);
     ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
     const Dump original = Objects(path);
 

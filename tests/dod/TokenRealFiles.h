@@ -4,6 +4,7 @@
 // dpi. Skipped when gs, pdftocairo, qpdf, pdftoppm or pdftotext is missing.
 
 #include "DALCoreTestSupport.h"
+#include "support/Ghostscript.h"
 
 #include <sstream>
 #include <string>
@@ -40,7 +41,7 @@ protected:
         const std::string ps = Path("program.ps");
         const std::string made = Path("made.pdf");
         WriteFile(ps, program);
-        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", made, ps}));
+        EXPECT_TRUE(Run(TestTools::PdfWriteCommand(ps, made)));
         if (!GetParam())
             return made;
         const std::string cairo = Path("cairo.pdf");

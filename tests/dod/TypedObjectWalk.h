@@ -12,6 +12,7 @@
 
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -181,8 +182,7 @@ protected:
     {
         const std::string ps = Path(name + ".ps");
         Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result gs =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", Path(name), ps});
+        const TestTools::Result gs = TestTools::PdfFromPostScript(ps, Path(name));
         if (!gs.started || gs.status != 0)
             return ::testing::AssertionFailure() << gs.output;
         return ::testing::AssertionSuccess();

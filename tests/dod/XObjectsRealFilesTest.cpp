@@ -32,6 +32,7 @@
 #include "MachinePdfs.h"
 #include "TypedObjectWalk.h"
 #include "ZlibTestSupport.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -315,10 +316,9 @@ protected:
         const std::string ps = m_dir / (std::string(name) + ".ps");
         const std::string pdf = m_dir / (std::string(name) + ".pdf");
         Corvanta::TestSupport::WriteFile(ps, program);
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0"};
+        std::vector<std::string> args = {"-dMaxInlineImageSize=0"};
         args.insert(args.end(), options.begin(), options.end());
-        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
-        return Run(args) ? pdf : std::string();
+        return Run(TestTools::PdfWriteCommand(ps, pdf, args)) ? pdf : std::string();
     }
 
     // The file and qpdf's rewrites of it.

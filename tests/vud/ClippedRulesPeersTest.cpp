@@ -12,6 +12,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +197,7 @@ TEST(ClippedRulesPeers, TablesOfClippedRulesReachTheWordProcessorsAsTables)
         std::string docx = out;
         if (std::string(format) == "rtf") {
             const std::string lo = dir / "lo";
-            ASSERT_EQ(TestTools::Run({"timeout", "180", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-                                      "--headless", "--convert-to", "docx", "--outdir", lo, out})
-                          .status,
+            ASSERT_EQ(TestTools::Soffice(dir / "profile", {"--convert-to", "docx", "--outdir", lo, out}, 180).status,
                       0);
             docx = lo + "/out-rtf.docx";
         }

@@ -14,6 +14,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -64,10 +65,7 @@ TEST(ColumnEdgeWordsPeers, AShortWordWhoseGapLinesUpWithABreakOfTheNextRowStaysW
         ScratchDir dir;
         const std::string ps = dir / "rows.ps", pdf = dir / ("rows" + std::to_string(++n) + ".pdf");
         WriteFile(ps, std::string("%!PS\n") + c.page + "showpage\n");
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, ps})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
         const std::vector<std::string> peer = Words(FormatTextReaders::PeerText(pdf));
         ASSERT_TRUE(HoldsLine(peer, {c.word})) << Shown(peer);
         FormatTextReaders::CheckEachFormat(pdf, dir, FormatTextReaders::TextFlowFormats(),

@@ -9,6 +9,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,8 @@ std::string ExportedSet(const ScratchDir& scratch)
         return "";
     if (TestTools::Run({kPython, kScript, "make", work}).status != 0)
         return "";
-    std::vector<std::string> args = {
-        "timeout",    "600",          "soffice", "-env:UserInstallation=file://" + scratch / "profile",
-        "--headless", "--convert-to", "pdf",     "--outdir",
-        work};
+    std::vector<std::string> args =
+        TestTools::SofficeCommand(scratch / "profile", {"--convert-to", "pdf", "--outdir", work}, 600);
     for (const auto* names : {&kColumnDocuments, &kPlainDocuments})
         for (const std::string& name : *names)
             args.push_back(work + "/" + name + ".odt");

@@ -61,6 +61,7 @@
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/WordSimilarity.h"
@@ -804,10 +805,7 @@ std::string JustifiedPsColumn(const std::string& name, int seed, int count, doub
 bool GhostscriptPdf(const ScratchDir& dir, const std::string& name, const std::string& ps, const std::string& pdf)
 {
     WriteFile(dir / name, ps + "showpage\n");
-    return TestTools::HaveProgram("gs") &&
-           TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                           dir / name})
-                   .status == 0;
+    return TestTools::HaveProgram("gs") && TestTools::PdfFromPostScript(dir / name, pdf).status == 0;
 }
 
 // Two columns of prose as TeX sets them on an A4 page below a picture as

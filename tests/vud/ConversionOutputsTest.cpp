@@ -8,6 +8,7 @@
 #include "converter/OutputNames.h"
 #include "converter/OutputStaging.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -99,7 +100,9 @@ std::string MakePdf(const ScratchDir& dir, const std::string& name, int pages, i
               "{<00ff80c0102030405060708090a0b0c0>} image grestore showpage\n";
     }
     WriteFile(dir / (name + ".ps"), ps);
-    EXPECT_EQ(TestTools::Run({"ps2pdf", dir / (name + ".ps"), dir / (name + ".pdf")}).status, 0);
+    EXPECT_EQ(
+        TestTools::PdfFromPostScript(dir / (name + ".ps"), dir / (name + ".pdf"), {"-dCompatibilityLevel=1.4"}).status,
+        0);
     return dir / (name + ".pdf");
 }
 

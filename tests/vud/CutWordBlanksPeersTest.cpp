@@ -10,6 +10,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -96,10 +97,7 @@ TEST(CutWordBlanksPeers, ABlankInsideAWordRunStaysOneBlankInEveryFormat)
     ScratchDir dir;
     WriteFile(dir / "cut.ps", PostScript());
     const std::string pdf = dir / "cut.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + pdf, dir / "cut.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "cut.ps", pdf).status, 0);
     const std::vector<std::string> lines = {"pourquoi pas ?", "first entry", "value one", "fourth entry",
                                             "value four"};
     for (std::size_t p = 0; p < std::size(kCases); ++p) {

@@ -8,6 +8,7 @@
 
 #include "../dod/MachinePdfs.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -207,10 +208,7 @@ TEST(DWGPeers, GhostscriptPagesHoldTheDXFEntitiesInBothKinds)
                                        "ifelse} forall /Encoding ISOLatin1Encoding 256 array copy dup 128 /Euro put "
                                        "def currentdict end /Times-Roman exch definefont pop\n");
     WriteFile(dir / "page.ps", ps);
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + dir / "page.pdf", dir / "page.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", dir / "page.pdf").status, 0);
     for (const auto& kind : {std::make_pair("dxf", "dwg"), std::make_pair("dxf-rgb", "dwg-rgb")}) {
         SCOPED_TRACE(kind.second);
         const Judgement j = JudgeKind(dir / "page.pdf", kind.first, kind.second, {});

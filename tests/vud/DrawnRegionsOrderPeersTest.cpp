@@ -44,7 +44,6 @@ using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::FirstLineOutOfOrder;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
-using PDFSourceTest::PdfWriter;
 
 // Text at `x` whose top is `top` points below the page's top edge.
 std::string Text(double size, double x, double top, const std::string& text)
@@ -96,14 +95,7 @@ std::string WebPagePdf()
         content += Text(10, 167.3, top, "int") + Text(10, 208.7, top, "xsltCall" + n) +
                    Text(10, 374.4, top, "TemplatePtr") + Text(10, 462.4, top, "templ" + n);
     }
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Resources << /Font << /F1 3 "
-                "0 R >> >> >>");
-    w.Stream(5, "", content);
-    return w.Finish();
+    return PDFSourceTest::PagesInStandardFont("Helvetica", {content});
 }
 
 struct Badge {
@@ -197,18 +189,7 @@ std::string TwoLineCellsPage()
 
 std::string TablesPdf()
 {
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R] /Count 3 >>");
-    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    const std::string pages[] = {BadgePage(), GridPage(), TwoLineCellsPage()};
-    for (int p = 0; p < 3; ++p) {
-        const int page = 4 + 2 * p;
-        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
-                           " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-        w.Stream(page + 1, "", pages[p]);
-    }
-    return w.Finish();
+    return PDFSourceTest::PagesInStandardFont("Helvetica", {BadgePage(), GridPage(), TwoLineCellsPage()});
 }
 
 struct Counter {
@@ -265,14 +246,7 @@ std::string CountersPdf()
             content += Text(9.75, 198.8, first + static_cast<double>(i) * kCounterLine, r.lines[i]);
     }
     content += Text(9.75, 33, y + 14, "Counters that are zero are left out of the summary.");
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
-    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Resources << /Font << /F1 3 "
-                "0 R >> >> >>");
-    w.Stream(5, "", content);
-    return w.Finish();
+    return PDFSourceTest::PagesInStandardFont("Helvetica", {content});
 }
 
 std::vector<std::string> PeerWords(const std::vector<std::string>& command)

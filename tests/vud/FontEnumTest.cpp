@@ -9,6 +9,7 @@
 #include "EngineTestSupport.h"
 #include "FontTestSupport.h"
 #include "support/ExpectEngineError.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -661,10 +662,7 @@ TEST(VUDFontEnum, FontNamesOfMadePDFs)
             GTEST_SKIP() << program << " is not installed";
     TestSupport::ScratchDir scratch;
     TestSupport::WriteFile(scratch / "fonts.ps", VUDTest::FixturePostScript());
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + scratch / "gs.pdf", scratch / "fonts.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(scratch / "fonts.ps", scratch / "gs.pdf").status, 0);
     ASSERT_EQ(TestTools::Run({"pdftocairo", "-pdf", scratch / "gs.pdf", scratch / "cairo.pdf"}).status, 0);
     std::vector<std::string> pdfs = {scratch / "gs.pdf", scratch / "cairo.pdf"};
     const bool office = TestTools::HaveProgram("soffice");

@@ -13,8 +13,10 @@
 
 #include "ScriptLinesPdf.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +58,7 @@ protected:
         if (!Exists(kRegular) || !Exists(kBold))
             GTEST_SKIP() << "DejaVu Serif is not installed";
         WriteFile(m_dir / "serif.ps", Document());
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dNOSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + m_pdf, m_dir / "serif.ps"})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(m_dir / "serif.ps", m_pdf, {"-dNOSAFER"}).status, 0);
     }
     // The text of the output: the parts of a zip package joined, or the
     // file itself.
@@ -105,10 +104,8 @@ TEST_F(FontFamilyPeers, LibreOfficeUsesTheFontItself)
         SCOPED_TRACE(format);
         const std::string out = m_dir / (std::string("lo.") + format);
         ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, format, m_pdf, out}).status, 0);
-        ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (m_dir / "profile"),
-                                  "--headless", "--convert-to", "pdf", "--outdir", m_dir / format, out})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            TestTools::Soffice(m_dir / "profile", {"--convert-to", "pdf", "--outdir", m_dir / format, out}).status, 0);
         const TestTools::Result fonts = TestTools::Run({"pdffonts", m_dir / (std::string(format) + "/lo.pdf")});
         ASSERT_EQ(fonts.status, 0) << fonts.output;
         // A family LibreOffice does not know comes out in its stand-in

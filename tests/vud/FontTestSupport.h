@@ -8,6 +8,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <functional>
 #include <sstream>
@@ -130,9 +131,8 @@ inline bool ExportWithLibreOffice(const Corvanta::TestSupport::ScratchDir& scrat
     if (!FileExists(cached)) {
         ::mkdir((std::string(CORVANTA_BINARY_DIR) + "/vud-fixtures").c_str(), 0700);
         Corvanta::TestSupport::WriteFile(scratch / "doc.fodt", source);
-        const TestTools::Result run =
-            TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + scratch / "profile",
-                            "--headless", "--convert-to", "pdf", "--outdir", scratch.Path(), scratch / "doc.fodt"});
+        const TestTools::Result run = TestTools::Soffice(
+            scratch / "profile", {"--convert-to", "pdf", "--outdir", scratch.Path(), scratch / "doc.fodt"});
         if (run.status != 0 || !FileExists(scratch / "doc.pdf"))
             return false;
         if (std::rename((scratch / "doc.pdf").c_str(), cached.c_str()) != 0)

@@ -18,6 +18,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 #include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
@@ -202,10 +203,8 @@ TEST(FormFieldValuesPeers, EveryValueReadersShowReachesEveryFormatOnce)
             labels.push_back(std::string(look.name) + ", " + f.name);
         }
     }
-    std::vector<std::string> lo = {
-        "timeout",    "300",          "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-        "--headless", "--convert-to", "docx",    "--outdir",
-        dir / "lo"};
+    std::vector<std::string> lo =
+        TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"});
     lo.insert(lo.end(), rtfs.begin(), rtfs.end());
     const TestTools::Result converted = TestTools::Run(lo);
     ASSERT_EQ(converted.status, 0) << converted.output;

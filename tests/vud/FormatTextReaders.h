@@ -8,6 +8,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -307,10 +308,8 @@ inline std::vector<std::vector<std::string>> ConvertAndRead(const std::string& p
     }
     std::string office;
     if (!rtfs.empty()) {
-        std::vector<std::string> a = {
-            "timeout",    "300",          "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-            "--headless", "--convert-to", "docx",    "--outdir",
-            dir / "lo"};
+        std::vector<std::string> a =
+            TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"});
         a.insert(a.end(), rtfs.begin(), rtfs.end());
         const TestTools::Result lo = TestTools::Run(a);
         EXPECT_EQ(lo.status, 0) << lo.output;

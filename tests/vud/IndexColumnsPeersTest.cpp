@@ -40,6 +40,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/WordSimilarity.h"
@@ -321,10 +322,7 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
         ScratchDir dir;
         WriteFile(dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged));
         const std::string pdf = dir / "index.pdf";
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, dir / "index.ps"})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(dir / "index.ps", pdf).status, 0);
         const std::vector<std::string> wanted = ReadingOrder(c);
 
         // The oracle reads each column down, the leaders' dots among the
@@ -425,10 +423,7 @@ TEST(IndexColumnsPeers, TextFileColumnsOfAnIndexStandAsNarrowAsTheirEntries)
         std::vector<std::size_t> widest;
         WriteFile(dir / "index.ps", CommaIndexPage(c.columns, c.apart, widest));
         const std::string pdf = dir / "index.pdf";
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, dir / "index.ps"})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(dir / "index.ps", pdf).status, 0);
         const std::string txt = dir / "index.txt";
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "txt", pdf, txt});
         ASSERT_EQ(r.status, 0) << r.output;

@@ -4,6 +4,7 @@
 // neither flag nor angle in the files pdfTeX and Ghostscript write). Upright
 // fonts, TeX's among them, stay upright.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -246,7 +247,8 @@ TEST(ItalicFonts, EveryStyleCarryingWriterSetsTeXAndFlaggedItalicsItalic)
     }
     ps = "%!PS\n" + ps + "<< /PageSize [612 792] >> setpagedevice\n" + show + "showpage\n";
     WriteFile(dir / "italic.ps", ps);
-    ASSERT_EQ(TestTools::Run({"ps2pdf", dir / "italic.ps", dir / "italic.pdf"}).status, 0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "italic.ps", dir / "italic.pdf", {"-dCompatibilityLevel=1.4"}).status,
+              0);
     std::string pdf = ReadFile(dir / "italic.pdf");
     ASSERT_TRUE(PatchDescriptor(pdf, "Serifa", "/ItalicAngle ", "0", "9")) << "no descriptor of Serifa";
     ASSERT_TRUE(PatchDescriptor(pdf, "Serifb", "/Flags ", "32", "96")) << "no descriptor of Serifb";

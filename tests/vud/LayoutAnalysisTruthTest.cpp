@@ -6,6 +6,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,8 @@ std::string DesignedSet(const ScratchDir& scratch)
             return "";
         if (TestTools::Run({kPython, kScript, "designed", work}).status != 0)
             return "";
-        std::vector<std::string> args = {
-            "timeout",    "600",          "soffice", "-env:UserInstallation=file://" + scratch / "profile",
-            "--headless", "--convert-to", "pdf",     "--outdir",
-            work};
+        std::vector<std::string> args =
+            TestTools::SofficeCommand(scratch / "profile", {"--convert-to", "pdf", "--outdir", work}, 600);
         for (const std::string& name : Named(work, ".docx"))
             args.push_back(work + "/" + name + ".docx");
         if (TestTools::Run(args).status != 0)

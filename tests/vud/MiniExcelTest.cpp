@@ -8,6 +8,7 @@
 #include "support/ExpectEngineError.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -427,9 +428,9 @@ TEST_F(MiniExcelReaders, XlrdAndLibreOfficeReadEveryCell)
 
     if (!TestTools::HaveProgram("soffice") || !TestTools::HaveProgram("timeout"))
         GTEST_SKIP() << "soffice missing";
-    const TestTools::Result lo = TestTools::Run(
-        {"timeout", "300", "soffice", "-env:UserInstallation=file://" + dir.Path() + "profile", "--headless",
-         "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", dir.Path() + "lo", dir / "cells.xls"});
+    const TestTools::Result lo =
+        TestTools::Soffice(dir.Path() + "profile", {"--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                                                    "--outdir", dir.Path() + "lo", dir / "cells.xls"});
     ASSERT_EQ(lo.status, 0) << lo.output;
     std::istringstream csv(ReadFile(dir / "lo/cells.csv"));
     std::vector<std::string> lines;

@@ -7,6 +7,7 @@
 // the field. The XML formats write the value in their fixed number of
 // decimals, so the value, not its text, is compared.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -83,10 +84,7 @@ TEST(NumberCellText, EverySpreadsheetFormatKeepsTheNumberRead)
         y -= 20;
     }
     WriteFile(dir / "numbers.ps", ps + "showpage\n");
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dNOSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + dir / "numbers.pdf", dir / "numbers.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "numbers.ps", dir / "numbers.pdf", {"-dNOSAFER"}).status, 0);
     WriteFile(dir / "reader.py", kReader);
 
     for (const char* format : {"ods", "xlsx", "xls", "csv"}) {

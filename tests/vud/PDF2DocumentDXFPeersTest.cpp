@@ -8,6 +8,7 @@
 
 #include "../dod/MachinePdfs.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -226,9 +227,7 @@ const Judged& JudgeGhostscriptPages()
             return j;
         ScratchDir dir;
         WriteFile(dir / "drawing.ps", kDrawingPs);
-        if (TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                            "-sOutputFile=" + dir / "drawing.pdf", dir / "drawing.ps"})
-                .status != 0) {
+        if (TestTools::PdfFromPostScript(dir / "drawing.ps", dir / "drawing.pdf").status != 0) {
             j.faults.push_back("gs failed");
             return j;
         }

@@ -11,8 +11,10 @@
 #include "../dod/MachinePdfs.h"
 #include "PptxChecks.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -136,9 +138,8 @@ void ExpectWellFormedParts(const std::string& docx, const std::string& folder, i
 bool OfficeConvert(const std::vector<std::string>& files, const std::string& outdir, const std::string& profile,
                    const std::string& format = "pdf")
 {
-    std::vector<std::string> args = {"timeout",    "600",          "soffice", "-env:UserInstallation=file://" + profile,
-                                     "--headless", "--convert-to", format,    "--outdir",
-                                     outdir};
+    std::vector<std::string> args =
+        TestTools::SofficeCommand(profile, {"--convert-to", format, "--outdir", outdir}, 600);
     args.insert(args.end(), files.begin(), files.end());
     return TestTools::Run(args).status == 0;
 }
@@ -215,9 +216,7 @@ const Fixtures& MakeFixtures()
         ScratchDir scratch;
         if (!fs::exists(r.sizes)) {
             WriteFile(scratch / "sizes.ps", kSizesPs);
-            if (TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                "-sOutputFile=" + scratch / "sizes.pdf", scratch / "sizes.ps"})
-                        .status != 0 ||
+            if (TestTools::PdfFromPostScript(scratch / "sizes.ps", scratch / "sizes.pdf").status != 0 ||
                 std::rename((scratch / "sizes.pdf").c_str(), r.sizes.c_str()) != 0)
                 r.error = "gs failed";
         }

@@ -16,6 +16,7 @@
 #include "converter/output/PageOutputSupport.h"
 
 #include "support/ExpectEngineError.h"
+#include "support/Ghostscript.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST_F(PDF2XMLTest, TableGivesOneTableOfThreeRowsAndFourColumns)
 TEST_F(PDF2XMLTest, PicturesAndBackgroundsAreSavedBesideTheDocument)
 {
     const std::string pdf = Write("twelve.ps", PicturePages(12));
-    ASSERT_EQ(TestTools::Run({"ps2pdf", pdf, scratch / "twelve.pdf"}).status, 0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(pdf, scratch / "twelve.pdf", {"-dCompatibilityLevel=1.4"}).status, 0);
     ASSERT_EQ(Vudconvert({"xml", scratch / "twelve.pdf", scratch / "twelve.xml"}), "");
     const std::string xml = scratch / "twelve.xml";
     ASSERT_TRUE(WellFormed(xml));

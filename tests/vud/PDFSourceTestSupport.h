@@ -11,6 +11,7 @@
 #include "converter/input/PDF/Page.h"
 
 #include "dod/QpdfJson.h"
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -81,9 +82,11 @@ inline std::string OnePage(const std::string& pageEntries, const std::string& co
     return w.Finish();
 }
 
-// A document of US Letter pages with the given contents, each page's font
-// /F1 the standard font `baseFont` in WinAnsiEncoding.
-inline std::string PagesInStandardFont(const std::string& baseFont, const std::vector<std::string>& contents)
+// A document of pages with the given contents (US Letter unless `mediaBox`
+// says otherwise), each page's font /F1 the standard font `baseFont` in
+// WinAnsiEncoding.
+inline std::string PagesInStandardFont(const std::string& baseFont, const std::vector<std::string>& contents,
+                                       const std::string& mediaBox = "0 0 612 792")
 {
     PdfWriter w;
     std::string kids;
@@ -94,8 +97,8 @@ inline std::string PagesInStandardFont(const std::string& baseFont, const std::v
     w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding /WinAnsiEncoding >>");
     for (std::size_t p = 0; p < contents.size(); ++p) {
         const int page = static_cast<int>(4 + 2 * p);
-        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
-                           " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] /Contents " +
+                           std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
         w.Stream(page + 1, "", contents[p]);
     }
     return w.Finish();
@@ -253,11 +256,7 @@ protected:
             return std::string();
         const std::string source = Write(name + ".ps", ps);
         const std::string pdf = scratch / (name + ".pdf");
-        std::vector<std::string> command = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite"};
-        command.insert(command.end(), options.begin(), options.end());
-        command.push_back("-sOutputFile=" + pdf);
-        command.push_back(source);
-        const TestTools::Result r = TestTools::Run(command);
+        const TestTools::Result r = TestTools::PdfFromPostScript(source, pdf, options);
         return r.started && r.status == 0 ? pdf : std::string();
     }
 

@@ -9,6 +9,7 @@
 #include "../dod/MachinePdfs.h"
 #include "PDFSourceTestSupport.h"
 
+#include "support/Ghostscript.h"
 #include "support/ImageCompare.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -114,10 +115,7 @@ protected:
         if (!HaveTools(missing))
             return;
         WriteFile(dir / "doc.ps", kDocument);
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, dir / "doc.ps"})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(dir / "doc.ps", pdf).status, 0);
     }
     ScratchDir dir;
     const std::string pdf = dir / "doc.pdf";
@@ -239,9 +237,8 @@ gsave 100 400 translate 256 256 scale 64 64 1 [64 0 0 -64 0 64] {str} image gres
 showpage
 )");
     const std::string fax = dir / "fax.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-dMonoImageFilter=/CCITTFaxEncode", "-dDownsampleMonoImages=false",
-                              "-sOutputFile=" + fax, dir / "fax.ps"})
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "fax.ps", fax,
+                                           {"-dMonoImageFilter=/CCITTFaxEncode", "-dDownsampleMonoImages=false"})
                   .status,
               0);
     const TestTools::Result listed = TestTools::Run({"pdfimages", "-list", fax});
@@ -273,10 +270,7 @@ TEST_F(PageOutputPeers, PNGOutputWhereLibpngCannotBeLoadedFails)
     WriteFile(dir / "box.ps", "%!PS\n<< /PageSize [200 100] >> setpagedevice\n"
                               "0.2 setgray 20 20 100 50 rectfill showpage\n");
     const std::string box = dir / "box.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + box,
-                              dir / "box.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "box.ps", box).status, 0);
     std::string zlib;
     ASSERT_EQ(Corvanta::Platform::GetModulePath(reinterpret_cast<const void*>(&zlibVersion), zlib), 0);
     ::mkdir((dir / "fake").c_str(), 0700);

@@ -47,8 +47,10 @@
 
 #include "ScriptLinesPdf.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 #include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
@@ -684,16 +686,11 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
             WriteFile(pdf, c.pdfBytes());
         } else {
             WriteFile(dir / (std::string(c.name) + ".ps"), c.ps);
-            ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                      "-sOutputFile=" + pdf, dir / (std::string(c.name) + ".ps")})
-                          .status,
-                      0);
+            ASSERT_EQ(TestTools::PdfFromPostScript(dir / (std::string(c.name) + ".ps"), pdf).status, 0);
         }
         ASSERT_EQ(PageCount(pdf), c.pages);
-        std::vector<std::string> args = {"timeout",  "300",          "soffice", "-env:UserInstallation=file://" +
-                                                                                    (dir / "profile"),
-                                         "--headless", "--convert-to", "pdf",     "--outdir",
-                                         dir / "lo"};
+        std::vector<std::string> args =
+            TestTools::SofficeCommand(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
         for (const auto& output : c.outputs) {
             const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, dir / output.second});
             ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;
@@ -702,10 +699,10 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         // A profile that has run once lays positioned paragraphs out as a
         // user's LibreOffice does (the first run of a new profile anchors
         // them differently): one conversion warms it.
-        std::vector<std::string> warm(args.begin(), args.begin() + 8);
-        warm.push_back(dir / "warm");
-        warm.push_back(args[9]);
-        ASSERT_EQ(TestTools::Run(warm).status, 0);
+        ASSERT_EQ(TestTools::Soffice(dir / "profile",
+                                     {"--convert-to", "pdf", "--outdir", dir / "warm", dir / c.outputs.front().second})
+                      .status,
+                  0);
         ASSERT_EQ(TestTools::Run(args).status, 0);
         for (const auto& output : c.outputs) {
             SCOPED_TRACE(output.first);

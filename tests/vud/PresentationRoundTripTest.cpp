@@ -14,6 +14,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,7 @@ using TextXMLTest::Vudconvert;
 
 bool Office(const ScratchDir& dir, const std::string& format, const std::string& outDir, const std::string& file)
 {
-    return TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + dir / "profile",
-                           "--headless", "--convert-to", format, "--outdir", outDir, file})
-                   .status == 0 &&
+    return TestTools::Soffice(dir / "profile", {"--convert-to", format, "--outdir", outDir, file}).status == 0 &&
            Exists(outDir + "/" + file.substr(file.rfind('/') + 1, file.rfind('.') - file.rfind('/') - 1) + "." +
                   format);
 }

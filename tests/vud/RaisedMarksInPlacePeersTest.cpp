@@ -8,8 +8,10 @@
 // PostScript and made a PDF by Ghostscript; the positions are read from
 // LibreOffice's PDF of each output with pdftotext -bbox.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +100,7 @@ TEST(RaisedMarksInPlacePeers, MarksEndingALineStayAfterTheirWord)
     ScratchDir dir;
     WriteFile(dir / "page.ps", kTitlePage);
     const std::string pdf = dir / "page.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + pdf, dir / "page.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
     // The Symbol font's asterisk reads as U+2217.
     const std::string star = "\xE2\x88\x97";
     struct Pair {
@@ -121,9 +120,8 @@ TEST(RaisedMarksInPlacePeers, MarksEndingALineStayAfterTheirWord)
                                                                       {"docx", "page-docx.docx"},
                                                                       {"docx-frames", "page-docx-frames.docx"},
                                                                       {"odt", "page-odt.odt"}};
-    std::vector<std::string> args = {"timeout",      "300", "soffice",  "-env:UserInstallation=file://" + (dir / "profile"),
-                                     "--headless",   "--convert-to", "pdf", "--outdir",
-                                     dir / "lo"};
+    std::vector<std::string> args =
+        TestTools::SofficeCommand(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
     for (const auto& output : outputs) {
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, dir / output.second});
         ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;

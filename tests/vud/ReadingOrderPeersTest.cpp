@@ -13,8 +13,10 @@
 #include "FontTestSupport.h"
 #include "PDFSourceTestSupport.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 #include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
@@ -216,9 +218,9 @@ std::string MakeFixtures()
         const TestTools::Result made = TestTools::Run({"/usr/bin/python3", scratch / "make.py", scratch.Path()});
         if (made.status != 0)
             return "python3-docx failed: " + made.output;
-        const TestTools::Result run = TestTools::Run(
-            {"timeout", "300", "soffice", "-env:UserInstallation=file://" + scratch / "profile", "--headless",
-             "--convert-to", "pdf", "--outdir", scratch.Path(), scratch / "prose.docx", scratch / "align.docx",
+        const TestTools::Result run = TestTools::Soffice(
+            scratch / "profile",
+            {"--convert-to", "pdf", "--outdir", scratch.Path(), scratch / "prose.docx", scratch / "align.docx",
              scratch / "ruled.docx", scratch / "mixed.docx", scratch / "headfoot.docx"});
         if (run.status != 0)
             return "LibreOffice failed: " + run.output;
@@ -228,8 +230,8 @@ std::string MakeFixtures()
                                                               {"stream-gaps", StreamTablePostScript(false, 0, true)}};
         for (const auto& t : tables) {
             Corvanta::TestSupport::WriteFile(scratch / (std::string(t.first) + ".ps"), t.second);
-            if (TestTools::Run(
-                    {"ps2pdf", scratch / (std::string(t.first) + ".ps"), scratch / (std::string(t.first) + ".pdf")})
+            if (TestTools::PdfFromPostScript(scratch / (std::string(t.first) + ".ps"),
+                                             scratch / (std::string(t.first) + ".pdf"), {"-dCompatibilityLevel=1.4"})
                     .status != 0)
                 return std::string("ps2pdf failed");
         }

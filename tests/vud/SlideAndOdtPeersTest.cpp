@@ -10,8 +10,10 @@
 
 #include "PptxChecks.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -143,9 +145,8 @@ TEST(SlideAndOdtPeers, HostileNamesAndTextEndInWellFormedPackages)
     // LibreOffice reads both back with their words.
     fs::copy_file(dir / "h.odt", dir / "text.odt");
     fs::copy_file(dir / "h.pptx", dir / "slides.pptx");
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-                              "--headless", "--convert-to", "pdf", "--outdir", dir / "lo", dir / "text.odt",
-                              dir / "slides.pptx"})
+    ASSERT_EQ(TestTools::Soffice(dir / "profile",
+                                 {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "text.odt", dir / "slides.pptx"})
                   .status,
               0);
     // The word-processor flavours of the same page.
@@ -167,8 +168,8 @@ TEST(SlideAndOdtPeers, HostileNamesAndTextEndInWellFormedPackages)
             TestTools::Run({"/usr/bin/python3", "-c", "import sys, docx\ndocx.Document(sys.argv[1])", out});
         EXPECT_EQ(load.status, 0) << load.output;
     }
-    std::vector<std::string> office = {"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile2"),
-                                       "--headless", "--convert-to", "pdf", "--outdir", dir / "lo2"};
+    std::vector<std::string> office =
+        TestTools::SofficeCommand(dir / "profile2", {"--convert-to", "pdf", "--outdir", dir / "lo2"});
     office.insert(office.end(), words.begin() + 2, words.end());
     ASSERT_EQ(TestTools::Run(office).status, 0);
     for (const char* back : {"lo/text.pdf", "lo/slides.pdf", "lo2/rtf.pdf", "lo2/rtf-frames.pdf", "lo2/docx.pdf",
@@ -197,10 +198,7 @@ TEST(SlideAndOdtPeers, APagePictureIsNamedByItsSlideAndItsManifest)
                       "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff>} image\n"
                       "grestore showpage\n");
     const std::string pdf = dir / "p.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + pdf, dir / "p.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "p.ps", pdf).status, 0);
     ASSERT_EQ(Vudconvert({"pptx", pdf, dir / "slides.pptx"}), "");
     ASSERT_EQ(Vudconvert({"odt", pdf, dir / "text.odt"}), "");
     EXPECT_EQ(PptxChecks::PackageProblems(dir / "slides.pptx"), "");
@@ -215,9 +213,8 @@ TEST(SlideAndOdtPeers, APagePictureIsNamedByItsSlideAndItsManifest)
         {"/usr/bin/python3", "-c", "import sys\nfrom odf.opendocument import load\nload(sys.argv[1])", dir / "text.odt"});
     EXPECT_EQ(odf.status, 0) << odf.output;
     // LibreOffice shows the picture on the slide and on the page.
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-                              "--headless", "--convert-to", "pdf", "--outdir", dir / "lo", dir / "slides.pptx",
-                              dir / "text.odt"})
+    ASSERT_EQ(TestTools::Soffice(dir / "profile",
+                                 {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "slides.pptx", dir / "text.odt"})
                   .status,
               0);
     for (const char* back : {"lo/slides.pdf", "lo/text.pdf"}) {

@@ -28,7 +28,6 @@ using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 using FormatTextReaders::FirstLineOutOfOrder;
 using FormatTextReaders::Shown;
-using PDFSourceTest::PdfWriter;
 
 const char* const kTitle = "Three Ideas";
 
@@ -74,18 +73,7 @@ std::string TablePage()
 
 std::string FixturePdf()
 {
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [4 0 R 6 0 R] /Count 2 >>");
-    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    const std::string pages[] = {SlidePage(), TablePage()};
-    for (int p = 0; p < 2; ++p) {
-        const int page = 4 + 2 * p;
-        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 792 446] /Contents " + std::to_string(page + 1) +
-                           " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-        w.Stream(page + 1, "", pages[p]);
-    }
-    return w.Finish();
+    return PDFSourceTest::PagesInStandardFont("Helvetica", {SlidePage(), TablePage()}, "0 0 792 446");
 }
 
 // The slide read box after box.

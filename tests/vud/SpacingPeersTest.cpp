@@ -16,6 +16,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -180,10 +181,7 @@ TEST(SpacingPeers, WordsAfterIndicesAndBulletsStayApartAsPdftotextReadsThem)
         const std::string ps = dir / "page.ps";
         const std::string pdf = dir / "page.pdf";
         WriteFile(ps, c.ps);
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, ps})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
         const std::vector<std::string> peer = Words(Output({"pdftotext", pdf, "-"}));
         ASSERT_GE(peer.size(), 14u) << Shown(peer);
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);

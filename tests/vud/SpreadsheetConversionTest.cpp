@@ -3,6 +3,7 @@
 // both holding the table's cells in their rows and columns; and the driver's
 // refusals (an existing output path).
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -78,7 +79,8 @@ protected:
         if (TestTools::Run({"/usr/bin/python3", "-c", "import xlrd"}).status != 0)
             GTEST_SKIP() << "python3-xlrd missing";
         WriteFile(m_dir / "t.ps", kTablePages);
-        ASSERT_EQ(TestTools::Run({"ps2pdf", m_dir / "t.ps", m_dir / "t.pdf"}).status, 0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(m_dir / "t.ps", m_dir / "t.pdf", {"-dCompatibilityLevel=1.4"}).status,
+                  0);
     }
     ScratchDir m_dir;
 };
@@ -146,7 +148,8 @@ TEST_F(SpreadsheetConversion, FixedPositionSheetsHoldEveryToken)
     // Pages 2 and 3 of a document whose page 1 is not selected.
     WriteFile(m_dir / "three.ps",
               std::string(kTablePages) + "72 700 moveto (a<b&c) show\n72 600 moveto (x) show\nshowpage\n");
-    ASSERT_EQ(TestTools::Run({"ps2pdf", m_dir / "three.ps", m_dir / "three.pdf"}).status, 0);
+    ASSERT_EQ(
+        TestTools::PdfFromPostScript(m_dir / "three.ps", m_dir / "three.pdf", {"-dCompatibilityLevel=1.4"}).status, 0);
     ASSERT_EQ(Vudconvert({"-p", "2-3", "xml2003", m_dir / "three.pdf", m_dir / "p23.xml"}), "");
     const std::string part = ReadFile(m_dir / "p23.xml");
     EXPECT_EQ(part.find("Cafe"), std::string::npos);
@@ -180,7 +183,9 @@ TEST_F(SpreadsheetConversion, DistantBlocksAndRotatedWords)
                                    "72 400 moveto (Far) show 200 400 moveto (3) show\n"
                                    "gsave 400 600 translate 90 rotate 0 0 moveto (Turned) show grestore\n"
                                    "showpage\n");
-    ASSERT_EQ(TestTools::Run({"ps2pdf", m_dir / "blocks.ps", m_dir / "blocks.pdf"}).status, 0);
+    ASSERT_EQ(
+        TestTools::PdfFromPostScript(m_dir / "blocks.ps", m_dir / "blocks.pdf", {"-dCompatibilityLevel=1.4"}).status,
+        0);
     // With rotated tokens taking part, the turned word makes a row of its own
     // that stays empty.
     const std::pair<const char*, const char*> cases[] = {{"false", "Alpha,1\nBeta,2\n\nFar,3"},

@@ -13,6 +13,8 @@
 
 #include "converter/Page.h"
 #include "converter/Section.h"
+#include "support/Ghostscript.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +67,8 @@ protected:
     {
         const std::string xlsx = scratch / (kind + ".xlsx");
         EXPECT_EQ(Python({"make", kind, xlsx}).status, 0);
-        const std::string profile = "-env:UserInstallation=file://" + scratch / "profile";
-        EXPECT_EQ(TestTools::Run({"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
-                                  scratch.Path(), xlsx})
-                      .status,
-                  0);
+        const std::string profile = scratch / "profile";
+        EXPECT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", scratch.Path(), xlsx}).status, 0);
         return scratch / (kind + ".pdf");
     }
     // `pdf` with its second page moved `dx` points right.
@@ -78,10 +77,7 @@ protected:
         const std::string out = scratch / ("shifted" + std::to_string(dx) + ".pdf");
         const std::string shift =
             "<< /BeginPage { 1 eq { " + std::to_string(dx) + " 0 translate } if } >> setpagedevice";
-        EXPECT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + out, "-c", shift, "-f", pdf})
-                      .status,
-                  0);
+        EXPECT_EQ(TestTools::PdfFromPostScript(pdf, out, {}, shift).status, 0);
         return out;
     }
     // Per page, the box of the table's words.

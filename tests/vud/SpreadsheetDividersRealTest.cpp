@@ -2,6 +2,7 @@
 // spreadsheet preview of vudconvert: every cell of a source column lands in
 // one output column, and hostile pages end cleanly.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -28,7 +29,10 @@ protected:
     std::string Pdf(const std::string& name, const std::string& ps)
     {
         WriteFile(m_dir / (name + ".ps"), ps);
-        EXPECT_EQ(TestTools::Run({"ps2pdf", m_dir / (name + ".ps"), m_dir / (name + ".pdf")}).status, 0);
+        EXPECT_EQ(
+            TestTools::PdfFromPostScript(m_dir / (name + ".ps"), m_dir / (name + ".pdf"), {"-dCompatibilityLevel=1.4"})
+                .status,
+            0);
         return m_dir / (name + ".pdf");
     }
     // The tab-separated rows of the custom spreadsheet preview.

@@ -17,6 +17,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -215,10 +216,7 @@ TEST(SpreadsheetFormCells, OneCellFirstRowsKeepTheirColumnAndCellsKeepTheirWords
         const std::string ps = dir / "page.ps";
         const std::string pdf = dir / "page.pdf";
         WriteFile(ps, c.ps);
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, ps})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
         std::vector<std::string> peer = Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
         std::sort(peer.begin(), peer.end());
         ASSERT_GE(peer.size(), 19u) << Shown(peer);

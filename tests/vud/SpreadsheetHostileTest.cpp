@@ -2,6 +2,7 @@
 // columns, 70,000 rows of a generated table, and writes that fail part-way
 // (RLIMIT_FSIZE), which end with ERR_FILE_IO and leave no file.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -62,7 +63,10 @@ protected:
     std::string Pdf(const std::string& name, const std::string& ps)
     {
         WriteFile(m_dir / (name + ".ps"), ps);
-        EXPECT_EQ(TestTools::Run({"ps2pdf", m_dir / (name + ".ps"), m_dir / (name + ".pdf")}).status, 0);
+        EXPECT_EQ(
+            TestTools::PdfFromPostScript(m_dir / (name + ".ps"), m_dir / (name + ".pdf"), {"-dCompatibilityLevel=1.4"})
+                .status,
+            0);
         return m_dir / (name + ".pdf");
     }
     ScratchDir m_dir;

@@ -11,6 +11,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,9 @@ TEST(SpreadsheetRoundTrip, EveryFormatHoldsTheSourceCells)
     if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl, odf, xlrd"}).status != 0)
         GTEST_SKIP() << "python3-openpyxl, python3-odf or python3-xlrd missing";
     ScratchDir dir;
-    const std::string profile = "-env:UserInstallation=file://" + dir / "profile";
+    const std::string profile = dir / "profile";
     ASSERT_EQ(Python({"make", dir / "source.xlsx"}).status, 0);
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
-                              dir.Path(), dir / "source.xlsx"})
-                  .status,
+    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), dir / "source.xlsx"}).status,
               0);
     ASSERT_TRUE(Exists(dir / "source.pdf"));
     ASSERT_EQ(TestTools::Run({"pdfinfo", dir / "source.pdf"}).output.find("Pages:           3") != std::string::npos,
@@ -121,11 +120,10 @@ TEST(SpreadsheetRoundTrip, EveryFormatHoldsTheSourceCells)
     // LibreOffice opens every sheet; its UTF-8 CSV export holds the same
     // values.
     const std::string csvFilter = "csv:Text - txt - csv (StarCalc):44,34,76";
-    std::vector<std::string> packages = {"timeout",      "300",     "soffice",  profile,   "--headless",
-                                         "--convert-to", csvFilter, "--outdir", dir / "lo"};
-    std::vector<std::string> xml2003 = {
-        "timeout",      "300",     "soffice",  profile,   "--headless", "--infilter=MS Excel 2003 XML",
-        "--convert-to", csvFilter, "--outdir", dir / "lo"};
+    std::vector<std::string> packages =
+        TestTools::SofficeCommand(profile, {"--convert-to", csvFilter, "--outdir", dir / "lo"});
+    std::vector<std::string> xml2003 = TestTools::SofficeCommand(
+        profile, {"--infilter=MS Excel 2003 XML", "--convert-to", csvFilter, "--outdir", dir / "lo"});
     for (const Output& o : outputs)
         (std::string(o.format) == "xml2003" ? xml2003 : packages).push_back(o.file);
     ASSERT_EQ(TestTools::Run(packages).status, 0);

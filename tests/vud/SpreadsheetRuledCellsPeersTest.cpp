@@ -23,6 +23,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -217,8 +218,7 @@ TEST(SpreadsheetRuledCellsPeers, AShadedHeadingIsARowOfItsOwnInTheWordProcessors
     const std::string rtf = dir / "shaded-rtf.rtf";
     ASSERT_EQ(TestTools::Run({VUDCONVERT_PATH, "rtf", pdf, rtf}).status, 0);
     const TestTools::Result lo =
-        TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"), "--headless",
-                        "--convert-to", "docx", "--outdir", dir / "lo", rtf});
+        TestTools::Soffice(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo", rtf});
     ASSERT_EQ(lo.status, 0) << lo.output;
     EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "table.py", dir / "lo/shaded-rtf.docx"}).output, expected)
         << "rtf";

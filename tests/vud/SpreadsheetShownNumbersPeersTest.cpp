@@ -17,6 +17,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -128,15 +129,9 @@ TEST(SpreadsheetShownNumbersPeers, AmountsInParenthesesShowAsThePageDoes)
         EXPECT_EQ(TestTools::Run({"/usr/bin/python3", dir / "kinds.py", format, out}).output, kinds + "\n") << format;
     }
     // Field 9 of the filter options: cell contents as shown.
-    std::vector<std::string> office = {"timeout",
-                                       "300",
-                                       "soffice",
-                                       "-env:UserInstallation=file://" + (dir / "profile"),
-                                       "--headless",
-                                       "--convert-to",
-                                       "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true",
-                                       "--outdir",
-                                       dir / "shown"};
+    std::vector<std::string> office = TestTools::SofficeCommand(
+        dir / "profile", {"--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true",
+                          "--outdir", dir / "shown"});
     office.insert(office.end(), sheets.begin(), sheets.end());
     const TestTools::Result lo = TestTools::Run(office);
     ASSERT_EQ(lo.status, 0) << lo.output;
@@ -219,10 +214,9 @@ TEST(SpreadsheetShownNumbersPeers, ANumberCellCarriesThePagesText)
     // LibreOffice shows each cell as the page does ("41.0" by its format).
     if (!TestTools::HaveProgram("soffice") || !TestTools::HaveProgram("timeout"))
         return;
-    const TestTools::Result lo =
-        TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"), "--headless",
-                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true", "--outdir",
-                        dir / "shown", ods, xlsx});
+    const TestTools::Result lo = TestTools::Soffice(
+        dir / "profile", {"--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true",
+                          "--outdir", dir / "shown", ods, xlsx});
     ASSERT_EQ(lo.status, 0) << lo.output;
     WriteFile(dir / "shown.py", kShown);
     for (const char* format : {"ods", "xlsx"})

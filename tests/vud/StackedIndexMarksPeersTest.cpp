@@ -10,8 +10,10 @@
 // reader (Python's HTML parser, python3-docx; the RTF flavours through
 // LibreOffice's DOCX of them).
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -122,10 +124,7 @@ TEST(StackedIndexMarksPeers, LoweredAndRaisedIndicesKeepTheirMarksInEveryMarking
         const std::string ps = dir / "page.ps";
         const std::string pdf = dir / "page.pdf";
         WriteFile(ps, std::string(kProcedures) + c.lines + "showpage\n");
-        ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                  "-sOutputFile=" + pdf, ps})
-                      .status,
-                  0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
         std::vector<std::string> rtfs;
         for (const std::string& format : formats) {
             const std::string extension = format.substr(0, format.find('-'));
@@ -135,10 +134,8 @@ TEST(StackedIndexMarksPeers, LoweredAndRaisedIndicesKeepTheirMarksInEveryMarking
             if (extension == "rtf")
                 rtfs.push_back(out);
         }
-        std::vector<std::string> office = {"timeout",    "300",          "soffice",
-                                           "-env:UserInstallation=file://" + (dir / "profile"),
-                                           "--headless", "--convert-to", "docx",
-                                           "--outdir",   dir / "lo"};
+        std::vector<std::string> office =
+            TestTools::SofficeCommand(dir / "profile", {"--convert-to", "docx", "--outdir", dir / "lo"});
         office.insert(office.end(), rtfs.begin(), rtfs.end());
         ASSERT_EQ(TestTools::Run(office).status, 0);
         for (const std::string& format : formats) {

@@ -13,6 +13,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -224,9 +225,8 @@ TEST(SurrogatePairsPeers, CalcCellsCutAtTheirEdgesKeepEveryCharacterThePeerReads
         SCOPED_TRACE(width);
         const std::string sheet = dir / (std::string("cells-") + width + ".fods");
         WriteFile(sheet, CalcSheet(width));
-        const TestTools::Result lo = TestTools::Run(
-            {"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "calc-profile"), "--headless",
-             "--convert-to", "pdf", "--outdir", dir / width, sheet});
+        const TestTools::Result lo =
+            TestTools::Soffice(dir / "calc-profile", {"--convert-to", "pdf", "--outdir", dir / width, sheet});
         ASSERT_EQ(lo.status, 0) << lo.output;
         const std::string pdf = dir / (std::string(width) + "/cells-" + width + ".pdf");
         // Calc writes what the clip shows of each cell; pdftotext reads

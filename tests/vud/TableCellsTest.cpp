@@ -16,6 +16,7 @@
 // keep its rows in the word-processor files too, not be read as columns of
 // text side by side.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -435,7 +436,7 @@ TEST(TableCells, EachCellOfTheTableIsOneCellOfEveryOutput)
         SCOPED_TRACE(c.name);
         const std::string base = dir / ("case" + std::to_string(++n));
         WriteFile(base + ".ps", std::string(kPrelude) + c.page);
-        ASSERT_EQ(TestTools::Run({"ps2pdf", base + ".ps", base + ".pdf"}).status, 0);
+        ASSERT_EQ(TestTools::PdfFromPostScript(base + ".ps", base + ".pdf", {"-dCompatibilityLevel=1.4"}).status, 0);
         std::string want;
         for (const char* row : c.rows)
             want += (want.empty() ? "" : "\x1e") + std::string(row);

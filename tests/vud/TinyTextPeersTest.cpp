@@ -13,6 +13,7 @@
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -224,10 +225,7 @@ TEST(TinyTextPeers, TextBelowOnePointReachesEveryFormat)
         if (fixture.postScript) {
             const std::string ps = dir / "page.ps";
             WriteFile(ps, kLabelsOnACurve);
-            ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                      "-sOutputFile=" + pdf, ps})
-                          .status,
-                      0);
+            ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
         } else {
             WriteFile(pdf, ShrunkWords());
         }

@@ -6,6 +6,7 @@
 // way the page is shown; without the automatic rotation the conversion page
 // keeps the rotation pdfinfo reports.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -60,10 +61,7 @@ TEST(TurnedPagesPeers, TurnedPagesConvertTheirLinesAsPdftotextReadsThem)
     ScratchDir dir;
     WriteFile(dir / "page.ps", kPage);
     const std::string upright = dir / "r0.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + upright, dir / "page.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", upright).status, 0);
     for (const unsigned rotation : {0u, 90u, 180u, 270u}) {
         SCOPED_TRACE("/Rotate " + std::to_string(rotation));
         const std::string pdf = dir / ("r" + std::to_string(rotation) + ".pdf");

@@ -9,6 +9,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -91,10 +92,7 @@ TEST(Type3MarkersPeers, EachMarkerOfAPlotIsAWordOfItsOwnInEveryFormat)
     ScratchDir dir;
     WriteFile(dir / "page.ps", Page());
     const std::string pdf = dir / "page.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                              dir / "page.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
 
     // Every word of the case as often as it is listed.
     const auto reads = [](const std::vector<std::string>& words, const Case& c) {

@@ -15,6 +15,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -122,10 +123,7 @@ TEST(WordGapsPeers, GapsPartWordsByTheSizeOfTheTextAroundThemInEveryFormat)
     ScratchDir dir;
     WriteFile(dir / "page.ps", Page());
     const std::string pdf = dir / "page.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                              dir / "page.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
 
     // A spreadsheet writes a figure of a cell of its own as a number, which
     // its reader may give with decimals.

@@ -7,9 +7,11 @@
 // pictures, and outside the page's text its pages render as the source does
 // (the metric of tests/support/ImageCompare.h).
 
+#include "support/Ghostscript.h"
 #include "support/ImageCompare.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 
 #include <gtest/gtest.h>
 
@@ -166,15 +168,12 @@ TEST(WordGraphicsPeers, DrawingsAndPicturesReachTheOutputs)
     // Not "lines.ps": Ghostscript would find its own example of that name.
     WriteFile(dir / "graphics.ps", kGraphicsPs);
     const std::string source = dir / "graphics.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + source, dir / "graphics.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "graphics.ps", source).status, 0);
     const std::vector<std::pair<std::string, std::string>> formats = {
         {"rtf", "out-rtf.rtf"}, {"rtf-frames", "out-frames.rtf"}, {"docx", "out-docx.docx"},
         {"docx-frames", "out-frames.docx"}};
-    std::vector<std::string> soffice = {"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-                                        "--headless", "--convert-to", "pdf", "--outdir", dir / "lo"};
+    std::vector<std::string> soffice =
+        TestTools::SofficeCommand(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
     for (const auto& f : formats) {
         const TestTools::Result r =
             TestTools::Run({VUDCONVERT_PATH, f.first, source, dir / f.second}, TestTools::ErrorOutput::Passed);
@@ -220,16 +219,13 @@ TEST(WordGraphicsPeers, RepeatedLinesBecomeRunningHeadersAndFooters)
     ScratchDir dir;
     const std::string source = dir / "report.docx";
     ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kHeadFootPy, source, dir / "logo.png"}).status, 0);
-    const std::string profile = "-env:UserInstallation=file://" + (dir / "profile");
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
-                              dir.Path(), source})
-                  .status,
-              0);
+    const std::string profile = dir / "profile";
+    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), source}).status, 0);
     const std::string pdf = dir / "report.pdf";
     const std::vector<std::string> options = {"-o", "AddHeader=true", "-o", "AutoHeader=true",
                                               "-o", "AddFooter=true", "-o", "AutoFooter=true"};
-    std::vector<std::string> convert = {"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf",
-                                        "--outdir", dir / "lo"};
+    std::vector<std::string> convert =
+        TestTools::SofficeCommand(profile, {"--convert-to", "pdf", "--outdir", dir / "lo"});
     for (const std::string format : {"docx", "rtf"}) {
         std::vector<std::string> args = {VUDCONVERT_PATH};
         args.insert(args.end(), options.begin(), options.end());

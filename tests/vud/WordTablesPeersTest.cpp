@@ -12,8 +12,10 @@
 // pages (a footer line of 50 words, 300 copies of one word drawn over each
 // other) convert to every format and give files the readers load.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 #include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +230,7 @@ std::string Vudconvert(const std::string& format, const std::string& in, const s
 
 struct Peers {
     ScratchDir dir;
-    std::string profile = "file://" + (dir / "profile");
+    std::string profile = dir / "profile";
     std::string Judge(const std::string& what, const std::string& path, const std::vector<std::string>& more = {})
     {
         std::vector<std::string> args = {"/usr/bin/python3", dir / "judge.py", what, path};
@@ -238,8 +240,7 @@ struct Peers {
     // LibreOffice turns every file into PDF in `out`.
     void ToPdf(const std::vector<std::string>& files, const std::string& out)
     {
-        std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile,
-                                         "--headless", "--convert-to", "pdf", "--outdir", out};
+        std::vector<std::string> args = TestTools::SofficeCommand(profile, {"--convert-to", "pdf", "--outdir", out});
         args.insert(args.end(), files.begin(), files.end());
         ASSERT_EQ(TestTools::Run(args).status, 0);
     }
@@ -351,8 +352,8 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
         if (file.find(".rtf") != std::string::npos || file.find(".odt") != std::string::npos)
             rtfs.push_back(file);
     {
-        std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + p.profile,
-                                         "--headless", "--convert-to", "docx", "--outdir", p.dir / "back"};
+        std::vector<std::string> args =
+            TestTools::SofficeCommand(p.profile, {"--convert-to", "docx", "--outdir", p.dir / "back"});
         args.insert(args.end(), rtfs.begin(), rtfs.end());
         ASSERT_EQ(TestTools::Run(args).status, 0);
     }
@@ -533,8 +534,8 @@ TEST(WordTablesPeers, TurnedLabelsKeepTheirTextAndPlace)
         if (out.find(".rtf") != std::string::npos || out.find(".odt") != std::string::npos)
             imported.push_back(out);
     {
-        std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + p.profile,
-                                         "--headless", "--convert-to", "docx", "--outdir", p.dir / "back"};
+        std::vector<std::string> args =
+            TestTools::SofficeCommand(p.profile, {"--convert-to", "docx", "--outdir", p.dir / "back"});
         args.insert(args.end(), imported.begin(), imported.end());
         ASSERT_EQ(TestTools::Run(args).status, 0);
     }
@@ -597,10 +598,7 @@ TEST(WordTablesPeers, HostilePagesEndCleanly)
     ps += "100 380 moveto (A line of text below the copies.) show\nshowpage\n";
     WriteFile(p.dir / "h.ps", ps);
     const std::string pdf = p.dir / "h.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                              p.dir / "h.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(p.dir / "h.ps", pdf).status, 0);
     std::vector<std::string> rtfs;
     for (const std::string& format : kFormats) {
         SCOPED_TRACE(format);

@@ -8,8 +8,10 @@
 // (word-sequence similarity of at least 0.98), and the frames flavours and
 // slides must show 95% of the words within their size of their place.
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 #include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
@@ -249,9 +251,9 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
         if (format == "pptx" || format == "rtf-frames" || format == "docx-frames")
             placed.push_back(out);
     }
-    const std::string profile = "file://" + (dir / "profile");
-    std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
-                                     "--convert-to", "pdf", "--outdir", (dir / "lo")};
+    const std::string profile = dir / "profile";
+    std::vector<std::string> args =
+        TestTools::SofficeCommand(profile, {"--convert-to", "pdf", "--outdir", (dir / "lo")});
     args.insert(args.end(), rendered.begin(), rendered.end());
     ASSERT_EQ(TestTools::Run(args).status, 0);
     for (const std::string& file : rendered) {
@@ -277,10 +279,7 @@ TEST(WordTextPeers, GhostscriptRunningTextReadsAsThePage)
     ScratchDir dir;
     WriteFile(dir / "p.ps", kRunningPs);
     const std::string pdf = (dir / "p.pdf");
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + pdf, (dir / "p.ps")})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "p.ps", pdf).status, 0);
     const Words truth = WordsOf(PdfText(pdf));
     ASSERT_GT(truth.size(), 50u);
     ExpectWordsInEveryFormat(dir, pdf, truth);
@@ -301,11 +300,8 @@ TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
     ASSERT_EQ(TestTools::Run({"/usr/bin/python3", (dir / "make.py"), source, (dir / "texts.txt")})
                   .status,
               0);
-    const std::string profile = "file://" + (dir / "profile");
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
-                              "--convert-to", "pdf", "--outdir", dir.Path(), source})
-                  .status,
-              0);
+    const std::string profile = dir / "profile";
+    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), source}).status, 0);
     // Words as the word-sequence measure reads them: soft hyphens dropped.
     std::string text = DocxText(source);
     for (std::size_t at; (at = text.find("\xc2\xad")) != std::string::npos;)
@@ -341,10 +337,7 @@ TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
                             "72 700 moveto (See http://a.eu/a{b}c\\\\d\"e for more.) show\n"
                             "72 686 moveto (Another line of text.) show\nshowpage\n");
     const std::string pdf = dir / "h.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                              "-sOutputFile=" + pdf, dir / "h.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "h.ps", pdf).status, 0);
     ASSERT_EQ(Vudconvert("rtf", pdf, dir / "h.rtf"), "");
     const std::string rtf = ReadFile(dir / "h.rtf");
     EXPECT_NE(rtf.find("HYPERLINK \"http://a.eu/a\\{b\\}c\\\\d%22e\""), std::string::npos) << rtf;
@@ -358,11 +351,8 @@ TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
         ASSERT_GE(depth, 0);
     }
     EXPECT_EQ(depth, 0);
-    const std::string profile = "file://" + (dir / "profile");
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
-                              "--convert-to", "pdf", "--outdir", dir / "lo", dir / "h.rtf"})
-                  .status,
-              0);
+    const std::string profile = dir / "profile";
+    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "h.rtf"}).status, 0);
     EXPECT_GE(Similarity(WordsOf(PdfText(dir / "lo/h.pdf")), WordsOf(PdfText(pdf))), 0.98);
 }
 
@@ -429,10 +419,8 @@ TEST(WordTextPeers, RunsKeepLinksNoteMarksBoldAndItalic)
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kRunsPy, dir / "runs.docx"}).status, 0);
-    const std::string profile = "file://" + (dir / "profile");
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
-                              "--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"})
-                  .status,
+    const std::string profile = dir / "profile";
+    ASSERT_EQ(TestTools::Soffice(profile, {"--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"}).status,
               0);
     const std::vector<std::string> formats = {"docx", "docx-frames", "rtf", "rtf-frames"};
     std::vector<std::string> rtfs;
@@ -448,8 +436,8 @@ TEST(WordTextPeers, RunsKeepLinksNoteMarksBoldAndItalic)
             EXPECT_EQ(table.find(" Italic;}"), std::string::npos) << table;
         }
     }
-    std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
-                                     "--convert-to", "docx", "--outdir", dir / "back"};
+    std::vector<std::string> args =
+        TestTools::SofficeCommand(profile, {"--convert-to", "docx", "--outdir", dir / "back"});
     args.insert(args.end(), rtfs.begin(), rtfs.end());
     ASSERT_EQ(TestTools::Run(args).status, 0);
     for (const std::string& format : formats) {

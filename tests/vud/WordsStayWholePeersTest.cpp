@@ -10,6 +10,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -50,10 +51,7 @@ TEST(WordsStayWholePeers, AWordCutAtAColumnEdgeIsWrittenWhole)
     const std::string ps = dir / "page.ps";
     const std::string pdf = dir / "page.pdf";
     WriteFile(ps, kRuledKey);
-    ASSERT_EQ(
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf, ps})
-            .status,
-        0);
+    ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
     const std::vector<std::string> peer = Words(TestTools::Run({"pdftotext", pdf, "-"}).output);
     ASSERT_NE(std::find(peer.begin(), peer.end(), "scilloides"), peer.end()) << Shown(peer);
     const std::vector<FormatTextReaders::Format> formats =

@@ -108,11 +108,7 @@ bool Soffice(const QStringList& args)
 {
     const QString profile = QDir(FixtureDir()).filePath(QStringLiteral("lo-profile-") +
                                                         QUuid::createUuid().toString(QUuid::WithoutBraces));
-    return RunProgram(QStringLiteral("soffice"),
-                      QStringList{QStringLiteral("-env:UserInstallation=file://") + profile,
-                                  QStringLiteral("--headless"), QStringLiteral("--norestore")} +
-                          args,
-                      nullptr, 240000);
+    return RunSoffice(profile, QStringList{QStringLiteral("--norestore")} + args);
 }
 
 } // namespace
@@ -224,10 +220,7 @@ QString GridPdf()
         ps += GridPagePostScript() + TwoTablesPagePostScript() + GridPagePostScript();
     const QString source = WriteFixture(QStringLiteral("grid.ps"), ps);
     const QString partial = path + QStringLiteral(".part");
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + partial, source}) ||
-        !QFile::rename(partial, path))
+    if (!PdfFromPostScript(source, partial) || !QFile::rename(partial, path))
         return QString();
     return path;
 }

@@ -61,10 +61,7 @@ QString LinesPdf()
     }
     const QString source = WriteFixture(QStringLiteral("selection-lines.ps"), ps);
     const QString partial = path + QStringLiteral(".part");
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + partial, source}) ||
-        !QFile::rename(partial, path))
+    if (!PdfFromPostScript(source, partial) || !QFile::rename(partial, path))
         return QString();
     return path;
 }

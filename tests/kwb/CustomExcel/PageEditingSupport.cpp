@@ -92,9 +92,7 @@ QString LedgerPdf()
     const QString source = WriteFixture(QStringLiteral("cec-page-editing-ledger.ps"), ps);
     const QString flat = path + QStringLiteral(".flat.part");
     const QString partial = path + QStringLiteral(".part");
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + flat, source}) ||
+    if (!PdfFromPostScript(source, flat) ||
         !RunProgram(QStringLiteral("qpdf"), {flat, QStringLiteral("--rotate=+90:4"), partial}) ||
         !QFile::rename(partial, path))
         return QString();

@@ -68,9 +68,7 @@ QString PropertiesPdf(bool openAt)
               QByteArray::number(n) + ") show showpage\n";
     const QString source = WriteFixture(name + QStringLiteral(".ps"), ps);
     const QString temp = path + QStringLiteral(".part");
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + temp, source}))
+    if (!PdfFromPostScript(source, temp))
         return QString();
     QFile::rename(temp, path);
     return path;

@@ -340,11 +340,9 @@ QString LibreOfficeForm()
                "<p>Note <input type=\"text\" name=\"note\" size=\"40\"></p>\n"
                "</form></body></html>\n");
     file.close();
-    if (!RunProgram(QStringLiteral("soffice"),
-                    {QStringLiteral("-env:UserInstallation=file://") + QDir(work).filePath(QStringLiteral("profile")),
-                     QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                     QStringLiteral("pdf"), QStringLiteral("--outdir"), work, html},
-                    nullptr, 240000))
+    if (!RunSoffice(QDir(work).filePath(QStringLiteral("profile")),
+                    {QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                     QStringLiteral("--outdir"), work, html}))
         return QString();
     if (!QFile::rename(QDir(work).filePath(QStringLiteral("form.pdf")), path))
         return QString();

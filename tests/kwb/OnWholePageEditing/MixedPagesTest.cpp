@@ -177,9 +177,7 @@ QString MixedPagesPdf()
     if (!file.open(QIODevice::WriteOnly) || file.write(kPostScript) < 0)
         return QString();
     file.close();
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + plain, ps}) ||
+    if (!PdfFromPostScript(ps, plain) ||
         !RunProgram(QStringLiteral("qpdf"), {plain, QStringLiteral("--rotate=+90:4"), turned}))
         return QString();
     if (!QFile::rename(turned, path) && !QFile::exists(path))

@@ -59,9 +59,7 @@ QString TwelvePagesPdf()
     }
     const QString source = WriteFixture(QStringLiteral("thumbs12.ps"), ps);
     const QString plain = path + QStringLiteral(".plain.pdf");
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + plain, source}))
+    if (!PdfFromPostScript(source, plain))
         return QString();
     const QString temp = path + QStringLiteral(".part");
     if (!RunProgram(QStringLiteral("qpdf"), {plain, QStringLiteral("--rotate=+90:4,10"), temp}))

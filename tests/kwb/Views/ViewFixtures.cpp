@@ -56,11 +56,7 @@ QString MixedSizesPdf(int pages)
     }
     const QString source = WriteFixture(name + QStringLiteral(".ps"), ps);
     const QString partial = path + QStringLiteral(".part");
-    if (source.isEmpty() ||
-        !RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-dAutoRotatePages=/None"),
-                                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + partial,
-                                           source}) ||
+    if (source.isEmpty() || !PdfFromPostScript(source, partial, {QStringLiteral("-dAutoRotatePages=/None")}) ||
         !QFile::rename(partial, path))
         return QString();
     return path;

@@ -6,6 +6,9 @@
 #include "converter/Initialize.h"
 #include "textlayer/Library.h"
 
+#include "support/Ghostscript.h"
+#include "support/Soffice.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,6 +83,43 @@ bool RunProgram(const QString& program, const QStringList& args, QByteArray* out
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+namespace {
+
+QStringList Strings(const std::vector<std::string>& args)
+{
+    QStringList list;
+    for (const std::string& a : args)
+        list << QString::fromStdString(a);
+    return list;
+}
+
+std::vector<std::string> Strings(const QStringList& args)
+{
+    std::vector<std::string> list;
+    for (const QString& a : args)
+        list.push_back(a.toStdString());
+    return list;
+}
+
+} // namespace
+
+bool PdfFromPostScript(const QString& source, const QString& pdf, const QStringList& options, QByteArray* output)
+{
+    QStringList command =
+        Strings(TestTools::PdfWriteCommand(source.toStdString(), pdf.toStdString(), Strings(options)));
+    const QString program = command.takeFirst();
+    return RunProgram(program, command, output);
+}
+
+bool RunSoffice(const QString& profile, const QStringList& args, int seconds, QByteArray* output)
+{
+    QStringList command = Strings(TestTools::SofficeCommand(profile.toStdString(), Strings(args), seconds));
+    const QString program = command.takeFirst();
+    // The process limit leaves timeout(1) room to end LibreOffice itself:
+    // killing timeout would leave LibreOffice running.
+    return RunProgram(program, command, output, (seconds + TestTools::kSofficeGraceSeconds + 20) * 1000);
+}
+
 QByteArray BuildPdf(const std::vector<std::string>& objects, const std::string& trailerExtra)
 {
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
@@ -135,9 +175,7 @@ QString LetterA4Pdf()
                           "0 0.6 0 setrgbcolor 30 30 150 40 rectfill 0 0 0 setrgbcolor 30 70 20 120 rectfill\n"
                           "showpage\n";
     const QString source = WriteFixture(QStringLiteral("lettera4.ps"), ps);
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + path, source}))
+    if (!PdfFromPostScript(source, path))
         return QString();
     return path;
 }

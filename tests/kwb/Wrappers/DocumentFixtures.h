@@ -32,6 +32,15 @@ bool HasProgram(const char* program);
 // Runs a program; false unless it ends with status 0. Its standard output
 // goes to `output` when given.
 bool RunProgram(const QString& program, const QStringList& args, QByteArray* output = nullptr, int timeoutMs = 120000);
+// Ghostscript's PDF of the PostScript file `source`, by the command line
+// every test uses (support/Ghostscript.h) with `options` added; false unless
+// it succeeded.
+bool PdfFromPostScript(const QString& source, const QString& pdf, const QStringList& options = {},
+                       QByteArray* output = nullptr);
+// LibreOffice without a window in the user profile folder `profile`, bounded
+// as support/Soffice.h bounds every run (`seconds`, then a kill); false
+// unless it ended with status 0.
+bool RunSoffice(const QString& profile, const QStringList& args, int seconds = 240, QByteArray* output = nullptr);
 
 // A PDF whose objects are the given bodies ("<< ... >>" or stream objects,
 // numbered from 1, object 1 the catalog), with a correct cross-reference

@@ -42,9 +42,7 @@ QString TenPagePdf()
     }
     const QString source = WriteFixture(QStringLiteral("tenpages.ps"), ps);
     const QString made = path + QStringLiteral(".part");
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + made, source}))
+    if (!PdfFromPostScript(source, made))
         return QString();
     QFile::rename(made, path);
     return path;

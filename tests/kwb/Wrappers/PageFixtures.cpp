@@ -41,11 +41,7 @@ QString Ghostscript(const QString& name, const QByteArray& program)
         return QString();
     const QString source = WriteFixture(name + QStringLiteral(".ps"), program);
     const QString partial = path + QStringLiteral(".part");
-    if (source.isEmpty() ||
-        !RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + partial, source}) ||
-        !QFile::rename(partial, path))
+    if (source.isEmpty() || !PdfFromPostScript(source, partial) || !QFile::rename(partial, path))
         return QString();
     return path;
 }

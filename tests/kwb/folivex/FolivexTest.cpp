@@ -47,10 +47,7 @@ QString SmallPagesPdf(const char* name, int pages)
     file.close();
     const QString temp = path + QStringLiteral(".part");
     QByteArray output;
-    if (!RunProgram(QStringLiteral("gs"),
-                    {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                     QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + temp, ps},
-                    &output)) {
+    if (!PdfFromPostScript(ps, temp, {}, &output)) {
         ADD_FAILURE() << output.toStdString();
         return QString();
     }
@@ -501,10 +498,7 @@ TEST_F(FolivexUnderXvfb, PreviewDockShowsThumbnailsBookmarksAndAttachments)
     }
     const QString pdf = QDir(files.path()).filePath(QStringLiteral("dock.pdf"));
     QByteArray output;
-    if (!RunProgram(QStringLiteral("gs"),
-                    {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                     QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + plain, ps},
-                    &output))
+    if (!PdfFromPostScript(ps, plain, {}, &output))
         GTEST_SKIP() << "gs missing: " << output.toStdString();
     ASSERT_TRUE(RunProgram(QStringLiteral("qpdf"),
                            {plain, QStringLiteral("--add-attachment"), notes, QStringLiteral("--"), pdf}, &output))

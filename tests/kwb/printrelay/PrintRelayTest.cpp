@@ -43,6 +43,7 @@
 using namespace Corvanta;
 using namespace Corvanta::KWB;
 using KWBTest::HasProgram;
+using KWBTest::PdfFromPostScript;
 using KWBTest::RunProgram;
 
 namespace {
@@ -1380,8 +1381,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
     ASSERT_TRUE(WriteFile(docs + "/two.ps", twoPages, 0644));
     // The PDF is US Letter, the queue's default is A4: the PDF keeps its own
     // size, everything without one gets the queue's.
-    ASSERT_TRUE(RunProgram("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite", "-sPAPERSIZE=letter",
-                                  "-dFIXEDMEDIA", "-sOutputFile=" + docs + "/two.pdf", docs + "/two.ps"}));
+    ASSERT_TRUE(PdfFromPostScript(docs + "/two.ps", docs + "/two.pdf", {"-sPAPERSIZE=letter", "-dFIXEDMEDIA"}));
     ASSERT_EQ(PageSizes(docs + "/two.pdf"), Repeated(2, "612 x 792"));
     ::chmod(QFile::encodeName(docs + "/two.pdf").constData(), 0644);
     const QByteArray figure = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n"

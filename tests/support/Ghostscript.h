@@ -1,0 +1,45 @@
+#pragma once
+// Ghostscript's PDF of a PostScript program, the way every test makes its
+// fixtures: one command line, so that the same program gives the same file
+// in every test.
+
+#include "support/RunProgram.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace TestTools {
+
+// The command line of
+//   gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite OPTIONS -sOutputFile=PDF [-c PRELUDE -f] SOURCE
+// `options` are further switches (page size, font path, compatibility level,
+// image filters, ...); "-dNOSAFER" among them stands in place of -dSAFER,
+// for programs that read font files by name. `prelude` is PostScript run
+// before `source` (which may then be a PDF to rewrite).
+inline std::vector<std::string> PdfWriteCommand(const std::string& source, const std::string& pdf,
+                                                const std::vector<std::string>& options = {},
+                                                const std::string& prelude = std::string())
+{
+    std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH"};
+    if (std::find(options.begin(), options.end(), "-dNOSAFER") == options.end())
+        args.push_back("-dSAFER");
+    args.push_back("-sDEVICE=pdfwrite");
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("-sOutputFile=" + pdf);
+    if (!prelude.empty())
+        args.insert(args.end(), {"-c", prelude, "-f"});
+    args.push_back(source);
+    return args;
+}
+
+// Runs it: status 0 when Ghostscript wrote `pdf`; `output` holds what it
+// printed.
+inline Result PdfFromPostScript(const std::string& source, const std::string& pdf,
+                                const std::vector<std::string>& options = {},
+                                const std::string& prelude = std::string())
+{
+    return Run(PdfWriteCommand(source, pdf, options, prelude));
+}
+
+} // namespace TestTools
