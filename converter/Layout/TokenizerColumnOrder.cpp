@@ -1884,6 +1884,84 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
 
 } // namespace
 
+void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
+{
+    if (!page || !pSecondChain)
+        return;
+    // The chain's order before the scan, which only relinks and merges its
+    // tokens.
+    std::unordered_map<const Token*, std::size_t> before;
+    for (const Token* t = pSecondChain; t; t = t->pNext)
+        before.emplace(t, before.size());
+    CalcColumns(page);
+    if (vColParColumns.empty())
+        return;
+    std::vector<Token*> tokens;
+    for (Token* t = pSecondChain; t; t = t->pNext)
+        tokens.push_back(t);
+    const std::size_t bands = vColParColumns.size();
+    std::vector<Place> places(tokens.size());
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token* t = tokens[k];
+        if (t->iColParCount >= 1 && static_cast<std::size_t>(t->iColParCount) <= bands && t->iColParColumn >= 1 &&
+            static_cast<std::size_t>(t->iColParColumn) <= vColParColumns[static_cast<std::size_t>(t->iColParCount - 1)].size())
+            places[k] = Place{t->iColParCount, t->iColParColumn};
+    }
+    const std::vector<Drawn> drawn = DrawnParts(tokens, *page);
+    // Each band's new number, 0 where it is no band any more.
+    std::vector<std::int32_t> renumbered(bands + 1, 0);
+    std::int32_t kept = 0;
+    for (std::size_t p = 1; p <= bands; ++p) {
+        const std::int32_t band = static_cast<std::int32_t>(p);
+        std::vector<std::int32_t> groupOf;
+        bool drop = !IsTextColumnBand(tokens, drawn, places, band,
+                                      static_cast<std::int32_t>(vColParColumns[p - 1].size()), groupOf);
+        if (drop) {
+            std::vector<const Token*> text;
+            for (const Token* t : tokens)
+                if (t->iColParCount == band) {
+                    // A word table inside the band keeps the band's order.
+                    drop = drop && t->iWordTable < 0 && before.count(t);
+                    if (IsActiveText(t))
+                        text.push_back(t);
+                }
+            drop = drop && Positions::DrawnBoxesAmong(*page, text) >= 2;
+        }
+        renumbered[p] = drop ? 0 : ++kept;
+    }
+    if (static_cast<std::size_t>(kept) == bands)
+        return;
+    // The dropped bands' tokens go back to their order before the scan.
+    for (std::size_t i = 0; i < tokens.size();) {
+        const std::int32_t band = tokens[i]->iColParCount;
+        std::size_t end = i + 1;
+        while (end < tokens.size() && tokens[end]->iColParCount == band)
+            ++end;
+        if (band >= 1 && static_cast<std::size_t>(band) <= bands && renumbered[static_cast<std::size_t>(band)] == 0) {
+            std::stable_sort(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                             [&](const Token* a, const Token* b) { return before.at(a) < before.at(b); });
+            for (std::size_t j = i; j < end; ++j) {
+                tokens[j]->iColParCount = 0;
+                tokens[j]->iColParColumn = 0;
+                tokens[j]->iColParState = 0;
+            }
+        } else if (band >= 1 && static_cast<std::size_t>(band) <= bands) {
+            for (std::size_t j = i; j < end; ++j)
+                tokens[j]->iColParCount = renumbered[static_cast<std::size_t>(band)];
+        }
+        i = end;
+    }
+    std::vector<std::vector<Column>> sections;
+    for (std::size_t p = 1; p <= bands; ++p)
+        if (renumbered[p] != 0)
+            sections.push_back(vColParColumns[p - 1]);
+    vColParColumns.swap(sections);
+    Positions::Chain relinked;
+    for (Token* t : tokens)
+        relinked.Append(t);
+    pSecondChain = relinked.Release();
+}
+
 Token* Tokenizer::ReadColumnParagraphsInOrder()
 {
     const std::shared_ptr<Page> page = pPage.lock();
