@@ -198,6 +198,8 @@ public:
     // ReadColumnParagraphsInOrder) and whose text stands in boxes the page
     // draws (a ruled table, cells drawn as boxes) go back to the chain's
     // order and are no column paragraphs: such a table is read as its rows.
+    // A grid of text boxes, each under a heading of its own, becomes a
+    // column paragraph per row of boxes.
     void CalcTextColumns(std::shared_ptr<Page> page);
     // The last step of ReadColumnParagraphsInOrder: boxes drawn side by side
     // (filled areas, cells framed by ruling lines) with no other text beside

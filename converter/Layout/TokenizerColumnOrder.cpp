@@ -1908,14 +1908,17 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
             places[k] = Place{t->iColParCount, t->iColParColumn};
     }
     const std::vector<Drawn> drawn = DrawnParts(tokens, *page);
-    // Each band's new number, 0 where it is no band any more.
-    std::vector<std::int32_t> renumbered(bands + 1, 0);
-    std::int32_t kept = 0;
+    // Each band's first new number, 0 where it is no band any more, and
+    // the tops of its rows of boxes where it is a grid of text boxes.
+    std::vector<std::int32_t> first(bands + 1, 0);
+    std::vector<std::vector<float>> boxRows(bands + 1);
+    std::int32_t next = 1;
+    bool changed = false;
     for (std::size_t p = 1; p <= bands; ++p) {
         const std::int32_t band = static_cast<std::int32_t>(p);
+        const std::size_t columns = vColParColumns[p - 1].size();
         std::vector<std::int32_t> groupOf;
-        bool drop = !IsTextColumnBand(tokens, drawn, places, band,
-                                      static_cast<std::int32_t>(vColParColumns[p - 1].size()), groupOf);
+        bool drop = !IsTextColumnBand(tokens, drawn, places, band, static_cast<std::int32_t>(columns), groupOf);
         if (drop) {
             std::vector<const Token*> text;
             for (const Token* t : tokens)
@@ -1927,34 +1930,97 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
                 }
             drop = drop && Positions::DrawnBoxesAmong(*page, text) >= 2;
         }
-        renumbered[p] = drop ? 0 : ++kept;
+        if (drop) {
+            changed = true;
+            continue;
+        }
+        std::vector<ColumnLines> lines(columns);
+        for (std::size_t k = 0; k < tokens.size(); ++k)
+            if (places[k].colPar == band && IsActiveText(tokens[k]) && !tokens[k]->sText.empty())
+                AddToLine(lines[static_cast<std::size_t>(places[k].column - 1)], tokens[k]->iRow, LineOf(*tokens[k]));
+        boxRows[p] = BoxRowTops(lines);
+        changed = changed || !boxRows[p].empty();
+        first[p] = next;
+        next += static_cast<std::int32_t>(boxRows[p].size() + 1);
     }
-    if (static_cast<std::size_t>(kept) == bands)
+    if (!changed)
         return;
-    // The dropped bands' tokens go back to their order before the scan.
+    // The dropped bands' tokens go back to their order before the scan; a
+    // grid of text boxes becomes a band per row of boxes, each read column
+    // by column.
     for (std::size_t i = 0; i < tokens.size();) {
         const std::int32_t band = tokens[i]->iColParCount;
         std::size_t end = i + 1;
         while (end < tokens.size() && tokens[end]->iColParCount == band)
             ++end;
-        if (band >= 1 && static_cast<std::size_t>(band) <= bands && renumbered[static_cast<std::size_t>(band)] == 0) {
-            std::stable_sort(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(end),
-                             [&](const Token* a, const Token* b) { return before.at(a) < before.at(b); });
-            for (std::size_t j = i; j < end; ++j) {
-                tokens[j]->iColParCount = 0;
-                tokens[j]->iColParColumn = 0;
-                tokens[j]->iColParState = 0;
-            }
-        } else if (band >= 1 && static_cast<std::size_t>(band) <= bands) {
-            for (std::size_t j = i; j < end; ++j)
-                tokens[j]->iColParCount = renumbered[static_cast<std::size_t>(band)];
+        const auto from = tokens.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto to = tokens.begin() + static_cast<std::ptrdiff_t>(end);
+        const std::size_t p = static_cast<std::size_t>(band);
+        if (band < 1 || p > bands) {
+            i = end;
+            continue;
         }
+        if (first[p] == 0) {
+            std::stable_sort(from, to, [&](const Token* a, const Token* b) { return before.at(a) < before.at(b); });
+            for (auto t = from; t != to; ++t) {
+                (*t)->iColParCount = 0;
+                (*t)->iColParColumn = 0;
+                (*t)->iColParState = 0;
+            }
+            i = end;
+            continue;
+        }
+        const std::vector<float>& tops = boxRows[p];
+        if (tops.empty()) {
+            for (auto t = from; t != to; ++t)
+                (*t)->iColParCount = first[p];
+            i = end;
+            continue;
+        }
+        const auto partOf = [&](const Token* t) {
+            const float middle = (t->fYTop + t->fYBottom) / 2;
+            return static_cast<std::int32_t>(std::count_if(tops.begin(), tops.end(), [&](float y) { return middle >= y; }));
+        };
+        std::stable_sort(from, to, [&](const Token* a, const Token* b) { return partOf(a) < partOf(b); });
+        const std::int32_t columns = static_cast<std::int32_t>(vColParColumns[p - 1].size());
+        // The break marks of each band: its first token, the first of each
+        // later column, the last token of its columns.
+        Token* open = nullptr;
+        Token* last = nullptr;
+        std::int32_t column = 0;
+        std::int32_t part = -1;
+        const auto close = [&]() {
+            if (last)
+                last->iColParState = last->iColParState == 2 ? 6 : 3;
+            else if (open)
+                open->iColParState = 3;
+        };
+        for (auto it = from; it != to; ++it) {
+            Token* t = *it;
+            const std::int32_t own = partOf(t);
+            if (own != part) {
+                close();
+                part = own;
+                open = t;
+                last = nullptr;
+                column = 0;
+            }
+            t->iColParCount = first[p] + own;
+            t->iColParState = t == open ? 1 : 0;
+            if (IsActiveText(t) && t->iColParColumn >= 1 && t->iColParColumn <= columns) {
+                if (column != 0 && t->iColParColumn != column)
+                    t->iColParState = 2;
+                column = t->iColParColumn;
+                last = t;
+            }
+        }
+        close();
         i = end;
     }
     std::vector<std::vector<Column>> sections;
     for (std::size_t p = 1; p <= bands; ++p)
-        if (renumbered[p] != 0)
-            sections.push_back(vColParColumns[p - 1]);
+        if (first[p] != 0)
+            sections.insert(sections.end(), boxRows[p].size() + 1, vColParColumns[p - 1]);
     vColParColumns.swap(sections);
     Positions::Chain relinked;
     for (Token* t : tokens)

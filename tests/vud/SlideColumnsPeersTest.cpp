@@ -269,7 +269,8 @@ TEST(SlideColumnsPeers, BoxesUnderHeadingsInAGridReadRowOfBoxesByRowOfBoxesAndGr
     }
 
     const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
-        FormatTextReaders::TextFlowFormats({"txt", "html", "xml", "pptx", "odp", "rtf-simple", "docx", "odt", "rtf"},
+        FormatTextReaders::TextFlowFormats({"txt", "html", "xml", "pptx", "odp", "rtf-simple", "docx", "docx-frames", "odt",
+                                            "rtf", "rtf-frames"},
                                            {FormatTextReaders::kTxtMemory}),
         "xml", "xml-blocks");
     const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
@@ -280,22 +281,17 @@ TEST(SlideColumnsPeers, BoxesUnderHeadingsInAGridReadRowOfBoxesByRowOfBoxesAndGr
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const std::string format = formats[i].name;
         SCOPED_TRACE(format + ": " + Shown(read[i]));
-        // The word-processor formats (and the slides, which take their
-        // text boxes from the same columns) write each grid as one section
-        // of newspaper columns, as the page shows it: each column's boxes
-        // one under the other, each box whole.
-        const bool sections = format == "docx" || format == "odt" || format == "rtf" || format == "pptx";
-        if (sections) {
-            for (const std::vector<GridBox>* grid : {&kGridOfFour, &kGridOfSix})
-                for (const GridBox& box : *grid) {
-                    std::string whole = box.heading;
-                    for (const std::string& line : box.lines)
-                        whole += " " + line;
-                    EXPECT_EQ(FirstLineOutOfOrder(read[i], {whole}), "");
-                }
-        } else {
-            EXPECT_EQ(FirstLineOutOfOrder(read[i], order), "");
-        }
+        // Each box whole, its heading first: the word-processor formats
+        // (and the slides, which take their text boxes from the same
+        // columns) write a section of newspaper columns per row of boxes.
+        EXPECT_EQ(FirstLineOutOfOrder(read[i], order), "");
+        for (const std::vector<GridBox>* grid : {&kGridOfFour, &kGridOfSix})
+            for (const GridBox& box : *grid) {
+                std::string whole = box.heading;
+                for (const std::string& line : box.lines)
+                    whole += " " + line;
+                EXPECT_EQ(FirstLineOutOfOrder(read[i], {whole}), "");
+            }
         EXPECT_EQ(FirstLineOutOfOrder(read[i], rows), "");
     }
 }
