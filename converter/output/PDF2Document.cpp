@@ -285,6 +285,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         dMarginTop = options.GetTopMargin();
         dMarginBottom = options.GetBottomMargin();
     }
+    dOptionMarginRight = dMarginRight;
     iImageNo = 0;
     iDocxRelId = 8;
     pArchive = nullptr;
@@ -312,7 +313,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
             options.SetNoRightIndent(true);
             options.SetNoJustifyAlign(true);
             options.SetLFInEachParRow(true);
-            dMarginLeft = dMarginRight = 72.0;
+            dMarginLeft = dMarginRight = dOptionMarginRight = 72.0;
         }
         iRtfShapeLid = 0;
         run.progress.reset(new ProgressMonitorWrapper(monitor, 0, 4 * static_cast<int>(selected), 0));

@@ -346,6 +346,8 @@ public:
     Token* pPageTokens = nullptr;
     double dMarginLeft = 0.0;
     double dMarginRight = 0.0;
+    // The right margin the options give, before a page widens it.
+    double dOptionMarginRight = 0.0;
     double dMarginTop = 0.0;
     double dMarginBottom = 0.0;
     double dTopOffset = 0.0;
@@ -407,6 +409,12 @@ public:
     bool InsertOOCharTextSpan(char c);
     // The page layout "pm" + page of a page of width x length points.
     void AddOOPageLayout(unsigned int page, int width, int length);
+    // The widest text area of a page, in points (65,535 twips):
+    // LibreOffice sets the text of a wider one (measured: from about 3,340
+    // points on, as on a turned A0 page without margins) a few letters a
+    // line, in ODT and in RTF's frames. A wider page's right margin takes
+    // the rest.
+    static constexpr double kWidestTextArea = 3276.0;
     void CreateManifest();
 
     // PPTX package parts (PDF2DocumentPPTX.cpp); each writes one entry.
@@ -510,10 +518,10 @@ public:
     // The RTF font name: Windows-1252 with RTF escapes.
     static std::string RTFFontName(const std::wstring& name);
     // RTF: the words that set font `id` for a run, for its right-to-left
-    // and complex-script letters as well ("\\rtlch\\afN\\ltrch\\fN"): a
-    // reader sets letters of those scripts in the associated font, and
-    // without one in a default face of its own, wider and taller than the
-    // one measured.
+    // and complex-script letters and its double-byte (East Asian) letters
+    // as well ("\\rtlch\\afN\\ltrch\\fN\\dbch\\afN\\loch\\fN"): a reader
+    // sets letters of those scripts in the associated font, and without
+    // one in a default face of its own, other than the one measured.
     static std::string FontWordsRTF(unsigned int id);
 
 private:

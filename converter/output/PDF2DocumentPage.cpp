@@ -134,6 +134,13 @@ void PDF2Document::PreparePage(RunState& run)
     std::ostream& out = *run.rtf;
     if (run.isPPTX)
         AddSlideBegPPT2007(pptSlideStream);
+    // The page's text reaches no further than its text area, which
+    // LibreOffice lays out only up to a width: a wider page's right margin
+    // takes the rest.
+    const auto withinWidestTextArea = [&](double right) {
+        return std::max(right, run.width - dMarginLeft - kWidestTextArea);
+    };
+    dMarginRight = withinWidestTextArea(dOptionMarginRight);
     if (bODT)
         AddOOPageLayout(spCurPage->GetPageNo(), run.width, run.length);
     if (rtf && options.GetLandscape() && run.width > run.length)
@@ -155,6 +162,7 @@ void PDF2Document::PreparePage(RunState& run)
 
     if (options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode) {
         CalcPageMargins(run.chain);
+        dMarginRight = withinWidestTextArea(dMarginRight);
         if (m_type == CT_RTF)
             out << "\\marglsxn" << static_cast<int>(dMarginLeft * 20) << "\\margrsxn"
                 << static_cast<int>(dMarginRight * 20) << "\\margtsxn-" << static_cast<int>(std::fabs(dMarginTop) * 20)
@@ -169,6 +177,9 @@ void PDF2Document::PreparePage(RunState& run)
         // \paperw and \paperh set the document's paper; the section's own
         // size keeps pages of different sizes apart.
         out << "\\paperw" << w << "\\paperh" << h << "\\pgwsxn" << w << "\\pghsxn" << h;
+        if (dMarginRight > dOptionMarginRight &&
+            !(options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode))
+            out << "\\margrsxn" << static_cast<int>(dMarginRight * 20);
     }
     if (m_type == CT_RTF) {
         if (options.GetAddHeader() && options.GetHeaderSize() > 0 &&

@@ -116,7 +116,7 @@ RunFace FaceOf(const FontTracker& tracker)
 std::string PDF2Document::FontWordsRTF(unsigned int id)
 {
     const std::string n = std::to_string(id);
-    return "\\rtlch\\af" + n + "\\ltrch\\f" + n;
+    return "\\rtlch\\af" + n + "\\ltrch\\f" + n + "\\dbch\\af" + n + "\\loch\\f" + n;
 }
 
 bool PDF2Document::SetFont(unsigned int id, int script)
@@ -146,9 +146,10 @@ bool PDF2Document::SetFont(unsigned int id, int script)
             bStrikeOpen = false;
         }
         // The run's font serves its right-to-left and complex-script
-        // letters too (Hebrew, Arabic): without an associated font a
-        // reader sets them in a default face of its own, wider and taller
-        // than the one measured.
+        // letters too (Hebrew, Arabic), and its double-byte letters
+        // (Chinese, Japanese, Korean): without an associated font a
+        // reader sets them in a default face of its own, other than the
+        // one measured, and justified lines break elsewhere.
         if (script == -1) {
             out << "\\ul0\\sub\\cf" << id - 1 << FontWordsRTF(id) << "\\fs" << static_cast<int>(3 * s + 0.49);
         } else if (script == 1) {

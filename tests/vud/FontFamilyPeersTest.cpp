@@ -11,7 +11,7 @@
 // of the Asian scripts, too in every format whose runs name such fonts
 // apart (a reader otherwise sets them in a default face of its own).
 
-#include "RightToLeftLinesPdf.h"
+#include "ScriptLinesPdf.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -134,7 +134,7 @@ TEST_F(FontFamilyPeers, LettersTheMatchedFaceLacksNameAFaceThatHasThem)
     if (families.empty())
         GTEST_SKIP() << "no installed face has Arabic letters";
     const std::string pdf = m_dir / "arabic.pdf";
-    WriteFile(pdf, RightToLeftLinesTest::ArabicLinesPdf());
+    WriteFile(pdf, ScriptLinesTest::ArabicLinesPdf());
     for (const auto& f : kNamingFormats) {
         SCOPED_TRACE(f.format);
         const std::string out = m_dir / (std::string("arabic-") + f.format + "." + f.extension);
@@ -151,7 +151,7 @@ TEST_F(FontFamilyPeers, LettersTheMatchedFaceLacksNameAFaceThatHasThem)
 TEST_F(FontFamilyPeers, EveryScriptsLettersTakeTheRunFont)
 {
     const std::string pdf = m_dir / "hebrew.pdf";
-    WriteFile(pdf, RightToLeftLinesTest::HebrewLinesPdf());
+    WriteFile(pdf, ScriptLinesTest::HebrewLinesPdf());
     const struct {
         const char* format;
         const char* extension;
@@ -162,14 +162,17 @@ TEST_F(FontFamilyPeers, EveryScriptsLettersTakeTheRunFont)
     } formats[] = {
         {"docx", "docx", "w:cs=\"", "w:ascii=\""},
         {"docx-frames", "docx", "w:cs=\"", "w:ascii=\""},
-        {"rtf", "rtf", "\\af", nullptr},
-        {"rtf-frames", "rtf", "\\af", nullptr},
-        {"rtf-simple", "rtf", "\\af", nullptr},
+        {"rtf", "rtf", "\\rtlch\\af", "\\ltrch\\f"},
+        {"rtf-frames", "rtf", "\\rtlch\\af", "\\ltrch\\f"},
+        {"rtf-simple", "rtf", "\\rtlch\\af", "\\ltrch\\f"},
         {"odt", "odt", "style:font-name-complex=\"", "style:font-name=\""},
         // The same for the letters of the Asian scripts.
         {"docx", "docx", "w:eastAsia=\"", "w:ascii=\""},
         {"docx-frames", "docx", "w:eastAsia=\"", "w:ascii=\""},
         {"odt", "odt", "style:font-name-asian=\"", "style:font-name=\""},
+        {"rtf", "rtf", "\\dbch\\af", "\\ltrch\\f"},
+        {"rtf-frames", "rtf", "\\dbch\\af", "\\ltrch\\f"},
+        {"rtf-simple", "rtf", "\\dbch\\af", "\\ltrch\\f"},
         {"pptx", "pptx", "<a:cs typeface=\"", "<a:latin typeface=\""},
     };
     // The names after each occurrence of `key`: up to the closing quote of

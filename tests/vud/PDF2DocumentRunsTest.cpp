@@ -92,7 +92,8 @@ TEST(PDF2DocumentRuns, RtfFontSwitches)
     const unsigned italic = r.Id(MakeFont(L"Serif", false, true), 10);
     const unsigned struck = r.doc.OutputFonts.GetStrikeOut(ten);
     const auto fontWords = [](unsigned id) {
-        return "\\cf" + std::to_string(id - 1) + "\\rtlch\\af" + std::to_string(id) + "\\ltrch\\f" + std::to_string(id);
+        return "\\cf" + std::to_string(id - 1) + "\\rtlch\\af" + std::to_string(id) + "\\ltrch\\f" +
+               std::to_string(id) + "\\dbch\\af" + std::to_string(id) + "\\loch\\f" + std::to_string(id);
     };
 
     struct Case {
@@ -181,7 +182,8 @@ TEST(PDF2DocumentRuns, RtfRunText)
     r.doc.ConvOptions.SetProcessHyperLinks(false);
     const unsigned f = r.Id(MakeFont(L"Sans"), 10);
     const std::string sw = "\\ul0\\nosupersub\\cf" + std::to_string(f - 1) + "\\rtlch\\af" + std::to_string(f) +
-                           "\\ltrch\\f" + std::to_string(f) + "\\fs20\\b0\\i0 ";
+                           "\\ltrch\\f" + std::to_string(f) + "\\dbch\\af" + std::to_string(f) + "\\loch\\f" +
+                           std::to_string(f) + "\\fs20\\b0\\i0 ";
 
     struct Case {
         const char* what;
@@ -231,7 +233,8 @@ TEST(PDF2DocumentRuns, RtfHyperlinkFieldsAndScripts)
     const unsigned f = r.Id(MakeFont(L"Sans"), 10);
     const unsigned u = r.Id(MakeFont(L"Sans", false, false, true), 10);
     const std::string sw = "\\ul0\\nosupersub\\cf" + std::to_string(f - 1) + "\\rtlch\\af" + std::to_string(f) +
-                           "\\ltrch\\f" + std::to_string(f) + "\\fs20\\b0\\i0 ";
+                           "\\ltrch\\f" + std::to_string(f) + "\\dbch\\af" + std::to_string(f) + "\\loch\\f" +
+                           std::to_string(f) + "\\fs20\\b0\\i0 ";
     // The link over characters 5 to 12; the target holds every character
     // that could break the field.
     Token* t = r.Word(u"see xxxxxxxx now", f);
@@ -266,8 +269,8 @@ TEST(PDF2DocumentRuns, RtfHyperlinkFieldsAndScripts)
     note->vSubSupScripts.push_back({4, 5, 1});
     w.iCurFontId = 0;
     w.GetTokenFontPaddedText_Word_RTF(note, false, false, false, false);
-    const std::string us =
-        "\\cf" + std::to_string(u - 1) + "\\rtlch\\af" + std::to_string(u) + "\\ltrch\\f" + std::to_string(u);
+    const std::string us = "\\cf" + std::to_string(u - 1) + "\\rtlch\\af" + std::to_string(u) + "\\ltrch\\f" +
+                           std::to_string(u) + "\\dbch\\af" + std::to_string(u) + "\\loch\\f" + std::to_string(u);
     EXPECT_EQ(r.Take(), "\\ul0\\nosupersub" + us + "\\fs20\\b0\\i0\\ul word\\ul0\\super" + us +
                             "\\fs30\\b0\\i0\\ul 12\\nosupersub \\ul0 ");
     // The next token's first run switches its font again.

@@ -57,7 +57,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, HelloParagraphByteForByte)
     EXPECT_EQ(m.writer.TakeOutput() + "}\n",
               "{\\rtf1{\\fonttbl\n{\\f2 Arial;}\n{\\f1000000 Times New Roman;}\n}{\\colortbl;\n\\red0\\green0\\blue0;"
               "\n}\\viewkind1\\viewscale100\\ul0\\nosupersub\\cf2\\f3\\fs20\\paperw12240\\paperh15840\\par\\pard\\ql "
-              "\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\fs24 \\b0\\i0 Hello \\par\\pard}\n");
+              "\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\dbch\\af2\\loch\\f2\\fs24 \\b0\\i0 Hello \\par\\pard}\n");
 }
 
 TEST(PDF2RTFOrMSWordAutoSimple, TwoCellTableByteForByte)
@@ -77,8 +77,10 @@ TEST(PDF2RTFOrMSWordAutoSimple, TwoCellTableByteForByte)
     m.writer.m_tableSection = 3;
     EXPECT_EQ(m.writer.Word_RTF_TableStructure(a), nullptr) << "the chain ends inside the table";
     EXPECT_EQ(m.writer.TakeOutput(),
-              "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\fs24 \\b0\\i0 A}\\cell"
-              "{\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\fs24 \\b0\\i0 B}\\cell\n{\\trowd\\trautofit1\\intbl\n\\cltxlrtb"
+              "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{"
+              "\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\dbch\\af2\\loch\\f2\\fs24 \\b0\\i0 A}\\cell"
+              "{\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\dbch\\af2\\loch\\f2\\fs24 \\b0\\i0 "
+              "B}\\cell\n{\\trowd\\trautofit1\\intbl\n\\cltxlrtb"
               "\\clftsWidth1\\cellx4320\n\\cltxlrtb\\clftsWidth1\\cellx8640\n\\row}\n\n}");
 }
 
@@ -103,10 +105,12 @@ TEST(PDF2RTFOrMSWordAutoSimple, TableRowsArePaddedToTheColumns)
     const std::string rtf = m.writer.TakeOutput();
     const std::string defs = "\n{\\trowd\\trautofit1\\intbl\n\\cltxlrtb\\clftsWidth1\\cellx2880\n\\cltxlrtb"
                              "\\clftsWidth1\\cellx5760\n\\cltxlrtb\\clftsWidth1\\cellx8640\n\\row}";
-    EXPECT_EQ(rtf, "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\fs24 \\b0\\i0 x}\\cell"
+    EXPECT_EQ(rtf, "\\par\\pard{\n\n\\trowd\\trautofit1\\intbl{"
+                   "\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\dbch\\af2\\loch\\f2\\fs24 \\b0\\i0 x}\\cell"
                    "\n\\cell\n\n\\cell\n" +
                        defs +
-                       "\n\n\\trowd\\trautofit1\\intbl\n{}\\cell\n{}\\cell{\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\fs24 "
+                       "\n\n\\trowd\\trautofit1\\intbl\n{}\\cell\n{}\\cell{"
+                       "\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\dbch\\af2\\loch\\f2\\fs24 "
                        "\\b0\\i0 z}\\cell" +
                        defs + "\n\n}");
 }
@@ -148,7 +152,9 @@ TEST(PDF2RTFOrMSWordAutoSimple, RunAttributesAndEscapes)
         auto token = WriterToken(t.text, f, 0, 0, 10, 10);
         m.writer.m_curFont = 0;
         m.writer.GetTokenFontPaddedText_Word_RTF(token.get(), false);
-        EXPECT_EQ(m.writer.TakeOutput(), std::string("\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\fs24 \\b0\\i0") + t.written);
+        EXPECT_EQ(m.writer.TakeOutput(),
+                  std::string("\\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\dbch\\af2\\loch\\f2\\fs24 \\b0\\i0") +
+                      t.written);
     }
 }
 
@@ -193,8 +199,10 @@ TEST(PDF2RTFOrMSWordAutoSimple, ParagraphJoinsHyphensAndMarksIndentedLines)
     m.writer.m_parSection = 1;
     // The number ending the page's chain is left out: null, the page ended.
     EXPECT_EQ(m.writer.Word_RTF_Paragraph(p), nullptr);
-    EXPECT_EQ(m.writer.TakeOutput(), "\\par\\pard\\qj \\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\fs24 \\b0\\i0 international "
-                                     "\\par\tindented ");
+    EXPECT_EQ(m.writer.TakeOutput(),
+              "\\par\\pard\\qj \\ul0\\nosupersub\\cf1\\rtlch\\af2\\ltrch\\f2\\dbch\\af2\\loch\\f2\\fs24 \\b0\\i0 "
+              "international "
+              "\\par\tindented ");
     // A token of another paragraph ends the block: the last one written.
     c.tokens[4]->iBlock = 2;
     m.writer.m_curFont = 0;

@@ -34,13 +34,18 @@
 // charts with marks drawn over their rows, a small page of chords over
 // lyrics and one of rows in a narrowed font (see below); and two small
 // pages of right-to-left lines in fonts that are not installed
-// (RightToLeftLinesPdf.h): Arabic, whose letters the writers measured in a
+// (ScriptLinesPdf.h): Arabic, whose letters the writers measured in a
 // serif face that has none of them, at a width scale no reader's face
 // keeps, and Hebrew, whose letters the RTF and ODT runs named no font for
 // (a reader's font for complex scripts is one of its own, wider and
-// taller): the lines wrapped and the pages ran on.
+// taller): the lines wrapped and the pages ran on; and a small page of
+// justified Korean lines, whose letters the RTF runs named no font for
+// as double-byte letters (a reader's East Asian font is one of its own);
+// and a page wider than A0 is long (a calendar's turned A0 sheet), whose
+// ODT text area without margins was wider than LibreOffice lays out: it
+// set the rows a few letters a line.
 
-#include "RightToLeftLinesPdf.h"
+#include "ScriptLinesPdf.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -422,6 +427,14 @@ const char* const kNarrowRowsPage =
     "  N 1 y moveto (Imagine) show 38.8 y moveto (there's) show 71 y moveto (no) show 101.6 y moveto (heaven) show } for\n"
     "showpage\n";
 
+// Rows of three entries on a page 3400 points wide.
+const char* const kWidePage = "%!PS\n"
+                              "<< /PageSize [3400 300] >> setpagedevice\n"
+                              "/Helvetica findfont 30 scalefont setfont\n"
+                              "0 1 3 { /r exch def 0 1 2 { /c exch def 60 c 500 mul add 240 r 60 mul sub moveto\n"
+                              "  (Month ) show c r 3 mul add 1 add 3 string cvs show ( days) show } for } for\n"
+                              "showpage\n";
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
@@ -634,7 +647,7 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "arabic-lines-rtf-frames.rtf"}},
          1,
          true,
-         RightToLeftLinesTest::ArabicLinesPdf},
+         ScriptLinesTest::ArabicLinesPdf},
         {"hebrew-lines",
          "",
          {{"docx", "hebrew-lines-docx.docx"},
@@ -644,7 +657,25 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
           {"rtf-frames", "hebrew-lines-rtf-frames.rtf"}},
          1,
          true,
-         RightToLeftLinesTest::HebrewLinesPdf},
+         ScriptLinesTest::HebrewLinesPdf},
+        {"hangul-lines",
+         "",
+         {{"docx", "hangul-lines-docx.docx"},
+          {"docx-frames", "hangul-lines-docx-frames.docx"},
+          {"odt", "hangul-lines-odt.odt"},
+          {"rtf", "hangul-lines-rtf.rtf"},
+          {"rtf-frames", "hangul-lines-rtf-frames.rtf"}},
+         1,
+         false,
+         ScriptLinesTest::HangulLinesPdf},
+        {"wide-page",
+         kWidePage,
+         {{"docx", "wide-page-docx.docx"},
+          {"docx-frames", "wide-page-docx-frames.docx"},
+          {"odt", "wide-page-odt.odt"},
+          {"rtf", "wide-page-rtf.rtf"},
+          {"rtf-frames", "wide-page-rtf-frames.rtf"}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

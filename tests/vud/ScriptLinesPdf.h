@@ -1,17 +1,23 @@
 #pragma once
-// Small pages of right-to-left lines in fonts that are not installed:
-// simple TrueType fonts, not embedded, each letter 600 units wide and the
-// blank 250, mapped back to their characters by a ToUnicode map. Nine
-// lines of words of three to five letters run across most of the
-// 300-point width; the content places each line's glyphs from right to
-// left in reading order, as a right-to-left typesetter draws them.
-// - Arabic in a serif font named Amiri-Regular: matched by its kind, it is
-//   written as a serif face that may have no Arabic letters at all, and a
-//   reader then sets them in a face of its own choice, at a width scale
-//   measured for none.
+// Small pages of lines of one script in fonts that are not installed:
+// simple TrueType fonts, not embedded, each letter 600 units wide (900
+// for the Hangul syllables) and the blank 250, mapped back to their
+// characters by a ToUnicode map. Nine lines of words of three to five
+// letters run across most of the 300-point width; for a
+// right-to-left script the content places each line's glyphs from right
+// to left in reading order, as a right-to-left typesetter draws them.
+// - Arabic in a serif font named TraditionalArabic: matched by its kind,
+//   it is written as a serif face that may have no Arabic letters at all,
+//   and a reader then sets them in a face of its own choice, at a width
+//   scale measured for none.
 // - Hebrew in a serif font named EzraSIL: the serif face has the letters,
 //   but a reader sets right-to-left letters in the font a run names for
 //   complex scripts, and without one in a default face of its own.
+// - Korean (Hangul syllables) in a serif font named Batang, justified:
+//   the serif face has no Hangul, and a reader sets the letters of the
+//   Asian scripts in the font a run names for them, and without one in a
+//   default of its own: the justified lines then break elsewhere and the
+//   page runs on.
 
 #include "PDFSourceTestSupport.h"
 
@@ -20,13 +26,17 @@
 #include <string>
 #include <vector>
 
-namespace RightToLeftLinesTest {
+namespace ScriptLinesTest {
 
-// The page of `letters` (codes 0x21 on) in the font `name`.
-inline std::string RightToLeftLinesPdf(const std::vector<char16_t>& letters, const std::string& name)
+// The page of `letters` (codes 0x21 on) in the font `name`, each letter
+// `units` wide; lines of a right-to-left script are placed from the right,
+// others from the left, and `justified` lines but the last spread their
+// blanks so that they fill the 260 points from 20 to 280.
+inline std::string ScriptLinesPdf(const std::vector<char16_t>& letters, const std::string& name, bool rightToLeft,
+                                  int units = 600, bool justified = false)
 {
     const double size = 12;
-    const double letter = 600 * size / 1000;
+    const double letter = units * size / 1000;
     const double blank = 250 * size / 1000;
     std::ostringstream content;
     unsigned seed = 7;
@@ -50,16 +60,21 @@ inline std::string RightToLeftLinesPdf(const std::vector<char16_t>& letters, con
             words.push_back(word);
             width += w;
         }
+        const double gap =
+            justified && line < 8 && words.size() > 1 ? blank + (260 - width) / (words.size() - 1) : blank;
         content << "BT /F1 12 Tf\n";
-        double x = 280;
+        double x = rightToLeft ? 280 : 20;
         for (std::size_t w = 0; w < words.size(); ++w) {
             if (w > 0)
-                x -= blank;
+                x += rightToLeft ? -gap : gap;
             for (const int k : words[w]) {
-                x -= letter;
+                if (rightToLeft)
+                    x -= letter;
                 char op[64];
                 std::snprintf(op, sizeof op, "1 0 0 1 %.2f %.2f Tm <%02X> Tj\n", x, y, 0x21 + k);
                 content << op;
+                if (!rightToLeft)
+                    x += letter;
             }
         }
         content << "ET\n";
@@ -71,7 +86,7 @@ inline std::string RightToLeftLinesPdf(const std::vector<char16_t>& letters, con
         std::snprintf(entry, sizeof entry, "<%02X> <%04X>\n", static_cast<unsigned>(0x21 + k),
                       static_cast<unsigned>(letters[k]));
         map += entry;
-        widths += " 600";
+        widths += " " + std::to_string(units);
     }
     map += "endbfchar\n";
     widths += "]";
@@ -102,7 +117,7 @@ inline std::string ArabicLinesPdf()
         letters.push_back(c);
     for (char16_t c = 0x0641; c <= 0x064A; ++c)
         letters.push_back(c);
-    return RightToLeftLinesPdf(letters, "Amiri-Regular");
+    return ScriptLinesPdf(letters, "TraditionalArabic", true);
 }
 
 // Alef to tav, final forms among them: 27 letters.
@@ -111,7 +126,14 @@ inline std::string HebrewLinesPdf()
     std::vector<char16_t> letters;
     for (char16_t c = 0x05D0; c <= 0x05EA; ++c)
         letters.push_back(c);
-    return RightToLeftLinesPdf(letters, "EzraSIL");
+    return ScriptLinesPdf(letters, "EzraSIL", true);
 }
 
-} // namespace RightToLeftLinesTest
+// Thirty Hangul syllables of common words, in justified lines.
+inline std::string HangulLinesPdf()
+{
+    const std::u16string letters = u"가나다라마바사아자차카타파하는이에을를의고서한대로지기도시만";
+    return ScriptLinesPdf(std::vector<char16_t>(letters.begin(), letters.end()), "Batang", false, 900, true);
+}
+
+} // namespace ScriptLinesTest
