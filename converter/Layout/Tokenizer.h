@@ -193,13 +193,11 @@ public:
     // copies). Returns the head of the chain; nothing without a page, in
     // the custom spreadsheet mode or with NoColPars.
     Token* ReadColumnParagraphsInOrder();
-    // For the word-processor path: CalcColumns, then the column paragraphs
-    // whose columns do not run down as text (the test of
-    // ReadColumnParagraphsInOrder) and whose text stands in boxes the page
-    // draws (a ruled table, cells drawn as boxes) go back to the chain's
-    // order and are no column paragraphs: such a table is read as its rows.
-    // A grid of text boxes, each under a heading of its own, becomes a
-    // column paragraph per row of boxes.
+    // For the word-processor path: CalcColumns, then each column paragraph
+    // that is a grid of text boxes, each under a heading of its own, becomes
+    // a column paragraph per row of boxes, so that the grid reads row of
+    // boxes by row of boxes as in the writers that write the text as it
+    // flows.
     void CalcTextColumns(std::shared_ptr<Page> page);
     // The last step of ReadColumnParagraphsInOrder: boxes drawn side by side
     // (filled areas, cells framed by ruling lines) with no other text beside

@@ -1888,11 +1888,6 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
 {
     if (!page || !pSecondChain)
         return;
-    // The chain's order before the scan, which only relinks and merges its
-    // tokens.
-    std::unordered_map<const Token*, std::size_t> before;
-    for (const Token* t = pSecondChain; t; t = t->pNext)
-        before.emplace(t, before.size());
     CalcColumns(page);
     if (vColParColumns.empty())
         return;
@@ -1907,9 +1902,8 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
             static_cast<std::size_t>(t->iColParColumn) <= vColParColumns[static_cast<std::size_t>(t->iColParCount - 1)].size())
             places[k] = Place{t->iColParCount, t->iColParColumn};
     }
-    const std::vector<Drawn> drawn = DrawnParts(tokens, *page);
-    // Each band's first new number, 0 where it is no band any more, and
-    // the tops of its rows of boxes where it is a grid of text boxes.
+    // Each band's first new number, and the tops of its rows of boxes where
+    // it is a grid of text boxes.
     std::vector<std::int32_t> first(bands + 1, 0);
     std::vector<std::vector<float>> boxRows(bands + 1);
     std::int32_t next = 1;
@@ -1917,23 +1911,6 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
     for (std::size_t p = 1; p <= bands; ++p) {
         const std::int32_t band = static_cast<std::int32_t>(p);
         const std::size_t columns = vColParColumns[p - 1].size();
-        std::vector<std::int32_t> groupOf;
-        bool drop = !IsTextColumnBand(tokens, drawn, places, band, static_cast<std::int32_t>(columns), groupOf);
-        if (drop) {
-            std::vector<const Token*> text;
-            for (const Token* t : tokens)
-                if (t->iColParCount == band) {
-                    // A word table inside the band keeps the band's order.
-                    drop = drop && t->iWordTable < 0 && before.count(t);
-                    if (IsActiveText(t))
-                        text.push_back(t);
-                }
-            drop = drop && Positions::DrawnBoxesAmong(*page, text) >= 2;
-        }
-        if (drop) {
-            changed = true;
-            continue;
-        }
         std::vector<ColumnLines> lines(columns);
         for (std::size_t k = 0; k < tokens.size(); ++k)
             if (places[k].colPar == band && IsActiveText(tokens[k]) && !tokens[k]->sText.empty())
@@ -1945,9 +1922,8 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
     }
     if (!changed)
         return;
-    // The dropped bands' tokens go back to their order before the scan; a
-    // grid of text boxes becomes a band per row of boxes, each read column
-    // by column.
+    // A grid of text boxes becomes a band per row of boxes, each read
+    // column by column; the later bands take their new numbers.
     for (std::size_t i = 0; i < tokens.size();) {
         const std::int32_t band = tokens[i]->iColParCount;
         std::size_t end = i + 1;
@@ -1957,16 +1933,6 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
         const auto to = tokens.begin() + static_cast<std::ptrdiff_t>(end);
         const std::size_t p = static_cast<std::size_t>(band);
         if (band < 1 || p > bands) {
-            i = end;
-            continue;
-        }
-        if (first[p] == 0) {
-            std::stable_sort(from, to, [&](const Token* a, const Token* b) { return before.at(a) < before.at(b); });
-            for (auto t = from; t != to; ++t) {
-                (*t)->iColParCount = 0;
-                (*t)->iColParColumn = 0;
-                (*t)->iColParState = 0;
-            }
             i = end;
             continue;
         }
@@ -2019,8 +1985,7 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
     }
     std::vector<std::vector<Column>> sections;
     for (std::size_t p = 1; p <= bands; ++p)
-        if (first[p] != 0)
-            sections.insert(sections.end(), boxRows[p].size() + 1, vColParColumns[p - 1]);
+        sections.insert(sections.end(), boxRows[p].size() + 1, vColParColumns[p - 1]);
     vColParColumns.swap(sections);
     Positions::Chain relinked;
     for (Token* t : tokens)

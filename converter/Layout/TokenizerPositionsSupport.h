@@ -6,14 +6,12 @@
 
 #include "converter/Layout/Token.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace Corvanta {
 namespace VUD {
-class Page;
 namespace Positions {
 
 // A token's horizontal extent: from its height when the layout is rotated
@@ -58,9 +56,6 @@ struct Cell {
 // the active text tokens from `first` that `take` accepts, row by row and
 // column by column.
 std::vector<Cell> CellsOf(Token* first, int maxRow, int maxColumn, const std::function<bool(const Token&)>& take);
-// The boxes of the page's drawing (filled areas, cells framed by ruling
-// lines) that hold some of `tokens` but not all of them.
-std::size_t DrawnBoxesAmong(const Page& page, const std::vector<const Token*>& tokens);
 // The tokens ordered by fXMin, equal edges in their order.
 std::vector<Token*> ByLeftEdge(const std::vector<Token*>& found);
 

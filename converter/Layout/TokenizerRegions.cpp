@@ -360,20 +360,6 @@ private:
 
 } // namespace
 
-std::size_t Positions::DrawnBoxesAmong(const Page& page, const std::vector<const Token*>& tokens)
-{
-    if (tokens.empty())
-        return 0;
-    std::size_t count = 0;
-    for (const Box& box : DrawnBoxes(page)) {
-        std::size_t held = 0;
-        for (const Token* t : tokens)
-            held += box.Holds(*t);
-        count += held != 0 && held != tokens.size();
-    }
-    return count;
-}
-
 Token* Tokenizer::ReadDrawnRegionsInOrder()
 {
     const std::shared_ptr<Page> page = pPage.lock();

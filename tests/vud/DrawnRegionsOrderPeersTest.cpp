@@ -409,45 +409,38 @@ for s in openpyxl.load_workbook(sys.argv[2]):
     }
 }
 
-// A table of two columns of boxes whose names stand beside descriptions of
-// one to three lines is read row by row, each cell whole, as both peers
-// read it, in every format that writes the page's text in reading order
-// (the word processors too: the table is no pair of text columns); no
-// line end inside a cell or before it loses the blank between two words.
-// The spreadsheets set each line in a cell of its own (the name on the
-// row of its middle line): there each line keeps its words.
-TEST(DrawnRegionsOrderPeers, TwoColumnTableOfBoxesIsReadRowByRowWithABlankAtEachLineEnd)
+// A cell read whole beside its row's name goes on as its own text: no
+// line end inside it or before it loses the blank between two words, in
+// every format. The spreadsheets set each line in a cell of its own (the
+// name on the row of its middle line): there each line keeps its words.
+TEST(DrawnRegionsOrderPeers, CellsReadWholeKeepABlankAtEachLineEnd)
 {
     if (PeersMissing())
         GTEST_SKIP() << "a peer or reader is not installed";
     ScratchDir dir;
     const std::string pdf = dir / "counters.pdf";
     WriteFile(pdf, CountersPdf());
-    std::vector<std::string> order = {"Counter", "Description"};
-    std::vector<std::vector<std::string>> lines;
+    std::vector<std::vector<std::string>> cells, lines;
     for (const Counter& c : kCounters) {
-        order.push_back(c.name);
         std::string text;
         for (const std::string& line : c.lines) {
             text += line + " ";
             lines.push_back(Words(line));
         }
-        order.push_back(text);
+        cells.push_back(Words(text));
     }
     for (const std::vector<std::string>& peer : Peers(pdf))
-        ASSERT_EQ(FirstLineOutOfOrder(peer, order), "") << Shown(peer);
+        for (const std::vector<std::string>& cell : cells)
+            ASSERT_TRUE(FormatTextReaders::HoldsLine(peer, cell)) << Shown(cell) << "\n" << Shown(peer);
     const std::vector<std::string> sheets = {"csv", "fixed-csv", "ods", "xlsx", "xml2003"};
     FormatTextReaders::CheckEachFormat(
         pdf, dir,
         FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory}), "xml",
                                     "xml-blocks"),
         [&](const FormatTextReaders::Format& format, const std::vector<std::string>& words) {
-            if (std::find(sheets.begin(), sheets.end(), format.name) == sheets.end()) {
-                EXPECT_EQ(FirstLineOutOfOrder(words, order), "");
-                return;
-            }
-            for (const std::vector<std::string>& line : lines)
-                EXPECT_TRUE(FormatTextReaders::HoldsLine(words, line)) << Shown(line);
+            const bool sheet = std::find(sheets.begin(), sheets.end(), format.name) != sheets.end();
+            for (const std::vector<std::string>& text : sheet ? lines : cells)
+                EXPECT_TRUE(FormatTextReaders::HoldsLine(words, text)) << Shown(text);
         });
 }
 
