@@ -896,10 +896,12 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     // table separates are reached by a tab however close
                     // they stand.
                     if (gap < 2 && !tokenizer.bColumnsApart(*before, *t)) {
-                        if (!odt && gap > 0 && gap > 0.1 * (t->fYBottom - t->fYTop)) {
+                        if (gap > 0 && gap > 0.1 * (t->fYBottom - t->fYTop)) {
                             if (docx)
                                 doc << "          <w:r><w:t xml:space=\"preserve\"> </w:t></w:r>\n";
-                            else
+                            else if (odt && StreamIsLastWritten(body, "</text:p>\n"))
+                                InsertOOCharText(' ');
+                            else if (!odt)
                                 rtf << ' ';
                         }
                     } else if (docx) {

@@ -211,9 +211,11 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             // A cell of several lines shows them as lines. The custom mode's
             // row bands join the lines between its row lines themselves.
             if (!customMode || !RowBandsOnPage()) {
+                const std::set<int> held = customMode ? std::set<int>() : HeldColumns(chain);
                 MarkRuledTableTokens(chain);
                 const bool wrapped = !customMode && JoinWrappedCellLines(chain);
                 const bool ruled = JoinRuledCellLines(chain);
+                CloseUpEmptiedColumns(chain, held);
                 if ((ruled || wrapped) && m_calcWriter)
                     m_calcWriter->m_wrapText = true;
             }
@@ -718,9 +720,11 @@ void PDF2Spreadsheet::PlaceFixedPosCells(Token*& chain)
     ImproveTokensPositions(chain);
     PlaceHeadingRows(chain);
     // A cell of several lines is one cell here too.
+    const std::set<int> held = HeldColumns(chain);
     MarkRuledTableTokens(chain);
     JoinWrappedCellLines(chain);
     JoinRuledCellLines(chain);
+    CloseUpEmptiedColumns(chain, held);
 }
 
 std::u16string PDF2Spreadsheet::FixedPosText(const std::u16string& text) const

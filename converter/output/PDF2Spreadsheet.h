@@ -199,6 +199,13 @@ public:
     // empty move up. True when a cell got a line break; `chain` as for
     // JoinWrappedCellLines.
     bool JoinRuledCellLines(Token*& chain);
+    // The sheet columns that the chain's selected text tokens hold.
+    static std::set<int> HeldColumns(Token* chain);
+    // The columns of `held` that no selected text token of the chain holds
+    // any more (the joins took their words into cells of other columns)
+    // close up: the columns right of each move left. Not for the custom
+    // mode, whose columns stay those of its dividers.
+    static void CloseUpEmptiedColumns(Token* chain, const std::set<int>& held);
     // Finds the page's tables ruled with graphic lines and notes the tokens
     // standing in them, for JoinWrappedCellLines (which leaves them to
     // JoinRuledCellLines) and for the block rows between them.

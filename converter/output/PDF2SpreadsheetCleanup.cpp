@@ -912,6 +912,23 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         extent(rows[i].tokens, left, right);
         return ruleBetween(rows[i].bottom - 0.5f, rows[i + 1].top + 1.0f, left, right);
     };
+    // Whether row i, of two cells or more, is the first of three rows with
+    // their cells under one another: the first row of a table's body (below
+    // its heading), not a cell's wrapped line.
+    const auto firstOfLikeRows = [&](std::size_t i) {
+        const std::vector<Token*>& cells = rows[i].tokens;
+        if (cells.size() < 2 || i + 2 >= rows.size())
+            return false;
+        for (std::size_t k = i + 1; k <= i + 2; ++k) {
+            const std::vector<Token*>& next = rows[k].tokens;
+            if (next.size() != cells.size())
+                return false;
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                if (!Overlap(cells[c], next[c]))
+                    return false;
+        }
+        return true;
+    };
     // The smallest distance of two baselines, the table's line spacing.
     double spacing = 0.0;
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
@@ -959,7 +976,7 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
             if (ruled) {
                 join = true;
             } else if (!divided && spacing > 0.0 && pitch <= 1.15 * spacing &&
-                       row.tokens.size() < above.tokens.size()) {
+                       row.tokens.size() < above.tokens.size() && !firstOfLikeRows(i)) {
                 // Without rules: only text, each piece under one cell of
                 // the row above and within that cell's room.
                 join = true;
@@ -1091,14 +1108,44 @@ struct RuledCell {
     // Text set in columns inside the cell: a line of the cell whose tokens
     // the layout gave several columns.
     bool textColumns = false;
+    // Those columns are the cell's text, read row by row: the cell lies
+    // between column rules of its table (a frame without inner column
+    // rules keeps the columns of the table it frames), and no column line
+    // of the custom mode cut a word of the page into them.
+    bool joinColumns = false;
     std::vector<Token*> tokens;
 };
+
+// Whether two tokens of one line of a cell, in sheet columns of their own,
+// are pieces of one token of the page: in the custom mode the range's split
+// setting cut it at a column line the user put through it, and the cell
+// stays divided there.
+bool PiecesOfOnePageToken(const Page& page, const std::vector<Token*>& cell)
+{
+    const Tokenizer* const tokenizer = page.PageTokenizer.get();
+    if (!tokenizer)
+        return false;
+    const auto within = [](const Token* piece, const Token* whole) {
+        return whole->fXMin <= piece->fXMin + 0.5f && piece->fXMax <= whole->fXMax + 0.5f &&
+               piece->fYTop < whole->fYBottom && whole->fYTop < piece->fYBottom;
+    };
+    for (const Token* a : cell)
+        for (const Token* b : cell) {
+            if (a->iRow != b->iRow || a->iColumn >= b->iColumn)
+                continue;
+            for (const Token* whole = tokenizer->pFirst; whole; whole = whole->pNext)
+                if (IsText(whole) && within(a, whole) && within(b, whole))
+                    return true;
+        }
+    return false;
+}
 
 // The ruled cells of the page's tables that hold tokens, each token in the
 // first cell that holds its middle (in whole points, as the word
 // processors' tables place it).
 std::vector<RuledCell> RuledCellsOf(const Page& page, const std::vector<Token*>& tokens)
 {
+    const bool customMode = page.OwnerDocument && page.OwnerDocument->IsCustSpreadsheetModeEnabled();
     std::vector<RuledCell> cells;
     std::unordered_set<const Token*> placed;
     for (std::size_t u = 0; u < page.VGTables.size(); ++u) {
@@ -1128,6 +1175,8 @@ std::vector<RuledCell> RuledCellsOf(const Page& page, const std::vector<Token*>&
                 const auto at = lineColumn.emplace(t->iRow, t->iColumn).first;
                 ruled.textColumns = ruled.textColumns || at->second != t->iColumn;
             }
+            ruled.joinColumns = ruled.textColumns && ruled.oneColumn && table.ColumnBounds.size() > 2 &&
+                                !(customMode && PiecesOfOnePageToken(page, ruled.tokens));
             cells.push_back(std::move(ruled));
         }
     }
@@ -1144,6 +1193,30 @@ std::vector<Token*> RowTokens(Token* chain)
 }
 
 } // namespace
+
+std::set<int> PDF2Spreadsheet::HeldColumns(Token* chain)
+{
+    std::set<int> held;
+    for (const Token* t : RowTokens(chain))
+        held.insert(t->iColumn);
+    return held;
+}
+
+void PDF2Spreadsheet::CloseUpEmptiedColumns(Token* chain, const std::set<int>& held)
+{
+    const std::vector<Token*> tokens = RowTokens(chain);
+    std::set<int> now;
+    for (const Token* t : tokens)
+        now.insert(t->iColumn);
+    std::vector<int> emptied; // ascending
+    for (int column : held)
+        if (!now.count(column))
+            emptied.push_back(column);
+    if (emptied.empty())
+        return;
+    for (Token* t : tokens)
+        t->iColumn -= static_cast<int>(std::lower_bound(emptied.begin(), emptied.end(), t->iColumn) - emptied.begin());
+}
 
 void PDF2Spreadsheet::MarkRuledTableTokens(Token* chain)
 {
@@ -1201,6 +1274,7 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
     struct Piece {
         std::vector<Token*> lines;
         int column = -1;
+        bool columns = false; // holds tokens of several layout columns
     };
     std::map<RowKey, std::map<PieceKey, Piece>> ruledRows;
     for (std::size_t c = 0; c < ruledCells.size(); ++c) {
@@ -1208,7 +1282,7 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
         const std::vector<std::int32_t>& xs = bounds[cell.table];
         for (Token* t : cell.tokens) {
             int column = t->iColumn, key = t->iColumn;
-            if (!cell.textColumns) {
+            if (!cell.textColumns || cell.joinColumns) {
                 int grid = cell.gridColumn;
                 for (std::size_t b = 0; b + 1 < xs.size(); ++b)
                     if (xs[b] <= t->fXMin + 2 && xs[b] < cell.right - 2 && static_cast<int>(b) >= cell.gridColumn)
@@ -1221,6 +1295,8 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
             Piece& piece = ruledRows[{cell.table, cell.rowLine}][{c, key}];
             if (piece.lines.empty())
                 piece.column = column;
+            else
+                piece.columns = piece.columns || t->iColumn != piece.lines.front()->iColumn;
             piece.lines.push_back(t);
         }
     }
@@ -1245,12 +1321,15 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
     bool joined = false;
     for (auto& ruledRow : ruledRows) {
         int top = -1, bottom = -1;
-        for (const auto& piece : ruledRow.second)
+        bool setApart = false;
+        for (const auto& piece : ruledRow.second) {
+            setApart = setApart || piece.second.columns;
             for (const Token* t : piece.second.lines) {
                 top = top < 0 ? t->iRow : std::min(top, t->iRow);
                 bottom = std::max(bottom, t->iRow);
             }
-        if (top == bottom)
+        }
+        if (top == bottom && !setApart)
             continue;
         // A piece's lines in sheet order, cut where a drawn rule crosses
         // them (a rule that the table's grid left out, as it leaves out a

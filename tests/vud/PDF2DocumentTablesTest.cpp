@@ -235,6 +235,84 @@ TEST(PDF2DocumentTables, RowHeightsFillersAndCellText)
     }
 }
 
+namespace {
+
+// The words of a written body as a reader sees them: tags and control
+// words gone, tabs and blanks as written.
+std::string ShownText(const std::string& written, PDF2Document::ConversionType type)
+{
+    std::string text = written;
+    if (type == PDF2Document::CT_RTF) {
+        text = std::regex_replace(text, std::regex(R"(\\tab ?)"), "\t");
+        text = std::regex_replace(text, std::regex(R"(\\[a-z]+-?[0-9]* ?|[{}\n])"), "");
+    } else if (type == PDF2Document::CT_DOCX) {
+        // The runs' text and tabs, outside the paragraphs' tab stops.
+        text = std::regex_replace(text, std::regex(R"(<w:tabs>[\s\S]*?</w:tabs>)"), "");
+        std::string runs;
+        const std::regex run(R"(<w:t[ >][^<]*|<w:tab */>)");
+        for (std::sregex_iterator it(text.begin(), text.end(), run), end; it != end; ++it) {
+            const std::string m = it->str();
+            runs += m.rfind("<w:tab", 0) == 0 ? std::string("\t") : m.substr(m.find('>') + 1);
+        }
+        text = runs;
+    } else {
+        text = std::regex_replace(text, std::regex(R"(<text:tab */>)"), "\t");
+        text = std::regex_replace(text, std::regex(R"(<text:s */>)"), " ");
+        text = std::regex_replace(text, std::regex(R"(<[^>]*>|\n)"), "");
+    }
+    return text;
+}
+
+} // namespace
+
+// Two tokens of one row of a layout table that stand closer than a column
+// gap: a gap over a tenth of the line's height is a blank between two words
+// in every word-processor format; a narrower one joins the pieces of one
+// word.
+TEST(PDF2DocumentTables, CloseTokensOfALayoutRowArePartedAsTheirGapSaysInEveryFormat)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    const struct {
+        float gap;
+        const char* shown;
+    } gaps[] = {{1.5f, "alpha beta\t12"}, {1.9f, "alpha beta\t12"}, {0.5f, "alphabeta\t12"}};
+    for (const PDF2Document::ConversionType type :
+         {PDF2Document::CT_RTF, PDF2Document::CT_DOCX, PDF2Document::CT_ODT}) {
+        for (const auto& g : gaps) {
+            SCOPED_TRACE(std::string(type == PDF2Document::CT_RTF    ? "rtf"
+                                     : type == PDF2Document::CT_DOCX ? "docx"
+                                                                     : "odt") +
+                         ", gap " + std::to_string(g.gap));
+            Fixture f(type);
+            for (int row = 0; row < 2; ++row) {
+                const float y = 200 + 14 * static_cast<float>(row);
+                if (row == 0) {
+                    f.Word(u"alpha", 72, 100, y, 1);
+                    f.Word(u"beta", 100 + g.gap, 120 + g.gap, y, 1);
+                } else {
+                    f.Word(u"Apples", 72, 110, y, 2);
+                }
+                f.Word(u"12", 200, 210, y, row + 1);
+                f.Word(u"3.50", 320, 340, y, row + 1);
+            }
+            f.page->PageTokenizer->AnalyzeTableOrParagraph(f.chain.front(), false);
+            f.writer->iCurTableId = 0;
+            f.writer->dMarginLeft = 72;
+            f.writer->dMarginRight = 36;
+            f.writer->iFlowPosY = 200 * 20 - 200;
+            f.writer->Word_RTF_TableLooksNew(f.chain.front(), false, 0, false, type == PDF2Document::CT_DOCX);
+            const std::string written = type == PDF2Document::CT_RTF ? f.Rtf()
+                                        : type == PDF2Document::CT_DOCX
+                                            ? f.Docx()
+                                            : f.writer->odtBodyStream.str().substr(0, f.writer->odtBodyStream.tellp());
+            EXPECT_NE(ShownText(written, type).find(g.shown), std::string::npos) << ShownText(written, type) << "\n"
+                                                                                 << written;
+        }
+    }
+}
+
+
 TEST(PDF2DocumentTables, DisabledTableKeepsItsText)
 {
     if (!std::filesystem::exists(kSans))

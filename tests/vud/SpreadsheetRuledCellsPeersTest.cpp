@@ -8,10 +8,18 @@
 // has its lines on the same rows is a row of such cells. A heading shaded in
 // the same ruled row as the first item (no rule between them, the shading
 // ends there) is a row of its own, in the sheets as in the word processors'
-// tables. Each case is a page in Helvetica, 11 points, written by the test.
+// tables. Words of one ruled cell that the layout set in columns of their
+// own (an amount and its currency) are that cell's text, in reading order;
+// a frame without column rules keeps the columns of the table it frames. Each case is a page in Helvetica, 11 points,
+// written by the test.
 
 #include "PDFSourceTestSupport.h"
 #include "SpreadsheetTextReaders.h"
+
+#include "converter/Page.h"
+#include "converter/PageRangeProps.h"
+#include "converter/Section.h"
+#include "converter/Util/StringConv.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -19,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -119,6 +128,20 @@ TEST(SpreadsheetRuledCellsPeers, EachRuledCellIsOneCellInEverySheet)
          TextAt(72, 700, "A line of text") + TextAt(72, 687, "and the line below it") + TextAt(72, 660, "p") +
              TextAt(166, 660, "1") + TextAt(72, 647, "q") + TextAt(166, 647, "2"),
          {{"A line of text"}, {"and the line below it"}, {"p", "1"}, {"q", "2"}}},
+        {"amounts and their currency set apart in one ruled cell",
+         Grid(72, 700, {90, 90, 90}, {19, 19, 19, 19}) + TextAt(76, 687, "Item") + TextAt(166, 687, "Unit") +
+             TextAt(220, 687, "price") + TextAt(256, 687, "Total") + TextAt(76, 668, "pen") +
+             TextAt(166, 668, "25.00") + TextAt(222, 668, "EUR") + TextAt(256, 668, "50") + TextAt(76, 649, "ink") +
+             TextAt(166, 649, "10.00") + TextAt(222, 649, "EUR") + TextAt(256, 649, "10") + TextAt(76, 630, "cap") +
+             TextAt(166, 630, "5.00") + TextAt(222, 630, "EUR") + TextAt(256, 630, "15"),
+         {{"Item", "Unit price", "Total"},
+          {"pen", "25.00 EUR", "50"},
+          {"ink", "10.00 EUR", "10"},
+          {"cap", "5.00 EUR", "15"}}},
+        {"columns inside a frame without column rules",
+         Grid(72, 700, {270}, {19, 19, 19}) + TextAt(76, 687, "Name") + TextAt(200, 687, "Size") +
+             TextAt(76, 668, "alpha") + TextAt(200, 668, "12") + TextAt(76, 649, "beta") + TextAt(200, 649, "7"),
+         {{"Name", "Size"}, {"alpha", "12"}, {"beta", "7"}}},
         {"a heading shaded in the first item's ruled row", ShadedHeadingGrid(),
          {{"Item", "Qty"}, {"pen", "2"}, {"ink", "5"}, {"cap", "9"}}},
     };
@@ -202,3 +225,101 @@ TEST(SpreadsheetRuledCellsPeers, AShadedHeadingIsARowOfItsOwnInTheWordProcessors
 }
 
 } // namespace
+// The custom mode over a ruled table of two columns: a column line that the
+// user puts through the two blanks of "Item1  Part1" divides the cell where
+// the range's split setting cuts at two blanks, in every output of the mode
+// (the join of a ruled cell's columns leaves a word the user cut); never
+// split, the words stay one cell. Words of their own that only the mode's
+// automatic lines set apart in one ruled cell are that cell's text there too.
+class SpreadsheetRuledCellsCustom : public PDFSourceTest::PDFSource {};
+
+TEST_F(SpreadsheetRuledCellsCustom, AWordTheUserCutAtAColumnLineStaysCutInEveryOutputOfTheCustomMode)
+{
+    using Corvanta::VUD::PageRangeProps;
+    const std::string missing = SpreadsheetTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    std::string cutPage = Grid(72, 700, {200, 200}, {30, 30, 30, 30});
+    std::string apartPage = Grid(72, 700, {90, 90, 90}, {19, 19, 19});
+    for (int n = 1; n <= 4; ++n) {
+        const std::string k = std::to_string(n);
+        cutPage += TextAt(82, 710 - 30 * n, "Item" + k + "  Part" + k) + TextAt(282, 710 - 30 * n, k + k);
+    }
+    for (int n = 1; n <= 3; ++n) {
+        const double y = 706 - 19 * n;
+        apartPage += TextAt(76, y, "item" + std::to_string(n)) + TextAt(166, y, std::to_string(n) + "5.00") +
+                     TextAt(222, y, "EUR") + TextAt(256, y, std::to_string(n));
+    }
+    const struct {
+        const char* name;
+        const std::string& content;
+        int line; // the user's column line, 0 for none
+        PageRangeProps::SplitMode mode;
+        Rows rows;
+    } cases[] = {
+        {"a line through the blanks, cut at two blanks",
+         cutPage,
+         112,
+         PageRangeProps::SplitAt2Spaces,
+         {{"Item1", "Part1", "11"}, {"Item2", "Part2", "22"}, {"Item3", "Part3", "33"}, {"Item4", "Part4", "44"}}},
+        {"the same line, never cut",
+         cutPage,
+         112,
+         PageRangeProps::SplitNever,
+         {{"Item1 Part1", "11"}, {"Item2 Part2", "22"}, {"Item3 Part3", "33"}, {"Item4 Part4", "44"}}},
+        {"amounts and their currency, words of their own, cut at two blanks",
+         apartPage,
+         0,
+         PageRangeProps::SplitAt2Spaces,
+         {{"item1", "15.00 EUR", "1"}, {"item2", "25.00 EUR", "2"}, {"item3", "35.00 EUR", "3"}}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "case" + std::to_string(++number);
+        auto doc = OpenBytes(PDFSourceTest::PagesInStandardFont("Helvetica", {c.content}));
+        doc->SelectAllPages();
+        doc->EnableCustSpreadsheetMode(Corvanta::VUD::Document::ForecastEachPage, nullptr);
+        Corvanta::VUD::Page& page = *doc->GetPage(1);
+        std::size_t section = 0;
+        while (section < page.GetNumberOfSections() && page.IsSkippedSection(section))
+            ++section;
+        ASSERT_LT(section, page.GetNumberOfSections());
+        if (c.line)
+            page.AddVertLine(section, c.line, Corvanta::VUD::VertLine::Default);
+        page.SetSplitMode(c.mode);
+
+        std::vector<std::string> args;
+        const auto out = [&](const std::string& format, const std::string& ext) {
+            const std::string path = scratch / (name + "-" + format + "." + ext);
+            args.push_back(format);
+            args.push_back(path);
+            return path;
+        };
+        std::wstring text;
+        doc->ConvertToCSVPreview(text, nullptr, Corvanta::VUD::PageRange{0, 0});
+        WriteFile(out("csv-text", "csv"), Corvanta::VUD::ToU8(text));
+        Corvanta::VUD::Table table;
+        doc->ConvertToTablePreview(table, nullptr, Corvanta::VUD::PageRange{0, 0});
+        std::string preview;
+        for (const auto& row : table) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                std::wstring cell = row[i];
+                std::replace(cell.begin(), cell.end(), L'\n', L'\u2028');
+                preview += (i ? "\t" : "") + Corvanta::VUD::ToU8(cell);
+            }
+            preview += "\n";
+        }
+        WriteFile(out("preview", "txt"), preview);
+        const auto wide = [](const std::string& path) { return std::wstring(path.begin(), path.end()); };
+        doc->ConvertToCSV(wide(out("csv", "csv")), nullptr);
+        doc->ConvertToMSExcel2007(wide(out("xlsx", "xlsx")), nullptr);
+        doc->ConvertToOOoCalc(wide(out("ods", "ods")), nullptr);
+        doc->ConvertToMSExcel21(wide(out("xls", "xls")), nullptr, Corvanta::VUD::Document::MSExcel21_Auto);
+        const std::map<std::string, Rows> formats = SpreadsheetTextReaders::RowsOf(args, scratch);
+        ASSERT_EQ(formats.size(), 6u);
+        for (const auto& format : formats)
+            EXPECT_TRUE(HoldsInOrder(format.second, c.rows)) << format.first << ":\n" << Shown(format.second);
+    }
+}
+

@@ -195,15 +195,14 @@ for i in range(1, len(sys.argv), 2):
             print('\t'.join(cells))
 )";
 
-// The rows of text of each spreadsheet output of `pdf` (kRowReader), by
-// format; a failed conversion or reader is a test failure.
+// The rows of text of the written files (`outputs`: each format followed by
+// its path) by kRowReader, by format; a failed reader is a test failure.
 using Rows = std::vector<std::vector<std::string>>;
-inline std::map<std::string, Rows> RowsOfEachFormat(const std::string& pdf,
-                                                    const Corvanta::TestSupport::ScratchDir& dir)
+inline std::map<std::string, Rows> RowsOf(const std::vector<std::string>& outputs,
+                                          const Corvanta::TestSupport::ScratchDir& dir)
 {
     std::map<std::string, Rows> out;
     std::vector<std::string> args = {"/usr/bin/python3", dir / "rows.py"};
-    const std::vector<std::string> outputs = ConvertToEach(pdf, dir, {});
     args.insert(args.end(), outputs.begin(), outputs.end());
     Corvanta::TestSupport::WriteFile(dir / "rows.py", kRowReader);
     const TestTools::Result read = TestTools::Run(args);
@@ -222,7 +221,17 @@ inline std::map<std::string, Rows> RowsOfEachFormat(const std::string& pdf,
         for (std::string cell; std::getline(cells, cell, '\t');)
             rows->back().push_back(cell);
     }
-    EXPECT_EQ(out.size(), Formats().size()) << read.output;
+    EXPECT_EQ(out.size(), outputs.size() / 2) << read.output;
+    return out;
+}
+
+// The rows of text of each spreadsheet output of `pdf`, by format; a failed
+// conversion or reader is a test failure.
+inline std::map<std::string, Rows> RowsOfEachFormat(const std::string& pdf,
+                                                    const Corvanta::TestSupport::ScratchDir& dir)
+{
+    const std::map<std::string, Rows> out = RowsOf(ConvertToEach(pdf, dir, {}), dir);
+    EXPECT_EQ(out.size(), Formats().size());
     return out;
 }
 

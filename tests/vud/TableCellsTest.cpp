@@ -3,7 +3,9 @@
 // lone "$" beside a date, also in a table of two rows, a ruled table drawn column by column with a
 // number 2 points before the next cell, text clipped at its cell's edge,
 // lines wrapped inside ruled and unruled cells, a ruled table that starts
-// the page with its labels on each row's second line) are converted to every
+// the page with its labels on each row's second line, a heading of more
+// cells above an unruled table's rows, an amount and its currency set apart
+// in one ruled cell) are converted to every
 // format that writes tables, and each file's rows are read back by an
 // independent reader: the spreadsheets (CSV by Python's csv module, XLSX by
 // python3-openpyxl, XLS by python3-xlrd, ODS and XML Spreadsheet 2003 as
@@ -192,6 +194,38 @@ showpage
 )",
      {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
       "35|east sales net\nshare units\noffice gross|273.38"},
+     {"docx", "odt", "rtf", "html"}},
+
+    // An amount and its currency in one ruled cell, the currency aligned
+    // down a column of its own: the cell's words are one cell, and the
+    // sheet column the currency stood in closes up, so the next cell
+    // follows at once. The word processors' cell keeps the currency at
+    // its place with a tab (not checked here).
+    {"an amount and its currency set apart in one ruled cell",
+     R"((Item) 76 687 L (Unit) 166 687 L (price) 220 687 L (Total) 256 687 L
+(pen) 76 668 L (25.00) 166 668 L (EUR) 222 668 L (50) 256 668 L
+(ink) 76 649 L (10.00) 166 649 L (EUR) 222 649 L (10) 256 649 L
+(cap) 76 630 L (5.00) 166 630 L (EUR) 222 630 L (15) 256 630 L
+[700 681 662 643 624] { 72 342 3 -1 roll hline } forall
+[72 162 252 342] { 624 700 3 -1 roll vline } forall
+showpage
+)",
+     {"Item|Unit price|Total", "pen|25.00 EUR|50", "ink|10.00 EUR|10", "cap|5.00 EUR|15"},
+     {"odt", "html"},
+     {"docx", "rtf"}},
+
+    // The body's cells each fall under one word of the heading above (the
+    // heading has a column the body leaves empty): the heading is a row of
+    // its own, not the first line of wrapped cells.
+    {"a heading of more cells above an unruled table's rows",
+     R"((key) 72 710 L (unit) 150 710 L (symbol) 190 710 L (unit name) 260 710 L
+(ev) 72 696 L (eV) 152 696 L (electron-volt) 260 696 L
+(mev) 72 682 L (MeV) 152 682 L (mega-electron-volt) 260 682 L
+(kev) 72 668 L (keV) 152 668 L (kilo-electron-volt) 260 668 L
+showpage
+)",
+     {"key|unit|symbol|unit name", "ev|eV||electron-volt", "mev|MeV||mega-electron-volt",
+      "kev|keV||kilo-electron-volt"},
      {"docx", "odt", "rtf", "html"}},
 };
 

@@ -1,14 +1,15 @@
-// A Type 3 glyph of a font without any advance (a plot's markers, each
-// placed on its own inside a clip) is as tall as the size: without a height
-// the clip took it for a glyph with no area and dropped it. Such fonts with
-// and without a box of their own lie on a page of other Type 3 fonts (in
+// Type 3 glyphs are as tall as the size where the font's unit is its em, as
+// every other font's glyphs are, whatever box each glyph procedure declares
+// (a digit, a dot, a letter with a descender, a parenthesis): fonts in
 // thousandths with a bounding box taller than the em, in hundredths as TeX's
-// bitmap fonts come, without a bounding box, scaled by the text matrix, a
-// bitmap font in pixels shown at a tenth of a point) with a running head
-// over two columns; the page reads in every format as pdftotext reads it:
-// every line whole, the running head before the columns, the left column
-// before the right one, a word of another font after a lowered letter with
-// its spaces, and every marker the clip shows.
+// bitmap fonts come, without a bounding box (the d1 boxes tell), without
+// advances (marks placed one by one, as a plot's markers are), and scaled by
+// the text matrix. A bitmap font in pixels shown at a tenth of a point keeps
+// the height of its advances. The page, a running head over two columns and
+// lines of each font, reads in every format as pdftotext reads it: every
+// line whole, the running head before the columns, the left column before
+// the right one, a word of another font after a lowered letter with its
+// spaces, and every marker the clip shows.
 //
 // The fixture is written byte by byte; the glyph boxes are read through
 // vuddump.
@@ -135,6 +136,9 @@ struct Type3Font {
     bool withAdvances;
     // The glyphs' boxes as a share of the em (a marker font's are small).
     double boxShare;
+    // A bounding box of its own instead of the one the glyphs make (a
+    // bitmap font's box of one unit, as Ghostscript writes it), or null.
+    const char* ownBox = nullptr;
 };
 
 const std::vector<Type3Font>& Fonts()
@@ -146,6 +150,7 @@ const std::vector<Type3Font>& Fonts()
         {"/D", 1.0, "0.001 0 0 0.001 0 0", false, false, 1.0},
         {"/E", 1.0, "0.001 0 0 0.001 0 0", true, false, 0.2},
         {"/P", 0.1, "1 0 0 1 0 0", true, true, 1.0},
+        {"/Q", 0.1, "1 0 0 1 0 0", true, true, 1.0, "0 0 1 1"},
     };
     return fonts;
 }
@@ -208,6 +213,8 @@ const std::vector<PageLine>& Lines()
         out.push_back({"a font without a bounding box", "/C", 10, 72, 500, "no box: quiet gaps, dots.", false, false});
         out.push_back({"a font scaled by the text matrix", "/A", 12, 72, 480, "scaled: quiet gaps, dots.", true, false});
         out.push_back({"a bitmap font in pixels", "/P", 0.1, 72, 460, "pixels: quiet gaps, dots.", false, false});
+        out.push_back({"a bitmap font in pixels with a box of one unit", "/Q", 0.1, 72, 440,
+                       "unit box: pixels of dots.", false, false});
         return out;
     }();
     return lines;
@@ -308,7 +315,8 @@ std::string Fixture()
             charProcs += "/" + GlyphName(c) + " " + std::to_string(proc) + " 0 R ";
         }
         // A box 1.12 em tall, descenders included, as TeX's fonts have.
-        const std::string box = f.withBox ? Number(-20 * f.unitsPerThousandth * f.boxShare) + " " +
+        const std::string box = f.ownBox ? f.ownBox
+                                : f.withBox ? Number(-20 * f.unitsPerThousandth * f.boxShare) + " " +
                                                 Number(-250 * f.unitsPerThousandth * f.boxShare) + " " +
                                                 Number(980 * f.unitsPerThousandth * f.boxShare) + " " +
                                                 Number(870 * f.unitsPerThousandth * f.boxShare)
@@ -374,12 +382,31 @@ std::vector<Glyph> On(const std::vector<Glyph>& glyphs, int y, int x = 0)
     return out;
 }
 
-TEST(Type3GlyphHeights, MarkersOfAFontWithoutAdvancesAreAsTallAsTheSize)
+TEST(Type3GlyphHeights, GlyphsOfAFontWhoseUnitIsItsEmAreAsTallAsTheSize)
 {
     ScratchDir dir;
     const std::string pdf = dir / "heights.pdf";
     WriteFile(pdf, Fixture());
     const std::vector<Glyph> glyphs = GlyphList(pdf);
+    for (const PageLine& line : Lines()) {
+        SCOPED_TRACE(line.what);
+        const std::vector<Glyph> shown = On(glyphs, line.y, line.x);
+        std::size_t visible = 0;
+        for (const char* c = line.text; *c; ++c)
+            visible += *c != ' ';
+        ASSERT_GE(shown.size(), visible);
+        for (const Glyph& g : shown) {
+            if (g.code == ' ' || g.x > line.x + 250)
+                continue;
+            SCOPED_TRACE(std::string("U+") + std::to_string(g.code));
+            if (std::string(line.font) == "/P" || std::string(line.font) == "/Q")
+                // A tenth of a point is no size: the glyph keeps its advance
+                // as its height, whatever box of a unit the font declares.
+                EXPECT_NEAR(g.height, g.width, 0.01);
+            else
+                EXPECT_NEAR(g.height, line.size, 0.01);
+        }
+    }
     for (const Markers& row : MarkerRows()) {
         SCOPED_TRACE(row.what);
         const std::vector<Glyph> shown = On(glyphs, row.y);

@@ -397,11 +397,12 @@ private:
     // advance scaled by `scaleX` and the height by `scaleY` (the lengths of
     // the text's axes on the page); with `joins`, each glyph joins the
     // character drawn before it (Glyph::bJoinsPrevious). A Type 3 glyph is
-    // as tall as its advance is long; one without an advance (a mark, a
-    // vowel sign drawn under its consonant) takes `type3Height`, an advance
-    // in text space, instead, so that it keeps a height of its own, and
-    // one of a font without any advance (the markers of a plot, each
-    // placed on its own) the size.
+    // as tall as the size where its font's unit is its em
+    // (bType3UnitIsEm), as every other glyph is; in a font of other units
+    // it is as tall as its advance is long, and one without an advance (a
+    // mark, a vowel sign drawn under its consonant) takes `type3Height`,
+    // an advance in text space, instead, so that it keeps a height of its
+    // own (the size, where the font has no advances at all).
     void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scaleX, double scaleY,
                    bool type3, bool joins = false, double type3Height = 0.0);
     bool GlyphVisible(double left, double top, double right, double bottom);
@@ -465,6 +466,11 @@ private:
     std::map<const Font*, SimpleFontCodes> mFontCodes;
     const VUD::Page* pCodesPage = nullptr;
     SimpleFontCodes& CodesOf(const std::shared_ptr<Font>& font);
+    // Whether the unit of the Type 3 font of the text being shown is its
+    // em (see EmitGlyph).
+    bool bType3UnitIsEm = false;
+    // Whether its box alone tells that unit (PDF::Font::Type3EmByBox).
+    bool bType3EmByBox = false;
     // The units of the pending ActualText that glyphs have taken.
     std::size_t uActualTextUsed = 0;
     // RemapChar and the ligature test of every character value met, by the

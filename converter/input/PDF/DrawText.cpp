@@ -349,7 +349,11 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     if (bMirroredText && angle == 0)
         x -= w;
     double h = tfs * th * scaleY;
-    if (type3) {
+    // In a font measured by its box alone, a glyph with an advance under a
+    // tenth of the em (an arrow pointing nearly up or down) keeps the
+    // height of its advance, as in a font of other units: as tall as the
+    // size, it would be a sliver narrower than any word.
+    if (type3 && (!bType3UnitIsEm || (bType3EmByBox && w0 > 0 && w0 < 0.1))) {
         if (w0 != 0)
             h = th * w;
         else if (type3Height > 0)
@@ -475,6 +479,9 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     // Fonts other than composite ones have one-byte codes.
     const bool simple = fontType != DOD::ADP::Dictionary_Font::Type0;
     SimpleFontCodes* cache = simple ? &CodesOf(state.TextFont) : nullptr;
+    // A Type 3 font whose unit is its em is tracked at its size (see Font).
+    bType3UnitIsEm = type3 && font.useTextSize;
+    bType3EmByBox = bType3UnitIsEm && font.Type3EmByBox();
 
     agg::trans_affine m = mtxText * state.CTM;
     bool rotated = false;

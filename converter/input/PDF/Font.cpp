@@ -5,9 +5,12 @@
 #include "converter/FontEnum.h"
 #include "converter/FontNames.h"
 
+#include "DOD/ADP/Content/ColorOperators.h"
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -85,6 +88,75 @@ bool Type3WithoutAdvances(const DOD::DAL::Helpers::BasicFont& basic)
     return true;
 }
 
+// Whether the glyphs of the Type 3 font `font` (`basic` its library font)
+// are measured in text space units, so that one unit is the font's em and
+// its glyphs are as tall as the size, as every other font's are: twice its
+// mean advance, or the height of the box of its glyphs (its bounding box
+// through its matrix, else the box that the glyph procedures' d1 operators
+// declare, all glyphs together), is 0.6 to 2 units, the box only where the
+// advances are no longer than two units (`byBox` then set). A font measured
+// in other units (the pixels of a bitmap font, shown at a size below a point)
+// has no em this way. The box with the glyphs' descenders and accents is no height
+// for them: it would make them taller than another font's glyphs of the
+// same size.
+bool Type3UnitIsEm(const ADP::Dictionary_FontPtr& font, const DOD::DAL::Helpers::BasicFont& basic, bool& byBox)
+{
+    byBox = false;
+    const auto anEm = [](double height) { return std::isfinite(height) && height >= 0.6 && height <= 2.0; };
+    double sum = 0.0;
+    int widths = 0;
+    for (int c = 0; c < 256; ++c) {
+        double width = 0.0;
+        try {
+            width = basic.GetWidth(std::string(1, static_cast<char>(c)));
+        } catch (const DOD::Error&) {
+            continue;
+        }
+        if (width > 0 && std::isfinite(width)) {
+            sum += width;
+            ++widths;
+        }
+    }
+    if (widths > 0 && anEm(2.0 * sum / widths))
+        return true;
+    // Advances of more than two units are of other units (the pixels of a
+    // bitmap font): a box of one unit, as such fonts often declare, is
+    // then no em.
+    if (widths > 0 && sum / widths > 2.0)
+        return false;
+    byBox = true;
+    const std::array<double, 4> box = font->fontBBox;
+    const std::array<double, 6> matrix = font->fontMatrix;
+    // A font without a matrix of its own has the usual thousandths.
+    const double scale = matrix == std::array<double, 6>{} ? 0.001 : std::fabs(matrix[3]);
+    if (anEm(std::fabs(box[3] - box[1]) * scale))
+        return true;
+    double low = 0.0, high = 0.0;
+    bool any = false;
+    for (int c = 0; c < 256; ++c) {
+        ADP::Content::Operators::ConstPtr procedure;
+        try {
+            procedure = basic.GetCharProc(std::string(1, static_cast<char>(c)));
+        } catch (const DOD::Error&) {
+            continue;
+        }
+        if (!procedure)
+            continue;
+        // The glyph metrics open the procedure.
+        for (const ADP::Content::Operator* op : procedure->GetOperators()) {
+            if (!op || !op->IsType3FontOperator())
+                continue;
+            if (const auto* d1 = dynamic_cast<const ADP::Content::Operator_d1*>(op)) {
+                low = any ? std::min({low, d1->lly, d1->ury}) : std::min(d1->lly, d1->ury);
+                high = any ? std::max({high, d1->lly, d1->ury}) : std::max(d1->lly, d1->ury);
+                any = true;
+            }
+            break;
+        }
+    }
+    return any && anEm((high - low) * scale);
+}
+
 } // namespace
 
 std::wstring Font::NameToWide(const std::string& name)
@@ -112,12 +184,18 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
         if (!m_Font->descendantFonts.empty() && !m_Font->descendantFonts.front().IsEmpty())
             descriptor = m_Font->descendantFonts.front()->fontDescriptor;
     }
-    // Text in a Type 3 font is tracked at a fixed size: its glyphs' heights
-    // are no size. A plot's markers are as tall as their size, and are
-    // tracked at it.
+    // Text in a Type 3 font is tracked at its size only where the font's
+    // unit is its em: elsewhere its glyphs' heights are no size. A plot's
+    // markers are as tall as their size, and are tracked at it.
     if (m_Font->subtype == ADP::Dictionary_Font::Type3) {
         noAdvances = Type3WithoutAdvances(*m_BasicFont);
-        useTextSize = noAdvances;
+        try {
+            useTextSize = noAdvances || Type3UnitIsEm(m_Font, *m_BasicFont, m_Type3EmByBox);
+        } catch (const DOD::Error&) {
+            useTextSize = noAdvances;
+            m_Type3EmByBox = false;
+        }
+        m_Type3EmByBox = m_Type3EmByBox && useTextSize && !noAdvances;
     }
 
     name = NameToWide(m_BasicFont->GetBaseFontName());

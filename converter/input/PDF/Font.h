@@ -6,9 +6,11 @@
 //
 // The name is the base font name read as UTF-8 when it is valid UTF-8, else
 // one character per byte (never through the locale), "Times New Roman" when
-// the font has none. A Type 3 font has no face (its text is tracked at a
-// fixed size). Per-character queries never throw on a font the library
-// cannot read: they answer 0 code bytes, width 1.0 and Unicode value 0.
+// the font has none. A Type 3 font has no face; its text is tracked at a
+// fixed size unless the font's unit is its em (useTextSize), where its
+// glyphs are as tall as the size. Per-character queries never throw on a
+// font the library cannot read: they answer 0 code bytes, width 1.0 and
+// Unicode value 0.
 
 #include "converter/Font.h"
 #include "converter/Options.h"
@@ -60,9 +62,15 @@ public:
     // The base font name as a wide string: UTF-8 when valid, else Latin-1.
     static std::wstring NameToWide(const std::string& name);
 
+    // Whether the Type 3 font is measured in ems by the box of its glyphs
+    // alone, its advances too short to tell (a drawing font's arrows in all
+    // directions, whose advances run from their full length down to none).
+    bool Type3EmByBox() const { return m_Type3EmByBox; }
+
 private:
     DOD::ADP::Dictionary_FontPtr m_Font;
     DOD::DAL::Helpers::BasicFont::ConstPtr m_BasicFont;
+    bool m_Type3EmByBox = false;
 };
 
 } // namespace PDF
