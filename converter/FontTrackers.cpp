@@ -69,6 +69,35 @@ public:
         return found->second;
     }
 
+    // The same for every character of `cs` at once: the closest face that
+    // has them all; -1 when none has.
+    long FindAll(const std::vector<unsigned short>& cs, int kind, bool bold, bool italic, std::wstring& name,
+                 std::wstring& path)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_faces.empty())
+            m_faces = FontEnum_ListedFaces();
+        long best = -1;
+        int bestScore = 0;
+        for (std::size_t i = 0; i < m_faces.size(); ++i) {
+            const int score = Score(m_faces[i].name, kind, bold, italic);
+            if (best >= 0 && score >= bestScore)
+                continue;
+            bool all = true;
+            for (std::size_t k = 0; k < cs.size() && all; ++k)
+                all = Has(m_faces[i].path, cs[k]);
+            if (!all)
+                continue;
+            best = static_cast<long>(i);
+            bestScore = score;
+        }
+        if (best >= 0) {
+            name = m_faces[static_cast<std::size_t>(best)].name;
+            path = m_faces[static_cast<std::size_t>(best)].path;
+        }
+        return best;
+    }
+
 private:
     std::mutex m_lock;
     FreeType::Library::Ptr m_library;
@@ -333,6 +362,31 @@ bool FontTrackers::MayLackGlyph(unsigned short c)
     return true;
 }
 
+namespace {
+
+// The style and kind of face a tracker's letters are looked for in: kind 0
+// fixed pitch, 1 serif, 2 sans, as the face's name says.
+struct CoveringRequest {
+    bool bold;
+    bool italic;
+    int kind;
+};
+
+CoveringRequest RequestOf(const FontTracker& matched)
+{
+    const std::wstring& face = matched.faceName;
+    const auto has = [&face](const wchar_t* word) { return face.find(word) != std::wstring::npos; };
+    CoveringRequest request;
+    request.bold = matched.isBold || has(L"Bold");
+    request.italic = matched.isItalic || has(L"Italic") || has(L"Oblique");
+    request.kind = has(L"Courier") || has(L"Mono")                                      ? 0
+                   : has(L"Times") || has(L"Roman") || (has(L"Serif") && !has(L"Sans")) ? 1
+                                                                                        : 2;
+    return request;
+}
+
+} // namespace
+
 unsigned int FontTrackers::GetCoveringFontID(unsigned int id, unsigned short c)
 {
     if (!MayLackGlyph(c) || id < 2 || id - 2 >= m_trackers.size())
@@ -340,18 +394,42 @@ unsigned int FontTrackers::GetCoveringFontID(unsigned int id, unsigned short c)
     FontTracker& matched = *m_trackers[id - 2];
     if (matched.faceName == kWordTableFont || matched.HasChar(c) != 0)
         return id;
-    const std::wstring& face = matched.faceName;
-    const auto has = [&face](const wchar_t* word) { return face.find(word) != std::wstring::npos; };
-    const bool bold = matched.isBold || has(L"Bold");
-    const bool italic = matched.isItalic || has(L"Italic") || has(L"Oblique");
-    const int kind = has(L"Courier") || has(L"Mono")                                      ? 0
-                     : has(L"Times") || has(L"Roman") || (has(L"Serif") && !has(L"Sans")) ? 1
-                                                                                          : 2;
+    const CoveringRequest request = RequestOf(matched);
     std::wstring name, path;
-    const long found = CoveringFaces::Process().Find(c, kind, bold, italic, name, path);
+    const long found = CoveringFaces::Process().Find(c, request.kind, request.bold, request.italic, name, path);
     if (found < 0)
         return id;
-    const auto key = std::make_pair(id, static_cast<std::size_t>(found));
+    return CoveringTracker(id, static_cast<std::size_t>(found), name, path);
+}
+
+unsigned int FontTrackers::GetWordCoveringFontID(unsigned int id, const std::u16string& letters)
+{
+    if (id < 2 || id - 2 >= m_trackers.size())
+        return 0;
+    FontTracker& matched = *m_trackers[id - 2];
+    if (matched.faceName == kWordTableFont)
+        return 0;
+    std::vector<unsigned short> lacking;
+    for (const char16_t c : letters)
+        if (MayLackGlyph(c) && matched.HasChar(c) == 0 &&
+            std::find(lacking.begin(), lacking.end(), static_cast<unsigned short>(c)) == lacking.end())
+            lacking.push_back(static_cast<unsigned short>(c));
+    if (lacking.empty())
+        return id;
+    const CoveringRequest request = RequestOf(matched);
+    std::wstring name, path;
+    const long found =
+        CoveringFaces::Process().FindAll(lacking, request.kind, request.bold, request.italic, name, path);
+    if (found < 0)
+        return 0;
+    return CoveringTracker(id, static_cast<std::size_t>(found), name, path);
+}
+
+unsigned int FontTrackers::CoveringTracker(unsigned int id, std::size_t found, const std::wstring& name,
+                                           const std::wstring& path)
+{
+    const FontTracker& matched = *m_trackers[id - 2];
+    const auto key = std::make_pair(id, found);
     const auto known = m_coveringIds.find(key);
     if (known != m_coveringIds.end())
         return known->second;

@@ -138,6 +138,12 @@ public:
     // the writers cannot know; the face written and measured is one that
     // has them. An id of no tracker is given back.
     unsigned int GetCoveringFontID(unsigned int id, unsigned short c);
+    // The same for the letters of one word at once, so that the letters
+    // its face lacks are written in one face (a reader joins and spaces a
+    // word's letters, Arabic ones above all, within one face only): `id`
+    // when its face has them all, else the tracker of the closest installed
+    // face that has all it lacks; 0 when none has them all.
+    unsigned int GetWordCoveringFontID(unsigned int id, const std::u16string& letters);
     // Whether a face may lack `c` in the sense above.
     static bool MayLackGlyph(unsigned short c);
     // The id of the face "MSWordTableFont" at size 8 in `color`, made when
@@ -206,6 +212,10 @@ private:
     // GetCoveringFontID's answers: (id of the matched face's tracker, index
     // of the face that has the character) to the id of that face's tracker.
     std::map<std::pair<unsigned int, std::size_t>, unsigned int> m_coveringIds;
+    // The id of the tracker of face `found` (FontEnum_ListedFaces: `name`
+    // and `path`) for tracker `id`'s letters, made when new.
+    unsigned int CoveringTracker(unsigned int id, std::size_t found, const std::wstring& name,
+                                 const std::wstring& path);
     // GetFontID's last key and answer (id 0: none).
     struct LastFont {
         unsigned int id = 0;

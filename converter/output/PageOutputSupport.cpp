@@ -119,16 +119,38 @@ void UseFacesWithTheirLetters(Document& doc, Token* first)
     for (Token* t = first; t; t = t->pNext) {
         if (t->vFontIds.size() != t->sText.size())
             continue;
+        std::vector<FontID> ids(t->vFontIds.size());
         bool changed = false;
         for (std::size_t k = 0; k < t->sText.size(); ++k) {
-            const FontID id = fonts.GetCoveringFontID(t->vFontIds[k], t->sText[k]);
-            if (id != t->vFontIds[k]) {
-                t->vFontIds[k] = id;
-                changed = true;
-            }
+            ids[k] = fonts.GetCoveringFontID(t->vFontIds[k], t->sText[k]);
+            changed = changed || ids[k] != t->vFontIds[k];
         }
         if (!changed)
             continue;
+        // The letters a token's face lacks take one face that has them all
+        // where the letter-by-letter choice spread them over several: a
+        // reader joins and spaces a word's letters within one face only.
+        for (std::size_t k = 0; k < t->sText.size(); ++k) {
+            const FontID source = t->vFontIds[k];
+            if (ids[k] == source)
+                continue;
+            bool spread = false;
+            for (std::size_t j = 0; j < t->sText.size() && !spread; ++j)
+                spread = t->vFontIds[j] == source && ids[j] != source && ids[j] != ids[k];
+            if (!spread)
+                continue;
+            std::u16string letters;
+            for (std::size_t j = 0; j < t->sText.size(); ++j)
+                if (t->vFontIds[j] == source)
+                    letters += t->sText[j];
+            const FontID word = fonts.GetWordCoveringFontID(source, letters);
+            if (word == 0 || word == source)
+                continue;
+            for (std::size_t j = 0; j < t->sText.size(); ++j)
+                if (t->vFontIds[j] == source && ids[j] != source)
+                    ids[j] = word;
+        }
+        t->vFontIds.swap(ids);
         t->dLengthInWord = 0.0;
         t->uUniformFontId = t->vFontIds.empty() ? 0 : t->vFontIds.front();
         for (std::size_t k = 0; k < t->sText.size(); ++k)

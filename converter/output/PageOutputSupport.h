@@ -56,8 +56,11 @@ void DrawSelectedPages(Document& doc, ProgressMonitor* monitor, Options::FormCon
 // has one (FontTrackers::GetCoveringFontID), so that the writers name and
 // measure a face with the page's letters: a source face that is not
 // installed is matched by its kind (serif, sans, fixed pitch), and those
-// faces lack the letters of many scripts. Resets what the tokens keep of
-// their fonts (the uniform font, the length in the written face).
+// faces lack the letters of many scripts. The letters a token's face lacks
+// take one face that has them all where one letter at a time would spread
+// them over several (FontTrackers::GetWordCoveringFontID). Resets what the
+// tokens keep of their fonts (the uniform font, the length in the written
+// face).
 void UseFacesWithTheirLetters(Document& doc, Token* first);
 
 

@@ -8,6 +8,7 @@
 #include "EngineTestSupport.h"
 #include "FontTestSupport.h"
 #include "support/ExpectEngineError.h"
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include "DOD/Util/StringConv.h"
@@ -494,4 +495,66 @@ TEST(VUDFontTrackers, SymbolCharmapOfAnInstalledFont)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// A character a tracker's face has no glyph for is written with the tracker
+// of an installed face that has one; a word's letters the face lacks take
+// one face that has them all, where one letter at a time would spread them
+// over several (DejaVu Sans has the common Arabic letters, but not the Urdu
+// heh goal and yeh barree: a word of both would be set half in one face).
+TEST(VUDFontTrackers, LettersAFaceLacksTakeAFaceThatHasThem)
+{
+    if (!VUDTest::FileExists(kLiberationSans))
+        GTEST_SKIP() << "fonts-liberation2 is not installed";
+    // The installed faces are looked for in the engine's font list.
+    VUDTest::StartedEngine engine;
+    ASSERT_TRUE(engine.Started());
+    VUD::FontTrackers table;
+    const unsigned latin = table.GetFontID(MakeFont("Liberation Sans", kLiberationSans), 12.0, 0u, false);
+    const auto hasAll = [&table](unsigned id, const std::u16string& letters) {
+        const VUD::FontTracker::Ptr tracker = table.GetTrackerFromID(id);
+        bool all = tracker != nullptr;
+        for (const char16_t c : letters)
+            all = all && tracker->HasChar(c) != 0;
+        return all;
+    };
+    // Alef, beh, heh goal, yeh barree; an accented Latin letter.
+    const std::u16string urdu = u"\u0627\u0628\u06C1\u06D2";
+    const bool urduFace = !TestTools::Run({"fc-list", ":charset=0627 0628 06c1 06d2", "family"}).output.empty();
+    const struct {
+        const char* name;
+        std::u16string letters;
+        bool needsUrduFace;
+        // The face of the answer has them all (else: the answer is the
+        // tracker itself).
+        bool covered;
+    } cases[] = {
+        {"letters the face has", u"Ab\u00E9", false, false},
+        {"an Arabic letter", u"\u0627", false, true},
+        {"a word of Arabic letters", u"\u0627\u0628", false, true},
+        {"a word of Urdu letters only some faces have", urdu, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsUrduFace && !urduFace)
+            continue;
+        const unsigned word = table.GetWordCoveringFontID(latin, c.letters);
+        if (!c.covered) {
+            EXPECT_EQ(word, latin);
+            for (const char16_t letter : c.letters)
+                EXPECT_EQ(table.GetCoveringFontID(latin, letter), latin);
+            continue;
+        }
+        ASSERT_NE(word, 0u);
+        EXPECT_NE(word, latin);
+        EXPECT_TRUE(hasAll(word, c.letters));
+        // Each letter alone takes a face that has it.
+        for (const char16_t letter : c.letters)
+            EXPECT_TRUE(hasAll(table.GetCoveringFontID(latin, letter), std::u16string(1, letter)));
+    }
+    // Letters no installed face has together (a Yi syllable beside an
+    // Arabic letter): no answer; nor for an id of no tracker.
+    if (TestTools::Run({"fc-list", ":charset=0627 a000", "family"}).output.empty())
+        EXPECT_EQ(table.GetWordCoveringFontID(latin, u"\u0627\uA000"), 0u);
+    EXPECT_EQ(table.GetWordCoveringFontID(0, u"\u0627"), 0u);
 }

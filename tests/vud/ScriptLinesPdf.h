@@ -13,6 +13,9 @@
 // - Hebrew in a serif font named EzraSIL: the serif face has the letters,
 //   but a reader sets right-to-left letters in the font a run names for
 //   complex scripts, and without one in a default face of its own.
+// - Urdu in a font named JameelNooriNastaleeq: the serif face has no
+//   Arabic letters, a common face with them (DejaVu Sans) lacks heh goal
+//   and yeh barree, which few faces have.
 // - Korean (Hangul syllables) in a serif font named Batang, justified:
 //   the serif face has no Hangul, and a reader sets the letters of the
 //   Asian scripts in the font a run names for them, and without one in a
@@ -127,6 +130,15 @@ inline std::string HebrewLinesPdf()
     for (char16_t c = 0x05D0; c <= 0x05EA; ++c)
         letters.push_back(c);
     return ScriptLinesPdf(letters, "EzraSIL", true);
+}
+
+// Fifteen Urdu letters, heh goal and yeh barree among them, in a font
+// named JameelNooriNastaleeq.
+inline std::string UrduLinesPdf()
+{
+    const std::u16string letters = u"\u0627\u0628\u062A\u062F\u0631\u0633\u0644\u0645\u0646\u0648\u06A9\u06AF"
+                                   u"\u06C1\u06CC\u06D2";
+    return ScriptLinesPdf(std::vector<char16_t>(letters.begin(), letters.end()), "JameelNooriNastaleeq", true);
 }
 
 // Thirty Hangul syllables of common words, in justified lines.
