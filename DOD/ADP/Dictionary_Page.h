@@ -51,25 +51,29 @@ class Dictionary_Bead;
 class Dictionary_PageTreeNode;
 class Dictionary_Resource;
 
+// The boxes, the rotation and the annotation list are tested through a
+// reference as well (Kit::Check): one that reaches an object of another kind
+// counts as absent, as readers take it, so that the page keeps the box and
+// rotation its node gives instead of failing when they are first read.
 #define CORVANTA_FIELDS_Dictionary_Page(F)                                                                             \
     F(Memory::SwapablePtr<Dictionary_PageTreeNode>, m_Parent, "Parent", Kit::Ref())                                    \
     F(DatePtr, m_LastModified, "LastModified", Kit::Ref())                                                             \
     F(Memory::SwapablePtr<Dictionary_Resource>, m_Resources, "Resources", Kit::Ref())                                  \
-    F(RectanglePtr, m_MediaBox, "MediaBox", Kit::Ref())                                                                \
-    F(RectanglePtr, m_CropBox, "CropBox", Kit::Ref())                                                                  \
-    F(RectanglePtr, m_BleedBox, "BleedBox", Kit::Ref())                                                                \
-    F(RectanglePtr, m_TrimBox, "TrimBox", Kit::Ref())                                                                  \
-    F(RectanglePtr, m_ArtBox, "ArtBox", Kit::Ref())                                                                    \
+    F(RectanglePtr, m_MediaBox, "MediaBox", Kit::Ref(Kit::Check))                                                      \
+    F(RectanglePtr, m_CropBox, "CropBox", Kit::Ref(Kit::Check))                                                        \
+    F(RectanglePtr, m_BleedBox, "BleedBox", Kit::Ref(Kit::Check))                                                      \
+    F(RectanglePtr, m_TrimBox, "TrimBox", Kit::Ref(Kit::Check))                                                        \
+    F(RectanglePtr, m_ArtBox, "ArtBox", Kit::Ref(Kit::Check))                                                          \
     F(Dictionary_BoxColorInformationPtr, m_BoxColorInfo, "BoxColorInfo", Kit::Ref())                                   \
     F(StreamPtr, m_ContentsStream, "Contents", Kit::Ref(Kit::Check))                                                   \
     F(Array<StreamPtr>::Ptr, m_ContentsArray, "Contents", Kit::Ref(Kit::Check))                                        \
-    F(IntegerPtr, m_Rotate, "Rotate", Kit::Ref())                                                                      \
+    F(IntegerPtr, m_Rotate, "Rotate", Kit::Ref(Kit::Check))                                                            \
     F(Dictionary_GroupAttributesPtr, m_Group, "Group", Kit::Ref())                                                     \
     F(StreamPtr, m_Thumb, "Thumb", Kit::Ref())                                                                         \
     F(Array<Memory::SwapablePtr<Dictionary_Bead>>::Ptr, m_B, "B", Kit::Ref())                                          \
     F(NumberPtr, m_Dur, "Dur", Kit::Ref())                                                                             \
     F(Dictionary_TransitionPtr, m_Trans, "Trans", Kit::Ref())                                                          \
-    F(Annotations::Ptr, m_Annots, "Annots", Kit::Ref())                                                                \
+    F(Annotations::Ptr, m_Annots, "Annots", Kit::Ref(Kit::Check))                                                      \
     F(Dictionary_AdditionalActionsPtr, m_AA, "AA", Kit::Ref())                                                         \
     F(Stream_MetadataPtr, m_Metadata, "Metadata", Kit::Ref())                                                          \
     F(Dictionary_PagePiecePtr, m_PieceInfo, "PieceInfo", Kit::Ref())                                                   \

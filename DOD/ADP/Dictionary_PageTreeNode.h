@@ -37,14 +37,16 @@ namespace ADP {
 
 class Dictionary_Resource;
 
+// The inherited boxes and rotation are tested through a reference as the
+// page's are (Dictionary_Page.h).
 #define CORVANTA_FIELDS_Dictionary_PageTreeNode(F)                                                                     \
     F(Memory::SwapablePtr<Dictionary_PageTreeNode>, m_Parent, "Parent", Kit::Ref())                                    \
     F(Kids, m_Kids, "Kids", Kit::Embedded(Kit::Check | Kit::Required, ERR_PDF_OBJECT_DAMAGED))                         \
     F(std::uint32_t, m_Count, "Count", Kit::Value<std::uint32_t>(0, Kit::Always | Kit::Clamp))                         \
     F(Memory::SwapablePtr<Dictionary_Resource>, m_Resources, "Resources", Kit::Ref())                                  \
-    F(RectanglePtr, m_MediaBox, "MediaBox", Kit::Ref())                                                                \
-    F(RectanglePtr, m_CropBox, "CropBox", Kit::Ref())                                                                  \
-    F(IntegerPtr, m_Rotate, "Rotate", Kit::Ref())
+    F(RectanglePtr, m_MediaBox, "MediaBox", Kit::Ref(Kit::Check))                                                      \
+    F(RectanglePtr, m_CropBox, "CropBox", Kit::Ref(Kit::Check))                                                        \
+    F(IntegerPtr, m_Rotate, "Rotate", Kit::Ref(Kit::Check))
 
 class Dictionary_PageTreeNode : public DictionaryBase {
 public:

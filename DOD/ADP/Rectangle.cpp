@@ -19,6 +19,17 @@ bool IsFourArray(const COS::ConstObjectPtr& object)
     return object && object->type == COS::OBJ_ARRAY && object->array.Size() == 4;
 }
 
+// An array the reading constructor takes: four direct numbers.
+bool IsFourNumbers(const COS::ConstObjectPtr& object)
+{
+    if (!IsFourArray(object))
+        return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!object->array[i] || object->array[i]->type != COS::OBJ_NUMERIC)
+            return false;
+    return true;
+}
+
 // The four numbers of a raw array, in order, each keeping its kind.
 void ReadFour(Document& document, const COS::ConstObjectPtr& object, Number* const (&members)[4])
 {
@@ -49,7 +60,7 @@ Memory::SwapablePtr<T> CreateFour(Document& document, const COS::ConstObjectPtr&
     }
     if (object->type != COS::OBJ_REFERENCE)
         return result;
-    if (check && !IsFourArray(ReadObject(document, object, false)))
+    if (check && !IsFourNumbers(ReadObject(document, object, false)))
         return result;
     result = GetObjectPtr(document, object);
     return result;

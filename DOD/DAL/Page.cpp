@@ -77,9 +77,9 @@ ADP::RectanglePtr MakeRectangle(const RectangleDoubles& box)
 // class's own rules (the same entries, kinds and defaults) without building
 // the rest of the page.
 #define CORVANTA_FIELDS_PageMeasures(F)                                                                                \
-    F(ADP::RectanglePtr, m_MediaBox, "MediaBox", ADP::Kit::Ref())                                                      \
-    F(ADP::RectanglePtr, m_CropBox, "CropBox", ADP::Kit::Ref())                                                        \
-    F(ADP::IntegerPtr, m_Rotate, "Rotate", ADP::Kit::Ref())                                                            \
+    F(ADP::RectanglePtr, m_MediaBox, "MediaBox", ADP::Kit::Ref(ADP::Kit::Check))                                       \
+    F(ADP::RectanglePtr, m_CropBox, "CropBox", ADP::Kit::Ref(ADP::Kit::Check))                                         \
+    F(ADP::IntegerPtr, m_Rotate, "Rotate", ADP::Kit::Ref(ADP::Kit::Check))                                             \
     F(double, m_UserUnit, "UserUnit", ADP::Kit::Value(1.0))
 
 class PageMeasures : public ADP::DictionaryBase {

@@ -51,7 +51,8 @@ public:
         std::int32_t iWidth = 0;
     };
 
-    // Glyph scratch entries and column slots kept for the tokenizer's life.
+    // Glyph scratch entries kept for the tokenizer's life, and the column
+    // slots the column tables start with (they grow with the page's columns).
     static constexpr std::size_t kGlyphSlots = 1000;
     // Section slots the first analysis of a page gives vSections.
     static constexpr std::size_t kSectionSlots = 10000;
@@ -206,10 +207,13 @@ public:
     // keeps its chain.
     Token* ReadDrawnRegionsInOrder();
     // The steps of the entry points. A table token whose section is gone
-    // (freed, or never made) is ERR_NOT_INITIALIZED; a column of 1000 or more
-    // ERR_OUT_OF_RANGE.
+    // (freed, or never made) is ERR_NOT_INITIALIZED; the column tables grow
+    // with the columns numbered.
     void CalculateTokenPositions_Rows();
     void CalculateTokenPositions_Columns(std::shared_ptr<Page> page);
+    // Grows the column tables (text length, extents) to hold `column`: a
+    // row may hold more tokens than the tables start with.
+    void HoldColumn(std::int64_t column);
     // Tokens of one row and block numbered against their left to right order
     // get their columns exchanged.
     void CorrectTokenPositions_Columns();

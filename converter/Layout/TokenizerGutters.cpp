@@ -769,8 +769,7 @@ void Tokenizer::SeparateColumnsAtGutters()
             n.second = number++;
         for (Token* t : tokens) {
             t->iColumn = numbers[group[{stretchOf(t), t->iColumn}]];
-            if (t->iColumn >= static_cast<std::int32_t>(kGlyphSlots))
-                throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, t->iColumn);
+            HoldColumn(t->iColumn);
             iMaxColumn = std::max(iMaxColumn, t->iColumn);
         }
     }

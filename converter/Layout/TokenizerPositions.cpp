@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -272,13 +273,27 @@ void Tokenizer::CalculateTokenPositions_Columns(std::shared_ptr<Page> page)
             const std::size_t row = t->iRow >= 0 && t->iRow <= iMaxRow ? static_cast<std::size_t>(t->iRow) : 0;
             column = next[row]++;
         }
-        if (column >= static_cast<std::int64_t>(kGlyphSlots))
-            throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, static_cast<int>(std::min<std::int64_t>(column, 1 << 30)));
+        HoldColumn(column);
         t->iColumn = static_cast<std::int32_t>(column);
         iMaxColumn = std::max(iMaxColumn, t->iColumn);
     }
     if (!dividers)
         SeparateColumnsAtGutters();
+}
+
+void Tokenizer::HoldColumn(std::int64_t column)
+{
+    if (column >= std::numeric_limits<std::int32_t>::max())
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, static_cast<int>(std::min<std::int64_t>(column, 1 << 30)));
+    if (column < 0)
+        return;
+    const std::size_t needed = static_cast<std::size_t>(column) + 1;
+    if (needed <= vColumnTextLength.size() && needed <= vColumnXMin.size())
+        return;
+    vColumnTextLength.resize(std::max(needed, vColumnTextLength.size()), 0u);
+    vColumnXMin.resize(std::max(needed, vColumnXMin.size()), 0.0f);
+    vColumnXMax.resize(std::max(needed, vColumnXMax.size()), 0.0f);
+    vColumnYMin.resize(std::max(needed, vColumnYMin.size()), 0.0f);
 }
 
 void Tokenizer::CorrectTokenPositions_Columns()

@@ -512,6 +512,97 @@ TEST_F(DALPagesTest, BoxesAndRotationWithInheritance)
     ExpectConsistent(*doc);
 }
 
+// Boxes, rotation and annotation lists that are references to objects of
+// another kind (a stream, a string, a dictionary, a name, an array that is
+// not four numbers), on the page or on the node above it, count as absent,
+// as pdfinfo reads them: the page takes its node's box (or US Letter) and
+// rotation 0, its annotations are none and its content reads, unbuilt and
+// built alike.
+TEST_F(DALPagesTest, EntriesOfAnotherKindThroughReferencesCountAsAbsent)
+{
+    const std::vector<std::string> own = {
+        "/MediaBox 40 0 R",
+        "/MediaBox 41 0 R /CropBox 42 0 R",
+        "/MediaBox 44 0 R /CropBox 45 0 R",
+        "/Rotate 40 0 R /BleedBox 40 0 R /TrimBox 41 0 R /ArtBox 43 0 R",
+        "/Rotate 42 0 R /Annots 42 0 R",
+        "/Annots 40 0 R /CropBox 43 0 R",
+    };
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 3 0 R >>");
+    b.Object(2, "<< /Producer (test) >>");
+    std::string kids;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const int n = 10 + static_cast<int>(i);
+        b.Object(n, "<< /Type /Page /Parent 3 0 R /Contents 30 0 R " + own[i] + " >>");
+        kids += std::to_string(n) + " 0 R ";
+    }
+    // Two pages below node 4, whose own entries are all of other kinds.
+    b.Object(20, "<< /Type /Page /Parent 4 0 R /Contents 30 0 R >>");
+    b.Object(21, "<< /Type /Page /Parent 4 0 R /Contents 30 0 R /Rotate 90 >>");
+    b.Object(4, "<< /Type /Pages /Parent 3 0 R /Kids [20 0 R 21 0 R] /Count 2 /MediaBox 40 0 R /CropBox 43 0 R "
+                "/Rotate 41 0 R >>");
+    b.Object(3, "<< /Type /Pages /Kids [" + kids + "4 0 R] /Count " + std::to_string(own.size() + 2) +
+                    " /MediaBox [0 0 500 700] >>");
+    b.Object(30, "<< /Length 10 >>\nstream\n0 0 m 9 9 l\nendstream");
+    b.Object(40, "<< /Length 3 >>\nstream\nabc\nendstream");
+    b.Object(41, "(abc)");
+    b.Object(42, "<< /A 1 >>");
+    b.Object(43, "/Foo");
+    b.Object(44, "[0 0 /A 300]");
+    b.Object(45, "[0 0 300]");
+    b.ClassicXRef("/Size 46 /Root 1 0 R /Info 2 0 R");
+
+    const auto measured = [](const DAL::Page& page) {
+        std::ostringstream out;
+        const auto box = [&](const DAL::RectangleDoubles& r) {
+            out << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2 << ", ";
+        };
+        DAL::RectangleDoubles r{9, 9, 9, 9};
+        page.GetMediaBox(r);
+        box(r);
+        page.GetCropBox(r);
+        box(r);
+        page.GetBleedBox(r);
+        box(r);
+        page.GetTrimBox(r);
+        box(r);
+        page.GetArtBox(r);
+        box(r);
+        out << page.GetRotation();
+        return out.str();
+    };
+    // What a reading gives, or the code it throws.
+    const auto read = [](const std::function<std::string()>& get) {
+        try {
+            return get();
+        } catch (const Error& e) {
+            return "error " + std::to_string(e.Code());
+        }
+    };
+    const std::string inherited = "0 0 500 700, 0 0 500 700, 0 0 500 700, 0 0 500 700, 0 0 500 700, ";
+    for (bool build : {false, true}) {
+        SCOPED_TRACE(build ? "built" : "unbuilt");
+        DAL::Document::Ptr doc = Open(b.data);
+        const std::vector<DAL::Page::Ptr> pages = doc->GetPages();
+        ASSERT_EQ(pages.size(), own.size() + 2);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(i);
+            ADP::Dictionary_PagePtr dict = pages[i]->GetPageDictionary();
+            ADP::Memory::AutoLockPtr pin(dict);
+            if (build)
+                ASSERT_NE(dict.operator->(), nullptr);
+            EXPECT_EQ(read([&] { return measured(*pages[i]); }), inherited + (i + 1 == pages.size() ? "90" : "0"));
+            EXPECT_EQ(read([&] { return std::to_string(pages[i]->EnumerateAnnotations().size()); }), "0");
+            EXPECT_EQ(read([&] {
+                          doc->GetCore()->GetContent(pages[i]->GetPageDictionary());
+                          return std::string("read");
+                      }),
+                      "read");
+        }
+    }
+}
+
 // The measures of a page that is not built are read from its object in the
 // file without building it, and give what the built page gives: own,
 // inherited, missing, damaged and odd entries, a page whose other entries

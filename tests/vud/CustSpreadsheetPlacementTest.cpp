@@ -420,7 +420,8 @@ TEST(CustSpreadsheetPlacement, TokensOutsideTheGridAndPagesWithoutIt)
 TEST(CustSpreadsheetPlacement, HostileDividers)
 {
     {
-        // A section of 100,000 dividers: a column past the column tables.
+        // A section of 100,000 dividers: a column past the column tables'
+        // first slots, which grow to hold it.
         Placement p;
         std::vector<std::pair<int, VertLine::ColumnType>> lines;
         for (int k = 0; k < 100000; ++k)
@@ -430,8 +431,8 @@ TEST(CustSpreadsheetPlacement, HostileDividers)
         TokenTest::Chain(t, {p.Word(u"near", 0, 0.25f), p.Word(u"far", 5000, 0.25f)});
         t.pLineSorter = new LineSorter(true, true);
         t.pLineSorter->AddTokenLine(100, 1, 0, 0, 10, false, 10.0, 0);
-        EXPECT_VUD_ERROR(t.CalculateTokenPositions(p.P(1), false), ERR_OUT_OF_RANGE);
-        EXPECT_EQ(t.pSecondChain, nullptr);
+        ASSERT_NE(t.CalculateTokenPositions(p.P(1), false), nullptr);
+        EXPECT_EQ(p.Reading(1), (Strings{"1:near", "2501:far"}));
     }
     {
         // Dividers at negative and huge positions, shifted on an even page.

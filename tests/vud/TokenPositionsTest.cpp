@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,8 @@ TEST(TokenPositions, RowsAndColumnsOfParagraphAndTableTokens)
 TEST(TokenPositions, ColumnsBeyondTheTablesAndSectionsThatAreGone)
 {
     {
-        // Column cluster 999 is column 1000: past the column tables.
+        // Column cluster 999 is column 1000: past the column tables' first
+        // slots, which grow to hold it.
         Positions p;
         p.Rows({100});
         std::vector<int> xs;
@@ -136,23 +138,31 @@ TEST(TokenPositions, ColumnsBeyondTheTablesAndSectionsThatAreGone)
             xs.push_back(k * 10);
         p.Columns(0, xs);
         TokenTest::Chain(p.tokenizer, {p.Cellword(u"far", 9990, 100)});
-        EXPECT_VUD_ERROR(p.tokenizer.CalculateTokenPositions(nullptr, false), ERR_OUT_OF_RANGE);
-        EXPECT_EQ(p.tokenizer.pSecondChain, nullptr);
+        ASSERT_NE(p.tokenizer.CalculateTokenPositions(nullptr, false), nullptr);
+        EXPECT_EQ(p.tokenizer.pFirst->iColumn, 1000);
+        EXPECT_EQ(p.tokenizer.iMaxColumn, 1000);
+        EXPECT_EQ(Narrow(p.tokenizer.pSecondChain->sText), "far");
         p.tokenizer.pFirst->fXMin = 9980;
         p.tokenizer.pFirst->fXMaxRaw = 9981;
         EXPECT_NE(p.tokenizer.CalculateTokenPositions(nullptr, false), nullptr);
         EXPECT_EQ(p.tokenizer.pFirst->iColumn, 999);
     }
     {
-        // A row of 1500 paragraph tokens.
+        // A row of 1500 paragraph tokens (text piled on one line): every
+        // token is numbered and reaches the sequential chain.
         Positions p;
         p.Rows({100});
         std::vector<Token*> row;
         for (int k = 0; k < 1500; ++k)
             row.push_back(p.Word(u"w", static_cast<float>(k * 20), 100));
         TokenTest::Chain(p.tokenizer, row);
-        EXPECT_VUD_ERROR(p.tokenizer.CalculateTokenPositions(nullptr, false), ERR_OUT_OF_RANGE);
-        EXPECT_EQ(p.tokenizer.pSecondChain, nullptr);
+        ASSERT_NE(p.tokenizer.CalculateTokenPositions(nullptr, false), nullptr);
+        EXPECT_EQ(p.tokenizer.iMaxColumn, 1500);
+        EXPECT_EQ(row.back()->iColumn, 1500);
+        std::size_t letters = 0;
+        for (const Token* t = p.tokenizer.pSecondChain; t; t = t->pNext)
+            letters += static_cast<std::size_t>(std::count(t->sText.begin(), t->sText.end(), u'w'));
+        EXPECT_EQ(letters, 1500u);
     }
     {
         // Positions asked again after the sections were freed, and a table
