@@ -194,6 +194,12 @@ public:
     // copies). Returns the head of the chain; nothing without a page, in
     // the custom spreadsheet mode or with NoColPars.
     Token* ReadColumnParagraphsInOrder();
+    // For the word-processor path: CalcColumns, then each column paragraph
+    // that is a grid of text boxes, each under a heading of its own, becomes
+    // a column paragraph per row of boxes, so that the grid reads row of
+    // boxes by row of boxes as in the writers that write the text as it
+    // flows.
+    void CalcTextColumns(std::shared_ptr<Page> page);
     // The last step of ReadColumnParagraphsInOrder: boxes drawn side by side
     // (filled areas, cells framed by ruling lines) with no other text beside
     // them are read box by box, the left one first, each as its own tokens

@@ -195,47 +195,95 @@ Line LineOf(const Token& t)
                 firstWord};
 }
 
+// The usual height of a column's lines: the median.
+float UsualHeight(const ColumnLines& column)
+{
+    std::vector<float> heights;
+    for (const auto& entry : column)
+        heights.push_back(entry.second.bottom - entry.second.top);
+    if (heights.empty())
+        return 0.0f;
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
+// Whether a line is set larger than the usual line of its column (its box
+// a fifth higher or more), as a heading is.
+bool IsHeadingLine(const Line& line, float usual)
+{
+    return line.bottom - line.top > 1.2f * usual;
+}
+
 // Whether the lines of a column read as prose: five words or more on
 // average, or three or more that fill the column (at least seven in ten
 // of them run across three quarters of its width or more), or two or more
-// on lines wrapped at the column's edge.
+// on lines wrapped at the column's edge. The headings of the column (lines
+// set larger than the others, a third of its lines at most) are no lines
+// of its prose.
 bool ReadsAsProse(const ColumnLines& column)
 {
     if (column.empty())
         return false;
-    float left = column.begin()->second.left;
-    float right = column.begin()->second.right;
-    std::size_t words = 0;
+    const float usual = UsualHeight(column);
+    std::size_t headings = 0;
+    for (const auto& entry : column)
+        headings += IsHeadingLine(entry.second, usual);
+    const bool skipHeadings = 3 * headings <= column.size();
+    // The lines of the prose; `after` marks those that follow a heading.
+    std::vector<Line> lines;
+    std::vector<char> after;
+    bool heading = false;
     for (const auto& entry : column) {
-        left = std::min(left, entry.second.left);
-        right = std::max(right, entry.second.right);
-        words += entry.second.words;
+        if (skipHeadings && IsHeadingLine(entry.second, usual)) {
+            heading = true;
+            continue;
+        }
+        lines.push_back(entry.second);
+        after.push_back(heading);
+        heading = false;
+    }
+    if (lines.empty())
+        return false;
+    float left = lines.front().left;
+    float right = lines.front().right;
+    std::size_t words = 0;
+    for (const Line& line : lines) {
+        left = std::min(left, line.left);
+        right = std::max(right, line.right);
+        words += line.words;
     }
     std::size_t full = 0;
-    for (const auto& entry : column)
-        if (4.0f * (entry.second.right - entry.second.left) >= 3.0f * (right - left))
+    for (const Line& line : lines)
+        if (4.0f * (line.right - line.left) >= 3.0f * (right - left))
             ++full;
-    if (words >= 5 * column.size() || (words >= 3 * column.size() && 10 * full >= 7 * column.size()))
+    if (words >= 5 * lines.size() || (words >= 3 * lines.size() && 10 * full >= 7 * lines.size()))
         return true;
     // Narrow columns of a few words a line (the text boxes of a slide set
     // side by side) read as prose where their lines are wrapped: the first
-    // word of the next line would not have fitted on the line before, and
-    // the next line goes on with the sentence in lower case.
-    if (column.size() < 3 || words < 2 * column.size())
+    // word of the next line would not have fitted on the line before (set
+    // flush left, flush right or centred: the widths tell), and the next
+    // line goes on with the sentence in lower case.
+    if (lines.size() < 3 || words < 2 * lines.size())
         return false;
-    // Their right edges are ragged too: lines of one width (a column of
-    // the same declaration over and over) wrap nothing.
+    // Their widths are ragged too: lines of one width (a column of the
+    // same declaration over and over) wrap nothing.
+    std::size_t pairs = 0;
     std::size_t wrapped = 0;
     std::size_t lower = 0;
     std::size_t ragged = 0;
-    for (auto previous = column.begin(), next = std::next(previous); next != column.end(); previous = next++) {
-        const float blank = 0.25f * (next->second.bottom - next->second.top);
-        wrapped += previous->second.right + blank + next->second.firstWord > right;
-        lower += next->second.lowerFirst;
-        ragged += previous->second.right + blank < right;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (after[i])
+            continue;
+        const Line& previous = lines[i - 1];
+        const Line& next = lines[i];
+        const float blank = 0.25f * (next.bottom - next.top);
+        const float width = previous.right - previous.left;
+        ++pairs;
+        wrapped += width + blank + next.firstWord > right - left;
+        lower += next.lowerFirst;
+        ragged += width + blank < right - left;
     }
-    const std::size_t pairs = column.size() - 1;
-    return 10 * wrapped >= 7 * pairs && 2 * lower >= pairs && 10 * ragged >= 3 * pairs;
+    return pairs >= 2 && 10 * wrapped >= 7 * pairs && 2 * lower >= pairs && 10 * ragged >= 3 * pairs;
 }
 
 // Whether the lines of a column read as the entries of an index or of a
@@ -336,7 +384,59 @@ ColumnPictures PicturesInColumns(const std::vector<Drawn>& drawn, const std::vec
     return pictures;
 }
 
-bool IsTextColumnSet(const std::vector<ColumnLines>& lines, const ColumnPictures& pictures = {})
+// The rows of boxes of a band set as a grid of text boxes, each with a
+// heading of its own over (or under) its lines, as a slide sets two or
+// three boxes a row: spaces across all the band's columns, more than three
+// usual line heights high, part the band, and every column holds, in every
+// part, two lines or more but fewer than `kSideColumnGridLines`, one of them
+// a heading (`IsHeadingLine`). The tops of the parts after the first; none
+// where the band is no such grid (two columns of a page run on across a
+// space, and a table's columns hold no heading in each of its parts).
+std::vector<float> BoxRowTops(const std::vector<ColumnLines>& columns)
+{
+    if (columns.size() < 2)
+        return {};
+    std::vector<std::pair<float, float>> spans;
+    ColumnLines all;
+    std::int32_t key = 0;
+    for (const ColumnLines& column : columns)
+        for (const auto& entry : column) {
+            spans.emplace_back(entry.second.top, entry.second.bottom);
+            all.emplace(key++, entry.second);
+        }
+    if (spans.empty())
+        return {};
+    const float usual = UsualHeight(all);
+    std::sort(spans.begin(), spans.end());
+    std::vector<float> tops;
+    float bottom = spans.front().second;
+    for (const auto& span : spans) {
+        if (span.first - bottom > 3.0f * usual)
+            tops.push_back(span.first);
+        bottom = std::max(bottom, span.second);
+    }
+    if (tops.empty())
+        return {};
+    for (const ColumnLines& column : columns) {
+        const float columnUsual = UsualHeight(column);
+        std::vector<std::size_t> lines(tops.size() + 1, 0);
+        std::vector<char> headed(tops.size() + 1, 0);
+        for (const auto& entry : column) {
+            const float middle = (entry.second.top + entry.second.bottom) / 2;
+            const std::size_t part =
+                static_cast<std::size_t>(std::count_if(tops.begin(), tops.end(), [&](float y) { return middle >= y; }));
+            ++lines[part];
+            headed[part] = headed[part] || IsHeadingLine(entry.second, columnUsual);
+        }
+        for (std::size_t part = 0; part < lines.size(); ++part)
+            if (lines[part] < 2 || lines[part] >= kSideColumnGridLines || !headed[part])
+                return {};
+    }
+    return tops;
+}
+
+// The test of IsTextColumnSet on the lines as they are.
+bool IsTextColumnSetAsIs(const std::vector<ColumnLines>& lines, const ColumnPictures& pictures)
 {
     if (lines.size() < 2)
         return false;
@@ -401,6 +501,30 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines, const ColumnPictures
     return apart || prose;
 }
 
+// Whether the lines of a band's columns (`IsTextColumnBand`) run down each
+// column; a grid of text boxes (`BoxRowTops`) does where each of its rows
+// of boxes does.
+bool IsTextColumnSet(const std::vector<ColumnLines>& lines, const ColumnPictures& pictures = {})
+{
+    if (IsTextColumnSetAsIs(lines, pictures))
+        return true;
+    const std::vector<float> tops = BoxRowTops(lines);
+    for (std::size_t part = 0; !tops.empty() && part <= tops.size(); ++part) {
+        const float from = part == 0 ? -std::numeric_limits<float>::infinity() : tops[part - 1];
+        const float to = part < tops.size() ? tops[part] : std::numeric_limits<float>::infinity();
+        std::vector<ColumnLines> row(lines.size());
+        for (std::size_t c = 0; c < lines.size(); ++c)
+            for (const auto& entry : lines[c]) {
+                const float middle = (entry.second.top + entry.second.bottom) / 2;
+                if (middle >= from && middle < to)
+                    row[c].insert(entry);
+            }
+        if (!IsTextColumnSetAsIs(row, pictures))
+            return false;
+    }
+    return !tops.empty();
+}
+
 // Whether the columns of column paragraph `colPar` hold text that runs
 // down each column, rather than a table, whose rows are its reading order:
 // - every column has at least three lines, and its lines fill it from top
@@ -421,6 +545,8 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines, const ColumnPictures
 // table inside one column of the page, such as commands beside what they
 // do: the two are tested as one column, which they are in `groupOf` (each
 // column's group, counted from 0 from the left), and read row by row.
+// A grid of text boxes (`BoxRowTops`) is tested row of boxes by row of
+// boxes: the spaces between its rows are no gaps in its columns' fill.
 bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Drawn>& drawn,
                       const std::vector<Place>& places, std::int32_t colPar, std::int32_t columns,
                       std::vector<std::int32_t>& groupOf)
@@ -1631,7 +1757,8 @@ void JoinAdjacentRows(const std::vector<Token*>& tokens, std::vector<std::size_t
 // more than three line heights high runs across all the band's columns
 // (pages printed two above two), with ten lines or more of every column
 // each side, and no figure of one of the columns in it (`drawn`), the rows
-// above it read before the rows below; a first row that stands apart from the rows below it (a step of
+// above it read before the rows below (and so do the rows of boxes of a
+// grid of text boxes, `BoxRowTops`); a first row that stands apart from the rows below it (a step of
 // more than one and a half times the band's usual step from one row to the
 // next: a running head a line or more above the columns) and stands over
 // one column other than the first, where the first holds text, reads before
@@ -1656,6 +1783,25 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
         rows.push_back(entry.second);
     std::sort(rows.begin(), rows.end());
     std::vector<std::int32_t> parts(ks.size(), 1);
+    // A grid of text boxes reads row of boxes by row of boxes.
+    {
+        std::int32_t columns = 0;
+        for (const std::size_t k : ks)
+            columns = std::max(columns, columnOf(k));
+        std::vector<ColumnLines> lines(static_cast<std::size_t>(columns));
+        for (const std::size_t k : ks)
+            if (IsActiveText(tokens[k]) && !tokens[k]->sText.empty() && columnOf(k) >= 1)
+                AddToLine(lines[static_cast<std::size_t>(columnOf(k) - 1)], tokens[k]->iRow, LineOf(*tokens[k]));
+        const std::vector<float> tops = BoxRowTops(lines);
+        if (!tops.empty()) {
+            for (std::size_t i = 0; i < ks.size(); ++i) {
+                const float middle = (tokens[ks[i]]->fYTop + tokens[ks[i]]->fYBottom) / 2;
+                parts[i] = 1 + static_cast<std::int32_t>(
+                                   std::count_if(tops.begin(), tops.end(), [&](float y) { return middle >= y; }));
+            }
+            return parts;
+        }
+    }
     if (rows.size() < kHeadRowBandRows)
         return parts;
     std::vector<float> heights, steps;
@@ -1759,6 +1905,115 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
 }
 
 } // namespace
+
+void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
+{
+    if (!page || !pSecondChain)
+        return;
+    CalcColumns(page);
+    if (vColParColumns.empty())
+        return;
+    std::vector<Token*> tokens;
+    for (Token* t = pSecondChain; t; t = t->pNext)
+        tokens.push_back(t);
+    const std::size_t bands = vColParColumns.size();
+    std::vector<Place> places(tokens.size());
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token* t = tokens[k];
+        if (t->iColParCount >= 1 && static_cast<std::size_t>(t->iColParCount) <= bands && t->iColParColumn >= 1 &&
+            static_cast<std::size_t>(t->iColParColumn) <= vColParColumns[static_cast<std::size_t>(t->iColParCount - 1)].size())
+            places[k] = Place{t->iColParCount, t->iColParColumn};
+    }
+    // Each band's first new number, and the tops of its rows of boxes where
+    // it is a grid of text boxes.
+    std::vector<std::int32_t> first(bands + 1, 0);
+    std::vector<std::vector<float>> boxRows(bands + 1);
+    std::int32_t next = 1;
+    bool changed = false;
+    for (std::size_t p = 1; p <= bands; ++p) {
+        const std::int32_t band = static_cast<std::int32_t>(p);
+        const std::size_t columns = vColParColumns[p - 1].size();
+        std::vector<ColumnLines> lines(columns);
+        for (std::size_t k = 0; k < tokens.size(); ++k)
+            if (places[k].colPar == band && IsActiveText(tokens[k]) && !tokens[k]->sText.empty())
+                AddToLine(lines[static_cast<std::size_t>(places[k].column - 1)], tokens[k]->iRow, LineOf(*tokens[k]));
+        boxRows[p] = BoxRowTops(lines);
+        changed = changed || !boxRows[p].empty();
+        first[p] = next;
+        next += static_cast<std::int32_t>(boxRows[p].size() + 1);
+    }
+    if (!changed)
+        return;
+    // A grid of text boxes becomes a band per row of boxes, each read
+    // column by column; the later bands take their new numbers.
+    for (std::size_t i = 0; i < tokens.size();) {
+        const std::int32_t band = tokens[i]->iColParCount;
+        std::size_t end = i + 1;
+        while (end < tokens.size() && tokens[end]->iColParCount == band)
+            ++end;
+        const auto from = tokens.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto to = tokens.begin() + static_cast<std::ptrdiff_t>(end);
+        const std::size_t p = static_cast<std::size_t>(band);
+        if (band < 1 || p > bands) {
+            i = end;
+            continue;
+        }
+        const std::vector<float>& tops = boxRows[p];
+        if (tops.empty()) {
+            for (auto t = from; t != to; ++t)
+                (*t)->iColParCount = first[p];
+            i = end;
+            continue;
+        }
+        const auto partOf = [&](const Token* t) {
+            const float middle = (t->fYTop + t->fYBottom) / 2;
+            return static_cast<std::int32_t>(std::count_if(tops.begin(), tops.end(), [&](float y) { return middle >= y; }));
+        };
+        std::stable_sort(from, to, [&](const Token* a, const Token* b) { return partOf(a) < partOf(b); });
+        const std::int32_t columns = static_cast<std::int32_t>(vColParColumns[p - 1].size());
+        // The break marks of each band: its first token, the first of each
+        // later column, the last token of its columns.
+        Token* open = nullptr;
+        Token* last = nullptr;
+        std::int32_t column = 0;
+        std::int32_t part = -1;
+        const auto close = [&]() {
+            if (last)
+                last->iColParState = last->iColParState == 2 ? 6 : 3;
+            else if (open)
+                open->iColParState = 3;
+        };
+        for (auto it = from; it != to; ++it) {
+            Token* t = *it;
+            const std::int32_t own = partOf(t);
+            if (own != part) {
+                close();
+                part = own;
+                open = t;
+                last = nullptr;
+                column = 0;
+            }
+            t->iColParCount = first[p] + own;
+            t->iColParState = t == open ? 1 : 0;
+            if (IsActiveText(t) && t->iColParColumn >= 1 && t->iColParColumn <= columns) {
+                if (column != 0 && t->iColParColumn != column)
+                    t->iColParState = 2;
+                column = t->iColParColumn;
+                last = t;
+            }
+        }
+        close();
+        i = end;
+    }
+    std::vector<std::vector<Column>> sections;
+    for (std::size_t p = 1; p <= bands; ++p)
+        sections.insert(sections.end(), boxRows[p].size() + 1, vColParColumns[p - 1]);
+    vColParColumns.swap(sections);
+    Positions::Chain relinked;
+    for (Token* t : tokens)
+        relinked.Append(t);
+    pSecondChain = relinked.Release();
+}
 
 Token* Tokenizer::ReadColumnParagraphsInOrder()
 {

@@ -210,7 +210,7 @@ Token* Tokenizer::CalculateTokenPositionsNew(int, std::shared_ptr<Page> page, bo
         if (options.GetMSWordTables())
             SortTokensForMSWordTables(page);
         if (!options.GetNoColPars())
-            CalcColumns(page);
+            CalcTextColumns(page);
         ReadDrawnRegionsInOrder();
         for (Token* t = pSecondChain; t; t = t->pNext) {
             if (IsActiveText(t)) {

@@ -9,10 +9,19 @@
 //   LibreOffice Impress prints a slide of three text boxes);
 // - page 2: a table of three columns of names, two capitalised words a
 //   cell, row for row.
+// A second fixture, boxes in a grid, each under a heading of its own (as
+// LibreOffice Impress prints a slide of two or three boxes a row):
+// - page 1: two rows of two boxes set flush left; page 2: two rows of
+//   three boxes, each line centred in its box; the headings of a row of
+//   boxes, and the lines of its boxes, row for row;
+// - page 3: a table under a heading of each column, in two groups of rows
+//   with a space between them, its cells two capitalised names each.
 
+#include "ColumnTestText.h"
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/WordSimilarity.h"
 
@@ -71,9 +80,109 @@ std::string TablePage()
     return content;
 }
 
+// Slides of 16:9 pages in Helvetica.
+std::string SlidesPdf(const std::vector<std::string>& pages)
+{
+    return PDFSourceTest::PagesInStandardFont("Helvetica", pages, "0 0 792 446");
+}
+
 std::string FixturePdf()
 {
-    return PDFSourceTest::PagesInStandardFont("Helvetica", {SlidePage(), TablePage()}, "0 0 792 446");
+    return SlidesPdf({SlidePage(), TablePage()});
+}
+
+// A box of a grid: its heading and its lines.
+struct GridBox {
+    const char* heading;
+    std::vector<std::string> lines;
+};
+
+const std::vector<GridBox> kGridOfFour = {
+    {"Harbours", {"Ships arrive at dawn", "with cargo from far", "ports and leave again", "before the tide turns."}},
+    {"Markets", {"Traders open their", "stalls early and sell", "fruit, cloth and tools", "until late evening."}},
+    {"Schools", {"Children learn to read", "and count in small", "rooms near the square", "of the old town."}},
+    {"Gardens", {"Neighbours grow beans", "and herbs in narrow", "plots along the river", "every summer."}},
+};
+
+const std::vector<GridBox> kGridOfSix = {
+    {"Bridges", {"Stone arches carry", "wagons over rivers", "that once cut the", "valley in two."}},
+    {"Mills", {"Water wheels turn", "heavy grinding stones", "that make flour for", "the whole district."}},
+    {"Roads", {"Paved tracks join", "villages that were", "several days apart", "in the old times."}},
+    {"Wells", {"Deep shafts bring", "cool clean water up", "from the rock below", "the dry fields."}},
+    {"Towers", {"Watchmen look out", "across the plain for", "fires and storms", "coming closer."}},
+    {"Walls", {"Thick ramparts keep", "sheep and goats safe", "inside the fold", "through the night."}},
+};
+
+const std::vector<std::vector<std::string>> kGroupedTable = {
+    {"Anna Berg", "Carl Dahl", "Eva Frey"},      {"Gustav Holm", "Ida Jung", "Karl Lind"},
+    {"Maria Nord", "Olof Petersen", "Rut Sand"}, {"Tove Ulf", "Viktor Wahl", "Yrsa Zorn"},
+    {"Alma Borg", "Cecil Dunn", "Elin Falk"},    {"Hugo Ibsen", "Jon Kvist", "Lars Moen"},
+};
+const char* const kGroupedTableHeads[] = {"North", "Middle", "South"};
+
+// A slide of boxes, `perRow` a row, under a title: each box's heading in
+// 20 points over its lines in 14, set flush left or centred in the box;
+// the rows 150 points apart.
+std::string GridPage(const std::vector<GridBox>& boxes, std::size_t perRow, bool centred)
+{
+    std::string content = Text(28, 60, 400, kTitle);
+    const double width = 700.0 / static_cast<double>(perRow);
+    const auto at = [&](double left, double size, const std::string& text) {
+        return centred ? left + (width - 40 - ColumnTestText::HelveticaWidth(text, size)) / 2 : left;
+    };
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        const double x = 50 + width * static_cast<double>(b % perRow);
+        const double top = 345 - 150.0 * static_cast<double>(b / perRow);
+        content += Text(20, at(x, 20, boxes[b].heading), top, boxes[b].heading);
+        for (std::size_t i = 0; i < boxes[b].lines.size(); ++i)
+            content += Text(14, at(x, 14, boxes[b].lines[i]), top - 28 - 17.0 * static_cast<double>(i),
+                            boxes[b].lines[i]);
+    }
+    return content;
+}
+
+// The table of names under its column heads, three rows, a space, three
+// rows.
+std::string GroupedTablePage()
+{
+    std::string content = Text(28, 60, 400, "Contacts");
+    for (std::size_t c = 0; c < 3; ++c)
+        content += Text(20, 60 + 240.0 * static_cast<double>(c), 345, kGroupedTableHeads[c]);
+    for (std::size_t r = 0; r < kGroupedTable.size(); ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            content += Text(14, 60 + 240.0 * static_cast<double>(c),
+                            317 - 17.0 * static_cast<double>(r) - (r >= 3 ? 60.0 : 0.0), kGroupedTable[r][c]);
+    return content;
+}
+
+// The grid read row of boxes by row of boxes, each box whole, its heading
+// first.
+std::vector<std::string> GridOrder(const std::vector<GridBox>& boxes)
+{
+    std::vector<std::string> lines = {kTitle};
+    for (const GridBox& box : boxes) {
+        lines.push_back(box.heading);
+        lines.insert(lines.end(), box.lines.begin(), box.lines.end());
+    }
+    return lines;
+}
+
+// The lines of each box, box after box: what pdftotext keeps together (it
+// reads the headings of a row of boxes apart from their lines).
+std::vector<std::string> GridLines(const std::vector<GridBox>& boxes)
+{
+    std::vector<std::string> lines;
+    for (const GridBox& box : boxes)
+        lines.insert(lines.end(), box.lines.begin(), box.lines.end());
+    return lines;
+}
+
+std::vector<std::string> GroupedTableRows()
+{
+    std::vector<std::string> lines = {"Contacts", "North Middle South"};
+    for (const std::vector<std::string>& row : kGroupedTable)
+        lines.push_back(row[0] + " " + row[1] + " " + row[2]);
+    return lines;
 }
 
 // The slide read box after box.
@@ -125,6 +234,51 @@ TEST(SlideColumnsPeers, BoxesSideBySideReadBoxAfterBoxAndTableRowsStay)
         if (!wordProcessor) {
             EXPECT_EQ(FirstLineOutOfOrder(read[i], TableRows()), "");
         }
+    }
+}
+
+TEST(SlideColumnsPeers, BoxesUnderHeadingsInAGridReadRowOfBoxesByRowOfBoxesAndGroupedTableRowsStay)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "grid.pdf";
+    WriteFile(pdf, SlidesPdf({GridPage(kGridOfFour, 2, false), GridPage(kGridOfSix, 3, true), GroupedTablePage()}));
+
+    const std::vector<std::string> four = GridOrder(kGridOfFour), six = GridOrder(kGridOfSix);
+    for (int page = 1; page <= 2; ++page) {
+        const std::string p = std::to_string(page);
+        const std::vector<std::string> peer = Corvanta::TestSupport::NormalisedWordsOf(
+            TestTools::Run({"pdftotext", "-f", p, "-l", p, pdf, "-"}).output);
+        EXPECT_EQ(FirstLineOutOfOrder(peer, GridLines(page == 1 ? kGridOfFour : kGridOfSix)), "") << Shown(peer);
+    }
+
+    const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
+        FormatTextReaders::TextFlowFormats({"txt", "html", "xml", "pptx", "odp", "rtf-simple", "docx", "docx-frames", "odt",
+                                            "rtf", "rtf-frames"},
+                                           {FormatTextReaders::kTxtMemory}),
+        "xml", "xml-blocks");
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    std::vector<std::string> order = four;
+    order.insert(order.end(), six.begin(), six.end());
+    const std::vector<std::string> rows = GroupedTableRows();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::string format = formats[i].name;
+        SCOPED_TRACE(format + ": " + Shown(read[i]));
+        // Each box whole, its heading first: the word-processor formats
+        // (and the slides, which take their text boxes from the same
+        // columns) write a section of newspaper columns per row of boxes.
+        EXPECT_EQ(FirstLineOutOfOrder(read[i], order), "");
+        for (const std::vector<GridBox>* grid : {&kGridOfFour, &kGridOfSix})
+            for (const GridBox& box : *grid) {
+                std::string whole = box.heading;
+                for (const std::string& line : box.lines)
+                    whole += " " + line;
+                EXPECT_EQ(FirstLineOutOfOrder(read[i], {whole}), "");
+            }
+        EXPECT_EQ(FirstLineOutOfOrder(read[i], rows), "");
     }
 }
 
