@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cwctype>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Corvanta {
@@ -21,7 +22,7 @@ namespace VUD {
 namespace {
 
 // The most blocks a row of them holds, and the most lines of one block.
-constexpr std::size_t kMostBlocks = 4;
+constexpr std::size_t kMostBlocks = 6;
 constexpr std::size_t kMostBlockLines = 8;
 
 bool Candidate(const Token* t)
@@ -75,6 +76,9 @@ std::vector<std::vector<Token*>> BlocksFrom(const std::vector<BlockRow>& rows, s
     std::vector<std::vector<Token*>> blocks(names.size());
     std::vector<std::size_t> lines(names.size(), 0);
     std::size_t numbers = 0, count = 0;
+    // The axis of each block's lines: the middle of its first line.
+    std::vector<std::optional<float>> axis(names.size());
+    std::vector<char> shifted(names.size(), 0);
     double nameSize = names.front()->dFontSize;
     for (const Token* t : names)
         nameSize = std::min(nameSize, t->dFontSize);
@@ -99,15 +103,29 @@ std::vector<std::vector<Token*>> BlocksFrom(const std::vector<BlockRow>& rows, s
                     nearest = b;
                 }
             }
-            if (distance > std::max(2.0f, static_cast<float>(0.2 * t->dFontSize)) || seen[nearest]) {
+            // A block's lines are centred on one axis; its name stands over
+            // the middle of them, centred on that axis or near it (a heading
+            // set as a text box of its own over the box of the lines).
+            const float tolerance = std::max(2.0f, static_cast<float>(0.2 * t->dFontSize));
+            const float off = r == from ? distance
+                              : axis[nearest] ? std::fabs(Middle(t) - *axis[nearest])
+                                              : distance - 0.25f * (names[nearest]->fXMax - names[nearest]->fXMin);
+            if (off > tolerance || seen[nearest]) {
                 fits = false;
                 break;
             }
+            // A first line off its name's axis starts a block only where the
+            // lines after it keep to its own axis.
+            if (r > from && !axis[nearest] && distance > tolerance)
+                shifted[nearest] = 1;
             seen[nearest] = 1;
             at.push_back(nearest);
         }
         if (!fits)
             break;
+        for (std::size_t i = 0; r > from && i < at.size(); ++i)
+            if (!axis[at[i]])
+                axis[at[i]] = Middle(rows[r].tokens[i]);
         for (std::size_t i = 0; i < at.size(); ++i) {
             Token* t = rows[r].tokens[i];
             blocks[at[i]].push_back(t);
@@ -125,7 +143,7 @@ std::vector<std::vector<Token*>> BlocksFrom(const std::vector<BlockRow>& rows, s
     if (5 * numbers > count)
         return {};
     for (std::size_t b = 0; b < names.size(); ++b) {
-        if (lines[b] < 2 || lines[b] > kMostBlockLines)
+        if (lines[b] < (shifted[b] ? 3u : 2u) || lines[b] > kMostBlockLines)
             return {};
         if (b + 1 < names.size()) {
             float right = blocks[b].front()->fXMax, left = blocks[b + 1].front()->fXMin;
@@ -169,19 +187,38 @@ bool Tokenizer::ReadSideBySideBlocksInOrder()
     }
     std::stable_sort(rows.begin(), rows.end(), [](const BlockRow& a, const BlockRow& b) { return a.top < b.top; });
 
-    // The blocks found, each a list of tokens, and the block of each token.
+    // The blocks found, each a list of tokens, the row of blocks each
+    // belongs to (the blocks named on one row), and the block of each token.
     std::vector<std::vector<Token*>> found;
+    std::vector<std::size_t> rowOfBlocks;
     std::map<const Token*, std::size_t> blockOf;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (blockOf.count(rows[r].tokens.front()))
-            continue;
-        std::vector<std::vector<Token*>> blocks = BlocksFrom(rows, r);
+    std::size_t namedRows = 0;
+    const auto take = [&](std::vector<std::vector<Token*>> blocks, bool upward) {
+        for (const std::vector<Token*>& block : blocks)
+            for (const Token* t : block)
+                if (blockOf.count(t))
+                    return;
         for (std::vector<Token*>& block : blocks) {
+            if (upward)
+                std::reverse(block.begin(), block.end());
             for (const Token* t : block)
                 blockOf[t] = found.size();
             found.push_back(std::move(block));
+            rowOfBlocks.push_back(namedRows);
         }
-    }
+        namedRows += !blocks.empty();
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (!blockOf.count(rows[r].tokens.front()))
+            take(BlocksFrom(rows, r), false);
+    // Blocks named under their lines (a box over its caption): the same
+    // scan up the page, on the rows turned upside down.
+    std::vector<BlockRow> upward(rows.rbegin(), rows.rend());
+    for (BlockRow& row : upward)
+        row = BlockRow{row.tokens, -row.bottom, -row.top};
+    for (std::size_t r = 0; r < upward.size(); ++r)
+        if (!blockOf.count(upward[r].tokens.front()))
+            take(BlocksFrom(upward, r), true);
     if (found.empty())
         return false;
 
@@ -197,11 +234,11 @@ bool Tokenizer::ReadSideBySideBlocksInOrder()
         }
         // The blocks of one row of blocks (their names on one row), from
         // the first of them on.
-        const std::int32_t named = found[entry->second].front()->iRow;
+        const std::size_t named = rowOfBlocks[entry->second];
         std::size_t b = entry->second;
-        while (b > 0 && !placed[b - 1] && found[b - 1].front()->iRow == named)
+        while (b > 0 && !placed[b - 1] && rowOfBlocks[b - 1] == named)
             --b;
-        for (; b < found.size() && !placed[b] && found[b].front()->iRow == named; ++b) {
+        for (; b < found.size() && !placed[b] && rowOfBlocks[b] == named; ++b) {
             placed[b] = 1;
             const std::int32_t block = nextBlock++;
             for (Token* u : found[b]) {

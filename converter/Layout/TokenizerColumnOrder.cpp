@@ -384,15 +384,99 @@ ColumnPictures PicturesInColumns(const std::vector<Drawn>& drawn, const std::vec
     return pictures;
 }
 
+// The rows of boxes of a band set as a grid of text boxes (`BoxRowTops`):
+// per column, the tops of its boxes after the first; every column holds as
+// many. A line's row of boxes counts the tops of its column at or above its
+// middle; a line in none of the columns takes the row whose highest top it
+// has reached.
+struct BoxRows {
+    std::vector<std::vector<float>> tops;
+    // Whether the columns are parted each by its own spaces; a line that
+    // stands apart from the others of its column (`StandsApart`) is then in
+    // none of its boxes.
+    bool staggered = false;
+    // Per column, whether it holds only lines that stand apart (a label
+    // between the columns of boxes, which the scan made a column of its
+    // own): it holds no boxes, and its lines take the rows as lines in none
+    // of the columns do.
+    std::vector<char> labels;
+    bool Label(std::size_t column) const { return column < labels.size() && labels[column]; }
+    bool empty() const { return Rows() == 1; }
+    std::size_t Rows() const
+    {
+        for (std::size_t c = 0; c < tops.size(); ++c)
+            if (!Label(c))
+                return tops[c].size() + 1;
+        return 1;
+    }
+    std::size_t RowOf(std::size_t column, float middle) const
+    {
+        if (empty())
+            return 0;
+        if (column < tops.size() && !Label(column))
+            return static_cast<std::size_t>(
+                std::count_if(tops[column].begin(), tops[column].end(), [&](float y) { return middle >= y; }));
+        std::size_t row = 0;
+        for (std::size_t part = 0; part + 1 < Rows(); ++part) {
+            float highest = std::numeric_limits<float>::infinity();
+            for (std::size_t c = 0; c < tops.size(); ++c)
+                if (!Label(c))
+                    highest = std::min(highest, tops[c][part]);
+            row += middle >= highest;
+        }
+        return row;
+    }
+};
+
+// Whether a line of a column stands apart from all its other lines across
+// the page (a label that the scan took into the column, beside its boxes).
+bool StandsApart(const ColumnLines& column, const ColumnLines::value_type& line)
+{
+    return std::none_of(column.begin(), column.end(), [&](const ColumnLines::value_type& other) {
+        return other.first != line.first && other.second.left < line.second.right &&
+               line.second.left < other.second.right;
+    });
+}
+
+// Whether every column holds, in every one of its boxes (the lines whose
+// row of boxes is one), two lines or more but fewer than
+// `kSideColumnGridLines`, one of them a heading (`IsHeadingLine`).
+bool HoldsHeadedBoxes(const std::vector<ColumnLines>& columns, const BoxRows& rows)
+{
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (rows.Label(c))
+            continue;
+        const float columnUsual = UsualHeight(columns[c]);
+        std::vector<std::size_t> lines(rows.Rows(), 0);
+        std::vector<char> headed(rows.Rows(), 0);
+        for (const auto& entry : columns[c]) {
+            if (rows.staggered && StandsApart(columns[c], entry))
+                continue;
+            const std::size_t part = rows.RowOf(c, (entry.second.top + entry.second.bottom) / 2);
+            ++lines[part];
+            headed[part] = headed[part] || IsHeadingLine(entry.second, columnUsual);
+        }
+        for (std::size_t part = 0; part < lines.size(); ++part)
+            if (lines[part] < 2 || lines[part] >= kSideColumnGridLines || !headed[part])
+                return false;
+    }
+    return true;
+}
+
 // The rows of boxes of a band set as a grid of text boxes, each with a
 // heading of its own over (or under) its lines, as a slide sets two or
 // three boxes a row: spaces across all the band's columns, more than three
 // usual line heights high, part the band, and every column holds, in every
 // part, two lines or more but fewer than `kSideColumnGridLines`, one of them
-// a heading (`IsHeadingLine`). The tops of the parts after the first; none
+// a heading (`IsHeadingLine`). Where the boxes of a row do not stand at one
+// height (a slide that staggers them), no space runs across the band: each
+// column is parted by its own spaces, more than two of its usual line
+// heights high, into as many boxes as every other column, each headed as
+// above, and the boxes of one row stand beside one another (each overlaps
+// the height of the others' boxes of its row and of no other row). None
 // where the band is no such grid (two columns of a page run on across a
 // space, and a table's columns hold no heading in each of its parts).
-std::vector<float> BoxRowTops(const std::vector<ColumnLines>& columns)
+BoxRows BoxRowTops(const std::vector<ColumnLines>& columns)
 {
     if (columns.size() < 2)
         return {};
@@ -415,24 +499,57 @@ std::vector<float> BoxRowTops(const std::vector<ColumnLines>& columns)
             tops.push_back(span.first);
         bottom = std::max(bottom, span.second);
     }
-    if (tops.empty())
-        return {};
-    for (const ColumnLines& column : columns) {
-        const float columnUsual = UsualHeight(column);
-        std::vector<std::size_t> lines(tops.size() + 1, 0);
-        std::vector<char> headed(tops.size() + 1, 0);
-        for (const auto& entry : column) {
-            const float middle = (entry.second.top + entry.second.bottom) / 2;
-            const std::size_t part =
-                static_cast<std::size_t>(std::count_if(tops.begin(), tops.end(), [&](float y) { return middle >= y; }));
-            ++lines[part];
-            headed[part] = headed[part] || IsHeadingLine(entry.second, columnUsual);
-        }
-        for (std::size_t part = 0; part < lines.size(); ++part)
-            if (lines[part] < 2 || lines[part] >= kSideColumnGridLines || !headed[part])
-                return {};
+    if (!tops.empty()) {
+        BoxRows rows{std::vector<std::vector<float>>(columns.size(), tops)};
+        return HoldsHeadedBoxes(columns, rows) ? rows : BoxRows{};
     }
-    return tops;
+    // Staggered boxes: each column's own boxes, with their extents.
+    BoxRows rows;
+    rows.staggered = true;
+    std::vector<std::vector<std::pair<float, float>>> extents;
+    std::size_t boxColumns = 0;
+    for (const ColumnLines& column : columns) {
+        if (column.empty())
+            return {};
+        std::vector<std::pair<float, float>> lines;
+        for (const auto& entry : column)
+            if (!StandsApart(column, entry))
+                lines.emplace_back(entry.second.top, entry.second.bottom);
+        rows.labels.push_back(lines.empty());
+        if (lines.empty()) {
+            rows.tops.emplace_back();
+            extents.emplace_back();
+            continue;
+        }
+        ++boxColumns;
+        std::sort(lines.begin(), lines.end());
+        const float columnUsual = UsualHeight(column);
+        std::vector<float> own;
+        std::vector<std::pair<float, float>> boxes = {lines.front()};
+        for (const auto& line : lines) {
+            if (line.first - boxes.back().second > 2.0f * columnUsual) {
+                own.push_back(line.first);
+                boxes.push_back(line);
+            }
+            boxes.back().second = std::max(boxes.back().second, line.second);
+        }
+        if (own.empty() || (boxColumns > 1 && own.size() + 1 != rows.Rows()))
+            return {};
+        rows.tops.push_back(own);
+        extents.push_back(boxes);
+    }
+    if (boxColumns < 2)
+        return {};
+    const auto overlap = [](const std::pair<float, float>& a, const std::pair<float, float>& b) {
+        return a.first < b.second && b.first < a.second;
+    };
+    for (std::size_t a = 0; a < extents.size(); ++a)
+        for (std::size_t b = 0; b < extents.size(); ++b)
+            for (std::size_t i = 0; a != b && i < extents[a].size(); ++i)
+                for (std::size_t j = 0; j < extents[b].size(); ++j)
+                    if (overlap(extents[a][i], extents[b][j]) != (i == j))
+                        return {};
+    return HoldsHeadedBoxes(columns, rows) ? rows : BoxRows{};
 }
 
 // The test of IsTextColumnSet on the lines as they are.
@@ -508,21 +625,20 @@ bool IsTextColumnSet(const std::vector<ColumnLines>& lines, const ColumnPictures
 {
     if (IsTextColumnSetAsIs(lines, pictures))
         return true;
-    const std::vector<float> tops = BoxRowTops(lines);
-    for (std::size_t part = 0; !tops.empty() && part <= tops.size(); ++part) {
-        const float from = part == 0 ? -std::numeric_limits<float>::infinity() : tops[part - 1];
-        const float to = part < tops.size() ? tops[part] : std::numeric_limits<float>::infinity();
-        std::vector<ColumnLines> row(lines.size());
+    const BoxRows rows = BoxRowTops(lines);
+    for (std::size_t part = 0; !rows.empty() && part < rows.Rows(); ++part) {
+        std::vector<ColumnLines> row;
         for (std::size_t c = 0; c < lines.size(); ++c)
-            for (const auto& entry : lines[c]) {
-                const float middle = (entry.second.top + entry.second.bottom) / 2;
-                if (middle >= from && middle < to)
-                    row[c].insert(entry);
-            }
+            if (!rows.Label(c))
+                row.emplace_back();
+        for (std::size_t c = 0, at = 0; c < lines.size(); at += !rows.Label(c), ++c)
+            for (const auto& entry : lines[c])
+                if (!rows.Label(c) && rows.RowOf(c, (entry.second.top + entry.second.bottom) / 2) == part)
+                    row[at].insert(entry);
         if (!IsTextColumnSetAsIs(row, pictures))
             return false;
     }
-    return !tops.empty();
+    return !rows.empty();
 }
 
 // Whether the columns of column paragraph `colPar` hold text that runs
@@ -1792,12 +1908,13 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
         for (const std::size_t k : ks)
             if (IsActiveText(tokens[k]) && !tokens[k]->sText.empty() && columnOf(k) >= 1)
                 AddToLine(lines[static_cast<std::size_t>(columnOf(k) - 1)], tokens[k]->iRow, LineOf(*tokens[k]));
-        const std::vector<float> tops = BoxRowTops(lines);
-        if (!tops.empty()) {
+        const BoxRows boxRows = BoxRowTops(lines);
+        if (!boxRows.empty()) {
             for (std::size_t i = 0; i < ks.size(); ++i) {
                 const float middle = (tokens[ks[i]]->fYTop + tokens[ks[i]]->fYBottom) / 2;
-                parts[i] = 1 + static_cast<std::int32_t>(
-                                   std::count_if(tops.begin(), tops.end(), [&](float y) { return middle >= y; }));
+                const std::int32_t column = columnOf(ks[i]);
+                parts[i] = 1 + static_cast<std::int32_t>(boxRows.RowOf(
+                                   column >= 1 ? static_cast<std::size_t>(column - 1) : lines.size(), middle));
             }
             return parts;
         }
@@ -1927,7 +2044,7 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
     // Each band's first new number, and the tops of its rows of boxes where
     // it is a grid of text boxes.
     std::vector<std::int32_t> first(bands + 1, 0);
-    std::vector<std::vector<float>> boxRows(bands + 1);
+    std::vector<BoxRows> boxRows(bands + 1);
     std::int32_t next = 1;
     bool changed = false;
     for (std::size_t p = 1; p <= bands; ++p) {
@@ -1940,7 +2057,7 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
         boxRows[p] = BoxRowTops(lines);
         changed = changed || !boxRows[p].empty();
         first[p] = next;
-        next += static_cast<std::int32_t>(boxRows[p].size() + 1);
+        next += static_cast<std::int32_t>(boxRows[p].Rows());
     }
     if (!changed)
         return;
@@ -1958,16 +2075,17 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
             i = end;
             continue;
         }
-        const std::vector<float>& tops = boxRows[p];
-        if (tops.empty()) {
+        const BoxRows& rows = boxRows[p];
+        if (rows.empty()) {
             for (auto t = from; t != to; ++t)
                 (*t)->iColParCount = first[p];
             i = end;
             continue;
         }
         const auto partOf = [&](const Token* t) {
-            const float middle = (t->fYTop + t->fYBottom) / 2;
-            return static_cast<std::int32_t>(std::count_if(tops.begin(), tops.end(), [&](float y) { return middle >= y; }));
+            const std::size_t column = t->iColParColumn >= 1 ? static_cast<std::size_t>(t->iColParColumn - 1)
+                                                              : std::numeric_limits<std::size_t>::max();
+            return static_cast<std::int32_t>(rows.RowOf(column, (t->fYTop + t->fYBottom) / 2));
         };
         std::stable_sort(from, to, [&](const Token* a, const Token* b) { return partOf(a) < partOf(b); });
         const std::int32_t columns = static_cast<std::int32_t>(vColParColumns[p - 1].size());
@@ -2007,7 +2125,7 @@ void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
     }
     std::vector<std::vector<Column>> sections;
     for (std::size_t p = 1; p <= bands; ++p)
-        sections.insert(sections.end(), boxRows[p].size() + 1, vColParColumns[p - 1]);
+        sections.insert(sections.end(), boxRows[p].Rows(), vColParColumns[p - 1]);
     vColParColumns.swap(sections);
     Positions::Chain relinked;
     for (Token* t : tokens)

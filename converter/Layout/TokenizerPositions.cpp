@@ -211,6 +211,7 @@ Token* Tokenizer::CalculateTokenPositionsNew(int, std::shared_ptr<Page> page, bo
             SortTokensForMSWordTables(page);
         if (!options.GetNoColPars())
             CalcTextColumns(page);
+        ReadSideBySideBlocksInOrder();
         ReadDrawnRegionsInOrder();
         for (Token* t = pSecondChain; t; t = t->pNext) {
             if (IsActiveText(t)) {

@@ -16,11 +16,20 @@
 //   boxes, and the lines of its boxes, row for row;
 // - page 3: a table under a heading of each column, in two groups of rows
 //   with a space between them, its cells two capitalised names each.
+// A third fixture, made with Ghostscript, sets headed boxes as the slides of
+// LibreOffice Impress's templates do: a row of five filled boxes, each
+// heading and line centred; two rows of two boxes set zigzag, the upper
+// headings over their lines (one heading a text box of its own, centred a
+// little off its lines' axis), the lower headings under them; two columns
+// of three boxes, flush right and flush left, the boxes of the right column
+// set lower than their neighbours and a label between the columns; and a
+// grid of three filled boxes a row, the middle box of each row set lower.
 
 #include "ColumnTestText.h"
 #include "FormatTextReaders.h"
 #include "PDFSourceTestSupport.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/WordSimilarity.h"
@@ -279,6 +288,187 @@ TEST(SlideColumnsPeers, BoxesUnderHeadingsInAGridReadRowOfBoxesByRowOfBoxesAndGr
                 EXPECT_EQ(FirstLineOutOfOrder(read[i], {whole}), "");
             }
         EXPECT_EQ(FirstLineOutOfOrder(read[i], rows), "");
+    }
+}
+
+// A box of a slide as Ghostscript draws it: its heading and lines, each
+// line's baseline, and where the box stands.
+struct SlideBox {
+    const char* heading;
+    std::vector<std::string> lines;
+};
+
+const std::vector<SlideBox> kSlideBoxes = {
+    {"Harbours", {"Ships arrive", "at dawn with", "cargo from", "distant ports."}},
+    {"Markets", {"Traders open", "stalls early", "and sell fruit", "until evening."}},
+    {"Schools", {"Children learn", "to read and", "count in small", "rooms nearby."}},
+    {"Gardens", {"Neighbours", "grow beans and", "herbs in narrow", "garden plots."}},
+    {"Bridges", {"Stone arches", "carry wagons", "over rivers", "every day."}},
+    {"Mills", {"Water wheels", "turn heavy", "grinding stones", "for flour."}},
+};
+
+// PostScript that shows `text` with its baseline at `y`: from `x` (flush
+// left), ending at `x` (flush right) or centred on `x`.
+enum class Set { Left, Right, Centre };
+std::string Show(Set set, double x, double y, const std::string& text)
+{
+    char at[96];
+    std::snprintf(at, sizeof at, "%.1f %.1f", x, y);
+    const std::string string = "(" + text + ")";
+    switch (set) {
+    case Set::Left:
+        return std::string(at) + " moveto " + string + " show\n";
+    case Set::Right:
+        return string + " dup stringwidth pop " + at + " 3 1 roll exch sub exch moveto show\n";
+    case Set::Centre:
+        break;
+    }
+    return string + " dup stringwidth pop 2 div " + at + " 3 1 roll exch sub exch moveto show\n";
+}
+
+const char* const kHeadingFont = "/Helvetica-Bold findfont 16 scalefont setfont\n";
+const char* const kLineFont = "/Helvetica findfont 11 scalefont setfont\n";
+
+// Box `box` set at `x` (its axis or edge) with its heading's baseline at
+// `heading` and its first line's at `first`, 13 points a line; the heading
+// set at `x + headingShift`.
+std::string BoxAt(const SlideBox& box, Set set, double x, double heading, double first, double headingShift = 0)
+{
+    std::string ps = kHeadingFont + Show(set, x + headingShift, heading, box.heading) + kLineFont;
+    for (std::size_t i = 0; i < box.lines.size(); ++i)
+        ps += Show(set, x, first - 13.0 * static_cast<double>(i), box.lines[i]);
+    return ps;
+}
+
+std::string Fill(double left, double bottom, double width, double height)
+{
+    char fill[128];
+    std::snprintf(fill, sizeof fill, "0.7 0.85 0.95 setrgbcolor %.1f %.1f %.1f %.1f rectfill 0 setgray\n", left, bottom,
+                  width, height);
+    return fill;
+}
+
+std::string SlideTitle()
+{
+    return std::string("/Helvetica findfont 28 scalefont setfont\n") + Show(Set::Centre, 396, 390, kTitle);
+}
+
+std::string Lines(const SlideBox& box)
+{
+    std::string lines;
+    for (const std::string& line : box.lines)
+        lines += (lines.empty() ? "" : " ") + line;
+    return lines;
+}
+
+// Box `b` read whole: its heading, then its lines (or its lines, then the
+// heading under them).
+std::string Whole(std::size_t b, bool headingUnder = false)
+{
+    const SlideBox& box = kSlideBoxes[b];
+    return headingUnder ? Lines(box) + " " + box.heading : box.heading + std::string(" ") + Lines(box);
+}
+
+// A slide of the third fixture, its boxes (indexes of kSlideBoxes) and what
+// they read, box after box, in the order of the rows of boxes, each row's
+// boxes left to right.
+struct SlideCase {
+    const char* name;
+    std::string page;
+    std::vector<std::size_t> boxes;
+    std::vector<std::string> order;
+};
+
+std::vector<SlideCase> SlideCases()
+{
+    std::vector<SlideCase> cases;
+    {
+        // Five filled boxes a row, each centred.
+        std::string page = SlideTitle();
+        for (std::size_t b = 0; b < 5; ++b) {
+            const double left = 40 + 146.0 * static_cast<double>(b);
+            page += Fill(left, 150, 126, 110) + BoxAt(kSlideBoxes[b], Set::Centre, left + 63, 236, 214);
+        }
+        cases.push_back(
+            {"a row of five boxes", page, {0, 1, 2, 3, 4}, {Whole(0), Whole(1), Whole(2), Whole(3), Whole(4)}});
+    }
+    {
+        // Zigzag: the upper headings over their lines (the second one 4
+        // points off its lines' axis), the lower ones under theirs.
+        std::string page = SlideTitle() + BoxAt(kSlideBoxes[0], Set::Centre, 250, 340, 318) +
+                           BoxAt(kSlideBoxes[1], Set::Centre, 530, 340, 316, -4);
+        page += BoxAt(kSlideBoxes[2], Set::Centre, 130, 110, 180) + BoxAt(kSlideBoxes[3], Set::Centre, 400, 110, 180);
+        cases.push_back({"two rows of two boxes set zigzag",
+                         page,
+                         {0, 1, 2, 3},
+                         {Whole(0), Whole(1), Whole(2, true), Whole(3, true)}});
+    }
+    {
+        // Two columns of three boxes, 40 points apart; the right column 6
+        // points lower; a label between the columns, in the space between the
+        // first two rows.
+        std::string page = SlideTitle();
+        for (std::size_t r = 0; r < 3; ++r) {
+            const double top = 350 - 110.0 * static_cast<double>(r);
+            page += BoxAt(kSlideBoxes[2 * r], Set::Right, 300, top, top - 24) +
+                    BoxAt(kSlideBoxes[2 * r + 1], Set::Left, 480, top - 6, top - 30);
+        }
+        page += kHeadingFont + Show(Set::Centre, 390, 262, "Town");
+        cases.push_back({"two columns of staggered boxes",
+                         page,
+                         {0, 1, 2, 3, 4, 5},
+                         {Whole(0), Whole(1), Whole(2), Whole(3), Whole(4), Whole(5)}});
+    }
+    {
+        // Three filled boxes a row, flush left, the middle one 40 points
+        // lower.
+        std::string page = SlideTitle();
+        for (std::size_t b = 0; b < 6; ++b) {
+            const double left = 50 + 240.0 * static_cast<double>(b % 3);
+            const double top = 350 - 170.0 * static_cast<double>(b / 3) - (b % 3 == 1 ? 40 : 0);
+            page += Fill(left, top - 110, 200, 110) + BoxAt(kSlideBoxes[b], Set::Left, left + 10, top - 22, top - 44);
+        }
+        cases.push_back({"a grid of three boxes a row, staggered",
+                         page,
+                         {0, 1, 2, 3, 4, 5},
+                         {Whole(0), Whole(1), Whole(2), Whole(3), Whole(4), Whole(5)}});
+    }
+    return cases;
+}
+
+// Each box whole, its heading next to its lines, box after box in the order
+// of the rows of boxes, in every format the text flows into; pdftotext (the
+// oracle) keeps each box's lines together.
+TEST(SlideColumnsPeers, HeadedBoxesOfSlidesReadBoxAfterBoxInEveryFormat)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "gs is not installed";
+    const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
+        FormatTextReaders::TextFlowFormats(
+            {"txt", "html", "xml", "pptx", "odp", "rtf-simple", "docx", "docx-frames", "odt", "rtf", "rtf-frames"},
+            {FormatTextReaders::kTxtMemory}),
+        "xml", "xml-blocks");
+    for (const SlideCase& slide : SlideCases()) {
+        SCOPED_TRACE(slide.name);
+        ScratchDir dir;
+        const std::string ps = dir / "slide.ps", pdf = dir / "slide.pdf";
+        WriteFile(ps, "%!PS\n<< /PageSize [792 446] >> setpagedevice\n" + slide.page + "showpage\n");
+        ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
+
+        const std::vector<std::string> peer =
+            Corvanta::TestSupport::NormalisedWordsOf(FormatTextReaders::PeerText(pdf));
+        for (const std::size_t b : slide.boxes)
+            EXPECT_EQ(FirstLineOutOfOrder(peer, {Lines(kSlideBoxes[b])}), "") << Shown(peer);
+
+        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+        ASSERT_EQ(read.size(), formats.size());
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));
+            EXPECT_EQ(FirstLineOutOfOrder(read[i], slide.order), "");
+        }
     }
 }
 
