@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <unordered_map>
 
 namespace Corvanta {
@@ -29,9 +32,8 @@ enum : std::uint16_t {
     kIXFE = 0x0044,
 };
 
-// BIFF2 addresses columns 0 to 255; its rows are CMiniExcel::kExcel21Rows.
 constexpr std::size_t kMaxRows = CMiniExcel::kExcel21Rows;
-constexpr std::size_t kMaxColumns = 256;
+constexpr std::size_t kMaxColumns = CMiniExcel::kExcel21Columns;
 constexpr int kDefaultFonts = 4;
 constexpr int kDefaultRowHeight = 220;
 
@@ -257,6 +259,52 @@ std::size_t CMiniExcel::UsedRows() const
     return 0;
 }
 
+bool CMiniExcel::FoldColumnsPast(std::size_t columns)
+{
+    if (columns == 0)
+        return false;
+    bool folded = false;
+    for (std::vector<ExcelCell>& cells : m_rows) {
+        if (cells.size() <= columns)
+            continue;
+        const std::size_t last = columns - 1;
+        bool beyond = false;
+        for (std::size_t c = columns; c < cells.size() && !beyond; ++c)
+            beyond = cells[c].type != ExcelCell::Empty;
+        if (!beyond) {
+            cells.resize(columns);
+            continue;
+        }
+        ExcelCell joined;
+        std::u16string text;
+        for (std::size_t c = last; c < cells.size(); ++c) {
+            const ExcelCell& cell = cells[c];
+            if (cell.type == ExcelCell::Empty)
+                continue;
+            std::u16string shown = cell.text;
+            if (cell.type == ExcelCell::Number && shown.empty()) {
+                std::ostringstream number;
+                number.imbue(std::locale::classic());
+                number << std::setprecision(15) << cell.value;
+                for (char ch : number.str())
+                    shown += static_cast<char16_t>(ch);
+            }
+            if (joined.type == ExcelCell::Empty) {
+                joined = cell;
+                joined.orientation = 0;
+            } else {
+                text += u'\n';
+            }
+            text += shown;
+        }
+        joined.SetValue(text);
+        cells.resize(columns);
+        cells[last] = joined;
+        folded = true;
+    }
+    return folded;
+}
+
 void CMiniExcel::RefuseRowsPastExcel21() const
 {
     const std::size_t rows = UsedRows();
@@ -271,6 +319,7 @@ void CMiniExcel::SaveToExcel21File(const std::wstring& path)
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     RefuseRowsPastExcel21();
+    FoldColumnsPast(kMaxColumns);
     auto file = std::make_shared<File>(path, true, false, true, true);
     LittleEndianWriter writer(file);
     WriteExcel21(writer);
@@ -391,6 +440,7 @@ void CMiniExcel::WriteExcel21(LittleEndianWriter& writer)
 void CMiniExcel::Write(const FilePtr& file)
 {
     RefuseRowsPastExcel21();
+    FoldColumnsPast(kMaxColumns);
     LittleEndianWriter writer(file);
     excelBOF().Write(&writer);
     WriteCodePage(writer);

@@ -178,6 +178,8 @@ public:
     // The rows of an Excel 2.1 sheet (and a BIFF2 file holds one sheet):
     // readers refuse a file with more.
     static constexpr std::size_t kExcel21Rows = 16384;
+    // The columns of an Excel 2.1 sheet: BIFF2 addresses columns 0 to 255.
+    static constexpr std::size_t kExcel21Columns = 256;
 
     explicit CMiniExcel(bool colourFonts);
     CMiniExcel(const CMiniExcel&) = delete;
@@ -204,6 +206,12 @@ public:
     void Write(const FilePtr& file);
     // The rows up to the last that holds a cell with content.
     std::size_t UsedRows() const;
+    // Keeps every row within `columns` columns without losing a cell: where
+    // a row holds content in column `columns` - 1 or beyond, the shown texts
+    // of those cells, in column order, become the lines of one text cell in
+    // the last column (the attributes of the first of them kept), and the
+    // row ends there. True when a row was folded.
+    bool FoldColumnsPast(std::size_t columns);
 
     const std::vector<std::vector<ExcelCell>>& Rows() const { return m_rows; }
     std::vector<std::vector<ExcelCell>>& Rows() { return m_rows; }
