@@ -34,6 +34,8 @@ enum : std::uint16_t {
 
 constexpr std::size_t kMaxRows = CMiniExcel::kExcel21Rows;
 constexpr std::size_t kMaxColumns = CMiniExcel::kExcel21Columns;
+// The bytes of a LABEL's text.
+constexpr std::size_t kLabelBytes = 255;
 constexpr int kDefaultFonts = 4;
 constexpr int kDefaultRowHeight = 220;
 
@@ -305,6 +307,85 @@ bool CMiniExcel::FoldColumnsPast(std::size_t columns)
     return folded;
 }
 
+namespace {
+
+// The pieces of `text` of at most `bytes` bytes each in Windows-1252 (a
+// surrogate pair is one byte there), cut after the last line break or blank
+// of a piece where it has one; the break itself is dropped. Conversion ends
+// at a NUL character, as the LABEL's own does.
+std::vector<std::u16string> Cp1252Pieces(const std::u16string& text, std::size_t bytes)
+{
+    std::vector<std::u16string> pieces;
+    std::size_t start = 0;
+    const std::size_t end = std::min(text.find(u'\0'), text.size());
+    while (start < end) {
+        std::size_t i = start, count = 0, lastBreak = std::u16string::npos;
+        while (i < end && count < bytes) {
+            if (text[i] == u'\n' || text[i] == u' ')
+                lastBreak = i;
+            const bool pair =
+                text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < end && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            i += pair ? 2 : 1;
+            ++count;
+        }
+        if (i >= end) {
+            pieces.push_back(text.substr(start, end - start));
+            break;
+        }
+        if (text[i] == u'\n' || text[i] == u' ') {
+            pieces.push_back(text.substr(start, i - start));
+            start = i + 1;
+        } else if (lastBreak != std::u16string::npos && lastBreak > start) {
+            pieces.push_back(text.substr(start, lastBreak - start));
+            start = lastBreak + 1;
+        } else {
+            pieces.push_back(text.substr(start, i - start));
+            start = i;
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+bool CMiniExcel::SpillLongTexts(std::size_t bytes)
+{
+    if (bytes == 0)
+        return false;
+    bool inserted = false;
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        std::vector<std::pair<std::size_t, std::vector<std::u16string>>> longCells;
+        std::size_t extra = 0;
+        for (std::size_t c = 0; c < m_rows[r].size(); ++c) {
+            const ExcelCell& cell = m_rows[r][c];
+            if (cell.type != ExcelCell::Text || U16ToCp1252(cell.text).size() <= bytes)
+                continue;
+            std::vector<std::u16string> pieces = Cp1252Pieces(cell.text, bytes);
+            if (pieces.size() < 2)
+                continue;
+            extra = std::max(extra, pieces.size() - 1);
+            longCells.emplace_back(c, std::move(pieces));
+        }
+        if (extra == 0)
+            continue;
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(r + 1), extra, std::vector<ExcelCell>());
+        for (auto& entry : longCells) {
+            const std::size_t c = entry.first;
+            const ExcelCell model = m_rows[r][c];
+            for (std::size_t k = 0; k < entry.second.size(); ++k) {
+                std::vector<ExcelCell>& cells = m_rows[r + k];
+                if (cells.size() <= c)
+                    cells.resize(c + 1);
+                cells[c] = model;
+                cells[c].SetValue(entry.second[k]);
+            }
+        }
+        inserted = true;
+        r += extra;
+    }
+    return inserted;
+}
+
 void CMiniExcel::RefuseRowsPastExcel21() const
 {
     const std::size_t rows = UsedRows();
@@ -318,8 +399,9 @@ void CMiniExcel::SaveToExcel21File(const std::wstring& path)
 {
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    RefuseRowsPastExcel21();
     FoldColumnsPast(kMaxColumns);
+    SpillLongTexts(kLabelBytes);
+    RefuseRowsPastExcel21();
     auto file = std::make_shared<File>(path, true, false, true, true);
     LittleEndianWriter writer(file);
     WriteExcel21(writer);
@@ -439,8 +521,9 @@ void CMiniExcel::WriteExcel21(LittleEndianWriter& writer)
 
 void CMiniExcel::Write(const FilePtr& file)
 {
-    RefuseRowsPastExcel21();
     FoldColumnsPast(kMaxColumns);
+    SpillLongTexts(kLabelBytes);
+    RefuseRowsPastExcel21();
     LittleEndianWriter writer(file);
     excelBOF().Write(&writer);
     WriteCodePage(writer);
