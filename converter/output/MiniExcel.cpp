@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <unordered_map>
 
 namespace Corvanta {
@@ -29,9 +32,10 @@ enum : std::uint16_t {
     kIXFE = 0x0044,
 };
 
-// BIFF2 addresses columns 0 to 255; its rows are CMiniExcel::kExcel21Rows.
 constexpr std::size_t kMaxRows = CMiniExcel::kExcel21Rows;
-constexpr std::size_t kMaxColumns = 256;
+constexpr std::size_t kMaxColumns = CMiniExcel::kExcel21Columns;
+// The bytes of a LABEL's text.
+constexpr std::size_t kLabelBytes = 255;
 constexpr int kDefaultFonts = 4;
 constexpr int kDefaultRowHeight = 220;
 
@@ -257,6 +261,131 @@ std::size_t CMiniExcel::UsedRows() const
     return 0;
 }
 
+bool CMiniExcel::FoldColumnsPast(std::size_t columns)
+{
+    if (columns == 0)
+        return false;
+    bool folded = false;
+    for (std::vector<ExcelCell>& cells : m_rows) {
+        if (cells.size() <= columns)
+            continue;
+        const std::size_t last = columns - 1;
+        bool beyond = false;
+        for (std::size_t c = columns; c < cells.size() && !beyond; ++c)
+            beyond = cells[c].type != ExcelCell::Empty;
+        if (!beyond) {
+            cells.resize(columns);
+            continue;
+        }
+        ExcelCell joined;
+        std::u16string text;
+        for (std::size_t c = last; c < cells.size(); ++c) {
+            const ExcelCell& cell = cells[c];
+            if (cell.type == ExcelCell::Empty)
+                continue;
+            std::u16string shown = cell.text;
+            if (cell.type == ExcelCell::Number && shown.empty()) {
+                std::ostringstream number;
+                number.imbue(std::locale::classic());
+                number << std::setprecision(15) << cell.value;
+                for (char ch : number.str())
+                    shown += static_cast<char16_t>(ch);
+            }
+            if (joined.type == ExcelCell::Empty) {
+                joined = cell;
+                joined.orientation = 0;
+            } else {
+                text += u'\n';
+            }
+            text += shown;
+        }
+        joined.SetValue(text);
+        cells.resize(columns);
+        cells[last] = joined;
+        folded = true;
+    }
+    return folded;
+}
+
+namespace {
+
+// The pieces of `text` of at most `bytes` bytes each in Windows-1252 (a
+// surrogate pair is one byte there), cut after the last line break or blank
+// of a piece where it has one; the break itself is dropped. Conversion ends
+// at a NUL character, as the LABEL's own does.
+std::vector<std::u16string> Cp1252Pieces(const std::u16string& text, std::size_t bytes)
+{
+    std::vector<std::u16string> pieces;
+    std::size_t start = 0;
+    const std::size_t end = std::min(text.find(u'\0'), text.size());
+    while (start < end) {
+        std::size_t i = start, count = 0, lastBreak = std::u16string::npos;
+        while (i < end && count < bytes) {
+            if (text[i] == u'\n' || text[i] == u' ')
+                lastBreak = i;
+            const bool pair =
+                text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < end && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            i += pair ? 2 : 1;
+            ++count;
+        }
+        if (i >= end) {
+            pieces.push_back(text.substr(start, end - start));
+            break;
+        }
+        if (text[i] == u'\n' || text[i] == u' ') {
+            pieces.push_back(text.substr(start, i - start));
+            start = i + 1;
+        } else if (lastBreak != std::u16string::npos && lastBreak > start) {
+            pieces.push_back(text.substr(start, lastBreak - start));
+            start = lastBreak + 1;
+        } else {
+            pieces.push_back(text.substr(start, i - start));
+            start = i;
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+bool CMiniExcel::SpillLongTexts(std::size_t bytes)
+{
+    if (bytes == 0)
+        return false;
+    bool inserted = false;
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        std::vector<std::pair<std::size_t, std::vector<std::u16string>>> longCells;
+        std::size_t extra = 0;
+        for (std::size_t c = 0; c < m_rows[r].size(); ++c) {
+            const ExcelCell& cell = m_rows[r][c];
+            if (cell.type != ExcelCell::Text || U16ToCp1252(cell.text).size() <= bytes)
+                continue;
+            std::vector<std::u16string> pieces = Cp1252Pieces(cell.text, bytes);
+            if (pieces.size() < 2)
+                continue;
+            extra = std::max(extra, pieces.size() - 1);
+            longCells.emplace_back(c, std::move(pieces));
+        }
+        if (extra == 0)
+            continue;
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(r + 1), extra, std::vector<ExcelCell>());
+        for (auto& entry : longCells) {
+            const std::size_t c = entry.first;
+            const ExcelCell model = m_rows[r][c];
+            for (std::size_t k = 0; k < entry.second.size(); ++k) {
+                std::vector<ExcelCell>& cells = m_rows[r + k];
+                if (cells.size() <= c)
+                    cells.resize(c + 1);
+                cells[c] = model;
+                cells[c].SetValue(entry.second[k]);
+            }
+        }
+        inserted = true;
+        r += extra;
+    }
+    return inserted;
+}
+
 void CMiniExcel::RefuseRowsPastExcel21() const
 {
     const std::size_t rows = UsedRows();
@@ -270,6 +399,8 @@ void CMiniExcel::SaveToExcel21File(const std::wstring& path)
 {
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FoldColumnsPast(kMaxColumns);
+    SpillLongTexts(kLabelBytes);
     RefuseRowsPastExcel21();
     auto file = std::make_shared<File>(path, true, false, true, true);
     LittleEndianWriter writer(file);
@@ -390,6 +521,8 @@ void CMiniExcel::WriteExcel21(LittleEndianWriter& writer)
 
 void CMiniExcel::Write(const FilePtr& file)
 {
+    FoldColumnsPast(kMaxColumns);
+    SpillLongTexts(kLabelBytes);
     RefuseRowsPastExcel21();
     LittleEndianWriter writer(file);
     excelBOF().Write(&writer);

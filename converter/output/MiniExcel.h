@@ -178,6 +178,8 @@ public:
     // The rows of an Excel 2.1 sheet (and a BIFF2 file holds one sheet):
     // readers refuse a file with more.
     static constexpr std::size_t kExcel21Rows = 16384;
+    // The columns of an Excel 2.1 sheet: BIFF2 addresses columns 0 to 255.
+    static constexpr std::size_t kExcel21Columns = 256;
 
     explicit CMiniExcel(bool colourFonts);
     CMiniExcel(const CMiniExcel&) = delete;
@@ -192,18 +194,33 @@ public:
     void SetColWidth(int count, const int* widths);
     bool WBookIsEmpty() const { return m_rows.empty(); }
 
-    // Writes a new Excel 2.1 file at `path`: ERR_WRONG_PARAM for an empty
-    // path, ERR_OUT_DOC_CANNOT_FIT_DATA (the message names the limit) when
-    // cells lie beyond the sheet's kExcel21Rows rows, before any file is
-    // made, ERR_FILE_CREATE when it exists or cannot be created, ERR_FILE_IO
+    // Writes a new Excel 2.1 file at `path`, the grid first fitted to the
+    // sheet (FoldColumnsPast at kExcel21Columns, SpillLongTexts at 255
+    // bytes): ERR_WRONG_PARAM for an empty path, ERR_OUT_DOC_CANNOT_FIT_DATA
+    // (the message names the limit) when cells lie beyond the sheet's
+    // kExcel21Rows rows, before any file is made, ERR_FILE_CREATE when it exists or cannot be created, ERR_FILE_IO
     // for a failed write or close, which leave no file behind.
     void SaveToExcel21File(const std::wstring& path);
     // The plain dump into an open file: BOF, CODEPAGE, the number cells, the
-    // text cells, EOF. The file stays open. ERR_OUT_DOC_CANNOT_FIT_DATA
-    // before anything is written, as above.
+    // text cells, EOF. The file stays open. The grid is fitted and
+    // ERR_OUT_DOC_CANNOT_FIT_DATA thrown before anything is written, as
+    // above.
     void Write(const FilePtr& file);
     // The rows up to the last that holds a cell with content.
     std::size_t UsedRows() const;
+    // Keeps every row within `columns` columns without losing a cell: where
+    // a row holds content in column `columns` - 1 or beyond, the shown texts
+    // of those cells, in column order, become the lines of one text cell in
+    // the last column (the attributes of the first of them kept), and the
+    // row ends there. True when a row was folded.
+    bool FoldColumnsPast(std::size_t columns);
+    // Keeps every text cell within `bytes` bytes of Windows-1252 (an Excel
+    // 2.1 LABEL holds 255) without losing its text: a longer text is cut
+    // after its last line break or blank within the limit (else at the
+    // limit), and the rest goes on in the same column of rows inserted
+    // below its row, each piece with the cell's attributes. True when a row
+    // was inserted.
+    bool SpillLongTexts(std::size_t bytes);
 
     const std::vector<std::vector<ExcelCell>>& Rows() const { return m_rows; }
     std::vector<std::vector<ExcelCell>>& Rows() { return m_rows; }

@@ -327,8 +327,22 @@ int OOoCalcHelper::TextRotation(int degrees)
 
 // ---- XLSX -------------------------------------------------------------------
 
+void OOoCalcHelper::FitGrid(std::size_t rows, std::size_t columns, const char* format)
+{
+    const std::size_t used = m_grid->UsedRows();
+    if (used > rows)
+        throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE, static_cast<long long>(used),
+                    std::string("An ") + format + " sheet holds at most " + std::to_string(rows) +
+                        " rows; this one needs " + std::to_string(used));
+    if (m_grid->FoldColumnsPast(columns))
+        m_wrapText = true;
+}
+
 void OOoCalcHelper::WriteToExcel2007(const std::wstring& path)
 {
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FitGrid(kXlsxRows, kXlsxColumns, "XLSX");
     WritePackage(path, &OOoCalcHelper::WriteXLSXParts);
 }
 
@@ -490,7 +504,7 @@ void OOoCalcHelper::CreateXLSheet1XLSX(const std::vector<int>& /*fonts*/, const 
     text += "<sheetViews>\n<sheetView tabSelected=\"1\" workbookViewId=\"0\">\n"
             "<selection activeCell=\"A1\" sqref=\"A1\"/>\n</sheetView>\n</sheetViews>\n"
             "<sheetFormatPr defaultRowHeight=\"14.25\"/>\n<cols>\n";
-    const int widthCount = m_grid->ColWidthCount();
+    const int widthCount = std::min<int>(m_grid->ColWidthCount(), static_cast<int>(kXlsxColumns));
     if (widthCount <= 0) {
         text += "<col min=\"1\" max=\"1\" width=\"36\"/>\n";
     } else {
@@ -741,6 +755,9 @@ void OOoCalcHelper::MergeODSFonts()
 
 void OOoCalcHelper::WriteODS(const std::wstring& path)
 {
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FitGrid(kOdsRows, kOdsColumns, "ODS");
     WritePackage(path, &OOoCalcHelper::WriteODSParts);
 }
 
@@ -842,7 +859,7 @@ std::string OOoCalcHelper::ODSContent()
     }
     out += "</office:font-face-decls>\n<office:automatic-styles>\n";
 
-    const int widthCount = m_grid->ColWidthCount();
+    const int widthCount = std::min<int>(m_grid->ColWidthCount(), static_cast<int>(kOdsColumns));
     for (int i = 0; i < widthCount; ++i) {
         const float inches = std::min(static_cast<float>(m_grid->ColWidths()[i]) / 2000.0f, 2.2f);
         out += "<style:style style:name=\"co" + Int(i + 1) +

@@ -30,6 +30,14 @@ struct FontFormatCombination {
 
 class OOoCalcHelper {
 public:
+    // The sheet of an XLSX workbook: columns A to XFD, 1,048,576 rows.
+    static constexpr std::size_t kXlsxColumns = 16384;
+    static constexpr std::size_t kXlsxRows = 1048576;
+    // The sheet that LibreOffice (7.4 and later) opens from an ODS file
+    // without losing cells: 16,384 columns, 1,048,576 rows.
+    static constexpr std::size_t kOdsColumns = 16384;
+    static constexpr std::size_t kOdsRows = 1048576;
+
     // `grid` is not owned and must outlive the writer.
     explicit OOoCalcHelper(CMiniExcel* grid);
     // Frees the lists; an archive left open by a failed write is closed.
@@ -38,9 +46,14 @@ public:
     OOoCalcHelper& operator=(const OOoCalcHelper&) = delete;
 
     // Writes the XLSX package at `path`, replacing a file there:
-    // ERR_WRONG_PARAM for an empty path, the archive's errors otherwise.
+    // ERR_WRONG_PARAM for an empty path, ERR_OUT_DOC_CANNOT_FIT_DATA (the
+    // message names the limit) for a grid of more rows than the sheet
+    // holds, before any file is made, the archive's errors otherwise. A row
+    // of more columns than the sheet holds keeps the texts of the last and
+    // further cells as lines of its last cell (CMiniExcel::FoldColumnsPast).
     void WriteToExcel2007(const std::wstring& path);
-    // Writes the ODS package at `path`; once per object.
+    // Writes the ODS package at `path`, with the same limits as for XLSX
+    // (kOdsRows, kOdsColumns); once per object.
     void WriteODS(const std::wstring& path);
 
     // The XLSX style list: one entry per distinct (format, font, orientation)
@@ -92,6 +105,10 @@ public:
     ArchiveFilePtr m_archive = nullptr;
 
 private:
+    // Fits the grid to a sheet of `rows` and `columns`: more rows are
+    // ERR_OUT_DOC_CANNOT_FIT_DATA naming `format` and the limit; wider rows
+    // fold into their last cell, whose lines then wrap.
+    void FitGrid(std::size_t rows, std::size_t columns, const char* format);
     void WritePackage(const std::wstring& path, void (OOoCalcHelper::*parts)());
     void WriteXLSXParts();
     void WriteODSParts();

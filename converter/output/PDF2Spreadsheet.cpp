@@ -142,6 +142,8 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         m_csvFileRemover.Attach(path);
         m_csvFile << "\xEF\xBB\xBF";
     }
+    // Column widths from column 1, as wide as the widest row; each writer
+    // takes the columns its sheet holds.
     std::vector<int> widths(256, 160);
     // The text each sheet cell was given, by sheet row and column.
     std::map<std::pair<int, int>, std::u16string> cellTexts;
@@ -228,21 +230,36 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         const std::shared_ptr<Page::CSData> record = customMode ? m_page->RangeCSData : nullptr;
 
         // The row band of the custom mode: cells collected between two row
-        // lines, by output column.
+        // lines, by output column (from 1), as many as the band's tokens
+        // reach.
         struct Band {
-            std::vector<std::u16string> text = std::vector<std::u16string>(101);
-            std::vector<std::u16string> alternative = std::vector<std::u16string>(101);
-            std::vector<std::string> format = std::vector<std::string>(101, "D");
+            std::vector<std::u16string> text;
+            std::vector<std::u16string> alternative;
+            std::vector<std::string> format;
             int columns = 0;
             int section = -1;
             void Clear()
             {
-                for (int i = 0; i <= 100; ++i) {
-                    text[static_cast<std::size_t>(i)].clear();
-                    alternative[static_cast<std::size_t>(i)].clear();
-                    format[static_cast<std::size_t>(i)] = "D";
-                }
+                text.clear();
+                alternative.clear();
+                format.clear();
                 columns = 0;
+            }
+            // The index of output column `column`, the band grown to hold it.
+            std::size_t Grow(int column)
+            {
+                const auto i = static_cast<std::size_t>(column);
+                if (text.size() <= i) {
+                    text.resize(i + 1);
+                    alternative.resize(i + 1);
+                    format.resize(i + 1, "D");
+                }
+                return i;
+            }
+            bool Empty(int column) const
+            {
+                const auto i = static_cast<std::size_t>(column);
+                return i >= text.size() || text[i].empty();
             }
         } band;
         bool bandWritten = true;
@@ -265,7 +282,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         };
         auto writeBand = [&](int row, bool useAlternative) {
             writeTextCells();
-            for (int c = 1; c <= std::min(band.columns, 100); ++c) {
+            for (int c = 1; c <= band.columns; ++c) {
                 const auto i = static_cast<std::size_t>(c);
                 std::u16string cell = band.text[i];
                 if (cell.empty())
@@ -347,10 +364,6 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 if (firstRowNo < 0)
                     firstRowNo = token->iRow;
                 largestRowNo = std::max(largestRowNo, token->iRow);
-                if (token->iColumn >= 256) {
-                    gapCheck = false;
-                    break;
-                }
                 if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
                     if (!grid->m_rowLimitNoted) {
                         std::u16string message = u"Amount of rows exceeds the limit (page ";
@@ -415,7 +428,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 // The output column closes up over Skip columns.
                 int column = std::max(token->iColumn, 1);
                 if (customMode && section) {
-                    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(column), 250);
+                    const std::size_t count = static_cast<std::size_t>(column);
                     for (std::size_t i = 0; i < count && i < section->VertLines.size(); ++i)
                         if (section->VertLines[i].Type == VertLine::Skip)
                             --column;
@@ -451,7 +464,9 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     Color color = 0;
                     TokenFont(*token, face, style, color);
                 }
-                widest = std::max(widest, std::min(column, 256));
+                widest = std::max(widest, column);
+                if (widths.size() < static_cast<std::size_t>(column))
+                    widths.resize(static_cast<std::size_t>(column), 160);
                 widths[static_cast<std::size_t>(column - 1)] =
                     std::max(widths[static_cast<std::size_t>(column - 1)],
                              std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
@@ -477,8 +492,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                         : std::string(customMode ? "D" : "");
                 const bool blankFreeNumber = isNumber && IsNumberWithBlanks(value, false) != 0;
                 if (type != CT_CSV && type != CT_TablePreview &&
-                    !(inBand &&
-                      (blankFreeNumber || !band.text[static_cast<std::size_t>(std::min(column, 100))].empty()))) {
+                    !(inBand && (blankFreeNumber || !band.Empty(column)))) {
                     if (isNumber) {
                         GetTokenFontPaddedText_Excel_Auto21(value, columnType, true, &format);
                     } else {
@@ -487,9 +501,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     }
                 }
                 if (inBand) {
-                    if (token->iColumn > 100)
-                        throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE, token->iColumn);
-                    const auto i = static_cast<std::size_t>(column);
+                    const std::size_t i = band.Grow(column);
                     std::u16string& cell = band.text[i];
                     if (cell.empty()) {
                         band.format[i] = format.empty() ? "D" : format;
@@ -862,8 +874,9 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
                     full = true;
                     break;
                 }
-                if (token->iColumn <= 256)
-                    cells.Add(std::max(row, 0), token->iColumn, FixedPosText(token->sText));
+                // Cells past the sheet's last column join it (the grid
+                // folds them when it is written).
+                cells.Add(std::max(row, 0), token->iColumn, FixedPosText(token->sText));
             }
             // One empty row between blocks, never inside a row (a label
             // on its value's row may belong to another block), nor inside

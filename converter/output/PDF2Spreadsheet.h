@@ -227,10 +227,11 @@ public:
     void MoveTrailingMinus(std::u16string& text) const;
 
     // Column detection of the divider recalculation. A column set holds at
-    // most kMaxTableColumns columns; an operation that would need more gives
-    // up. Rows are the tokens' row numbers; a band bottom below 0 means the
-    // whole page.
-    static constexpr int kMaxTableColumns = 250;
+    // most kMaxTableColumns columns: the widest page PDF allows (14,400
+    // points) holds no more columns of 7 points. An operation that would
+    // need more gives up (the table keeps its dividers). Rows are the
+    // tokens' row numbers; a band bottom below 0 means the whole page.
+    static constexpr int kMaxTableColumns = 2048;
     struct TableCols {
         std::vector<float> l, r;
         int Count() const { return static_cast<int>(l.size()); }

@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -234,22 +236,87 @@ TEST(MiniExcel, XFRecordsFollowFirstMetCombinations)
     EXPECT_EQ(value, 1.5);
 }
 
-TEST(MiniExcel, LabelsAreWindows1252CutTo255Bytes)
+TEST(MiniExcel, LabelsAreWindows1252)
 {
     ScratchDir dir;
     CMiniExcel grid(false);
-    grid.GetCellOrGrow(0, 0).SetValue(std::u16string(300, u'x'));
-    grid.GetCellOrGrow(0, 1).SetValue(u"\u00e9\u20ac\u0436\U0001F600z");
-    grid.GetCellOrGrow(0, 2).SetValue(u"");
-    grid.GetCellOrGrow(0, 3).SetValue(std::u16string(u"ab\0cd", 5));
+    grid.GetCellOrGrow(0, 0).SetValue(u"\u00e9\u20ac\u0436\U0001F600z");
+    grid.GetCellOrGrow(0, 1).SetValue(u"");
+    grid.GetCellOrGrow(0, 2).SetValue(std::u16string(u"ab\0cd", 5));
     const std::vector<Record> labels = Only(Save(grid, dir), 0x04);
-    ASSERT_EQ(labels.size(), 4u);
-    EXPECT_EQ(labels[0].data.size(), 8u + 255u);
-    EXPECT_EQ(static_cast<unsigned char>(labels[0].data[7]), 255u);
-    EXPECT_EQ(labels[1].data.substr(7), Bytes({5, 0xE9, 0x80, '?', '?', 'z'}));
-    EXPECT_EQ(labels[2].data.substr(7), Bytes({0}));
-    EXPECT_EQ(labels[3].data.substr(7), "\x02"
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].data.substr(7), Bytes({5, 0xE9, 0x80, '?', '?', 'z'}));
+    EXPECT_EQ(labels[1].data.substr(7), Bytes({0}));
+    EXPECT_EQ(labels[2].data.substr(7), "\x02"
                                         "ab");
+}
+
+// A LABEL holds 255 bytes: a longer text goes on in the same column of rows
+// inserted below its row, cut after a line break or blank where the piece
+// has one; the rows below move down, and both writers do so.
+TEST(MiniExcel, TextsLongerThanALabelGoOnInTheRowsBelow)
+{
+    const std::u16string words = [] {
+        std::u16string w;
+        for (int i = 0; i < 60; ++i)
+            w += (i ? u" " : u"") + std::u16string(u"word") + static_cast<char16_t>(u'A' + i % 26);
+        return w; // 60 words of 5 letters: 359 characters
+    }();
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::vector<std::string> labels; // the LABEL texts of column 0, row by row
+    };
+    const std::string x255(255, 'x');
+    std::string first, second;
+    for (int i = 0; i < 60; ++i)
+        (i < 42 ? first : second) +=
+            std::string(first.empty() || i == 42 ? "" : " ") + "word" + static_cast<char>('A' + i % 26);
+    const std::vector<Case> cases = {
+        {"300 letters, no break", std::u16string(300, u'x'), {x255, std::string(45, 'x')}},
+        {"words, cut at a blank", words, {first, second}},
+        {"lines, cut at the line break",
+         std::u16string(200, u'a') + u"\n" + std::u16string(200, u'b'),
+         {std::string(200, 'a'), std::string(200, 'b')}},
+        {"euro signs, one byte each", std::u16string(256, u'\u20ac'), {std::string(255, '\x80'), "\x80"}},
+        {"a pair is one byte",
+         std::u16string(u"\U0001F600") + std::u16string(255, u'y'),
+         {"?" + std::string(254, 'y'), "y"}},
+        {"exactly 255 bytes", std::u16string(255, u'z'), {std::string(255, 'z')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool dump : {false, true}) {
+            SCOPED_TRACE(dump ? "plain dump" : "sheet");
+            ScratchDir dir;
+            CMiniExcel grid(false);
+            grid.GetCellOrGrow(0, 0).SetValue(c.text);
+            grid.GetCellOrGrow(0, 1).SetValue(u"beside");
+            grid.GetCellOrGrow(1, 0).SetValue(u"next row");
+            std::vector<Record> records;
+            if (dump) {
+                auto file = std::make_shared<VUD::File>(Wide(dir / "dump.xls"), true, false, true, true);
+                grid.Write(file);
+                file->Close();
+                records = Records(ReadFile(dir / "dump.xls"));
+            } else {
+                records = Save(grid, dir);
+            }
+            std::map<std::pair<int, int>, std::string> cells;
+            for (const Record& r : Only(records, 0x04)) {
+                const int row = static_cast<unsigned char>(r.data[0]) | static_cast<unsigned char>(r.data[1]) << 8;
+                const int column = static_cast<unsigned char>(r.data[2]) | static_cast<unsigned char>(r.data[3]) << 8;
+                EXPECT_EQ(static_cast<unsigned char>(r.data[7]), r.data.size() - 8);
+                cells[{row, column}] = r.data.substr(8);
+            }
+            std::map<std::pair<int, int>, std::string> expected;
+            for (std::size_t k = 0; k < c.labels.size(); ++k)
+                expected[{static_cast<int>(k), 0}] = c.labels[k];
+            expected[{0, 1}] = "beside";
+            expected[{static_cast<int>(c.labels.size()), 0}] = "next row";
+            EXPECT_EQ(cells, expected);
+        }
+    }
 }
 
 TEST(MiniExcel, PlainDumpWritesNumbersThenTexts)

@@ -10,9 +10,11 @@
 // page shows the bands that hold no table and the footer line.
 
 #include "PDFSourceTestSupport.h"
+#include "SpreadsheetTextReaders.h"
 
 #include "converter/Page.h"
 #include "converter/Section.h"
+#include "converter/Util/StringConv.h"
 #include "support/Ghostscript.h"
 #include "support/Soffice.h"
 
@@ -29,6 +31,8 @@ namespace {
 using namespace Corvanta;
 using VUD::PageNumber;
 using VUD::VertLine;
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
 
 const std::string kScript = std::string(CORVANTA_TEST_DATA) + "/../vud/SpreadsheetDividersDocumentTest.py";
 
@@ -290,10 +294,16 @@ TEST_F(SpreadsheetDividersDocument, BandsWithoutTablesAndTheFooterLine)
     EXPECT_EQ(record.RangeProps.FooterPos, 3);
 }
 
-// A table of 300 columns leaves its table area as it was (200 columns would
-// change it).
-TEST_F(SpreadsheetDividersDocument, ThreeHundredColumnsLeaveTheSectionUnchanged)
+// A table of 300 columns gets a divider between each two of its columns,
+// as one of a few columns does: the dividers stand in the gaps between the
+// words. Every custom-mode output then keeps each word in its own column, as
+// far as its sheet reaches (an Excel 2.1 sheet has 256 columns, and the words
+// beyond stand as the lines of the last cell), with the page's row lines on
+// and off.
+TEST_F(SpreadsheetDividersDocument, ThreeHundredColumnsGetADividerEach)
 {
+    if (!SpreadsheetTextReaders::Missing().empty())
+        GTEST_SKIP() << SpreadsheetTextReaders::Missing() << " missing";
     std::string ps = "%!PS\n<< /PageSize [9100 200] >> setpagedevice\n/Helvetica findfont 8 scalefont setfont\n";
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 300; ++c)
@@ -309,10 +319,74 @@ TEST_F(SpreadsheetDividersDocument, ThreeHundredColumnsLeaveTheSectionUnchanged)
     const std::size_t table = page.AddTable(5, 20, 9050, 120, false, nullptr);
     page.AddVertLine(table, 3000, VertLine::Default);
     doc->UpdateSelectionAfterCSEdit(1);
-    const std::vector<VertLine> before = Dividers(*doc, 1, table);
-    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(Dividers(*doc, 1, table).size(), 4u);
     doc->RecalculateVertLines(VUD::PageRange{1, 1}, false, nullptr);
-    EXPECT_EQ(Dividers(*doc, 1, table), before);
+    const std::vector<VertLine> after = Dividers(*doc, 1, table);
+    std::vector<int> inner;
+    for (const VertLine& line : after)
+        if (line.Type != VertLine::Skip && line.Pos > 10)
+            inner.push_back(line.Pos);
+    ASSERT_EQ(inner.size(), 299u);
+    for (std::size_t c = 0; c < inner.size(); ++c) {
+        // Word c ends before x = 10 + 30 c + 20 (at most "c299" at 8 points)
+        // and word c + 1 starts at 10 + 30 (c + 1).
+        EXPECT_GT(inner[c], static_cast<int>(10 + 30 * c + 10)) << c;
+        EXPECT_LE(inner[c], static_cast<int>(10 + 30 * (c + 1))) << c;
+    }
+
+    for (const bool rowLines : {false, true}) {
+        SCOPED_TRACE(rowLines ? "row lines" : "no row lines");
+        if (rowLines)
+            page.EnableCustHorLines(nullptr);
+        const ScratchDir scratch;
+        std::vector<std::string> args;
+        const auto out = [&](const std::string& format, const std::string& ext) {
+            const std::string path = scratch / ("wide-" + format + "." + ext);
+            args.push_back(format);
+            args.push_back(path);
+            return path;
+        };
+        std::wstring text;
+        doc->ConvertToCSVPreview(text, nullptr, VUD::PageRange{0, 0});
+        WriteFile(out("csv-text", "csv"), VUD::ToU8(text));
+        VUD::Table preview;
+        doc->ConvertToTablePreview(preview, nullptr, VUD::PageRange{0, 0});
+        std::string lines;
+        for (const auto& row : preview) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                std::wstring cell = row[i];
+                std::replace(cell.begin(), cell.end(), L'\n', L'\u2028');
+                lines += (i ? "\t" : "") + VUD::ToU8(cell);
+            }
+            lines += "\n";
+        }
+        WriteFile(out("preview", "txt"), lines);
+        const auto wide = [](const std::string& path) { return std::wstring(path.begin(), path.end()); };
+        doc->ConvertToCSV(wide(out("csv", "csv")), nullptr);
+        doc->ConvertToMSExcel2007(wide(out("xlsx", "xlsx")), nullptr);
+        doc->ConvertToOOoCalc(wide(out("ods", "ods")), nullptr);
+        doc->ConvertToMSExcel21(wide(out("xls", "xls")), nullptr, VUD::Document::MSExcel21_Auto);
+        const std::map<std::string, SpreadsheetTextReaders::Rows> formats =
+            SpreadsheetTextReaders::RowsOf(args, scratch);
+        ASSERT_EQ(formats.size(), 6u);
+        for (const auto& format : formats) {
+            SCOPED_TRACE(format.first);
+            const std::size_t kept = format.first == "xls" ? 256 : 300;
+            std::vector<std::string> expected;
+            for (std::size_t c = 0; c + 1 < kept; ++c)
+                expected.push_back("c" + std::to_string(c));
+            std::string last;
+            for (std::size_t c = kept - 1; c < 300; ++c)
+                last += (last.empty() ? "c" : "|c") + std::to_string(c);
+            expected.push_back(last);
+            ASSERT_EQ(format.second.size(), 4u);
+            for (const auto& row : format.second) {
+                EXPECT_EQ(row.size(), expected.size());
+                EXPECT_EQ(row.back(), expected.back());
+                EXPECT_TRUE(row == expected);
+            }
+        }
+    }
 }
 
 } // namespace

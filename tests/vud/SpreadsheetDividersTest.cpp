@@ -248,12 +248,14 @@ TEST(SpreadsheetDividers, TableRowsAndLimits)
         EXPECT_EQ(PDF2Spreadsheet::YHeader(chain.First(), 9), -1);
     }
     {
-        // A row of 251 columns: no header, and 251 body columns are refused.
+        // A row of one column more than a column set holds: no header, and
+        // its body columns are refused.
+        constexpr int kColumns = PDF2Spreadsheet::kMaxTableColumns + 1;
         Chain chain;
-        for (int i = 0; i < 251; ++i)
-            chain.Add(u"9", 1, 10.0f * i, 10.0f * i + 5);
-        for (int i = 0; i < 251; ++i)
-            chain.Add(u"9", 2, 10.0f * i, 10.0f * i + 5);
+        for (int i = 0; i < kColumns; ++i)
+            chain.Add(u"9", 1, 4.0f * i, 4.0f * i + 2);
+        for (int i = 0; i < kColumns; ++i)
+            chain.Add(u"9", 2, 4.0f * i, 4.0f * i + 2);
         PDF2Spreadsheet::TableHeader header;
         EXPECT_FALSE(writer.FillTableHeader(chain.First(), header, nullptr, 0, -1));
         Cols pure;

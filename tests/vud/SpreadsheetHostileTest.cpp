@@ -1,6 +1,8 @@
 // Spreadsheet conversions of hostile pages through vudconvert: a page of 300
-// columns, 70,000 rows of a generated table, and writes that fail part-way
+// columns in every spreadsheet format, 70,000 rows of a generated table, and writes that fail part-way
 // (RLIMIT_FSIZE), which end with ERR_FILE_IO and leave no file.
+
+#include "SpreadsheetTextReaders.h"
 
 #include "support/Ghostscript.h"
 #include "support/RunProgram.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,24 +75,43 @@ protected:
     ScratchDir m_dir;
 };
 
-TEST_F(SpreadsheetHostile, AWidePageKeepsItsFirst255Columns)
+// A row of 300 words set apart, which the layout gives a column each: every
+// format keeps every word in its own column as far as its sheet reaches (an
+// Excel 2.1 sheet has 256 columns), and the words beyond stand as the lines
+// of the last cell.
+TEST_F(SpreadsheetHostile, AWidePageKeepsEveryCellInEveryFormat)
 {
+    if (!SpreadsheetTextReaders::Missing().empty())
+        GTEST_SKIP() << SpreadsheetTextReaders::Missing() << " missing";
+    constexpr int kCells = 300;
     std::string ps = "%!PS\n<< /PageSize [9100 200] >> setpagedevice\n/Helvetica findfont 8 scalefont setfont\n";
-    for (int c = 0; c < 300; ++c)
+    for (int c = 0; c < kCells; ++c)
         ps += std::to_string(10 + c * 30) + " 150 moveto (c" + std::to_string(c) + ") show " +
               std::to_string(10 + c * 30) + " 130 moveto (" + std::to_string(c) + ") show\n";
     const std::string pdf = Pdf("wide", ps + "showpage\n");
-    ASSERT_EQ(Vudconvert({"xls", pdf, m_dir / "wide.xls"}), "");
-    EXPECT_EQ(Python("import sys, xlrd\ns = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                     "print(s.ncols, s.cell(0, 0).value, s.cell(0, s.ncols - 1).value)",
-                     m_dir / "wide.xls"),
-              "255 c0 c254\n");
-    ASSERT_EQ(Vudconvert({"xlsx", pdf, m_dir / "wide.xlsx"}), "");
-    EXPECT_EQ(Python("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
-                     "rows = list(ws.iter_rows(values_only=True))\n"
-                     "print(len(rows[0]), rows[0][0], rows[0][-1], rows[1][-1])",
-                     m_dir / "wide.xlsx"),
-              "255 c0 c254 254.0\n");
+    const auto sheets = SpreadsheetTextReaders::RowsOfEachFormat(pdf, m_dir);
+    for (const std::string& format : SpreadsheetTextReaders::Formats()) {
+        SCOPED_TRACE(format);
+        const int kept = format == "xls" || format == "fixed-xls" ? 256 : kCells;
+        const auto found = sheets.find(format);
+        ASSERT_NE(found, sheets.end());
+        for (const std::string prefix : {"c", ""}) {
+            SCOPED_TRACE("row of \"" + prefix + "0\"");
+            const auto row = std::find_if(found->second.begin(), found->second.end(),
+                                          [&](const auto& r) { return !r.empty() && r[0] == prefix + "0"; });
+            ASSERT_NE(row, found->second.end());
+            std::vector<std::string> expected;
+            for (int c = 0; c + 1 < kept; ++c)
+                expected.push_back(prefix + std::to_string(c));
+            std::string last;
+            for (int c = kept - 1; c < kCells; ++c)
+                last += (last.empty() ? "" : "|") + prefix + std::to_string(c);
+            expected.push_back(last);
+            EXPECT_EQ(row->size(), expected.size());
+            EXPECT_EQ(row->back(), expected.back());
+            EXPECT_TRUE(*row == expected);
+        }
+    }
 }
 
 TEST_F(SpreadsheetHostile, SeventyThousandRowsFillAnXlsxSheet)
