@@ -530,6 +530,12 @@ bool FontList::GetBestMatchInternal(const std::wstring& requested, bool keepName
                     candidate = !Contains(n, L"Berling");
                 if (candidate && significant == L"New" && Contains(n, L"News"))
                     candidate = Contains(r.name, L"News");
+                // A face of symbols stands in for a symbol font only
+                // ("Symbol", "StandardSymL"): a text font whose name shares
+                // another of its words ("OldStandard", "Standard Symbols PS")
+                // would set its letters as Greek signs.
+                if (candidate && Contains(r.name, L"Symbol"))
+                    candidate = Contains(n, L"Sym");
                 if (candidate) {
                     r.matchedCount = 1;
                     r.isCandidate = true;

@@ -435,19 +435,37 @@ private:
     // current token.
     const VGHorLine* RuleAbove(const Token* y) const { return curLine_ > 0 ? RuleBetween(regionLast_, y) : nullptr; }
 
-    // The first long horizontal rule below `upper` and above `lower`.
+    // The first long horizontal rule below `upper` and above `lower`. The
+    // top and bottom edges of a filled band (a shaded heading, a tinted
+    // box) count as rules: the band divides the text as a framed box does,
+    // though its fill leaves no line behind.
     const VGHorLine* RuleBetween(const Token* upper, const Token* lower) const
     {
-        if (!options_.GetUseHorGraphicLines() || !page_ || page_->VGHorLineCount <= 0 || !upper || !lower)
+        if (!options_.GetUseHorGraphicLines() || !page_ || !upper || !lower)
             return nullptr;
-        const std::size_t count = std::min(static_cast<std::size_t>(page_->VGHorLineCount), page_->VGHorLines.size());
+        const auto between = [&](double y) { return upper->fYBottom < y && y < lower->fYTop + 1.0; };
+        const std::size_t count =
+            std::min(static_cast<std::size_t>(std::max(0, page_->VGHorLineCount)), page_->VGHorLines.size());
         const double minLen = std::trunc(options_.GetHorGraphicLineMinLen());
         for (std::size_t i = 0; i < count; ++i) {
             const VGHorLine& line = page_->VGHorLines[i];
-            if (upper->fYBottom < line.Y && line.Y < lower->fYTop + 1.0 &&
-                std::fabs(std::trunc(line.X2 - line.X1)) > minLen)
+            if (between(line.Y) && std::fabs(std::trunc(line.X2 - line.X1)) > minLen)
                 return &line;
         }
+        if (page_->PathShapes)
+            for (const Shape& band : *page_->PathShapes) {
+                const double left = std::min(band.iX1, band.iX2), right = std::max(band.iX1, band.iX2);
+                if (right - left <= minLen)
+                    continue;
+                for (const double y : {std::min(band.iY1, band.iY2), std::max(band.iY1, band.iY2)})
+                    if (between(y)) {
+                        bandEdge_.X1 = left;
+                        bandEdge_.X2 = right;
+                        bandEdge_.Y = y;
+                        bandEdge_.Colour = band.uColor;
+                        return &bandEdge_;
+                    }
+            }
         return nullptr;
     }
 
@@ -962,6 +980,8 @@ private:
     bool renumbered_ = false;
     Token* prevFirst_ = nullptr;
     Token* prevLast_ = nullptr;
+    // The edge of a filled band that RuleBetween found last.
+    mutable VGHorLine bandEdge_;
 };
 
 } // namespace

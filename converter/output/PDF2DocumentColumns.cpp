@@ -670,8 +670,6 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         iFlowPosY += G;
         iPrevFlowPosY = iFlowPosY;
     }
-    if (docx)
-        doc << "   <w:p>\n";
     int D = Brel - iFlowPosY - Trunc(G * 19.0 / 23.0 + dLastDescent);
     if (D < 0 && 9 * q < G) {
         int G2 = n == 1 ? std::min(Trunc((Brel - iFlowPosY - dLastDescent) * 23.0 / 19.0), G) : G + D / n;
@@ -686,6 +684,21 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     dPrevDescent = dLastDescent;
     dLastDescent = 4.0 * G / 23;
     int B = sbAllowed ? D : 0;
+    // A reader sets the space before the first paragraph of a column
+    // section above all of the section's columns, so that every later
+    // column would start that much lower than its own space says: the
+    // first column gets its space as an empty paragraph of that height,
+    // which stays in the first column, and every column starts at the
+    // section's top.
+    if (!odt && !frames && columns && first->iColParState == 1 && B > 0) {
+        if (docx)
+            AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), B, false, 0);
+        else
+            rtf << "\\li" << I << "\\sb0\\sl-" << B << "\\slmult0 \\par\\pard" << align;
+        B = 0;
+    }
+    if (docx)
+        doc << "   <w:p>\n";
     if (odt && !frames) {
         if (first->iColParState == 1) {
             iOOStylePropsPos = -1;

@@ -175,6 +175,41 @@ TEST(VUDFontList, FacesAreNamedByTheirFamilyAndMatchedByTheirWords)
     EXPECT_EQ(U8(face), "DejaVu Serif");
 }
 
+// A face of symbols (the URW stand-in for Symbol, LibreOffice's own) is
+// found by symbol fonts' names only: a text font sharing another of its
+// words kept its letters in the face of signs, which readers show as Greek.
+TEST(VUDFontList, SymbolFacesStandInForSymbolFontsOnly)
+{
+    FontList list;
+    list.Build({{"StandardSymbolsPS", "/f/standardsymbols.t1", "Standard Symbols PS"},
+                {"OpenSymbol", "/f/opens.ttf", "OpenSymbol"},
+                {"DejaVuSans", "/f/dv.ttf", "DejaVu Sans"}},
+               CommonFontAliases());
+    struct Case {
+        const char* name;
+        bool found;
+        const char* face;
+    } cases[] = {
+        {"EKLTGK+OldStandard-Regular", false, ""},
+        {"OldStandard-Italic", false, ""},
+        {"StandardRoman", false, ""},
+        {"OpenSans-Regular", false, ""},
+        {"ABCDEF+StandardSymbolsPS", true, "Standard Symbols PS"},
+        {"StandardSymL", true, "Standard Symbols PS"},
+        {"OpenSymbol", true, "OpenSymbol"},
+        {"DejaVuSans-Oblique", true, "DejaVu Sans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring face, second, path;
+        EXPECT_EQ(list.GetBestMatchInternal(W(c.name), false, face, second, path), c.found);
+        if (c.found)
+            EXPECT_EQ(U8(face), c.face);
+        else
+            EXPECT_EQ(U8(face).find("Symbol"), std::string::npos) << U8(face);
+    }
+}
+
 TEST(VUDFontList, BlacklistNamesMacFilesOnly)
 {
     EXPECT_TRUE(IsFontBlacklisted(L"/Library/Fonts/AlBayan.ttf"));

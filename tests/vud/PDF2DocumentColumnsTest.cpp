@@ -138,11 +138,18 @@ TEST(PDF2DocumentColumns, SectionsColumnBreaksAndTheSectionTop)
         const std::string second = f.Rtf();
         EXPECT_NE(second.find("\\column "), std::string::npos) << second;
         EXPECT_EQ(second.find("\\cols"), std::string::npos);
-        // The second column starts at the section's top: the same space
-        // before as the first column's paragraph at the same height.
+        // The second column starts at the section's top: its space before
+        // is as high as the first column's paragraph at the same height
+        // stands below that top. The first column holds that space as an
+        // empty paragraph of its own before its text (a reader sets a
+        // section's first space before above all its columns).
         std::smatch a, b;
-        ASSERT_TRUE(std::regex_search(first, a, std::regex(R"(\\sb(\d+)\\sl-)")));
+        ASSERT_TRUE(std::regex_search(
+            first, a, std::regex(R"(\\sb0\\sl-(\d+)\\slmult0 \\par\\pard\\q[lj] \\li\d+(?:\\ri\d+)?\\sb(\d+)\\sl-)")))
+            << first;
         ASSERT_TRUE(std::regex_search(second, b, std::regex(R"(\\sb(\d+)\\sl-)")));
+        EXPECT_GT(std::stoi(b[1]), 0);
+        EXPECT_EQ(a[2], "0");
         EXPECT_EQ(a[1], b[1]);
     }
     {
