@@ -88,6 +88,37 @@ void AddToRowParts(RowParts& row, const Token& t, bool left);
 // gutter wider than a few blanks parts them.
 bool PartsOfOneLine(const std::vector<RowParts>& rows);
 
+// One line of a column: its box in points, its words and the size of its
+// text.
+struct LineBox {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    std::size_t words = 0;
+    double size = 0.0;
+};
+
+// Adds token `t` to `line`, the line of its row in its column (`first`:
+// the line's first token).
+void AddToLineBox(LineBox& line, const Token& t, bool first);
+
+// Whether the lines `labels` of a column are labels set in the margin
+// beside the column whose lines are `body`, as documentation sets macro
+// names and notes beside the lines they name, on a leading of their own,
+// so that they share no rows with the body, and as readers read them: each
+// with the line it stands at. Every label is a few words (three at most);
+// the body column is at least `narrow` points wide, twice as wide as the
+// labels' column, and seven in ten of its lines keep to its edge on the
+// labels' side (within an em); of the labels beside the body's height
+// that stand at one of its lines (on the line's height, or less than their
+// own height above it), most stand closer to such a line than 0.7 of the
+// smaller size, no further than a word space, as the words of one line
+// do. A gutter between columns of text is wider, and so is the space
+// between a list of links and the text beside it; a column of continuous
+// text holds more words a line.
+bool MarginLabels(const std::vector<LineBox>& labels, const std::vector<LineBox>& body, float narrow);
+
 } // namespace ColPar
 } // namespace VUD
 } // namespace Corvanta

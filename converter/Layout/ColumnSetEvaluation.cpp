@@ -144,9 +144,109 @@ std::vector<ColPar::RowParts> PartsOfRows(Token* first, Token* last, int column)
     return parts;
 }
 
+// The lines of column `column` (1-based), one per row, of the free tokens
+// from `first` to `last`.
+std::vector<ColPar::LineBox> ColumnLineBoxes(Token* first, Token* last, int column)
+{
+    std::map<int, ColPar::LineBox> rows;
+    for (Token* t = first; t; t = t->pNext) {
+        if (IsFree(t) && t->iColParColumn == column) {
+            const auto entry = rows.emplace(t->iRow, ColPar::LineBox{});
+            ColPar::AddToLineBox(entry.first->second, *t, entry.second);
+        }
+        if (t == last)
+            break;
+    }
+    std::vector<ColPar::LineBox> lines;
+    for (const auto& row : rows)
+        lines.push_back(row.second);
+    return lines;
+}
+
 } // namespace
 
 namespace ColPar {
+
+void AddToLineBox(LineBox& line, const Token& t, bool first)
+{
+    std::size_t words = 0;
+    bool inWord = false;
+    for (const char16_t c : t.sText) {
+        const bool blank = c == u' ' || c == u'\t' || c == 0xA0;
+        if (!blank && !inWord)
+            ++words;
+        inWord = !blank;
+    }
+    if (first) {
+        line = LineBox{t.fXMin, t.fXMax, t.fYTop, t.fYBottom, words, t.dFontSize};
+        return;
+    }
+    line.left = std::min(line.left, t.fXMin);
+    line.right = std::max(line.right, t.fXMax);
+    line.top = std::min(line.top, t.fYTop);
+    line.bottom = std::max(line.bottom, t.fYBottom);
+    line.words += words;
+    line.size = std::max(line.size, t.dFontSize);
+}
+
+bool MarginLabels(const std::vector<LineBox>& labels, const std::vector<LineBox>& body, float narrow)
+{
+    if (labels.size() < 2 || body.size() < 3)
+        return false;
+    const auto extent = [](const std::vector<LineBox>& lines, float& left, float& right, float& top, float& bottom) {
+        left = lines.front().left;
+        right = lines.front().right;
+        top = lines.front().top;
+        bottom = lines.front().bottom;
+        for (const LineBox& line : lines) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.right);
+            top = std::min(top, line.top);
+            bottom = std::max(bottom, line.bottom);
+        }
+    };
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    float bodyLeft = 0.0f, bodyRight = 0.0f, bodyTop = 0.0f, bodyBottom = 0.0f;
+    extent(labels, left, right, top, bottom);
+    extent(body, bodyLeft, bodyRight, bodyTop, bodyBottom);
+    if (!(bodyRight - bodyLeft >= narrow) || !(2.0f * (right - left) <= bodyRight - bodyLeft))
+        return false;
+    for (const LineBox& label : labels)
+        if (label.words == 0 || label.words > 3)
+            return false;
+    // The body's lines keep one edge on the labels' side, as a column's
+    // lines do: seven in ten of them end (or start) within an em of it.
+    const bool onTheLeft = left + right < bodyLeft + bodyRight;
+    std::size_t atEdge = 0;
+    for (const LineBox& line : body)
+        atEdge += (onTheLeft ? line.left - bodyLeft : bodyRight - line.right) <= line.size;
+    if (10 * atEdge < 7 * body.size())
+        return false;
+    // Each label beside the body's height at a line of it (on the line's
+    // height, or less than its own height above it): whether it stands a
+    // word space from that line at most, less than 0.7 of the smaller
+    // size, as the words of one line do.
+    std::size_t at = 0, close = 0;
+    for (const LineBox& label : labels) {
+        const float middle = (label.top + label.bottom) / 2;
+        if (middle < bodyTop || middle > bodyBottom)
+            continue;
+        const float height = label.bottom - label.top;
+        bool atLine = false;
+        bool closeToLine = false;
+        for (const LineBox& line : body) {
+            if (!(line.bottom > label.top && line.top < label.bottom + height))
+                continue;
+            atLine = true;
+            const float gap = onTheLeft ? line.left - label.right : label.left - line.right;
+            const double size = std::min(label.size, line.size);
+            closeToLine = closeToLine || (gap >= 0.0f && size > 0.0 && gap < 0.7 * size);
+        }
+        at += atLine;
+        close += closeToLine;
+    }
+    return at >= 2 && 2 * close > at;
+}
 
 void AddToRowParts(RowParts& row, const Token& t, bool left)
 {
@@ -477,11 +577,23 @@ bool Tokenizer::CheckAndMergeColumns(Token* chainStart, Token* from, Token* to, 
         bool mergedNow = false;
         for (int e = 0; e < n; ++e) {
             const int w = R[e] - L[e];
-            if (w >= minW)
+            // Labels in the margin beside a column of text join it, however
+            // wide they stand and whatever the shifts between them show:
+            // their leading is their own. Only the two of them: narrow
+            // columns among more (the bullets of lists side by side) are
+            // the set's own.
+            const int body = 1 - e;
+            const bool labels = n == 2 && ColPar::MarginLabels(ColumnLineBoxes(from ? from : chainStart, to, e + 1),
+                                                               ColumnLineBoxes(from ? from : chainStart, to, body + 1),
+                                                               static_cast<float>(options.GetColParMinWidth()));
+            if (w >= minW && !labels)
                 continue;
             bool left = e > 0;
             bool right = e < n - 1;
-            if (w > shiftedW) {
+            if (labels) {
+                left = body < e;
+                right = body > e;
+            } else if (w > shiftedW) {
                 if (left && HasPair(pairCount, lo, hi, e - 1, e))
                     left = false;
                 if (right && HasPair(pairCount, lo, hi, e, e + 1))

@@ -49,6 +49,9 @@ constexpr std::size_t kSideColumnProse = 20;
 // whose lines stand row for row (a short table of two columns of a few
 // words each reads as prose too).
 constexpr std::size_t kSideColumnGridLines = 10;
+// The scan's least column width (the option ColParMinWidth's default), in
+// points.
+constexpr float kNarrowPart = 97.2f;
 
 bool IsActiveText(const Token* t)
 {
@@ -1359,6 +1362,10 @@ private:
         });
         if (longestMedian < kSideColumnProse && !index)
             return false;
+        // Nor are labels in the margin beside a column of text.
+        if (columns == 2 && (MarginLabelsBeside(rows, margins, first, end, 0, 1) ||
+                             MarginLabelsBeside(rows, margins, first, end, 1, 0)))
+            return false;
         // No column is a table of its own: no space runs down it with three
         // lines or more each side (a spreadsheet's columns, a last column of
         // a few cells beside the others). The numbers of every fifth line
@@ -1386,6 +1393,32 @@ private:
             }
         }
         return true;
+    }
+
+    // Whether column `labels` of the band of rows [first, end) with the
+    // gutters before `margins` holds labels in the margin beside column
+    // `body` (ColPar::MarginLabels), whose text is as wide as the scan's
+    // least column width or wider.
+    bool MarginLabelsBeside(const std::vector<TextRow>& rows, const std::vector<float>& margins, std::size_t first,
+                            std::size_t end, std::size_t labels, std::size_t body) const
+    {
+        std::vector<ColPar::LineBox> lines[2];
+        for (std::size_t r = first; r < end; ++r) {
+            ColPar::LineBox line[2];
+            bool any[2] = {false, false};
+            for (const std::size_t k : rows[r].tokens) {
+                const std::size_t c = ColumnOf(tokens[k], margins);
+                if (c != labels && c != body)
+                    continue;
+                const std::size_t side = c == labels ? 0 : 1;
+                ColPar::AddToLineBox(line[side], *tokens[k], !any[side]);
+                any[side] = true;
+            }
+            for (std::size_t side = 0; side < 2; ++side)
+                if (any[side])
+                    lines[side].push_back(line[side]);
+        }
+        return ColPar::MarginLabels(lines[0], lines[1], kNarrowPart);
     }
 
     void Search(const std::vector<TextRow>& rows, std::vector<std::int32_t>& groupOf, std::vector<Place>& placeOf)
@@ -1428,7 +1461,6 @@ private:
 // columns are renumbered. A table inside one column of the page is then a
 // group of the band's columns (IsTextColumnBand) as where the scan found
 // its columns itself.
-constexpr float kNarrowPart = 97.2f;
 void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<std::int32_t>& range,
                            const std::vector<std::size_t>& order, std::vector<Place>& places,
                            std::vector<std::int32_t>& columnsOf, std::vector<std::vector<Tokenizer::Column>>& columns)

@@ -342,6 +342,70 @@ TEST_F(ColumnSet, CheckAndMergeColumnsRespectsPairsAndVerticalLines)
     EXPECT_EQ(L[1], 5800);
 }
 
+TEST_F(ColumnSet, CheckAndMergeColumnsJoinsLabelsInTheMarginToTheirText)
+{
+    // Twelve lines of text from x = 150 to 450, 12 points apart, and six
+    // labels on rows of their own, each 2 points above a line of the text,
+    // in a column of their own that a pair keeps apart. Labels in the margin
+    // join the text, whatever the pair says; a column that is no margin's
+    // labels stays.
+    struct Case {
+        const char* name;
+        double gap;       // between the labels and the text
+        bool right;       // the labels right of the text
+        int words;        // per label
+        bool ragged;      // the text's lines start at three places
+        bool thirdColumn; // another column of text right of the text
+        bool joined;
+    };
+    const Case cases[] = {
+        {"labels a word space left of the text", 6, false, 1, false, false, true},
+        {"labels a word space right of the text", 6, true, 1, false, false, true},
+        {"labels of three words", 6, false, 3, false, false, true},
+        {"labels a gutter apart from the text", 10, false, 1, false, false, false},
+        {"lines of four words", 6, false, 4, false, false, false},
+        {"text whose lines start at three places", 6, false, 1, true, false, false},
+        {"labels beside one of three columns", 6, false, 1, false, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<Spec> specs;
+        const std::string label = c.words == 1 ? "\\name" : c.words == 3 ? "see the note" : "see the long note";
+        const float labelWidth = 8.0f * static_cast<float>(label.size()) / 2.0f;
+        for (int r = 0; r < 12; ++r) {
+            const float top = 100.0f + 12.0f * static_cast<float>(r);
+            const int textColumn = c.right ? 1 : 2;
+            if (r % 2 == 0) {
+                const float edge = static_cast<float>(c.right ? 450.0 + c.gap : 150.0 - c.gap);
+                const float left = c.right ? edge : edge - labelWidth;
+                specs.push_back(
+                    {U(label), left, left + labelWidth, top - 2.0f, top + 8.0f, 2 * r + 1, c.right ? 2 : 1, 10});
+            }
+            const float left = 150.0f + (c.ragged ? 30.0f * static_cast<float>(r % 3) : 0.0f);
+            specs.push_back(
+                {U("words of one line of the text"), left, 450.0f, top, top + 10.0f, 2 * r + 2, textColumn, 10});
+            if (c.thirdColumn)
+                specs.push_back({U("words of the third column"), 480.0f, 700.0f, top, top + 10.0f, 2 * r + 2, 3, 10});
+        }
+        const auto t = SetChain(tk, fx, specs);
+        int L[3] = {0, 0, 9600};
+        int R[3] = {0, 0, 14000};
+        const int labelsAt = c.right ? 1 : 0;
+        L[1 - labelsAt] = 3000;
+        R[1 - labelsAt] = 9000;
+        const float labelLeft =
+            c.right ? static_cast<float>(450.0 + c.gap) : static_cast<float>(150.0 - c.gap) - labelWidth;
+        L[labelsAt] = static_cast<int>(labelLeft * 20.0f);
+        R[labelsAt] = static_cast<int>((labelLeft + labelWidth) * 20.0f);
+        int lo[1] = {0};
+        int hi[1] = {1};
+        int n = c.thirdColumn ? 3 : 2;
+        const int before = n;
+        const bool merged = tk.CheckAndMergeColumns(tk.pSecondChain, t.front(), t.back(), n, L, R, 1, lo, hi, page);
+        EXPECT_EQ(merged, c.joined) << c.name;
+        EXPECT_EQ(n, c.joined ? before - 1 : before) << c.name;
+    }
+}
+
 TEST_F(ColumnSet, RowToSplit0FindsTheRowWhereAColumnSplits)
 {
     // One 600-point column: two full-width lines, then lines of two
