@@ -9,12 +9,14 @@
 #include "support/Caught.h"
 #include "support/ScratchDir.h"
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <vector>
 #include <unistd.h>
 
@@ -277,6 +279,27 @@ TEST(TempFS, SettingTheFolderRemovesWhatEndedProcessesLeft)
     EXPECT_TRUE(TestSupport::Exists(outside + "/kept"));
 }
 
+// A child process that waits until the object ends it.
+struct LiveChild {
+    pid_t pid = ::fork();
+    LiveChild()
+    {
+        if (pid == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+    }
+    ~LiveChild()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    LiveChild(const LiveChild&) = delete;
+    LiveChild& operator=(const LiveChild&) = delete;
+};
+
 // Whether a run has ended is told by its lock file, which the run holds
 // locked from its set-up on: a run that holds it is never cleaned away, also
 // when its id names no process here (a run seen through another process-id
@@ -291,7 +314,12 @@ TEST(TempFS, EndedRunsAreToldByTheirLockFiles)
     const pid_t ended2 = TestSupport::EndedProcessId();
     ASSERT_GT(ended2, 0);
     ASSERT_NE(ended, ended2);
-    const pid_t running = ::getppid();
+    // A process of ours that lives through the test: its id is in use, and
+    // it is never 1, which the case without lock file takes (the parent's id
+    // is 1 when the test was started from a shell that has since ended).
+    const LiveChild live;
+    ASSERT_GT(live.pid, 0);
+    const pid_t running = live.pid;
     enum Lock { NoLock, Unheld, Held };
     struct Case {
         const char* what;

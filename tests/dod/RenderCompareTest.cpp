@@ -801,7 +801,7 @@ TEST_F(DodrenderProgram, LibreOfficeExportsAgreeWithOtherRenderers)
 <table:table-cell><text:p>cell two</text:p></table:table-cell></table:table-row></table:table>
 </office:text></office:body></office:document>
 )");
-    const TestTools::Result r = TestTools::Soffice("", {"--convert-to", "pdf", "--outdir", Path(""), source});
+    const TestTools::Result r = TestTools::Soffice(Path("lo-profile"), {"--convert-to", "pdf", "--outdir", Path(""), source});
     ASSERT_TRUE(r.started && r.status == 0) << r.output;
     Page page("libreoffice", Path("letter.pdf"), 1);
     Apply(TraitsOf(page.pdf, Path("letter-dump.pdf")), page);

@@ -12,6 +12,7 @@
 
 #include "TextXMLFixtures.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/Soffice.h"
@@ -177,14 +178,16 @@ TEST(PresentationRoundTrip, HostilePageEndsCleanly)
 
 TEST(PresentationRoundTrip, FullDiskLeavesNoFile)
 {
-    if (!TestTools::HaveProgram("ps2pdf"))
-        GTEST_SKIP() << "ps2pdf missing";
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "Ghostscript missing";
     ScratchDir dir;
+    const std::string ps = dir / "pages.ps";
     const std::string pdf = dir / "pages.pdf";
-    ASSERT_EQ(TestTools::Run({"/bin/sh", "-c", "printf '%s' \"$1\" | ps2pdf - \"$2\"", "sh",
-                              TextXMLTest::kThreePages, pdf})
-                  .status,
-              0);
+    {
+        std::ofstream out(ps, std::ios::binary);
+        out << TextXMLTest::kThreePages;
+    }
+    ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
     for (const char* format : {"odp", "rtf-simple"}) {
         const std::string out = dir / (std::string("full.") + format);
         EXPECT_EQ(TextXMLTest::VudconvertWithFileLimit({format, pdf, out}, 100), "ERR_FILE_IO\n") << format;
