@@ -47,26 +47,10 @@ public:
         const int key = kind * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
         auto found = m_answers.find({c, key});
         if (found == m_answers.end()) {
-            if (m_faces.empty())
-                m_faces = FontEnum_ListedFaces();
-            long best = -1;
-            int bestScore = 0;
-            for (std::size_t i = 0; i < m_faces.size(); ++i) {
-                const int score = Score(m_faces[i].name, kind, bold, italic);
-                if (best >= 0 && score >= bestScore)
-                    continue;
-                if (!Has(m_faces[i].path, c))
-                    continue;
-                best = static_cast<long>(i);
-                bestScore = score;
-            }
+            const long best = Closest(kind, bold, italic, [&](const std::wstring& file) { return Has(file, c); });
             found = m_answers.emplace(std::make_pair(c, key), best).first;
         }
-        if (found->second >= 0) {
-            name = m_faces[static_cast<std::size_t>(found->second)].name;
-            path = m_faces[static_cast<std::size_t>(found->second)].path;
-        }
-        return found->second;
+        return Named(found->second, name, path);
     }
 
     // The same for every character of `cs` at once: the closest face that
@@ -75,27 +59,10 @@ public:
                  std::wstring& path)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_faces.empty())
-            m_faces = FontEnum_ListedFaces();
-        long best = -1;
-        int bestScore = 0;
-        for (std::size_t i = 0; i < m_faces.size(); ++i) {
-            const int score = Score(m_faces[i].name, kind, bold, italic);
-            if (best >= 0 && score >= bestScore)
-                continue;
-            bool all = true;
-            for (std::size_t k = 0; k < cs.size() && all; ++k)
-                all = Has(m_faces[i].path, cs[k]);
-            if (!all)
-                continue;
-            best = static_cast<long>(i);
-            bestScore = score;
-        }
-        if (best >= 0) {
-            name = m_faces[static_cast<std::size_t>(best)].name;
-            path = m_faces[static_cast<std::size_t>(best)].path;
-        }
-        return best;
+        const long best = Closest(kind, bold, italic, [&](const std::wstring& file) {
+            return std::all_of(cs.begin(), cs.end(), [&](unsigned short c) { return Has(file, c); });
+        });
+        return Named(best, name, path);
     }
 
 private:
@@ -156,6 +123,38 @@ private:
             file = m_files.emplace(path, std::move(chars)).first;
         }
         return !file->second.empty() && file->second[c];
+    }
+
+    // The index of the closest face (lowest Score, the first of equals)
+    // whose file passes `has`; -1 when none does. The caller holds m_lock.
+    // A face whose score cannot beat the best so far is not tested, so
+    // that files are read only as far as the answer needs them.
+    template <typename Test> long Closest(int kind, bool bold, bool italic, const Test& has)
+    {
+        if (m_faces.empty())
+            m_faces = FontEnum_ListedFaces();
+        long best = -1;
+        int bestScore = 0;
+        for (std::size_t i = 0; i < m_faces.size(); ++i) {
+            const int score = Score(m_faces[i].name, kind, bold, italic);
+            if (best >= 0 && score >= bestScore)
+                continue;
+            if (!has(m_faces[i].path))
+                continue;
+            best = static_cast<long>(i);
+            bestScore = score;
+        }
+        return best;
+    }
+
+    // `index` back, with the face's name and file when it names one.
+    long Named(long index, std::wstring& name, std::wstring& path) const
+    {
+        if (index >= 0) {
+            name = m_faces[static_cast<std::size_t>(index)].name;
+            path = m_faces[static_cast<std::size_t>(index)].path;
+        }
+        return index;
     }
 };
 

@@ -29,7 +29,8 @@ constexpr double kPi = 3.14159265359;
 constexpr std::size_t kMaxWalk = 1000000;
 // Tokens of spaces alone that a combining mark looks back over for its base.
 constexpr std::size_t kMarkLookBack = 4;
-// No token grows past this many characters through inferred spaces.
+// No token grows past this many characters through the extra spaces of
+// wide gaps (a word gap still gets its one space beyond it).
 constexpr std::size_t kMaxTokenChars = 999;
 // How far apart, in ems, two baselines may lie and still be one line of
 // text drawn at one place.
@@ -1640,9 +1641,12 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                     k += std::floor((p - threshold) * (fixed ? 1.0 : 1.25) / u);
                 }
                 // Bounded: a glyph far right of its token (a stray text
-                // matrix) would ask for millions of spaces.
+                // matrix) would ask for millions of spaces. The bound takes
+                // only the extra blanks of a wide gap: a word gap keeps its
+                // one blank however long the line has grown, or a line of
+                // a thousand words runs its words together past the bound.
                 const double room = static_cast<double>(kMaxTokenChars) - 1.0 - static_cast<double>(n);
-                k = std::max(0.0, std::min(k, room));
+                k = std::max(std::min(k, 1.0), std::min(k, room));
                 // An index set apart is a word of its own: one blank.
                 if (startsRange)
                     k = std::min(k, 1.0);

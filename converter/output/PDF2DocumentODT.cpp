@@ -1,6 +1,6 @@
 // OpenDocument text output of the document writer: the paragraph, text and
 // graphic styles, the paragraphs and their text, the page layouts, and the
-// package parts (manifest, styles.xml, content.xml).
+// package parts (manifest, styles.xml, content.xml, settings.xml).
 //
 // The styles stream and the body are edited at their end: the closing tags
 // last written are stepped over and written again after the new text.
@@ -32,6 +32,25 @@ const char kSpanEnd[] = "</text:span></text:p>\n";
 
 const char kXmlDecl[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \n";
 const char kOfficeNs[] = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"\n";
+
+// The writer ends every line of a paragraph itself, with a line break,
+// and sets its runs to the widths measured on the page; a justified line
+// that a reader stretches out to the paragraph's right edge, which lies a
+// slack beyond the line's own end, spreads Chinese and Japanese letters
+// apart until they read as words of their own. The setting (LibreOffice's;
+// its set name is read through the ooo prefix) keeps such lines as set.
+const char kSettingsXml[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\" xmlns:ooo=\"http://openoffice.org/2004/office\""
+    " office:version=\"1.1\">\n"
+    "<office:settings>\n"
+    "<config:config-item-set config:name=\"ooo:configuration-settings\">\n"
+    "<config:config-item config:name=\"DoNotJustifyLinesWithManualBreak\" "
+    "config:type=\"boolean\">true</config:config-item>\n"
+    "</config:config-item-set>\n"
+    "</office:settings>\n"
+    "</office:document-settings>\n";
 
 struct Namespace {
     const char* prefix;
@@ -329,6 +348,7 @@ void PDF2Document::CreateManifest()
     entry("application/vnd.oasis.opendocument.text", "/");
     entry("text/xml", "content.xml");
     entry("text/xml", "styles.xml");
+    entry("text/xml", "settings.xml");
     for (const std::string& picture : odtPictureEntries)
         entry("image/png", picture);
     text += "</manifest:manifest>\n";
@@ -422,6 +442,9 @@ void PDF2Document::CloseODT(RunState& run)
     AddFileArchive_ODT_ContentXML();
     if (run.useDiskBuf)
         odtBodyDiskBuf.Close();
+    OpenFileArchive(L"settings.xml");
+    WriteArchive(kSettingsXml);
+    CloseFileArchive();
     CreateManifest();
     CloseArchive();
     outputRemover.Detach();

@@ -225,12 +225,13 @@ TEST(OdtPackage, EntriesManifestAndMasterPages)
                         "print(' '.join('%s:%d' % (i.filename, i.compress_type) for i in z.infolist()))",
                         path, dir.Path() + "/x"});
     ASSERT_EQ(list.status, 0) << list.output;
-    EXPECT_EQ(list.output, "mimetype:0 styles.xml:8 content.xml:8 META-INF/manifest.xml:8\n");
+    EXPECT_EQ(list.output, "mimetype:0 styles.xml:8 content.xml:8 settings.xml:8 META-INF/manifest.xml:8\n");
     EXPECT_EQ(ReadFile(dir.Path() + "/x/mimetype"), "application/vnd.oasis.opendocument.text");
 
     const std::string manifest = ReadFile(dir.Path() + "/x/META-INF/manifest.xml");
-    EXPECT_EQ(Occurrences(manifest, "<manifest:file-entry"), 3u) << manifest;
-    for (const char* entry : {"full-path=\"/\"", "full-path=\"content.xml\"", "full-path=\"styles.xml\""})
+    EXPECT_EQ(Occurrences(manifest, "<manifest:file-entry"), 4u) << manifest;
+    for (const char* entry :
+         {"full-path=\"/\"", "full-path=\"content.xml\"", "full-path=\"styles.xml\"", "full-path=\"settings.xml\""})
         EXPECT_NE(manifest.find(entry), std::string::npos) << entry;
 
     const std::string styles = ReadFile(dir.Path() + "/x/styles.xml");
@@ -253,7 +254,7 @@ TEST(OdtPackage, EntriesManifestAndMasterPages)
 
     if (!fs::exists("/usr/bin/xmllint"))
         GTEST_SKIP() << "xmllint missing";
-    for (const char* part : {"styles.xml", "content.xml", "META-INF/manifest.xml"}) {
+    for (const char* part : {"styles.xml", "content.xml", "settings.xml", "META-INF/manifest.xml"}) {
         const auto r = TestTools::Run({"xmllint", "--noout", dir.Path() + "/x/" + part});
         EXPECT_EQ(r.status, 0) << part << ": " << r.output;
     }
