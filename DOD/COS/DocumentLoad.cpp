@@ -159,6 +159,11 @@ void Document::CRTLoad()
                 if (!IsNumber(offset))
                     throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
                 startXRef = offset->ToInt();
+                // -1 ends the chain below: a file that gives it (LuaTeX
+                // wrote "startxref -1" and offsets of -1 when it could not
+                // tell where its objects went) holds no section to read.
+                if (startXRef < 0)
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, startXRef);
             }
             std::set<std::int64_t> visited;
             std::int64_t position = startXRef;

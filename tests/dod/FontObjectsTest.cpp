@@ -651,6 +651,56 @@ TEST_F(CompositeFontTest, UnicodeOfCodes)
     EXPECT_EQ(CodeOf([&] { Make<FontType0>(50, kDejaVu); }), ERR_PDF_RESOURCE_DAMAGED);
 }
 
+TEST_F(CompositeFontTest, CodesTheToUnicodeMapLeavesOut)
+{
+    // XeTeX's map of a Devanagari face: the conjunct of CID 0x0441 has no
+    // entry. In an Adobe-Identity font that CID numbers a glyph, not a
+    // character (read as one it was the Cyrillic letter es inside the Hindi
+    // text); other collections still answer through their CID-to-Unicode
+    // CMap, and a font without any ToUnicode map still reads its CIDs as
+    // characters.
+    const std::string map = "begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                            "1 beginbfchar <0041> <0915> endbfchar endcmap";
+    struct Case {
+        const char* info;
+        bool toUnicode;
+        int high, low;     // the code
+        char16_t expected; // 0xFFFF: the collection's own CID-to-Unicode answer
+    } cases[] = {
+        {"(Adobe) /Ordering (Identity)", true, 0x00, 0x41, 0x0915},
+        {"(Adobe) /Ordering (Identity)", true, 0x04, 0x41, 0},
+        {"(Adobe) /Ordering (Identity)", false, 0x04, 0x41, 0x0441},
+        {"(Adobe) /Ordering (Japan1)", true, 0x04, 0x41, 0xFFFF},
+        {"(Nobody) /Ordering (Nothing)", true, 0x04, 0x41, 0x0441},
+    };
+    COS::ObjectNumber n = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.info) + (c.toUnicode ? " with a ToUnicode map" : "") + " code " +
+                     std::to_string(c.high * 256 + c.low));
+        PutStream(n + 2, "<< >>", map);
+        Put(n + 1, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry " +
+                       std::string(c.info) + " /Supplement 0 >> >>");
+        Put(n, "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [" +
+                   std::to_string(n + 1) + " 0 R]" +
+                   (c.toUnicode ? " /ToUnicode " + std::to_string(n + 2) + " 0 R" : "") + " >>");
+        auto font = Make<FontType0>(n, kDejaVu);
+        char16_t expected = c.expected;
+        if (expected == 0xFFFF) {
+            ASSERT_TRUE(font->GetCIDToUnicodeCMap());
+            Util::U16String text;
+            font->GetCIDToUnicodeCMap()->CID2Unicode(static_cast<CID>(c.high * 256 + c.low), text);
+            ASSERT_FALSE(text.empty());
+            expected = text[0];
+        }
+        const std::string code = Bytes({c.high, c.low});
+        EXPECT_EQ(font->GetUCS2Code(code), expected);
+        const Util::U16String text = expected ? Util::U16String(1, expected) : Util::U16String();
+        EXPECT_EQ(font->GetUnicodeChar(code), text);
+        EXPECT_EQ(font->GetUnicodeText(code), text);
+        n += 10;
+    }
+}
+
 // --- The CMaps of font dictionaries ---------------------------------------------
 
 TEST_F(FontObjectsTest, CMapsOfFontDictionaries)

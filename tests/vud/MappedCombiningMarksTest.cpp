@@ -5,7 +5,10 @@
 // LibreOffice's replacement text for a Thai vowel it draws in pieces (a
 // mark, a nikhahit without advance and a sara aa) gives the word once, with
 // no letter of the pieces' own added. An entry of several letters (a "ct"
-// ligature, an Arabic lam-alef) gives every letter.
+// ligature, an Arabic lam-alef) gives every letter. A code that the map of
+// an Adobe-Identity font leaves out (XeTeX's Devanagari conjuncts) gives no
+// character, as pdftotext reads it, instead of the letter its glyph number
+// happens to be.
 
 #include "PDFSourceTestSupport.h"
 
@@ -43,6 +46,9 @@ const Entry kLetters[] = {{1, "00630074"}, {2, "06440627"}, {3, "0627"}, {4, "06
 // ain, lam-alef, mim.
 const char kLetterCodes[] = "666101200402050206";
 
+// Codes 1 to 4: ka, the vowel sign i, ta and the vowel sign aa.
+const Entry kDevanagari[] = {{1, "0915"}, {2, "093F"}, {3, "0924"}, {4, "093E"}};
+
 // The map of `entries`; printable ASCII codes map to themselves.
 std::string ToUnicode(bool twoBytes, const Entry* entries, std::size_t count)
 {
@@ -68,6 +74,27 @@ std::string TwoByteCodes(const char* codes)
     for (std::size_t k = 0; codes[k]; k += 2)
         out += std::string("00") + codes[k] + codes[k + 1];
     return out;
+}
+
+// "कि", the glyph 0x0441 that the map leaves out, "त", then on line 2
+// "का", through an Adobe-Identity font with the map of kDevanagari. Read
+// as a character, glyph 0x0441 is the Cyrillic letter es.
+std::string UnmappedGlyphFixture()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F2 "
+                "12 0 R >> >> >>");
+    w.Stream(4, "", "BT /F2 14 Tf 72 700 Td <0001000204410003> Tj ET\nBT /F2 14 Tf 72 650 Td <00010004> Tj ET");
+    w.Object(12, "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [13 0 R] "
+                 "/ToUnicode 14 0 R >>");
+    w.Object(13, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+                 "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 15 0 R /DW 600 /CIDToGIDMap /Identity >>");
+    w.Object(14, ToUnicode(true, kDevanagari, 4));
+    w.Object(15, "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+                 "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /MissingWidth 600 >>");
+    return w.Finish();
 }
 
 // `codes` on line 1 through a simple font, on line 2 through a composite
@@ -295,6 +322,35 @@ TEST(MappedCombiningMarks, ALigatureGlyphGivesEveryLetter)
         const std::string text = LineText(dir, pdf, format);
         EXPECT_EQ(count(text, "fact"), 2u) << text;
         EXPECT_EQ(count(text, alef), 4u) << text;
+    }
+}
+
+TEST(MappedCombiningMarks, ACodeTheMapOfAnIdentityFontLeavesOutIsNoCharacter)
+{
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import zipfile"}).status != 0)
+        GTEST_SKIP() << "python3 missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "unmapped.pdf";
+    WriteFile(pdf, UnmappedGlyphFixture());
+    const std::string words[] = {"\xe0\xa4\x95\xe0\xa4\xbf", "\xe0\xa4\xa4", "\xe0\xa4\x95\xe0\xa4\xbe"};
+    const std::string es = "\xd1\x81";
+    const std::string read = Extract(pdf);
+    for (const std::string& word : words)
+        ASSERT_NE(read.find(word), std::string::npos) << "pdftotext: " << read;
+    ASSERT_EQ(read.find(es), std::string::npos) << "pdftotext: " << read;
+    for (const auto& format : kFormats) {
+        SCOPED_TRACE(format[0]);
+        const std::string text = Converted(dir, pdf, format);
+        for (const std::string& word : words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+        EXPECT_EQ(text.find(es), std::string::npos) << text;
+    }
+    for (const char* format : {"txt-memory", "csv-text", "preview"}) {
+        SCOPED_TRACE(format);
+        const std::string text = LineText(dir, pdf, format);
+        for (const std::string& word : words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+        EXPECT_EQ(text.find(es), std::string::npos) << text;
     }
 }
 

@@ -55,6 +55,11 @@ FontType0::FontType0(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
 
     ADP::Memory::AutoLockPtr descendantLock(m_DescendantFont);
     m_TrueTypeBased = m_DescendantFont->subtype == ADP::Dictionary_CID_Font::CIDFontType2;
+    if (!m_DescendantFont->cidSystemInfo.IsEmpty()) {
+        ADP::Dictionary_CID_SystemInfoPtr info = m_DescendantFont->cidSystemInfo;
+        ADP::Memory::AutoLockPtr infoLock(info);
+        m_IdentityCollection = info->registry == "Adobe" && info->ordering == "Identity";
+    }
     m_DW = m_DescendantFont->dw;
     m_DW2[0] = m_DescendantFont->dw2[0];
     m_DW2[1] = m_DescendantFont->dw2[1];
@@ -97,12 +102,16 @@ std::uint16_t FontType0::GetUCS2Code(const Std::String& codes) const
 {
     UpdateTimeStamp();
     if (m_ToUnicodeCMap) {
-        // A ToUnicode CMap that cannot answer leaves the answer to the CID.
+        // A ToUnicode CMap that cannot answer leaves the answer to the CID;
+        // one that leaves the code out of an Adobe-Identity font says it has
+        // no character.
         try {
             std::size_t length = 0;
             Util::U16String text;
             if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text))
                 return UnicodeOf(text);
+            if (m_IdentityCollection)
+                return 0;
         } catch (const Error&) {
         }
     }

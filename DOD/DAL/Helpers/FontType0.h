@@ -2,7 +2,11 @@
 // A composite (Type 0) font: one descendant CIDFont whose codes, one to four
 // bytes long, the encoding CMap cuts and maps to CIDs. Unicode comes from
 // the ToUnicode CMap, else from the character collection's CID-to-Unicode
-// CMap, else is the CID itself. Widths and vertical metrics come from the
+// CMap, else is the CID itself. A code that the font's ToUnicode CMap
+// leaves out has no character when the collection is Adobe-Identity: its
+// CIDs number the glyphs of the font program (XeTeX and LuaTeX leave their
+// conjuncts and ligature glyphs out of the map), so reading one as a
+// character would put unrelated letters into the text. Widths and vertical metrics come from the
 // descendant's /W, /DW, /W2 and /DW2, looked up through an index built once
 // (the first range in list order that holds the CID wins). A glyph index is
 // the /CIDToGIDMap entry of an embedded TrueType-based CIDFont (the CID
@@ -62,6 +66,8 @@ private:
     CIDToUnicodeCMap::Ptr m_CIDToUnicodeCMap;
 
     bool m_TrueTypeBased = false;
+    // The descendant's collection is Adobe-Identity.
+    bool m_IdentityCollection = false;
     double m_DW = 1000;
     double m_DW2[2] = {880, -1000};
     RangeIndex<ADP::Dictionary_CID_Font::W> m_W;
