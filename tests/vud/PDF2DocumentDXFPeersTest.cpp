@@ -326,8 +326,8 @@ TEST(PDF2DocumentDXFPeers, BlankPagesMakeEmptyDrawingsInEveryKind)
     struct Doc {
         const char* name;
         const char* ps;
-        std::vector<std::string> files;  // page files, by page
-        std::vector<std::string> texts;  // the MTEXT each page holds, "" for none
+        std::vector<std::string> files; // page files, by page
+        std::vector<std::string> texts; // the MTEXT each page holds, "" for none
     };
     const std::vector<Doc> docs = {
         {"alone", kBlankAlonePs, {"alone"}, {""}},

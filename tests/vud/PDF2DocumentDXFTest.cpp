@@ -614,8 +614,7 @@ TEST(PDF2DocumentDXF, OneFilePerPageWithEntities)
         EXPECT_EQ(FilesIn(out / ""), (std::vector<std::string>{"plan_1.dxf", "plan_3.dxf"}));
         // The format's extension, whatever the output name ends with.
         Convert(*doc, PDF2Document::CT_DXF_RGB, out / "rgb");
-        EXPECT_EQ(FilesIn(out / ""),
-                  (std::vector<std::string>{"plan_1.dxf", "plan_3.dxf", "rgb_1.dxf", "rgb_3.dxf"}));
+        EXPECT_EQ(FilesIn(out / ""), (std::vector<std::string>{"plan_1.dxf", "plan_3.dxf", "rgb_1.dxf", "rgb_3.dxf"}));
     }
     // No page with entities: each page an empty drawing, in both kinds.
     for (const PDF2Document::ConversionType type : {PDF2Document::CT_DXF, PDF2Document::CT_DXF_RGB}) {
