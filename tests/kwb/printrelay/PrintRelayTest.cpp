@@ -630,37 +630,80 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
 // the conversion's working files (the log, the marks, Ghostscript's folder,
 // the PDF being written) in the user's temporary folder; its next start
 // converts the job and removes every entry the killed relay left there.
+// The relays run as a test account of their own where one can be had: any
+// program of the system that starts as the same user (every test process
+// does) clears a killed process's files from that user's temporary folder,
+// and one starting between the kill and the look would take the killed
+// relay's files before this test sees them.
 TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
 {
     if (!HasProgram("gs") || !HasProgram("pdftotext"))
         GTEST_SKIP() << "needs gs and pdftotext";
+    Corvanta::TestSupport::TestAccount account("corvtest3");
+    const bool own = HasProgram("setpriv") && account.Acquire().empty();
+    const QString user = own ? QString::fromStdString(account.Name()) : UserName();
+    // The account's temporary folder is the test's alone: one an earlier
+    // account of the name left (another user id) would be refused.
+    struct AccountTemp {
+        QString path;
+        ~AccountTemp()
+        {
+            if (!path.isEmpty())
+                QDir(path).removeRecursively();
+        }
+    } accountTemp{own ? QStringLiteral("/var/tmp/%1 (%2)").arg(QString::fromLatin1(kCompanyName), user) : QString()};
+    if (own)
+        QDir(accountTemp.path).removeRecursively();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString userData = home.filePath("userdata");
     const QString out = home.filePath("PDFs");
     const QString bin = home.filePath("bin");
-    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin));
-    // A Ghostscript that never ends on its own: the relay is killed while it runs.
+    const QString spool = home.filePath("spool");
+    const QString folder = spool + "/" + user;
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin) && QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    // A Ghostscript that never ends on its own: the relay is killed while it
+    // runs. It writes its process id (the sleep's, which it becomes).
     const QString started = home.filePath("gs-started");
-    ASSERT_TRUE(WriteFile(bin + "/gs", "#!/bin/sh\ntouch \"" + QFile::encodeName(started) + "\"\nexec sleep 300\n", 0700));
+    ASSERT_TRUE(WriteFile(bin + "/gs",
+                          "#!/bin/sh\necho $$ > \"" + QFile::encodeName(started) + ".new\"\nmv \"" +
+                              QFile::encodeName(started) + ".new\" \"" + QFile::encodeName(started) +
+                              "\"\nexec sleep 300\n",
+                          0700));
     SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
-    QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
-    const QString folder = UserSpoolFolder(home.filePath("spool"));
+    // Everything the relay reads or writes belongs to its user.
+    const auto handOver = [&](const QString& path) {
+        return !own || ::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()) == 0;
+    };
+    for (const QString& path :
+         {home.path(), userData, out, bin, bin + "/gs", spool, folder, userData + "/Options.PDFCreation.xml"})
+        ASSERT_TRUE(handOver(path)) << path.toStdString();
+    QProcessEnvironment env = RelayEnvironment(home.path(), userData, spool);
     QProcessEnvironment stuck = env;
     stuck.insert("PATH", bin + ":" + env.value("PATH"));
+    const auto startRelay = [&](QProcess& relay, const QProcessEnvironment& environment) {
+        relay.setProcessEnvironment(environment);
+        if (own)
+            relay.start("setpriv",
+                        {QStringLiteral("--reuid=%1").arg(account.Uid()),
+                         QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--", PRINTRELAY_PATH});
+        else
+            relay.start(PRINTRELAY_PATH, QStringList());
+        return relay.waitForStarted();
+    };
 
     QProcess killed;
-    killed.setProcessEnvironment(stuck);
-    killed.start(PRINTRELAY_PATH, QStringList());
-    ASSERT_TRUE(killed.waitForStarted());
+    ASSERT_TRUE(startRelay(killed, stuck));
     ASSERT_TRUE(WriteFile(folder + "/21.ps.new", Job("%%Corv: Interrupted", "Converted after all"), 0600));
+    ASSERT_TRUE(handOver(folder + "/21.ps.new"));
     ASSERT_EQ(::rename(QFile::encodeName(folder + "/21.ps.new").constData(),
                        QFile::encodeName(folder + "/21.ps").constData()),
               0);
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(started); })) << killed.readAllStandardError().constData();
     const qint64 pid = killed.processId();
     const QString temp = QStringLiteral("/var/tmp/%1 (%2)/KWB/%3.%4/")
-                             .arg(QString::fromLatin1(kCompanyName), UserName())
+                             .arg(QString::fromLatin1(kCompanyName), user)
                              .arg(kVersionMajor)
                              .arg(kVersionMinor);
     const QString hex = QString("%1_").arg(uint(pid), 8, 16, QChar('0'));
@@ -671,14 +714,17 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
     EXPECT_FALSE(left.filter(QRegularExpression("^pcr.*_gs[0-9a-f]+$")).isEmpty()) << left.join(',').toStdString();
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     ASSERT_TRUE(killed.waitForFinished(10000));
+    // The stand-in outlived its relay; it goes too.
+    QFile standInFile(started);
+    const pid_t standIn = standInFile.open(QIODevice::ReadOnly) ? pid_t(standInFile.readAll().trimmed().toInt()) : 0;
+    if (standIn > 0)
+        ::kill(standIn, SIGKILL);
     for (const QString& name : left)
         EXPECT_TRUE(QFileInfo::exists(temp + name) || QFileInfo(temp + name).isSymLink()) << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/21.ps.taken.%2").arg(folder).arg(pid)));
 
     QProcess next;
-    next.setProcessEnvironment(env);
-    next.start(PRINTRELAY_PATH, QStringList());
-    ASSERT_TRUE(next.waitForStarted());
+    ASSERT_TRUE(startRelay(next, env));
     EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(out + "/Interrupted.pdf") && QDir(folder).isEmpty(); }))
         << QDir(folder).entryList().join(",").toStdString();
     for (const QString& name : left)
@@ -687,7 +733,7 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
     ASSERT_TRUE(RunProgram("pdftotext", {out + "/Interrupted.pdf", "-"}, &text));
     EXPECT_TRUE(text.contains("Converted after all")) << text.constData();
     next.terminate();
-    next.waitForFinished(10000);
+    next.waitForFinished(300000);
 }
 
 // The autostart entry and the systemd user unit the build writes.
