@@ -97,6 +97,9 @@ finish() {
 geometry() { xdotool getwindowgeometry --shell "$1" > "$OUT/geometry"; }
 # Without a window manager the focus is given back by hand.
 k() { xdotool windowfocus --sync "$W" 2>/dev/null; xdotool key "$@"; }
+# The server answers before the program starts (a loaded machine may be
+# slow to bring it up).
+for i in $(seq 1 3000); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
 case "$CASE" in
 tour)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
