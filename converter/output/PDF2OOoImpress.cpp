@@ -210,6 +210,15 @@ bool LinesSet(const std::vector<const Token*>& lines, LineSet* set)
     return true;
 }
 
+// Whether `below` is the line under `line` in one frame: it starts lower
+// than the middle of `line` and shares some of its width. Lines beside
+// each other (two boxes of a slide whose rows the layout took as one
+// block) go into frames of their own, each where it stands.
+bool Stacked(const Token& line, const Token& below)
+{
+    return below.fYTop > (line.fYTop + line.fYBottom) / 2 && below.fXMin < line.fXMax && below.fXMax > line.fXMin;
+}
+
 // Whether two lines are set in one size (within a sixth): a heading in a
 // larger size stands apart from the lines under it, at its own distance.
 bool SameSize(const Token& a, const Token& b)
@@ -682,7 +691,7 @@ Token* PDF2OOoImpress::ParagraphRunEnd(Token* first, int* count) const
         if (!t->bInParagraph || t->iBlock != first->iBlock)
             break;
         lines.push_back(t);
-        if (!LinesSet(lines, nullptr) || !SameSize(*last, *t))
+        if (!Stacked(*last, *t) || !LinesSet(lines, nullptr) || !SameSize(*last, *t))
             break;
         last = t;
     }

@@ -235,13 +235,15 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
 
 // A block's lines go into one paragraph frame while one setting places
 // them all: flush left (the first line indented or not), centred on one
-// axis, or flush right. A line set otherwise, or in another size, starts
-// the next frame. The styles and the body pass cut the block alike.
+// axis, or flush right. A line set otherwise, in another size, or beside
+// the line before it rather than under it, starts the next frame. The
+// styles and the body pass cut the block alike.
 TEST(PDF2OOoImpress, ParagraphRunsKeepOneSettingOfTheirLines)
 {
     struct Row {
         float left, right;
         double size;
+        bool beside = false; // on the row of the line before it
     };
     const struct {
         const char* name;
@@ -263,6 +265,11 @@ TEST(PDF2OOoImpress, ParagraphRunsKeepOneSettingOfTheirLines)
          {1, 2},
          {"start", "center"},
          {170, 95}},
+        {"two boxes side by side, row for row",
+         {{100, 200, 12}, {300, 400, 12, true}, {100, 190, 12}, {300, 380, 12, true}},
+         {1, 1, 1, 1},
+         {"start", "start", "start", "start"},
+         {100, 300, 100, 300}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,6 +278,8 @@ TEST(PDF2OOoImpress, ParagraphRunsKeepOneSettingOfTheirLines)
         std::vector<Token*> chain;
         float top = 100;
         for (const Row& r : c.rows) {
+            if (r.beside)
+                top = chain.back()->fYTop + 1;
             const FontID f = m.Id(L"Arial", r.size);
             lines.push_back(WriterToken(u"Words of a line", f, r.left, top, r.right, top + static_cast<float>(r.size)));
             lines.back()->dFontSize = r.size;

@@ -11,7 +11,11 @@
 // - page 2: centred lines alone;
 // - page 3: flush-left lines alone;
 // - page 4: flush-right lines alone;
-// - page 5: a centred heading in a larger size over centred lines.
+// - page 5: a centred heading in a larger size over centred lines;
+// - page 6: two rows of two flush-left boxes, each beside a big two-digit
+//   number set one digit over the other, the right box of each row set a
+//   little lower than the left one (as LibreOffice Impress prints a slide
+//   of numbered boxes); each box's lines read in order.
 
 #include "FormatTextReaders.h"
 
@@ -41,7 +45,40 @@ struct Line {
     double baseline;
     double size;
     std::string text;
+    int box = 0;        // the lines of a box read in order
+    bool placed = true; // whether its place is checked
 };
+
+// A box of page 6: its number's digits, its heading and its lines, flush
+// left, the first line's baseline at `top`.
+std::vector<Line> NumberedBox(int box, double x, double top, const char* digits, const std::string& heading,
+                              const std::vector<std::string>& lines)
+{
+    // The digits' places are left unchecked: the word-processor layout that
+    // the PPTX writer shares sets a digit over another by its own measure.
+    std::vector<Line> out = {{Set::Left, x, top + 30, 60, std::string(1, digits[0]), box, false},
+                             {Set::Left, x, top - 40, 60, std::string(1, digits[1]), box, false},
+                             {Set::Left, x + 84, top + 30, 20, heading, box}};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.push_back({Set::Left, x + 33, top - 17.0 * static_cast<double>(i), 14, lines[i], box});
+    return out;
+}
+
+std::vector<Line> NumberedBoxes()
+{
+    std::vector<Line> page;
+    for (const std::vector<Line>& box :
+         {NumberedBox(1, 49, 310, "01", "Harbours",
+                      {"Ships arrive at dawn with", "cargo from distant ports", "and leave before the", "tide turns."}),
+          NumberedBox(2, 373, 305, "03", "Markets",
+                      {"Traders open their stalls", "early and sell fruit and", "cloth until late in the", "evening."}),
+          NumberedBox(3, 200, 110, "02", "Schools",
+                      {"Children learn to read", "and count in small rooms", "near the old square of", "the town."}),
+          NumberedBox(4, 503, 106, "04", "Gardens",
+                      {"Neighbours grow beans", "and herbs in narrow plots", "along the river every", "summer."})})
+        page.insert(page.end(), box.begin(), box.end());
+    return page;
+}
 
 // Every line's text is its own, so that a line is found by its words.
 const std::vector<std::vector<Line>> kPages = {
@@ -81,6 +118,7 @@ const std::vector<std::vector<Line>> kPages = {
         {Set::Centre, 396, 275, 14, "and woollen scarves"},
         {Set::Centre, 396, 258, 14, "beside frozen fountains"},
     },
+    NumberedBoxes(),
 };
 
 std::string PostScript()
@@ -135,21 +173,29 @@ std::vector<BoxWord> BoxWords(const std::string& pdf, int page)
 }
 
 // Where `text` stands as one line of `words` (its words one after the
-// other on one row): its left and right edge; false when it does not.
-bool Place(const std::vector<BoxWord>& words, const std::string& text, double* left, double* right)
+// other on one row), the occurrence nearest to the point (x, y) where a
+// text is found more than once: its left edge and top; false when it does
+// not stand there.
+struct Found {
+    double left, right, top;
+};
+bool Place(const std::vector<BoxWord>& words, const std::string& text, double x, double y, Found* found)
 {
     const std::vector<std::string> wanted = FormatTextReaders::Words(text);
+    bool any = false;
     for (std::size_t i = 0; i + wanted.size() <= words.size(); ++i) {
-        bool found = true;
-        for (std::size_t k = 0; k < wanted.size() && found; ++k)
-            found = words[i + k].text == wanted[k] && std::fabs(words[i + k].top - words[i].top) < 3;
-        if (found) {
-            *left = words[i].left;
-            *right = words[i + wanted.size() - 1].right;
-            return true;
-        }
+        bool match = true;
+        for (std::size_t k = 0; k < wanted.size() && match; ++k)
+            match = words[i + k].text == wanted[k] && std::fabs(words[i + k].top - words[i].top) < 3;
+        if (!match)
+            continue;
+        const Found f = {words[i].left, words[i + wanted.size() - 1].right, words[i].top};
+        if (!any ||
+            std::fabs(f.left - x) + std::fabs(f.top - y) < std::fabs(found->left - x) + std::fabs(found->top - y))
+            *found = f;
+        any = true;
     }
-    return false;
+    return any;
 }
 
 // The place that the line's setting keeps: its left edge, axis or right
@@ -179,12 +225,14 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
     ASSERT_EQ(TestTools::PdfFromPostScript(dir / "lines.ps", pdf).status, 0);
 
     // Where the source sets each line, as the oracle reads it.
-    std::vector<std::vector<double>> source(kPages.size());
+    std::vector<std::vector<Found>> source(kPages.size());
     for (std::size_t p = 0; p < kPages.size(); ++p)
         for (const Line& line : kPages[p]) {
-            double left = 0, right = 0;
-            ASSERT_TRUE(Place(BoxWords(pdf, static_cast<int>(p + 1)), line.text, &left, &right)) << line.text;
-            source[p].push_back(Kept(line, left, right));
+            Found f{};
+            ASSERT_TRUE(
+                Place(BoxWords(pdf, static_cast<int>(p + 1)), line.text, line.x, 446 - line.baseline - line.size, &f))
+                << line.text;
+            source[p].push_back(f);
         }
 
     struct Case {
@@ -206,19 +254,25 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
             const std::string n = std::to_string(p + 1);
             const std::vector<std::string> read =
                 FormatTextReaders::Words(TestTools::Run({"pdftotext", "-f", n, "-l", n, back, "-"}).output);
-            std::vector<std::string> lines;
-            for (const Line& line : kPages[p])
-                lines.push_back(line.text);
-            EXPECT_EQ(FormatTextReaders::FirstLineOutOfOrder(read, lines), "") << FormatTextReaders::Shown(read);
+            for (int box = 0; box <= 4; ++box) {
+                std::vector<std::string> lines;
+                for (const Line& line : kPages[p])
+                    if (line.box == box)
+                        lines.push_back(line.text);
+                EXPECT_EQ(FormatTextReaders::FirstLineOutOfOrder(read, lines), "") << FormatTextReaders::Shown(read);
+            }
             const std::vector<BoxWord> words = BoxWords(back, static_cast<int>(p + 1));
             for (std::size_t i = 0; i < kPages[p].size(); ++i) {
                 const Line& line = kPages[p][i];
-                double left = 0, right = 0;
-                if (!Place(words, line.text, &left, &right)) {
+                if (!line.placed)
+                    continue;
+                const Found& was = source[p][i];
+                Found f{};
+                if (!Place(words, line.text, was.left, was.top, &f)) {
                     ADD_FAILURE() << "\"" << line.text << "\" is not one line";
                     continue;
                 }
-                EXPECT_NEAR(Kept(line, left, right), source[p][i], 5.0) << line.text;
+                EXPECT_NEAR(Kept(line, f.left, f.right), Kept(line, was.left, was.right), 5.0) << line.text;
             }
         }
     }
