@@ -173,11 +173,14 @@ bool IsLetterGlyph(UCS2Char c, UCS2Char next)
 // lowered) and no letter or figure to be raised over. The token's
 // baseline may lie elsewhere: a margin note in smaller type, on a lower
 // baseline, that the line's text goes on from, or a low quote before the
-// word.
+// word. A last letter of that size drawn off its line without being taken
+// for an index (the lowered E of the TeX logo, set back over the T) leaves
+// the measure to the letter before it.
 bool OnLineOfItsSize(const Document& document, const Token& t, UCS2Char c, UCS2Char next, float y, float h, int S)
 {
     if (!t.HasInk() || t.vCharX.size() != t.sText.size() || !(IsLetterGlyph(c, next) || IsDigit(c)))
         return false;
+    int letters = 0;
     for (std::size_t m = t.sText.size(); m > 0; --m) {
         const std::size_t i = m - 1;
         const UCS2Char c = t.sText[i];
@@ -190,7 +193,10 @@ bool OnLineOfItsSize(const Document& document, const Token& t, UCS2Char c, UCS2C
         if (!TrackerSize(document, t.vFontIds[i], size) || std::abs(size - S) > 1)
             return false;
         const Token::CharInk& ink = t.vCharInk[i];
-        return ink.bBaseline && std::fabs(ink.fBaseline - y) <= 0.1f * std::fabs(h);
+        if (ink.bBaseline && std::fabs(ink.fBaseline - y) <= 0.1f * std::fabs(h))
+            return true;
+        if (!ink.bBaseline || ++letters == 2)
+            return false;
     }
     return t.sText.size() == 1;
 }

@@ -265,10 +265,12 @@ public:
     // shapes drawn before each, the remaining shapes. `handle` is the next
     // entity handle and counts on.
     void PutCADPageEntities(Token* chain, int& handle, int width, int length);
-    // Writes the current page's drawing file when the entity buffer holds
-    // anything (false otherwise): the DXF file, or for the DWG kinds a DXF in
-    // the temporary folder turned into the DWG file.
-    bool WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length);
+    // Writes the current page's drawing file: the DXF file, or for the DWG
+    // kinds a DXF in the temporary folder turned into the DWG file. A page
+    // without entities (a blank page in the standard-palette kinds) is an
+    // empty drawing, so that every converted page has its file whatever the
+    // palette, as in the other writers a blank page is a page of the output.
+    void WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length);
     // The page file's name (GetPageFileName): the output path's base with
     // ".dxf" or ".dwg" for a document of one page, else with "_" and the
     // page number (DWG: padded to the page count's digits) before it.

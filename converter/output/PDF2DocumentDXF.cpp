@@ -337,11 +337,9 @@ std::string PDF2Document::CADPageHeader(int handle, int width, int length)
     return header;
 }
 
-bool PDF2Document::WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length)
+void PDF2Document::WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length)
 {
     std::iostream& buffer = GetRTFStream();
-    if (!StreamIsLastWritten(buffer))
-        return false;
     const std::wstring name = CADPageFileName(outputPath, m_type == CT_DWG || m_type == CT_DWG_RGB, pDoc->GetPagesNum(), iCurPageNo);
     const std::string header = CADPageHeader(handle, width, length);
     std::string footer;
@@ -364,7 +362,7 @@ bool PDF2Document::WriteCADPageFile(const std::wstring& outputPath, int handle, 
         // as it is; a file whose writing fails is removed with its object.
         File file(name, true, false, true, true);
         writeAll(file);
-        return true;
+        return;
     }
     TempFile dxf(L"tmp", L"dxf", false, true);
     writeAll(dxf);
@@ -376,7 +374,6 @@ bool PDF2Document::WriteCADPageFile(const std::wstring& outputPath, int handle, 
     } catch (...) {
         throw Error(ERR_UNKNOWN, CORVANTA_HERE, static_cast<std::int64_t>(static_cast<int>(iCurPageNo)));
     }
-    return true;
 }
 
 // The run's CAD pages -------------------------------------------------------------
@@ -428,8 +425,8 @@ void PDF2Document::CADPageBody(RunState& run)
 
 void PDF2Document::CADPageFile(RunState& run)
 {
-    if (WriteCADPageFile(m_path, run.shapeCounter, run.width, run.length))
-        run.cadPageWritten = true;
+    WriteCADPageFile(m_path, run.shapeCounter, run.width, run.length);
+    run.cadPageWritten = true;
 }
 
 } // namespace VUD

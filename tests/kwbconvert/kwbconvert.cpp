@@ -5,7 +5,7 @@
 // with its progress monitor, writing staged and moving its output into place
 // only when it succeeded.
 //
-//   kwbconvert [-f] [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE]
+//   kwbconvert [-f] [--select all|PAGE] [--cancel-after N] [--pause-at P] [--custom [--load-template FILE]
 //              [--save-template FILE]] FORMAT INPUT OUTPUT
 //
 // --custom switches the document into the custom spreadsheet mode through a
@@ -24,7 +24,10 @@
 // a path whose bytes are no valid name in the file-system encoding
 // ("ERR_WRONG_PARAM" and the bytes as given) are refused before anything is
 // written. --cancel-after N presses the cancel after N progress steps;
-// SIGTERM and SIGHUP cancel as well. Prints nothing and exits with 0 on
+// SIGTERM and SIGHUP cancel as well. --pause-at P stops the converting
+// thread for good once the job's progress (0 to 100) reaches P: it prints
+// "paused" on stderr and waits to be killed, so a test can end the job at a
+// known point of its work however fast the machine is. Prints nothing and exits with 0 on
 // success, prints "cancelled" and exits with 2 on a cancel, prints the
 // error code's name and exits with 1 on a failure; a wrong command line
 // prints the usage on stderr and exits with 3. What a conversion that
@@ -78,8 +81,10 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: kwbconvert [-f] [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE] "
-                         "[--save-template FILE]] FORMAT INPUT OUTPUT\n");
+    std::fprintf(
+        stderr,
+        "usage: kwbconvert [-f] [--select all|PAGE] [--cancel-after N] [--pause-at P] [--custom [--load-template FILE] "
+        "[--save-template FILE]] FORMAT INPUT OUTPUT\n");
     return 3;
 }
 
@@ -199,6 +204,7 @@ int Refuse(const char* code, const QStringList& names, const char* reason) {
 int main(int argc, char** argv) {
     std::string select = "all";
     long cancelAfter = -1;
+    long pauseAt = -1;
     bool custom = false;
     bool force = false;
     QString loadTemplate, saveTemplate;
@@ -224,6 +230,8 @@ int main(int argc, char** argv) {
             select = argv[i + 1];
         else if (std::strcmp(argv[i], "--cancel-after") == 0)
             cancelAfter = std::strtol(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--pause-at") == 0)
+            pauseAt = std::strtol(argv[i + 1], nullptr, 10);
         else if (std::strcmp(argv[i], "--load-template") == 0)
             paths.append(argv[i + 1]), loadTemplate = QFile::decodeName(argv[i + 1]);
         else if (std::strcmp(argv[i], "--save-template") == 0)
@@ -231,7 +239,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (argc - i != 3 || (!custom && (!loadTemplate.isEmpty() || !saveTemplate.isEmpty())))
+    if (argc - i != 3 || (!custom && (!loadTemplate.isEmpty() || !saveTemplate.isEmpty())) || (custom && pauseAt >= 0))
         return Usage();
     std::unique_ptr<KWB::ConversionParams> job(custom ? CreateCustomJob(argv[i]) : CreateJob(argv[i]));
     if (!job)
@@ -387,6 +395,21 @@ int main(int argc, char** argv) {
                 if (cancelAfter >= 0 && ++steps >= cancelAfter)
                     thread->Cancel();
             });
+            if (pauseAt >= 0) {
+                // Run on the thread that reports the progress: the job goes
+                // no further than this step.
+                QObject::connect(
+                    thread->GetMonitor(), &KWB::ProgressMonitor::Progress, thread->GetMonitor(),
+                    [pauseAt](int value) {
+                        if (value < pauseAt)
+                            return;
+                        std::fputs("paused\n", stderr);
+                        std::fflush(stderr);
+                        for (;;)
+                            pause();
+                    },
+                    Qt::DirectConnection);
+            }
             QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionFinished, &loop,
                              [&](KWB::ConversionParams*) { outcome = Finished; });
             QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionError, &loop,

@@ -124,8 +124,6 @@ Judgement JudgeKind(const std::string& pdf, const std::string& dxfFormat, const 
     args.insert(args.end(), {dwgFormat, pdf, dir / "dwg/page.dwg"});
     const std::string dwgError = Vudconvert(args);
     EXPECT_EQ(dxfError, dwgError) << "both kinds of " << pdf << " end alike";
-    if (dxfError == "status 1: ERR_NOTHING_TO_CONVERT\n")
-        return j;
     EXPECT_EQ(dwgError, "") << pdf;
     // DWG page numbers are padded to the page count's digits, DXF ones are
     // not: the pages pair up by their number.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -292,6 +293,88 @@ TEST(PDF2DocumentDXFPeers, GhostscriptPagesHoldTheirLinesAndPolygons)
     EXPECT_GT(j.drawing, 0);
 }
 
+// Blank pages in every CAD kind: a blank page alone, and a blank page
+// between two pages of text. Each converted page has its drawing file, an
+// empty drawing (the RGB kinds: the background hatch alone) for the blank
+// page, whatever the palette; DXF files are read and audited by ezdxf, DWG
+// files opened by GDAL's CAD driver, which finds the MTEXT of the text
+// pages.
+const char* const kBlankAlonePs = "%!PS\n<< /PageSize [612 792] >> setpagedevice showpage\n";
+const char* const kBlankBetweenPs = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                                    "/Helvetica findfont 20 scalefont setfont\n"
+                                    "72 700 moveto (Before) show showpage\nshowpage\n"
+                                    "72 700 moveto (After) show showpage\n";
+
+// Prints, for each DXF file given, its audit errors and its entity types.
+const char* const kEntitiesPy = R"PY(
+import sys, ezdxf
+from ezdxf.tools.text import plain_mtext
+for fn in sys.argv[1:]:
+    doc = ezdxf.readfile(fn)
+    kinds = []
+    for e in doc.modelspace():
+        kinds.append(e.dxftype() + ('=' + plain_mtext(e.text) if e.dxftype() == 'MTEXT' else ''))
+    print(len(doc.audit().errors), ' '.join(kinds) or '-')
+)PY";
+
+TEST(PDF2DocumentDXFPeers, BlankPagesMakeEmptyDrawingsInEveryKind)
+{
+    std::string missing;
+    if (!HaveTools(missing))
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    struct Doc {
+        const char* name;
+        const char* ps;
+        std::vector<std::string> files; // page files, by page
+        std::vector<std::string> texts; // the MTEXT each page holds, "" for none
+    };
+    const std::vector<Doc> docs = {
+        {"alone", kBlankAlonePs, {"alone"}, {""}},
+        {"between", kBlankBetweenPs, {"between_1", "between_2", "between_3"}, {"Before", "", "After"}},
+    };
+    for (const Doc& d : docs) {
+        const std::string ps = dir / (std::string(d.name) + ".ps"), pdf = dir / (std::string(d.name) + ".pdf");
+        WriteFile(ps, d.ps);
+        ASSERT_EQ(TestTools::PdfFromPostScript(ps, pdf).status, 0);
+        for (const char* format : {"dxf", "dxf-rgb", "dwg", "dwg-rgb"}) {
+            SCOPED_TRACE(std::string(d.name) + " " + format);
+            const bool dwg = format[1] == 'w', rgb = std::string(format).size() > 3;
+            const std::string ext = dwg ? ".dwg" : ".dxf";
+            const fs::path out = dir / (std::string(d.name) + "-" + format);
+            fs::create_directory(out);
+            EXPECT_EQ(Vudconvert({format, pdf, out / (std::string(d.name) + ext)}), "");
+            std::vector<std::string> want, got;
+            for (const std::string& f : d.files)
+                want.push_back(f + ext);
+            for (const auto& e : fs::directory_iterator(out))
+                got.push_back(e.path().filename().string());
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, want);
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                const std::string file = out / want[i];
+                SCOPED_TRACE(file);
+                if (dwg) {
+                    const TestTools::Result r = TestTools::Run({"ogrinfo", "-ro", "-al", file});
+                    EXPECT_EQ(r.status, 0) << r.output;
+                    EXPECT_NE(r.output.find("using driver `CAD' successful"), std::string::npos) << r.output;
+                    if (d.texts[i].empty())
+                        EXPECT_EQ(r.output.find("CADMText"), std::string::npos) << r.output;
+                    else
+                        EXPECT_NE(r.output.find(";" + d.texts[i] + "}"), std::string::npos) << r.output;
+                    continue;
+                }
+                const TestTools::Result r = TestTools::Run({"/usr/bin/python3", "-c", kEntitiesPy, file});
+                ASSERT_EQ(r.status, 0) << r.output;
+                std::string entities = rgb ? "HATCH" : "";
+                if (!d.texts[i].empty())
+                    entities += (entities.empty() ? "MTEXT=" : " MTEXT=") + d.texts[i];
+                EXPECT_EQ(r.output, "0 " + (entities.empty() ? std::string("-") : entities) + "\n");
+            }
+        }
+    }
+}
+
 // A one-page PDF whose font is named "A|B;C{}" and whose words hold a
 // backslash, braces, a line feed, U+0001, a caret and percent signs.
 const char* const kHostilePy = R"PY(
@@ -354,8 +437,7 @@ TEST_P(PDF2DocumentDXFMachinePdfs, ConvertsToReadableDrawings)
         SCOPED_TRACE(format);
         const std::string out = dir / (std::string(format) + ".dxf");
         const std::string error = Vudconvert({"-p", "1-3", format, GetParam(), out});
-        if (error == "status 1: ERR_NOTHING_TO_CONVERT\n")
-            continue; // pages without text or drawing make no files
+        // Pages without text or drawing make empty drawings.
         ASSERT_EQ(error, "");
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(dir.Path()))

@@ -600,8 +600,9 @@ TEST(PDF2DocumentDXF, OneFilePerPageWithEntities)
         fs::remove(out / "one.dxf");
     }
     // Several pages: page numbers in the names, also for a selection of one
-    // page; a page without entities makes no file in the standard kind, and
-    // its background hatch alone makes one in the RGB kind.
+    // page; every selected page makes its file, a page without entities an
+    // empty drawing in the standard kind as in the RGB kind (where its
+    // background hatch alone fills it).
     {
         auto doc = Pages(4);
         doc->Drawing().contents[2] = OneToken();
@@ -610,17 +611,25 @@ TEST(PDF2DocumentDXF, OneFilePerPageWithEntities)
         for (PageNumber p : {1, 3})
             doc->SelectPage(p);
         Convert(*doc, PDF2Document::CT_DXF, out / "plan.dxf");
-        EXPECT_EQ(FilesIn(out / ""), std::vector<std::string>{"plan_3.dxf"});
+        EXPECT_EQ(FilesIn(out / ""), (std::vector<std::string>{"plan_1.dxf", "plan_3.dxf"}));
         // The format's extension, whatever the output name ends with.
         Convert(*doc, PDF2Document::CT_DXF_RGB, out / "rgb");
-        EXPECT_EQ(FilesIn(out / ""), (std::vector<std::string>{"plan_3.dxf", "rgb_1.dxf", "rgb_3.dxf"}));
+        EXPECT_EQ(FilesIn(out / ""), (std::vector<std::string>{"plan_1.dxf", "plan_3.dxf", "rgb_1.dxf", "rgb_3.dxf"}));
     }
-    // No page with entities: nothing to convert, nothing made.
-    {
+    // No page with entities: each page an empty drawing, in both kinds.
+    for (const PDF2Document::ConversionType type : {PDF2Document::CT_DXF, PDF2Document::CT_DXF_RGB}) {
         Scratch empty;
         auto doc = Pages(2);
-        EXPECT_VUD_ERROR(Convert(*doc, PDF2Document::CT_DXF, empty / "none.dxf"), ERR_NOTHING_TO_CONVERT);
-        EXPECT_TRUE(fs::is_empty(empty.Path()));
+        Convert(*doc, type, empty / "none.dxf");
+        EXPECT_EQ(FilesIn(empty / ""), (std::vector<std::string>{"none_1.dxf", "none_2.dxf"}));
+    }
+    // No page selected: nothing converted, nothing made.
+    {
+        Scratch none;
+        auto doc = Pages(2);
+        doc->ClearAllSelections();
+        EXPECT_VUD_ERROR(Convert(*doc, PDF2Document::CT_DXF, none / "none.dxf"), ERR_NO_SELECTION);
+        EXPECT_TRUE(fs::is_empty(none.Path()));
     }
     // A template missing from the resources: the page that needs it fails,
     // and no file is left half made.
@@ -719,14 +728,11 @@ TEST(PDF2DocumentDXF, DrawingFilesHandedToTheCADKit)
         auto doc = Pages(2);
         doc->Drawing().contents[2] = OneToken();
         Convert(*doc, type, out / "d.dwg");
-        // The RGB kind's background makes page 1 a drawing; the standard
-        // kind's first drawing is page 2.
-        const std::vector<std::string> expected =
-            type == PDF2Document::CT_DWG ? std::vector<std::string>{"d_2.dwg"}
-                                         : std::vector<std::string>{"d_1.dwg", "d_2.dwg"};
+        // Page 1 holds nothing but is a drawing too, in both kinds (the RGB
+        // kind's holds its background).
         std::vector<std::string> names = FilesIn(out / "");
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, expected);
+        EXPECT_EQ(names, (std::vector<std::string>{"d_1.dwg", "d_2.dwg"}));
         for (const std::string& name : names)
             EXPECT_EQ(ReadFile(out / name).substr(0, 6), "AC1015") << name;
         // The DXF made for the kit is gone.
@@ -741,7 +747,7 @@ TEST(PDF2DocumentDXF, DrawingFilesHandedToTheCADKit)
             thrown = true;
             EXPECT_EQ(e.Code(), ERR_UNKNOWN);
             ASSERT_GE(e.count, 2u);
-            EXPECT_EQ(e.entries[0].sec, type == PDF2Document::CT_DWG ? 2 : 1);
+            EXPECT_EQ(e.entries[0].sec, 1);
             EXPECT_EQ(e.entries[1].code, ERR_ODA_TEIGHA);
             EXPECT_EQ(e.entries[1].sec, Corvanta::Platform::CADKit::cCAD_CreateOutput);
         }
@@ -764,7 +770,7 @@ TEST(PDF2DocumentDXF, HostileTextAndFontNamesReadBackCleanly)
     int handle = 201;
     w.writer->PutCADPageEntities(token, handle, 612, 792);
     EXPECT_EQ(handle, 203);
-    ASSERT_TRUE(w.writer->WriteCADPageFile(W(out / "h.dxf"), handle, 612, 792));
+    w.writer->WriteCADPageFile(W(out / "h.dxf"), handle, 612, 792);
     const std::vector<EzdxfFile> files = ReadWithEzdxf({out / "h.dxf"});
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].errors, 0);
@@ -776,10 +782,13 @@ TEST(PDF2DocumentDXF, HostileTextAndFontNamesReadBackCleanly)
     EXPECT_EQ(m.aci, 3);
     const std::string dxf = ReadFile(out / "h.dxf");
     EXPECT_NE(dxf.find("{\\fABC|b0|i0|c0|p18;"), std::string::npos);
-    // An empty entity buffer writes no file.
+    // An empty entity buffer writes an empty drawing, which reads back clean.
     w.writer->rtfBodyStream.str("");
-    EXPECT_FALSE(w.writer->WriteCADPageFile(W(out / "e.dxf"), 300, 612, 792));
-    EXPECT_FALSE(fs::exists(out / "e.dxf"));
+    w.writer->WriteCADPageFile(W(out / "e.dxf"), 300, 612, 792);
+    const std::vector<EzdxfFile> empty = ReadWithEzdxf({out / "e.dxf"});
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(empty[0].errors, 0);
+    EXPECT_TRUE(empty[0].entities.empty());
 }
 
 TEST(PDF2DocumentDXF, TwoHundredPagesKeepEveryHandleBelowTheirSeed)
@@ -896,7 +905,7 @@ TEST(PDF2DocumentDXF, DrawingEntitiesReadBackInTheTemplates)
     w.writer->rtfBodyStream.str("");
     int handle = 201;
     w.writer->PutCADPageEntities(token, handle, 612, 792);
-    ASSERT_TRUE(w.writer->WriteCADPageFile(W(out / "d.dxf"), handle, 612, 792));
+    w.writer->WriteCADPageFile(W(out / "d.dxf"), handle, 612, 792);
     const std::vector<EzdxfFile> files = ReadWithEzdxf({out / "d.dxf"});
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].errors, 0);

@@ -53,15 +53,24 @@ QStringList Staging(const QString& dir)
 
 const char* const kLockName = ".~folivex-staging.lock";
 
-// Whether a job has made its staging folder in `dir` and taken its lock.
-bool StagingLocked(const QString& dir)
+// Whether the job of process `pid` has made its staging folder in `dir` and
+// taken its lock (the lock file holds the owner's process id). Folders that
+// earlier, killed jobs left behind do not count.
+bool StagingLockedBy(const QString& dir, qint64 pid)
 {
+    const QByteArray owner = QByteArray::number(pid) + '\n';
     for (const QString& entry : Staging(dir)) {
-        if (QFileInfo(QDir(QDir(dir).filePath(entry)).filePath(QLatin1String(kLockName))).size() > 0)
+        QFile lock(QDir(QDir(dir).filePath(entry)).filePath(QLatin1String(kLockName)));
+        if (lock.open(QIODevice::ReadOnly) && lock.readAll() == owner)
             return true;
     }
     return false;
 }
+
+// How long a test waits for a conversion to reach its staging folder: a
+// sanitizer build on a machine running every suite at once can take far
+// longer than a quiet one.
+constexpr int kStagingWait = 240000;
 
 // A staging folder as a job leaves it when it is killed: mode 0700, a
 // partial file, and the lock file with the owner's process id (or none).
@@ -599,8 +608,7 @@ TEST_F(ReplaceOutputsTest, EndedOrKilledConversionsLeaveNoStagingFolderBehind)
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(QStringLiteral(KWBCONVERT_PATH), {QStringLiteral("-f"), QStringLiteral("html"), big, out});
         ASSERT_TRUE(process.waitForStarted());
-        const bool staged = WaitFor([&] { return StagingLocked(dir); });
-        EXPECT_TRUE(staged);
+        ASSERT_TRUE(WaitFor([&] { return StagingLockedBy(dir, process.processId()); }, kStagingWait));
         ::kill(static_cast<pid_t>(process.processId()), signalNumber);
         ASSERT_TRUE(process.waitForFinished(240000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -609,35 +617,29 @@ TEST_F(ReplaceOutputsTest, EndedOrKilledConversionsLeaveNoStagingFolderBehind)
         EXPECT_EQ(Tree(dir), before);
     }
 
-    // How long the conversion holds its staging folder on this machine: the
-    // kills below fall early in that time, however fast the build is.
-    qint64 stagedFor = 0;
-    {
-        const QString measureDir = NewFolder(QStringLiteral("measure"));
-        QProcess process;
-        QElapsedTimer clock;
-        process.start(QStringLiteral(KWBCONVERT_PATH),
-                      {QStringLiteral("-f"), QStringLiteral("html"), big, QDir(measureDir).filePath(QStringLiteral("out.html"))});
-        ASSERT_TRUE(process.waitForStarted());
-        ASSERT_TRUE(WaitFor([&] { return StagingLocked(measureDir); }));
-        clock.start();
-        ASSERT_TRUE(process.waitForFinished(240000));
-        ASSERT_EQ(process.exitCode(), 0);
-        stagedFor = clock.elapsed();
-    }
-
-    // SIGKILL at several moments of a long conversion: the folder is left,
-    // and the next conversion into that folder removes it.
+    // SIGKILL at several points of a long conversion (the job stops itself
+    // there, so the point is the same on a fast machine and a loaded one):
+    // the folder is left, and the next conversion into that folder removes it.
     const QMap<QString, QByteArray> before = Tree(dir);
-    for (const qint64 delay : {qint64(0), stagedFor / 8, stagedFor / 4}) {
-        SCOPED_TRACE(delay);
+    for (const int percent : {0, 25, 50}) {
+        SCOPED_TRACE(percent);
         QProcess process;
-        process.start(QStringLiteral(KWBCONVERT_PATH), {QStringLiteral("-f"), QStringLiteral("html"), big, out});
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(QStringLiteral(KWBCONVERT_PATH), {QStringLiteral("-f"), QStringLiteral("--pause-at"),
+                                                        QString::number(percent), QStringLiteral("html"), big, out});
         ASSERT_TRUE(process.waitForStarted());
-        EXPECT_TRUE(WaitFor([&] { return StagingLocked(dir); }));
-        QThread::msleep(static_cast<unsigned long>(delay));
+        QByteArray err;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                err += process.readAllStandardError();
+                return err.contains("paused\n");
+            },
+            kStagingWait))
+            << err.toStdString();
+        EXPECT_TRUE(StagingLockedBy(dir, process.processId()));
         ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
-        process.waitForFinished();
+        ASSERT_TRUE(process.waitForFinished(kStagingWait));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(Tree(dir).value(QStringLiteral("out.html")), "user's page");
     }
     EXPECT_FALSE(Staging(dir).isEmpty());
