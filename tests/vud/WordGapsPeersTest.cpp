@@ -7,7 +7,8 @@
 // touch their word, a formula's indices, a lowered figure inside a word,
 // kerned, letter-spaced and ligature letters and letters placed one by one
 // stay in their words; a map cell's index in its corner is no index of the
-// cell's value below it; the words of a line keep their spaces where the
+// cell's value below it; a footnote's mark set half a point before its
+// text (TeX's script space) is a word of its own; the words of a line keep their spaces where the
 // token's baseline lies elsewhere (a margin note in smaller type set lower
 // before them, a low quote drawn lowered, the lowered E of the TeX logo
 // before them). Each case is a line of a PostScript page that
@@ -98,6 +99,14 @@ const std::vector<Line>& Lines()
          "9.96 /Times-Roman F (T) 48.29 0 W (E) 52.71 -2.29 W (X,) 57.55 0 W 3.3 0 rmoveto (MATLAB,) show "
          "3.3 0 rmoveto (Maple,) show 3.3 0 rmoveto (R,) show 3.3 0 rmoveto (Tableau) show",
          "TEX, LATEX, MATLAB, Maple, R, Tableau"},
+        {"a footnote's mark half a point before the footnote's text",
+         "6 /Times-Roman F (1) 20 2.9 W 0.5 -2.9 rmoveto 8 /Times-Roman F (Goossens,) show 3 0 rmoveto (Mittelbach) show",
+         "1 Goossens, Mittelbach"},
+        {"a footnote's mark of two figures half a point before the footnote's text",
+         "6 /Times-Roman F (12) 20 2.9 W 0.5 -2.9 rmoveto 8 /Times-Roman F (See) show 3 0 rmoveto (the) show",
+         "12 See the"},
+        {"an index that touches the symbol after it",
+         "R (Carbon) 20 0 W r (14) 52 3.6 W R 0 -3.6 rmoveto (C) show 2.5 0 rmoveto (decays) show", "Carbon 14C decays"},
     };
     return lines;
 }
