@@ -205,20 +205,11 @@ double Kept(const Line& line, double left, double right)
     return line.set == Set::Left ? left : line.set == Set::Right ? right : (left + right) / 2;
 }
 
-int PagesOf(const std::string& pdf)
-{
-    std::istringstream in(TestTools::Run({"pdfinfo", pdf}).output);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Pages:", 0) == 0)
-            return std::stoi(line.substr(6));
-    return -1;
-}
-
 TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
 {
-    for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
-        if (!TestTools::HaveProgram(tool))
-            GTEST_SKIP() << tool << " is not installed";
+    const std::string missing = TestTools::MissingProgram({"gs", "pdftotext", "pdfinfo", "soffice", "timeout"});
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     WriteFile(dir / "lines.ps", PostScript());
     const std::string pdf = dir / "lines.pdf";
@@ -248,7 +239,7 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
             TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", out});
         ASSERT_EQ(office.status, 0) << office.output;
         const std::string back = dir / ("lo/" + std::string(c.file).substr(0, std::string(c.file).find('.')) + ".pdf");
-        ASSERT_EQ(PagesOf(back), static_cast<int>(kPages.size()));
+        ASSERT_EQ(TestTools::PdfPageCount(back), kPages.size());
         for (std::size_t p = 0; p < kPages.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
             const std::string n = std::to_string(p + 1);
