@@ -88,8 +88,10 @@ void AddToRowParts(RowParts& row, const Token& t, bool left);
 // gutter wider than a few blanks parts them.
 bool PartsOfOneLine(const std::vector<RowParts>& rows);
 
-// One line of a column: its box in points, its words and the size of its
-// text.
+// One line of a column: its box in points, its words, the size of its
+// text and its baseline: that of its longest token (a raised or lowered
+// part, a fraction's numerator, the letters of a logo, stand off it), whose
+// characters are `baselineChars`.
 struct LineBox {
     float left = 0.0f;
     float right = 0.0f;
@@ -97,6 +99,8 @@ struct LineBox {
     float bottom = 0.0f;
     std::size_t words = 0;
     double size = 0.0;
+    float baseline = 0.0f;
+    std::size_t baselineChars = 0;
 };
 
 // Adds token `t` to `line`, the line of its row in its column (`first`:
@@ -114,9 +118,13 @@ void AddToLineBox(LineBox& line, const Token& t, bool first);
 // that stand at one of its lines (on the line's height, or less than their
 // own height above it), most stand closer to such a line than 0.7 of the
 // smaller size, no further than a word space, as the words of one line
-// do. A gutter between columns of text is wider, and so is the space
-// between a list of links and the text beside it; a column of continuous
-// text holds more words a line.
+// do; and two of them at least stand on a line of the body, as a margin's
+// note starts on the line it notes: on its baseline (within a fifth of the
+// smaller size), or, set smaller than the line (four fifths of its size at
+// most), within the line's height (a raised mark that numbers a note). A gutter between columns of text is wider, and
+// so is the space between a list of links and the text beside it; a column of continuous text holds more words a line;
+// a short label column beside a list on a leading of its own (a typeset example's two columns) stands between the
+// list's lines, not on them.
 bool MarginLabels(const std::vector<LineBox>& labels, const std::vector<LineBox>& body, float narrow);
 
 } // namespace ColPar

@@ -173,11 +173,14 @@ bool IsLetterGlyph(UCS2Char c, UCS2Char next)
 // lowered) and no letter or figure to be raised over. The token's
 // baseline may lie elsewhere: a margin note in smaller type, on a lower
 // baseline, that the line's text goes on from, or a low quote before the
-// word.
+// word. A last letter of that size drawn off its line without being taken
+// for an index (the lowered E of the TeX logo, set back over the T) leaves
+// the measure to the letter before it.
 bool OnLineOfItsSize(const Document& document, const Token& t, UCS2Char c, UCS2Char next, float y, float h, int S)
 {
     if (!t.HasInk() || t.vCharX.size() != t.sText.size() || !(IsLetterGlyph(c, next) || IsDigit(c)))
         return false;
+    int letters = 0;
     for (std::size_t m = t.sText.size(); m > 0; --m) {
         const std::size_t i = m - 1;
         const UCS2Char c = t.sText[i];
@@ -190,9 +193,38 @@ bool OnLineOfItsSize(const Document& document, const Token& t, UCS2Char c, UCS2C
         if (!TrackerSize(document, t.vFontIds[i], size) || std::abs(size - S) > 1)
             return false;
         const Token::CharInk& ink = t.vCharInk[i];
-        return ink.bBaseline && std::fabs(ink.fBaseline - y) <= 0.1f * std::fabs(h);
+        if (ink.bBaseline && std::fabs(ink.fBaseline - y) <= 0.1f * std::fabs(h))
+            return true;
+        if (!ink.bBaseline || ++letters == 2)
+            return false;
     }
     return t.sText.size() == 1;
+}
+
+// Whether the token's text so far is raised or lowered indices alone, from
+// its first character on, each clearly smaller than a glyph of size S (a
+// footnote's mark at the start of its text, an isotope's mass number).
+bool LeadingIndicesOnly(const Document& document, const Token& t, int S)
+{
+    const std::size_t n = t.sText.size();
+    if (n == 0 || S <= 0 || t.vSubSupScripts.empty() || t.vFontIds.size() < n)
+        return false;
+    std::size_t covered = 0;
+    for (const Token::SubSupScript& range : t.vSubSupScripts) {
+        if (range.iFirst < 0 || range.iLast < range.iFirst || static_cast<std::size_t>(range.iFirst) > covered)
+            return false;
+        covered = std::max(covered, static_cast<std::size_t>(range.iLast) + 1);
+    }
+    if (covered < n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (IsSpace(t.sText[i]))
+            continue;
+        int size = 0;
+        if (!TrackerSize(document, t.vFontIds[i], size) || size <= 0 || 5 * size > 4 * S)
+            return false;
+    }
+    return true;
 }
 
 // The character of a glyph's unit `c`, followed by `next`: a pair's first
@@ -1620,7 +1652,18 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                     std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'.' || x == u' '; }))
                     threshold = std::min(threshold, t.fXMaxClosed + 0.25 * std::fabs(static_cast<double>(h)));
             }
-            const bool keepDigits = NumberText(t.sText, false, europ, uNotNumberAt) &&
+            // A leading index (a footnote's mark before its text, an
+            // isotope's mass number before its symbol) that stands apart
+            // from the larger letter or figure after it by more than a
+            // twenty-fifth of that glyph's size is a word of its own, as
+            // pdftotext reads it: TeX sets a script space of half a point
+            // after an index. Indices that touch their symbol stay on it.
+            const double indexGap = 0.04 * g.S;
+            const bool afterIndex = g.r == 0 && n > 0 && !inRange && (IsLetterGlyph(g.c, g.next) || IsDigit(g.c)) &&
+                                    p > t.fXMaxClosed + indexGap && LeadingIndicesOnly(*pDocument, t, g.S);
+            if (afterIndex)
+                threshold = std::min(threshold, t.fXMaxClosed + indexGap);
+            const bool keepDigits = !afterIndex && NumberText(t.sText, false, europ, uNotNumberAt) &&
                                     IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
                                     p <= t.fXMaxClosed + 0.8 * u && g.r <= 0 && !options.GetForceSpacesForNumbers();
             // After an italic letter, an upright glyph (a closing bracket,
@@ -1630,6 +1673,8 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             if (n > 0 && pLastGlyphToken == &t && uLastGlyphIndex + 1 == n && bLastGlyphSlanted &&
                 LastCharIsLetter(t.sText, n) && !IsLetterGlyph(g.c, g.next) && !GlyphSlanted(g))
                 least = std::max(least, 0.1 * size);
+            if (afterIndex)
+                least = std::min(least, indexGap);
             if ((!inRange || (startsRange && !formula)) && !keepDigits && n > 0 &&
                 p > std::max(t.fXMaxClosed + least, threshold)) {
                 double k = 1.0;

@@ -239,6 +239,21 @@ float CharRight(const Token& t, std::size_t m, std::size_t k)
     return t.fXMaxRaw;
 }
 
+// Whether a spacing accent and a letter, one the character from `left` to
+// `right` and the other the glyph from `x` of width `w`, stand over each
+// other: their middles lie within three tenths of the letter's width, however
+// much wider than the letter the accent is (a breve over an iota, drawn
+// first and the narrow letter moved back under its middle).
+bool AccentCentredOnLetter(UCS2Char here, float left, float right, UCS2Char ch, float x, float w)
+{
+    float letter = 0.0f;
+    if (CombiningFormOfAccent(here) && IsAccentBase(ch))
+        letter = w;
+    else if (CombiningFormOfAccent(ch) && IsAccentBase(here))
+        letter = right - left;
+    return letter > 0.0f && std::fabs((x + 0.5f * w) - 0.5f * (left + right)) < 0.3f * letter;
+}
+
 // Whether the token being built, `cur`, already stands over the earlier
 // token `t` on its line: text drawn over text.
 bool StandsOver(const Token& cur, const Token& t)
@@ -694,7 +709,8 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         }
 
         // The glyph covers the character.
-        if (std::fabs(dx) < 0.2f * w || here == u' ' || (dx < 0.0f && last && x + w > t.fXMaxRaw)) {
+        if (std::fabs(dx) < 0.2f * w || here == u' ' || (dx < 0.0f && last && x + w > t.fXMaxRaw) ||
+            (single && AccentCentredOnLetter(here, t.vCharX[m], next, ch, x, w))) {
             // A character drawn without an advance of its own is a layer
             // of a sign stacked at its point (the mask and outline of a
             // chess piece, under the piece drawn with its advance): the

@@ -188,7 +188,9 @@ protected:
             // Told to end once it has set up its handling of SIGTERM (a
             // program without one is ended after the wait, by the default
             // action).
-            WaitFor([&] { return process.state() == QProcess::NotRunning || CatchesTerm(pid); }, 30000);
+            // The bound is long: a loaded sanitizer build takes its time to
+            // start, and a SIGTERM before the handler is set ends it abnormally.
+            WaitFor([&] { return process.state() == QProcess::NotRunning || CatchesTerm(pid); }, 300000);
             QThread::msleep(1000);
             ::kill(pid_t(pid), SIGTERM);
         }

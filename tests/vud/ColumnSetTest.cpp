@@ -345,10 +345,13 @@ TEST_F(ColumnSet, CheckAndMergeColumnsRespectsPairsAndVerticalLines)
 TEST_F(ColumnSet, CheckAndMergeColumnsJoinsLabelsInTheMarginToTheirText)
 {
     // Twelve lines of text from x = 150 to 450, 12 points apart, and six
-    // labels on rows of their own, each 2 points above a line of the text,
-    // in a column of their own that a pair keeps apart. Labels in the margin
-    // join the text, whatever the pair says; a column that is no margin's
-    // labels stays.
+    // labels on rows of their own, each 2 points above a line of the text
+    // (within a fifth of its size of the line's baseline; smaller marks
+    // within the line's height), in a column of their own that a pair keeps
+    // apart. Labels in the margin join the text,
+    // whatever the pair says; a column that is no margin's labels stays, and
+    // so do labels off the text's baselines (a short column on a leading of
+    // its own beside a list).
     struct Case {
         const char* name;
         double gap;       // between the labels and the text
@@ -356,16 +359,23 @@ TEST_F(ColumnSet, CheckAndMergeColumnsJoinsLabelsInTheMarginToTheirText)
         int words;        // per label
         bool ragged;      // the text's lines start at three places
         bool thirdColumn; // another column of text right of the text
+        float shift;      // of the labels' tops against their lines'
+        float labelSize;  // and their height
         bool joined;
     };
     const Case cases[] = {
-        {"labels a word space left of the text", 6, false, 1, false, false, true},
-        {"labels a word space right of the text", 6, true, 1, false, false, true},
-        {"labels of three words", 6, false, 3, false, false, true},
-        {"labels a gutter apart from the text", 10, false, 1, false, false, false},
-        {"lines of four words", 6, false, 4, false, false, false},
-        {"text whose lines start at three places", 6, false, 1, true, false, false},
-        {"labels beside one of three columns", 6, false, 1, false, true, false},
+        {"labels a word space left of the text", 6, false, 1, false, false, -2, 10, true},
+        {"labels a word space right of the text", 6, true, 1, false, false, -2, 10, true},
+        {"labels of three words", 6, false, 3, false, false, -2, 10, true},
+        {"labels on the baselines of their lines", 6, false, 1, false, false, 0, 10, true},
+        {"labels a gutter apart from the text", 10, false, 1, false, false, -2, 10, false},
+        {"lines of four words", 6, false, 4, false, false, -2, 10, false},
+        {"text whose lines start at three places", 6, false, 1, true, false, -2, 10, false},
+        {"labels beside one of three columns", 6, false, 1, false, true, -2, 10, false},
+        {"labels between the text's lines", 6, false, 1, false, false, 5, 10, false},
+        {"smaller marks raised within their lines", 3, false, 1, false, false, 0.5, 6, true},
+        {"smaller labels between the text's lines", 3, false, 1, false, false, 7, 6, false},
+        {"labels a little off the text's baselines", 6, false, 1, false, false, -3.5, 10, false},
     };
     for (const Case& c : cases) {
         std::vector<Spec> specs;
@@ -377,8 +387,8 @@ TEST_F(ColumnSet, CheckAndMergeColumnsJoinsLabelsInTheMarginToTheirText)
             if (r % 2 == 0) {
                 const float edge = static_cast<float>(c.right ? 450.0 + c.gap : 150.0 - c.gap);
                 const float left = c.right ? edge : edge - labelWidth;
-                specs.push_back(
-                    {U(label), left, left + labelWidth, top - 2.0f, top + 8.0f, 2 * r + 1, c.right ? 2 : 1, 10});
+                specs.push_back({U(label), left, left + labelWidth, top + c.shift, top + c.shift + c.labelSize,
+                                 2 * r + 1, c.right ? 2 : 1, c.labelSize});
             }
             const float left = 150.0f + (c.ragged ? 30.0f * static_cast<float>(r % 3) : 0.0f);
             specs.push_back(

@@ -215,8 +215,7 @@ const Fixtures& MakeFixtures()
         // of one.
         ScratchDir scratch;
         if (!fs::exists(r.sizes)) {
-            WriteFile(scratch / "sizes.ps", kSizesPs);
-            if (TestTools::PdfFromPostScript(scratch / "sizes.ps", scratch / "sizes.pdf").status != 0 ||
+            if (TestTools::PdfFromProgram(scratch / "sizes.ps", kSizesPs, scratch / "sizes.pdf").status != 0 ||
                 std::rename((scratch / "sizes.pdf").c_str(), r.sizes.c_str()) != 0)
                 r.error = "gs failed";
         }

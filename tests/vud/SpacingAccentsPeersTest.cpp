@@ -27,7 +27,9 @@ using PDFSourceTest::PdfWriter;
 
 struct Case {
     const char* what;
-    // The line's TJ array (codes 1 to 6 are the accents of the encoding).
+    // The line's TJ array (codes 1 to 6 are the accents of the encoding of
+    // F1, a fixed-pitch font; F2 holds Greek letters and accents wider than
+    // its iota).
     const char* shown;
     // The word read, in composed form (NFC), UTF-8.
     const char* word;
@@ -45,6 +47,12 @@ const std::vector<Case>& Cases()
         {"caron before j", "[(\\004) 600 (jet)]", "\xc7\xb0" "et"},
         {"dieresis before t", "[(\\005) 600 (tal)]", "\xe1\xba\x97" "al"},
         {"acute before e", "[(caf\\006) 600 (e)]", "caf\xc3\xa9"},
+        // A breve and a macron wider than the iota drawn after them, the
+        // iota moved back under their middle (an LGR font of TeX): iota with
+        // vrachy and iota with macron.
+        {"breve over a narrower iota", "/F2 20 Tf [(\\004\\001) 320 (\\002\\005\\006)]",
+         "\xce\xba\xe1\xbf\x90\xce\xbf\xce\xbd"},
+        {"macron over a narrower iota", "/F2 20 Tf [(\\004\\003) 320 (\\002\\006)]", "\xce\xba\xe1\xbf\x91\xce\xbd"},
     };
     return cases;
 }
@@ -61,10 +69,13 @@ std::string AccentsPdf()
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                "/Resources << /Font << /F1 5 0 R >> >> >>");
+                "/Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> >>");
     w.Stream(4, "", content.str());
     w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding << /Type /Encoding /BaseEncoding "
                 "/WinAnsiEncoding /Differences [1 /macron /acute /tilde /caron /dieresis /acute] >> >>");
+    w.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 1 /LastChar 6 "
+                "/Widths [390 250 390 500 500 500] /Encoding << /Type /Encoding /Differences [1 /breve /iota "
+                "/macron /kappa /omicron /nu] >> >>");
     return w.Finish();
 }
 

@@ -7,9 +7,11 @@
 // touch their word, a formula's indices, a lowered figure inside a word,
 // kerned, letter-spaced and ligature letters and letters placed one by one
 // stay in their words; a map cell's index in its corner is no index of the
-// cell's value below it; the words of a line keep their spaces where the
+// cell's value below it; a footnote's mark set half a point before its
+// text (TeX's script space) is a word of its own; the words of a line keep their spaces where the
 // token's baseline lies elsewhere (a margin note in smaller type set lower
-// before them, a low quote drawn lowered). Each case is a line of a PostScript page that
+// before them, a low quote drawn lowered, the lowered E of the TeX logo
+// before them). Each case is a line of a PostScript page that
 // Ghostscript makes a PDF of, the words placed by moveto as TeX places
 // them, without blanks; every format reads each line as pdftotext does.
 
@@ -92,6 +94,19 @@ const std::vector<Line>& Lines()
          "/cell { /v exch def /k exch def /x exch def 5 /Times-Roman F x y moveto k show R x 3 add y 8.4 sub moveto v "
          "show } def 20 (5) (1) cell 42.7 (6) (2) cell 65.4 (7) (3) cell 88.1 (8) (4) cell",
          "5 6 7 8 1 2 3 4", false},
+        {"the words after the TeX and LaTeX logos, whose E is lowered and set back over its T",
+         "9.96 /Times-Roman F (T) 20 0 W (E) 24.42 -2.29 W (X,) 29.26 0 W (L) 42.24 0 W r (A) 44.75 1.92 W "
+         "9.96 /Times-Roman F (T) 48.29 0 W (E) 52.71 -2.29 W (X,) 57.55 0 W 3.3 0 rmoveto (MATLAB,) show "
+         "3.3 0 rmoveto (Maple,) show 3.3 0 rmoveto (R,) show 3.3 0 rmoveto (Tableau) show",
+         "TEX, LATEX, MATLAB, Maple, R, Tableau"},
+        {"a footnote's mark half a point before the footnote's text",
+         "6 /Times-Roman F (1) 20 2.9 W 0.5 -2.9 rmoveto 8 /Times-Roman F (Goossens,) show 3 0 rmoveto (Mittelbach) show",
+         "1 Goossens, Mittelbach"},
+        {"a footnote's mark of two figures half a point before the footnote's text",
+         "6 /Times-Roman F (12) 20 2.9 W 0.5 -2.9 rmoveto 8 /Times-Roman F (See) show 3 0 rmoveto (the) show",
+         "12 See the"},
+        {"an index that touches the symbol after it",
+         "R (Carbon) 20 0 W r (14) 52 3.6 W R 0 -3.6 rmoveto (C) show 2.5 0 rmoveto (decays) show", "Carbon 14C decays"},
     };
     return lines;
 }
@@ -121,9 +136,8 @@ TEST(WordGapsPeers, GapsPartWordsByTheSizeOfTheTextAroundThemInEveryFormat)
     if (!TestTools::HaveProgram("gs"))
         GTEST_SKIP() << "gs is not installed";
     ScratchDir dir;
-    WriteFile(dir / "page.ps", Page());
     const std::string pdf = dir / "page.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", Page(), pdf).status, 0);
 
     // A spreadsheet writes a figure of a cell of its own as a number, which
     // its reader may give with decimals.
