@@ -70,11 +70,13 @@ shot() {
   done
   rm -f "$OUT/$1.next.png"
 }
-# The bounds only keep a broken build from hanging: five minutes.
+# The bounds only keep a broken build from hanging: five minutes, or until
+# the program has ended.
 wait_window() {
   for i in $(seq 1 3000); do
     W=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     if [ -n "$W" ]; then echo "$W"; return 0; fi
+    kill -0 "$PID" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
@@ -85,6 +87,7 @@ wait_new_window() {
   for i in $(seq 1 3000); do
     N=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -vxFf "$OUT/windows-before" | head -1)
     if [ -n "$N" ]; then echo "$N"; return 0; fi
+    kill -0 "$PID" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
