@@ -59,6 +59,13 @@ void Page::Load()
         PageTokenizer = std::make_shared<Tokenizer>(Number, OwnerDocument);
 }
 
+bool Page::SetOutputScale(double scale)
+{
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return false;
+}
+
 void Page::Flush(bool flushDrawing, bool dropTokenizer)
 {
     if (flushDrawing) {

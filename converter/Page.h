@@ -106,6 +106,13 @@ public:
     // OCR::IsEngineAvailable.
     bool IsForOCR() const;
 
+    // Draws the page at `scale` times its size from its next drawing on (1:
+    // its own size), its measures scaled at once; a change drops what was
+    // drawn at the former scale. False where the source keeps one size (the
+    // plain-text pages), which leaves the page as it is. ERR_WRONG_PARAM for
+    // a scale that is no positive finite number.
+    virtual bool SetOutputScale(double scale);
+
     // Gives the page a tokenizer when it has none.
     virtual void Load();
     // With `flushDrawing`: drops the graphic lines, tables and path outlines

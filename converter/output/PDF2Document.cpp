@@ -15,6 +15,7 @@
 #include "converter/Util/FileSystem.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/TextHelpers.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include "DOD/Util/Error.h"
 #include "textlayer/Error.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -257,6 +259,13 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         Document* doc;
         ~FlagsReset() { doc->CADConversion = doc->NonCADConversion = false; }
     } flagsReset{pDoc};
+
+    // Word's lengths stop at 22 inches, a slide's at 56: a larger page is
+    // drawn scaled to fit (for the whole run), so that its text keeps its
+    // places. A drawing takes any size.
+    std::optional<PagesFittedWithin> fitted;
+    if (run.cadKind == 0)
+        fitted.emplace(*pDoc, run.isPPTX ? kLargestSlideSide : kLargestWordPageSide);
 
     CalcHeadersFooters(monitor, run.method);
 

@@ -28,6 +28,12 @@ class Token;
 // cut to whole units, and an OpenDocument length in points with two
 // decimals.
 constexpr int kMaxTwips = 31680;
+// The largest page side the writers place text on, in points: Word's 22
+// inches for RTF, DOCX and ODT (whose lengths the writers cap alike), a
+// slide's 56 inches for PPTX (ECMA-376 ST_SlideSizeCoordinate). A larger
+// page is converted scaled to fit (PagesFittedWithin).
+constexpr double kLargestWordPageSide = kMaxTwips / 20.0;
+constexpr double kLargestSlideSide = 4032.0;
 constexpr int kMinLineTwips = 20;
 // The height of a DOCX paragraph that only anchors what is placed on the
 // page (shapes, pictures, text boxes of the foot's rows, the page's section

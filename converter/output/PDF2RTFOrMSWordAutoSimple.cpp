@@ -100,6 +100,9 @@ PDF2RTFOrMSWordAutoSimple::PDF2RTFOrMSWordAutoSimple(Document* doc, ConversionTy
         throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno, ToU8(path));
     InitStreamStdLocale(m_out);
     InitStreamStdLocale(m_rtf);
+    // Word's lengths stop at 22 inches: a larger page is drawn scaled to
+    // fit, so that its text keeps its places.
+    const PagesFittedWithin fitted(*doc, kMaxTwips / 20.0);
     Convert(path, monitor);
 }
 

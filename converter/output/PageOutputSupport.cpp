@@ -696,5 +696,62 @@ void SeparateStackedIndices(Token* first)
     }
 }
 
+PagesFittedWithin::PagesFittedWithin(Document& doc, double largest) : m_doc(doc)
+{
+    if (doc.IsCustSpreadsheetModeEnabled() || !(largest >= 1.0))
+        return;
+    try {
+        for (auto& entry : doc.Selections) {
+            const Page::Ptr page = doc.GetPage(entry.first);
+            if (!page)
+                continue;
+            const double side = std::max(page->GetPageWidth(false), page->GetPageLength(false));
+            if (side <= largest)
+                continue;
+            const double scale = largest / side;
+            Scaled saved{entry.first, {}};
+            for (const Document::Selection& r : entry.second)
+                saved.rects.insert(saved.rects.end(), {r.Top, r.Bottom, r.Left, r.Right});
+            if (!page->SetOutputScale(scale))
+                continue;
+            m_scaled.push_back(std::move(saved));
+            for (Document::Selection& r : entry.second) {
+                r.Top *= scale;
+                r.Bottom *= scale;
+                r.Left *= scale;
+                r.Right *= scale;
+            }
+        }
+    } catch (...) {
+        Restore();
+        throw;
+    }
+}
+
+PagesFittedWithin::~PagesFittedWithin()
+{
+    Restore();
+}
+
+void PagesFittedWithin::Restore() noexcept
+{
+    for (const Scaled& saved : m_scaled) {
+        try {
+            if (const Page::Ptr page = m_doc.GetPage(saved.page))
+                page->SetOutputScale(1.0);
+            const auto entry = m_doc.Selections.find(saved.page);
+            if (entry != m_doc.Selections.end()) {
+                Document::PageSelections rects;
+                for (std::size_t i = 0; i + 3 < saved.rects.size(); i += 4)
+                    rects.push_back({saved.rects[i], saved.rects[i + 1], saved.rects[i + 2], saved.rects[i + 3]});
+                entry->second = std::move(rects);
+            }
+        } catch (...) {
+            // The page keeps its scale; nothing is left to report it to.
+        }
+    }
+    m_scaled.clear();
+}
+
 } // namespace VUD
 } // namespace Corvanta

@@ -240,6 +240,31 @@ bool StartsOverLastIndex(const Token& t, const Token& next);
 // rest of its word.
 bool StartsOverToken(const Token& t, const Token& next);
 
+// Word processors and slides place text in lengths that stop at a largest
+// page side (Word: 22 inches, 1584 points; a slide: 56 inches): while one
+// lives, each selected page of `doc` whose larger side exceeds `largest`
+// points is drawn scaled to fit it (Page::SetOutputScale), its selected
+// rectangles with it, so that every text keeps its place on the page
+// relative to the others instead of piling up at the limit. When it ends,
+// the pages are drawn at their own size again and get their selections
+// back. Pages of the custom spreadsheet mode keep their size.
+class PagesFittedWithin {
+public:
+    PagesFittedWithin(Document& doc, double largest);
+    ~PagesFittedWithin();
+    PagesFittedWithin(const PagesFittedWithin&) = delete;
+    PagesFittedWithin& operator=(const PagesFittedWithin&) = delete;
+
+private:
+    void Restore() noexcept;
+    struct Scaled {
+        PageNumber page;
+        std::vector<double> rects; // Top, Bottom, Left, Right of each rectangle
+    };
+    Document& m_doc;
+    std::vector<Scaled> m_scaled;
+};
+
 // The style words of a font name: contains "Bold"; "italic" for "Italic",
 // else "oblique" for "Oblique", else "normal". ERR_WRONG_PARAM for null.
 bool FontNameIsBold(const wchar_t* name);

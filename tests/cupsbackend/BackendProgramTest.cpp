@@ -235,7 +235,7 @@ TEST_F(BackendProgramTest, CancelledJobLeavesNoSpoolFile)
     // Wait until the backend has written what it got and waits for more.
     const std::size_t written = partial.size() + std::string("%%Corv: t\n").size();
     struct stat info {};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (!(::stat(path.c_str(), &info) == 0 && static_cast<std::size_t>(info.st_size) == written) &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

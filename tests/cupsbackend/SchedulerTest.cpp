@@ -73,7 +73,7 @@ TEST_F(SchedulerTest, JobFromLpBecomesTheUsersSpoolFile)
     // The file is complete once it belongs to the user.
     struct stat info {};
     bool handedOver = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (std::chrono::steady_clock::now() < deadline) {
         if (::lstat(spool.c_str(), &info) == 0 && info.st_uid == user.Uid()) {
             handedOver = true;

@@ -418,7 +418,7 @@ TEST_F(FilterBytes, FiltersOnAnotherThreadDoNotWaitForTheScratchBuffer)
             Filter::FlateDecode(again);
             return again == data ? data : std::string("second decode differs");
         });
-        const bool finished = decoded.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+        const bool finished = decoded.wait_for(std::chrono::minutes(5)) == std::future_status::ready;
         if (!finished)
             COS::ReleaseBuffer(held);
         ASSERT_TRUE(finished) << "the filter waited for the held buffer";

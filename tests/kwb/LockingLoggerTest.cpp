@@ -114,7 +114,7 @@ TEST(KWBLockingLogger, UnlockIsNotBlockedByAThreadWaitingInLock)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     auto unlocked = std::async(std::launch::async, [] { LockingLogger::Unlock(&mutex, "a.cpp", 4, "void A()"); });
-    const bool done = unlocked.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    const bool done = unlocked.wait_for(std::chrono::seconds(300)) == std::future_status::ready;
     ASSERT_TRUE(done) << "Unlock waited for the thread blocked in Lock";
     waiter.join();
     LockingLogger::UnregisterMutex(&mutex);

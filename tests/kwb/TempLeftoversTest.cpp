@@ -177,20 +177,26 @@ protected:
         if (!process.waitForStarted())
             return 0;
         const qint64 pid = process.processId();
+        // Whether the program has ended: this thread runs no event loop, so
+        // the process object learns of the end only when it is asked to wait.
+        const auto ended = [&] { return process.state() == QProcess::NotRunning || process.waitForFinished(0); };
         if (end == End::Killed) {
             // Killed while it works: a while after it has made something in
             // a temporary folder (or after the wait, if it makes nothing).
-            WaitFor([&] { return process.state() == QProcess::NotRunning || !Leftovers(m_temp, {pid}).isEmpty(); },
-                    10000);
+            WaitFor([&] { return ended() || !Leftovers(m_temp, {pid}).isEmpty(); }, 10000);
             QThread::msleep(1000);
-            ::kill(pid_t(pid), SIGKILL);
+            if (!ended())
+                ::kill(pid_t(pid), SIGKILL);
         } else if (row.endsOnTerm) {
             // Told to end once it has set up its handling of SIGTERM (a
             // program without one is ended after the wait, by the default
             // action).
-            WaitFor([&] { return process.state() == QProcess::NotRunning || CatchesTerm(pid); }, 30000);
+            // The bound is long: a loaded sanitizer build takes its time to
+            // start, and a SIGTERM before the handler is set ends it abnormally.
+            WaitFor([&] { return ended() || CatchesTerm(pid); }, 300000);
             QThread::msleep(1000);
-            ::kill(pid_t(pid), SIGTERM);
+            if (!ended())
+                ::kill(pid_t(pid), SIGTERM);
         }
         if (!process.waitForFinished(240000)) {
             process.kill();

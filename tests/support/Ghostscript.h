@@ -6,6 +6,7 @@
 #include "support/RunProgram.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,23 @@ inline Result PdfFromPostScript(const std::string& source, const std::string& pd
                                 const std::string& prelude = std::string())
 {
     return Run(PdfWriteCommand(source, pdf, options, prelude));
+}
+
+// Writes the PostScript program `program` as the file `source`, then makes
+// the PDF `pdf` of it as PdfFromPostScript does; a program that cannot be
+// written is a failure that names the file.
+inline Result PdfFromProgram(const std::string& source, const std::string& program, const std::string& pdf,
+                             const std::vector<std::string>& options = {}, const std::string& prelude = std::string())
+{
+    std::ofstream out(source, std::ios::binary | std::ios::trunc);
+    out << program;
+    out.close();
+    if (!out) {
+        Result failed;
+        failed.output = "cannot write " + source;
+        return failed;
+    }
+    return PdfFromPostScript(source, pdf, options, prelude);
 }
 
 } // namespace TestTools

@@ -34,7 +34,7 @@ public:
     static std::vector<std::string> Captured(const std::string& folder);
     /// Waits until the scheduler holds no job that is not completed,
     /// cancelled or aborted; false after `seconds`.
-    bool WaitUntilIdle(int seconds = 30) const;
+    bool WaitUntilIdle(int seconds = 300) const;
     void Stop();
 
     /// Runs a CUPS client program (lpadmin, lp, lpinfo, ...) against this

@@ -4,6 +4,7 @@
 // independent tools. (support/ProcessRunner.h is the fuller runner the
 // backend protocol needs: input, environment, user, time limit.)
 
+#include <cstdlib>
 #include <spawn.h>
 #include <string>
 #include <sys/types.h>
@@ -83,6 +84,23 @@ inline Result Run(const std::vector<std::string>& args, ErrorOutput errors = Err
     r.started = true;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// The first of `programs` that is not installed, "" when all are.
+inline std::string MissingProgram(const std::vector<std::string>& programs)
+{
+    for (const std::string& program : programs)
+        if (!HaveProgram(program))
+            return program;
+    return "";
+}
+
+// The page count pdfinfo gives for `pdf`; 0 when it gives none.
+inline unsigned PdfPageCount(const std::string& pdf)
+{
+    const std::string info = "\n" + Run({"pdfinfo", pdf}).output;
+    const std::size_t at = info.find("\nPages:");
+    return at == std::string::npos ? 0 : unsigned(std::strtoul(info.c_str() + at + 7, nullptr, 10));
 }
 
 } // namespace TestTools

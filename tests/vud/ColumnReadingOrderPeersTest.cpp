@@ -804,8 +804,7 @@ std::string JustifiedPsColumn(const std::string& name, int seed, int count, doub
 // `pdf` of it with Ghostscript; false without Ghostscript or when it fails.
 bool GhostscriptPdf(const ScratchDir& dir, const std::string& name, const std::string& ps, const std::string& pdf)
 {
-    WriteFile(dir / name, ps + "showpage\n");
-    return TestTools::HaveProgram("gs") && TestTools::PdfFromPostScript(dir / name, pdf).status == 0;
+    return TestTools::HaveProgram("gs") && TestTools::PdfFromProgram(dir / name, ps + "showpage\n", pdf).status == 0;
 }
 
 // Two columns of prose as TeX sets them on an A4 page below a picture as

@@ -71,23 +71,6 @@ const char* const kWideShadedBand = "0.85 setgray 54 520 504 36 rectfill 0 setgr
                                     "/Helvetica-Bold findfont 12 scalefont setfont 64 533 moveto (Shaded heading) "
                                     "show\n";
 
-std::string Missing()
-{
-    for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
-        if (!TestTools::HaveProgram(tool))
-            return tool;
-    return "";
-}
-
-unsigned PageCount(const std::string& pdf)
-{
-    unsigned pages = 0;
-    std::istringstream info(TestTools::Run({"pdfinfo", pdf}).output);
-    for (std::string line; std::getline(info, line);)
-        std::sscanf(line.c_str(), "Pages: %u", &pages);
-    return pages;
-}
-
 std::string Text(const std::string& pdf)
 {
     return TestTools::Run({"pdftotext", "-enc", "UTF-8", pdf, "-"}, TestTools::ErrorOutput::Passed).output;
@@ -132,7 +115,7 @@ std::vector<int> SectionsOfLines(const std::string& pdf, const std::string& word
 
 TEST(ColumnSectionBandsPeers, BandsEndTheColumnSectionsAndColumnsKeepTheirHeights)
 {
-    const std::string missing = Missing();
+    const std::string missing = TestTools::MissingProgram({"gs", "pdftotext", "pdfinfo", "soffice", "timeout"});
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
@@ -156,9 +139,8 @@ TEST(ColumnSectionBandsPeers, BandsEndTheColumnSectionsAndColumnsKeepTheirHeight
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string pdf = dir / (std::string(c.name) + ".pdf");
-        WriteFile(dir / (std::string(c.name) + ".ps"), c.ps);
-        ASSERT_EQ(TestTools::PdfFromPostScript(dir / (std::string(c.name) + ".ps"), pdf).status, 0);
-        ASSERT_EQ(PageCount(pdf), 1u);
+        ASSERT_EQ(TestTools::PdfFromProgram(dir / (std::string(c.name) + ".ps"), c.ps, pdf).status, 0);
+        ASSERT_EQ(TestTools::PdfPageCount(pdf), 1u);
 
         // The band's row is in no column section; the text below it is in
         // a section of its own, after the one above the band.
@@ -185,7 +167,7 @@ TEST(ColumnSectionBandsPeers, BandsEndTheColumnSectionsAndColumnsKeepTheirHeight
         for (const char* format : formats) {
             SCOPED_TRACE(format);
             const std::string back = dir / ("lo/" + std::string(c.name) + "-" + format + ".pdf");
-            EXPECT_EQ(PageCount(back), 1u);
+            EXPECT_EQ(TestTools::PdfPageCount(back), 1u);
             EXPECT_GE(Similarity(WordsOf(Text(back)), WordsOf(Text(pdf))), 0.95) << Text(back);
             const std::map<std::string, double> shown = FirstTops(back);
             // Every start moved by as much as the first one.

@@ -95,9 +95,8 @@ TEST(CutWordBlanksPeers, ABlankInsideAWordRunStaysOneBlankInEveryFormat)
     if (!TestTools::HaveProgram("gs"))
         GTEST_SKIP() << "gs is not installed";
     ScratchDir dir;
-    WriteFile(dir / "cut.ps", PostScript());
     const std::string pdf = dir / "cut.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "cut.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "cut.ps", PostScript(), pdf).status, 0);
     const std::vector<std::string> lines = {"pourquoi pas ?", "first entry", "value one", "fourth entry",
                                             "value four"};
     for (std::size_t p = 0; p < std::size(kCases); ++p) {

@@ -205,8 +205,7 @@ TEST(DWGPeers, GhostscriptPagesHoldTheDXFEntitiesInBothKinds)
     ps.insert(ps.find("/Times-Roman"), "/Times-Roman findfont dup length dict begin {1 index /FID ne {def} {pop pop} "
                                        "ifelse} forall /Encoding ISOLatin1Encoding 256 array copy dup 128 /Euro put "
                                        "def currentdict end /Times-Roman exch definefont pop\n");
-    WriteFile(dir / "page.ps", ps);
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", dir / "page.pdf").status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", ps, dir / "page.pdf").status, 0);
     for (const auto& kind : {std::make_pair("dxf", "dwg"), std::make_pair("dxf-rgb", "dwg-rgb")}) {
         SCOPED_TRACE(kind.second);
         const Judgement j = JudgeKind(dir / "page.pdf", kind.first, kind.second, {});

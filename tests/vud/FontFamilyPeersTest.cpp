@@ -57,8 +57,7 @@ protected:
                 GTEST_SKIP() << tool << " missing";
         if (!Exists(kRegular) || !Exists(kBold))
             GTEST_SKIP() << "DejaVu Serif is not installed";
-        WriteFile(m_dir / "serif.ps", Document());
-        ASSERT_EQ(TestTools::PdfFromPostScript(m_dir / "serif.ps", m_pdf, {"-dNOSAFER"}).status, 0);
+        ASSERT_EQ(TestTools::PdfFromProgram(m_dir / "serif.ps", Document(), m_pdf, {"-dNOSAFER"}).status, 0);
     }
     // The text of the output: the parts of a zip package joined, or the
     // file itself.

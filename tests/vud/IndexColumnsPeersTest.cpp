@@ -320,9 +320,11 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
         const Case& c = Cases()[p];
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        WriteFile(dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged));
         const std::string pdf = dir / "index.pdf";
-        ASSERT_EQ(TestTools::PdfFromPostScript(dir / "index.ps", pdf).status, 0);
+        ASSERT_EQ(TestTools::PdfFromProgram(
+                      dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged), pdf)
+                      .status,
+                  0);
         const std::vector<std::string> wanted = ReadingOrder(c);
 
         // The oracle reads each column down, the leaders' dots among the
@@ -421,9 +423,9 @@ TEST(IndexColumnsPeers, TextFileColumnsOfAnIndexStandAsNarrowAsTheirEntries)
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         std::vector<std::size_t> widest;
-        WriteFile(dir / "index.ps", CommaIndexPage(c.columns, c.apart, widest));
         const std::string pdf = dir / "index.pdf";
-        ASSERT_EQ(TestTools::PdfFromPostScript(dir / "index.ps", pdf).status, 0);
+        ASSERT_EQ(TestTools::PdfFromProgram(dir / "index.ps", CommaIndexPage(c.columns, c.apart, widest), pdf).status,
+                  0);
         const std::string txt = dir / "index.txt";
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "txt", pdf, txt});
         ASSERT_EQ(r.status, 0) << r.output;

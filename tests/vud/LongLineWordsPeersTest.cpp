@@ -105,9 +105,8 @@ TEST(LongLineWordsPeers, AThousandWordLineKeepsItsWordGapsInEveryFormat)
         GTEST_SKIP() << "gs is not installed";
     const std::vector<std::string> words = MadeUpWords();
     ScratchDir dir;
-    WriteFile(dir / "line.ps", PostScript(words));
     const std::string all = dir / "line.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "line.ps", all).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "line.ps", PostScript(words), all).status, 0);
 
     const std::vector<FormatTextReaders::Format> formats =
         FormatTextReaders::TextFlowFormatsAnd({FormatTextReaders::kTxtMemory});

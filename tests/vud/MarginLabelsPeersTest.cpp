@@ -296,9 +296,8 @@ TEST(MarginLabelsPeers, EveryFormatReadsEachMarginLabelWithItsLineAndColumnsAsBe
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         const Page page = c.page();
-        WriteFile(dir / "page.ps", page.ps + "showpage\n");
         const std::string pdf = dir / "page.pdf";
-        ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
+        ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", page.ps + "showpage\n", pdf).status, 0);
 
         const std::vector<std::string> peer = Words(FormatTextReaders::PeerText(pdf));
         {

@@ -227,8 +227,7 @@ const Judged& JudgeGhostscriptPages()
         if (!HaveTools(j.skip))
             return j;
         ScratchDir dir;
-        WriteFile(dir / "drawing.ps", kDrawingPs);
-        if (TestTools::PdfFromPostScript(dir / "drawing.ps", dir / "drawing.pdf").status != 0) {
+        if (TestTools::PdfFromProgram(dir / "drawing.ps", kDrawingPs, dir / "drawing.pdf").status != 0) {
             j.faults.push_back("gs failed");
             return j;
         }

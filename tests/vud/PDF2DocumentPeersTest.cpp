@@ -2,8 +2,8 @@
 // pages of US Letter, A4 and 2000 x 1000 points, a python3-docx document of
 // several page sizes (one landscape) exported by LibreOffice, PDFs whose font
 // names are hostile, and the machine's PDFs. Every DOCX loads in python3-docx
-// with one section per selected page of the source's size and orientation
-// (pdfinfo), every XML part passes xmllint, every relationship of a PPTX
+// with one section per selected page of the source's size (fitted to 22
+// inches when larger) and orientation (pdfinfo), every XML part passes xmllint, every relationship of a PPTX
 // names a part it holds and every part has a content type, and LibreOffice
 // turns every file into a PDF of as many pages as were selected (a
 // presentation's slides all in the size of the last page).
@@ -215,8 +215,7 @@ const Fixtures& MakeFixtures()
         // of one.
         ScratchDir scratch;
         if (!fs::exists(r.sizes)) {
-            WriteFile(scratch / "sizes.ps", kSizesPs);
-            if (TestTools::PdfFromPostScript(scratch / "sizes.ps", scratch / "sizes.pdf").status != 0 ||
+            if (TestTools::PdfFromProgram(scratch / "sizes.ps", kSizesPs, scratch / "sizes.pdf").status != 0 ||
                 std::rename((scratch / "sizes.pdf").c_str(), r.sizes.c_str()) != 0)
                 r.error = "gs failed";
         }
@@ -285,8 +284,11 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
         for (std::size_t i = 0; i < source.size(); ++i) {
             int w = 0, h = 0, landscape = 0;
             ASSERT_EQ(std::sscanf(sections[i].c_str(), "%d %d %d", &w, &h, &landscape), 3);
-            EXPECT_LE(std::fabs(w - source[i].width), 1.0) << file << " section " << i + 1;
-            EXPECT_LE(std::fabs(h - source[i].height), 1.0) << file << " section " << i + 1;
+            // A page larger than Word's 22 inches (1584 points) is fitted to
+            // them, its sides in proportion.
+            const double fit = std::min(1.0, 1584.0 / std::max(source[i].width, source[i].height));
+            EXPECT_LE(std::fabs(w - source[i].width * fit), 1.0) << file << " section " << i + 1;
+            EXPECT_LE(std::fabs(h - source[i].height * fit), 1.0) << file << " section " << i + 1;
             EXPECT_EQ(landscape != 0, source[i].width > source[i].height) << file << " section " << i + 1;
         }
         ScratchDir parts;

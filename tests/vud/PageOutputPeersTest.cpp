@@ -114,8 +114,7 @@ protected:
         std::string missing;
         if (!HaveTools(missing))
             return;
-        WriteFile(dir / "doc.ps", kDocument);
-        ASSERT_EQ(TestTools::PdfFromPostScript(dir / "doc.ps", pdf).status, 0);
+        ASSERT_EQ(TestTools::PdfFromProgram(dir / "doc.ps", kDocument, pdf).status, 0);
     }
     ScratchDir dir;
     const std::string pdf = dir / "doc.pdf";
@@ -220,6 +219,15 @@ TEST_F(PageOutputPeers, PageImagesOpenWithTheirSizeAndAgreeWithPdftoppm)
               "ERR_FILE_SAVE\nvudconvert: " + (dir / "allt.tif") + "\n");
 }
 
+// 8 x 8 cells of 8 x 8 pixels, black where (column + row) % 3 == 0.
+const char* const kFaxPage = R"(%!PS
+<< /PageSize [612 792] >> setpagedevice
+/str 512 string def
+0 1 511 { /i exch def str i i 8 mod i 64 idiv add 3 mod 0 eq { 0 } { 255 } ifelse put } for
+gsave 100 400 translate 256 256 scale 64 64 1 [64 0 0 -64 0 64] {str} image grestore
+showpage
+)";
+
 // A picture coded as CCITT fax: vudconvert maps libtiff only when it first
 // decodes such a stream (and again uses it for the TIFF output), so this is
 // the decoder's first use in a fresh process. Its pages agree with pdftoppm.
@@ -228,17 +236,9 @@ TEST_F(PageOutputPeers, CCITTPicturesDecodeWhereLibtiffIsLoadedOnFirstUse)
     REQUIRE_TOOLS();
     if (!TestTools::HaveProgram("pdfimages"))
         GTEST_SKIP() << "pdfimages is not installed";
-    // 8 x 8 cells of 8 x 8 pixels, black where (column + row) % 3 == 0.
-    WriteFile(dir / "fax.ps", R"(%!PS
-<< /PageSize [612 792] >> setpagedevice
-/str 512 string def
-0 1 511 { /i exch def str i i 8 mod i 64 idiv add 3 mod 0 eq { 0 } { 255 } ifelse put } for
-gsave 100 400 translate 256 256 scale 64 64 1 [64 0 0 -64 0 64] {str} image grestore
-showpage
-)");
     const std::string fax = dir / "fax.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "fax.ps", fax,
-                                           {"-dMonoImageFilter=/CCITTFaxEncode", "-dDownsampleMonoImages=false"})
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "fax.ps", kFaxPage, fax,
+                                        {"-dMonoImageFilter=/CCITTFaxEncode", "-dDownsampleMonoImages=false"})
                   .status,
               0);
     const TestTools::Result listed = TestTools::Run({"pdfimages", "-list", fax});
@@ -267,10 +267,13 @@ TEST_F(PageOutputPeers, PNGOutputWhereLibpngCannotBeLoadedFails)
 {
     if (!TestTools::HaveProgram("gs"))
         GTEST_SKIP() << "gs is not installed";
-    WriteFile(dir / "box.ps", "%!PS\n<< /PageSize [200 100] >> setpagedevice\n"
-                              "0.2 setgray 20 20 100 50 rectfill showpage\n");
     const std::string box = dir / "box.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "box.ps", box).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "box.ps",
+                                        "%!PS\n<< /PageSize [200 100] >> setpagedevice\n"
+                                        "0.2 setgray 20 20 100 50 rectfill showpage\n",
+                                        box)
+                  .status,
+              0);
     std::string zlib;
     ASSERT_EQ(Corvanta::Platform::GetModulePath(reinterpret_cast<const void*>(&zlibVersion), zlib), 0);
     ::mkdir((dir / "fake").c_str(), 0700);

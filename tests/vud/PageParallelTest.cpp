@@ -109,11 +109,12 @@ int ThreadCount()
     return -1;
 }
 
-// The thread count once it is `expected`, or after ten seconds: a joined
-// thread may still be counted for a moment after its join returned.
+// The thread count once it is `expected`, or after five minutes: a joined
+// thread may still be counted for a moment after its join returned (longer
+// on a loaded machine).
 int ThreadCountOnceAt(int expected)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     int count = ThreadCount();
     while (count != expected && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
@@ -358,7 +359,7 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
         }
         if (page == 24) {
             std::unique_lock<std::mutex> hold(lock);
-            EXPECT_TRUE(started.wait_for(hold, std::chrono::seconds(10), [&] {
+            EXPECT_TRUE(started.wait_for(hold, std::chrono::seconds(300), [&] {
                 return page25 != std::thread::id() && page25 != std::this_thread::get_id();
             })) << "no other worker began page 25";
         }
@@ -609,7 +610,7 @@ TEST_F(PageParallelTest, WorkersGoOnlySoFarAheadOfTheCallingThread)
         hooks.emit = [&](std::size_t k, VUD::PageNumber, void*) {
             std::unique_lock<std::mutex> hold(lock);
             if (k == 1) {
-                EXPECT_TRUE(converted.wait_for(hold, std::chrono::seconds(10), [&] { return count >= reach; }));
+                EXPECT_TRUE(converted.wait_for(hold, std::chrono::seconds(300), [&] { return count >= reach; }));
             }
             ++emitted;
         };

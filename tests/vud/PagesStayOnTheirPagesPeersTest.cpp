@@ -437,23 +437,6 @@ const char* const kWidePage = "%!PS\n"
                               "  (Month ) show c r 3 mul add 1 add 3 string cvs show ( days) show } for } for\n"
                               "showpage\n";
 
-std::string Missing()
-{
-    for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
-        if (!TestTools::HaveProgram(tool))
-            return tool;
-    return "";
-}
-
-unsigned PageCount(const std::string& pdf)
-{
-    unsigned pages = 0;
-    std::istringstream info(TestTools::Run({"pdfinfo", pdf}).output);
-    for (std::string line; std::getline(info, line);)
-        std::sscanf(line.c_str(), "Pages: %u", &pages);
-    return pages;
-}
-
 Words PageWords(const std::string& pdf, unsigned page)
 {
     return WordsOf(TestTools::Run({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-enc",
@@ -464,7 +447,7 @@ Words PageWords(const std::string& pdf, unsigned page)
 
 TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
 {
-    const std::string missing = Missing();
+    const std::string missing = TestTools::MissingProgram({"gs", "pdftotext", "pdfinfo", "soffice", "timeout"});
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
@@ -685,10 +668,9 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         if (c.pdfBytes) {
             WriteFile(pdf, c.pdfBytes());
         } else {
-            WriteFile(dir / (std::string(c.name) + ".ps"), c.ps);
-            ASSERT_EQ(TestTools::PdfFromPostScript(dir / (std::string(c.name) + ".ps"), pdf).status, 0);
+            ASSERT_EQ(TestTools::PdfFromProgram(dir / (std::string(c.name) + ".ps"), c.ps, pdf).status, 0);
         }
-        ASSERT_EQ(PageCount(pdf), c.pages);
+        ASSERT_EQ(TestTools::PdfPageCount(pdf), c.pages);
         std::vector<std::string> args =
             TestTools::SofficeCommand(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
         for (const auto& output : c.outputs) {
@@ -707,7 +689,7 @@ TEST(PagesStayOnTheirPagesPeers, EveryPageReadsAsItsSourcePage)
         for (const auto& output : c.outputs) {
             SCOPED_TRACE(output.first);
             const std::string back = dir / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf");
-            EXPECT_EQ(PageCount(back), c.pages);
+            EXPECT_EQ(TestTools::PdfPageCount(back), c.pages);
             for (unsigned page = 1; !c.countOnly && page <= c.pages; ++page) {
                 const Words source = PageWords(pdf, page);
                 const Words shown = PageWords(back, page);

@@ -98,9 +98,8 @@ TEST(RaisedMarksInPlacePeers, MarksEndingALineStayAfterTheirWord)
         if (!TestTools::HaveProgram(tool))
             GTEST_SKIP() << tool << " is not installed";
     ScratchDir dir;
-    WriteFile(dir / "page.ps", kTitlePage);
     const std::string pdf = dir / "page.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", kTitlePage, pdf).status, 0);
     // The Symbol font's asterisk reads as U+2217.
     const std::string star = "\xE2\x88\x97";
     struct Pair {

@@ -229,9 +229,8 @@ std::string MakeFixtures()
                                                               {"lattice-offset", StreamTablePostScript(true, 60)},
                                                               {"stream-gaps", StreamTablePostScript(false, 0, true)}};
         for (const auto& t : tables) {
-            Corvanta::TestSupport::WriteFile(scratch / (std::string(t.first) + ".ps"), t.second);
-            if (TestTools::PdfFromPostScript(scratch / (std::string(t.first) + ".ps"),
-                                             scratch / (std::string(t.first) + ".pdf"), {"-dCompatibilityLevel=1.4"})
+            if (TestTools::PdfFromProgram(scratch / (std::string(t.first) + ".ps"), t.second,
+                                          scratch / (std::string(t.first) + ".pdf"), {"-dCompatibilityLevel=1.4"})
                     .status != 0)
                 return std::string("ps2pdf failed");
         }

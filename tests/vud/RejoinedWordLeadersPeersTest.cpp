@@ -10,6 +10,7 @@
 
 #include "FormatTextReaders.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -101,12 +102,8 @@ TEST(RejoinedWordLeadersPeers, AWordCutIntoTwoCellsKeepsItsLeaderInEveryFormat)
     if (!TestTools::HaveProgram("gs"))
         GTEST_SKIP() << "gs is not installed";
     ScratchDir dir;
-    WriteFile(dir / "toc.ps", PostScript());
     const std::string pdf = dir / "toc.pdf";
-    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf,
-                              dir / "toc.ps"})
-                  .status,
-              0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "toc.ps", PostScript(), pdf).status, 0);
 
     // The dots right after the word that ends in "Z" ("TikZ", or "Z" where
     // the word is read in two).

@@ -190,15 +190,17 @@ TEST(SlideAndOdtPeers, APagePictureIsNamedByItsSlideAndItsManifest)
         GTEST_SKIP() << "gs or pdfimages is not installed";
     ScratchDir dir;
     // A line of text above a grey ramp drawn as an image.
-    Corvanta::TestSupport::WriteFile(
-        dir / "p.ps", "%!PS\n/Times-Roman findfont 14 scalefont setfont\n"
-                      "72 700 moveto (A page with a picture below this line.) show\n"
-                      "gsave 100 400 translate 200 150 scale 8 8 8 [8 0 0 8 0 0]\n"
-                      "{<00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
-                      "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff>} image\n"
-                      "grestore showpage\n");
     const std::string pdf = dir / "p.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "p.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "p.ps",
+                                        "%!PS\n/Times-Roman findfont 14 scalefont setfont\n"
+                                        "72 700 moveto (A page with a picture below this line.) show\n"
+                                        "gsave 100 400 translate 200 150 scale 8 8 8 [8 0 0 8 0 0]\n"
+                                        "{<00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
+                                        "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff>} image\n"
+                                        "grestore showpage\n",
+                                        pdf)
+                  .status,
+              0);
     ASSERT_EQ(Vudconvert({"pptx", pdf, dir / "slides.pptx"}), "");
     ASSERT_EQ(Vudconvert({"odt", pdf, dir / "text.odt"}), "");
     EXPECT_EQ(PptxChecks::PackageProblems(dir / "slides.pptx"), "");

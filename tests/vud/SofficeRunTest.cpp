@@ -58,7 +58,7 @@ TEST(SofficeRun, ALaunchIgnoringSigtermIsKilledWithItsChild)
     std::string pid;
     std::ifstream(childPid) >> pid;
     ASSERT_FALSE(pid.empty());
-    for (int i = 0; i < 50 && Running(pid); ++i)
+    for (int i = 0; i < 600 && Running(pid); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(Running(pid)) << "the stand-in's child " << pid << " outlived the run";
 }

@@ -59,9 +59,8 @@ TEST(TurnedPagesPeers, TurnedPagesConvertTheirLinesAsPdftotextReadsThem)
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
-    WriteFile(dir / "page.ps", kPage);
     const std::string upright = dir / "r0.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", upright).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", kPage, upright).status, 0);
     for (const unsigned rotation : {0u, 90u, 180u, 270u}) {
         SCOPED_TRACE("/Rotate " + std::to_string(rotation));
         const std::string pdf = dir / ("r" + std::to_string(rotation) + ".pdf");

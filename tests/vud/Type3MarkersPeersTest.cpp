@@ -90,9 +90,8 @@ TEST(Type3MarkersPeers, EachMarkerOfAPlotIsAWordOfItsOwnInEveryFormat)
     if (!TestTools::HaveProgram("gs"))
         GTEST_SKIP() << "gs is not installed";
     ScratchDir dir;
-    WriteFile(dir / "page.ps", Page());
     const std::string pdf = dir / "page.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", Page(), pdf).status, 0);
 
     // Every word of the case as often as it is listed.
     const auto reads = [](const std::vector<std::string>& words, const Case& c) {

@@ -136,9 +136,8 @@ TEST(WordGapsPeers, GapsPartWordsByTheSizeOfTheTextAroundThemInEveryFormat)
     if (!TestTools::HaveProgram("gs"))
         GTEST_SKIP() << "gs is not installed";
     ScratchDir dir;
-    WriteFile(dir / "page.ps", Page());
     const std::string pdf = dir / "page.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "page.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", Page(), pdf).status, 0);
 
     // A spreadsheet writes a figure of a cell of its own as a number, which
     // its reader may give with decimals.

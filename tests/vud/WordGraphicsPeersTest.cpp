@@ -166,9 +166,8 @@ TEST(WordGraphicsPeers, DrawingsAndPicturesReachTheOutputs)
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     // Not "lines.ps": Ghostscript would find its own example of that name.
-    WriteFile(dir / "graphics.ps", kGraphicsPs);
     const std::string source = dir / "graphics.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "graphics.ps", source).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "graphics.ps", kGraphicsPs, source).status, 0);
     const std::vector<std::pair<std::string, std::string>> formats = {
         {"rtf", "out-rtf.rtf"}, {"rtf-frames", "out-frames.rtf"}, {"docx", "out-docx.docx"},
         {"docx-frames", "out-frames.docx"}};

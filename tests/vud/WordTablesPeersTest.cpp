@@ -596,9 +596,8 @@ TEST(WordTablesPeers, HostilePagesEndCleanly)
     for (int i = 0; i < 300; ++i)
         ps += "100 400 moveto (COPY) show\n";
     ps += "100 380 moveto (A line of text below the copies.) show\nshowpage\n";
-    WriteFile(p.dir / "h.ps", ps);
     const std::string pdf = p.dir / "h.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(p.dir / "h.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(p.dir / "h.ps", ps, pdf).status, 0);
     std::vector<std::string> rtfs;
     for (const std::string& format : kFormats) {
         SCOPED_TRACE(format);

@@ -277,9 +277,8 @@ TEST(WordTextPeers, GhostscriptRunningTextReadsAsThePage)
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
-    WriteFile(dir / "p.ps", kRunningPs);
     const std::string pdf = (dir / "p.pdf");
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "p.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "p.ps", kRunningPs, pdf).status, 0);
     const Words truth = WordsOf(PdfText(pdf));
     ASSERT_GT(truth.size(), 50u);
     ExpectWordsInEveryFormat(dir, pdf, truth);
@@ -333,11 +332,14 @@ TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
-    WriteFile(dir / "h.ps", "%!PS\n/Times-Roman findfont 12 scalefont setfont\n"
-                            "72 700 moveto (See http://a.eu/a{b}c\\\\d\"e for more.) show\n"
-                            "72 686 moveto (Another line of text.) show\nshowpage\n");
     const std::string pdf = dir / "h.pdf";
-    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "h.ps", pdf).status, 0);
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "h.ps",
+                                        "%!PS\n/Times-Roman findfont 12 scalefont setfont\n"
+                                        "72 700 moveto (See http://a.eu/a{b}c\\\\d\"e for more.) show\n"
+                                        "72 686 moveto (Another line of text.) show\nshowpage\n",
+                                        pdf)
+                  .status,
+              0);
     ASSERT_EQ(Vudconvert("rtf", pdf, dir / "h.rtf"), "");
     const std::string rtf = ReadFile(dir / "h.rtf");
     EXPECT_NE(rtf.find("HYPERLINK \"http://a.eu/a\\{b\\}c\\\\d%22e\""), std::string::npos) << rtf;

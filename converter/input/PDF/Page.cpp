@@ -201,11 +201,33 @@ void Page::Measure(const ADP::RectanglePtr& mediaBox, const ADP::RectanglePtr& c
     }
     OriginalRotation = Rotation;
 
-    m_UserUnit = std::isfinite(unit) && unit > 0 ? unit : 1.0;
+    m_FileUserUnit = std::isfinite(unit) && unit > 0 ? unit : 1.0;
+    ApplyUserUnit();
+}
+
+void Page::ApplyUserUnit()
+{
+    m_UserUnit = m_FileUserUnit * m_OutputScale;
     Width = ClampUnsigned(std::fabs(m_Box[2] - m_Box[0]) * m_UserUnit);
     Length = ClampUnsigned(std::fabs(m_Box[3] - m_Box[1]) * m_UserUnit);
     OffsetX = ClampSigned(m_Box[0] * m_UserUnit);
     OffsetY = ClampSigned(m_Box[1] * m_UserUnit);
+}
+
+bool Page::SetOutputScale(double scale)
+{
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (scale == m_OutputScale)
+        return true;
+    // Everything drawn so far is at the former scale: glyphs, shapes, lines,
+    // links, and the positions cached for tokens and search hits.
+    Flush(true, true);
+    OwnerDocument->ClearPageTokenInfos(Number);
+    ClearSearchPOIs();
+    m_OutputScale = scale;
+    ApplyUserUnit();
+    return true;
 }
 
 VUD::Page::PageKind Page::GetPageKind(ProgressMonitor*)

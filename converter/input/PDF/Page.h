@@ -63,6 +63,10 @@ public:
 
     // Determined once (see above); the monitor is not used.
     PageKind GetPageKind(ProgressMonitor* monitor) override;
+    // The user unit times `scale` (Measures above): drops the drawing, the
+    // tokenizer, the held content and the page's cached token and search
+    // positions when the scale changes. The rotation stays as it is.
+    bool SetOutputScale(double scale) override;
     // Builds the page's web links anew, gives it a tokenizer, and holds its
     // content operators.
     void Load() override;
@@ -146,6 +150,12 @@ private:
     DOD::DAL::Content::Ptr m_Content;
     double m_Box[4] = {0, 0, 612, 792};
     double m_UserUnit = 1.0;
+    // The file's user unit, and the scale the page is drawn at
+    // (SetOutputScale); m_UserUnit is their product.
+    double m_FileUserUnit = 1.0;
+    double m_OutputScale = 1.0;
+    // Width, Length, OffsetX and OffsetY from the box and m_UserUnit.
+    void ApplyUserUnit();
 
     // Sets the box, rotation, user unit and the base's measures.
     void Measure(const DOD::ADP::RectanglePtr& mediaBox, const DOD::ADP::RectanglePtr& cropBox,

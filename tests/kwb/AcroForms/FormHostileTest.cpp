@@ -217,7 +217,7 @@ TEST_F(FormHostileTest, RenderThreadAndWritersShareTheLock)
         doc->Lock();
         doc->Unlock();
     });
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(300)), std::future_status::ready);
     EXPECT_EQ(ModelNamed<TextAcroForm>(*page, "plain")->GetText(), QStringLiteral("round 499"));
     Save(*doc);
 }

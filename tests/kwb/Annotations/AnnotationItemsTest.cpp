@@ -289,8 +289,7 @@ TEST_F(AnnotationItemsTest, FollowsTheModelsRectangleAndRepaintsOnlyOnChange)
     ShapeItem* item = MakeItem(0);
     KWB::AnnotationPtr model = item->GetAnnotation();
     // The page's own render first.
-    for (int i = 0; i < 300 && !(m_pageItem->HoldsImage() && Doc()->GetRenderer()->IsIdle()); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return m_pageItem->HoldsImage() && Doc()->GetRenderer()->IsIdle(); }, 300000);
     QApplication::processEvents();
     QSignalSpy changed(Scene(), &QGraphicsScene::changed);
     item->SetBorderRect(model->GetBoundingRect());

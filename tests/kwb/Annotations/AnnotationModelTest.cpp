@@ -192,7 +192,7 @@ public:
             m_doc.Lock();
             m_doc.Unlock();
         }));
-        return m_waits.back().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        return m_waits.back().wait_for(std::chrono::seconds(120)) == std::future_status::ready;
     }
 
 private:

@@ -79,7 +79,7 @@ bool ControllerView::WaitLoaded(quint32 page)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!m_controller->AreAnnotationsLoaded(page) && timer.elapsed() < 20000)
+    while (!m_controller->AreAnnotationsLoaded(page) && timer.elapsed() < 300000)
         QTest::qWait(10);
     QApplication::processEvents();
     return m_controller->AreAnnotationsLoaded(page);

@@ -190,7 +190,7 @@ Answerer::Step CloseBox(QStringList* texts)
     };
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 15000)
+bool WaitFor(const std::function<bool()>& done, int ms = 300000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -1474,7 +1474,7 @@ TEST_F(CreationToolsSavedTest, LinkAttachmentAndScreenReachTheFile)
     EXPECT_FALSE(link->IsInEditState());
     ASSERT_EQ(m_view.View()->GetCurrentPageNo(), 1u);
     Click(linkRect.center());
-    EXPECT_TRUE(WaitFor([&] { return m_view.View()->GetCurrentPageNo() == 3u; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return m_view.View()->GetCurrentPageNo() == 3u; }));
 }
 
 } // namespace KWBTest

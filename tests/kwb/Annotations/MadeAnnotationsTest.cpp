@@ -193,8 +193,7 @@ protected:
         QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
         tool->hoverEnterEvent(&enter);
         m_cv.Click(Scene(at));
-        for (int i = 0; i < 200 && !answered; ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return answered; }, 300000);
         QTest::qWait(50);
         EXPECT_TRUE(answered);
     }

@@ -80,7 +80,7 @@ private:
                     if (T* shown = qobject_cast<T*>(widget); shown && shown->isVisible() && shown->isModal())
                         modal = shown;
             if (!modal) {
-                if (++m_tries < 1000)
+                if (++m_tries < 30000)
                     Schedule();
                 return;
             }

@@ -160,7 +160,7 @@ private:
 // for `count` of them and a moment for any more.
 void Boxes(const ErrorBoxes& boxes, int count)
 {
-    WaitFor([&] { return boxes.texts.size() >= count; }, 20000);
+    WaitFor([&] { return boxes.texts.size() >= count; });
     QTest::qWait(200);
 }
 

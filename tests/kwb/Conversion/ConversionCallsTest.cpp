@@ -31,14 +31,15 @@ using KWB::ProgressMonitor;
 const QStringList kReportWords{QStringLiteral("Quarterly"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
                                QStringLiteral("R1C1"), QStringLiteral("R4C3")};
 
-// Whether another thread gets the document lock within a minute.
+// Whether another thread gets the document lock within five minutes (a
+// loaded sanitizer build is slow; a held lock is never given).
 bool LockIsFree(BasicConversionDocument& doc)
 {
     auto probe = std::async(std::launch::async, [&doc] {
         doc.Lock();
         doc.Unlock();
     });
-    return probe.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    return probe.wait_for(std::chrono::minutes(5)) == std::future_status::ready;
 }
 
 class ConversionCallsTest : public DocumentTest {

@@ -146,7 +146,7 @@ TEST_F(ConversionControllerTest, WordReplacesTheChosenFileAfterSuccessAndOpensIt
     EXPECT_TRUE(text.contains("Page 2")) << text.constData();
     EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("out.docx")});
     EXPECT_EQ(urls.opened, QStringList{out});
-    WaitFor([&] { return !m_view->GetOverlay()->GetDialog(); }, 5000);
+    WaitFor([&] { return !m_view->GetOverlay()->GetDialog(); });
     EXPECT_FALSE(m_view->GetOverlay()->GetDialog());
 }
 
@@ -189,7 +189,7 @@ TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
     CancelAtFirstProgress(m_doc->GetAsyncConverter(), m_view, pressed);
     m_controller->ConvertToStandardWord();
     ASSERT_TRUE(WaitForEnd(1));
-    WaitFor([&] { return !infos.isEmpty(); }, 10000);
+    WaitFor([&] { return !infos.isEmpty(); });
     EXPECT_TRUE(pressed);
     ExpectMode22();
     ASSERT_EQ(infos.size(), 1);
@@ -245,7 +245,7 @@ TEST_F(ConversionControllerTest, PagesLeftEmptyAreToldOnceTheOutputIsInPlace)
         Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
         m_controller->ConvertToStandardWord();
         ASSERT_TRUE(WaitForEnd(1));
-        WaitFor([&] { return !infos.isEmpty(); }, 10000);
+        WaitFor([&] { return !infos.isEmpty(); });
     }
     ExpectMode22();
     ASSERT_EQ(infos.size(), 1);

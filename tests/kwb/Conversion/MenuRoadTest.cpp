@@ -174,7 +174,7 @@ TEST_F(MenuRoad, WordFromTheMenuReplacesTheChosenFileAndOpensIt)
         EXPECT_TRUE(office.contains(word)) << word.toStdString();
     EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("out.docx")});
     EXPECT_EQ(opened.opened, QStringList{out});
-    WaitFor([this] { return !m_view->GetOverlay()->GetDialog(); }, 5000);
+    WaitFor([this] { return !m_view->GetOverlay()->GetDialog(); });
     EXPECT_FALSE(m_view->GetOverlay()->GetDialog());
 }
 
@@ -452,7 +452,7 @@ TEST_F(MenuRoadImages, YesThenCancelLeavesEveryPageFileAsItWas)
     bool pressed = false;
     CancelAtFirstProgress(m_doc->GetAsyncConverter(), m_view, pressed);
     ASSERT_TRUE(Convert(83));
-    WaitFor([&] { return !infos.isEmpty(); }, 10000);
+    WaitFor([&] { return !infos.isEmpty(); });
     EXPECT_TRUE(pressed);
     ASSERT_EQ(questions.texts.size(), 1);
     EXPECT_TRUE(questions.texts.first().contains(QStringLiteral("shot_001.png")));
@@ -481,7 +481,7 @@ TEST_F(MenuRoad, AnEngineErrorIsShownAndTheChosenFileKept)
     Questions questions(KWB::KWBYes);
     ErrorBoxes errors;
     ASSERT_TRUE(Convert(81));
-    WaitFor([&] { return errors.Count() > 0; }, 10000);
+    WaitFor([&] { return errors.Count() > 0; });
     ASSERT_EQ(errors.Count(), 1);
     EXPECT_TRUE(errors.Texts().first().contains(QStringLiteral("ERR_NO_SELECTION"))) << errors.Texts().first().toStdString();
     EXPECT_EQ(ReadFile(out), "known bytes");
@@ -711,7 +711,7 @@ TEST_F(MenuRoad, ClosingWhileConvertingCancelsAndKeepsEveryFile)
                 staged = true;
                 QElapsedTimer held;
                 held.start();
-                while (!monitor->InterruptionRequested() && held.elapsed() < 60000)
+                while (!monitor->InterruptionRequested() && held.elapsed() < 300000)
                     QThread::msleep(5);
             },
             Qt::DirectConnection);

@@ -385,7 +385,7 @@ TEST_F(SelectionControllerTest, TheMenuCommandsSelectPagesRangesAllAndUndo)
         RangeAnswer answer(QStringLiteral("12"));
         MessageCloser closer;
         A(15)->trigger();
-        ASSERT_TRUE(WaitFor([&] { return closer.count == 1; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return closer.count == 1; }));
         EXPECT_TRUE(closer.texts.contains(QStringLiteral("Invalid page range. Please enter a valid page range.")))
             << closer.texts.join('|').toStdString();
     }

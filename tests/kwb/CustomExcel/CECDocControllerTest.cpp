@@ -368,7 +368,7 @@ TEST_F(CECDocControllerTest, CancelledAndFailedActivationsEndOutsideTheMode)
     emit m_doc->GetCustomExcelWorker()->OperationError(failed);
     QApplication::processEvents();
     EXPECT_TRUE(InConversionMode());
-    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000))
+    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }))
         << m_boxes.Seen().join(QLatin1Char('\n')).toStdString();
 
     // A finished request of a page controller brings the idle mode back; its
@@ -460,7 +460,7 @@ TEST_F(CECDocControllerTest, RowAndColumnLinesAndTheSplitMode)
     m_boxes.Clear();
     const int requests = m_seen.size();
     m_controller->SetSplitMode(CEC::SplitMode(1));
-    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000));
+    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }));
     EXPECT_EQ(m_seen.size(), requests);
 }
 
@@ -576,7 +576,7 @@ TEST_F(CECDocControllerTest, TemplatesSaveLoadAndSurviveCancels)
     EXPECT_EQ(Count(CECOperationData::LoadTemplate, "error"), 1);
     EXPECT_TRUE(InCustomMode());
     EXPECT_EQ(Ranges(), original);
-    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000));
+    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }));
 }
 
 // A file without the spreadsheet structure is no template: loading it is
@@ -607,7 +607,7 @@ TEST_F(CECDocControllerTest, ATemplateWithoutItsStructureIsRefusedAndTheModeFoll
         emit Window()->LoadCECTemplateRequest(empty);
         ASSERT_TRUE(Idle());
         EXPECT_EQ(Count(CECOperationData::LoadTemplate, "error"), errors + 1) << "refused, not loaded";
-        EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000));
+        EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }));
         EXPECT_EQ(StructureDump(*m_doc).toStdString(), before.toStdString()) << "the structure stays";
         EXPECT_EQ(m_doc->IsInCustomSpreadsheetMode(nullptr), c.activateFirst);
         EXPECT_EQ(InCustomMode(), c.activateFirst) << "the window follows the document";

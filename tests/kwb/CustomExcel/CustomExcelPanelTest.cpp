@@ -86,18 +86,15 @@ protected:
     // it ends.
     void Idle()
     {
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                return !doc->GetCustomExcelWorker()->isRunning() &&
-                       doc->GetDocumentInteractionMode() != Mode::Busy;
-            },
-            60000));
+        EXPECT_TRUE(WaitFor([&] {
+            return !doc->GetCustomExcelWorker()->isRunning() && doc->GetDocumentInteractionMode() != Mode::Busy;
+        }));
     }
     void GoTo(quint32 p)
     {
-        EXPECT_TRUE(WaitFor([&] { return !view->IsPageJumpPending(); }, 20000));
+        EXPECT_TRUE(WaitFor([&] { return !view->IsPageJumpPending(); }));
         view->GoToPage(p);
-        EXPECT_TRUE(WaitFor([&] { return !view->IsPageJumpPending() && view->GetCurrentPageNo() == p; }, 20000))
+        EXPECT_TRUE(WaitFor([&] { return !view->IsPageJumpPending() && view->GetCurrentPageNo() == p; }))
             << p << " current " << view->GetCurrentPageNo() << " pending " << view->IsPageJumpPending();
     }
     // Remakes the range's colours and tells the panel, as the controller does.

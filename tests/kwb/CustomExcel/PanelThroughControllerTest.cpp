@@ -175,7 +175,7 @@ TEST_F(PanelThroughControllerTest, ColumnTypesReachTheItemsThePreviewAndTheXlsx)
         dialog->GetTypeList()->setCurrentRow(0);
         dialog->GetOKButton()->click();
     }));
-    ASSERT_TRUE(WaitFor([&] { return m_seen.size() > limited; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return m_seen.size() > limited; }));
     ASSERT_TRUE(Idle());
     made = 0;
     for (int i = limited; i < m_seen.size(); ++i)

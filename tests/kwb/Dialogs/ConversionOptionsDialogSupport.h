@@ -85,7 +85,7 @@ private:
 
 // Runs `action` once on the first visible modal window that is a T; other
 // modal windows are left alone (an outer dialog waiting for its inner one).
-// Gives up after 10 s.
+// Gives up after 30,000 polls that found none (five minutes at least).
 template <typename T> class ModalOf {
 public:
     explicit ModalOf(std::function<void(T*)> action)
@@ -95,7 +95,7 @@ public:
                   action(modal);
                   return false;
               },
-              1000)
+              30000)
     {
     }
     bool Answered() const { return m_answered; }
@@ -131,7 +131,8 @@ private:
 // once the box is laid out on the screen, looking at what it shows first:
 // the message label is visible inside the box, and a grab of the box (kept
 // as test-artefacts/dialogs/<name>-<n>.png) is not one flat colour. A box
-// not laid out within two seconds is a failure, and answered all the same.
+// not laid out within 30,000 polls (five minutes at least) is a failure,
+// and answered all the same.
 class ShownErrorBoxes {
 public:
     explicit ShownErrorBoxes(const QString& name)
@@ -139,7 +140,7 @@ public:
               [this, name](ErrorMessageDialog* box) {
                   const QLabel* label = box->GetMessageLabel();
                   const bool laidOut = !box->size().isEmpty() && !label->size().isEmpty();
-                  if (!laidOut && ++m_polls < 200)
+                  if (!laidOut && ++m_polls < 30000)
                       return true;
                   m_polls = 0;
                   EXPECT_TRUE(laidOut);

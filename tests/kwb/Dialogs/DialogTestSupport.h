@@ -75,8 +75,9 @@ inline int CountOffColourPixels(const QImage& image, QWidget* dialog, int bandHe
 }
 
 // Runs `action` on the active modal widget as soon as one exists, polling
-// every 10 ms from a single-shot timer; gives up after 10 s (the dialog then
-// stays open and the test's own expectations fail).
+// every 10 ms from a single-shot timer; gives up after 30,000 polls, five
+// minutes at least (the dialog then stays open and the test's own
+// expectations fail). A dialog a loaded machine is slow to show is still met.
 class ModalAnswer {
 public:
     explicit ModalAnswer(std::function<void(QWidget*)> action) : m_action(std::move(action)) { Schedule(); }
@@ -95,7 +96,7 @@ private:
                 return;
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) {
-                if (++m_tries < 1000)
+                if (++m_tries < 30000)
                     Schedule();
                 return;
             }

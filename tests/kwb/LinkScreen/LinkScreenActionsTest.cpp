@@ -250,7 +250,7 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     }
     QElapsedTimer waited;
     waited.start();
-    while (!QFileInfo(args).size() && waited.elapsed() < 20000)
+    while (!QFileInfo(args).size() && waited.elapsed() < 300000)
         QTest::qWait(20);
     QFile written(args);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

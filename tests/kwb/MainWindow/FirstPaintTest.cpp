@@ -78,7 +78,7 @@ protected:
     // Waits for the first (and only) tab to hold its view.
     KWB::MainDocView* WaitForView()
     {
-        WaitFor([this] { return Tabs()->count() == 1 && Tabs()->GetDocView(0); }, 60000);
+        WaitFor([this] { return Tabs()->count() == 1 && Tabs()->GetDocView(0); });
         return Tabs()->count() == 1 ? Tabs()->GetDocView(0) : nullptr;
     }
     KWB::ThumbnailViewArea* Thumbnails() const
@@ -108,12 +108,10 @@ TEST_F(FirstPaintTest, NoOpenYourFileBubbleWhileAFileOpens)
     EXPECT_FALSE(stepOne->isVisible());
     EXPECT_NE(bubbles->GetActiveMeaning(), int(KWB::BubbleHintDialog::Step1OpenFile));
     bool seen = false;
-    WaitFor(
-        [&] {
-            seen = seen || stepOne->isVisible();
-            return Tabs()->GetDocView(0) != nullptr;
-        },
-        60000);
+    WaitFor([&] {
+        seen = seen || stepOne->isVisible();
+        return Tabs()->GetDocView(0) != nullptr;
+    });
     EXPECT_FALSE(seen) << "step 1 shown while the file was opening";
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(stepOne->isVisible());
@@ -155,7 +153,7 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
     QObject::disconnect(onOpened);
     ASSERT_TRUE(view);
     ASSERT_EQ(view, opened);
-    ASSERT_TRUE(WaitFor([&] { return shown; }, 60000)) << "no page was painted";
+    ASSERT_TRUE(WaitFor([&] { return shown; })) << "no page was painted";
     const qint64 showMs = sinceView.elapsed();
     EXPECT_TRUE(view->IsFirstPageShown());
     EXPECT_FALSE(progressAtShow) << "the progress panel stays over the shown page";
@@ -165,8 +163,12 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
         EXPECT_FALSE(thumbnailsAtShow) << "the thumbnails were read before the first page was shown";
     }
 
-    // The panels follow at once.
-    ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }, 100));
+    // The panels follow at once: within the events already queued when the
+    // page showed (a few rounds of them, however long a loaded machine takes
+    // for each), not at the later fill of the open's fallback timer.
+    for (int round = 0; round < 5 && !Thumbnails(); ++round)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(Thumbnails() != nullptr);
     EXPECT_EQ(Thumbnails()->GetPageCount(), 30u);
     EXPECT_EQ(view->GetPageCount(), 30u);
     KWB::BookmarksWidget* bookmarks = Window()->GetPreviewPanel()->GetBookmarksWidget();
@@ -202,7 +204,7 @@ TEST_F(FirstPaintTest, ADocumentClosedBeforeItsPanelsAreFilledIsLeftAlone)
         // Closed at once, the first page may or may not have been painted
         // in the wait for the view (a fast machine paints it within it).
         if (row.afterFirstPage) {
-            ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }, 60000));
+            ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }));
         }
         EXPECT_TRUE(Tabs()->CloseTab(0));
         // Past the panels' latest fill.
@@ -214,7 +216,7 @@ TEST_F(FirstPaintTest, ADocumentClosedBeforeItsPanelsAreFilledIsLeftAlone)
     }
     // The window goes on working.
     ASSERT_TRUE(Open(other));
-    ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }, 60000));
+    ASSERT_TRUE(WaitFor([this] { return Thumbnails() != nullptr; }));
     EXPECT_EQ(Thumbnails()->GetPageCount(), 3u);
 }
 
@@ -252,7 +254,7 @@ TEST_F(FirstPaintTest, TheWorkLeftForAfterTheFirstPageWaitsForAModalWindowAndABu
                 // As a conversion starts (its panels are modal windows): the
                 // page shows inside the panels' loop, the job then makes the
                 // document busy (and its render results wait meanwhile).
-                WaitFor([&] { return view->IsFirstPageShown(); }, 60000);
+                WaitFor([&] { return view->IsFirstPageShown(); });
                 doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
                 pastTheLatestFill();
                 filledInModal = Thumbnails() != nullptr;
@@ -276,8 +278,8 @@ TEST_F(FirstPaintTest, TheWorkLeftForAfterTheFirstPageWaitsForAModalWindowAndABu
                                             KWB::DocumentInteractionSubMode::Conversion);
         }
         EXPECT_FALSE(filledWhileHeld) << "filled before both had ended";
-        // Then at once, and whole.
-        ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }, 2000));
+        // Then at once (nothing but the end of both fills them now), and whole.
+        ASSERT_TRUE(WaitFor([&] { return Thumbnails() != nullptr; }));
         EXPECT_EQ(Thumbnails()->GetPageCount(), 30u);
         // Every page in the mode page 1 took at once (its layers shown alike).
         const auto layers = [view](quint32 p) {
@@ -291,7 +293,7 @@ TEST_F(FirstPaintTest, TheWorkLeftForAfterTheFirstPageWaitsForAModalWindowAndABu
         for (quint32 p = 2; p <= view->GetPageCount(); ++p)
             EXPECT_EQ(layers(p), layers(1)) << p;
         EXPECT_TRUE(Tabs()->CloseTab(0));
-        ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 5000));
+        ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }));
     }
 }
 

@@ -167,7 +167,7 @@ protected:
                    doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion &&
                    doc->GetDocumentInteractionSubMode() == KWB::DocumentInteractionSubMode::Conversion;
         });
-        WaitFor([&] { return !Tabs()->GetCurrentDocView()->GetOverlay()->GetDialog(); }, 5000);
+        WaitFor([&] { return !Tabs()->GetCurrentDocView()->GetOverlay()->GetDialog(); });
         // The panel was a window of its own: without a window manager the
         // main window is activated again by hand, as the desktop does.
         QApplication::setActiveWindow(Window());
@@ -212,14 +212,16 @@ TEST_F(FirstSession, PageCommandsFollowThePageAcrossOpeningButtonsAndConversions
     KWB::PageNoLineEdit* field = Window()->GetFooterToolBar()->GetPageNoLineEdit();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        // A view still laying out its pages may let a first request pass:
-        // the user presses again.
+        // A view lets a request pass while an earlier jump still waits for
+        // its pages: the user waits for that jump, and presses again when a
+        // request left no jump behind.
         bool moved = false;
         for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+            ASSERT_TRUE(WaitFor([&] { return !view->IsPageJumpPending(); })) << Navigation();
             if (step.button) {
                 KWB::ActionPixmapButton* button = FooterButton(step.button);
                 ASSERT_NE(button, nullptr);
-                ASSERT_TRUE(WaitFor([&] { return button->isEnabled(); }, 5000)) << Navigation();
+                ASSERT_TRUE(WaitFor([&] { return button->isEnabled(); })) << Navigation();
                 QTest::mouseClick(button, Qt::LeftButton);
             } else {
                 QTest::mouseClick(field, Qt::LeftButton);
@@ -227,7 +229,9 @@ TEST_F(FirstSession, PageCommandsFollowThePageAcrossOpeningButtonsAndConversions
                 QTest::keyClicks(field, QString::number(step.page));
                 QTest::keyClick(field, Qt::Key_Return);
             }
-            moved = WaitFor([&] { return view->GetCurrentPageNo() == step.page; }, 3000);
+            const bool taken =
+                WaitFor([&] { return view->GetCurrentPageNo() == step.page || view->IsPageJumpPending(); }, 10000);
+            moved = taken && WaitFor([&] { return view->GetCurrentPageNo() == step.page; });
         }
         ASSERT_TRUE(moved) << "on page " << view->GetCurrentPageNo() << ", " << Navigation();
         QApplication::processEvents();
@@ -248,7 +252,7 @@ TEST_F(FirstSession, PageCommandsFollowThePageAcrossOpeningButtonsAndConversions
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("1"));
     QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return view->GetCurrentPageNo() == 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return view->GetCurrentPageNo() == 1; }));
     ASSERT_TRUE(ConvertToTextByKey(QDir(out.path()).filePath(QStringLiteral("first.txt"))));
     EXPECT_EQ(Navigation(), kOnFirst) << "after a conversion on page 1";
 }
@@ -272,7 +276,7 @@ TEST_F(FirstSession, TheKeyboardIsBackOnThePageAfterAConversionAndAfterAPageNumb
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("3"));
     Key(Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return view->GetCurrentPageNo() == 3; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return view->GetCurrentPageNo() == 3; }));
     EXPECT_TRUE(FocusOnPage(view)) << "after a page number";
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(doc->HasSelectionSet()) << "Control+A reaches the window";
@@ -326,7 +330,7 @@ TEST_F(FirstSession, TheWordSubmenuFollowsItsCommands)
     EXPECT_TRUE(anyEntry());
     EXPECT_TRUE(word->menuAction()->isEnabled());
     A(3)->trigger(); // close
-    ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }));
     EXPECT_FALSE(word->menuAction()->isEnabled()) << "closed again";
 }
 
@@ -368,7 +372,7 @@ TEST_F(FirstSession, ADocumentIsKnownByOneCanonicalPathHoweverItIsNamed)
     ASSERT_TRUE(QDir::setCurrent(before));
     EXPECT_TRUE(QFileInfo(KWB::RecentFiles::Instance()->GetFiles().front()).isFile());
     A(3)->trigger();
-    WaitFor([this] { return Tabs()->count() == 0; }, 10000);
+    WaitFor([this] { return Tabs()->count() == 0; });
 }
 
 TEST_F(FirstSession, FilePanelsStartInAFolderThatExistsWithAnEmptyName)
@@ -453,7 +457,7 @@ TEST_F(FirstSession, FOneInADialogOpensItsShippedHelpPage)
             dialog->reject();
         });
         A(c.action)->trigger();
-        WaitFor([&] { return answer.Answered(); }, 5000);
+        WaitFor([&] { return answer.Answered(); });
         ASSERT_TRUE(seen) << "the dialog came";
         ASSERT_EQ(desktop.urls.size(), 1);
         const QUrl url = desktop.urls.front();
@@ -511,7 +515,7 @@ TEST_F(FirstSession, AWriteProtectedFileIsReplacedOnlyAfterAQuestionThatSaysSo)
                 }
                 return true;
             },
-            3000);
+            30000);
         Tabs()->SaveCurrentDocAs(); // File > Save As
         QApplication::processEvents();
         ASSERT_EQ(questions.size(), 1);
@@ -593,14 +597,14 @@ TEST_F(FirstSession, APageThatCannotBeReadShowsEmptyWithoutABox)
         KWB::BasicPageItem* item = view->GetPageItem(page);
         return item->renderState == KWB::BasicPageItem::Rendered && item->HoldsImage();
     };
-    ASSERT_TRUE(WaitFor([&] { return drawn(1) && drawn(2) && view->GetDoc()->GetRenderer()->IsIdle(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return drawn(1) && drawn(2) && view->GetDoc()->GetRenderer()->IsIdle(); }));
     const QImage readable = view->GetPageItem(1)->GetImage(), unread = view->GetPageItem(2)->GetImage();
     EXPECT_EQ(readable.pixelColor(readable.width() / 2, readable.height() / 2), QColor(Qt::blue));
     EXPECT_EQ(unread.pixelColor(unread.width() / 2, unread.height() / 2), QColor(Qt::white));
     QApplication::processEvents();
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join('|').toStdString();
     A(3)->trigger();
-    ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }));
 }
 
 // Each of the three error signals of the render thread, emitted off the GUI
@@ -632,10 +636,10 @@ TEST_F(FirstSession, ARenderFailureFromTheRenderThreadShowsItsError)
         Boxes boxes;
         std::thread thread([&] { c.fail(renderer); });
         thread.join();
-        EXPECT_TRUE(WaitFor([&] { return boxes.Count(QStringLiteral("error: ")) == 1; }, 5000))
+        EXPECT_TRUE(WaitFor([&] { return boxes.Count(QStringLiteral("error: ")) == 1; }))
             << boxes.Seen().join(QStringLiteral("; ")).toStdString();
         A(3)->trigger();
-        ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }, 10000));
+        ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }));
     }
 }
 

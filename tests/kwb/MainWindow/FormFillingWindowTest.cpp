@@ -378,7 +378,7 @@ protected:
         if (!Open(m_path))
             return false;
         m_view = Tabs()->GetDocView(0);
-        return m_view && WaitFor([this] { return !Items(1).isEmpty(); }, 20000);
+        return m_view && WaitFor([this] { return !Items(1).isEmpty(); });
     }
 
     QList<KWB::ProxyFormFieldItem*> Items(quint32 pageNo) const
@@ -555,7 +555,7 @@ protected:
                 SCOPED_TRACE(what);
                 ShowItem(item);
                 KWB::MainDocViewPageItem* page = m_view->GetPageItem(p);
-                ASSERT_TRUE(WaitFor([&] { return page->GetImage().size() == page->GetRenderSize(); }, 20000));
+                ASSERT_TRUE(WaitFor([&] { return page->GetImage().size() == page->GetRenderSize(); }));
                 QApplication::processEvents();
                 if (!references.contains(p)) {
                     references[p].resize(2);

@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, CreatedDocumentsAreSavedUnderANewNameAndAskBeforeClosing)
         return qobject_cast<QuestionMessageDialog*>(box) != nullptr;
     });
     EXPECT_TRUE(Tabs()->CloseTab(0));
-    ASSERT_TRUE(WaitFor([&] { return !QFileInfo::exists(temp); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !QFileInfo::exists(temp); }));
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
@@ -316,9 +316,9 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksForModifiedDocuments)
     EXPECT_EQ(boxes.Count(QStringLiteral("question: ")), 2);
     EXPECT_FALSE(A(0)) << "the commands go with the window";
     EXPECT_FALSE(Options::GetInstance()->GetMainWindowGeometry().isEmpty());
-    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
     for (const QString& temp : temps)
-        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(temp); }, 10000)) << temp.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(temp); })) << temp.toStdString();
 }
 
 } // namespace

@@ -166,7 +166,7 @@ protected:
     bool Open(const QString& path) { return Open(QStringList{path}); }
     // True once every tab holds a view and no factory is at work (a factory
     // whose password question was cancelled stays for a later request).
-    bool Settle(int ms = 60000)
+    bool Settle(int ms = 300000)
     {
         const bool settled = WaitFor(
             [this] {

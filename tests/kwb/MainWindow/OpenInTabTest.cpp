@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, NamedAndEmbeddedPdfsOpenInTabsOfTheirOwn)
     QApplication::processEvents();
     AttachmentsWidget* panel = Window()->GetPreviewPanel()->GetAttachmentsWidget();
     ASSERT_TRUE(panel);
-    WaitFor([panel] { return panel->GetTable()->rowCount() > 0; }, 5000);
+    WaitFor([panel] { return panel->GetTable()->rowCount() > 0; });
     ASSERT_EQ(panel->GetTable()->rowCount(), 1);
     panel->GetTable()->setCurrentCell(0, 0);
     panel->OpenFileInProgram();

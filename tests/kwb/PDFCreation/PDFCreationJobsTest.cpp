@@ -26,6 +26,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -98,8 +99,7 @@ QTemporaryDir* PDFCreationJobs::s_gs = nullptr;
 // Waits for the one outcome of a dispatcher's jobs: true when created.
 bool WaitForCreated(QSignalSpy& created, const std::function<bool()>& ended)
 {
-    for (int i = 0; i < 6000 && created.isEmpty() && !ended(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return !created.isEmpty() || ended(); }, 300000);
     return !created.isEmpty();
 }
 
@@ -287,8 +287,7 @@ TEST_F(PDFCreationJobs, TheDispatcherTablesAndTwoJobsOfOneFile)
     PDFCreationFactory* b = dispatcher.InitializeCreationFactories({{second, source, QString()}});
     EXPECT_EQ(dispatcher.GetPDFCreationFactory(source), a);
     dispatcher.Start({source});
-    for (int i = 0; i < 6000 && created.size() < 2; ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return created.size() >= 2; }, 300000);
     ASSERT_EQ(created.size(), 2);
     QStringList outputs{created[0][0].toString(), created[1][0].toString()};
     outputs.sort();
@@ -386,7 +385,9 @@ TEST_F(PDFCreationJobs, CreatePdfMakesOneJobAndDialogPerChosenFile)
         }
         for (const PDFCreationProgressDialog* d : panel.GetDialogs())
             headings << d->GetHeadingLabel()->text();
-        for (int i = 0; i < 6000 && created.size() < 2; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (created.size() < 2 && waited.elapsed() < 300000) {
             bubbleSeen = bubbleSeen || bubble.isVisible();
             buttonSeen = buttonSeen || button->isEnabled();
             mostDialogs = std::max(mostDialogs, panel.CurrentNumberOfDialogs());
@@ -404,7 +405,9 @@ TEST_F(PDFCreationJobs, CreatePdfMakesOneJobAndDialogPerChosenFile)
         }
         sources.sort();
         EXPECT_EQ(sources, (QStringList{QDir::toNativeSeparators(a), QDir::toNativeSeparators(b)}));
-        QTest::qWait(50); // the dialogs' close requests arrive queued
+        // The dialogs' close requests arrive queued.
+        QTest::qWaitFor([&] { return panel.CurrentNumberOfDialogs() == 0; }, 300000);
+        QTest::qWait(50);
         EXPECT_EQ(panel.CurrentNumberOfDialogs(), 0);
         EXPECT_FALSE(bubble.isVisible());
         EXPECT_FALSE(button->isEnabled());
@@ -437,8 +440,7 @@ TEST_F(PDFCreationJobs, ACancelInTheDialogOpensNothing)
         m->close();
     });
     panel.GetDialogs()[0]->GetCancelButton()->click();
-    for (int i = 0; i < 6000 && panel.CurrentNumberOfDialogs() > 0; ++i)
-        QTest::qWait(5);
+    QTest::qWaitFor([&] { return panel.CurrentNumberOfDialogs() == 0; }, 300000);
     EXPECT_EQ(panel.CurrentNumberOfDialogs(), 0);
     QTest::qWait(50);
     EXPECT_TRUE(created.isEmpty());

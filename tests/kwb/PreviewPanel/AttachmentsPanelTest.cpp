@@ -4,10 +4,11 @@
 // file as it was, and double clicks that write a private copy and open it
 // (the desktop recorded, a PDF's tab requested) after the question the
 // file's content calls for.
+#include "kwb/Child.h"
 #include "kwb/Dialogs/DialogTestSupport.h"
-#include "kwb/Widgets/KitScale.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
+#include "kwb/Widgets/KitScale.h"
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
@@ -28,7 +29,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Corvanta {
@@ -92,14 +92,14 @@ QString AttachmentsPdf()
 }
 
 // Clicks Yes in the replace question of Qt's file dialog when one comes up
-// within a second.
+// within a minute (the question comes inside the dialog's accept).
 void AnswerReplaceQuestion(int tries)
 {
     QTimer::singleShot(20, [tries] {
         auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (message && message->button(QMessageBox::Yes))
             message->button(QMessageBox::Yes)->click();
-        else if (tries < 50)
+        else if (tries < 3000)
             AnswerReplaceQuestion(tries + 1);
     });
 }
@@ -299,6 +299,43 @@ TEST_F(AttachmentsPanelTest, AnExportIntoAFileInPlaceOfAFolderShowsTheErrorAndKe
     EXPECT_FALSE(error.IsEmpty());
 }
 
+// The panel over the document ARGS[0] exports "big.bin" to ARGS[1] under a
+// file-size limit that stops the write half way. Exit 0: the export failed
+// with an error; 1: it said it succeeded; 2: it failed without an error;
+// 3 and up: the set-up failed.
+KWB_TEST_CHILD(AttachmentExportUnderSizeLimit)
+{
+    EngineScope::Start();
+    int code = 3;
+    {
+        KWB::ModeManager modes;
+        KWB::ActionManager::GetInstance(&modes);
+        QTemporaryDir dir;
+        OpenedDocument document(dir, args.value(0));
+        if (dir.isValid() && document.Ok()) {
+            KWB::AttachmentsWidget panel(&modes);
+            panel.resize(500, 400);
+            panel.show();
+            panel.SetDoc(document.Pdf());
+            QApplication::processEvents();
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            code = 4;
+            if (::getrlimit(RLIMIT_FSIZE, &small) == 0) {
+                small.rlim_cur = 100000;
+                if (::setrlimit(RLIMIT_FSIZE, &small) == 0) {
+                    KWB::Error error;
+                    const bool ok = panel.ExportTo(QStringLiteral("big.bin"), args.value(1), &error);
+                    code = ok ? 1 : (error.IsEmpty() ? 2 : 0);
+                }
+            }
+        }
+        KWB::ActionManager::Destroy();
+    }
+    EngineScope::Stop();
+    return code;
+}
+
 TEST_F(AttachmentsPanelTest, AnExportCutShortKeepsTheOldFile)
 {
     // A write cut short: the file-size limit stops the export half way.
@@ -308,25 +345,12 @@ TEST_F(AttachmentsPanelTest, AnExportCutShortKeepsTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("precious too");
     }
-    // In a child process, so that the limit touches nothing else of the
-    // test program; the child reports what the export answered.
-    QApplication::processEvents();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 100000;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        KWB::Error error;
-        const bool ok = m_panel->ExportTo(QStringLiteral("big.bin"), second, &error);
-        ::_exit(ok ? 1 : (error.IsEmpty() ? 2 : 0));
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the export said it succeeded; 2: it failed without an error";
+    // In a child process of its own, so that the limit touches nothing else
+    // of the test program; the child reports what the export answered.
+    const ChildResult result = RunChild("AttachmentExportUnderSizeLimit", {m_document->Path(), second});
+    ASSERT_TRUE(result.finished) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << "1: the export said it succeeded; 2: it failed without an error; 3, 4: no export"
+                                  << result.standardError.constData();
     QFile old(second);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("precious too"));

@@ -82,7 +82,7 @@ QString DegeneratePdf()
                                       " 792] >>"}));
 }
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 30000)
+bool WaitFor(const std::function<bool()>& condition, int ms = 300000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -304,7 +304,7 @@ TEST_F(CapturedPrinting, RangeAndCurrentPageOptionsOfTheDialog)
     QFile::remove(captured);
 
     m_view->GoToPage(2);
-    ASSERT_TRUE(WaitFor([this] { return m_view->GetCurrentPageNo() == 2; }, 5000));
+    ASSERT_TRUE(WaitFor([this] { return m_view->GetCurrentPageNo() == 2; }));
     ASSERT_TRUE(PrintThroughDialog([](QPrintDialog* dialog) {
         auto* current = Named<QRadioButton>(dialog, "printCurrentPage");
         ASSERT_NE(current, nullptr);

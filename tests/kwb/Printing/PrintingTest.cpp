@@ -52,8 +52,7 @@ protected:
             return false;
         if (during)
             during();
-        for (int i = 0; i < 6000 && ended.isEmpty() && m_controller.IsPrinting(); ++i)
-            QTest::qWait(5);
+        QTest::qWaitFor([&] { return !ended.isEmpty() || !m_controller.IsPrinting(); }, 300000);
         return !m_controller.IsPrinting();
     }
 

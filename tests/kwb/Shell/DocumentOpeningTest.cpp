@@ -307,7 +307,7 @@ TEST_F(DocumentOpeningTest, ThreeFilesOpenAtOnceAndEachFactoryGoesWithItsThread)
             if (object)
                 return false;
         return true;
-    }, 120000));
+    }));
     EXPECT_EQ(listener.events.count(QStringLiteral("opened")), 3);
     QStringList paths;
     for (IReadOnlyDoc* doc : listener.documents)

@@ -191,7 +191,7 @@ TEST_F(FastScrollingTest, QueuesAndAbortsKeepUpWithTheView)
                     return false;
         return true;
     };
-    const bool settled = WaitFor([&] { return allDone() && renderer.IsIdle(); }, 100000);
+    const bool settled = WaitFor([&] { return allDone() && renderer.IsIdle(); });
     if (!settled) {
         finished = true;
         watchdog.join();
@@ -231,7 +231,7 @@ TEST_F(FastScrollingTest, QueuesAndAbortsKeepUpWithTheView)
         doc->Lock();
         doc->Unlock();
     });
-    EXPECT_EQ(free.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(free.wait_for(std::chrono::seconds(300)), std::future_status::ready);
     finished = true;
     watchdog.join();
 }

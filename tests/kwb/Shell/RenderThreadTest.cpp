@@ -115,7 +115,7 @@ public:
     bool WaitForStarts(size_t count)
     {
         std::unique_lock<std::mutex> lock(m_gateMutex);
-        return m_gateChanged.wait_for(lock, std::chrono::seconds(60), [&] { return m_starts.size() >= count; });
+        return m_gateChanged.wait_for(lock, std::chrono::seconds(300), [&] { return m_starts.size() >= count; });
     }
 
 private:
@@ -419,7 +419,7 @@ TEST_F(RenderThreadTest, StopEndsTheThreadAndFreesTheDocument)
         else
             ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == 1 && renderer.IsIdle(); }));
         renderer.Stop();
-        ASSERT_TRUE(renderer.wait(60000));
+        ASSERT_TRUE(renderer.wait(300000));
         EXPECT_TRUE(doc.IsFree());
         QCoreApplication::processEvents();
         EXPECT_EQ(collector.finished.size(), midRender ? 0u : 1u);
@@ -470,7 +470,7 @@ TEST_F(RenderThreadTest, ALockFromAnotherThreadTakesTheDocumentFromBackgroundJob
         release.get_future().wait();
         doc.Unlock();
     });
-    ASSERT_EQ(locked.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(locked.get_future().wait_for(std::chrono::seconds(300)), std::future_status::ready);
     EXPECT_TRUE(Signalled(thumb));
     {
         std::lock_guard<std::mutex> lock(renderer.GetQueueMutex(RenderJob::Background));

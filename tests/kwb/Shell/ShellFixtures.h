@@ -28,7 +28,7 @@ QString NamedCopy(const QString& name);
 // Processes the GUI thread's events until `done` answers true or `ms`
 // milliseconds passed; answers `done` at the end. The bounds are generous:
 // they only keep a broken build from hanging.
-bool WaitFor(const std::function<bool()>& done, int ms = 60000);
+bool WaitFor(const std::function<bool()>& done, int ms = 300000);
 
 // The number of threads of this process (from /proc).
 int ThreadCount();

@@ -335,7 +335,7 @@ TEST_F(TokenEditingViewTest, SelectionBoxModesScreenshots)
     const QDir dir(out.isEmpty() ? scratch.path() : out);
     const QImage reference = Pdftoppm(m_fixture);
     auto rendered = [this] {
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(300000);
         while (m_item->renderState != BasicPageItem::Rendered && !deadline.hasExpired())
             QTest::qWait(10);
         QApplication::processEvents();

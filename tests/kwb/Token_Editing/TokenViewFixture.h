@@ -95,7 +95,7 @@ protected:
                             return true;
             return false;
         };
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(300000);
         while (running() && !deadline.hasExpired())
             QTest::qWait(10);
     }

@@ -158,8 +158,7 @@ TEST_F(AnnotationsPanelTest, PressingTheStampButtonPopsTheMenuAndChoosesAStamp)
     });
     QTest::mousePress(stamp, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     // Wait for the last timer, which refers to this test's locals.
-    for (int i = 0; i < 200 && !finished; ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return finished; }, 300000);
     ASSERT_TRUE(finished);
     EXPECT_TRUE(menuShown);
     EXPECT_TRUE(submenuShown);

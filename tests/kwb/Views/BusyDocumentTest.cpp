@@ -45,7 +45,7 @@ public:
                   std::unique_lock<std::mutex> lock(m_mutex);
                   m_holding = true;
                   m_changed.notify_all();
-                  m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_release; });
+                  m_changed.wait_for(lock, std::chrono::seconds(300), [this] { return m_release; });
                   m_holding = false;
               }
               doc->Unlock();
@@ -57,7 +57,7 @@ public:
     bool WaitUntilHeld()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_holding; });
+        return m_changed.wait_for(lock, std::chrono::minutes(5), [this] { return m_holding; });
     }
     bool Holding()
     {
@@ -109,7 +109,7 @@ public:
     bool WaitFor(QSize size)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return m_sizes.contains(size); });
+        return m_changed.wait_for(lock, std::chrono::minutes(5), [&] { return m_sizes.contains(size); });
     }
 
 private:

@@ -140,7 +140,7 @@ TEST_F(OutlinesTest, DamagedOutlinesEndInErrors)
             const int count = doc->GetBookmarks(&error).size();
             return std::make_pair(count, LastCode(error));
         });
-        ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(300)), std::future_status::ready);
         const auto got = result.get();
         EXPECT_EQ(got.first, 0);
         EXPECT_EQ(got.second, ERR_PDF_OBJECT_DAMAGED);

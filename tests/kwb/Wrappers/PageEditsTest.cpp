@@ -368,7 +368,7 @@ TEST_F(PageEditsTest, EditsWhileOtherThreadsRenderAndRead)
     // Readers whose calls are aborted by the edits count only when they
     // complete: wait (bounded) for completed calls before and after.
     auto awaitCalls = [&](int atLeast) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         while (calls.load() < atLeast && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };

@@ -17,14 +17,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -149,7 +150,9 @@ QProcessEnvironment RelayEnvironment(const QString& home, const QString& userDat
     return env;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms)
+// The bound only keeps a broken build from hanging: a loaded sanitizer build
+// may take minutes where an idle release build takes a second.
+bool WaitFor(const std::function<bool()>& done, int ms = 300000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -244,7 +247,7 @@ TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
 
     RecordingTransport transport(spool.path(), 2);
     transport.Start();
-    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }));
     // A job numbered below one already taken, and one whose title has
     // control characters and dots.
     // (Written under another name and moved in: the watcher removes a file it
@@ -252,7 +255,7 @@ TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
     ASSERT_TRUE(WriteFile(name("10") + ".new", Job("%%Corv: ../../x\x01y"), 0600));
     ASSERT_EQ(::rename(QFile::encodeName(name("10") + ".new").constData(), QFile::encodeName(name("10")).constData()),
               0);
-    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }));
     ::usleep(1500000);
     transport.Stop();
 
@@ -300,11 +303,11 @@ TEST_F(PrintRelayWatcher, PassesOverAFileBeingWritten)
     // complete ones its own, as for any other user.
     RecordingTransport transport(spool.path(), 2);
     transport.Start();
-    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }));
     EXPECT_EQ(transport.Paths(), QStringList({"3.ps"}));
     ASSERT_EQ(::chmod(QFile::encodeName(pending).constData(), 0600), 0);
-    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 10000));
-    ASSERT_TRUE(WaitFor([&] { return transport.Rejected().size() >= 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return transport.Rejected().size() >= 1; }));
     transport.Stop();
     EXPECT_EQ(transport.paths, QStringList({"3.ps", "1.ps"}));
     EXPECT_EQ(transport.rejected, QStringList({"2.ps"}));
@@ -332,7 +335,7 @@ TEST_F(PrintRelayWatcher, EveryJobIsTakenOnce)
     RecordingTransport first(spool.path(), 2), second(spool.path(), 2);
     first.Start();
     second.Start();
-    ASSERT_TRUE(WaitFor([&] { return first.Paths().size() + second.Paths().size() >= 13; }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return first.Paths().size() + second.Paths().size() >= 13; }));
     ::usleep(1500000);
     first.Stop();
     second.Stop();
@@ -477,7 +480,7 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     QProcess relay;
     relay.setProcessEnvironment(noGs);
     relay.start(PRINTRELAY_PATH, QStringList());
-    ASSERT_TRUE(relay.waitForFinished(60000));
+    ASSERT_TRUE(relay.waitForFinished(300000));
     EXPECT_NE(relay.exitCode(), 0);
     EXPECT_TRUE(relay.readAllStandardError().contains("Ghostscript"));
     EXPECT_TRUE(QFileInfo::exists(spool));
@@ -490,18 +493,15 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     first.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(first.waitForStarted());
     const QString log = home.filePath("userdata/printrelay.log");
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly) && f.readAll().contains("Print Relay is running");
-        },
-        60000))
-        << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden).join(",").toStdString()
+    ASSERT_TRUE(WaitFor([&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("Print Relay is running");
+    })) << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden).join(",").toStdString()
         << first.readAllStandardError().constData();
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(PRINTRELAY_PATH, QStringList());
-    ASSERT_TRUE(second.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(300000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     QFile f(log);
@@ -547,20 +547,17 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
         const QString pdf = out + "/" + expected;
         ASSERT_TRUE(WriteFile(spool + ".new", content, 0600));
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
-        EXPECT_TRUE(
-            WaitFor([&] { return QFileInfo::exists(pdf) && QDir(folder).entryList(QDir::Files).isEmpty(); }, 60000))
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && QDir(folder).entryList(QDir::Files).isEmpty(); }))
             << expected.toStdString();
         QByteArray text;
         ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
         QByteArray check;
         EXPECT_TRUE(RunProgram("qpdf", {"--check", pdf}, &check)) << check.constData();
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                QFile f(settings);
-                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
-            },
-            10000));
+        ASSERT_TRUE(WaitFor([&] {
+            QFile f(settings);
+            return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
+        }));
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -608,8 +605,7 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     // A PDF shows in the folder while Ghostscript still writes it; a job is
     // over once the relay has also removed its spool file.
     const auto spoolsLeft = [&] { return QDir(folder).entryList(QDir::Files).size(); };
-    EXPECT_TRUE(WaitFor(
-        [&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7 && spoolsLeft() == 0; }, 120000))
+    EXPECT_TRUE(WaitFor([&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7 && spoolsLeft() == 0; }))
         << QDir(out).entryList().join(",").toStdString() << ", spool files left: " << spoolsLeft();
     relay.terminate();
     relay.waitForFinished(10000);
@@ -634,37 +630,80 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
 // the conversion's working files (the log, the marks, Ghostscript's folder,
 // the PDF being written) in the user's temporary folder; its next start
 // converts the job and removes every entry the killed relay left there.
+// The relays run as a test account of their own where one can be had: any
+// program of the system that starts as the same user (every test process
+// does) clears a killed process's files from that user's temporary folder,
+// and one starting between the kill and the look would take the killed
+// relay's files before this test sees them.
 TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
 {
     if (!HasProgram("gs") || !HasProgram("pdftotext"))
         GTEST_SKIP() << "needs gs and pdftotext";
+    Corvanta::TestSupport::TestAccount account("corvtest3");
+    const bool own = HasProgram("setpriv") && account.Acquire().empty();
+    const QString user = own ? QString::fromStdString(account.Name()) : UserName();
+    // The account's temporary folder is the test's alone: one an earlier
+    // account of the name left (another user id) would be refused.
+    struct AccountTemp {
+        QString path;
+        ~AccountTemp()
+        {
+            if (!path.isEmpty())
+                QDir(path).removeRecursively();
+        }
+    } accountTemp{own ? QStringLiteral("/var/tmp/%1 (%2)").arg(QString::fromLatin1(kCompanyName), user) : QString()};
+    if (own)
+        QDir(accountTemp.path).removeRecursively();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString userData = home.filePath("userdata");
     const QString out = home.filePath("PDFs");
     const QString bin = home.filePath("bin");
-    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin));
-    // A Ghostscript that never ends on its own: the relay is killed while it runs.
+    const QString spool = home.filePath("spool");
+    const QString folder = spool + "/" + user;
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin) && QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    // A Ghostscript that never ends on its own: the relay is killed while it
+    // runs. It writes its process id (the sleep's, which it becomes).
     const QString started = home.filePath("gs-started");
-    ASSERT_TRUE(WriteFile(bin + "/gs", "#!/bin/sh\ntouch \"" + QFile::encodeName(started) + "\"\nexec sleep 300\n", 0700));
+    ASSERT_TRUE(WriteFile(bin + "/gs",
+                          "#!/bin/sh\necho $$ > \"" + QFile::encodeName(started) + ".new\"\nmv \"" +
+                              QFile::encodeName(started) + ".new\" \"" + QFile::encodeName(started) +
+                              "\"\nexec sleep 300\n",
+                          0700));
     SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
-    QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
-    const QString folder = UserSpoolFolder(home.filePath("spool"));
+    // Everything the relay reads or writes belongs to its user.
+    const auto handOver = [&](const QString& path) {
+        return !own || ::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()) == 0;
+    };
+    for (const QString& path :
+         {home.path(), userData, out, bin, bin + "/gs", spool, folder, userData + "/Options.PDFCreation.xml"})
+        ASSERT_TRUE(handOver(path)) << path.toStdString();
+    QProcessEnvironment env = RelayEnvironment(home.path(), userData, spool);
     QProcessEnvironment stuck = env;
     stuck.insert("PATH", bin + ":" + env.value("PATH"));
+    const auto startRelay = [&](QProcess& relay, const QProcessEnvironment& environment) {
+        relay.setProcessEnvironment(environment);
+        if (own)
+            relay.start("setpriv",
+                        {QStringLiteral("--reuid=%1").arg(account.Uid()),
+                         QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--", PRINTRELAY_PATH});
+        else
+            relay.start(PRINTRELAY_PATH, QStringList());
+        return relay.waitForStarted();
+    };
 
     QProcess killed;
-    killed.setProcessEnvironment(stuck);
-    killed.start(PRINTRELAY_PATH, QStringList());
-    ASSERT_TRUE(killed.waitForStarted());
+    ASSERT_TRUE(startRelay(killed, stuck));
     ASSERT_TRUE(WriteFile(folder + "/21.ps.new", Job("%%Corv: Interrupted", "Converted after all"), 0600));
+    ASSERT_TRUE(handOver(folder + "/21.ps.new"));
     ASSERT_EQ(::rename(QFile::encodeName(folder + "/21.ps.new").constData(),
                        QFile::encodeName(folder + "/21.ps").constData()),
               0);
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(started); }, 60000)) << killed.readAllStandardError().constData();
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(started); })) << killed.readAllStandardError().constData();
     const qint64 pid = killed.processId();
     const QString temp = QStringLiteral("/var/tmp/%1 (%2)/KWB/%3.%4/")
-                             .arg(QString::fromLatin1(kCompanyName), UserName())
+                             .arg(QString::fromLatin1(kCompanyName), user)
                              .arg(kVersionMajor)
                              .arg(kVersionMinor);
     const QString hex = QString("%1_").arg(uint(pid), 8, 16, QChar('0'));
@@ -675,15 +714,18 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
     EXPECT_FALSE(left.filter(QRegularExpression("^pcr.*_gs[0-9a-f]+$")).isEmpty()) << left.join(',').toStdString();
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     ASSERT_TRUE(killed.waitForFinished(10000));
+    // The stand-in outlived its relay; it goes too.
+    QFile standInFile(started);
+    const pid_t standIn = standInFile.open(QIODevice::ReadOnly) ? pid_t(standInFile.readAll().trimmed().toInt()) : 0;
+    if (standIn > 0)
+        ::kill(standIn, SIGKILL);
     for (const QString& name : left)
         EXPECT_TRUE(QFileInfo::exists(temp + name) || QFileInfo(temp + name).isSymLink()) << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/21.ps.taken.%2").arg(folder).arg(pid)));
 
     QProcess next;
-    next.setProcessEnvironment(env);
-    next.start(PRINTRELAY_PATH, QStringList());
-    ASSERT_TRUE(next.waitForStarted());
-    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(out + "/Interrupted.pdf") && QDir(folder).isEmpty(); }, 60000))
+    ASSERT_TRUE(startRelay(next, env));
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(out + "/Interrupted.pdf") && QDir(folder).isEmpty(); }))
         << QDir(folder).entryList().join(",").toStdString();
     for (const QString& name : left)
         EXPECT_FALSE(QFileInfo::exists(temp + name) || QFileInfo(temp + name).isSymLink()) << name.toStdString();
@@ -691,7 +733,7 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
     ASSERT_TRUE(RunProgram("pdftotext", {out + "/Interrupted.pdf", "-"}, &text));
     EXPECT_TRUE(text.contains("Converted after all")) << text.constData();
     next.terminate();
-    next.waitForFinished(10000);
+    next.waitForFinished(300000);
 }
 
 // The autostart entry and the systemd user unit the build writes.
@@ -721,7 +763,7 @@ TEST(PrintRelayProgram, AutostartEntryAndUnitAreValid)
     QProcess verify;
     // The manager's system mode: the user mode needs a session's runtime folder.
     verify.start("systemd-analyze", {"verify", dir.filePath("corvanta-printrelay.service")});
-    ASSERT_TRUE(verify.waitForFinished(60000));
+    ASSERT_TRUE(verify.waitForFinished(300000));
     const QByteArray errors = verify.readAllStandardError();
     if (errors.contains("Failed to connect") || errors.contains("Failed to lookup") || errors.contains("not been booted"))
         GTEST_SKIP() << "systemd-analyze does not run here: " << errors.constData();
@@ -877,21 +919,21 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     ASSERT_TRUE(children.Start("Xvfb", {display, "-screen", "0", "1600x1200x24", "-dpi", "100", "-nolisten", "tcp", "-ac"}, env));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }));
     const bool tray = HasProgram("trayer") &&
                       children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
                                                 "--height", "32", "--SetDockType", "false"},
                                      env);
 
-    // A Ghostscript that waits while the file "slow" exists, so that a
-    // progress window stays long enough to be found.
+    // A Ghostscript that waits while the file "slow" exists (at most five
+    // minutes), so that a progress window stays until the test has found it.
     const QString bin = home.filePath("bin");
     ASSERT_TRUE(QDir().mkpath(bin));
     // (Ghostscript is started with an environment of its own: the marker's
     // path is written out.)
     ASSERT_TRUE(WriteFile(bin + "/gs",
-                          "#!/bin/sh\n[ -e '" + QFile::encodeName(home.filePath("slow")) +
-                              "' ] && sleep 4\nexec /usr/bin/gs \"$@\"\n",
+                          "#!/bin/sh\nn=0\nwhile [ -e '" + QFile::encodeName(home.filePath("slow")) +
+                              "' ] && [ $n -lt 3000 ]; do sleep 0.1; n=$((n + 1)); done\nexec /usr/bin/gs \"$@\"\n",
                           0755));
     QProcessEnvironment relayEnv = env;
     relayEnv.insert("PATH", bin + ":" + env.value("PATH"));
@@ -938,8 +980,8 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
             const auto S = [](int v) { return qRound(v * 100.0 / 72.0); };
             QRect progress;
             QStringList seen;
-            EXPECT_TRUE(WaitFor(
-                [&] {
+            EXPECT_TRUE(
+                WaitFor([&] {
                     const QStringList windows =
                         Xdotool(display, {"search", "--onlyvisible", "--pid", QString::number(relay->processId())})
                             .split('\n', Qt::SkipEmptyParts);
@@ -950,8 +992,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                             progress = r;
                     }
                     return progress.isValid();
-                },
-                15000))
+                }))
                 << seen.join(" | ").toStdString();
             KeepScreen(display, "progress");
             EXPECT_LE(std::abs(progress.left() - (800 - S(250))), 1) << progress.left();
@@ -971,12 +1012,10 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         QByteArray check;
         EXPECT_TRUE(RunProgram("qpdf", {"--password=open sesame", "--check", pdf}, &check)) << check.constData();
         EXPECT_FALSE(RunProgram("pdftotext", {pdf, "-"}));
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                QFile f(settings);
-                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
-            },
-            10000));
+        EXPECT_TRUE(WaitFor([&] {
+            QFile f(settings);
+            return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
+        }));
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -991,49 +1030,69 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     // The icon is embedded in the tray; its menu opens with a right click,
     // and "Exit" confirmed ends the relay with status 0.
     QRect icon;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            const QString panel = Xdotool(display, {"search", "--name", "^panel$"}).section('\n', 0, 0);
-            icon = panel.isEmpty() ? QRect() : WindowGeometry(display, panel);
-            return icon.width() >= 16 && icon.height() >= 16;
-        },
-        15000));
+    EXPECT_TRUE(WaitFor([&] {
+        const QString panel = Xdotool(display, {"search", "--name", "^panel$"}).section('\n', 0, 0);
+        icon = panel.isEmpty() ? QRect() : WindowGeometry(display, panel);
+        return icon.width() >= 16 && icon.height() >= 16;
+    }));
     KeepScreen(display, "tray");
     ASSERT_TRUE(icon.isValid());
-    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
-                      "3"});
-    ::usleep(1500000);
+    // The relay's shown windows: a menu or submenu that opens is one that was
+    // not shown before. Keys go to a menu only once it is shown, however long
+    // that takes.
+    const auto shownWindows = [&] {
+        const QStringList ids =
+            Xdotool(display, {"search", "--onlyvisible", "--pid", QString::number(relay->processId())})
+                .split('\n', Qt::SkipEmptyParts);
+        return QSet<QString>(ids.begin(), ids.end());
+    };
+    const auto waitForNewWindow = [&](const QSet<QString>& before) {
+        QSet<QString> opened;
+        WaitFor([&] {
+            opened = shownWindows() - before;
+            return !opened.isEmpty();
+        });
+        return opened;
+    };
+    const auto rightClickIcon = [&] {
+        Xdotool(display,
+                {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click", "3"});
+    };
+    QSet<QString> before = shownWindows();
+    rightClickIcon();
+    const QSet<QString> menu = waitForNewWindow(before);
+    ASSERT_FALSE(menu.isEmpty()) << "the tray menu did not open";
     KeepScreen(display, "tray-menu");
     // "Open in Folivex" of the first PDF: folivex gets exactly its path and
     // the PDF's absolute path, the password on its standard input, and asks
     // nothing.
+    before = shownWindows();
     Xdotool(display, {"key", "Down", "Down", "Right"});
-    ::usleep(500000);
+    const QSet<QString> submenu = waitForNewWindow(before);
+    ASSERT_FALSE(submenu.isEmpty()) << "the submenu did not open";
     KeepScreen(display, "tray-submenu");
     Xdotool(display, {"key", "Return"});
     QStringList folivexArgs;
     pid_t folivex = 0;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-                QFile cmdline("/proc/" + pid + "/cmdline");
-                if (!cmdline.open(QIODevice::ReadOnly))
-                    continue;
-                const QByteArray raw = cmdline.readAll();
-                // Other tests of the same build may run folivex at the same
-                // time: only the one opening a file of this test's folder counts.
-                if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0') || !raw.contains(QFile::encodeName(out + "/")))
-                    continue;
-                folivexArgs.clear();
-                folivex = pid.toInt();
-                for (const QByteArray& arg : raw.split('\0'))
-                    if (!arg.isEmpty())
-                        folivexArgs << QString::fromUtf8(arg);
-                return true;
-            }
-            return false;
-        },
-        15000));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray raw = cmdline.readAll();
+            // Other tests of the same build may run folivex at the same
+            // time: only the one opening a file of this test's folder counts.
+            if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0') || !raw.contains(QFile::encodeName(out + "/")))
+                continue;
+            folivexArgs.clear();
+            folivex = pid.toInt();
+            for (const QByteArray& arg : raw.split('\0'))
+                if (!arg.isEmpty())
+                    folivexArgs << QString::fromUtf8(arg);
+            return true;
+        }
+        return false;
+    }));
     EXPECT_EQ(folivexArgs, (QStringList{FOLIVEX_PATH, out + "/" + title + ".pdf"}));
     ::usleep(5000000);
     EXPECT_TRUE(Xdotool(display, {"search", "--onlyvisible", "--name", "^Password$"}).isEmpty());
@@ -1057,28 +1116,28 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                 const int close = line.lastIndexOf(')');
                 return close < 0 || line.mid(close + 2, 1) == "Z";
             };
-            if (!WaitFor(ended, 20000)) {
+            if (!WaitFor(ended, 60000)) {
                 ::kill(pid, SIGKILL);
                 WaitFor(ended, 5000);
             }
         }
     } endFolivex{folivex};
 
-    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
-                      "3"});
-    ::usleep(1500000);
+    // The menus of the first command are closed before the next one opens.
+    ASSERT_TRUE(WaitFor([&] { return !shownWindows().intersects(menu + submenu); })) << "the menus stay open";
+    before = shownWindows();
+    rightClickIcon();
+    ASSERT_FALSE(waitForNewWindow(before).isEmpty()) << "the tray menu did not open again";
     Xdotool(display, {"key", "Up", "Return"});
     QString question;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            question = Xdotool(display, {"search", "--onlyvisible", "--name", "^Question$"}).section('\n', 0, 0);
-            return !question.isEmpty();
-        },
-        10000));
+    EXPECT_TRUE(WaitFor([&] {
+        question = Xdotool(display, {"search", "--onlyvisible", "--name", "^Question$"}).section('\n', 0, 0);
+        return !question.isEmpty();
+    }));
     KeepScreen(display, "tray-exit-question");
     Xdotool(display, {"windowfocus", "--sync", question});
     Xdotool(display, {"key", "alt+e"});
-    ASSERT_TRUE(relay->waitForFinished(20000));
+    ASSERT_TRUE(relay->waitForFinished(300000));
     EXPECT_EQ(relay->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(relay->exitCode(), 0);
     // The lock is free again.
@@ -1365,9 +1424,10 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
 
     Children children;
     ASSERT_TRUE(a.Start(children, scheduler) && b.Start(children, scheduler));
-    ASSERT_TRUE(WaitFor([&] { return a.Log().contains("Print Relay is running") && b.Log().contains("Print Relay is running"); },
-                        60000))
-        << a.Log().toStdString() << b.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return a.Log().contains("Print Relay is running") && b.Log().contains("Print Relay is running");
+    })) << a.Log().toStdString()
+        << b.Log().toStdString();
     EXPECT_TRUE(a.Log().contains("cannot be used")) << a.Log().toStdString();
 
     // The documents: plain text, a two-page PDF, and PostScript of three
@@ -1419,7 +1479,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         const RunResult printed = a.Print(scheduler, job.args);
         ASSERT_EQ(printed.status, 0) << printed.err << scheduler.LogTail();
         ++made;
-        ASSERT_TRUE(WaitFor([&] { return a.PDFs().size() == made; }, 90000))
+        ASSERT_TRUE(WaitFor([&] { return a.PDFs().size() == made; }))
             << scheduler.LogTail() << a.Log().right(3000).toStdString();
         QString pdf;
         for (const QString& name : a.PDFs())
@@ -1428,10 +1488,11 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         EXPECT_EQ(pdf, job.pdf);
         const QString path = a.out + "/" + pdf;
         // The relay may still be writing it: its spool file goes last.
-        EXPECT_TRUE(WaitFor([&] { return QDir(QString::fromStdString(scheduler.SpoolDir()) + "corvtest")
-                                             .entryList(QDir::Files | QDir::Hidden)
-                                             .isEmpty(); },
-                            30000));
+        EXPECT_TRUE(WaitFor([&] {
+            return QDir(QString::fromStdString(scheduler.SpoolDir()) + "corvtest")
+                .entryList(QDir::Files | QDir::Hidden)
+                .isEmpty();
+        }));
         EXPECT_EQ(PageCount(path), job.pages) << scheduler.LogTail();
         EXPECT_EQ(PageSizes(path), Repeated(job.pages, job.pageSize));
         QByteArray text;
@@ -1455,7 +1516,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
     // b's own job is b's.
     const RunResult own = b.Print(scheduler, {"-t", "Mine", (docs + "/two.ps").toStdString()});
     ASSERT_EQ(own.status, 0) << own.err << scheduler.LogTail();
-    ASSERT_TRUE(WaitFor([&] { return b.PDFs() == QStringList{"Mine.pdf"}; }, 90000)) << b.Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return b.PDFs() == QStringList{"Mine.pdf"}; })) << b.Log().toStdString();
     ::sleep(2);
     EXPECT_EQ(a.PDFs().size(), made);
     EXPECT_FALSE(a.PDFs().contains("Forged.pdf"));

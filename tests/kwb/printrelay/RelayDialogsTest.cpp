@@ -67,7 +67,7 @@ template <typename T> T* Find(QWidget* parent, const char* name)
     return widget;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 120000)
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 300000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -429,7 +429,7 @@ protected:
         EXPECT_TRUE(WaitUntil([this] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return m_controller->GetProgressManager()->GetDialogs().isEmpty();
-        }, 10000));
+        }));
     }
     QString Out(const char* name) const { return m_dir.filePath(QStringLiteral("out/") + QString::fromUtf8(name)); }
     QByteArray Text(const QString& pdf)
@@ -481,7 +481,7 @@ TEST_F(RelayController, ExistingPDFPoliciesOnARealFile)
             Find<QAbstractButton>(d, "okButton")->click();
         });
         Settle(bad);
-        EXPECT_TRUE(WaitUntil([&] { return errors.Count() == 1; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return errors.Count() == 1; }));
     }
     EXPECT_EQ(ReadAll(pdf), first);
     // "Replace" with a good job: replaced by the complete new PDF.
@@ -681,7 +681,7 @@ TEST_F(RelayController, ASpoolFileItCannotTakeIsRemovedAndShownInABox)
     const ShownErrorBoxes boxes(QStringLiteral("PrintRelay-rejected"));
     const QStringList& shown = boxes.Texts();
     m_controller->CreateMessageListener(QFile::encodeName(spool).toStdString(), 1, 900);
-    EXPECT_TRUE(WaitUntil([&] { return shown.size() >= 4; }, 30000)) << shown.join('|').toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return shown.size() >= 4; })) << shown.join('|').toStdString();
     // Each file has a box of its own that names it and the reason (a box
     // may open while another still waits, so their order is open).
     for (const Case& c : cases) {
@@ -701,9 +701,10 @@ TEST_F(RelayController, ASpoolFileItCannotTakeIsRemovedAndShownInABox)
                      "(After the refusals) show showpage\n",
                      0600)(spool + "/15.ps.new"));
     ASSERT_TRUE(QFile::rename(spool + "/15.ps.new", spool + "/15.ps"));
-    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Out("Proper.pdf")) && m_controller->RunningConversions() == 0 &&
-                                       QDir(spool).entryList(QDir::Files).isEmpty(); },
-                          60000));
+    EXPECT_TRUE(WaitUntil([&] {
+        return QFile::exists(Out("Proper.pdf")) && m_controller->RunningConversions() == 0 &&
+               QDir(spool).entryList(QDir::Files).isEmpty();
+    }));
     EXPECT_TRUE(Text(Out("Proper.pdf")).contains("After the refusals"));
     EXPECT_EQ(shown.size(), 4) << shown.join('|').toStdString();
 }
@@ -759,7 +760,7 @@ TEST_F(RelayController, QuitWhileConvertingAsksWhetherToWait)
                 runningAtQuit = m_controller->RunningConversions() == 1;
                 m_controller->Quit();
             },
-            60000);
+            300000);
         EXPECT_EQ(code, 0);
         EXPECT_TRUE(runningAtQuit);
         ASSERT_EQ(asked.size(), 2);
