@@ -279,7 +279,10 @@ void PDF2Document::InsertTxtBoxBegPPT2007(int x, int y, int width, int height)
                    << "      <p:txBody>\n"
                    << "        <a:bodyPr vert=\"horz\" wrap=\"none\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\" "
                       "rtlCol=\"0\">\n"
-                   << "          <a:spAutoFit/>\n"
+                   // No shape autofit: a reader that fits an unwrapped box
+                   // to its text keeps the box's centre, and the box reaches
+                   // to the page's right edge, so its text would move right
+                   // by half the room left on its widest line.
                    << "        </a:bodyPr>\n"
                    << "        <a:lstStyle/>\n";
     ++iPptShapeId;

@@ -148,6 +148,97 @@ bool IsJoinedAway(const Token* t)
     return !t->bActive && t->iType == Token::Text && t->sText.empty();
 }
 
+// How the lines of a paragraph frame stand in it: flush left (the first
+// line may be indented), centred on one axis, or flush right.
+enum class LineSet { Start, Centre, End };
+
+// Edges and axes within this much of each other count as one: a quarter of
+// the font size, at least 2 points.
+double Slack(const std::vector<const Token*>& lines)
+{
+    double size = 0;
+    for (const Token* t : lines)
+        size = std::max(size, t->dFontSize);
+    return std::max(2.0, 0.25 * size);
+}
+
+// Whether `edge` of lines[from..] lies within the slack of one place.
+template <typename Edge> bool OneEdge(const std::vector<const Token*>& lines, std::size_t from, double slack, Edge edge)
+{
+    double low = 0, high = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const double e = edge(lines[i]);
+        low = i == from ? e : std::min(low, e);
+        high = i == from ? e : std::max(high, e);
+    }
+    return high - low <= slack;
+}
+
+double LeftOf(const Token* t)
+{
+    return t->fXMin;
+}
+
+double RightOf(const Token* t)
+{
+    return t->fXMax;
+}
+
+double AxisOf(const Token* t)
+{
+    return (static_cast<double>(t->fXMin) + t->fXMax) / 2;
+}
+
+// How `lines` stand, or false when no one setting places every line where
+// it stands: flush left where every left edge (after the first line's)
+// agrees, centred where the axes agree, flush right where the right edges
+// do.
+bool LinesSet(const std::vector<const Token*>& lines, LineSet* set)
+{
+    const double slack = Slack(lines);
+    LineSet found = LineSet::Start;
+    if (lines.size() < 2 || OneEdge(lines, 0, slack, LeftOf))
+        found = LineSet::Start;
+    else if (OneEdge(lines, 0, slack, AxisOf))
+        found = LineSet::Centre;
+    else if (OneEdge(lines, 0, slack, RightOf))
+        found = LineSet::End;
+    else if (!OneEdge(lines, 1, slack, LeftOf))
+        return false;
+    if (set)
+        *set = found;
+    return true;
+}
+
+// Whether `below` is the line under `line` in one frame: it starts lower
+// than the middle of `line` and shares some of its width. Lines beside
+// each other (two boxes of a slide whose rows the layout took as one
+// block) go into frames of their own, each where it stands.
+bool Stacked(const Token& line, const Token& below)
+{
+    return below.fYTop > (line.fYTop + line.fYBottom) / 2 && below.fXMin < line.fXMax && below.fXMax > line.fXMin;
+}
+
+// Whether two lines are set in one size (within a sixth): a heading in a
+// larger size stands apart from the lines under it, at its own distance.
+bool SameSize(const Token& a, const Token& b)
+{
+    return std::fabs(a.dFontSize - b.dFontSize) <= std::max(a.dFontSize, b.dFontSize) / 6;
+}
+
+const char* TextAlign(LineSet set)
+{
+    switch (set) {
+    case LineSet::Centre:
+        return "center";
+    case LineSet::End:
+        return "end";
+    case LineSet::Start:
+        break;
+    }
+    return "start";
+}
+
 } // namespace
 
 PDF2OOoImpress::PDF2OOoImpress(Document* doc) : m_doc(doc)
@@ -587,19 +678,40 @@ void PDF2OOoImpress::WritePageBody(Token* chain)
 
 Token* PDF2OOoImpress::ParagraphRunEnd(Token* first, int* count) const
 {
+    // A frame's lines share one setting: where a block's lines are set
+    // differently (a centred heading over flush-left lines, a centred line
+    // closing them), the block is written as one frame per run of lines set
+    // alike, so that each line stays where it stands on the page when the
+    // reader lays the frame out in its own fonts.
     Token* last = first;
-    int n = 1;
+    std::vector<const Token*> lines = {first};
     for (Token* t = first->pNext; t && (IsText(t) || IsJoinedAway(t)); t = t->pNext) {
         if (IsJoinedAway(t))
             continue;
         if (!t->bInParagraph || t->iBlock != first->iBlock)
             break;
+        lines.push_back(t);
+        if (!Stacked(*last, *t) || !LinesSet(lines, nullptr) || !SameSize(*last, *t))
+            break;
         last = t;
-        ++n;
     }
     if (count)
-        *count = n;
+        *count = static_cast<int>(lines.size() - (lines.back() == last ? 0 : 1));
     return last;
+}
+
+const char* PDF2OOoImpress::ParagraphAlign(Token* first, Token* last) const
+{
+    std::vector<const Token*> lines;
+    for (Token* t = first; t; t = t->pNext) {
+        if (!IsJoinedAway(t))
+            lines.push_back(t);
+        if (t == last)
+            break;
+    }
+    LineSet set = LineSet::Start;
+    LinesSet(lines, &set);
+    return TextAlign(set);
 }
 
 Token* PDF2OOoImpress::ColumnRunEnd(Token* first) const
@@ -630,7 +742,10 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
     Token* last = ParagraphRunEnd(first, &lines);
     float box[4];
     DetermineFrame(first, last, box);
-    const double indent = static_cast<double>(first->fXMin - box[0]) * kCm;
+    const char* align = ParagraphAlign(first, last);
+    // Centred and flush-right lines place themselves; only flush-left ones
+    // take the first line's indent.
+    const double indent = std::string(align) == "start" ? static_cast<double>(first->fXMin - box[0]) * kCm : 0.0;
     double lineHeight = 0.0;
     if (lines == 1) {
         const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(FontAt(first, 0));
@@ -640,7 +755,7 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
     } else {
         lineHeight = static_cast<double>(last->fYBottom - first->fYBottom) / lines * kCm;
     }
-    WriteParagraphDefinitionToContentStyles(first, indent, lineHeight);
+    WriteParagraphDefinitionToContentStyles(first, indent, lineHeight, align);
     for (Token* t = first;; t = t->pNext) {
         for (std::size_t s = 0; s < t->sText.size(); s = FontRunEnd(t, s))
             WriteFontIDToContentStyles(t, static_cast<int>(s), &lines);
@@ -651,13 +766,14 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
     ++m_paragraphNo;
 }
 
-void PDF2OOoImpress::WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm)
+void PDF2OOoImpress::WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm,
+                                                             const char* align)
 {
-    if (!token)
+    if (!token || !align)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     Write("<style:style style:name=\"P" + Padded(m_paragraphNo, 7) + "\" style:family=\"paragraph\"> \n" +
-          "<style:paragraph-properties fo:margin-left=\"0cm\"\nfo:margin-right=\"0cm\"\nfo:text-align=\"start\"\n" +
-          "fo:text-indent=\"" + (indentCm == 0.0 ? std::string("0.00") : Fixed(indentCm, 2)) + "cm\" \n" +
+          "<style:paragraph-properties fo:margin-left=\"0cm\"\nfo:margin-right=\"0cm\"\nfo:text-align=\"" + align +
+          "\"\n" + "fo:text-indent=\"" + (indentCm == 0.0 ? std::string("0.00") : Fixed(indentCm, 2)) + "cm\" \n" +
           "style:line-height-at-least=\"" + Fixed(lineHeightCm, 2) + "cm\" /> \n");
     WriteTextPropertiesToContentStyles(token, 0, true);
     Write(" />\n </style:style> \n");
@@ -787,12 +903,19 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
     float box[4];
     DetermineFrame(first, last, box);
     const float w = box[1] - box[0];
+    // A frame exactly as wide as its widest line has the reader wrap that
+    // line's last word: the frame is a twentieth wider, on the side its
+    // lines are not set against (both sides of centred lines), so that
+    // every line keeps its place.
+    const std::string align = ParagraphAlign(first, last);
+    const float extra = 0.05f * w;
+    const float x = box[0] - (align == "center" ? extra / 2 : align == "end" ? extra : 0.0f);
     const std::string style = "P" + Padded(m_paragraphNo, 7);
     Write("<draw:frame presentation:style-name=\"pr1\"\ndraw:text-style-name=\"" + style +
           "\"\ndraw:layer=\"layout\"\n");
-    Write("svg:width=\"" + Fixed(static_cast<float>(w * kCm), 6) + "cm\"\n");
+    Write("svg:width=\"" + Fixed(static_cast<float>((w + extra) * kCm), 6) + "cm\"\n");
     Write("svg:height=\"" + Fixed(static_cast<double>(box[2] - box[3]) * kCm, 6) + "cm\"\nsvg:x=\"" +
-          Fixed(box[0] * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(box[3] * kCm, 6) + "cm\"\n");
+          Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(box[3] * kCm, 6) + "cm\"\n");
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"" +
           style + "\">\n");

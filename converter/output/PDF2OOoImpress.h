@@ -63,7 +63,9 @@ public:
     void WritePageBody(Token* chain);
     void WriteTextTokenToContentStyles(Token* token);
     void WriteParagraphTextTokensToContentStyles(Token** cursor);
-    void WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm);
+    // `align` is the paragraph's fo:text-align ("start", "center", "end").
+    void WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm,
+                                                 const char* align = "start");
     void WriteFontIDToContentStyles(Token* token, int charIndex, int* lineCount);
     void WriteTextPropertiesToContentStyles(Token* token, int charIndex, bool plain);
     void WriteTextTokenToContentBody(Token* token);
@@ -133,7 +135,12 @@ private:
     // into the package now, or into m_pictures while set.
     void AddPicture(const std::string& name, const char* type, const char* bytes, std::size_t size);
     // The paragraph run that starts at `first`: its last token and count.
+    // A paragraph run ends where its block ends or where its next line is
+    // set otherwise than the lines before it (flush left, centred, flush
+    // right).
     Token* ParagraphRunEnd(Token* first, int* count) const;
+    // The fo:text-align of the run from first to last.
+    const char* ParagraphAlign(Token* first, Token* last) const;
     Token* ColumnRunEnd(Token* first) const;
     // The token's picture as a bitmap, empty when it cannot be made.
     std::shared_ptr<class ImageConverter> Bitmap(Token* token) const;

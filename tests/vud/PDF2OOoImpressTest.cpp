@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -203,8 +204,9 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     EXPECT_TRUE(Has(xml, "style:name=\"P0000001\"")) << xml;
     EXPECT_TRUE(Has(xml, "fo:text-indent=\"1.27cm\" \nstyle:line-height-at-least=\"0.33cm\"")) << xml;
 
-    // The body frame of the same paragraph: the run's box, the paragraph's
-    // style, a line break after a short last-but-one line only.
+    // The body frame of the same paragraph: the run's box a twentieth wider
+    // to the right (its lines are flush left), the paragraph's style, a
+    // line break after a short last-but-one line only.
     m.writer.m_paragraphNo = 1;
     cursor = chain[0];
     chain[0]->dLengthInWord = 210;
@@ -213,7 +215,7 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     m.writer.WriteParagraphTextTokensToContentBody(&cursor);
     xml = m.writer.TakeEntry();
     EXPECT_TRUE(Has(xml, "draw:text-style-name=\"P0000001\"\n")) << xml;
-    EXPECT_TRUE(Has(xml, "svg:width=\"8.043333cm\"\nsvg:height=\"1.411111cm\"\nsvg:x=\"2.540000cm\"\n"
+    EXPECT_TRUE(Has(xml, "svg:width=\"8.445499cm\"\nsvg:height=\"1.411111cm\"\nsvg:x=\"2.540000cm\"\n"
                          "svg:y=\"3.527778cm\"\n"))
         << xml;
     EXPECT_TRUE(Has(xml, ">First</text:span>\n")) << xml;
@@ -229,6 +231,89 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
                          "svg:y=\"7.231944cm\"\n"))
         << xml;
     EXPECT_TRUE(Has(xml, "<text:span text:style-name=\"T" + std::to_string(f) + "\">a&lt;b</text:span>\n")) << xml;
+}
+
+// A block's lines go into one paragraph frame while one setting places
+// them all: flush left (the first line indented or not), centred on one
+// axis, or flush right. A line set otherwise, in another size, or beside
+// the line before it rather than under it, starts the next frame. The
+// styles and the body pass cut the block alike.
+TEST(PDF2OOoImpress, ParagraphRunsKeepOneSettingOfTheirLines)
+{
+    struct Row {
+        float left, right;
+        double size;
+        bool beside = false; // on the row of the line before it
+    };
+    const struct {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<std::size_t> runs; // lines of each run, in order
+        std::vector<const char*> aligns;
+        std::vector<float> frameLeft; // points
+    } cases[] = {
+        {"flush left, first line indented", {{108, 300, 12}, {72, 300, 12}, {72, 200, 12}}, {3}, {"start"}, {72}},
+        {"centred on 200", {{150, 250, 12}, {100, 300, 12}, {170, 230, 12}}, {3}, {"center"}, {95}},
+        {"flush right at 300", {{200, 300, 12}, {100, 300, 12}, {250, 300, 12}}, {3}, {"end"}, {90}},
+        {"centred lines, then flush-left ones",
+         {{150, 250, 12}, {100, 300, 12}, {170, 230, 12}, {40, 300, 12}, {40, 280, 12}, {40, 120, 12}},
+         {3, 3},
+         {"center", "start"},
+         {95, 40}},
+        {"a larger heading over its lines",
+         {{170, 230, 20}, {100, 300, 12}, {150, 250, 12}},
+         {1, 2},
+         {"start", "center"},
+         {170, 95}},
+        {"two boxes side by side, row for row",
+         {{100, 200, 12}, {300, 400, 12, true}, {100, 190, 12}, {300, 380, 12, true}},
+         {1, 1, 1, 1},
+         {"start", "start", "start", "start"},
+         {100, 300, 100, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Members m;
+        std::vector<std::unique_ptr<Token>> lines;
+        std::vector<Token*> chain;
+        float top = 100;
+        for (const Row& r : c.rows) {
+            if (r.beside)
+                top = chain.back()->fYTop + 1;
+            const FontID f = m.Id(L"Arial", r.size);
+            lines.push_back(WriterToken(u"Words of a line", f, r.left, top, r.right, top + static_cast<float>(r.size)));
+            lines.back()->dFontSize = r.size;
+            lines.back()->bInParagraph = true;
+            lines.back()->iBlock = 3;
+            lines.back()->dLengthInWord = 1; // a line break after every line
+            chain.push_back(lines.back().get());
+            top += static_cast<float>(r.size) + 2;
+        }
+        Link(chain);
+        std::size_t at = 0;
+        for (std::size_t run = 0; run < c.runs.size(); ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            Token* cursor = chain[at];
+            m.writer.m_paragraphNo = static_cast<int>(run);
+            m.writer.WriteParagraphTextTokensToContentStyles(&cursor);
+            const std::string style = m.writer.TakeEntry();
+            ASSERT_EQ(cursor, chain[at + c.runs[run] - 1]);
+            EXPECT_TRUE(Has(style, std::string("fo:text-align=\"") + c.aligns[run] + "\"\n")) << style;
+            if (std::string(c.aligns[run]) != "start")
+                EXPECT_TRUE(Has(style, "fo:text-indent=\"0.00cm\"")) << style;
+
+            cursor = chain[at];
+            m.writer.m_paragraphNo = static_cast<int>(run);
+            m.writer.WriteParagraphTextTokensToContentBody(&cursor);
+            const std::string body = m.writer.TakeEntry();
+            ASSERT_EQ(cursor, chain[at + c.runs[run] - 1]);
+            char x[64];
+            std::snprintf(x, sizeof x, "svg:x=\"%.6fcm\"", c.frameLeft[run] * 0.0352777778);
+            EXPECT_TRUE(Has(body, x)) << x << "\n" << body;
+            at += c.runs[run];
+        }
+        EXPECT_EQ(at, chain.size());
+    }
 }
 
 // A word whose characters change font ("-l" bold, then its comma): the

@@ -59,23 +59,47 @@ const char kScript[] = R"SH(
 set -u
 HOME_DIR="$1"; OUT="$2"; CASE="$3"; FILE="$4"; SECOND="${5:-}"
 export HOME="$HOME_DIR"
-shot() { sleep "${2:-1.5}"; import -window root "$OUT/$1.png"; }
+# The screen once it has settled: after the pause, shots a second apart
+# until two agree (a loaded machine draws slowly), a minute at most.
+shot() {
+  sleep "${2:-1.5}"; import -window root "$OUT/$1.png"
+  for i in $(seq 1 60); do
+    sleep 1; import -window root "$OUT/$1.next.png"
+    if compare -metric AE "$OUT/$1.png" "$OUT/$1.next.png" null: 2>/dev/null; then break; fi
+    mv "$OUT/$1.next.png" "$OUT/$1.png"
+  done
+  rm -f "$OUT/$1.next.png"
+}
+# The bounds only keep a broken build from hanging: five minutes.
 wait_window() {
-  for i in $(seq 1 600); do
+  for i in $(seq 1 3000); do
     W=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     if [ -n "$W" ]; then echo "$W"; return 0; fi
     sleep 0.1
   done
   return 1
 }
+# A shown window of the program that is not one of the windows in $1.
+wait_new_window() {
+  printf '%s\n' "$1" | grep -v '^$' > "$OUT/windows-before"
+  for i in $(seq 1 3000); do
+    N=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -vxFf "$OUT/windows-before" | head -1)
+    if [ -n "$N" ]; then echo "$N"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
 finish() {
-  for i in $(seq 1 300); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+  for i in $(seq 1 3000); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$PID" 2>/dev/null; then kill "$PID"; echo timeout > "$OUT/exit"; return; fi
   wait "$PID"; echo $? > "$OUT/exit"
 }
 geometry() { xdotool getwindowgeometry --shell "$1" > "$OUT/geometry"; }
 # Without a window manager the focus is given back by hand.
 k() { xdotool windowfocus --sync "$W" 2>/dev/null; xdotool key "$@"; }
+# The server answers before the program starts (a loaded machine may be
+# slow to bring it up).
+for i in $(seq 1 3000); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
 case "$CASE" in
 tour)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
@@ -88,7 +112,9 @@ tour)
   shot zoom125
   k ctrl+Right; shot page2
   xdotool click 5; k Next; shot pagedown
-  k ctrl+o; sleep 2; xdotool type --delay 10 "$SECOND"; xdotool key Return
+  BEFORE=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null)
+  k ctrl+o; D=$(wait_new_window "$BEFORE") && xdotool windowfocus --sync "$D" 2>/dev/null
+  sleep 1; xdotool type --delay 10 "$SECOND"; xdotool key Return
   sleep 2; k shift; shot second
   k ctrl+Tab; shot back
   # The program's entries of its temporary folder, before and after the end.
@@ -113,16 +139,16 @@ dock)
 damaged)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ')
-  shot error 3
-  E=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -v "^$W$" | head -1)
+  E=$(wait_new_window "$W")
+  shot error 1
   [ -n "$E" ] && { echo shown > "$OUT/dialog"; xdotool windowfocus --sync "$E"; xdotool key Return; }
   sleep 1; k ctrl+q; finish ;;
 settings)
   # A box over the window at start: answered, then the page is looked at.
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ') && geometry "$W"
-  shot box 3
-  E=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -v "^$W$" | head -1)
+  E=$(wait_new_window "$W")
+  shot box 1
   [ -n "$E" ] && { echo shown > "$OUT/dialog"; xdotool windowfocus --sync "$E"; xdotool key Return; }
   sleep 2; k shift; shot page1
   k ctrl+q; finish ;;
@@ -338,7 +364,7 @@ protected:
                       KWB::UiTest::XvfbRunArguments(QStringLiteral("-screen 0 1600x1200x24 -dpi 96")) +
                           QStringList{QStringLiteral("bash"), script, home.path(), run.out,
                                       QString::fromLatin1(scenario), file, second});
-        EXPECT_TRUE(process.waitForFinished(120000)) << name;
+        EXPECT_TRUE(process.waitForFinished(900000)) << name;
         auto read = [&](const QString& path) {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();

@@ -1,0 +1,272 @@
+// Lines keep their setting on the slides as LibreOffice lays them out: a
+// block of centred lines of different widths stays centred line by line, a
+// flush-left block flush left and a flush-right block flush right, in every
+// slide format. LibreOffice's PDF of each output has the source's pages,
+// its words in order, and every line's centre (flush-left lines: its left
+// edge; flush-right lines: its right edge) within a few points of where
+// the source sets it.
+//
+// The fixture, 16:9 pages in Helvetica made by Ghostscript:
+// - page 1: centred lines beside flush-left lines, row for row;
+// - page 2: centred lines alone;
+// - page 3: flush-left lines alone;
+// - page 4: flush-right lines alone;
+// - page 5: a centred heading in a larger size over centred lines;
+// - page 6: two rows of two flush-left boxes, each beside a big two-digit
+//   number set one digit over the other, the right box of each row set a
+//   little lower than the left one (as LibreOffice Impress prints a slide
+//   of numbered boxes); each box's lines read in order.
+
+#include "FormatTextReaders.h"
+
+#include "support/Ghostscript.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "support/Soffice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+
+enum class Set { Left, Centre, Right };
+
+struct Line {
+    Set set;
+    double x; // the left edge, the axis or the right edge
+    double baseline;
+    double size;
+    std::string text;
+    int box = 0;        // the lines of a box read in order
+    bool placed = true; // whether its place is checked
+};
+
+// A box of page 6: its number's digits, its heading and its lines, flush
+// left, the first line's baseline at `top`.
+std::vector<Line> NumberedBox(int box, double x, double top, const char* digits, const std::string& heading,
+                              const std::vector<std::string>& lines)
+{
+    // The digits' places are left unchecked: the word-processor layout that
+    // the PPTX writer shares sets a digit over another by its own measure.
+    std::vector<Line> out = {{Set::Left, x, top + 30, 60, std::string(1, digits[0]), box, false},
+                             {Set::Left, x, top - 40, 60, std::string(1, digits[1]), box, false},
+                             {Set::Left, x + 84, top + 30, 20, heading, box}};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.push_back({Set::Left, x + 33, top - 17.0 * static_cast<double>(i), 14, lines[i], box});
+    return out;
+}
+
+std::vector<Line> NumberedBoxes()
+{
+    std::vector<Line> page;
+    for (const std::vector<Line>& box :
+         {NumberedBox(1, 49, 310, "01", "Harbours",
+                      {"Ships arrive at dawn with", "cargo from distant ports", "and leave before the", "tide turns."}),
+          NumberedBox(2, 373, 305, "03", "Markets",
+                      {"Traders open their stalls", "early and sell fruit and", "cloth until late in the", "evening."}),
+          NumberedBox(3, 200, 110, "02", "Schools",
+                      {"Children learn to read", "and count in small rooms", "near the old square of", "the town."}),
+          NumberedBox(4, 503, 106, "04", "Gardens",
+                      {"Neighbours grow beans", "and herbs in narrow plots", "along the river every", "summer."})})
+        page.insert(page.end(), box.begin(), box.end());
+    return page;
+}
+
+// Every line's text is its own, so that a line is found by its words.
+const std::vector<std::vector<Line>> kPages = {
+    {
+        {Set::Centre, 200, 380, 14, "Bright lanterns hang"},
+        {Set::Centre, 200, 363, 14, "over the narrow harbour street"},
+        {Set::Centre, 200, 346, 14, "where fishermen"},
+        {Set::Centre, 200, 329, 14, "mend their heavy nets"},
+        {Set::Centre, 200, 312, 14, "at dusk"},
+        {Set::Left, 420, 380, 14, "Quiet meadows stretch beyond"},
+        {Set::Left, 420, 363, 14, "the old stone wall"},
+        {Set::Left, 420, 346, 14, "toward a line of tall poplars"},
+        {Set::Left, 420, 329, 14, "swaying in warm wind"},
+    },
+    {
+        {Set::Centre, 396, 300, 14, "Silver boats drift"},
+        {Set::Centre, 396, 283, 14, "past the lighthouse on the point"},
+        {Set::Centre, 396, 266, 14, "while gulls circle"},
+        {Set::Centre, 396, 249, 14, "above the grey water"},
+        {Set::Centre, 396, 232, 14, "at noon"},
+    },
+    {
+        {Set::Left, 200, 300, 14, "Orchards bloom early"},
+        {Set::Left, 200, 283, 14, "on the southern slopes"},
+        {Set::Left, 200, 266, 14, "where bees gather nectar from"},
+        {Set::Left, 200, 249, 14, "apple and cherry trees"},
+    },
+    {
+        {Set::Right, 600, 300, 14, "Copper kettles simmer"},
+        {Set::Right, 600, 283, 14, "on iron stoves"},
+        {Set::Right, 600, 266, 14, "while bakers shape"},
+        {Set::Right, 600, 249, 14, "golden loaves of rye"},
+    },
+    {
+        {Set::Centre, 396, 320, 22, "Winter Market"},
+        {Set::Centre, 396, 292, 14, "Vendors sell warm chestnuts"},
+        {Set::Centre, 396, 275, 14, "and woollen scarves"},
+        {Set::Centre, 396, 258, 14, "beside frozen fountains"},
+    },
+    NumberedBoxes(),
+};
+
+std::string PostScript()
+{
+    std::string ps = "%!PS\n<< /PageSize [792 446] >> setpagedevice\n"
+                     "/C { dup stringwidth pop 2 div 4 -1 roll exch sub 3 -1 roll moveto show } def\n"
+                     "/R { dup stringwidth pop 4 -1 roll exch sub 3 -1 roll moveto show } def\n"
+                     "/L { 3 1 roll moveto show } def\n";
+    for (const std::vector<Line>& page : kPages) {
+        for (const Line& line : page) {
+            char at[96];
+            std::snprintf(at, sizeof at, "/Helvetica findfont %.0f scalefont setfont %.1f %.1f", line.size, line.x,
+                          line.baseline);
+            ps += std::string(at) + " (" + line.text + ") " +
+                  (line.set == Set::Centre  ? "C"
+                   : line.set == Set::Right ? "R"
+                                            : "L") +
+                  "\n";
+        }
+        ps += "showpage\n";
+    }
+    return ps;
+}
+
+struct BoxWord {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+// The words of page `page` of `pdf` with their boxes (pdftotext -bbox).
+std::vector<BoxWord> BoxWords(const std::string& pdf, int page)
+{
+    const std::string p = std::to_string(page);
+    std::istringstream in(
+        TestTools::Run({"pdftotext", "-bbox", "-f", p, "-l", p, pdf, "-"}, TestTools::ErrorOutput::Passed).output);
+    std::vector<BoxWord> out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("<word ");
+        if (at == std::string::npos)
+            continue;
+        BoxWord w{};
+        if (std::sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.left,
+                        &w.top, &w.right, &w.bottom) != 4)
+            continue;
+        const std::size_t open = line.find('>', at) + 1, close = line.find("</word>");
+        if (close == std::string::npos || close < open)
+            continue;
+        w.text = line.substr(open, close - open);
+        out.push_back(w);
+    }
+    return out;
+}
+
+// Where `text` stands as one line of `words` (its words one after the
+// other on one row), the occurrence nearest to the point (x, y) where a
+// text is found more than once: its left edge and top; false when it does
+// not stand there.
+struct Found {
+    double left, right, top;
+};
+bool Place(const std::vector<BoxWord>& words, const std::string& text, double x, double y, Found* found)
+{
+    const std::vector<std::string> wanted = FormatTextReaders::Words(text);
+    bool any = false;
+    for (std::size_t i = 0; i + wanted.size() <= words.size(); ++i) {
+        bool match = true;
+        for (std::size_t k = 0; k < wanted.size() && match; ++k)
+            match = words[i + k].text == wanted[k] && std::fabs(words[i + k].top - words[i].top) < 3;
+        if (!match)
+            continue;
+        const Found f = {words[i].left, words[i + wanted.size() - 1].right, words[i].top};
+        if (!any ||
+            std::fabs(f.left - x) + std::fabs(f.top - y) < std::fabs(found->left - x) + std::fabs(found->top - y))
+            *found = f;
+        any = true;
+    }
+    return any;
+}
+
+// The place that the line's setting keeps: its left edge, axis or right
+// edge.
+double Kept(const Line& line, double left, double right)
+{
+    return line.set == Set::Left ? left : line.set == Set::Right ? right : (left + right) / 2;
+}
+
+TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
+{
+    const std::string missing = TestTools::MissingProgram({"gs", "pdftotext", "pdfinfo", "soffice", "timeout"});
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    WriteFile(dir / "lines.ps", PostScript());
+    const std::string pdf = dir / "lines.pdf";
+    ASSERT_EQ(TestTools::PdfFromPostScript(dir / "lines.ps", pdf).status, 0);
+
+    // Where the source sets each line, as the oracle reads it.
+    std::vector<std::vector<Found>> source(kPages.size());
+    for (std::size_t p = 0; p < kPages.size(); ++p)
+        for (const Line& line : kPages[p]) {
+            Found f{};
+            ASSERT_TRUE(
+                Place(BoxWords(pdf, static_cast<int>(p + 1)), line.text, line.x, 446 - line.baseline - line.size, &f))
+                << line.text;
+            source[p].push_back(f);
+        }
+
+    struct Case {
+        const char* format;
+        const char* file; // names differ before the extension: LibreOffice names its PDF after that part
+    };
+    for (const Case& c : std::vector<Case>{{"odp", "slides-odp.odp"}, {"pptx", "slides-pptx.pptx"}}) {
+        SCOPED_TRACE(c.format);
+        const std::string out = dir / c.file;
+        const TestTools::Result converted = TestTools::Run({VUDCONVERT_PATH, c.format, pdf, out});
+        ASSERT_EQ(converted.status, 0) << converted.output;
+        const TestTools::Result office =
+            TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", out});
+        ASSERT_EQ(office.status, 0) << office.output;
+        const std::string back = dir / ("lo/" + std::string(c.file).substr(0, std::string(c.file).find('.')) + ".pdf");
+        ASSERT_EQ(TestTools::PdfPageCount(back), kPages.size());
+        for (std::size_t p = 0; p < kPages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const std::string n = std::to_string(p + 1);
+            const std::vector<std::string> read =
+                FormatTextReaders::Words(TestTools::Run({"pdftotext", "-f", n, "-l", n, back, "-"}).output);
+            for (int box = 0; box <= 4; ++box) {
+                std::vector<std::string> lines;
+                for (const Line& line : kPages[p])
+                    if (line.box == box)
+                        lines.push_back(line.text);
+                EXPECT_EQ(FormatTextReaders::FirstLineOutOfOrder(read, lines), "") << FormatTextReaders::Shown(read);
+            }
+            const std::vector<BoxWord> words = BoxWords(back, static_cast<int>(p + 1));
+            for (std::size_t i = 0; i < kPages[p].size(); ++i) {
+                const Line& line = kPages[p][i];
+                if (!line.placed)
+                    continue;
+                const Found& was = source[p][i];
+                Found f{};
+                if (!Place(words, line.text, was.left, was.top, &f)) {
+                    ADD_FAILURE() << "\"" << line.text << "\" is not one line";
+                    continue;
+                }
+                EXPECT_NEAR(Kept(line, f.left, f.right), Kept(line, was.left, was.right), 5.0) << line.text;
+            }
+        }
+    }
+}
+
+} // namespace
