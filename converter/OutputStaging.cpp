@@ -311,9 +311,26 @@ void OutputStaging::Commit()
         bool exchanged;
         bool page;
         bool merged; // a file into a companion folder that stood there
+        bool folder; // a staged companion folder moved whole
     };
     std::vector<Move> moves;
     std::vector<std::string> listed, mergedFolders;
+    // The moves of the files of the staged companion folder `from` into the
+    // folder `to` that stands there.
+    const auto mergeMoves = [](const std::string& from, const std::string& to) {
+        std::vector<std::string> entries;
+        const Platform::ScopedFd sub(::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sub.Get() < 0 || !ListFolder(sub.Get(), entries))
+            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, from);
+        std::vector<Move> files;
+        for (const std::string& entry : entries) {
+            struct stat staged {};
+            if (::fstatat(sub.Get(), entry.c_str(), &staged, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(staged.st_mode))
+                throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, from + "/" + entry);
+            files.push_back({from + "/" + entry, to + "/" + entry, false, false, true, false});
+        }
+        return files;
+    };
     for (const OutputName& name : m_names) {
         const std::string to = ToU8(name.path);
         const std::string file = FileNameOf(to);
@@ -327,21 +344,12 @@ void OutputStaging::Commit()
         if (name.folder && !m_replace && ::lstat(to.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
             // Without replacing, the folder that stands there stays and
             // takes the new files one by one.
-            std::vector<std::string> entries;
-            const Platform::ScopedFd sub(
-                ::open((staging + file).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (sub.Get() < 0 || !ListFolder(sub.Get(), entries))
-                throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, staging + file);
-            for (const std::string& entry : entries) {
-                struct stat staged {};
-                if (::fstatat(sub.Get(), entry.c_str(), &staged, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(staged.st_mode))
-                    throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + file + "/" + entry);
-                moves.push_back({staging + file + "/" + entry, to + "/" + entry, false, false, true});
-            }
+            const std::vector<Move> files = mergeMoves(staging + file, to);
+            moves.insert(moves.end(), files.begin(), files.end());
             mergedFolders.push_back(to);
             continue;
         }
-        moves.push_back({staging + file, to, false, name.page, false});
+        moves.push_back({staging + file, to, false, name.page, false, name.folder});
     }
     for (const std::string& entry : made)
         if (entry != kLockName && std::find(listed.begin(), listed.end(), entry) == listed.end())
@@ -363,10 +371,29 @@ void OutputStaging::Commit()
                 RenameFlags(m.to, m.from, RENAME_NOREPLACE);
         }
     };
-    for (; done < moves.size(); ++done) {
+    while (done < moves.size()) {
         Move& move = moves[done];
         int error = RenameFlags(move.from, move.to, RENAME_NOREPLACE);
         struct stat old {};
+        if (error == EEXIST && move.folder && !m_replace && ::lstat(move.to.c_str(), &old) == 0 &&
+            S_ISDIR(old.st_mode)) {
+            // The companion folder was made since the check above, by a
+            // conversion of the same base name into another format running
+            // at the same time: this one's files join it as they join a
+            // folder that stood there before.
+            const std::string to = move.to;
+            std::vector<Move> files;
+            try {
+                files = mergeMoves(move.from, to);
+            } catch (...) {
+                undo();
+                throw;
+            }
+            moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(done));
+            moves.insert(moves.begin() + static_cast<std::ptrdiff_t>(done), files.begin(), files.end());
+            mergedFolders.push_back(to);
+            continue;
+        }
         // In a merged folder only a file under a name the conversion writes
         // there is replaced (a picture of an earlier conversion); a folder
         // or a link of that name is not.
@@ -382,6 +409,7 @@ void OutputStaging::Commit()
             throw NamedError(error == EEXIST && move.page ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, error,
                              move.to);
         }
+        ++done;
     }
     int synced = SyncFolder(SystemFolder(m_folder));
     for (const std::string& folder : mergedFolders)

@@ -49,7 +49,8 @@
 // With it, an existing file is replaced in one rename and an existing
 // companion folder is exchanged with the new one and removed afterwards.
 // Without it, a companion folder that stands there (left by an earlier
-// conversion of the same base name into another format, or by the user)
+// conversion of the same base name into another format, made by one that
+// runs at the same time, also in the moment of this commit, or by the user)
 // stays: each file the writer made in it is moved into it, replacing only
 // a file of the same name there (a picture of an earlier conversion), never
 // a folder or link of that name (EEXIST, ERR_FILE_SAVE, undone as above);

@@ -88,10 +88,8 @@ void AddToRowParts(RowParts& row, const Token& t, bool left);
 // gutter wider than a few blanks parts them.
 bool PartsOfOneLine(const std::vector<RowParts>& rows);
 
-// One line of a column: its box in points, its words, the size of its
-// text and its baseline: that of its longest token (a raised or lowered
-// part, a fraction's numerator, the letters of a logo, stand off it), whose
-// characters are `baselineChars`.
+// One line of a column: its box in points, its words and the size of its
+// text.
 struct LineBox {
     float left = 0.0f;
     float right = 0.0f;
@@ -99,8 +97,6 @@ struct LineBox {
     float bottom = 0.0f;
     std::size_t words = 0;
     double size = 0.0;
-    float baseline = 0.0f;
-    std::size_t baselineChars = 0;
 };
 
 // Adds token `t` to `line`, the line of its row in its column (`first`:
@@ -118,13 +114,15 @@ void AddToLineBox(LineBox& line, const Token& t, bool first);
 // that stand at one of its lines (on the line's height, or less than their
 // own height above it), most stand closer to such a line than 0.7 of the
 // smaller size, no further than a word space, as the words of one line
-// do; and two of them at least stand on a line of the body, as a margin's
-// note starts on the line it notes: on its baseline (within a fifth of the
-// smaller size), or, set smaller than the line (four fifths of its size at
-// most), within the line's height (a raised mark that numbers a note). A gutter between columns of text is wider, and
-// so is the space between a list of links and the text beside it; a column of continuous text holds more words a line;
-// a short label column beside a list on a leading of its own (a typeset example's two columns) stands between the
-// list's lines, not on them.
+// do; and the first of them stands at a line (beside it for 0.6 of its
+// height), or fewer than half of them stand between two lines of the body
+// (beside each for a quarter of their height or more, beside none for 0.6
+// of it): a margin's labels stand at the lines they name, or as a stack of
+// names on a leading of its own below the line its first name stands at. A gutter between columns of
+// text is wider, and so is the space between a list of links and the text
+// beside it; a column of continuous text holds more words a line; a short
+// column on a leading of its own beside a list (a typeset example's label
+// of two lines beside its items) stands between the list's lines.
 bool MarginLabels(const std::vector<LineBox>& labels, const std::vector<LineBox>& body, float narrow);
 
 } // namespace ColPar

@@ -178,12 +178,8 @@ void AddToLineBox(LineBox& line, const Token& t, bool first)
         inWord = !blank;
     }
     if (first) {
-        line = LineBox{t.fXMin, t.fXMax, t.fYTop, t.fYBottom, words, t.dFontSize, t.fYBottom, t.sText.size()};
+        line = LineBox{t.fXMin, t.fXMax, t.fYTop, t.fYBottom, words, t.dFontSize};
         return;
-    }
-    if (t.sText.size() > line.baselineChars) {
-        line.baseline = t.fYBottom;
-        line.baselineChars = t.sText.size();
     }
     line.left = std::min(line.left, t.fXMin);
     line.right = std::max(line.right, t.fXMax);
@@ -229,9 +225,14 @@ bool MarginLabels(const std::vector<LineBox>& labels, const std::vector<LineBox>
     // Each label beside the body's height at a line of it (on the line's
     // height, or less than its own height above it): whether it stands a
     // word space from that line at most, less than 0.7 of the smaller
-    // size, as the words of one line do, and whether it stands on such a
-    // line: on its baseline, or smaller than it within its height.
-    std::size_t at = 0, close = 0, onLines = 0;
+    // size, as the words of one line do; and whether it stands between two
+    // lines, beside each for a quarter of its height or more and beside
+    // none for 0.6 of it (a line's raised part, a numerator, beside the
+    // line itself, leaves it at that line). Labels stand between lines
+    // only as a stack of names does, on a leading of its own below the
+    // line its first name stands at.
+    std::size_t at = 0, close = 0, between = 0;
+    bool firstOnLine = false;
     for (const LineBox& label : labels) {
         const float middle = (label.top + label.bottom) / 2;
         if (middle < bodyTop || middle > bodyBottom)
@@ -239,24 +240,26 @@ bool MarginLabels(const std::vector<LineBox>& labels, const std::vector<LineBox>
         const float height = label.bottom - label.top;
         bool atLine = false;
         bool closeToLine = false;
-        bool onLine = false;
+        int beside = 0;
+        float most = 0.0f;
         for (const LineBox& line : body) {
             if (!(line.bottom > label.top && line.top < label.bottom + height))
                 continue;
             atLine = true;
+            const float overlap = std::min(line.bottom, label.bottom) - std::max(line.top, label.top);
+            beside += overlap >= 0.25f * height;
+            most = std::max(most, overlap);
             const float gap = onTheLeft ? line.left - label.right : label.left - line.right;
             const double size = std::min(label.size, line.size);
             closeToLine = closeToLine || (gap >= 0.0f && size > 0.0 && gap < 0.7 * size);
-            const double within = 0.2 * size;
-            onLine = onLine || (size > 0.0 && std::fabs(line.baseline - label.baseline) <= within) ||
-                     (label.size <= 0.8 * line.size && label.top >= line.top - within &&
-                      label.bottom <= line.bottom + within);
         }
+        if (atLine && at == 0)
+            firstOnLine = most >= 0.6f * height;
         at += atLine;
         close += closeToLine;
-        onLines += atLine && onLine;
+        between += beside >= 2 && most < 0.6f * height;
     }
-    return at >= 2 && 2 * close > at && onLines >= 2;
+    return at >= 2 && 2 * close > at && (firstOnLine || 2 * between < at);
 }
 
 void AddToRowParts(RowParts& row, const Token& t, bool left)

@@ -345,13 +345,12 @@ TEST_F(ColumnSet, CheckAndMergeColumnsRespectsPairsAndVerticalLines)
 TEST_F(ColumnSet, CheckAndMergeColumnsJoinsLabelsInTheMarginToTheirText)
 {
     // Twelve lines of text from x = 150 to 450, 12 points apart, and six
-    // labels on rows of their own, each 2 points above a line of the text
-    // (within a fifth of its size of the line's baseline; smaller marks
-    // within the line's height), in a column of their own that a pair keeps
-    // apart. Labels in the margin join the text,
-    // whatever the pair says; a column that is no margin's labels stays, and
-    // so do labels off the text's baselines (a short column on a leading of
-    // its own beside a list).
+    // labels on rows of their own, each 2 points above a line of the text,
+    // in a column of their own that a pair keeps apart. Labels in the margin
+    // join the text, whatever the pair says, and so do smaller marks raised
+    // within their lines; a column that is no margin's labels stays, and so
+    // do labels that stand between two lines of the text (a short column on
+    // a leading of its own beside a list).
     struct Case {
         const char* name;
         double gap;       // between the labels and the text
@@ -374,8 +373,8 @@ TEST_F(ColumnSet, CheckAndMergeColumnsJoinsLabelsInTheMarginToTheirText)
         {"labels beside one of three columns", 6, false, 1, false, true, -2, 10, false},
         {"labels between the text's lines", 6, false, 1, false, false, 5, 10, false},
         {"smaller marks raised within their lines", 3, false, 1, false, false, 0.5, 6, true},
-        {"smaller labels between the text's lines", 3, false, 1, false, false, 7, 6, false},
-        {"labels a little off the text's baselines", 6, false, 1, false, false, -3.5, 10, false},
+        {"smaller labels between the text's lines", 3, false, 1, false, false, 8, 6, false},
+        {"labels a little further above their lines", 6, false, 1, false, false, -3.5, 10, true},
     };
     for (const Case& c : cases) {
         std::vector<Spec> specs;

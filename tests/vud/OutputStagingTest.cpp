@@ -292,6 +292,79 @@ TEST(OutputStaging, ACompanionFolderThatStandsTakesTheNewFiles)
     }
 }
 
+// Two conversions of one base name into formats with a companion folder
+// (HTML and XML, or two HTML names), run at the same time into one folder:
+// neither finds the folder when it checks, and whichever moves its folder
+// in second finds the other's standing there. It joins it, as it joins a
+// folder that stood there before: both commits succeed, and the folder
+// holds the files of both. Each case commits both sides at the same moment
+// many times, each time in a fresh folder.
+TEST(OutputStaging, ConversionsOfOneBaseNameAtOnceShareTheCompanionFolder)
+{
+    const struct {
+        const char* label;
+        const char* first; // the main file of each side
+        const char* second;
+    } cases[] = {
+        {"HTML and XML", "x.htm", "x.xml"},
+        {"two HTML names", "x.htm", "x.html"},
+        {"two XML names", "x.xml", "x.XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir root;
+        int failed = 0;
+        std::string failure;
+        for (int round = 0; round < 20; ++round) {
+            const std::string dir = root / ("r" + std::to_string(round));
+            ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+            const std::string mains[2] = {c.first, c.second};
+            const std::string pictures[2] = {"image1.jpg", "image2.jpg"};
+            std::atomic<int> ready{0};
+            std::string errors[2];
+            const auto side = [&](int k) {
+                try {
+                    VUD::OutputStaging staging("", {{W(dir + "/" + mains[k]), false}, {W(dir + "/x_files"), true}},
+                                               false);
+                    const std::string staged(staging.GetFolder().begin(), staging.GetFolder().end());
+                    WriteFile(staged + mains[k], mains[k]);
+                    if (::mkdir((staged + "x_files").c_str(), 0700) != 0)
+                        throw std::runtime_error("mkdir");
+                    WriteFile(staged + "x_files/" + pictures[k], mains[k] + "-picture");
+                    WriteFile(staged + "x_files/wz_jsgraphics.js", "script");
+                    ++ready;
+                    while (ready < 2) {
+                    }
+                    staging.Commit();
+                } catch (const VUD::Error& error) {
+                    errors[k] = std::string(VUD::GetErrorCodeName(error.Code())) + " " +
+                                (error.count ? error.entries[0].description : std::string());
+                    ++ready;
+                } catch (const std::exception& error) {
+                    errors[k] = error.what();
+                    ++ready;
+                }
+            };
+            std::thread a(side, 0), b(side, 1);
+            a.join();
+            b.join();
+            if (!errors[0].empty() || !errors[1].empty()) {
+                ++failed;
+                failure = errors[0] + " | " + errors[1];
+                continue;
+            }
+            std::vector<std::string> both = {mains[0], mains[1], "x_files/"};
+            std::sort(both.begin(), both.end());
+            EXPECT_EQ(Entries(dir), both);
+            EXPECT_EQ(Entries(dir + "/x_files"),
+                      (std::vector<std::string>{"image1.jpg", "image2.jpg", "wz_jsgraphics.js"}));
+            EXPECT_EQ(ReadFile(dir + "/x_files/image1.jpg"), mains[0] + "-picture");
+            EXPECT_EQ(ReadFile(dir + "/x_files/image2.jpg"), mains[1] + "-picture");
+        }
+        EXPECT_EQ(failed, 0) << "last failure: " << failure;
+    }
+}
+
 TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)
 {
     ScratchDir dir;
