@@ -479,24 +479,35 @@ int Draw::RecordClipContours(double left, double top, double width, double heigh
             return 0;
     }
 
-    // Points clamped into the visible box; contours wholly outside dropped.
+    // Points clamped into the visible box; contours that do not cut the box
+    // are dropped: those wholly outside it and those around all of it. A
+    // contour whose corners lie on the box's edges, or a hair beyond them
+    // (a diamond drawn into its picture's box), cuts it.
     std::vector<std::vector<PointF>> contours;
     std::size_t at = 0;
     for (const int n : counts) {
         std::vector<PointF> contour;
-        bool anyInside = false;
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
         for (int i = 0; i < n; ++i) {
             PointF p = points[at + i];
-            const PointF q = p;
+            minX = i == 0 ? p.x : std::min(minX, p.x);
+            maxX = i == 0 ? p.x : std::max(maxX, p.x);
+            minY = i == 0 ? p.y : std::min(minY, p.y);
+            maxY = i == 0 ? p.y : std::max(maxY, p.y);
             p.x = std::min(std::max(p.x, left), left + width);
             p.y = std::min(std::max(p.y, top), top + height);
-            if (p.x == q.x && p.y == q.y)
-                anyInside = true;
             contour.push_back(p);
         }
+        if (n > 0 && maxX > left && minX < left + width && maxY > top && minY < top + height) {
+            const PointF corners[4] = {
+                {left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}};
+            bool around = true;
+            for (int k = 0; k < 4 && around; ++k)
+                around = PointInsidePath(corners[k], points.data() + at, n, 1.0, true) != 0;
+            if (!around)
+                contours.push_back(std::move(contour));
+        }
         at += n;
-        if (anyInside)
-            contours.push_back(std::move(contour));
     }
     if (contours.empty())
         return 0;
