@@ -1058,9 +1058,25 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         Xdotool(display,
                 {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click", "3"});
     };
+    // A click that falls while a loaded relay is not yet taking the icon's
+    // events is lost: the icon is clicked again while no menu has opened.
+    const auto openTrayMenu = [&](const QSet<QString>& before) {
+        QSet<QString> opened;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            rightClickIcon();
+            WaitFor(
+                [&] {
+                    opened = shownWindows() - before;
+                    return !opened.isEmpty();
+                },
+                20000);
+        } while (opened.isEmpty() && clock.elapsed() < 300000);
+        return opened;
+    };
     QSet<QString> before = shownWindows();
-    rightClickIcon();
-    const QSet<QString> menu = waitForNewWindow(before);
+    const QSet<QString> menu = openTrayMenu(before);
     ASSERT_FALSE(menu.isEmpty()) << "the tray menu did not open";
     KeepScreen(display, "tray-menu");
     // "Open in Folivex" of the first PDF: folivex gets exactly its path and
@@ -1126,8 +1142,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     // The menus of the first command are closed before the next one opens.
     ASSERT_TRUE(WaitFor([&] { return !shownWindows().intersects(menu + submenu); })) << "the menus stay open";
     before = shownWindows();
-    rightClickIcon();
-    ASSERT_FALSE(waitForNewWindow(before).isEmpty()) << "the tray menu did not open again";
+    ASSERT_FALSE(openTrayMenu(before).isEmpty()) << "the tray menu did not open again";
     Xdotool(display, {"key", "Up", "Return"});
     QString question;
     EXPECT_TRUE(WaitFor([&] {
