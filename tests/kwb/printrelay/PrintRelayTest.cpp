@@ -924,6 +924,12 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                       children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
                                                 "--height", "32", "--SetDockType", "false"},
                                      env);
+    // The relay looks for a tray once, as it starts: the tray's panel is up
+    // first, as a desktop's is before its session's programs start.
+    if (tray)
+        ASSERT_TRUE(WaitFor([&] {
+            return !Xdotool(display, {"search", "--onlyvisible", "--name", "^panel$"}).trimmed().isEmpty();
+        })) << "the tray did not start";
 
     // A Ghostscript that waits while the file "slow" exists, so that a
     // progress window stays long enough to be found.
