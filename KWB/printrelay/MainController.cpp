@@ -403,10 +403,23 @@ void MainController::AddSystemTryIcon()
     // would open a second time on the same click.
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainController::ActivationReason);
     connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainController::MessageClicked);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_trayIcon->show();
-    else
-        KWB_LOG << Message("No system tray: Print Relay runs without its icon");
+        return;
+    }
+    // A relay started with the session may be up before the session's panel:
+    // the icon appears as soon as a tray does.
+    KWB_LOG << Message("No system tray yet: Print Relay shows its icon once there is one");
+    auto* look = new QTimer(this);
+    connect(look, &QTimer::timeout, this, [this, look] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        look->stop();
+        look->deleteLater();
+        m_trayIcon->show();
+        KWB_LOG << Message("System tray found: Print Relay shows its icon");
+    });
+    look->start(1000);
 }
 
 void MainController::ShowOptionDialog()

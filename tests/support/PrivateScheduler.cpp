@@ -281,6 +281,30 @@ RunResult RunAccountTool(const std::string& program, const std::vector<std::stri
     return result;
 }
 
+// The programs keep their temporary files in "Corvanta Software (<user>)"
+// folders of the system's temporary folders, named by the user's name. An
+// account made again under the same name may get another uid; folders left
+// by the earlier one are then not the user's own, and a program of the new
+// one would report them (in a window, from the relay) and use a fallback.
+// They go, except those of the uid given.
+void RemoveAccountTempFolders(const std::string& name, uid_t keep)
+{
+    const std::string prefix = "Corvanta Software (" + name + ")";
+    for (const char* temp : {"/var/tmp", "/tmp"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(temp, ec)) {
+            const std::string leaf = entry.path().filename().string();
+            if (leaf.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            struct stat st {};
+            if (::lstat(entry.path().c_str(), &st) != 0 || st.st_uid == keep)
+                continue;
+            std::error_code removeError;
+            std::filesystem::remove_all(entry.path(), removeError);
+        }
+    }
+}
+
 } // namespace
 
 TestAccount::~TestAccount()
@@ -288,6 +312,7 @@ TestAccount::~TestAccount()
     if (m_created) {
         if (const auto userdel = FindProgram("userdel"))
             RunAccountTool(*userdel, {"userdel", m_wanted});
+        RemoveAccountTempFolders(m_wanted, static_cast<uid_t>(-1));
     }
     if (m_lock >= 0)
         ::close(m_lock); // releases the lock
@@ -325,6 +350,7 @@ std::string TestAccount::Acquire()
     m_name = m_wanted;
     m_uid = account->pw_uid;
     m_gid = account->pw_gid;
+    RemoveAccountTempFolders(m_name, m_uid);
     return {};
 }
 

@@ -919,27 +919,17 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     ASSERT_TRUE(children.Start("Xvfb", {display, "-screen", "0", "1600x1200x24", "-dpi", "100", "-nolisten", "tcp", "-ac"}, env));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }, 15000));
-    const bool tray = HasProgram("trayer") &&
-                      children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
-                                                "--height", "32", "--SetDockType", "false"},
-                                     env);
-    // The relay looks for a tray once, as it starts: the tray's panel is up
-    // first, as a desktop's is before its session's programs start.
-    if (tray)
-        ASSERT_TRUE(WaitFor([&] {
-            return !Xdotool(display, {"search", "--onlyvisible", "--name", "^panel$"}).trimmed().isEmpty();
-        })) << "the tray did not start";
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }));
 
-    // A Ghostscript that waits while the file "slow" exists, so that a
-    // progress window stays long enough to be found.
+    // A Ghostscript that waits while the file "slow" exists (at most five
+    // minutes), so that a progress window stays until the test has found it.
     const QString bin = home.filePath("bin");
     ASSERT_TRUE(QDir().mkpath(bin));
     // (Ghostscript is started with an environment of its own: the marker's
     // path is written out.)
     ASSERT_TRUE(WriteFile(bin + "/gs",
-                          "#!/bin/sh\n[ -e '" + QFile::encodeName(home.filePath("slow")) +
-                              "' ] && sleep 4\nexec /usr/bin/gs \"$@\"\n",
+                          "#!/bin/sh\nn=0\nwhile [ -e '" + QFile::encodeName(home.filePath("slow")) +
+                              "' ] && [ $n -lt 3000 ]; do sleep 0.1; n=$((n + 1)); done\nexec /usr/bin/gs \"$@\"\n",
                           0755));
     QProcessEnvironment relayEnv = env;
     relayEnv.insert("PATH", bin + ":" + env.value("PATH"));
@@ -957,6 +947,17 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                                       PRINTRELAY_PATH},
                                      relayEnv);
     ASSERT_NE(relay, nullptr);
+    // The session's tray comes up after the relay: the relay's icon appears
+    // in it all the same.
+    bool tray = false;
+    if (HasProgram("trayer")) {
+        ASSERT_TRUE(WaitFor([&] {
+            return ReadAllText(userData + "/printrelay.log").contains("No system tray yet");
+        })) << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
+        tray = children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+                                         "32", "--SetDockType", "false"},
+                              env);
+    }
 
     const QString jobFile = QString::fromStdString(scheduler.Folder()) + "/relay.ps";
     ASSERT_TRUE(WriteFile(jobFile, Job("%%Title: relay"), 0644));
@@ -986,8 +987,8 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
             const auto S = [](int v) { return qRound(v * 100.0 / 72.0); };
             QRect progress;
             QStringList seen;
-            EXPECT_TRUE(WaitFor(
-                [&] {
+            EXPECT_TRUE(
+                WaitFor([&] {
                     const QStringList windows =
                         Xdotool(display, {"search", "--onlyvisible", "--pid", QString::number(relay->processId())})
                             .split('\n', Qt::SkipEmptyParts);
@@ -998,8 +999,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                             progress = r;
                     }
                     return progress.isValid();
-                },
-                15000))
+                }))
                 << seen.join(" | ").toStdString();
             KeepScreen(display, "progress");
             EXPECT_LE(std::abs(progress.left() - (800 - S(250))), 1) << progress.left();
@@ -1019,12 +1019,10 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         QByteArray check;
         EXPECT_TRUE(RunProgram("qpdf", {"--password=open sesame", "--check", pdf}, &check)) << check.constData();
         EXPECT_FALSE(RunProgram("pdftotext", {pdf, "-"}));
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                QFile f(settings);
-                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
-            },
-            10000));
+        EXPECT_TRUE(WaitFor([&] {
+            QFile f(settings);
+            return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
+        }));
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -1038,50 +1036,88 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     }
     // The icon is embedded in the tray; its menu opens with a right click,
     // and "Exit" confirmed ends the relay with status 0.
+    ASSERT_TRUE(WaitFor([&] { return ReadAllText(userData + "/printrelay.log").contains("System tray found"); }))
+        << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
     QRect icon;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            const QString panel = Xdotool(display, {"search", "--name", "^panel$"}).section('\n', 0, 0);
-            icon = panel.isEmpty() ? QRect() : WindowGeometry(display, panel);
-            return icon.width() >= 16 && icon.height() >= 16;
-        },
-        15000));
+    EXPECT_TRUE(WaitFor([&] {
+        const QString panel = Xdotool(display, {"search", "--name", "^panel$"}).section('\n', 0, 0);
+        icon = panel.isEmpty() ? QRect() : WindowGeometry(display, panel);
+        return icon.width() >= 16 && icon.height() >= 16;
+    }));
     KeepScreen(display, "tray");
     ASSERT_TRUE(icon.isValid());
-    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
-                      "3"});
-    ::usleep(1500000);
+    // The relay's shown windows: a menu or submenu that opens is one that was
+    // not shown before. Keys go to a menu only once it is shown, however long
+    // that takes.
+    const auto shownWindows = [&] {
+        const QStringList ids =
+            Xdotool(display, {"search", "--onlyvisible", "--pid", QString::number(relay->processId())})
+                .split('\n', Qt::SkipEmptyParts);
+        return QSet<QString>(ids.begin(), ids.end());
+    };
+    const auto waitForNewWindow = [&](const QSet<QString>& before) {
+        QSet<QString> opened;
+        WaitFor([&] {
+            opened = shownWindows() - before;
+            return !opened.isEmpty();
+        });
+        return opened;
+    };
+    const auto rightClickIcon = [&] {
+        Xdotool(display,
+                {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click", "3"});
+    };
+    // A click that falls while a loaded relay is not yet taking the icon's
+    // events is lost: the icon is clicked again while no menu has opened.
+    const auto openTrayMenu = [&](const QSet<QString>& before) {
+        QSet<QString> opened;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            rightClickIcon();
+            WaitFor(
+                [&] {
+                    opened = shownWindows() - before;
+                    return !opened.isEmpty();
+                },
+                20000);
+        } while (opened.isEmpty() && clock.elapsed() < 300000);
+        return opened;
+    };
+    QSet<QString> before = shownWindows();
+    const QSet<QString> menu = openTrayMenu(before);
+    ASSERT_FALSE(menu.isEmpty()) << "the tray menu did not open";
     KeepScreen(display, "tray-menu");
     // "Open in Folivex" of the first PDF: folivex gets exactly its path and
     // the PDF's absolute path, the password on its standard input, and asks
     // nothing.
+    before = shownWindows();
     Xdotool(display, {"key", "Down", "Down", "Right"});
-    ::usleep(500000);
+    const QSet<QString> submenu = waitForNewWindow(before);
+    ASSERT_FALSE(submenu.isEmpty()) << "the submenu did not open";
     KeepScreen(display, "tray-submenu");
     Xdotool(display, {"key", "Return"});
     QStringList folivexArgs;
     pid_t folivex = 0;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-                QFile cmdline("/proc/" + pid + "/cmdline");
-                if (!cmdline.open(QIODevice::ReadOnly))
-                    continue;
-                const QByteArray raw = cmdline.readAll();
-                // Other tests of the same build may run folivex at the same
-                // time: only the one opening a file of this test's folder counts.
-                if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0') || !raw.contains(QFile::encodeName(out + "/")))
-                    continue;
-                folivexArgs.clear();
-                folivex = pid.toInt();
-                for (const QByteArray& arg : raw.split('\0'))
-                    if (!arg.isEmpty())
-                        folivexArgs << QString::fromUtf8(arg);
-                return true;
-            }
-            return false;
-        },
-        15000));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray raw = cmdline.readAll();
+            // Other tests of the same build may run folivex at the same
+            // time: only the one opening a file of this test's folder counts.
+            if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0') || !raw.contains(QFile::encodeName(out + "/")))
+                continue;
+            folivexArgs.clear();
+            folivex = pid.toInt();
+            for (const QByteArray& arg : raw.split('\0'))
+                if (!arg.isEmpty())
+                    folivexArgs << QString::fromUtf8(arg);
+            return true;
+        }
+        return false;
+    }));
     EXPECT_EQ(folivexArgs, (QStringList{FOLIVEX_PATH, out + "/" + title + ".pdf"}));
     ::usleep(5000000);
     EXPECT_TRUE(Xdotool(display, {"search", "--onlyvisible", "--name", "^Password$"}).isEmpty());
@@ -1105,28 +1141,27 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                 const int close = line.lastIndexOf(')');
                 return close < 0 || line.mid(close + 2, 1) == "Z";
             };
-            if (!WaitFor(ended, 20000)) {
+            if (!WaitFor(ended, 60000)) {
                 ::kill(pid, SIGKILL);
                 WaitFor(ended, 5000);
             }
         }
     } endFolivex{folivex};
 
-    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
-                      "3"});
-    ::usleep(1500000);
+    // The menus of the first command are closed before the next one opens.
+    ASSERT_TRUE(WaitFor([&] { return !shownWindows().intersects(menu + submenu); })) << "the menus stay open";
+    before = shownWindows();
+    ASSERT_FALSE(openTrayMenu(before).isEmpty()) << "the tray menu did not open again";
     Xdotool(display, {"key", "Up", "Return"});
     QString question;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            question = Xdotool(display, {"search", "--onlyvisible", "--name", "^Question$"}).section('\n', 0, 0);
-            return !question.isEmpty();
-        },
-        10000));
+    EXPECT_TRUE(WaitFor([&] {
+        question = Xdotool(display, {"search", "--onlyvisible", "--name", "^Question$"}).section('\n', 0, 0);
+        return !question.isEmpty();
+    }));
     KeepScreen(display, "tray-exit-question");
     Xdotool(display, {"windowfocus", "--sync", question});
     Xdotool(display, {"key", "alt+e"});
-    ASSERT_TRUE(relay->waitForFinished(20000));
+    ASSERT_TRUE(relay->waitForFinished(300000));
     EXPECT_EQ(relay->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(relay->exitCode(), 0);
     // The lock is free again.
