@@ -19,7 +19,10 @@
 // - page 7: four columns of a centred heading over centred lines, every
 //   line's indent its own (as LibreOffice Impress prints a slide of four
 //   teasers), each column read in order: lines after an indented first
-//   line keep their own indents.
+//   line keep their own indents;
+// - page 8: single words and a line of two words, flush left, set tighter
+//   than the font's own widths (as a face that the reader has in a wider
+//   form): each stays one line.
 
 #include "FormatTextReaders.h"
 
@@ -51,8 +54,9 @@ struct Line {
     double baseline;
     double size;
     std::string text;
-    int box = 0;        // the lines of a box read in order
-    bool placed = true; // whether its place is checked
+    int box = 0;         // the lines of a box read in order
+    bool placed = true;  // whether its place is checked
+    double tracking = 0; // points added after each character (set tighter when negative)
 };
 
 // A box of page 6: its number's digits, its heading and its lines, flush
@@ -156,6 +160,13 @@ const std::vector<std::vector<Line>> kPages = {
     },
     NumberedBoxes(),
     CentredColumns(),
+    {
+        {Set::Left, 60, 380, 14, "Harbour"},
+        {Set::Left, 400, 380, 14, "Lighthouses", 0, true, -1.6},
+        {Set::Left, 60, 300, 14, "Market"},
+        {Set::Left, 400, 300, 14, "Marketplace", 0, true, -1.6},
+        {Set::Left, 400, 220, 14, "Fishermen nets", 0, true, -1.6},
+    },
 };
 
 std::string PostScript()
@@ -169,6 +180,12 @@ std::string PostScript()
             char at[96];
             std::snprintf(at, sizeof at, "/Helvetica findfont %.0f scalefont setfont %.1f %.1f", line.size, line.x,
                           line.baseline);
+            if (line.tracking != 0) {
+                char track[48];
+                std::snprintf(track, sizeof track, " moveto %.1f 0 (", line.tracking);
+                ps += std::string(at) + track + line.text + ") ashow\n";
+                continue;
+            }
             ps += std::string(at) + " (" + line.text + ") " +
                   (line.set == Set::Centre  ? "C"
                    : line.set == Set::Right ? "R"
