@@ -134,6 +134,11 @@ struct Line {
     bool lowerFirst;
     // The width of the line's first word.
     float firstWord;
+    // Whether the line is a list of page numbers only (an index entry's
+    // numbers carried on to a line of their own: "1310, 1314, 84-91,"),
+    // and whether its text ends with a page number (a comma may follow).
+    bool refsOnly = false;
+    bool refLast = false;
 };
 // The lines of one column (or of a group of columns) by row.
 using ColumnLines = std::map<std::int32_t, Line>;
@@ -149,8 +154,11 @@ void AddToLine(ColumnLines& column, std::int32_t row, const Line& part)
         line.lowerFirst = part.lowerFirst;
         line.firstWord = part.firstWord;
     }
-    if (part.right > line.right)
+    if (part.right > line.right) {
         line.digitLast = part.digitLast;
+        line.refLast = part.refLast;
+    }
+    line.refsOnly = line.refsOnly && part.refsOnly;
     line.top = std::min(line.top, part.top);
     line.bottom = std::max(line.bottom, part.bottom);
     line.left = std::min(line.left, part.left);
@@ -175,6 +183,72 @@ bool IsFolio(const std::u16string& text)
     return numeral && WordCount(text) <= 2;
 }
 
+// Whether a word is a page number as an index gives it: digits, a letter
+// or two before or among them ("U31", "xii" not), a dash of a range.
+bool IsPageRef(const std::u16string& word)
+{
+    if (word.empty() || word.size() > 12)
+        return false;
+    std::size_t letters = 0;
+    bool digit = false;
+    for (const char16_t c : word) {
+        if (IsDigit(c))
+            digit = true;
+        else if (std::iswalpha(static_cast<wint_t>(c)))
+            ++letters;
+        else if (c != u'-' && c != 0x2013)
+            return false;
+    }
+    return digit && letters <= 2;
+}
+
+// The words of a text, as blanks separate them.
+std::vector<std::u16string> WordsOf(const std::u16string& text)
+{
+    std::vector<std::u16string> words;
+    std::u16string word;
+    for (const char16_t c : text) {
+        if (c == u' ' || c == u'\t' || c == 0xA0) {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+// A word without the comma after it.
+std::u16string WithoutComma(std::u16string word)
+{
+    if (!word.empty() && word.back() == u',')
+        word.pop_back();
+    return word;
+}
+
+// Whether a text holds page numbers only, after the dots of a leader.
+bool IsPageRefList(const std::u16string& text)
+{
+    bool any = false;
+    for (const std::u16string& word : WordsOf(text)) {
+        if (!any && word.find_first_not_of(u'.') == std::u16string::npos)
+            continue;
+        if (!IsPageRef(WithoutComma(word)))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool EndsWithPageRef(const std::u16string& text)
+{
+    const std::vector<std::u16string> words = WordsOf(text);
+    return !words.empty() && IsPageRef(WithoutComma(words.back()));
+}
+
 // The line that token `t` makes in a column.
 Line LineOf(const Token& t)
 {
@@ -195,7 +269,9 @@ Line LineOf(const Token& t)
                 StartsWithDigit(text),
                 EndsWithDigit(text),
                 StartsLowerCase(text),
-                firstWord};
+                firstWord,
+                IsPageRefList(text),
+                EndsWithPageRef(text)};
 }
 
 // The usual height of a column's lines: the median.
@@ -316,6 +392,26 @@ bool ReadsAsIndex(const ColumnLines& column)
     return 2 * flush >= column.size();
 }
 
+// Whether the lines of a column read as the entries of an index whose
+// page numbers wrap: seven in ten of its lines or more are an entry's
+// words with its page numbers, or the page numbers that it carries on to
+// the next lines, of which there are some (a tenth of the lines or more),
+// and a fifth or more are entries. A table's column of figures holds no
+// lists of page numbers below words that end with one.
+bool ReadsAsWrappedEntries(const ColumnLines& column)
+{
+    std::size_t entries = 0;
+    std::size_t carried = 0;
+    for (const auto& e : column) {
+        if (e.second.refsOnly)
+            ++carried;
+        else if (e.second.refLast && e.second.words >= 2)
+            ++entries;
+    }
+    const std::size_t n = column.size();
+    return n != 0 && 10 * (entries + carried) >= 7 * n && 5 * entries >= n && 10 * carried >= n;
+}
+
 // Whether the lines of a column read as the entries of an index set ragged
 // (as TeX sets one, each entry's page numbers right after its words): half
 // of them or more are words followed by a page number. The lines that carry
@@ -326,14 +422,14 @@ bool ReadsAsEntries(const ColumnLines& column)
     const std::size_t entries = static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [](const auto& e) {
         return e.second.digitLast && !e.second.digitFirst && e.second.words >= 2;
     }));
-    return !column.empty() && 2 * entries >= column.size();
+    return (!column.empty() && 2 * entries >= column.size()) || ReadsAsWrappedEntries(column);
 }
 
 // Whether a column's lines run down the column on their own: prose, or
 // the entries of an index.
 bool Flows(const ColumnLines& column)
 {
-    return ReadsAsProse(column) || ReadsAsIndex(column);
+    return ReadsAsProse(column) || ReadsAsIndex(column) || ReadsAsWrappedEntries(column);
 }
 
 // What a page draws besides its text, each part as its box (points, y

@@ -379,8 +379,15 @@ bool UnlikeWordSpaces(const Row& row, const Span& free, float least)
 // a column of right-aligned cells ends at one) and the band as wide as a
 // narrow space at least (`least`): two rows say little, and the letters of
 // a short word set a little apart (too few for letter spacing to show) may
-// stand by chance where the words of the row above or below break.
-bool IsGutter(const std::vector<Side>& sides, float tolerance, float width, float least)
+// stand by chance where the words of the row above or below break. Nor
+// is a band a gutter where it is no wider than the gap that readers still
+// take for no word space (`joined`, a tenth of the size) and three rows or
+// more leave it a gap of less than a narrow space with both its edges at
+// the same x in each: the same word set in every row, as in a list of
+// commands whose argument is set in another font (the italic correction
+// after it opens a gap of a point at the same place in each row); the
+// other rows, whose wide space the band passes, say nothing of those gaps.
+bool IsGutter(const std::vector<Side>& sides, float tolerance, float width, float least, float joined)
 {
     if (sides.size() < 2)
         return false;
@@ -390,6 +397,24 @@ bool IsGutter(const std::vector<Side>& sides, float tolerance, float width, floa
             ++unlike;
     if (2 * unlike < sides.size())
         return false;
+    if (width <= joined) {
+        constexpr float kSameX = 0.05f;
+        const Side* first = nullptr;
+        std::size_t narrow = 0;
+        bool same = true;
+        for (const Side& s : sides) {
+            if (s.free.right - s.free.left >= least)
+                continue;
+            ++narrow;
+            if (!first)
+                first = &s;
+            else if (std::fabs(s.free.left - first->free.left) > kSameX ||
+                     std::fabs(s.free.right - first->free.right) > kSameX)
+                same = false;
+        }
+        if (narrow >= 3 && same)
+            return false;
+    }
     if (sides.size() > 2)
         return true;
     if (width < least)
@@ -506,7 +531,7 @@ bool Tokenizer::SplitTokensAtGutters()
                         last = bottom;
                 }
                 if (!IsGutter(sides, static_cast<float>(std::max(0.75, 0.08 * size)), band.right - band.left,
-                              static_cast<float>(0.15 * size)))
+                              static_cast<float>(0.15 * size), static_cast<float>(0.1 * size) + 0.01f))
                     continue;
                 // Every word across the band, in every row it passes, is cut,
                 // unless the gap there is a word space like the others of

@@ -358,6 +358,11 @@ public:
     double dMarginTop = 0.0;
     double dMarginBottom = 0.0;
     double dTopOffset = 0.0;
+    // The current page's width and length in whole points as the output
+    // gives them: the page's own, or more where a line of its text would
+    // not fit on it (FitPageToTextLines). 0 before the first page.
+    int iOutputPageWidth = 0;
+    int iOutputPageLength = 0;
     bool bFlowMode = false;
     Iterator<ShapeRecords> itShapes;
     int iImageNo = 0;
@@ -416,6 +421,15 @@ public:
     bool InsertOOCharTextSpan(char c);
     // The page layout "pm" + page of a page of width x length points.
     void AddOOPageLayout(unsigned int page, int width, int length);
+    // Widens and lengthens a page of `width` x `length` points (whole
+    // points, cut) to what every line of the active text of the chain from
+    // `first` needs on it: its line's height below the top margin and above
+    // the bottom one, its width within the side margins. Readers wrap a
+    // line wider than the page's text area, and set a line that does not
+    // fit below it on a page of its own or drop it (a label whose letters
+    // are taller than the label, text running to a small page's edge).
+    // Never smaller, nor beyond the largest page side.
+    void FitPageToTextLines(Token* first, int& width, int& length) const;
     // The widest text area of a page, in points (65,535 twips):
     // LibreOffice sets the text of a wider one (measured: from about 3,340
     // points on, as on a turned A0 page without margins) a few letters a
@@ -438,8 +452,14 @@ public:
     // slide stream; it takes iPptShapeId and advances it.
     void InsertTxtBoxBegPPT2007(int x, int y, int width, int height);
     // Inserts the tab-stop list (positions in units of 100 EMU) at
-    // `position` of the slide stream.
-    void InsertTabsPPT2007(int position, const std::vector<int>& list);
+    // `position` of the slide stream, one position for each tab character
+    // written since, in their order. `from` holds where each of those tabs
+    // starts (the end of the text before it; 0 at a line start, and for
+    // every tab when empty). The stops are written in ascending order, once
+    // each, and each tab character becomes as many as it takes to pass the
+    // stops between its start and its own stop (a reader moves a tab to the
+    // first stop beyond the text before it).
+    void InsertTabsPPT2007(int position, const std::vector<int>& list, const std::vector<int>& from = {});
     // The token's text as runs, one per font id; `scale` in percent; `tab`
     // puts a tab character before the first run. `before` is the token
     // written last in the same text box (null for none): on the same line
@@ -563,10 +583,12 @@ private:
         int docxTabPos = 0;
         int rtfTabPos = 0;
         Token* last = nullptr;
-        // PPTX: where the tab list goes, its positions (units of 100 EMU),
-        // the tokens written and the size of the last one.
+        // PPTX: where the tab list goes, its positions (units of 100 EMU)
+        // and where each of those tabs starts, the tokens written and the
+        // size of the last one.
         int pptTabListPos = 0;
         std::vector<int> pptTabs;
+        std::vector<int> pptTabFrom;
         int written = 0;
         double lastWrittenSize = 0.0;
     };
@@ -612,6 +634,10 @@ private:
     Token* DispatchBlock(RunState& run, Token* token);
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);
+    // Makes the justified paragraphs of the RTF body (its first `end`
+    // bytes) whose lines the writers end with line breaks left-aligned, in
+    // place (PDF2DocumentRTF.cpp tells why).
+    void LeftAlignJustifiedLinesWithBreaks(std::iostream& body, long end);
     void CloseODT(RunState& run);
     void ClosePPTX(RunState& run);
     // CAD runs: the page's tokens copied in drawing order, its entities,

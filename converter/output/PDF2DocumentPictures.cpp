@@ -123,9 +123,11 @@ void PDF2Document::PutImageInRTF(const unsigned char* jpeg, long size, int left,
     // only show a placeholder.
     if (!jpeg || size <= 0)
         return;
+    // \\shpfblwtxt1 puts the shape below the text: with 0 LibreOffice draws
+    // the picture over the page's words and hides them.
     std::ostream& out = GetRTFStream();
     out << "{\\shp\n{\\*\\shpinst\\shpleft" << left << "\\shptop" << top << "\\shpright" << right << "\\shpbottom"
-        << bottom << (byParagraph ? "\\shpwr3\\shpfblwtxt0\\shpbxpage\\shpbypara\\shpz" : "\\shpwr3\\shpfblwtxt0\\shpbxpage\\shpbypage\\shpz")
+        << bottom << (byParagraph ? "\\shpwr3\\shpfblwtxt1\\shpbxpage\\shpbypara\\shpz" : "\\shpwr3\\shpfblwtxt1\\shpbxpage\\shpbypage\\shpz")
         << z << "\\shplid" << iRtfShapeLid << "\n{\\sp{\\sn shapeType}{\\sv 75}}\n{\\sp{\\sn fBehindDocument}{\\sv 1}}"
         << "\n{\\sp{\\sn pib}{\\sv {\\pict\\jpegblip\n";
     HexadecimalEncoding(jpeg, static_cast<std::size_t>(size), out);

@@ -353,13 +353,16 @@ void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMo
 
 // ---- Framed variant: background, pictures, shapes ---------------------------
 
-void PDF2RTFOrMSWordAutoSimple::WriteJPEGShape(int left, int top, int right, int bottom, bool behind, int z,
+void PDF2RTFOrMSWordAutoSimple::WriteJPEGShape(int left, int top, int right, int bottom, int z,
                                                const unsigned char* data, std::size_t size)
 {
     static const char digits[] = "0123456789abcdef";
     std::ostream& out = Out();
+    // Every picture lies behind the text (\\shpfblwtxt1 with fBehindDocument):
+    // with \\shpfblwtxt0 LibreOffice draws the page's background picture over
+    // its words and hides them.
     out << "{\\shp\n{\\*\\shpinst\\shpleft" << left << "\\shptop" << top << "\\shpright" << right << "\\shpbottom"
-        << bottom << "\\shpwr3\\shpfblwtxt" << (behind ? 0 : 1) << "\\shpz" << z << "\\shplid" << m_shapeId
+        << bottom << "\\shpwr3\\shpfblwtxt1\\shpz" << z << "\\shplid" << m_shapeId
         << "\n{\\sp{\\sn shapeType}{\\sv 75}}\n{\\sp{\\sn fBehindDocument}{\\sv 1}}\n{\\sp{\\sn pib}{\\sv "
            "{\\pict\\jpegblip\n";
     std::string hex;
@@ -384,8 +387,8 @@ void PDF2RTFOrMSWordAutoSimple::WriteBackground(ProgressMonitor* monitor)
     doc.LinesToOutput = false;
     const unsigned w = m_page->GetPageWidth(true), h = m_page->GetPageLength(true);
     if ((!options.GetLinesToRTF() || (options.GetRotatedCharsToBkgrnd() && doc.BackgroundPicture)) && !jpeg.IsEmpty())
-        WriteJPEGShape(0, 0, Trunc(w - options.GetLeftMargin()) * 20, Trunc(h - options.GetTopMargin()) * 20, true,
-                       -10000, jpeg.Data(), jpeg.Size());
+        WriteJPEGShape(0, 0, Trunc(w - options.GetLeftMargin()) * 20, Trunc(h - options.GetTopMargin()) * 20, -10000,
+                       jpeg.Data(), jpeg.Size());
     if (options.GetLinesToRTF())
         ShapesToRTF();
     ++m_shapeId;
@@ -411,7 +414,7 @@ void PDF2RTFOrMSWordAutoSimple::WritePictureFrame(Token* token, int& z)
     const int top = topTw > 1.0 ? Trunc(topTw) : 1;
     const int right = Trunc(std::fabs((token->fXMaxRaw - token->fXMin) * 20.0)) + left;
     const int bottom = Trunc(std::fabs((token->fYBottom - token->fYTop) * 20.0)) + top;
-    WriteJPEGShape(left, top, right, bottom, false, z, jpeg.Data(), jpeg.Size());
+    WriteJPEGShape(left, top, right, bottom, z, jpeg.Data(), jpeg.Size());
     ++m_shapeId;
     ++z;
 }

@@ -111,7 +111,7 @@ private:
     void Convert(const std::wstring& path, ProgressMonitor* monitor);
     void WriteBackground(ProgressMonitor* monitor);
     void WritePictureFrame(Token* token, int& z);
-    void WriteJPEGShape(int left, int top, int right, int bottom, bool behind, int z, const unsigned char* data,
+    void WriteJPEGShape(int left, int top, int right, int bottom, int z, const unsigned char* data,
                         std::size_t size);
     bool InParagraph(const Token* t) const;
     bool InTable(const Token* t) const;

@@ -8,7 +8,11 @@
 //   "a" (the text right of the gap aligned);
 // - "of" in Times-Roman 10, its letters 0.9 points apart, over a row whose
 //   first word ends 0.3 points before the "o" does (the text left of the
-//   gap aligned).
+//   gap aligned);
+// - "<h3>text</h3>" in the third of four rows of one word each, a tag in
+//   Courier 10 around "text" in Times-Italic 10 with 0.8 points after it
+//   (an italic correction), every gap at the same x, beside a second
+//   column and over a row whose short word leaves the band in a wide space.
 // The cells of a table of two rows glued by a gutter of 2 points stay
 // apart: TableCellsTest.
 
@@ -50,6 +54,14 @@ const Case kCases[] = {
      "/end 72 (o) stringwidth pop add def\n"
      "end (nor) stringwidth pop sub 0.3 sub 586 moveto (nor) show end 3 add 586 moveto (quite) show\n",
      "of"},
+    {"a word whose change of font leaves a gap at the same place in four rows",
+     "/row { /y exch def /tag exch def\n"
+     "  /Courier findfont 10 selectfont 72 y moveto (<) show tag show (>) show\n"
+     "  /Times-Italic findfont 10 selectfont (text) show currentpoint exch 0.8 add exch moveto\n"
+     "  /Courier findfont 10 selectfont (</) show tag show (>) show 300 y moveto (section) show } def\n"
+     "(h1) 700 row (h2) 688 row (h3) 676 row (h4) 664 row\n"
+     "/Courier findfont 10 selectfont 72 652 moveto (<list>) show 300 652 moveto (itemize) show\n",
+     "<h3>text</h3>"},
 };
 
 TEST(ColumnEdgeWordsPeers, AShortWordWhoseGapLinesUpWithABreakOfTheNextRowStaysWhole)

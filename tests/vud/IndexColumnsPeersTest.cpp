@@ -27,7 +27,10 @@
 //   the two into one word; mutool reads them apart, column by column;
 // - page 6: the index of page 1 without leaders, the page numbers right
 //   after each entry's words, its letter headings a whole line apart, so
-//   that both columns stand on one grid of lines, row for row.
+//   that both columns stand on one grid of lines, row for row;
+// - page 7: as page 6, every other entry ending its line with a comma and
+//   carrying its numbers on to an indented line of their own, so that
+//   fewer than half the lines end with an entry's last page number.
 //
 // In the text file the index's columns stand side by side as narrow as
 // their entries: a line across the page above them (the index's note on
@@ -104,6 +107,32 @@ std::vector<IndexLine> IndexLines(double space)
         }
         if (i % 5 == 2)
             lines.push_back({10, name + " key", std::to_string(20 + i)});
+    }
+    return lines;
+}
+
+// The lines of an index whose entries' page numbers wrap, as TeX sets a
+// long list of them: every other entry ends its line with a comma and
+// carries its numbers on to an indented line of their own below; a letter
+// heading, `space` above it, before each letter's entries.
+std::vector<IndexLine> WrappedIndexLines(double space)
+{
+    std::vector<IndexLine> lines;
+    char letter = 0;
+    const int n = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+    for (int i = 0; i < n; ++i) {
+        const std::string name = kNames[i];
+        if (name[0] != letter) {
+            letter = name[0];
+            lines.push_back({0, std::string(1, static_cast<char>(letter - 'a' + 'A')), "", lines.empty() ? 0 : space});
+        }
+        if (i % 2 == 0) {
+            lines.push_back({0, "\\" + name, std::to_string(3 + i) + ", " + std::to_string(11 + 2 * i) + ","});
+            lines.push_back({10, "", std::to_string(40 + i) + ", " + std::to_string(52 + i) + ", " +
+                                         std::to_string(61 + i)});
+        } else {
+            lines.push_back({0, "\\" + name, std::to_string(5 + i)});
+        }
     }
     return lines;
 }
@@ -274,6 +303,9 @@ const std::vector<Case>& Cases()
         // for row, and the entries end anywhere.
         {"index in two columns on one grid, numbers right after the entries", IndexLines(12), 2, kIndexHeading, 0,
          false, true},
+        // Half the lines or more carry numbers on or end with a comma.
+        {"index in two columns on one grid, numbers right after the entries wrapping onto lines of their own",
+         WrappedIndexLines(12), 2, kIndexHeading, 0, false, true},
     };
     return cases;
 }

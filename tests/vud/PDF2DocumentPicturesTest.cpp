@@ -177,7 +177,7 @@ TEST(PDF2DocumentPictures, RtfPictureShapes)
     const unsigned char bytes[] = {0x00, 0x0f, 0xa5, 0xff};
     p.writer->PutImageInRTF(bytes, 4, 0, 0, 12240, 15840, -10000, false);
     EXPECT_EQ(p.Rtf(), "{\\shp\n{\\*\\shpinst\\shpleft0\\shptop0\\shpright12240\\shpbottom15840"
-                       "\\shpwr3\\shpfblwtxt0\\shpbxpage\\shpbypage\\shpz-10000\\shplid2\n"
+                       "\\shpwr3\\shpfblwtxt1\\shpbxpage\\shpbypage\\shpz-10000\\shplid2\n"
                        "{\\sp{\\sn shapeType}{\\sv 75}}\n{\\sp{\\sn fBehindDocument}{\\sv 1}}\n"
                        "{\\sp{\\sn pib}{\\sv {\\pict\\jpegblip\n000fa5ff}}}}}\n");
     p.writer->PutImageInRTF(bytes, 0, 0, 0, 1, 1, 0, true);

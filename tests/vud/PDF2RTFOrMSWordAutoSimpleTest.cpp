@@ -365,7 +365,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, FramedPageHasSectionsBackgroundAndPictureShapes)
     m.writer.WritePage(1, c.First(), nullptr);
     const std::string rtf = m.writer.TakeOutput();
     EXPECT_EQ(rtf.rfind("\\paperw12240\\paperh15840\\pgwsxn12240\\pghsxn15840{\\shp\n{\\*\\shpinst\\shpleft0\\shptop0"
-                        "\\shpright12240\\shpbottom15840\\shpwr3\\shpfblwtxt0\\shpz-10000\\shplid0\n",
+                        "\\shpright12240\\shpbottom15840\\shpwr3\\shpfblwtxt1\\shpz-10000\\shplid0\n",
                         0),
               0u)
         << rtf.substr(0, 300);

@@ -263,3 +263,68 @@ TEST(WordGraphicsPeers, RepeatedLinesBecomeRunningHeadersAndFooters)
         }
     }
 }
+
+namespace {
+
+// Black words over a light red picture, and a line below it.
+const char* const kWordsOverPicturePs =
+    "%!PS\n"
+    "<< /PageSize [612 792] >> setpagedevice\n"
+    "gsave 72 400 translate 468 300 scale /DeviceRGB setcolorspace\n"
+    "<< /ImageType 1 /Width 2 /Height 2 /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [2 0 0 2 0 0]\n"
+    "   /DataSource <FF9090 FFA0A0 FFA0A0 FF9090> >> image grestore\n"
+    "0 setgray /Helvetica findfont 24 scalefont setfont\n"
+    "100 540 moveto (Words over a photo) show\n"
+    "/Helvetica findfont 12 scalefont setfont 72 360 moveto (A caption below it) show\n"
+    "showpage\n";
+
+} // namespace
+
+// In every word-processor and slide format the words stay in front of the
+// picture they lie on, as the reader shows them, and the picture shows.
+TEST(WordGraphicsPeers, WordsOverAPictureStayInFront)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string source = dir / "over.pdf";
+    ASSERT_EQ(TestTools::PdfFromProgram(dir / "over.ps", kWordsOverPicturePs, source).status, 0);
+    const std::vector<std::pair<std::string, std::string>> formats = {
+        {"rtf", "o-rtf.rtf"},   {"rtf-frames", "o-rtf-frames.rtf"}, {"docx", "o-docx.docx"},
+        {"docx-frames", "o-docx-frames.docx"}, {"odt", "o-odt.odt"}, {"odp", "o-odp.odp"},
+        {"pptx", "o-pptx.pptx"}};
+    std::vector<std::string> soffice =
+        TestTools::SofficeCommand(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
+    for (const auto& f : formats) {
+        const TestTools::Result r =
+            TestTools::Run({VUDCONVERT_PATH, f.first, source, dir / f.second}, TestTools::ErrorOutput::Passed);
+        ASSERT_EQ(r.status, 0) << f.first << ": " << r.output;
+        soffice.push_back(dir / f.second);
+    }
+    ASSERT_EQ(TestTools::Run(soffice).status, 0);
+    // The picture's box at 36 dpi (half a pixel a point), rows from the top.
+    const unsigned left = 36, right = 270, top = (792 - 700) / 2, bottom = (792 - 400) / 2;
+    std::vector<std::string> pdfs = {source};
+    for (const auto& f : formats)
+        pdfs.push_back(dir / ("lo/" + f.second.substr(0, f.second.rfind('.')) + ".pdf"));
+    for (const std::string& pdf : pdfs) {
+        SCOPED_TRACE(pdf);
+        const std::string text = TestTools::Run({"pdftotext", pdf, "-"}).output;
+        EXPECT_NE(text.find("Words over a photo"), std::string::npos) << text;
+        const Image page = Render(dir, pdf, 1, "page", 0);
+        ASSERT_GE(page.width, right);
+        ASSERT_GE(page.height, bottom);
+        // Dark pixels of the words inside the box; the picture's light red
+        // (gray about 180) over most of it.
+        std::size_t ink = 0, picture = 0;
+        for (unsigned y = top; y < bottom; ++y)
+            for (unsigned x = left; x < right; ++x) {
+                const int g = page.At(x, y, 0);
+                ink += g < 80;
+                picture += g >= 140 && g <= 215;
+            }
+        EXPECT_GE(ink, 40u) << "the words are hidden";
+        EXPECT_GE(picture, (right - left) * (bottom - top) * 6 / 10) << "the picture is not shown";
+    }
+}

@@ -915,11 +915,24 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
             << path.toStdString();
 
     Children children;
-    const QString display = QStringLiteral(":%1").arg(40 + ::getpid() % 50);
+    // The server takes a free display itself and writes its number once it
+    // accepts connections: another test's server, or a socket a killed one
+    // left, is never taken for this one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcess* server = children.Start(
+        "Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-dpi", "100", "-nolisten", "tcp", "-ac"}, env);
+    ASSERT_NE(server, nullptr);
+    QByteArray number;
+    ASSERT_TRUE(WaitFor([&] {
+        server->waitForReadyRead(100);
+        number += server->readAllStandardOutput();
+        return number.endsWith('\n') || server->state() == QProcess::NotRunning;
+    }));
+    bool numbered = false;
+    number.trimmed().toInt(&numbered);
+    ASSERT_TRUE(numbered) << "Xvfb gave no display: " << number.constData();
+    const QString display = ":" + QString::fromLatin1(number.trimmed());
     env.insert("DISPLAY", display);
-    ASSERT_TRUE(children.Start("Xvfb", {display, "-screen", "0", "1600x1200x24", "-dpi", "100", "-nolisten", "tcp", "-ac"}, env));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }));
 
     // A Ghostscript that waits while the file "slow" exists (at most five
     // minutes), so that a progress window stays until the test has found it.
