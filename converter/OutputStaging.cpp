@@ -36,6 +36,9 @@ const char* const kLockName = ".lock";
 // own: a sweep that finds the lock file always finds it held while its
 // owner lives.
 const char* const kNewLockName = ".lock-new";
+// What a commit takes out of the outputs' folder again is moved into the
+// staging folder under this prefix, and goes with it.
+const char* const kTakenPrefix = ".taken-";
 // A staging folder without lock file is taken for stale only this long
 // after it was made: its owner may be between making it and locking.
 const std::time_t kUnlockedGrace = 600;
@@ -161,6 +164,24 @@ int RenameFlags(const std::string& from, const std::string& to, unsigned int fla
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
 }
 
+// Whether `path` is the entry `id` (not following a link).
+bool IsEntry(const std::string& path, const EntryId& id)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && info.st_dev == id.dev && info.st_ino == id.ino;
+}
+
+// Moves the entry `id` from `path` to the free name `aside`, only if it is
+// still the one under `path`; another entry that took the name in the
+// moment between the look and the move is put back.
+void MoveAsideIfStill(const std::string& path, const EntryId& id, const std::string& aside) noexcept
+{
+    if (!IsEntry(path, id) || RenameFlags(path, aside, RENAME_NOREPLACE) != 0)
+        return;
+    if (!IsEntry(aside, id))
+        RenameFlags(aside, path, RENAME_NOREPLACE);
+}
+
 Error NamedError(ErrorCode code, const char* function, unsigned line, int error, const std::string& path)
 {
     return Error(code, function, line, static_cast<std::int64_t>(error), path);
@@ -248,6 +269,8 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
         if (name.folder && !IsReplaceableCompanionFolder(name.path))
             throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, ENOTEMPTY,
                              "the folder holds other files than the conversion's: " + path);
+        if (name.folder)
+            RememberOldFiles(path);
     }
     if (!existing.empty())
         throw NamedError(existingPage ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, EEXIST, existing);
@@ -265,6 +288,19 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
         const int error = errno;
         Remove();
         throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, error, folder);
+    }
+}
+
+void OutputStaging::RememberOldFiles(const std::string& folder)
+{
+    const Platform::ScopedFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::vector<std::string> names;
+    if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
+        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, errno, folder);
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (::fstatat(dir.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            m_oldFiles.emplace_back(folder + "/" + name, EntryId{info.st_dev, info.st_ino});
     }
 }
 
@@ -308,16 +344,19 @@ void OutputStaging::Commit()
     }
     struct Move {
         std::string from, to;
+        EntryId id; // the entry this run puts there
         bool exchanged;
         bool page;
-        bool merged; // a file into a companion folder that stood there
+        bool merged; // a file into a companion folder that stands there
         bool folder; // a staged companion folder moved whole
+        // The files of a folder moved whole, each with its identity.
+        std::vector<std::pair<std::string, EntryId>> files;
     };
     std::vector<Move> moves;
     std::vector<std::string> listed, mergedFolders;
     // The moves of the files of the staged companion folder `from` into the
     // folder `to` that stands there.
-    const auto mergeMoves = [](const std::string& from, const std::string& to) {
+    const auto folderFiles = [](const std::string& from, const std::string& to) {
         std::vector<std::string> entries;
         const Platform::ScopedFd sub(::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (sub.Get() < 0 || !ListFolder(sub.Get(), entries))
@@ -327,9 +366,20 @@ void OutputStaging::Commit()
             struct stat staged {};
             if (::fstatat(sub.Get(), entry.c_str(), &staged, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(staged.st_mode))
                 throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, from + "/" + entry);
-            files.push_back({from + "/" + entry, to + "/" + entry, false, false, true, false});
+            files.push_back(
+                {from + "/" + entry, to + "/" + entry, {staged.st_dev, staged.st_ino}, false, false, true, false, {}});
         }
         return files;
+    };
+    // A staged companion folder moved whole, with its files.
+    const auto folderMove = [&](const std::string& from, const std::string& to) {
+        struct stat info {};
+        if (::lstat(from.c_str(), &info) != 0)
+            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, from);
+        Move move{from, to, {info.st_dev, info.st_ino}, false, false, false, true, {}};
+        for (const Move& file : folderFiles(from, to))
+            move.files.emplace_back(file.to, file.id);
+        return move;
     };
     for (const OutputName& name : m_names) {
         const std::string to = ToU8(name.path);
@@ -341,15 +391,19 @@ void OutputStaging::Commit()
             throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + file);
         listed.push_back(file);
         struct stat there {};
-        if (name.folder && !m_replace && ::lstat(to.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
-            // Without replacing, the folder that stands there stays and
-            // takes the new files one by one.
-            const std::vector<Move> files = mergeMoves(staging + file, to);
+        if (name.folder && ::lstat(to.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+            // The folder that stands there stays and takes the new files
+            // one by one: other conversions of the same base name may be
+            // putting theirs into it at the same time.
+            const std::vector<Move> files = folderFiles(staging + file, to);
             moves.insert(moves.end(), files.begin(), files.end());
             mergedFolders.push_back(to);
             continue;
         }
-        moves.push_back({staging + file, to, false, name.page, false, name.folder});
+        if (name.folder)
+            moves.push_back(folderMove(staging + file, to));
+        else
+            moves.push_back({staging + file, to, {info.st_dev, info.st_ino}, false, name.page, false, false, {}});
     }
     for (const std::string& entry : made)
         if (entry != kLockName && std::find(listed.begin(), listed.end(), entry) == listed.end())
@@ -361,30 +415,50 @@ void OutputStaging::Commit()
     if (const int error = SyncFolder(staging))
         throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, staging);
 
+    // Names in the staging folder for what an undo takes back out of a
+    // folder or the clean-up out of the companion folder; they go with it.
+    int taken = 0;
+    const auto takeBack = [&](const std::string& path, const EntryId& id) noexcept {
+        MoveAsideIfStill(path, id, staging + kTakenPrefix + std::to_string(++taken));
+    };
     std::size_t done = 0;
+    // Takes back only what this run put in place: an entry another
+    // conversion has put under one of the names since (its file of the same
+    // name, its files in a companion folder this run made) stays.
     const auto undo = [&]() noexcept {
         while (done > 0) {
             Move& m = moves[--done];
-            if (m.exchanged)
-                RenameFlags(m.from, m.to, RENAME_EXCHANGE);
-            else
-                RenameFlags(m.to, m.from, RENAME_NOREPLACE);
+            if (m.folder) {
+                if (!IsEntry(m.to, m.id))
+                    continue;
+                for (const auto& file : m.files)
+                    takeBack(file.first, file.second);
+                // Gone only when nothing else is in it.
+                ::rmdir(m.to.c_str());
+            } else if (m.exchanged) {
+                // The old entry comes back; were the name taken meanwhile,
+                // the taker's stays.
+                if (IsEntry(m.to, m.id) && RenameFlags(m.from, m.to, RENAME_EXCHANGE) == 0 && !IsEntry(m.from, m.id))
+                    RenameFlags(m.from, m.to, RENAME_EXCHANGE);
+            } else {
+                takeBack(m.to, m.id);
+            }
         }
     };
     while (done < moves.size()) {
         Move& move = moves[done];
         int error = RenameFlags(move.from, move.to, RENAME_NOREPLACE);
         struct stat old {};
-        if (error == EEXIST && move.folder && !m_replace && ::lstat(move.to.c_str(), &old) == 0 &&
-            S_ISDIR(old.st_mode)) {
+        if (error == EEXIST && move.folder && ::lstat(move.to.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
             // The companion folder was made since the check above, by a
             // conversion of the same base name into another format running
             // at the same time: this one's files join it as they join a
-            // folder that stood there before.
+            // folder that stood there before (also when replacing: the
+            // other's files are not this run's to remove).
             const std::string to = move.to;
             std::vector<Move> files;
             try {
-                files = mergeMoves(move.from, to);
+                files = folderFiles(move.from, to);
             } catch (...) {
                 undo();
                 throw;
@@ -394,11 +468,12 @@ void OutputStaging::Commit()
             mergedFolders.push_back(to);
             continue;
         }
-        // In a merged folder only a file under a name the conversion writes
-        // there is replaced (a picture of an earlier conversion); a folder
-        // or a link of that name is not.
-        if (error == EEXIST &&
-            (m_replace || (move.merged && ::lstat(move.to.c_str(), &old) == 0 && S_ISREG(old.st_mode)))) {
+        // In a companion folder only a file under a name the conversion
+        // writes there is replaced (a picture of an earlier conversion); a
+        // folder or a link of that name is not. A file name is replaced
+        // when replacing, by anything but a folder.
+        if (error == EEXIST && ::lstat(move.to.c_str(), &old) == 0 &&
+            (move.merged ? S_ISREG(old.st_mode) : !move.folder && m_replace && !S_ISDIR(old.st_mode))) {
             // The old entry takes the new one's place in the staging
             // folder and goes with it.
             error = RenameFlags(move.from, move.to, RENAME_EXCHANGE);
@@ -410,6 +485,15 @@ void OutputStaging::Commit()
                              move.to);
         }
         ++done;
+    }
+    // Replacing, the files of the old companion folder that no new file
+    // took the place of go now that the new ones are in place; only those
+    // that stood there when the conversion was checked, never one another
+    // conversion has put there since.
+    for (const auto& old : m_oldFiles) {
+        const std::string folder = FileNameOf(old.first.substr(0, old.first.rfind('/')));
+        if (std::find(listed.begin(), listed.end(), folder) != listed.end())
+            takeBack(old.first, old.second);
     }
     int synced = SyncFolder(SystemFolder(m_folder));
     for (const std::string& folder : mergedFolders)

@@ -46,15 +46,22 @@
 // Without `replace` nothing is ever moved over an existing name, also one
 // that appeared after the constructor's check (EEXIST, with the code the
 // constructor gives it), but for the files of a companion folder below.
-// With it, an existing file is replaced in one rename and an existing
-// companion folder is exchanged with the new one and removed afterwards.
-// Without it, a companion folder that stands there (left by an earlier
-// conversion of the same base name into another format, made by one that
-// runs at the same time, also in the moment of this commit, or by the user)
-// stays: each file the writer made in it is moved into it, replacing only
-// a file of the same name there (a picture of an earlier conversion), never
-// a folder or link of that name (EEXIST, ERR_FILE_SAVE, undone as above);
-// everything else the folder holds is left as it is.
+// With it, an existing file is replaced in one rename (a folder that
+// appeared under a file's name is not: EEXIST).
+// A companion folder that stands there (left by an earlier conversion of
+// the same base name into another format, made by one that runs at the
+// same time, also in the moment of this commit, or by the user) stays:
+// each file the writer made in it is moved into it, replacing only a file
+// of the same name there (a picture of an earlier conversion), never a
+// folder or link of that name (EEXIST, ERR_FILE_SAVE, undone as above).
+// Without `replace` everything else the folder holds is left as it is.
+// With it, once every new name stands, the files the folder held at the
+// constructor's check are removed (the old conversion's pictures): never
+// one that another conversion has put there since, and nothing when the
+// writer made no companion folder.
+// An undo takes back only the entries this commit put in place: a file
+// another conversion has since put under one of the names, or into a
+// companion folder this commit made, stays (and so does that folder).
 //
 // Paths are the engine's wide paths. One staging object serves one
 // conversion on one thread.
@@ -62,11 +69,20 @@
 #include "converter/OutputNames.h"
 
 #include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
 class Document;
+
+// An entry of a folder as the system knows it: device and inode.
+struct EntryId {
+    dev_t dev;
+    ino_t ino;
+};
 
 // Whether `output` names the file `source`: the same device and inode when
 // both exist, else the same canonical path (folders resolved, the missing
@@ -109,6 +125,9 @@ public:
 
 private:
     void Remove() noexcept;
+    // Notes the files of the companion folder `folder` that a replacing
+    // commit removes.
+    void RememberOldFiles(const std::string& folder);
 
     OutputNameList m_names;
     bool m_replace;
@@ -116,6 +135,8 @@ private:
     std::wstring m_staging; // ending with "/"
     int m_lock = -1;
     bool m_done = false;
+    // Replacing: the files an existing companion folder held at the check.
+    std::vector<std::pair<std::string, EntryId>> m_oldFiles;
 };
 
 } // namespace VUD

@@ -133,20 +133,14 @@ ReplacementFile::ReplacementFile(const Util::U8String& path, mode_t newFileMode)
         m_unnamed = fd >= 0;
     }
     if (fd < 0) {
-        // mkostemp creates it exclusively (never through an existing name or
-        // link) with mode 0600.
-        const Util::U8String pattern = Join(m_folder, HiddenPrefix(m_target) + "XXXXXX");
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0)
-            throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno, m_folder);
-        m_work.assign(name.data());
+        fd = MakeHiddenFile();
+    } else {
+        // Held for as long as the file exists under a hidden name, so that
+        // it is never taken for one left by a killed process. A file system
+        // without locks cannot have it; its left files then are never
+        // removed either.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
     }
-    // Held for as long as the file exists under a hidden name, so that it
-    // is never taken for one left by a killed process. A file system without
-    // locks cannot have it; its left files then are never removed either.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
     m_fd = fd;
     Attach(fd, 0);
 }
@@ -186,18 +180,68 @@ void ReplacementFile::RemoveLeftFiles() const
     }
 }
 
+int ReplacementFile::MakeHiddenFile()
+{
+    const Util::U8String pattern = Join(m_folder, HiddenPrefix(m_target) + "XXXXXX");
+    for (int attempt = 0;; ++attempt) {
+        // mkostemp creates it exclusively (never through an existing name or
+        // link) with mode 0600.
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno, m_folder);
+        // Between its making and its lock the file looks like one left by a
+        // killed process, and a replacement of the same target starting in
+        // that moment may remove it. Such a sweep takes the lock before it
+        // removes and removes only the file it locked, so once this lock is
+        // held and the name still leads to this file, no one else removes
+        // it; otherwise a new file is made.
+        const int locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        struct stat opened {};
+        struct stat named {};
+        const bool ours = ::fstat(fd, &opened) == 0 && ::lstat(name.data(), &named) == 0 &&
+                          named.st_ino == opened.st_ino && named.st_dev == opened.st_dev;
+        // A file system without locks cannot have one; a sweep cannot take
+        // one either, so the file is safe as it is.
+        if (ours && (locked == 0 || (locked != EWOULDBLOCK && locked != EINTR))) {
+            m_work.assign(name.data());
+            return fd;
+        }
+        // Taken by a sweep: whatever name it still has is the sweep's to
+        // remove.
+        ::close(fd);
+        if (attempt == 100)
+            throw Error(ERR_FILE_CREATE, CORVANTA_HERE, EEXIST, m_folder);
+    }
+}
+
 void ReplacementFile::GiveName()
 {
     const Util::U8String self = "/proc/self/fd/" + std::to_string(m_fd);
     for (int attempt = 0;; ++attempt) {
         const Util::U8String name = Join(m_folder, HiddenPrefix(m_target) + RandomSuffix());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_work = name;
             return;
         }
-        if (errno != EEXIST || attempt == 100)
-            throw Error(ERR_FILE_SAVE, CORVANTA_HERE, errno, m_target);
+        // The error of the call that failed, read before anything else can
+        // change it.
+        int code = errno;
+        if (code != EEXIST) {
+            // Without the /proc link (a restricted /proc), linking the
+            // descriptor itself; that needs a privilege most processes lack,
+            // so its refusal says less than the first call's.
+            if (::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+                m_work = name;
+                return;
+            }
+            if (errno == EEXIST)
+                code = EEXIST;
+        }
+        // A hidden name that is taken: another one.
+        if (code != EEXIST || attempt == 100)
+            throw Error(ERR_FILE_SAVE, CORVANTA_HERE, code, m_target);
     }
 }
 

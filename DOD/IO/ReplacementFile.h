@@ -70,7 +70,10 @@ private:
     // Removes the hidden files of earlier replacements of the target that
     // were left by processes that are gone.
     void RemoveLeftFiles() const;
-    // Links the unnamed file into the folder under a new hidden name.
+    // Makes the new file under a new hidden name, locked; its descriptor.
+    int MakeHiddenFile();
+    // Links the unnamed file into the folder under a new hidden name (a
+    // name that is taken is tried again with another).
     void GiveName();
 
     Util::U8String m_target;

@@ -8,6 +8,7 @@
 
 #include "support/Caught.h"
 #include "support/ScratchDir.h"
+#include "support/TracedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <sched.h>
 #include <set>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -266,5 +270,179 @@ TEST_F(ReplacementFileTest, HiddenFilesOfKilledReplacementsGoAtTheNextOne)
     EXPECT_EQ(TestSupport::ReadFile(held), "a live save's");
     ::close(fd);
 }
+
+#if defined(__x86_64__)
+// What a traced child that saves reports.
+enum SaveOutcome {
+    kSaved = 0,
+    kSaveFailed = 10,
+    kNoFallback = 20,
+};
+
+// In a child process: `text` saved to `target` through a replacement file;
+// with `hideProc`, in a mount namespace of its own where /proc is an empty
+// folder, so that the file has its hidden name from the start.
+int SaveInChild(const std::string& target, const std::string& text, bool hideProc)
+{
+    if (hideProc && (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                     ::mount("tmpfs", "/proc", "tmpfs", 0, "size=64k") != 0 || ::access("/proc/self/fd", F_OK) == 0))
+        return kNoFallback;
+    try {
+        ReplacementFile file(target);
+        file.PutChars(0, text);
+        file.Commit();
+    } catch (const DOD::Error& e) {
+        std::fprintf(stderr, "child: error %d, number %d\n", int(e.Code()), int(e.entries[0].sec));
+        return kSaveFailed;
+    }
+    return kSaved;
+}
+
+bool IsHiddenOf(const std::string& path, const std::string& target)
+{
+    const std::string folder = target.substr(0, target.rfind('/'));
+    const std::string name = target.substr(target.rfind('/') + 1);
+    return path.rfind(folder + "/.~" + name + ".", 0) == 0;
+}
+
+// Hidden names that another file takes at the instant the unnamed file is
+// given one: the save tries other names and succeeds, and the files under
+// the taken names stay as they are. A process may or may not be allowed to
+// link a descriptor without /proc (a privilege, or a recent kernel for a
+// file it opened itself); where it is not, that second way fails with
+// ENOENT, which says nothing about the name.
+TEST_F(ReplacementFileTest, ATakenHiddenNameIsTriedAgainWithAnother)
+{
+    const std::string here = Folder("here");
+    if (!HasUnnamedFiles(here))
+        GTEST_SKIP() << "the file system makes no unnamed files";
+    struct Case {
+        const char* name;
+        int taken;              // names taken one after the other
+        bool descriptorRefused; // linking the descriptor itself is refused
+    };
+    const Case cases[] = {
+        {"one taken name, the descriptor not linkable", 1, true},
+        {"three taken names in a row, the descriptor not linkable", 3, true},
+        {"one taken name, the descriptor linkable", 1, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = here + "/doc" + std::to_string(round++) + ".pdf";
+        TestSupport::WriteFile(target, "old");
+        std::vector<std::string> taken;
+        const int status = TestSupport::RunTraced([&] { return SaveInChild(target, "new bytes", false); },
+                                                  [&](TestSupport::SyscallStop& stop) {
+                                                      if (stop.OnReturn() || stop.Number() != SYS_linkat)
+                                                          return false;
+                                                      const std::string to = stop.StringArg(3);
+                                                      if (!IsHiddenOf(to, target))
+                                                          return false;
+                                                      if ((stop.Arg(4) & AT_EMPTY_PATH) != 0) {
+                                                          if (c.descriptorRefused)
+                                                              stop.FailWith(ENOENT);
+                                                          return false;
+                                                      }
+                                                      if (static_cast<int>(taken.size()) == c.taken)
+                                                          return true;
+                                                      TestSupport::WriteFile(to, "another file");
+                                                      taken.push_back(to);
+                                                      return false;
+                                                  });
+        ASSERT_NE(status, TestSupport::kCannotTrace);
+        EXPECT_EQ(status, kSaved);
+        EXPECT_EQ(static_cast<int>(taken.size()), c.taken);
+        EXPECT_EQ(TestSupport::ReadFile(target), "new bytes");
+        for (const std::string& name : taken)
+            EXPECT_EQ(TestSupport::ReadFile(name), "another file") << name;
+    }
+}
+
+// A second save of the same file starts at a step of the first (in its own
+// process, which the first is traced from). The second removes the hidden
+// files of killed saves; the first's, fresh or named, is never taken for
+// one: both saves succeed, the path holds the first's bytes (it commits
+// last), and no hidden file is left. Both ways of making the file: unnamed
+// until its commit, and (where /proc is hidden) named from the start.
+TEST_F(ReplacementFileTest, ASecondSaveNeverRemovesTheFirstsHiddenFile)
+{
+    const std::string here = Folder("here");
+    const auto openedHidden = [](const std::string& target) {
+        return [target](const TestSupport::SyscallStop& stop) {
+            return stop.OnReturn() && stop.Number() == SYS_openat && stop.Result() >= 0 &&
+                   (stop.Arg(2) & O_EXCL) != 0 && IsHiddenOf(stop.StringArg(1), target);
+        };
+    };
+    const auto openedUnnamed = [](const std::string&) {
+        return [](const TestSupport::SyscallStop& stop) {
+            return stop.OnReturn() && stop.Number() == SYS_openat && stop.Result() >= 0 &&
+                   (stop.Arg(2) & O_TMPFILE) == O_TMPFILE;
+        };
+    };
+    const auto named = [](const std::string& target) {
+        return [target](const TestSupport::SyscallStop& stop) {
+            return stop.OnReturn() && stop.Number() == SYS_linkat && stop.Result() == 0 &&
+                   IsHiddenOf(stop.StringArg(3), target);
+        };
+    };
+    const auto renaming = [](const std::string&) {
+        return [](const TestSupport::SyscallStop& stop) {
+            return !stop.OnReturn() &&
+                   (stop.Number() == SYS_rename || stop.Number() == SYS_renameat || stop.Number() == SYS_renameat2);
+        };
+    };
+    using Step = std::function<std::function<bool(const TestSupport::SyscallStop&)>(const std::string&)>;
+    struct Case {
+        const char* name;
+        bool hideProc;
+        Step at;
+    };
+    const Case cases[] = {
+        {"named from the start, just made", true, openedHidden},
+        {"named from the start, at its rename", true, renaming},
+        {"unnamed, just made", false, openedUnnamed},
+        {"unnamed, just named", false, named},
+        {"unnamed, at its rename", false, renaming},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.hideProc && !HasUnnamedFiles(here))
+            continue;
+        const std::string target = here + "/doc" + std::to_string(round++) + ".pdf";
+        TestSupport::WriteFile(target, "old");
+        const auto at = c.at(target);
+        bool second = false;
+        std::string secondError;
+        const int status = TestSupport::RunTraced([&] { return SaveInChild(target, "first save", c.hideProc); },
+                                                  [&](TestSupport::SyscallStop& stop) {
+                                                      if (!at(stop))
+                                                          return false;
+                                                      second = true;
+                                                      const DOD::Error error = ErrorOf([&] {
+                                                          ReplacementFile file(target);
+                                                          file.PutChars(0, std::string("second save"));
+                                                          file.Commit();
+                                                      });
+                                                      if (error.count != 0)
+                                                          secondError = std::to_string(int(error.Code()));
+                                                      return true;
+                                                  });
+        ASSERT_NE(status, TestSupport::kCannotTrace);
+        if (status == kNoFallback) {
+            std::printf("[  SKIPPED ] %s: cannot hide /proc in a mount namespace\n", c.name);
+            continue;
+        }
+        EXPECT_TRUE(second) << "the step was never reached";
+        EXPECT_EQ(secondError, "");
+        EXPECT_EQ(status, kSaved);
+        EXPECT_EQ(TestSupport::ReadFile(target), "first save");
+        EXPECT_EQ(Entries(here).count(target.substr(target.rfind('/') + 1)), 1u);
+        for (const std::string& entry : Entries(here))
+            EXPECT_FALSE(IsHiddenOf(here + "/" + entry, target)) << entry;
+    }
+}
+#endif
 
 } // namespace

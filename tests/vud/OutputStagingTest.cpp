@@ -5,18 +5,21 @@
 #include "converter/Error.h"
 
 #include "support/ScratchDir.h"
+#include "support/TracedChild.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -477,5 +480,212 @@ TEST(OutputStaging, AFolderThatCannotHoldTheStagingIsNamed)
         },
         VUD::ERR_WRONG_PARAM, 0, "");
 }
+
+// A conversion of the base name "x" into `main` (with a companion folder
+// holding `pictures`, each file's text its name and `tag`; with
+// `folderFirst` the folder listed before the file) staged and committed
+// into `dir`: the error's code name and description, "" for success.
+std::string ConvertWithCompanion(const std::string& dir, const std::string& main, const std::string& tag, bool replace,
+                                 const std::vector<std::string>& pictures, bool folderFirst = false)
+{
+    VUD::OutputNameList names = {{W(dir + "/" + main), false}};
+    if (!pictures.empty())
+        names.insert(folderFirst ? names.begin() : names.end(), {W(dir + "/x_files"), true});
+    try {
+        VUD::OutputStaging staging("", names, replace);
+        const std::string staged(staging.GetFolder().begin(), staging.GetFolder().end());
+        WriteFile(staged + main, main + " " + tag);
+        if (!pictures.empty() && ::mkdir((staged + "x_files").c_str(), 0700) != 0)
+            return "mkdir";
+        for (const std::string& picture : pictures)
+            WriteFile(staged + "x_files/" + picture, picture + " " + tag);
+        staging.Commit();
+    } catch (const VUD::Error& error) {
+        return std::string(VUD::GetErrorCodeName(error.Code())) + " " +
+               (error.count ? error.entries[0].description : std::string());
+    }
+    return "";
+}
+
+// Every entry under `dir` with its text ("/" for a folder).
+std::map<std::string, std::string> Tree(const std::string& dir)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).string();
+        tree[name] = e.is_directory() && !e.is_symlink() ? "/" : ReadFile(e.path().string());
+    }
+    return tree;
+}
+
+#if defined(__x86_64__)
+// Two conversions of one base name committing into one folder, one (in a
+// child process, traced) stopped at a step of its commit while the other
+// runs whole, and what each leaves: a replacing commit never removes what
+// the other put into the shared companion folder, and an undo takes back
+// only what its own commit put in place. Each case: what stood there, the
+// traced conversion (main file, replace, pictures, folder listed first),
+// the step (a rename into a name ending so, at its entry or on its
+// successful return), what happens there, and the folder at the end.
+TEST(OutputStaging, ConcurrentCommitsKeepEachOthersFiles)
+{
+    using Act = std::function<void(const std::string& dir, const std::string& renamedTo)>;
+    struct Case {
+        const char* label;
+        std::map<std::string, std::string> before; // name -> text, "/" a folder
+        bool replace;
+        std::vector<std::string> pictures;
+        bool folderFirst;
+        const char* stepName; // the end of the rename's new name
+        bool onReturn;
+        Act act;
+        bool fails; // the traced commit fails (what it moved is undone)
+        std::map<std::string, std::string> after;
+    };
+    const auto other = [](const std::string& main, bool replace, std::vector<std::string> pictures) {
+        return [=](const std::string& dir, const std::string&) {
+            EXPECT_EQ(ConvertWithCompanion(dir, main, "B", replace, pictures), "");
+        };
+    };
+    const Case cases[] = {
+        {"replacing, the other's companion folder appears just before this one's",
+         {},
+         true,
+         {"image1.jpg", "wz_jsgraphics.js"},
+         false,
+         "/x_files",
+         false,
+         other("x.xml", false, {"image2.jpg", "wz_jsgraphics.js"}),
+         false,
+         {{"x.htm", "x.htm A"},
+          {"x.xml", "x.xml B"},
+          {"x_files", "/"},
+          {"x_files/image1.jpg", "image1.jpg A"},
+          {"x_files/image2.jpg", "image2.jpg B"},
+          {"x_files/wz_jsgraphics.js", "wz_jsgraphics.js A"}}},
+        {"replacing, the other puts a file into the old companion folder",
+         {{"x.htm", "old"}, {"x_files", "/"}, {"x_files/image1.jpg", "old"}, {"x_files/background2.jpg", "old"}},
+         true,
+         {"image1.jpg"},
+         false,
+         "/x.htm",
+         false,
+         other("x.xml", false, {"image7.jpg"}),
+         false,
+         {{"x.htm", "x.htm A"},
+          {"x.xml", "x.xml B"},
+          {"x_files", "/"},
+          {"x_files/image1.jpg", "image1.jpg A"},
+          {"x_files/image7.jpg", "image7.jpg B"}}},
+        {"both replacing the old companion folder",
+         {{"x_files", "/"}, {"x_files/image1.jpg", "old"}, {"x_files/background2.jpg", "old"}},
+         true,
+         {"image1.jpg"},
+         false,
+         "/x.htm",
+         false,
+         other("x.xml", true, {"image2.jpg"}),
+         false,
+         {{"x.htm", "x.htm A"},
+          {"x.xml", "x.xml B"},
+          {"x_files", "/"},
+          {"x_files/image1.jpg", "image1.jpg A"},
+          {"x_files/image2.jpg", "image2.jpg B"}}},
+        {"undone, the other replaced a file this one put into the shared folder",
+         {{"x_files", "/"}, {"x_files/mine.txt", "the user's"}},
+         false,
+         {"image1.jpg", "image2.jpg"},
+         false,
+         "",
+         true,
+         [](const std::string& dir, const std::string& renamedTo) {
+             const std::string name = renamedTo.substr(renamedTo.rfind('/') + 1);
+             EXPECT_EQ(ConvertWithCompanion(dir, "x.xml", "B", false, {name}), "");
+             // The traced one's other picture finds its name taken.
+             const std::string blocked = name == "image1.jpg" ? "image2.jpg" : "image1.jpg";
+             ASSERT_EQ(::mkdir((dir + "/x_files/" + blocked).c_str(), 0700), 0);
+         },
+         true,
+         {}},
+        {"undone, the other replaced the file this one replaced",
+         {{"x.htm", "old"}, {"x_files", "/"}, {"x_files/image1.jpg", "old"}},
+         true,
+         {"image1.jpg", "image2.jpg"},
+         false,
+         "/x.htm",
+         true,
+         [](const std::string& dir, const std::string&) {
+             EXPECT_EQ(ConvertWithCompanion(dir, "x.htm", "B", true, {}), "");
+             ASSERT_EQ(::mkdir((dir + "/x_files/image2.jpg").c_str(), 0700), 0);
+         },
+         true,
+         {{"x.htm", "x.htm B"}, {"x_files", "/"}, {"x_files/image1.jpg", "old"}, {"x_files/image2.jpg", "/"}}},
+        {"undone, the other joined the companion folder this one made",
+         {},
+         false,
+         {"image1.jpg"},
+         true,
+         "/x_files",
+         true,
+         [](const std::string& dir, const std::string&) {
+             EXPECT_EQ(ConvertWithCompanion(dir, "x.xml", "B", false, {"image2.jpg"}), "");
+             WriteFile(dir + "/x.htm", "the user's");
+         },
+         true,
+         {{"x.htm", "the user's"}, {"x.xml", "x.xml B"}, {"x_files", "/"}, {"x_files/image2.jpg", "image2.jpg B"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        for (const auto& entry : c.before) {
+            if (entry.second == "/")
+                ASSERT_EQ(::mkdir((dir / entry.first).c_str(), 0700), 0);
+            else
+                WriteFile(dir / entry.first, entry.second);
+        }
+        bool reached = false;
+        std::string renamedTo;
+        const int status = TestSupport::RunTraced(
+            [&] {
+                const std::string error =
+                    ConvertWithCompanion(dir.Path(), "x.htm", "A", c.replace, c.pictures, c.folderFirst);
+                if (!error.empty())
+                    std::fprintf(stderr, "traced conversion: %s\n", error.c_str());
+                return error.empty() ? 0 : 10;
+            },
+            [&](TestSupport::SyscallStop& stop) {
+                if (stop.Number() != SYS_renameat2 || stop.OnReturn() != c.onReturn ||
+                    (stop.OnReturn() && stop.Result() != 0))
+                    return false;
+                const std::string to = stop.StringArg(3);
+                const std::string end = c.stepName;
+                const bool matches =
+                    end.empty() ? to.find("/x_files/") != std::string::npos
+                                : to.size() >= end.size() && to.compare(to.size() - end.size(), end.size(), end) == 0;
+                if (!matches || to.find(VUD::OutputStaging::kPrefix) != std::string::npos)
+                    return false;
+                reached = true;
+                renamedTo = to;
+                c.act(dir.Path(), to);
+                return true;
+            });
+        ASSERT_NE(status, TestSupport::kCannotTrace);
+        EXPECT_TRUE(reached) << "the step was never reached";
+        EXPECT_EQ(status, c.fails ? 10 : 0);
+        std::map<std::string, std::string> after = c.after;
+        if (after.empty()) {
+            // The case whose end state depends on which picture moved first.
+            const std::string name = renamedTo.substr(renamedTo.rfind('/') + 1);
+            const std::string blocked = name == "image1.jpg" ? "image2.jpg" : "image1.jpg";
+            after = {{"x.xml", "x.xml B"},
+                     {"x_files", "/"},
+                     {"x_files/mine.txt", "the user's"},
+                     {"x_files/" + name, name + " B"},
+                     {"x_files/" + blocked, "/"}};
+        }
+        EXPECT_EQ(Tree(dir.Path()), after);
+    }
+}
+#endif
 
 } // namespace
