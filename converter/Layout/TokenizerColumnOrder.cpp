@@ -1465,13 +1465,26 @@ private:
         // No column is a table of its own: no space runs down it with three
         // lines or more each side (a spreadsheet's columns, a last column of
         // a few cells beside the others). The numbers of every fifth line
-        // set in the margin before a column's lines are no column of it.
+        // set in the margin before a column's lines are no column of it,
+        // and the dot leader drawn after an entry (an index's) fills the
+        // space up to the next word of its line, its page numbers.
         for (std::size_t s = 0; s < columns; ++s) {
             std::vector<std::tuple<float, float, std::size_t>> placed;
-            for (std::size_t r = first; r < end; ++r)
-                for (const std::size_t k : rows[r].tokens)
-                    if (ColumnOf(tokens[k], margins) == s && !IsLineNumber(rows[r].tokens, k))
-                        placed.emplace_back(tokens[k]->fXMin, tokens[k]->fXMax, r);
+            for (std::size_t r = first; r < end; ++r) {
+                const std::vector<std::size_t>& row = rows[r].tokens;
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    const std::size_t k = row[i];
+                    if (ColumnOf(tokens[k], margins) != s || IsLineNumber(row, k))
+                        continue;
+                    float right = tokens[k]->fXMax;
+                    if (!tokens[k]->sLeaderText.empty()) {
+                        right = std::max(right, tokens[k]->fDotsEndX);
+                        if (i + 1 < row.size() && ColumnOf(tokens[row[i + 1]], margins) == s)
+                            right = std::max(right, tokens[row[i + 1]]->fXMin);
+                    }
+                    placed.emplace_back(tokens[k]->fXMin, right, r);
+                }
+            }
             std::sort(placed.begin(), placed.end());
             const auto rowsIn = [&](std::size_t from, std::size_t to) {
                 std::vector<std::size_t> in;
