@@ -433,8 +433,14 @@ public:
     // slide stream; it takes iPptShapeId and advances it.
     void InsertTxtBoxBegPPT2007(int x, int y, int width, int height);
     // Inserts the tab-stop list (positions in units of 100 EMU) at
-    // `position` of the slide stream.
-    void InsertTabsPPT2007(int position, const std::vector<int>& list);
+    // `position` of the slide stream, one position for each tab character
+    // written since, in their order. `from` holds where each of those tabs
+    // starts (the end of the text before it; 0 at a line start, and for
+    // every tab when empty). The stops are written in ascending order, once
+    // each, and each tab character becomes as many as it takes to pass the
+    // stops between its start and its own stop (a reader moves a tab to the
+    // first stop beyond the text before it).
+    void InsertTabsPPT2007(int position, const std::vector<int>& list, const std::vector<int>& from = {});
     // The token's text as runs, one per font id; `scale` in percent; `tab`
     // puts a tab character before the first run. `before` is the token
     // written last in the same text box (null for none): on the same line
@@ -558,10 +564,12 @@ private:
         int docxTabPos = 0;
         int rtfTabPos = 0;
         Token* last = nullptr;
-        // PPTX: where the tab list goes, its positions (units of 100 EMU),
-        // the tokens written and the size of the last one.
+        // PPTX: where the tab list goes, its positions (units of 100 EMU)
+        // and where each of those tabs starts, the tokens written and the
+        // size of the last one.
         int pptTabListPos = 0;
         std::vector<int> pptTabs;
+        std::vector<int> pptTabFrom;
         int written = 0;
         double lastWrittenSize = 0.0;
     };

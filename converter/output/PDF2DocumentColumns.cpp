@@ -1224,11 +1224,10 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
     const double zTop = std::fabs(last->fYTop - last->fYBottom), zSpan = std::fabs(last->fYBottom - first->fYTop);
     const int height = last->dFontSize < 50 ? Trunc(Trunc(zTop) * 0.7 + Trunc(zSpan)) : Trunc(zSpan) + Trunc(zTop) / 3;
     InsertTxtBoxBegPPT2007(x, y, std::max(1, box), std::max(1, height));
-    out << "        <a:p>\n";
-    if (first->fXMin > a)
-        out << "          <a:pPr indent=\"" << Trunc((first->fXMin - a) * 12700) << "\">\n";
-    else
-        out << "          <a:pPr>\n";
+    // An indented first line starts with a tab (see the tokens): a reader
+    // drops the tab list of a paragraph with a first-line indent.
+    out << "        <a:p>\n"
+        << "          <a:pPr>\n";
     out << "            <a:lnSpc>\n"
         << "              <a:spcPts val=\"" << 100 * Trunc(G / 20.0 + 0.3) << "\"/>\n"
         << "            </a:lnSpc>\n";
@@ -1268,7 +1267,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
     };
     // The box's left edge on the slide, from which its tab list counts.
     const int boxLeft = Trunc(a - dMarginLeft);
-    std::vector<int> tabs;
+    std::vector<int> tabs, tabFrom;
     Token* lastWritten = first;
     // The token whose text was written last in this box.
     const Token* written = nullptr;
@@ -1277,7 +1276,10 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
         // The pending tab, in twips from the slide's margin.
         int tab = 0;
         const int X = Trunc((u->fXMin - dMarginLeft) * 20);
-        if (v) {
+        if (!v) {
+            if (u->fXMin - a >= 1)
+                tab = X;
+        } else {
             const double g = u->fXMin - v->fXMax;
             const int cls = rightClass(u);
             if (u->iRow > first->iRow && u->iRow > v->iRow) {
@@ -1313,6 +1315,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
             bool afterTab = false;
             if (t > 0 && (S > 100 || t > 5 || !v || u->iRow > v->iRow)) {
                 tabs.push_back((t - boxLeft) * 127);
+                tabFrom.push_back(!v || u->iRow > v->iRow ? 0 : std::max(0, Trunc(v->fXMax - a)) * 127);
                 afterTab = true;
             }
             if (v && u->iRow != first->iRow && u->iRow != v->iRow)
@@ -1336,7 +1339,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
         }
     }
     if (!tabs.empty())
-        InsertTabsPPT2007(tabListPos, tabs);
+        InsertTabsPPT2007(tabListPos, tabs, tabFrom);
     out << "        </a:p>\n"
         << "        <a:p>\n"
         << "          <a:pPr>\n"

@@ -288,16 +288,34 @@ void PDF2Document::InsertTxtBoxBegPPT2007(int x, int y, int width, int height)
     ++iPptShapeId;
 }
 
-void PDF2Document::InsertTabsPPT2007(int position, const std::vector<int>& list)
+void PDF2Document::InsertTabsPPT2007(int position, const std::vector<int>& list, const std::vector<int>& from)
 {
     std::iostream& out = pptSlideStream;
     const long end = static_cast<long>(out.tellp());
     if (position < 0 || position > end)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    const std::string tail = StreamRead(out, position, static_cast<unsigned>(end - position));
+    std::string tail = StreamRead(out, position, static_cast<unsigned>(end - position));
+    std::vector<int> stops = list;
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    // Each tab (written first in its run's text) reaches its own stop past
+    // the stops of other tabs between the text before it and that stop.
+    static const std::string kTab = "<a:t>\t";
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        at = tail.find(kTab, at);
+        if (at == std::string::npos)
+            break;
+        at += kTab.size();
+        const int start = i < from.size() ? from[i] : 0;
+        const auto passed =
+            std::count_if(stops.begin(), stops.end(), [&](int stop) { return stop > start && stop < list[i]; });
+        tail.insert(at, static_cast<std::size_t>(passed), '\t');
+        at += static_cast<std::size_t>(passed);
+    }
     out.seekp(position);
     out << "<a:tabLst>\n";
-    for (int v : list)
+    for (int v : stops)
         out << "  <a:tab pos=\"" << v << "00\" algn=\"l\" />\n";
     out << "</a:tabLst>\n" << tail;
 }

@@ -893,7 +893,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     // (N) Closing.
     if (pptx) {
         if (!rec.pptTabs.empty())
-            InsertTabsPPT2007(rec.pptTabListPos, rec.pptTabs);
+            InsertTabsPPT2007(rec.pptTabListPos, rec.pptTabs, rec.pptTabFrom);
         slide << "        </a:p>\n"
               << "        <a:p>\n"
               << "          <a:pPr>\n"
@@ -1481,6 +1481,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             if (pptTab >= 1 && (s > 100 || t == first || (prev && prev->iRow < t->iRow) || pptTab > expectedRight + 5)) {
                 // Measured from the box's left edge.
                 rec.pptTabs.push_back((pptTab - Trunc(L - dMarginLeft)) * 127);
+                const bool lineStart = t == first || (prev && prev->iRow < t->iRow);
+                rec.pptTabFrom.push_back(lineStart ? 0 : std::max(0, Trunc(prevRight - L)) * 127);
                 tabBefore = true;
             }
             if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))

@@ -37,6 +37,22 @@ namespace VUD {
 namespace {
 
 constexpr double kCm = 0.0352777778;
+
+// The presentation style of a frame: a frame whose text stands on one line
+// never wraps it (a reader whose face for the font is wider than the
+// page's would break the line, even inside a word) and grows from the side
+// its text is set against ("start", "center" or "end"); a frame of several
+// lines wraps as its width says.
+const char* FrameStyle(const Token* first, const Token* last, const std::string& align)
+{
+    for (const Token* t = first; t && t != last; t = t->pNext)
+        if (t->pNext && t->pNext->iRow != first->iRow)
+            return "pr1";
+    if (!last || last->iRow != first->iRow)
+        return "pr1";
+    return align == "center" ? "pr3" : align == "end" ? "pr4" : "pr2";
+}
+
 // The current entry goes to the archive once it holds this much.
 constexpr std::streamoff kEntryFlush = 1 << 20;
 
@@ -620,8 +636,19 @@ void PDF2OOoImpress::WriteContentStylesStart()
     Write("<office:automatic-styles>\n"
           "<style:style style:name=\"pr1\"\nstyle:family=\"presentation\"\n"
           "style:parent-style-name=\"Default-subtitle\"> \n"
-          "<style:graphic-properties draw:fill-color=\"#ffffff\" /> \n</style:style> \n"
-          "<style:style style:name=\"gr1\" style:family=\"graphic\" style:parent-style-name=\"standard\">\n"
+          "<style:graphic-properties draw:fill-color=\"#ffffff\" /> \n</style:style> \n");
+    // Frames of one line (see FrameStyle), by the side they grow from.
+    const auto oneLine = [this](const char* name, const char* side) {
+        Write(std::string("<style:style style:name=\"") + name +
+              "\"\nstyle:family=\"presentation\"\nstyle:parent-style-name=\"Default-subtitle\"> \n"
+              "<style:graphic-properties draw:fill-color=\"#ffffff\" fo:wrap-option=\"no-wrap\" "
+              "draw:auto-grow-width=\"true\" draw:textarea-horizontal-align=\"" +
+              side + "\" /> \n</style:style> \n");
+    };
+    oneLine("pr2", "left");
+    oneLine("pr3", "center");
+    oneLine("pr4", "right");
+    Write("<style:style style:name=\"gr1\" style:family=\"graphic\" style:parent-style-name=\"standard\">\n"
           "\t<style:graphic-properties draw:stroke=\"none\" draw:fill=\"none\" draw:color-mode=\"standard\"\n"
           "\t\tdraw:luminance=\"0%\" draw:contrast=\"0%\" draw:gamma=\"100%\"\n"
           "\t\tdraw:red=\"0%\" draw:green=\"0%\" draw:blue=\"0%\"\n"
@@ -886,7 +913,8 @@ void PDF2OOoImpress::WriteTextTokenToContentBody(Token* token)
 {
     if (!token)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    Write("<draw:frame presentation:style-name=\"pr1\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
+    Write(std::string("<draw:frame presentation:style-name=\"") + FrameStyle(token, token, "start") +
+          "\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
     const double w = static_cast<double>(token->fXMax - token->fXMin) * 1.1;
     const double h = static_cast<double>(token->fYBottom - token->fYTop);
     WriteGeometry(w, h, token->fXMin, token->fYTop + h * 0.25);
@@ -911,8 +939,8 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
     const float extra = 0.05f * w;
     const float x = box[0] - (align == "center" ? extra / 2 : align == "end" ? extra : 0.0f);
     const std::string style = "P" + Padded(m_paragraphNo, 7);
-    Write("<draw:frame presentation:style-name=\"pr1\"\ndraw:text-style-name=\"" + style +
-          "\"\ndraw:layer=\"layout\"\n");
+    Write(std::string("<draw:frame presentation:style-name=\"") + FrameStyle(first, last, align) +
+          "\"\ndraw:text-style-name=\"" + style + "\"\ndraw:layer=\"layout\"\n");
     Write("svg:width=\"" + Fixed(static_cast<float>((w + extra) * kCm), 6) + "cm\"\n");
     Write("svg:height=\"" + Fixed(static_cast<double>(box[2] - box[3]) * kCm, 6) + "cm\"\nsvg:x=\"" +
           Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(box[3] * kCm, 6) + "cm\"\n");
@@ -962,7 +990,8 @@ void PDF2OOoImpress::WriteColumnParagraphTextToContentBody(Token** cursor)
     Token* last = ColumnRunEnd(first);
     float box[4];
     DetermineFrame(first, last, box);
-    Write("<draw:frame presentation:style-name=\"pr1\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
+    Write(std::string("<draw:frame presentation:style-name=\"") + FrameStyle(first, last, "start") +
+          "\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
     WriteGeometry(static_cast<double>(box[1] - box[0]) * 1.05, static_cast<double>(box[2] - box[3]), box[0], box[3]);
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"P1\"> \n");

@@ -8,6 +8,7 @@
 // PostScript and made a PDF by Ghostscript; the positions are read from
 // LibreOffice's PDF of each output with pdftotext -bbox.
 
+#include "support/BoxWords.h"
 #include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,9 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using TestTools::BoxWord;
+using TestTools::BoxWords;
+using TestTools::Shown;
 
 const char* const kTitlePage = R"(%!PS
 << /PageSize [612 792] >> setpagedevice
@@ -39,40 +41,6 @@ const char* const kTitlePage = R"(%!PS
 72 90 moveto 0 3 rmoveto (1) show 0 -3 rmoveto ( First University.) show
 showpage
 )";
-
-struct BoxWord {
-    std::string text;
-    double left, top, right, bottom;
-};
-
-std::vector<BoxWord> BoxWords(const std::string& pdf)
-{
-    std::vector<BoxWord> out;
-    std::istringstream in(TestTools::Run({"pdftotext", "-bbox", pdf, "-"}, TestTools::ErrorOutput::Passed).output);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find("<word ");
-        if (at == std::string::npos)
-            continue;
-        BoxWord w{};
-        if (std::sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.left,
-                        &w.top, &w.right, &w.bottom) != 4)
-            continue;
-        const std::size_t open = line.find('>', at) + 1, close = line.find("</word>");
-        if (close == std::string::npos || close < open)
-            continue;
-        w.text = line.substr(open, close - open);
-        out.push_back(w);
-    }
-    return out;
-}
-
-std::string Shown(const std::vector<BoxWord>& words)
-{
-    std::ostringstream s;
-    for (const BoxWord& w : words)
-        s << w.text << " (" << w.left << ", " << w.top << ") ";
-    return s.str();
-}
 
 // `after` follows `word` on its line: both are one word, or `after` is a
 // word of its own that starts at most `gap` points from where `word` ends

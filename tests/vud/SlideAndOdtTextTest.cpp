@@ -130,6 +130,60 @@ TEST(SlideText, FrameTextBoxAndTabList)
     EXPECT_EQ(XmlProblems(slide), "");
 }
 
+// A tab moves to the first stop beyond the text before it, so the stops of
+// a paragraph are listed in ascending order, once each, and a tab whose
+// own stop lies beyond other stops past its start is written once for
+// each stop it passes.
+TEST(SlideText, EveryTabReachesItsOwnStop)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "xmllint or Liberation Sans is missing";
+    struct Case {
+        const char* what;
+        std::vector<int> stops; // in the order of the tabs, units of 100 EMU
+        std::vector<int> from;  // where each tab starts
+        std::string list;       // the stops as written
+        std::vector<int> tabs;  // the tab characters before each word
+    };
+    const std::vector<Case> cases = {
+        {"an indented first line and a line indented further", {5, 15}, {0, 0}, "500 1500", {1, 2}},
+        {"a first line indented further than the next", {15, 5}, {0, 0}, "500 1500", {2, 1}},
+        {"one stop for two lines", {5, 5}, {0, 0}, "500", {1, 1}},
+        {"a gap past another line's stop", {20, 5, 30}, {0, 0, 10}, "500 2000 3000", {2, 1, 2}},
+        {"a gap whose start lies past the other stops", {20, 5, 30}, {0, 0, 25}, "500 2000 3000", {2, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Writer w(PDF2Document::CT_PPTX);
+        PDF2Document& p = *w.writer;
+        const unsigned font = w.Id(MakeFont(L"Liberation Sans"), 12);
+        AddSlideBegPPT2007(p.pptSlideStream);
+        p.InsertTxtBoxBegPPT2007(72, 144, 200, 60);
+        p.pptSlideStream << "        <a:p>\n          <a:pPr>\n";
+        const int at = static_cast<int>(p.pptSlideStream.tellp());
+        p.pptSlideStream << "          </a:pPr>\n";
+        const std::vector<std::u16string> words = {u"Alpha", u"Beta", u"Gamma"};
+        for (std::size_t i = 0; i < c.stops.size(); ++i)
+            p.PutTokenTextPPT2007(w.Word(words[i], std::vector<unsigned>(words[i].size(), font)), 100, true, nullptr);
+        p.pptSlideStream << "        </a:p>\n";
+        p.InsertTabsPPT2007(at, c.stops, c.from);
+        p.pptSlideStream << "      </p:txBody>\n    </p:sp>\n";
+        AddSlideEndPPT2007(p.pptSlideStream);
+        const std::string slide = w.Slide();
+        std::string list;
+        for (std::size_t k = slide.find("<a:tab pos=\""); k != std::string::npos;
+             k = slide.find("<a:tab pos=\"", k + 1))
+            list += (list.empty() ? "" : " ") + slide.substr(k + 12, slide.find('"', k + 12) - k - 12);
+        EXPECT_EQ(list, c.list) << slide;
+        for (std::size_t i = 0; i < c.stops.size(); ++i) {
+            const std::string run = "<a:t>" + std::string(static_cast<std::size_t>(c.tabs[i]), '\t') +
+                                    std::string(words[i].begin(), words[i].end()) + "</a:t>";
+            EXPECT_NE(slide.find(run), std::string::npos) << c.tabs[i] << " tabs before word " << i << ": " << slide;
+        }
+        EXPECT_EQ(XmlProblems(slide), "");
+    }
+}
+
 TEST(SlideText, RunsTakeSizeBoldItalicSpacingAndColourFromTheirFont)
 {
     if (!HaveTools())

@@ -15,10 +15,18 @@
 // - page 6: two rows of two flush-left boxes, each beside a big two-digit
 //   number set one digit over the other, the right box of each row set a
 //   little lower than the left one (as LibreOffice Impress prints a slide
-//   of numbered boxes); each box's lines read in order.
+//   of numbered boxes); each box's lines read in order;
+// - page 7: four columns of a centred heading over centred lines, every
+//   line's indent its own (as LibreOffice Impress prints a slide of four
+//   teasers), each column read in order: lines after an indented first
+//   line keep their own indents;
+// - page 8: single words and a line of two words, flush left, set tighter
+//   than the font's own widths (as a face that the reader has in a wider
+//   form): each stays one line.
 
 #include "FormatTextReaders.h"
 
+#include "support/BoxWords.h"
 #include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -28,7 +36,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +43,8 @@ namespace {
 
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using TestTools::BoxWord;
+using TestTools::BoxWords;
 
 enum class Set { Left, Centre, Right };
 
@@ -45,8 +54,9 @@ struct Line {
     double baseline;
     double size;
     std::string text;
-    int box = 0;        // the lines of a box read in order
-    bool placed = true; // whether its place is checked
+    int box = 0;         // the lines of a box read in order
+    bool placed = true;  // whether its place is checked
+    double tracking = 0; // points added after each character (set tighter when negative)
 };
 
 // A box of page 6: its number's digits, its heading and its lines, flush
@@ -77,6 +87,36 @@ std::vector<Line> NumberedBoxes()
           NumberedBox(4, 503, 106, "04", "Gardens",
                       {"Neighbours grow beans", "and herbs in narrow plots", "along the river every", "summer."})})
         page.insert(page.end(), box.begin(), box.end());
+    return page;
+}
+
+// A column of page 7: a centred heading over centred lines, the first
+// baseline at 184.
+std::vector<Line> CentredColumn(int box, double axis, const std::string& heading, const std::vector<std::string>& lines)
+{
+    std::vector<Line> out = {{Set::Centre, axis, 220, 20, heading, box}};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.push_back({Set::Centre, axis, 184 - 14.0 * static_cast<double>(i), 12, lines[i], box});
+    return out;
+}
+
+std::vector<Line> CentredColumns()
+{
+    std::vector<Line> page;
+    for (const std::vector<Line>& column :
+         {CentredColumn(1, 99.2, "Harbour",
+                        {"Lorem ipsum dolor sit", "amet, consectetuer", "adipiscing elit. Aliquam",
+                         "imperdiet lobortis metus.", "Phasellus nisi metus,", "tempes ac, porta nec,", "felis."}),
+          CentredColumn(2, 297.6, "Market",
+                        {"Ships arrive at dawn", "with their cargo", "from ports far to the east",
+                         "and leave again before", "the tide turns back", "toward the open sea", "again."}),
+          CentredColumn(3, 496, "Square",
+                        {"Traders open stalls", "early in the day", "and sell fruit and bread to",
+                         "the people of the town", "until late at night", "when lamps are lit", "inside."}),
+          CentredColumn(4, 694.4, "Garden",
+                        {"Gardens grow beans", "and sweet herbs", "in narrow plots by the river",
+                         "where children play all", "summer in the shade", "of the tall poplar", "trees."})})
+        page.insert(page.end(), column.begin(), column.end());
     return page;
 }
 
@@ -119,6 +159,14 @@ const std::vector<std::vector<Line>> kPages = {
         {Set::Centre, 396, 258, 14, "beside frozen fountains"},
     },
     NumberedBoxes(),
+    CentredColumns(),
+    {
+        {Set::Left, 60, 380, 14, "Harbour"},
+        {Set::Left, 400, 380, 14, "Lighthouses", 0, true, -1.6},
+        {Set::Left, 60, 300, 14, "Market"},
+        {Set::Left, 400, 300, 14, "Marketplace", 0, true, -1.6},
+        {Set::Left, 400, 220, 14, "Fishermen nets", 0, true, -1.6},
+    },
 };
 
 std::string PostScript()
@@ -132,6 +180,12 @@ std::string PostScript()
             char at[96];
             std::snprintf(at, sizeof at, "/Helvetica findfont %.0f scalefont setfont %.1f %.1f", line.size, line.x,
                           line.baseline);
+            if (line.tracking != 0) {
+                char track[48];
+                std::snprintf(track, sizeof track, " moveto %.1f 0 (", line.tracking);
+                ps += std::string(at) + track + line.text + ") ashow\n";
+                continue;
+            }
             ps += std::string(at) + " (" + line.text + ") " +
                   (line.set == Set::Centre  ? "C"
                    : line.set == Set::Right ? "R"
@@ -141,35 +195,6 @@ std::string PostScript()
         ps += "showpage\n";
     }
     return ps;
-}
-
-struct BoxWord {
-    std::string text;
-    double left, top, right, bottom;
-};
-
-// The words of page `page` of `pdf` with their boxes (pdftotext -bbox).
-std::vector<BoxWord> BoxWords(const std::string& pdf, int page)
-{
-    const std::string p = std::to_string(page);
-    std::istringstream in(
-        TestTools::Run({"pdftotext", "-bbox", "-f", p, "-l", p, pdf, "-"}, TestTools::ErrorOutput::Passed).output);
-    std::vector<BoxWord> out;
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find("<word ");
-        if (at == std::string::npos)
-            continue;
-        BoxWord w{};
-        if (std::sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.left,
-                        &w.top, &w.right, &w.bottom) != 4)
-            continue;
-        const std::size_t open = line.find('>', at) + 1, close = line.find("</word>");
-        if (close == std::string::npos || close < open)
-            continue;
-        w.text = line.substr(open, close - open);
-        out.push_back(w);
-    }
-    return out;
 }
 
 // Where `text` stands as one line of `words` (its words one after the
