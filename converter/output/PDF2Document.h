@@ -353,6 +353,11 @@ public:
     double dMarginTop = 0.0;
     double dMarginBottom = 0.0;
     double dTopOffset = 0.0;
+    // The current page's width and length in whole points as the output
+    // gives them: the page's own, or more where a line of its text would
+    // not fit on it (FitPageToTextLines). 0 before the first page.
+    int iOutputPageWidth = 0;
+    int iOutputPageLength = 0;
     bool bFlowMode = false;
     Iterator<ShapeRecords> itShapes;
     int iImageNo = 0;
@@ -411,6 +416,15 @@ public:
     bool InsertOOCharTextSpan(char c);
     // The page layout "pm" + page of a page of width x length points.
     void AddOOPageLayout(unsigned int page, int width, int length);
+    // Widens and lengthens a page of `width` x `length` points (whole
+    // points, cut) to what every line of the active text of the chain from
+    // `first` needs on it: its line's height below the top margin and above
+    // the bottom one, its width within the side margins. Readers wrap a
+    // line wider than the page's text area, and set a line that does not
+    // fit below it on a page of its own or drop it (a label whose letters
+    // are taller than the label, text running to a small page's edge).
+    // Never smaller, nor beyond the largest page side.
+    void FitPageToTextLines(Token* first, int& width, int& length) const;
     // The widest text area of a page, in points (65,535 twips):
     // LibreOffice sets the text of a wider one (measured: from about 3,340
     // points on, as on a turned A0 page without margins) a few letters a
@@ -615,6 +629,10 @@ private:
     Token* DispatchBlock(RunState& run, Token* token);
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);
+    // Makes the justified paragraphs of the RTF body (its first `end`
+    // bytes) whose lines the writers end with line breaks left-aligned, in
+    // place (PDF2DocumentRTF.cpp tells why).
+    void LeftAlignJustifiedLinesWithBreaks(std::iostream& body, long end);
     void CloseODT(RunState& run);
     void ClosePPTX(RunState& run);
     // CAD runs: the page's tokens copied in drawing order, its entities,

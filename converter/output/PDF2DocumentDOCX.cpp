@@ -315,8 +315,10 @@ void PDF2Document::AddSectDOCX(int section, bool withParagraph)
             footerDistance = static_cast<int>(options.GetFooterSize() * 20);
         }
     }
-    const unsigned width = spCurPage->GetPageWidth(true);
-    const unsigned length = spCurPage->GetPageLength(true);
+    const unsigned width =
+        iOutputPageWidth > 0 ? static_cast<unsigned>(iOutputPageWidth) : spCurPage->GetPageWidth(true);
+    const unsigned length =
+        iOutputPageLength > 0 ? static_cast<unsigned>(iOutputPageLength) : spCurPage->GetPageLength(true);
     body << "      <w:pgSz w:w=\"" << width * 20 << "\" w:h=\"" << length * 20 << "\"";
     // Readers take the orientation from the attribute, not from the sizes.
     if (width > length)

@@ -127,6 +127,10 @@ void PDF2Document::PreparePage(RunState& run)
 
     run.width = static_cast<int>(spCurPage->GetPageWidth(true));
     run.length = static_cast<int>(spCurPage->GetPageLength(true));
+    if (tokenizer && run.cadKind == 0 && !run.isPPTX)
+        FitPageToTextLines(tokenizer->pFirst, run.width, run.length);
+    iOutputPageWidth = run.width;
+    iOutputPageLength = run.length;
     run.progress->SetProgress(4 * i - 3);
     ++run.pagesProcessed;
 
@@ -491,6 +495,28 @@ void PDF2Document::ReplaceInvalCharsWithOCR()
 {
     // No character recognition engine is part of this system.
     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+}
+
+void PDF2Document::FitPageToTextLines(Token* first, int& width, int& length) const
+{
+    double right = 0.0;
+    double bottom = 0.0;
+    for (const Token* token = first; token; token = token->pNext) {
+        if (!token->bActive || token->iType != Token::Text || token->iRotation != 0)
+            continue;
+        // The writers' natural line of the token's size (trunc(11.5 x
+        // half-points) twips), or the token's own box where that is taller.
+        const double line = std::max(1.15 * token->dFontSize, static_cast<double>(token->fYBottom - token->fYTop));
+        const double top = std::max(static_cast<double>(token->fYTop), std::max(dMarginTop, 0.0));
+        bottom = std::max(bottom, top + line + std::max(dMarginBottom, 0.0));
+        right = std::max(right, static_cast<double>(token->fXMax) + std::max(dOptionMarginRight, 0.0));
+    }
+    const auto fit = [](double needed, int& side) {
+        if (needed > side && std::isfinite(needed))
+            side = std::max(side, static_cast<int>(std::min(std::ceil(needed), kLargestWordPageSide)));
+    };
+    fit(right, width);
+    fit(bottom, length);
 }
 
 // The last token of the block that `first` begins.

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -86,6 +87,114 @@ std::string NarrowBlanksBeforeLineBreaks(const std::string& s, std::size_t from,
     }
     return out;
 }
+
+// Finds the justified paragraphs that hold line breaks: the positions of
+// their "\qj" control words, for a body fed block by block. The writers end
+// each line of such a paragraph themselves ("\line") and set its runs to
+// the widths measured on the page; LibreOffice stretches every line that
+// ends in a line break out to the paragraph's right edge, which lies a
+// slack beyond the line's end, whatever the document asks ("\expshrtn",
+// which Word reads, it does not): Chinese and Japanese letters stand apart
+// until they read as words of their own, and a line stretched past a
+// narrow right edge wraps its last word. Such a paragraph is left-aligned
+// instead (DOCX and ODT keep "justified" and ask their readers not to
+// stretch these lines). A paragraph's break counts where it stands at the
+// paragraph's own group level; the paragraph ends at "\par", "\pard",
+// "\sect", a table cell's or row's end, another alignment, or the end of
+// the group it was set in.
+class JustifiedLineBreakScan {
+public:
+    void Feed(const std::string& block, long at)
+    {
+        for (std::size_t i = 0; i < block.size(); ++i)
+            Feed(block[i], at + static_cast<long>(i));
+    }
+    // Ends the last control word (the body's end).
+    void Finish()
+    {
+        if (m_state == Word || m_state == Number)
+            EndWord();
+        m_state = Text;
+    }
+    const std::vector<long>& Found() const { return m_found; }
+
+private:
+    enum State { Text, Backslash, Word, Number };
+    static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    void Feed(char c, long at)
+    {
+        switch (m_state) {
+        case Backslash:
+            if (IsLetter(c)) {
+                m_word.assign(1, c);
+                m_state = Word;
+            } else {
+                // A control symbol: an escaped brace or backslash is text.
+                m_state = Text;
+            }
+            return;
+        case Word:
+            if (IsLetter(c)) {
+                m_word += c;
+                return;
+            }
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                m_state = Number;
+                return;
+            }
+            EndWord();
+            m_state = Text;
+            // The blank that ends a control word belongs to it.
+            if (c == ' ')
+                return;
+            break;
+        case Number:
+            if (c >= '0' && c <= '9')
+                return;
+            EndWord();
+            m_state = Text;
+            if (c == ' ')
+                return;
+            break;
+        case Text:
+            break;
+        }
+        if (c == '\\') {
+            m_state = Backslash;
+            m_wordAt = at;
+        } else if (c == '{') {
+            ++m_depth;
+        } else if (c == '}') {
+            --m_depth;
+            if (m_candidate >= 0 && m_depth < m_candidateDepth)
+                m_candidate = -1;
+        }
+    }
+    void EndWord()
+    {
+        if (m_word == "qj") {
+            m_candidate = m_wordAt;
+            m_candidateDepth = m_depth;
+            return;
+        }
+        if (m_candidate < 0 || m_depth != m_candidateDepth)
+            return;
+        if (m_word == "line") {
+            m_found.push_back(m_candidate);
+            m_candidate = -1;
+        } else if (m_word == "par" || m_word == "pard" || m_word == "sect" || m_word == "cell" || m_word == "row" ||
+                   m_word == "nestcell" || m_word == "ql" || m_word == "qr" || m_word == "qc" || m_word == "qd") {
+            m_candidate = -1;
+        }
+    }
+    State m_state = Text;
+    std::string m_word;
+    long m_wordAt = 0;
+    int m_depth = 0;
+    long m_candidate = -1;
+    int m_candidateDepth = 0;
+    std::vector<long> m_found;
+};
 
 } // namespace
 
@@ -205,6 +314,29 @@ void PDF2Document::WriteRTFHeader(std::ostream& out)
     out << "\n}";
 }
 
+void PDF2Document::LeftAlignJustifiedLinesWithBreaks(std::iostream& body, long end)
+{
+    JustifiedLineBreakScan scan;
+    for (long at = 0; at < end;) {
+        const std::string block = StreamRead(body, at, static_cast<unsigned>(std::min<long>(end - at, kCopyBlock)));
+        if (block.empty())
+            throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+        scan.Feed(block, at);
+        at += static_cast<long>(block.size());
+    }
+    scan.Finish();
+    for (const long at : scan.Found()) {
+        if (StreamRead(body, at, 3) != "\\qj")
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        body.seekp(at);
+        body.write("\\ql", 3);
+    }
+    body.clear();
+    body.seekp(end);
+    if (!body)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+}
+
 void PDF2Document::CloseRTF(RunState& run)
 {
     std::iostream& body = GetRTFStream();
@@ -220,6 +352,7 @@ void PDF2Document::CloseRTF(RunState& run)
     const std::streamoff end = body.tellp();
     if (end < 0)
         throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+    LeftAlignJustifiedLinesWithBreaks(body, static_cast<long>(end));
     long position = 0;
     // The bytes already written that the next block's first blank may need
     // to be read (a control word before it), and the bytes held back for a

@@ -1,0 +1,110 @@
+// Small pages through LibreOffice: a label whose letters are taller than
+// the label and whose line runs to its right edge (30 x 10 points, 12-point
+// text), a strip of one line (144 x 12 points, 14-point text) and a
+// business card (252 x 144 points), made by Ghostscript. In LibreOffice's
+// PDF of every word-processor output each page's words are there as
+// pdftotext reads the source, on one page: readers wrap a line wider than
+// the page's text area and set a line that does not fit below it on a page
+// of its own, or drop it.
+
+#include "support/Ghostscript.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "support/Soffice.h"
+#include "support/WordSimilarity.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corvanta::TestSupport::NormalisedWordsOf;
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+
+struct Line {
+    const char* font;
+    int size, x, y; // baseline from the page's foot
+    const char* text;
+};
+
+std::string SmallPage(int w, int h, const std::vector<Line>& lines)
+{
+    std::ostringstream ps;
+    ps << "%!PS\n<< /PageSize [" << w << ' ' << h << "] >> setpagedevice\n";
+    for (const Line& l : lines)
+        ps << '/' << l.font << " findfont " << l.size << " scalefont setfont " << l.x << ' ' << l.y << " moveto ("
+           << l.text << ") show\n";
+    ps << "showpage\n";
+    return ps.str();
+}
+
+unsigned Pages(const std::string& pdf)
+{
+    const std::string info = TestTools::Run({"pdfinfo", pdf}).output;
+    std::smatch m;
+    return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoul(m[1]) : 0u;
+}
+
+} // namespace
+
+TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
+{
+    for (const char* tool : {"gs", "pdftotext", "pdfinfo", "soffice", "timeout"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<Line> lines;
+    };
+    const std::vector<Case> cases = {
+        {"label", 30, 10, {{"Helvetica", 12, 1, 2, "Ab"}, {"Helvetica", 12, 15, 2, "Cd"}}},
+        {"strip", 144, 12, {{"Helvetica", 14, 2, 1, "Tiny strip label"}}},
+        {"card",
+         252,
+         144,
+         {{"Helvetica-Bold", 16, 14, 112, "Jane Example"},
+          {"Helvetica", 9, 14, 96, "Senior Engineer"},
+          {"Helvetica", 9, 14, 40, "Phone 555 0100"},
+          {"Helvetica", 9, 14, 28, "jane@example.org"},
+          {"Helvetica", 9, 14, 16, "12 Sample Street, Exampletown"}}},
+    };
+    const std::vector<std::pair<std::string, std::string>> outputs = {{"docx", "docx.docx"},
+                                                                      {"docx-frames", "docx-frames.docx"},
+                                                                      {"rtf", "rtf.rtf"},
+                                                                      {"rtf-frames", "rtf-frames.rtf"},
+                                                                      {"odt", "odt.odt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path at = dir / c.name;
+        fs::create_directory(at);
+        const std::string pdf = at / "page.pdf";
+        WriteFile(at / "page.ps", SmallPage(c.width, c.height, c.lines));
+        ASSERT_EQ(TestTools::PdfFromPostScript(at / "page.ps", pdf).status, 0);
+        ASSERT_EQ(Pages(pdf), 1u);
+        const auto source = NormalisedWordsOf(TestTools::Run({"pdftotext", pdf, "-"}).output);
+        ASSERT_FALSE(source.empty());
+        std::vector<std::string> args =
+            TestTools::SofficeCommand(at / "profile", {"--convert-to", "pdf", "--outdir", at / "lo"});
+        for (const auto& output : outputs) {
+            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, at / output.second});
+            ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;
+            args.push_back(at / output.second);
+        }
+        ASSERT_EQ(TestTools::Run(args).status, 0);
+        for (const auto& output : outputs) {
+            SCOPED_TRACE(output.first);
+            const std::string shown = at / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf");
+            EXPECT_EQ(Pages(shown), 1u);
+            EXPECT_EQ(NormalisedWordsOf(TestTools::Run({"pdftotext", shown, "-"}).output), source);
+        }
+    }
+}
