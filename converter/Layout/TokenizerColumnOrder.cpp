@@ -1465,13 +1465,26 @@ private:
         // No column is a table of its own: no space runs down it with three
         // lines or more each side (a spreadsheet's columns, a last column of
         // a few cells beside the others). The numbers of every fifth line
-        // set in the margin before a column's lines are no column of it.
+        // set in the margin before a column's lines are no column of it,
+        // and the dot leader drawn after an entry (an index's) fills the
+        // space up to the next word of its line, its page numbers.
         for (std::size_t s = 0; s < columns; ++s) {
             std::vector<std::tuple<float, float, std::size_t>> placed;
-            for (std::size_t r = first; r < end; ++r)
-                for (const std::size_t k : rows[r].tokens)
-                    if (ColumnOf(tokens[k], margins) == s && !IsLineNumber(rows[r].tokens, k))
-                        placed.emplace_back(tokens[k]->fXMin, tokens[k]->fXMax, r);
+            for (std::size_t r = first; r < end; ++r) {
+                const std::vector<std::size_t>& row = rows[r].tokens;
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    const std::size_t k = row[i];
+                    if (ColumnOf(tokens[k], margins) != s || IsLineNumber(row, k))
+                        continue;
+                    float right = tokens[k]->fXMax;
+                    if (!tokens[k]->sLeaderText.empty()) {
+                        right = std::max(right, tokens[k]->fDotsEndX);
+                        if (i + 1 < row.size() && ColumnOf(tokens[row[i + 1]], margins) == s)
+                            right = std::max(right, tokens[row[i + 1]]->fXMin);
+                    }
+                    placed.emplace_back(tokens[k]->fXMin, right, r);
+                }
+            }
             std::sort(placed.begin(), placed.end());
             const auto rowsIn = [&](std::size_t from, std::size_t to) {
                 std::vector<std::size_t> in;
@@ -2149,6 +2162,121 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
     return parts;
 }
 
+// A table set in two or more halves side by side, as a long table of two
+// columns is set to save room: its heading row repeats the same headings
+// once per half ("Note", "Points", "Note", "Points"). Each half is read
+// whole, row by row, before the next, as readers take such a table; a row
+// of the table is then a row of one half, its cells numbered from the
+// half's first column. The heading row has four cells or more, each half
+// two or more headings that differ, each holding a letter, and the table
+// three rows or more; a half starts at the column of its first heading.
+// The halves end above the first row that runs across one of them; the
+// rows from there on, and the tokens of other blocks, keep their places in
+// the chain. (The word processors keep such a table as the page sets it,
+// each row across the halves.)
+bool ReadTableHalvesInOrder(Token*& chain)
+{
+    std::vector<Token*> tokens;
+    for (Token* t = chain; t; t = t->pNext)
+        tokens.push_back(t);
+    std::map<std::int32_t, std::vector<std::size_t>> tables;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token* t = tokens[k];
+        if (IsActiveText(t) && !t->bInParagraph && t->iBlock >= 0 && t->iColumn >= 1 && t->iRow >= 0 &&
+            t->iColParCount == 0)
+            tables[t->iBlock].push_back(k);
+    }
+    bool changed = false;
+    for (const auto& table : tables) {
+        const std::vector<std::size_t>& members = table.second;
+        std::set<std::int32_t> rows;
+        for (const std::size_t k : members)
+            rows.insert(tokens[k]->iRow);
+        if (rows.size() < 3)
+            continue;
+        const std::int32_t top = *rows.begin();
+        std::vector<const Token*> heading;
+        for (const std::size_t k : members)
+            if (tokens[k]->iRow == top)
+                heading.push_back(tokens[k]);
+        std::stable_sort(heading.begin(), heading.end(),
+                         [](const Token* a, const Token* b) { return a->iColumn < b->iColumn; });
+        const std::size_t n = heading.size();
+        std::size_t period = 0;
+        for (std::size_t k = 2; period == 0 && 2 * k <= n; ++k) {
+            if (n % k != 0)
+                continue;
+            bool repeats = true;
+            for (std::size_t i = k; repeats && i < n; ++i)
+                repeats = heading[i]->sText == heading[i - k]->sText;
+            // The headings of one half differ from each other, and each
+            // is a word (not the figures of a diagram's axis).
+            std::set<std::u16string> own;
+            bool words = true;
+            for (std::size_t i = 0; i < k; ++i) {
+                own.insert(heading[i]->sText);
+                words = words && std::any_of(heading[i]->sText.begin(), heading[i]->sText.end(),
+                                             [](char16_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
+            }
+            if (repeats && words && own.size() == k)
+                period = k;
+        }
+        if (period == 0)
+            continue;
+        std::vector<std::int32_t> starts;
+        std::vector<float> edges;
+        for (std::size_t i = 0; i < n; i += period) {
+            starts.push_back(heading[i]->iColumn);
+            edges.push_back(heading[i]->fXMin);
+        }
+        // The halves end above the first row with a token across the left
+        // edge of a half (a caption, or text under the table that its
+        // block took in).
+        std::int32_t end = std::numeric_limits<std::int32_t>::max();
+        for (const std::size_t k : members) {
+            const Token* t = tokens[k];
+            for (std::size_t h = 1; h < edges.size(); ++h)
+                if (t->fXMin < edges[h] - 1.0f && t->fXMax > edges[h] + 1.0f)
+                    end = std::min(end, t->iRow);
+        }
+        std::vector<std::size_t> halved;
+        for (const std::size_t k : members)
+            if (tokens[k]->iRow < end)
+                halved.push_back(k);
+        rows.clear();
+        for (const std::size_t k : halved)
+            rows.insert(tokens[k]->iRow);
+        if (rows.size() < 3)
+            continue;
+        const auto halfOf = [&](const Token* t) {
+            std::size_t h = 0;
+            while (h + 1 < starts.size() && t->iColumn >= starts[h + 1])
+                ++h;
+            return h;
+        };
+        std::vector<std::size_t> order = halved;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return halfOf(tokens[a]) < halfOf(tokens[b]); });
+        std::vector<Token*> placed;
+        for (const std::size_t k : order) {
+            Token* t = tokens[k];
+            const std::size_t h = halfOf(t);
+            t->iColumn = h == 0 ? t->iColumn : t->iColumn - starts[h] + 1;
+            placed.push_back(t);
+        }
+        for (std::size_t i = 0; i < halved.size(); ++i)
+            tokens[halved[i]] = placed[i];
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    Positions::Chain relinked;
+    for (Token* t : tokens)
+        relinked.Append(t);
+    chain = relinked.Release();
+    return true;
+}
+
 } // namespace
 
 void Tokenizer::CalcTextColumns(std::shared_ptr<Page> page)
@@ -2386,6 +2514,8 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                     JustifyParagraphs();
                     CalcMaxColumnTextLength();
                 }
+                if (ReadTableHalvesInOrder(pSecondChain))
+                    CalcMaxColumnTextLength();
                 return ReadDrawnRegionsInOrder();
             }
         }
@@ -2529,6 +2659,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
         }
     }
     ReadSideBySideBlocksInOrder();
+    ReadTableHalvesInOrder(pSecondChain);
     JustifyParagraphs();
     CalcMaxColumnTextLength();
     return ReadDrawnRegionsInOrder();

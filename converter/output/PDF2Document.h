@@ -542,6 +542,10 @@ public:
 
     // Appends the RTF header (font and colour tables) to `out`.
     void WriteRTFHeader(std::ostream& out);
+    // Makes the justified paragraphs of the RTF body (its first `end`
+    // bytes) whose lines the writers end with line breaks left-aligned, in
+    // place (PDF2DocumentRTF.cpp tells why).
+    void LeftAlignJustifiedLinesWithBreaks(std::iostream& body, long end);
     // The RTF font name: Windows-1252 with RTF escapes.
     static std::string RTFFontName(const std::wstring& name);
     // RTF: the words that set font `id` for a run, for its right-to-left
@@ -634,10 +638,6 @@ private:
     Token* DispatchBlock(RunState& run, Token* token);
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);
-    // Makes the justified paragraphs of the RTF body (its first `end`
-    // bytes) whose lines the writers end with line breaks left-aligned, in
-    // place (PDF2DocumentRTF.cpp tells why).
-    void LeftAlignJustifiedLinesWithBreaks(std::iostream& body, long end);
     void CloseODT(RunState& run);
     void ClosePPTX(RunState& run);
     // CAD runs: the page's tokens copied in drawing order, its entities,

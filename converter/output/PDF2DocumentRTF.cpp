@@ -98,10 +98,10 @@ std::string NarrowBlanksBeforeLineBreaks(const std::string& s, std::size_t from,
 // until they read as words of their own, and a line stretched past a
 // narrow right edge wraps its last word. Such a paragraph is left-aligned
 // instead (DOCX and ODT keep "justified" and ask their readers not to
-// stretch these lines). A paragraph's break counts where it stands at the
-// paragraph's own group level; the paragraph ends at "\par", "\pard",
-// "\sect", a table cell's or row's end, another alignment, or the end of
-// the group it was set in.
+// stretch these lines). The alignment holds, over paragraph ends ("\par",
+// a table cell's end), until "\pard", another alignment or the end of the
+// group it was set in; a line break counts where it stands at that group's
+// own level (one in a field's result or a shape's text belongs to them).
 class JustifiedLineBreakScan {
 public:
     void Feed(const std::string& block, long at)
@@ -166,33 +166,37 @@ private:
             ++m_depth;
         } else if (c == '}') {
             --m_depth;
-            if (m_candidate >= 0 && m_depth < m_candidateDepth)
-                m_candidate = -1;
+            while (!m_open.empty() && m_open.back().depth > m_depth)
+                m_open.pop_back();
         }
     }
     void EndWord()
     {
+        const bool here = !m_open.empty() && m_open.back().depth == m_depth;
         if (m_word == "qj") {
-            m_candidate = m_wordAt;
-            m_candidateDepth = m_depth;
-            return;
-        }
-        if (m_candidate < 0 || m_depth != m_candidateDepth)
-            return;
-        if (m_word == "line") {
-            m_found.push_back(m_candidate);
-            m_candidate = -1;
-        } else if (m_word == "par" || m_word == "pard" || m_word == "sect" || m_word == "cell" || m_word == "row" ||
-                   m_word == "nestcell" || m_word == "ql" || m_word == "qr" || m_word == "qc" || m_word == "qd") {
-            m_candidate = -1;
+            // A group's own alignment (a shape's text) leaves the one
+            // around it standing.
+            if (here)
+                m_open.back().at = m_wordAt;
+            else
+                m_open.push_back({m_wordAt, m_depth});
+        } else if (here && m_word == "line") {
+            m_found.push_back(m_open.back().at);
+            m_open.pop_back();
+        } else if (here && (m_word == "pard" || m_word == "ql" || m_word == "qr" || m_word == "qc" || m_word == "qd")) {
+            m_open.pop_back();
         }
     }
+    struct Justified {
+        long at;
+        int depth;
+    };
     State m_state = Text;
     std::string m_word;
     long m_wordAt = 0;
     int m_depth = 0;
-    long m_candidate = -1;
-    int m_candidateDepth = 0;
+    // The "\qj" in force at each group level that has one, innermost last.
+    std::vector<Justified> m_open;
     std::vector<long> m_found;
 };
 

@@ -53,6 +53,15 @@ const char* FrameStyle(const Token* first, const Token* last, const std::string&
     return align == "center" ? "pr3" : align == "end" ? "pr4" : "pr2";
 }
 
+// Where a frame's top goes: as far below the top of its text as a frame
+// of that text's first line alone is set (a quarter of the line's height),
+// so that the lines of every kind of frame keep their distances (a big
+// number set one digit over the other, each digit a frame of its own kind).
+double FrameTop(const Token* first, double top)
+{
+    return top + static_cast<double>(first->fYBottom - first->fYTop) * 0.25;
+}
+
 // The current entry goes to the archive once it holds this much.
 constexpr std::streamoff kEntryFlush = 1 << 20;
 
@@ -917,7 +926,7 @@ void PDF2OOoImpress::WriteTextTokenToContentBody(Token* token)
           "\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
     const double w = static_cast<double>(token->fXMax - token->fXMin) * 1.1;
     const double h = static_cast<double>(token->fYBottom - token->fYTop);
-    WriteGeometry(w, h, token->fXMin, token->fYTop + h * 0.25);
+    WriteGeometry(w, h, token->fXMin, FrameTop(token, token->fYTop));
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"P1\"> \n");
     WriteSpans(token, false, 0);
@@ -943,7 +952,7 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
           "\"\ndraw:text-style-name=\"" + style + "\"\ndraw:layer=\"layout\"\n");
     Write("svg:width=\"" + Fixed(static_cast<float>((w + extra) * kCm), 6) + "cm\"\n");
     Write("svg:height=\"" + Fixed(static_cast<double>(box[2] - box[3]) * kCm, 6) + "cm\"\nsvg:x=\"" +
-          Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(box[3] * kCm, 6) + "cm\"\n");
+          Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(FrameTop(first, box[3]) * kCm, 6) + "cm\"\n");
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"" +
           style + "\">\n");
@@ -992,7 +1001,8 @@ void PDF2OOoImpress::WriteColumnParagraphTextToContentBody(Token** cursor)
     DetermineFrame(first, last, box);
     Write(std::string("<draw:frame presentation:style-name=\"") + FrameStyle(first, last, "start") +
           "\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
-    WriteGeometry(static_cast<double>(box[1] - box[0]) * 1.05, static_cast<double>(box[2] - box[3]), box[0], box[3]);
+    WriteGeometry(static_cast<double>(box[1] - box[0]) * 1.05, static_cast<double>(box[2] - box[3]), box[0],
+                  FrameTop(first, box[3]));
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"P1\"> \n");
     for (Token* t = first;; t = t->pNext) {

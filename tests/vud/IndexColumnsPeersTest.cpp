@@ -30,7 +30,9 @@
 //   that both columns stand on one grid of lines, row for row;
 // - page 7: as page 6, every other entry ending its line with a comma and
 //   carrying its numbers on to an indented line of their own, so that
-//   fewer than half the lines end with an entry's last page number.
+//   fewer than half the lines end with an entry's last page number;
+// - page 8: an index of two columns whose every line is an entry, its
+//   leader and its page number.
 //
 // In the text file the index's columns stand side by side as narrow as
 // their entries: a line across the page above them (the index's note on
@@ -108,6 +110,16 @@ std::vector<IndexLine> IndexLines(double space)
         if (i % 5 == 2)
             lines.push_back({10, name + " key", std::to_string(20 + i)});
     }
+    return lines;
+}
+
+// The lines of an index of entries only, each with its page numbers.
+std::vector<IndexLine> EntryLines()
+{
+    std::vector<IndexLine> lines;
+    const int n = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+    for (int i = 0; i < n; ++i)
+        lines.push_back({0, std::string("\\") + kNames[i], std::to_string(3 + i)});
     return lines;
 }
 
@@ -303,6 +315,9 @@ const std::vector<Case>& Cases()
         // for row, and the entries end anywhere.
         {"index in two columns on one grid, numbers right after the entries", IndexLines(12), 2, kIndexHeading, 0,
          false, true},
+        // Between each entry and its numbers only the leader's dots: no
+        // space runs down a column.
+        {"index in two columns, every line an entry, its leader and its numbers", EntryLines(), 2, kIndexHeading},
         // Half the lines or more carry numbers on or end with a comma.
         {"index in two columns on one grid, numbers right after the entries wrapping onto lines of their own",
          WrappedIndexLines(12), 2, kIndexHeading, 0, false, true},

@@ -205,8 +205,11 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     EXPECT_TRUE(Has(xml, "fo:text-indent=\"1.27cm\" \nstyle:line-height-at-least=\"0.33cm\"")) << xml;
 
     // The body frame of the same paragraph: the run's box a twentieth wider
-    // to the right (its lines are flush left), the paragraph's style, a
-    // line break after a short last-but-one line only.
+    // to the right (its lines are flush left), a quarter of its first line's
+    // height (12 pt) lower, as a single token's frame is set (the digits of
+    // a number set one over the other, one a paragraph and one a single
+    // token, keep their distance), the paragraph's style, a line break after
+    // a short last-but-one line only.
     m.writer.m_paragraphNo = 1;
     cursor = chain[0];
     chain[0]->dLengthInWord = 210;
@@ -216,7 +219,7 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     xml = m.writer.TakeEntry();
     EXPECT_TRUE(Has(xml, "draw:text-style-name=\"P0000001\"\n")) << xml;
     EXPECT_TRUE(Has(xml, "svg:width=\"8.445499cm\"\nsvg:height=\"1.411111cm\"\nsvg:x=\"2.540000cm\"\n"
-                         "svg:y=\"3.527778cm\"\n"))
+                         "svg:y=\"3.633611cm\"\n"))
         << xml;
     EXPECT_TRUE(Has(xml, ">First</text:span>\n")) << xml;
     EXPECT_TRUE(Has(xml, ">second<text:line-break /></text:span>\n")) << xml;

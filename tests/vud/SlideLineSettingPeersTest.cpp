@@ -2,9 +2,10 @@
 // block of centred lines of different widths stays centred line by line, a
 // flush-left block flush left and a flush-right block flush right, in every
 // slide format. LibreOffice's PDF of each output has the source's pages,
-// its words in order, and every line's centre (flush-left lines: its left
+// its words in order, every line's centre (flush-left lines: its left
 // edge; flush-right lines: its right edge) within a few points of where
-// the source sets it.
+// the source sets it, and the lower digit of a stacked number as far below
+// the upper one as in the source.
 //
 // The fixture, 16:9 pages in Helvetica made by Ghostscript:
 // - page 1: centred lines beside flush-left lines, row for row;
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ struct Line {
     int box = 0;         // the lines of a box read in order
     bool placed = true;  // whether its place is checked
     double tracking = 0; // points added after each character (set tighter when negative)
+    int digit = 0;       // 1 and 2: the upper and the lower digit of a stacked number
 };
 
 // A box of page 6: its number's digits, its heading and its lines, flush
@@ -64,10 +67,12 @@ struct Line {
 std::vector<Line> NumberedBox(int box, double x, double top, const char* digits, const std::string& heading,
                               const std::vector<std::string>& lines)
 {
-    // The digits' places are left unchecked: the word-processor layout that
-    // the PPTX writer shares sets a digit over another by its own measure.
-    std::vector<Line> out = {{Set::Left, x, top + 30, 60, std::string(1, digits[0]), box, false},
-                             {Set::Left, x, top - 40, 60, std::string(1, digits[1]), box, false},
+    // The digits' own places are left unchecked (the word-processor layout
+    // that the PPTX writer shares moves a big digit that touches the text
+    // beside it off that text, and a reader's face sets a big digit a few
+    // points off): the lower digit keeps its distance below the upper one.
+    std::vector<Line> out = {{Set::Left, x, top + 30, 60, std::string(1, digits[0]), box, false, 0, 1},
+                             {Set::Left, x, top - 40, 60, std::string(1, digits[1]), box, false, 0, 2},
                              {Set::Left, x + 84, top + 30, 20, heading, box}};
     for (std::size_t i = 0; i < lines.size(); ++i)
         out.push_back({Set::Left, x + 33, top - 17.0 * static_cast<double>(i), 14, lines[i], box});
@@ -278,17 +283,27 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
                 EXPECT_EQ(FormatTextReaders::FirstLineOutOfOrder(read, lines), "") << FormatTextReaders::Shown(read);
             }
             const std::vector<BoxWord> words = BoxWords(back, static_cast<int>(p + 1));
+            // The tops of each box's digits, here and in the source.
+            std::map<int, std::pair<double, double>> digitTops[3];
             for (std::size_t i = 0; i < kPages[p].size(); ++i) {
                 const Line& line = kPages[p][i];
-                if (!line.placed)
-                    continue;
                 const Found& was = source[p][i];
                 Found f{};
                 if (!Place(words, line.text, was.left, was.top, &f)) {
                     ADD_FAILURE() << "\"" << line.text << "\" is not one line";
                     continue;
                 }
+                if (line.digit > 0)
+                    digitTops[line.digit][line.box] = {f.top, was.top};
+                if (!line.placed)
+                    continue;
                 EXPECT_NEAR(Kept(line, f.left, f.right), Kept(line, was.left, was.right), 5.0) << line.text;
+            }
+            for (const auto& upper : digitTops[1]) {
+                const auto lower = digitTops[2].find(upper.first);
+                ASSERT_NE(lower, digitTops[2].end()) << "box " << upper.first;
+                EXPECT_NEAR(lower->second.first - upper.second.first, lower->second.second - upper.second.second, 5.0)
+                    << "the digits of box " << upper.first;
             }
         }
     }
