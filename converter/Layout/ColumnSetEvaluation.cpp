@@ -221,10 +221,11 @@ void AddRowWords(const Token& t, std::vector<RowWord>& words)
 
 // The words of the region's free tokens, line by line (top to bottom),
 // each line's words from left to right. A line is the tokens whose box
-// bottoms lie within half their size of the line's mean one: a word
-// raised or lowered a little, by its marks above or below or by a shift
-// of its own, stands on the line it belongs to, though the line sorter
-// may give it a row of its own. The words of the chain's other active
+// bottoms lie within half their size (or the line's, when smaller) of the
+// line's mean one: a word raised or lowered a little, by its marks above
+// or below or by a shift of its own, stands on the line it belongs to,
+// though the line sorter may give it a row of its own, and a big sign
+// beside the line (a numbered box's number) does not join it. The words of the chain's other active
 // text tokens on those lines (from `chainStart` on) join them with column
 // 0: a raised word of a region's first line may stand before the region
 // in the chain.
@@ -249,7 +250,7 @@ std::vector<std::vector<RowWord>> RegionRows(Token* chainStart, Token* first, To
     std::vector<std::vector<RowWord>> out;
     for (const Token* t : tokens) {
         if (lines.empty() ||
-            !(std::fabs(t->fYBottom - lines.back().Mean()) <= 0.5 * std::max(lines.back().size, t->dFontSize))) {
+            !(std::fabs(t->fYBottom - lines.back().Mean()) <= 0.5 * std::min(lines.back().size, t->dFontSize))) {
             lines.emplace_back();
             out.emplace_back();
         }
@@ -264,7 +265,7 @@ std::vector<std::vector<RowWord>> RegionRows(Token* chainStart, Token* first, To
         if (!IsActiveText(t) || !(t->fXMax > t->fXMin) || std::binary_search(inRegion.begin(), inRegion.end(), t))
             continue;
         for (std::size_t k = 0; k < lines.size(); ++k)
-            if (std::fabs(t->fYBottom - lines[k].Mean()) <= 0.5 * std::max(lines[k].size, t->dFontSize)) {
+            if (std::fabs(t->fYBottom - lines[k].Mean()) <= 0.5 * std::min(lines[k].size, t->dFontSize)) {
                 const std::size_t before = out[k].size();
                 AddRowWords(*t, out[k]);
                 for (std::size_t i = before; i < out[k].size(); ++i)
