@@ -163,6 +163,204 @@ std::vector<ColPar::LineBox> ColumnLineBoxes(Token* first, Token* last, int colu
     return lines;
 }
 
+// One word of a row: its extent in points, the column of its token, its
+// number of characters and whether they are all dots (a leader's).
+struct RowWord {
+    float left;
+    float right;
+    int column;
+    std::size_t letters;
+    bool dots = false;
+    double size = 0.0;
+};
+
+// The words of token `t`: its runs of non-blank characters, each from the
+// left of its leftmost glyph to the right of its rightmost (right-to-left
+// text keeps its characters' x in reading order), and a word of dots for
+// the dotted leader taken out of the text after it. A token whose
+// positions are not in step with its text is one word.
+void AddRowWords(const Token& t, std::vector<RowWord>& words)
+{
+    const std::size_t n = t.sText.size();
+    const bool ink = t.HasInk();
+    // The dotted leader taken out of the text after the token.
+    if (t.fDotsEndX > t.fXMax)
+        words.push_back({t.fXMax, t.fDotsEndX, t.iColParColumn, 3, true, t.dFontSize});
+    if (n == 0 || (!ink && t.vCharX.size() != n)) {
+        words.push_back({t.fXMin, t.fXMax, t.iColParColumn, n, false, t.dFontSize});
+        return;
+    }
+    bool open = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = t.sText[i];
+        if (c == u' ' || c == u'\t' || c == 0xA0) {
+            open = false;
+            continue;
+        }
+        float a, b;
+        if (ink) {
+            a = t.vCharInk[i].fLeft;
+            b = t.vCharInk[i].fRight;
+        } else {
+            a = t.vCharX[i];
+            b = i + 1 < n ? t.vCharX[i + 1] : t.fXMax;
+        }
+        if (a > b)
+            std::swap(a, b);
+        if (!open) {
+            words.push_back({a, b, t.iColParColumn, 0, true, t.dFontSize});
+            open = true;
+        }
+        RowWord& w = words.back();
+        w.left = std::min(w.left, a);
+        w.right = std::max(w.right, b);
+        ++w.letters;
+        w.dots = w.dots && c == u'.';
+    }
+}
+
+// The words of the region's free tokens, line by line (top to bottom),
+// each line's words from left to right. A line is the tokens whose box
+// bottoms lie within half their size of the line's mean one: a word
+// raised or lowered a little, by its marks above or below or by a shift
+// of its own, stands on the line it belongs to, though the line sorter
+// may give it a row of its own. The words of the chain's other active
+// text tokens on those lines (from `chainStart` on) join them with column
+// 0: a raised word of a region's first line may stand before the region
+// in the chain.
+std::vector<std::vector<RowWord>> RegionRows(Token* chainStart, Token* first, Token* last)
+{
+    std::vector<const Token*> tokens;
+    for (Token* t = first; t; t = t->pNext) {
+        if (IsFree(t) && t->fXMax > t->fXMin)
+            tokens.push_back(t);
+        if (t == last)
+            break;
+    }
+    std::stable_sort(tokens.begin(), tokens.end(),
+                     [](const Token* a, const Token* b) { return a->fYBottom < b->fYBottom; });
+    struct Line {
+        double sum = 0.0;
+        int count = 0;
+        double size = 0.0;
+        double Mean() const { return sum / count; }
+    };
+    std::vector<Line> lines;
+    std::vector<std::vector<RowWord>> out;
+    for (const Token* t : tokens) {
+        if (lines.empty() ||
+            !(std::fabs(t->fYBottom - lines.back().Mean()) <= 0.5 * std::max(lines.back().size, t->dFontSize))) {
+            lines.emplace_back();
+            out.emplace_back();
+        }
+        lines.back().sum += t->fYBottom;
+        ++lines.back().count;
+        lines.back().size = std::max(lines.back().size, t->dFontSize);
+        AddRowWords(*t, out.back());
+    }
+    std::vector<const Token*> inRegion = tokens;
+    std::sort(inRegion.begin(), inRegion.end());
+    for (Token* t = chainStart; t && !lines.empty(); t = t->pNext) {
+        if (!IsActiveText(t) || !(t->fXMax > t->fXMin) || std::binary_search(inRegion.begin(), inRegion.end(), t))
+            continue;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (std::fabs(t->fYBottom - lines[k].Mean()) <= 0.5 * std::max(lines[k].size, t->dFontSize)) {
+                const std::size_t before = out[k].size();
+                AddRowWords(*t, out[k]);
+                for (std::size_t i = before; i < out[k].size(); ++i)
+                    out[k][i].column = 0;
+                break;
+            }
+    }
+    for (std::vector<RowWord>& row : out)
+        std::sort(row.begin(), row.end(), [](const RowWord& a, const RowWord& b) { return a.left < b.left; });
+    return out;
+}
+
+// Whether the gap between columns `column` and `column` + 1 (1-based) is
+// one of the word gaps of justified lines that run across both: on two
+// thirds of the rows with words on both sides (and three gaps or more,
+// and no dotted leader),
+// the row's other word gaps are even (seven in ten within half and twice
+// their middle one) and the gap there is no wider than twice that middle
+// gap. A justified line widens all its word gaps alike, by as much as the
+// line lacks, so that a wide one lines up with the wide ones of the lines
+// around it here and there; a gutter between columns is several word
+// gaps wide on every line, and the signs of a score or a chart stand at
+// uneven distances.
+bool JustifiedLineGap(const std::vector<std::vector<RowWord>>& rows, int column)
+{
+    int evidence = 0;
+    int justified = 0;
+    for (const std::vector<RowWord>& row : rows) {
+        float leftEnd = 0.0f, rightStart = 0.0f;
+        bool left = false, right = false;
+        for (const RowWord& w : row) {
+            if (w.column == column) {
+                leftEnd = left ? std::max(leftEnd, w.right) : w.right;
+                left = true;
+            } else if (w.column == column + 1) {
+                rightStart = right ? std::min(rightStart, w.left) : w.left;
+                right = true;
+            }
+        }
+        if (!left || !right || !(rightStart > leftEnd))
+            continue;
+        // A row with a dotted leader (an index's, a table of contents')
+        // is no justified line: its gaps are the leader's.
+        std::size_t dots = 0;
+        for (const RowWord& w : row)
+            dots += w.dots ? w.letters : 0;
+        if (dots >= 3)
+            continue;
+        // A word of the line in the gap: the line runs across it.
+        bool crossed = false;
+        for (const RowWord& w : row)
+            crossed = crossed || (w.column == 0 && w.right > leftEnd + 0.5f && w.left < rightStart - 0.5f);
+        if (crossed) {
+            ++evidence;
+            ++justified;
+            continue;
+        }
+        std::vector<float> others;
+        float reach = row.front().right;
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            const float gap = row[i].left - reach;
+            // The gap between the columns is the one that covers the
+            // band between the left part's end and the right part's start.
+            if (gap > 0.0f && !(reach <= leftEnd + 0.5f && row[i].left >= rightStart - 0.5f))
+                others.push_back(gap);
+            reach = std::max(reach, row[i].right);
+        }
+        if (others.size() < 2)
+            continue;
+        std::nth_element(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2), others.end());
+        const float middle = others[others.size() / 2];
+        std::size_t even = 0;
+        for (const float gap : others)
+            even += gap >= 0.5f * middle && gap <= 2.0f * middle;
+        ++evidence;
+        justified += rightStart - leftEnd <= 2.0f * middle && 10 * even >= 7 * others.size();
+    }
+    return evidence > 0 && 3 * justified >= 2 * evidence;
+}
+
+// Whether the region's words are mostly isolated signs of one or two
+// characters no wider than one and a half times their size (notes and
+// rests of a score, the symbols of a chart) rather than the words of
+// running text, of which fewer than half are that short. The dots of
+// leaders (an index's, a table of contents') are left out.
+bool IsolatedSigns(const std::vector<std::vector<RowWord>>& rows)
+{
+    std::size_t words = 0, signs = 0;
+    for (const std::vector<RowWord>& row : rows)
+        for (const RowWord& w : row)
+            if (w.column != 0 && !w.dots) {
+                ++words;
+                signs += w.letters <= 2 && w.right - w.left <= 1.5 * w.size;
+            }
+    return words >= 10 && 10 * signs > 6 * words;
+}
 } // namespace
 
 namespace ColPar {
@@ -541,6 +739,23 @@ bool Tokenizer::CheckIfColPar(Token* first, Token* last, int& n, int* L, int* R,
         }
         return ok >= n || (n == 2 && ok == 1) || (ok == n - 1 && bad == n - 1);
     }
+}
+
+bool Tokenizer::ColumnsHoldTextFlow(Token* first, Token* last, int& n, int* L, int* R)
+{
+    if (n < 2 || n > kMaxColumns || !first)
+        return false;
+    const std::vector<std::vector<RowWord>> rows = RegionRows(pSecondChain, first, last);
+    if (IsolatedSigns(rows))
+        return false;
+    for (int j = n - 2; j >= 0; --j) {
+        if (!JustifiedLineGap(RegionRows(pSecondChain, first, last), j + 1))
+            continue;
+        ColsMergeSimple(j, j + 1, n, L, R);
+        if (n < 2)
+            return false;
+    }
+    return n >= 2;
 }
 
 bool Tokenizer::CheckAndMergeColumns(Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,

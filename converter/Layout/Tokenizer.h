@@ -341,6 +341,12 @@ public:
     // merge happened.
     bool CheckAndMergeColumns(Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
                               int* lo, int* hi, std::shared_ptr<Page> page);
+    // The last judgement of a column set about to be saved: gaps that are
+    // the widened word gaps of justified lines running across the columns
+    // join their columns, and a region whose columns hold no text flow
+    // (rows of isolated signs: notes, symbols) is none. False when fewer
+    // than two columns are left or the region is no column paragraph.
+    bool ColumnsHoldTextFlow(Token* first, Token* last, int& n, int* L, int* R);
     // Merges columns first..last (first < last) over the whole sequential
     // chain, without pairs.
     void ColsMergeSimple(int first, int last, int& n, int* L, int* R);

@@ -916,6 +916,8 @@ private:
     // them: a rule ends the columns above it.
     void Save(Token* first, Token* last, int n, int* L, int* R)
     {
+        if (!tk_.ColumnsHoldTextFlow(first, last, n, L, R))
+            return;
         if (prevLast_ && prevLast_->pNext == first && !RuleBetween(prevLast_, first)) {
             if (tk_.SaveColStruct(n, L, R, true) && prevFirst_) {
                 tk_.ReSortTokens(prevFirst_, last);

@@ -242,6 +242,11 @@ public:
     // (anchored shapes) or outside the zone (-1 all, 0 body, 1 header, 2 footer, 3 footer only).
     void ShapesToRTF(Iterator<ShapeRecords>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
                      std::ostream& out, int zoneMode, Token* token);
+    // Moves what `body` holds from `drawnFrom` to its end (the page's drawings, placed on the page)
+    // to `pageStart`, before the page's text (PDF2DocumentShapes.cpp): a reader anchors them to the
+    // paragraph that holds them, and the page's first paragraph stays on the page however far its
+    // text runs on. Nothing happens unless pageStart < drawnFrom < the end.
+    void MoveDrawingsToPageStart(std::iostream& body, long pageStart, long drawnFrom);
     // The header and footer band heights in points, and whether a y (points from the page top) lies
     // in the current page's header or footer band.
     int HeaderSize() const;

@@ -276,6 +276,14 @@ void PDF2Document::PageBody(RunState& run)
             HeadFootPass(run);
     }
 
+    // Where the page's text begins: its drawings go there, when they are
+    // placed on the page rather than below a paragraph and the text flows
+    // (the frames flavour places every paragraph on the page itself).
+    const bool onPage = bFlowMode && !run.frames && !options.GetAnchorVGrToPar() && !options.GetAnchorGraphicsToPar();
+    const long pageFrom = !onPage      ? -1
+                          : rtfOut     ? static_cast<long>(rtf.tellp())
+                          : run.isDOCX ? static_cast<long>(GetDOCXDocumentStream().tellp())
+                                       : -1;
     TokenLoop(run);
 
     const long drawnFrom = rtfOut ? static_cast<long>(rtf.tellp()) : -1;
@@ -293,6 +301,7 @@ void PDF2Document::PageBody(RunState& run)
         // reaches the page's foot (a taller one goes to a page of its own,
         // and its drawings with it).
         std::iostream& body = GetDOCXDocumentStream();
+        const long anchorFrom = static_cast<long>(body.tellp());
         body << "   <w:p>\n"
              << "    <w:pPr>\n"
              << "      <w:spacing w:after=\"0\" w:line=\"" << kAnchorParTwips << "\" w:lineRule=\"exact\" />\n"
@@ -305,15 +314,23 @@ void PDF2Document::PageBody(RunState& run)
              << SStreamReset(docxPageStream);
         iDocxParTextPos = static_cast<int>(body.tellp());
         body << "   </w:p>\n";
+        if (pageFrom >= 0 && pageFrom < anchorFrom) {
+            MoveDrawingsToPageStart(body, pageFrom, anchorFrom);
+            iDocxParTextPos = static_cast<int>(iDocxParTextPos - anchorFrom + pageFrom);
+        }
     }
     if (run.isDOCX)
         SStreamReset(docxPageStream);
     TextBoxesToOutput(run.isDOCX);
-    // The drawings and text boxes of the page's end go before its footer
-    // frames, into the last paragraph of the flow: LibreOffice moves a
-    // paragraph that follows a frame at the page's foot below the frame,
-    // onto the next page, and the frame and the drawings with it.
-    if (rtfOut && iRtfFooterFramePos >= 0 && iRtfFooterFramePos < drawnFrom) {
+    // The drawings and text boxes of the page's end go to its start, into
+    // its first paragraph, which the page keeps whatever its text does.
+    // Else they go before its footer frames, into the last paragraph of the
+    // flow: LibreOffice moves a paragraph that follows a frame at the
+    // page's foot below the frame, onto the next page, and the frame and
+    // the drawings with it.
+    if (rtfOut && pageFrom >= 0) {
+        MoveDrawingsToPageStart(GetRTFStream(), pageFrom, drawnFrom);
+    } else if (rtfOut && iRtfFooterFramePos >= 0 && iRtfFooterFramePos < drawnFrom) {
         std::iostream& body = GetRTFStream();
         const long end = static_cast<long>(body.tellp());
         if (end > drawnFrom) {

@@ -15,14 +15,17 @@
 #include "converter/Util/Geometry.h"
 #include "converter/Util/NumberRecognition.h"
 #include "converter/Util/Numbers.h"
+#include "converter/Util/TextHelpers.h"
 #include "converter/output/ShapeOrder.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
+#include <string>
 #include <utility>
 
 namespace Corvanta {
@@ -564,6 +567,19 @@ void PDF2Document::MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefo
     if (tBefore)
         tBefore->pPrev = t;
     t->pNext = tBefore;
+}
+
+void PDF2Document::MoveDrawingsToPageStart(std::iostream& body, long pageStart, long drawnFrom)
+{
+    const long end = static_cast<long>(body.tellp());
+    if (pageStart < 0 || drawnFrom <= pageStart || end <= drawnFrom)
+        return;
+    const std::string text = StreamRead(body, pageStart, static_cast<unsigned>(drawnFrom - pageStart));
+    const std::string drawn = StreamRead(body, drawnFrom, static_cast<unsigned>(end - drawnFrom));
+    if (text.size() + drawn.size() != static_cast<std::size_t>(end - pageStart))
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+    body.seekp(pageStart);
+    body << drawn << text;
 }
 
 } // namespace VUD

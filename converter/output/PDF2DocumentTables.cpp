@@ -825,11 +825,12 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     // A row that stands closer to the row above than its
                     // size needs (a tall letter beside rows of small
                     // numbers, rows drawn over one another) keeps the room
-                    // it has, down to half its size: the least line height
-                    // of its size would push every later row down, and the
-                    // page's last rows onto a page of their own.
-                    if (LS > 5 * hp) {
-                        LS = std::max(5 * hp, std::min(LS, Trunc((iLastLineY - pos - dLastDescent) * 23.0 / 19.0)));
+                    // it has: any least line height of its size would push
+                    // every later row down, and the page's last rows onto a
+                    // page of their own (a score's rows of notes stand a
+                    // staff's step apart, a few points, each a sign of 20).
+                    if (LS > kMinLineTwips) {
+                        LS = std::min(LS, Trunc((iLastLineY - pos - dLastDescent) * 23.0 / 19.0));
                         LS = std::max(LS, kMinLineTwips);
                         SB = iLastLineY - iFlowPosY - Trunc(LS * 19.0 / 23.0 + dLastDescent);
                     }

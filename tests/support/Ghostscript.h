@@ -6,6 +6,7 @@
 #include "support/RunProgram.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,24 @@ inline Result PdfFromPostScript(const std::string& source, const std::string& pd
                                 const std::string& prelude = std::string())
 {
     return Run(PdfWriteCommand(source, pdf, options, prelude));
+}
+
+// The PostScript that shows `text` in the standard font `font` at `size`
+// points with its baseline's start at (x, y), or its end there when
+// `right` (the program then defines `rshow`: `dup stringwidth pop neg 0
+// rmoveto show`); backslashes and parentheses are escaped.
+inline std::string ShowText(const char* font, double size, double x, double y, const std::string& text,
+                            bool right = false)
+{
+    char at[160];
+    std::snprintf(at, sizeof at, "/%s findfont %.1f scalefont setfont %.2f %.2f moveto (", font, size, x, y);
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\' || c == '(' || c == ')')
+            escaped += '\\';
+        escaped += c;
+    }
+    return at + escaped + (right ? ") rshow\n" : ") show\n");
 }
 
 // Writes the PostScript program `program` as the file `source`, then makes

@@ -596,3 +596,90 @@ TEST_F(ColumnSet, RemoveWrongVertLinesDropsCuttingAndCrowdedLines)
     page->VGVertLines.clear();
     page->VGVertLineCount = 0;
 }
+
+// The last judgement before a column set is saved, over two columns split
+// at 300 points: lines of words that run across the split, their gaps
+// alike within a line; the same with one word of each line raised onto a
+// row of its own (before the region in the chain); two columns of text a
+// gutter apart; and rows of single signs at uneven distances.
+TEST_F(ColumnSet, ColumnsHoldTextFlowJoinsJustifiedLinesAndDropsRowsOfSigns)
+{
+    struct Line {
+        // Word edges in points, and the gap after each word.
+        std::vector<std::pair<float, float>> words;
+    };
+    // A line of words 40 points wide from 72 to about 540, its gaps
+    // `gap` points, one of them spanning 297 .. 297 + gap.
+    const auto justified = [](float gap) {
+        Line line;
+        float x = 297.0f;
+        while (x - gap - 40.0f >= 71.5f)
+            x -= gap + 40.0f;
+        for (; x + 40.0f <= 545.0f; x += 40.0f + gap)
+            line.words.push_back({x, x + 40.0f});
+        return line;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        // Lines whose second word stands raised on a row of its own, first
+        // in the chain.
+        bool raised;
+        bool holds;
+        int nAfter;
+    };
+    std::vector<Line> gutter;
+    for (int r = 0; r < 6; ++r) {
+        Line line;
+        for (float x = 72.0f; x + 30.0f <= 290.0f; x += 33.5f)
+            line.words.push_back({x, x + 30.0f});
+        for (float x = 310.0f; x + 30.0f <= 540.0f; x += 33.5f)
+            line.words.push_back({x, x + 30.0f});
+        gutter.push_back(line);
+    }
+    std::vector<Line> signs;
+    for (int r = 0; r < 6; ++r) {
+        Line line;
+        for (float x = 80.0f + 9.0f * r; x < 530.0f;
+             x += 22.0f + 17.0f * static_cast<float>((r * 3 + line.words.size()) % 4))
+            line.words.push_back({x, x + 8.0f});
+        signs.push_back(line);
+    }
+    const Case cases[] = {
+        {"justified lines", {justified(7), justified(11), justified(9), justified(13), justified(8)}, false, false, 1},
+        {"justified lines, words raised", {justified(7), justified(11), justified(9), justified(13)}, true, false, 1},
+        {"two columns a gutter apart", gutter, false, true, 2},
+        {"rows of single signs", signs, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<Spec> specs;
+        std::vector<Spec> raised;
+        int row = 1;
+        for (std::size_t i = 0; i < c.lines.size(); ++i, ++row) {
+            const float bottom = 110.0f + 14.0f * static_cast<float>(i);
+            for (std::size_t w = 0; w < c.lines[i].words.size(); ++w) {
+                const auto& word = c.lines[i].words[w];
+                const int column = word.first < 300.0f ? 1 : 2;
+                const std::u16string text = c.name == std::string("rows of single signs") ? U("o") : U("word");
+                if (c.raised && w == 1)
+                    raised.push_back({text, word.first, word.second, bottom - 12.5f, bottom - 2.5f, row++, column, 10});
+                else
+                    specs.push_back({text, word.first, word.second, bottom - 10.0f, bottom, row, column, 10});
+            }
+        }
+        raised.insert(raised.end(), specs.begin(), specs.end());
+        const auto t = SetChain(tk, fx, raised);
+        Token* first = t[raised.size() - specs.size()];
+        // Each column from its leftmost token to its rightmost.
+        int L[2] = {1 << 20, 1 << 20};
+        int R[2] = {0, 0};
+        for (const Token* x = first; x; x = x->pNext) {
+            const int k = x->iColParColumn - 1;
+            L[k] = std::min(L[k], static_cast<int>(x->fXMin * 20));
+            R[k] = std::max(R[k], static_cast<int>(x->fXMax * 20));
+        }
+        int n = 2;
+        EXPECT_EQ(tk.ColumnsHoldTextFlow(first, t.back(), n, L, R), c.holds) << c.name;
+        EXPECT_EQ(n, c.nAfter) << c.name;
+    }
+}

@@ -37,22 +37,10 @@ using FormatTextReaders::FirstLineOutOfOrder;
 using FormatTextReaders::HoldsLine;
 using FormatTextReaders::Shown;
 using FormatTextReaders::Words;
+using TestTools::ShowText;
 
 const char* const kHead = "%!PS\n"
                           "/rshow { dup stringwidth pop neg 0 rmoveto show } def\n";
-
-std::string Show(const char* font, double size, double x, double y, const std::string& text, bool right = false)
-{
-    char at[160];
-    std::snprintf(at, sizeof at, "/%s findfont %.1f scalefont setfont %.2f %.2f moveto (", font, size, x, y);
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\\' || c == '(' || c == ')')
-            escaped += '\\';
-        escaped += c;
-    }
-    return at + escaped + (right ? ") rshow\n" : ") show\n");
-}
 
 // `count` words from the shared list, from `seed` on.
 std::string Phrase(int seed, int count)
@@ -94,16 +82,16 @@ Page MacroNamesPage(double gap)
     std::vector<std::string> body;
     // The names first, as TeX puts out a margin's boxes.
     for (int m = 0; m < 8; ++m)
-        page.ps += Show("Courier", 9, 150 - gap, y - 12 * m, stack[m], true);
+        page.ps += ShowText("Courier", 9, 150 - gap, y - 12 * m, stack[m], true);
     for (int i = 0; i < 2; ++i) {
-        page.ps += Show("Times-Roman", 10, 154, y - 12 * i, prose[i]);
+        page.ps += ShowText("Times-Roman", 10, 154, y - 12 * i, prose[i]);
         body.push_back(prose[i]);
     }
     y -= 28;
     for (int i = 0; i < 8; ++i) {
         const std::string number = std::to_string(136 + i);
         const std::string code = std::string("\\newcommand{") + stack[i] + "}{\\mathop\\" + kWords[i] + "}";
-        page.ps += Show("Times-Roman", 7, 150, y - 11 * i, number) + Show("Courier", 9, 164, y - 11 * i, code);
+        page.ps += ShowText("Times-Roman", 7, 150, y - 11 * i, number) + ShowText("Courier", 9, 164, y - 11 * i, code);
         body.push_back(number + " " + code);
     }
     y -= 11 * 8 + 14;
@@ -111,8 +99,8 @@ Page MacroNamesPage(double gap)
     for (int i = 0; i < 4; ++i) {
         const std::string number = std::to_string(146 + i);
         const std::string code = std::string("\\newcommand{") + single[i] + "}{\\mathrm{" + kWords[10 + i] + "}}";
-        page.ps += Show("Courier", 9, 150 - gap, y, single[i], true);
-        page.ps += Show("Times-Roman", 7, 150, y - 14, number) + Show("Courier", 9, 164, y - 14, code);
+        page.ps += ShowText("Courier", 9, 150 - gap, y, single[i], true);
+        page.ps += ShowText("Times-Roman", 7, 150, y - 14, number) + ShowText("Courier", 9, 164, y - 14, code);
         singles.push_back(single[i]);
         body.push_back(number + " " + code);
         y -= 35;
@@ -163,13 +151,13 @@ Page NotesPage()
         std::string line = words[0];
         for (std::size_t j = 1; j < words.size(); ++j)
             line += gaps[j - 1] + words[j];
-        page.ps += Show("Courier", 10, 150, 700 - 12 * i, line);
+        page.ps += ShowText("Courier", 10, 150, 700 - 12 * i, line);
         lines.push_back(line);
     }
     for (const auto& group : notes)
         for (std::size_t m = 0; m < group.second.size(); ++m) {
-            page.ps += Show("Helvetica", 9, 455, 700 - 12 * group.first + 2.5 - 13.0 * static_cast<double>(m),
-                            group.second[m]);
+            page.ps += ShowText("Helvetica", 9, 455, 700 - 12 * group.first + 2.5 - 13.0 * static_cast<double>(m),
+                                group.second[m]);
             page.beside.push_back({group.second[m], lines[static_cast<std::size_t>(group.first) + m]});
         }
     page.order = lines;
@@ -186,8 +174,8 @@ Page TwoColumnsPage()
     for (int i = 0; i < 25; ++i) {
         const std::string west = "West" + std::to_string(i + 1) + " " + Phrase(3 * i, 5);
         east.push_back("East" + std::to_string(i + 1) + " " + Phrase(3 * i + 2, 5));
-        page.ps += Show("Times-Roman", 10, 72, 700 - 12 * i, west);
-        page.ps += Show("Times-Roman", 10, 316, 695 - 13 * i, east.back());
+        page.ps += ShowText("Times-Roman", 10, 72, 700 - 12 * i, west);
+        page.ps += ShowText("Times-Roman", 10, 316, 695 - 13 * i, east.back());
         page.order.push_back(west);
     }
     page.order.insert(page.order.end(), east.begin(), east.end());
@@ -203,12 +191,12 @@ Page SidebarPage()
     page.ps = kHead;
     for (int i = 0; i < 18; ++i) {
         const std::string line = (i % 4 ? std::string() : "Note" + std::to_string(i / 4 + 1) + " ") + Phrase(5 * i, 3);
-        page.ps += Show("Helvetica", 7, 60, 697 - 10 * i, line);
+        page.ps += ShowText("Helvetica", 7, 60, 697 - 10 * i, line);
         page.order.push_back(line);
     }
     for (int i = 0; i < 30; ++i) {
         const std::string line = "Body" + std::to_string(i + 1) + " " + Phrase(4 * i + 1, 8);
-        page.ps += Show("Times-Roman", 10, 180, 700 - 12 * i, line);
+        page.ps += ShowText("Times-Roman", 10, 180, 700 - 12 * i, line);
         page.order.push_back(line);
     }
     return page;
@@ -224,12 +212,12 @@ Page NamesTablePage()
     double y = 700;
     for (int r = 0; r < 8; ++r) {
         const std::string name = "Name" + std::to_string(r + 1);
-        page.ps += Show("Times-Roman", 10, 72, y, name);
+        page.ps += ShowText("Times-Roman", 10, 72, y, name);
         page.order.push_back(name);
         for (int j = 0; j < 2 + r % 2; ++j) {
             const std::string line =
                 "Text" + std::to_string(r + 1) + "." + std::to_string(j + 1) + " " + Phrase(6 * r + j, 7);
-            page.ps += Show("Times-Roman", 10, 130, y - 12 * j, line);
+            page.ps += ShowText("Times-Roman", 10, 130, y - 12 * j, line);
             page.order.push_back(line);
         }
         y -= 12 * (2 + r % 2) + 6;
