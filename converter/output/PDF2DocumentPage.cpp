@@ -528,9 +528,13 @@ void PDF2Document::FitPageToTextLines(Token* first, int& width, int& length) con
         bottom = std::max(bottom, top + line + std::max(dMarginBottom, 0.0));
         right = std::max(right, static_cast<double>(token->fXMax) + std::max(dOptionMarginRight, 0.0));
     }
+    // A page made larger also takes the paragraphs of a point that only
+    // carry its bookmark, drawings and section end, and the slack the flow
+    // leaves at its foot.
+    constexpr double kAround = 3.0 * kMinLineTwips / 20.0 + kPageSlackTwips / 20.0;
     const auto fit = [](double needed, int& side) {
         if (needed > side && std::isfinite(needed))
-            side = std::max(side, static_cast<int>(std::min(std::ceil(needed), kLargestWordPageSide)));
+            side = std::max(side, static_cast<int>(std::min(std::ceil(needed + kAround), kLargestWordPageSide)));
     };
     fit(right, width);
     fit(bottom, length);
