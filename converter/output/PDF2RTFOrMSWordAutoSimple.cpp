@@ -270,6 +270,12 @@ void PDF2RTFOrMSWordAutoSimple::WriteHeader()
     out << "\\viewkind1\\viewscale100\\ul0\\nosupersub\\cf2\\f3\\fs20";
 }
 
+namespace {
+// The margins RTF readers take when a file names none, in twips.
+constexpr long kDefaultSideMargin = 1800;
+constexpr long kDefaultTopMargin = 1440;
+} // namespace
+
 void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMonitor* monitor)
 {
     Document& doc = *m_doc;
@@ -288,6 +294,14 @@ void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMo
     const long pw = std::min<long>(static_cast<long>(w) * 20, 288000);
     const long ph = std::min<long>(static_cast<long>(h) * 20, 288000);
     out << "\\paperw" << pw << "\\paperh" << ph;
+    // Simple RTF keeps the reader's margins, which leave no room on a page
+    // smaller than they are (a label, a business card): the reader then
+    // sets its text on pages of their own, or drops it. Such a page gets
+    // margins of a tenth of its size.
+    if (m_simpleRTF && (pw < 2 * kDefaultSideMargin * 2 || ph < 2 * kDefaultTopMargin * 2))
+        out << "\\margl" << std::min<long>(kDefaultSideMargin, pw / 10) << "\\margr"
+            << std::min<long>(kDefaultSideMargin, pw / 10) << "\\margt" << std::min<long>(kDefaultTopMargin, ph / 10)
+            << "\\margb" << std::min<long>(kDefaultTopMargin, ph / 10);
     m_parSection = -1;
     m_tableSection = -1;
     bool backgroundRan = false;

@@ -5,7 +5,8 @@
 // PDF of every word-processor output each page's words are there as
 // pdftotext reads the source, on one page: readers wrap a line wider than
 // the page's text area and set a line that does not fit below it on a page
-// of its own, or drop it.
+// of its own, or drop it. Simple RTF, which flows the text with margins of
+// its own, keeps the business card on its page too.
 
 #include "support/Ghostscript.h"
 #include "support/RunProgram.h"
@@ -64,6 +65,9 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
         const char* name;
         int width, height;
         std::vector<Line> lines;
+        // Simple RTF flows the text with margins of its own: it keeps a
+        // page that holds its lines' height.
+        bool simpleRtf = false;
     };
     const std::vector<Case> cases = {
         {"label", 30, 10, {{"Helvetica", 12, 1, 2, "Ab"}, {"Helvetica", 12, 15, 2, "Cd"}}},
@@ -75,15 +79,19 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
           {"Helvetica", 9, 14, 96, "Senior Engineer"},
           {"Helvetica", 9, 14, 40, "Phone 555 0100"},
           {"Helvetica", 9, 14, 28, "jane@example.org"},
-          {"Helvetica", 9, 14, 16, "12 Sample Street, Exampletown"}}},
+          {"Helvetica", 9, 14, 16, "12 Sample Street, Exampletown"}},
+         true},
     };
-    const std::vector<std::pair<std::string, std::string>> outputs = {{"docx", "docx.docx"},
-                                                                      {"docx-frames", "docx-frames.docx"},
-                                                                      {"rtf", "rtf.rtf"},
-                                                                      {"rtf-frames", "rtf-frames.rtf"},
-                                                                      {"odt", "odt.odt"}};
+    const std::vector<std::pair<std::string, std::string>> layoutOutputs = {{"docx", "docx.docx"},
+                                                                            {"docx-frames", "docx-frames.docx"},
+                                                                            {"rtf", "rtf.rtf"},
+                                                                            {"rtf-frames", "rtf-frames.rtf"},
+                                                                            {"odt", "odt.odt"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> outputs = layoutOutputs;
+        if (c.simpleRtf)
+            outputs.push_back({"rtf-simple", "rtf-simple.rtf"});
         const fs::path at = dir / c.name;
         fs::create_directory(at);
         const std::string pdf = at / "page.pdf";
