@@ -9,6 +9,7 @@
 // and wraps the last word of a line stretched past the edge.
 
 #include "FontTestSupport.h"
+#include "LibreOfficePrints.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -99,17 +100,12 @@ TEST(JustifiedLinesPeers, CjkLinesKeepTheirLettersTogether)
                                                                       {"rtf", "rtf.rtf"},
                                                                       {"rtf-frames", "rtf-frames.rtf"},
                                                                       {"odt", "odt.odt"}};
-    std::vector<std::string> args =
-        TestTools::SofficeCommand(dir / "lo-profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
-    for (const auto& output : outputs) {
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, dir / output.second});
-        ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;
-        args.push_back(dir / output.second);
-    }
-    ASSERT_EQ(TestTools::Run(args).status, 0);
-    for (const auto& output : outputs) {
+    const std::vector<std::string> printed = LibreOfficePrints::ConvertAndPrint(dir.Path(), pdf, outputs);
+    ASSERT_EQ(printed.size(), outputs.size());
+    for (std::size_t n = 0; n < outputs.size(); ++n) {
+        const auto& output = outputs[n];
         SCOPED_TRACE(output.first);
-        const std::string shown = dir / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf");
+        const std::string shown = printed[n];
         EXPECT_EQ(Pages(shown), 1u);
         EXPECT_EQ(LineWords(shown), source);
     }

@@ -8,6 +8,7 @@
 // PostScript and made a PDF by Ghostscript; the positions are read from
 // LibreOffice's PDF of each output with pdftotext -bbox.
 
+#include "LibreOfficePrints.h"
 #include "support/BoxWords.h"
 #include "support/Ghostscript.h"
 #include "support/RunProgram.h"
@@ -87,18 +88,12 @@ TEST(RaisedMarksInPlacePeers, MarksEndingALineStayAfterTheirWord)
                                                                       {"docx", "page-docx.docx"},
                                                                       {"docx-frames", "page-docx-frames.docx"},
                                                                       {"odt", "page-odt.odt"}};
-    std::vector<std::string> args =
-        TestTools::SofficeCommand(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
-    for (const auto& output : outputs) {
-        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, dir / output.second});
-        ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;
-        args.push_back(dir / output.second);
-    }
-    ASSERT_EQ(TestTools::Run(args).status, 0);
-    for (const auto& output : outputs) {
+    const std::vector<std::string> printed = LibreOfficePrints::ConvertAndPrint(dir.Path(), pdf, outputs);
+    ASSERT_EQ(printed.size(), outputs.size());
+    for (std::size_t n = 0; n < outputs.size(); ++n) {
+        const auto& output = outputs[n];
         SCOPED_TRACE(output.first);
-        const std::vector<BoxWord> words = BoxWords(dir / ("lo/" + output.second.substr(0, output.second.rfind('.')) +
-                                                           ".pdf"));
+        const std::vector<BoxWord> words = BoxWords(printed[n]);
         ASSERT_FALSE(words.empty());
         for (const Pair& p : pairs)
             EXPECT_TRUE(Follows(words, p.word, p.after, p.gap)) << p.word << p.after << ": " << Shown(words);

@@ -8,6 +8,7 @@
 // of its own, or drop it. Simple RTF, which flows the text with margins of
 // its own, keeps the business card on its page too.
 
+#include "LibreOfficePrints.h"
 #include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -100,17 +101,12 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
         ASSERT_EQ(Pages(pdf), 1u);
         const auto source = NormalisedWordsOf(TestTools::Run({"pdftotext", pdf, "-"}).output);
         ASSERT_FALSE(source.empty());
-        std::vector<std::string> args =
-            TestTools::SofficeCommand(at / "profile", {"--convert-to", "pdf", "--outdir", at / "lo"});
-        for (const auto& output : outputs) {
-            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, at / output.second});
-            ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;
-            args.push_back(at / output.second);
-        }
-        ASSERT_EQ(TestTools::Run(args).status, 0);
-        for (const auto& output : outputs) {
+        const std::vector<std::string> printed = LibreOfficePrints::ConvertAndPrint(at.string(), pdf, outputs);
+        ASSERT_EQ(printed.size(), outputs.size());
+        for (std::size_t n = 0; n < outputs.size(); ++n) {
+            const auto& output = outputs[n];
             SCOPED_TRACE(output.first);
-            const std::string shown = at / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf");
+            const std::string shown = printed[n];
             EXPECT_EQ(Pages(shown), 1u);
             EXPECT_EQ(NormalisedWordsOf(TestTools::Run({"pdftotext", shown, "-"}).output), source);
         }

@@ -11,6 +11,7 @@
 // conversion of a part of such a page converts that part, and leaves the
 // page and its selection as they were for the next conversion.
 
+#include "LibreOfficePrints.h"
 #include "PDFSourceTestSupport.h"
 
 #include "converter/Error.h"
@@ -124,19 +125,13 @@ TEST(WidePagesPeers, EveryWordKeepsItsPlaceOnPagesBeyondTheLimits)
         const std::map<std::string, Place> source = Places(pdf, sourcePages);
         ASSERT_EQ(sourcePages, 1u);
         ASSERT_EQ(source.size(), 20u);
-        std::vector<std::string> args =
-            TestTools::SofficeCommand(at / "profile", {"--convert-to", "pdf", "--outdir", at / "lo"});
-        for (const auto& output : c.outputs) {
-            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, output.first, pdf, at / output.second});
-            ASSERT_EQ(r.status, 0) << output.first << ": " << r.output;
-            args.push_back(at / output.second);
-        }
-        ASSERT_EQ(TestTools::Run(args).status, 0);
-        for (const auto& output : c.outputs) {
+        const std::vector<std::string> printed = LibreOfficePrints::ConvertAndPrint(at.string(), pdf, c.outputs);
+        ASSERT_EQ(printed.size(), c.outputs.size());
+        for (std::size_t n = 0; n < c.outputs.size(); ++n) {
+            const auto& output = c.outputs[n];
             SCOPED_TRACE(output.first);
             unsigned pages = 0;
-            const std::map<std::string, Place> shown =
-                Places(at / ("lo/" + output.second.substr(0, output.second.rfind('.')) + ".pdf"), pages);
+            const std::map<std::string, Place> shown = Places(printed[n], pages);
             EXPECT_EQ(pages, 1u);
             for (const auto& [text, want] : source) {
                 SCOPED_TRACE(text);

@@ -7,6 +7,7 @@
 // pictures, and outside the page's text its pages render as the source does
 // (the metric of tests/support/ImageCompare.h).
 
+#include "LibreOfficePrints.h"
 #include "support/Ghostscript.h"
 #include "support/ImageCompare.h"
 #include "support/RunProgram.h"
@@ -158,35 +159,6 @@ Image Render(const ScratchDir& dir, const std::string& pdf, int page, const std:
     return cut;
 }
 
-using Formats = std::vector<std::pair<std::string, std::string>>;
-
-// Converts `source` to each format (name, output file), calls `check` on
-// each output, and prints them all to PDF in one LibreOffice run: the
-// paths of LibreOffice's PDFs, in the formats' order, or none when a step
-// failed.
-std::vector<std::string>
-ConvertAndPrint(const ScratchDir& dir, const std::string& source, const Formats& formats,
-                const std::function<void(const std::pair<std::string, std::string>&)>& check = nullptr)
-{
-    std::vector<std::string> soffice =
-        TestTools::SofficeCommand(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo"});
-    std::vector<std::string> printed;
-    for (const auto& f : formats) {
-        const TestTools::Result r =
-            TestTools::Run({VUDCONVERT_PATH, f.first, source, dir / f.second}, TestTools::ErrorOutput::Passed);
-        EXPECT_EQ(r.status, 0) << f.first << ": " << r.output;
-        if (r.status != 0)
-            return {};
-        if (check)
-            check(f);
-        soffice.push_back(dir / f.second);
-        printed.push_back(dir / ("lo/" + f.second.substr(0, f.second.rfind('.')) + ".pdf"));
-    }
-    const TestTools::Result lo = TestTools::Run(soffice);
-    EXPECT_EQ(lo.status, 0) << lo.output;
-    return lo.status == 0 ? printed : std::vector<std::string>{};
-}
-
 } // namespace
 
 TEST(WordGraphicsPeers, DrawingsAndPicturesReachTheOutputs)
@@ -198,19 +170,20 @@ TEST(WordGraphicsPeers, DrawingsAndPicturesReachTheOutputs)
     // Not "lines.ps": Ghostscript would find its own example of that name.
     const std::string source = dir / "graphics.pdf";
     ASSERT_EQ(TestTools::PdfFromProgram(dir / "graphics.ps", kGraphicsPs, source).status, 0);
-    const Formats formats = {{"rtf", "out-rtf.rtf"},
-                             {"rtf-frames", "out-frames.rtf"},
-                             {"docx", "out-docx.docx"},
-                             {"docx-frames", "out-frames.docx"}};
-    const std::vector<std::string> printed = ConvertAndPrint(dir, source, formats, [&](const auto& f) {
-        if (f.second.find(".docx") == std::string::npos)
-            return;
-        const TestTools::Result p = TestTools::Run({"/usr/bin/python3", "-c", kPackagePy, dir / f.second});
-        EXPECT_EQ(p.status, 0) << f.first << ": " << p.output;
-        // Two pictures on page 2 (the clipped one stored once), sixty
-        // background pieces on page 3, the shading's page on page 4.
-        EXPECT_EQ(std::atoi(p.output.c_str()), 63) << f.first;
-    });
+    const LibreOfficePrints::Outputs formats = {{"rtf", "out-rtf.rtf"},
+                                                {"rtf-frames", "out-frames.rtf"},
+                                                {"docx", "out-docx.docx"},
+                                                {"docx-frames", "out-frames.docx"}};
+    const std::vector<std::string> printed =
+        LibreOfficePrints::ConvertAndPrint(dir.Path(), source, formats, [&](const auto& f) {
+            if (f.second.find(".docx") == std::string::npos)
+                return;
+            const TestTools::Result p = TestTools::Run({"/usr/bin/python3", "-c", kPackagePy, dir / f.second});
+            EXPECT_EQ(p.status, 0) << f.first << ": " << p.output;
+            // Two pictures on page 2 (the clipped one stored once), sixty
+            // background pieces on page 3, the shading's page on page 4.
+            EXPECT_EQ(std::atoi(p.output.c_str()), 63) << f.first;
+        });
     ASSERT_EQ(printed.size(), formats.size());
 
     std::vector<Image> reference;
@@ -316,11 +289,11 @@ TEST(WordGraphicsPeers, WordsOverAPictureStayInFront)
     ScratchDir dir;
     const std::string source = dir / "over.pdf";
     ASSERT_EQ(TestTools::PdfFromProgram(dir / "over.ps", kWordsOverPicturePs, source).status, 0);
-    const Formats formats = {{"rtf", "o-rtf.rtf"},    {"rtf-frames", "o-rtf-frames.rtf"},
-                             {"docx", "o-docx.docx"}, {"docx-frames", "o-docx-frames.docx"},
-                             {"odt", "o-odt.odt"},    {"odp", "o-odp.odp"},
-                             {"pptx", "o-pptx.pptx"}};
-    std::vector<std::string> pdfs = ConvertAndPrint(dir, source, formats);
+    const LibreOfficePrints::Outputs formats = {{"rtf", "o-rtf.rtf"},    {"rtf-frames", "o-rtf-frames.rtf"},
+                                                {"docx", "o-docx.docx"}, {"docx-frames", "o-docx-frames.docx"},
+                                                {"odt", "o-odt.odt"},    {"odp", "o-odp.odp"},
+                                                {"pptx", "o-pptx.pptx"}};
+    std::vector<std::string> pdfs = LibreOfficePrints::ConvertAndPrint(dir.Path(), source, formats);
     ASSERT_EQ(pdfs.size(), formats.size());
     pdfs.insert(pdfs.begin(), source);
     // The picture's box at 36 dpi (half a pixel a point), rows from the top.
