@@ -74,15 +74,16 @@ double FirstSize(const Token* first)
 // middle of the reader's lines stands where the middle of the page's
 // does: the lines keep their baselines at every size, and where the
 // reader's pitch differs from the page's, the lines above and below the
-// middle part from theirs alike.
-double FrameTop(const Token* first, double height, int lines = 1, double pitch = 0.0)
+// middle part from theirs alike. An empty line after the last (a line
+// break that ends it) is centred with them.
+double FrameTop(const Token* first, double height, int lines = 1, double pitch = 0.0, int emptyAfter = 0)
 {
     const double size = FirstSize(first);
     const double natural = kReaderLine * size;
     const double reader = std::max(pitch, natural);
     const double n = std::max(lines, 1);
-    return static_cast<double>(first->fYBottom) + (n - 1) * (pitch - reader) / 2 - (height - n * reader) / 2 -
-           (reader - natural) - kReaderAscent * size;
+    return static_cast<double>(first->fYBottom) + (n - 1) * (pitch - reader) / 2 -
+           (height - (n + emptyAfter) * reader) / 2 - (reader - natural) - kReaderAscent * size;
 }
 
 // Where the top of a column paragraph's frame goes (its rows stand in
@@ -211,28 +212,6 @@ bool IsText(const Token* t)
 bool IsJoinedAway(const Token* t)
 {
     return !t->bActive && t->iType == Token::Text && t->sText.empty();
-}
-
-// Whether a line starts a list item: a bullet or a dash, or a number or a
-// letter closed by a full stop or a bracket ("1.", "b)"), then a blank.
-bool StartsListItem(const Token* t)
-{
-    const std::u16string& s = t->sText;
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == u' ')
-        ++i;
-    if (i + 1 >= s.size())
-        return false;
-    const char16_t c = s[i];
-    if (c == 0x2022 || c == 0x2023 || c == 0x25CF || c == 0x25E6 || c == 0x25A0 || c == 0x25AA || c == 0x25B8 ||
-        c == 0x25BA || c == 0x27A2 || c == 0x2043 || c == 0x2013 || c == 0x2014 || c == 0xF0B7 || c == u'-' ||
-        c == u'*')
-        return s[i + 1] == u' ';
-    std::size_t j = i;
-    while (j < s.size() && j - i < 3 && ((c >= u'0' && c <= u'9') ? (s[j] >= u'0' && s[j] <= u'9') : j == i))
-        ++j;
-    const bool label = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    return label && j > i && j + 1 < s.size() && (s[j] == u'.' || s[j] == u')') && s[j + 1] == u' ';
 }
 
 // How the lines of a paragraph frame stand in it: flush left (the first
@@ -1012,6 +991,13 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
     // lines are not set against (both sides of centred lines), so that
     // every line keeps its place.
     const std::string align = ParagraphAlign(first, last);
+    // Every line but the last ends with a line break: the reader's face,
+    // scaled to the page's widths, then breaks the lines where the page
+    // does (left to flow, a line a little shorter in that face takes the
+    // next line's first word). A last line shorter than a tenth of the
+    // frame ends with one too.
+    const double lastBreak = 0.1 * w;
+    const int emptyAfter = Experimental_GetTokenLengthInWord(last) < lastBreak ? 1 : 0;
     const float extra = 0.05f * w;
     const float x = box[0] - (align == "center" ? extra / 2 : align == "end" ? extra : 0.0f);
     const std::string style = "P" + Padded(m_paragraphNo, 7);
@@ -1020,18 +1006,13 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
     Write("svg:width=\"" + Fixed(static_cast<float>((w + extra) * kCm), 6) + "cm\"\n");
     Write("svg:height=\"" + Fixed(static_cast<double>(box[2] - box[3]) * kCm, 6) + "cm\"\nsvg:x=\"" +
           Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" +
-          Fixed(FrameTop(first, box[2] - box[3], lines, LinePitch(first, last, lines)) * kCm, 6) + "cm\"\n");
+          Fixed(FrameTop(first, box[2] - box[3], lines, LinePitch(first, last, lines), emptyAfter) * kCm, 6) +
+          "cm\"\n");
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"" +
           style + "\">\n");
     for (Token* t = first;; t = t->pNext) {
-        // A line ends where it is short, and before the next item of a list
-        // (the reader's wider face would run the item on after the line).
-        const Token* next = t->pNext;
-        while (next && next != last && IsJoinedAway(next))
-            next = next->pNext;
-        const bool item = t != last && next && StartsListItem(next);
-        WriteSpans(t, false, item ? std::numeric_limits<double>::infinity() : (t == last ? 0.1 : 0.9) * w);
+        WriteSpans(t, false, t == last ? lastBreak : std::numeric_limits<double>::infinity());
         if (t == last)
             break;
     }

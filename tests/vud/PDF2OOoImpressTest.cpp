@@ -209,20 +209,21 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     // three lines, 14 points apart (more than its own 1.117 em of 12 pt, the
     // extra above each line), centred in the 40-point frame, have the first
     // baseline at 112: 112 + 1 - 0.596 - 10.86 = 101.544 pt. The
-    // paragraph's style, a line break after a short last-but-one line only,
-    // and no blank after the break.
+    // paragraph's style, a line break after every line but the last (which
+    // is not shorter than a tenth of the width), and no blank after a
+    // break.
     m.writer.m_paragraphNo = 1;
     cursor = chain[0];
     chain[0]->dLengthInWord = 210;
-    chain[1]->dLengthInWord = 100; // below 0.9 of the width 228
-    chain[2]->dLengthInWord = 70;  // not below 0.1 of it
+    chain[1]->dLengthInWord = 100;
+    chain[2]->dLengthInWord = 70; // not below 0.1 of the width 228
     m.writer.WriteParagraphTextTokensToContentBody(&cursor);
     xml = m.writer.TakeEntry();
     EXPECT_TRUE(Has(xml, "draw:text-style-name=\"P0000001\"\n")) << xml;
     EXPECT_TRUE(Has(xml, "svg:width=\"8.445499cm\"\nsvg:height=\"1.411111cm\"\nsvg:x=\"2.540000cm\"\n"
                          "svg:y=\"3.582247cm\"\n"))
         << xml;
-    EXPECT_TRUE(Has(xml, ">First</text:span>\n")) << xml;
+    EXPECT_TRUE(Has(xml, ">First<text:line-break /></text:span><text:span")) << xml;
     EXPECT_TRUE(Has(xml, ">second<text:line-break /></text:span><text:span")) << xml;
     EXPECT_TRUE(Has(xml, ">third</text:span>\n")) << xml;
 
@@ -337,7 +338,7 @@ TEST(PDF2OOoImpress, RunsOfOneWordStandWithoutWhiteSpaceBetweenThem)
         t->vFontIds[0] = t->vFontIds[1] = bold;
         t->bInParagraph = true;
         t->iBlock = 7;
-        t->dLengthInWord = 1000; // no line break after it
+        t->dLengthInWord = 1000; // no line break after the last line
         return t;
     };
     const struct {
@@ -360,9 +361,11 @@ TEST(PDF2OOoImpress, RunsOfOneWordStandWithoutWhiteSpaceBetweenThem)
         xml = m.writer.TakeEntry();
         EXPECT_TRUE(Has(xml, b + "-l</text:span>" + p + ", long")) << xml;
         EXPECT_FALSE(Has(xml, "-l</text:span>\n")) << xml;
-        // Two tokens (lines) of a paragraph stay apart.
+        // Two tokens (lines) of a paragraph stay apart: the first ends
+        // with a line break.
         if (c.paragraph) {
-            EXPECT_TRUE(Has(xml, ", long</text:span>\n" + b + "-l</text:span>" + p + ", wide")) << xml;
+            EXPECT_TRUE(Has(xml, ", long<text:line-break /></text:span>" + b + "-l</text:span>" + p + ", wide"))
+                << xml;
         }
     }
 }

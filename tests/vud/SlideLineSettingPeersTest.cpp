@@ -31,7 +31,9 @@
 // - page 10: big digits, each drawn over a grey copy of itself 2.9 points
 //   to the right and 2 points lower (a drop shadow), one black and one
 //   red, under a line of text: each digit stands where its top copy
-//   does, in that copy's colour.
+//   does, in that copy's colour;
+// - page 11: three lines of nearly one width, the next line's first word
+//   short: each stays a line of its own.
 // Where a line's baseline is checked, its place is read from the glyphs'
 // origins (mutool), which the reader's faces do not shift.
 
@@ -197,6 +199,11 @@ const std::vector<std::vector<Line>> kPages = {
         {Set::Left, 60, 300, 60, "7", 0, true, 0, 0, true, "#000000"},
         {Set::Left, 300, 300, 60, "42", 0, true, 0, 0, true, "#ff0000"},
         {Set::Left, 120, 390, 14, "Above the shadowed digits", 2, true, 0, 0, true},
+    },
+    {
+        {Set::Left, 60, 250, 11, "Boats return to the harbour at the end of the day", 1, true, 0, 0, true},
+        {Set::Left, 60, 233.5, 11, "in the evening light and the gulls follow them home", 1, true, 0, 0, true},
+        {Set::Left, 60, 217, 11, "to the quay where the nets are hung out to dry.", 1, true, 0, 0, true},
     },
 };
 
