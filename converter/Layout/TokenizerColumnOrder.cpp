@@ -830,6 +830,39 @@ bool PartsOfOneLine(const std::vector<Token*>& tokens, const std::vector<TextRow
     return ColPar::PartsOfOneLine(parts);
 }
 
+// Whether token `j` of `row` (its tokens left to right) is the letter
+// heading of the column right of the gutter before `margin`, set out in
+// the gutter as an index sets its letters in the margin: one capital
+// letter, less than `reach` before the margin, the text before it ending
+// in its left half (the boxes of a capital and of the digits before it
+// may overlap where their ink does not), its entry at the margin after
+// one word gap (the rest of its token, or the token after it).
+bool HangsIntoGutter(const std::vector<Token*>& tokens, const std::vector<std::size_t>& row, std::size_t j,
+                     float margin, float tolerance, float reach)
+{
+    const Token* t = tokens[row[j]];
+    const std::u16string& text = t->sText;
+    if (text.empty() || text[0] < u'A' || text[0] > u'Z' || t->fXMin < margin - reach)
+        return false;
+    const std::size_t gap = text.find_first_of(u' ');
+    float letterRight = 0.0f, entry = 0.0f;
+    if (gap == std::u16string::npos) {
+        if (text.size() != 1 || j + 1 >= row.size() || t->fXMax > margin)
+            return false;
+        letterRight = t->fXMax;
+        entry = tokens[row[j + 1]]->fXMin;
+    } else {
+        const std::size_t next = text.find_first_not_of(u' ', gap);
+        if (gap != 1 || next == std::u16string::npos || t->vCharX.size() != text.size())
+            return false;
+        letterRight = t->vCharX[1];
+        entry = t->vCharX[next];
+    }
+    if (j > 0 && 2 * tokens[row[j - 1]]->fXMax >= t->fXMin + letterRight)
+        return false;
+    return std::fabs(entry - margin) <= tolerance;
+}
+
 // A band of rows [first, end) with an empty gutter down it before the
 // right column's margin; `lines` the lines of its shorter side.
 struct GutterBand {
@@ -844,7 +877,10 @@ struct GutterBand {
 // token `minGutter` or more after the one before it (edges within
 // `tolerance` are one), the one that leaves the gutter before it empty
 // through a run of rows with the most lines on its shorter side. A token
-// is left of the gutter where it ends `minGutter` before the margin. A row
+// is left of the gutter where it ends `minGutter` before the margin, right
+// of it where it starts at the margin or is a letter heading set out into
+// the gutter before its entry (`HangsIntoGutter`, within four times
+// `minGutter` of the margin). A row
 // that stands over the gutter, and a row beside it (their heights overlap
 // by half), are no rows of the band; where `maxSpace` is above 0, a space
 // down the band higher than that ends it too. `accepts(margin, first, end,
@@ -882,8 +918,11 @@ GutterBand FindGutterBand(const std::vector<Token*>& tokens, const std::vector<T
         std::vector<char> fits(rows.size(), 1);
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const std::vector<std::size_t>& row = rows[r].tokens;
-            if (std::all_of(row.begin(), row.end(),
-                            [&](std::size_t k) { return leftOfGutter(tokens[k]) || rightOfGutter(tokens[k]); }))
+            bool clear = true;
+            for (std::size_t j = 0; j < row.size() && clear; ++j)
+                clear = leftOfGutter(tokens[row[j]]) || rightOfGutter(tokens[row[j]]) ||
+                        HangsIntoGutter(tokens, row, j, margin, tolerance, 4 * minGutter);
+            if (clear)
                 continue;
             for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
                 const float overlap = std::min(rows[q].bottom, rows[r].bottom) - std::max(rows[q].top, rows[r].top);

@@ -79,6 +79,53 @@ UCS2Char PairLow(UCS2Char ch, UCS2Char next)
     return IsHigh(ch) && IsLow(next) ? next : 0;
 }
 
+// Character m of t, of k units, repeated by a glyph drawn over it (fake
+// bold, text over its drop shadow): the character shows as the top layer
+// does, in the glyph's font and colour. Where the glyph's colour differs
+// from the character's, the character was the shadow, drawn first a little
+// off the text: it takes the glyph's place along the line, and the first
+// character takes the token onto the glyph's baseline.
+// The glyph: its font and colour, its origin and its rotation.
+struct Repeat {
+    FontID font;
+    Color color;
+    float x, y;
+    int r;
+};
+
+void TakeRepeat(Token& t, std::size_t m, std::size_t k, const Repeat& g, const FontTrackers& fonts)
+{
+    const FontTracker* was = m < t.vFontIds.size() ? fonts.TrackerAt(t.vFontIds[m]) : nullptr;
+    const bool shadow = was && was->color != g.color && t.iRotation == 0 && g.r == 0 &&
+                        t.vCharX.size() == t.sText.size() && m + k <= t.vCharX.size();
+    for (std::size_t u = m; u < m + k && u < t.vFontIds.size(); ++u)
+        t.vFontIds[u] = g.font;
+    if (!shadow)
+        return;
+    const float dx = g.x - t.vCharX[m];
+    const bool ink = t.HasInk();
+    for (std::size_t u = m; u < m + k; ++u) {
+        t.vCharX[u] += dx;
+        if (ink) {
+            t.vCharInk[u].fLeft += dx;
+            t.vCharInk[u].fRight += dx;
+            if (t.vCharInk[u].bBaseline)
+                t.vCharInk[u].fBaseline = g.y;
+        }
+    }
+    if (m == 0) {
+        t.fXMin += dx;
+        const float dy = g.y - t.fYBottom;
+        t.fYBottom += dy;
+        t.fYTop += dy;
+    }
+    if (m + k >= t.sText.size()) {
+        t.fXMax += dx;
+        t.fXMaxRaw += dx;
+        t.fXMaxClosed += dx;
+    }
+}
+
 // The mean width of the token's characters: the token counts a pair as one
 // character as wide as its two halves.
 float CharWidth(const Token& t)
@@ -703,8 +750,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 Discard(t, sameSize);
                 return breakNoPartner();
             }
-            for (std::size_t u = m; u < after; ++u)
-                t.vFontIds[u] = g.fontId;
+            TakeRepeat(t, m, after - m, {g.fontId, g.color, g.x, g.y, g.r}, pDocument->OutputFonts);
             return drop();
         }
 
@@ -927,8 +973,7 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
                 Discard(t, sameSize);
                 return breakNoPartner();
             }
-            for (std::size_t u = m; u < m + k; ++u)
-                t.vFontIds[u] = g.fontId;
+            TakeRepeat(t, m, k, {g.fontId, g.color, g.x, g.y, g.r}, pDocument->OutputFonts);
             return drop();
         }
         if (off > kCoverOffLine)

@@ -463,6 +463,16 @@ public:
     // are taller than the label, text running to a small page's edge).
     // Never smaller, nor beyond the largest page side.
     void FitPageToTextLines(Token* first, int& width, int& length) const;
+    // The column writer writes a column section as the columns of one
+    // section of the reader, one after the other with a column break
+    // between them, and ends it where its last token is written: the
+    // section's text follows one another in the chain, column by column,
+    // and its end mark is the last of it written. A section whose text the
+    // chain interleaves with other text, whose columns it visits out of
+    // order or whose end is never written would leave column breaks in a
+    // section of one column, where a reader breaks the page: its tokens
+    // become ordinary text of the page. The number of sections so undone.
+    static int UndoUnorderedColumnSections(Token* first);
     // The widest text area of a page, in points (65,535 twips):
     // LibreOffice sets the text of a wider one (measured: from about 3,340
     // points on, as on a turned A0 page without margins) a few letters a

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace Corvanta {
 namespace VUD {
@@ -159,6 +160,10 @@ void PDF2Document::PreparePage(RunState& run)
         run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
         ArrangeRightToLeftTextOfChain(run.chain);
         SeparateStackedIndices(run.chain);
+        // The frames flavours place every paragraph where it stands and
+        // break no columns.
+        if (!run.isPPTX && !run.frames)
+            UndoUnorderedColumnSections(run.chain);
     }
     pPageTokens = run.chain;
     if (run.isPPTX && run.chain)
@@ -545,6 +550,55 @@ void FitPageToTextLines(const Token* first, double marginTop, double marginBotto
     };
     fit(right, width);
     fit(bottom, length);
+}
+
+int PDF2Document::UndoUnorderedColumnSections(Token* first)
+{
+    // What the writers write: active text. Per section, the column reached
+    // and whether later text has closed it.
+    struct Walk {
+        std::int32_t column = 0;
+        bool closed = false;
+        bool sound = true;
+        const Token* last = nullptr;
+    };
+    std::map<std::int32_t, Walk> walks;
+    std::int32_t open = 0;
+    for (const Token* t = first; t; t = t->pNext) {
+        if (!t->bActive || t->iType != Token::Text)
+            continue;
+        const std::int32_t section = t->iColParCount;
+        if (open > 0 && section != open)
+            walks[open].closed = true;
+        open = section;
+        if (section <= 0)
+            continue;
+        Walk& walk = walks[section];
+        if (walk.closed || t->iColParColumn < walk.column || (!walk.last && t->iColParState != 1))
+            walk.sound = false;
+        walk.column = std::max(walk.column, t->iColParColumn);
+        walk.last = t;
+    }
+    int undone = 0;
+    for (auto& entry : walks) {
+        Walk& walk = entry.second;
+        if (walk.last && (walk.last->iColParState != 3 && walk.last->iColParState != 6))
+            walk.sound = false;
+        if (!walk.sound)
+            ++undone;
+    }
+    if (undone == 0)
+        return 0;
+    for (Token* t = first; t; t = t->pNext) {
+        const auto it = walks.find(t->iColParCount);
+        if (t->iColParCount > 0 && it != walks.end() && !it->second.sound) {
+            t->iColParCount = 0;
+            t->iColParState = 0;
+            t->iColParColumn = 1;
+            t->bInColumnParagraph = false;
+        }
+    }
+    return undone;
 }
 
 // The last token of the block that `first` begins.

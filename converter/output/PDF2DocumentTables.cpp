@@ -976,7 +976,9 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             if (top > 0)
                 m = Trunc(std::min(std::fabs(std::max(static_cast<double>(t->fYBottom), top) - t->fYTop),
                                    static_cast<double>(m0)));
-            InsertTxtBoxBegPPT2007(Trunc(t->fXMin), Trunc(t->fYTop),
+            // The box's top as the paragraph writer sets it: the reader
+            // puts the baseline 19/23 of the line spacing below it.
+            InsertTxtBoxBegPPT2007(Trunc(t->fXMin), std::max(0, Trunc(t->fYBottom - L / 20.0 * 19 / 23)),
                                    Trunc(w) + (t->dFontSize < 20 ? m : m / 2), m);
             const auto properties = [&] {
                 pptSlideStream << "        <a:p>\n"

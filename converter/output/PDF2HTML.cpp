@@ -614,6 +614,8 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
                 tokenizer->CalculateTokenPositions(nullptr, false);
                 chain = tokenizer->ReadColumnParagraphsInOrder();
                 RejoinCutWords(chain, words);
+                if (!options.GetKeepHyphens())
+                    JoinHyphenatedWords(chain);
                 AppendDrawnLeaders(chain);
                 ArrangeRightToLeftTextOfChain(chain);
                 SeparateStackedIndices(chain);

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <limits>
 #include <vector>
 
 namespace Corvanta {
@@ -53,13 +54,52 @@ const char* FrameStyle(const Token* first, const Token* last, const std::string&
     return align == "center" ? "pr3" : align == "end" ? "pr4" : "pr2";
 }
 
-// Where a frame's top goes: as far below the top of its text as a frame
-// of that text's first line alone is set (a quarter of the line's height),
-// so that the lines of every kind of frame keep their distances (a big
-// number set one digit over the other, each digit a frame of its own kind).
-double FrameTop(const Token* first, double top)
+// The reader's Arial metrics, in ems: the ascent, and a line's height
+// (ascent and descent).
+constexpr double kReaderAscent = 0.905;
+constexpr double kReaderLine = 1.117;
+
+// The size that sets a frame's first line: its font size, else its height.
+double FirstSize(const Token* first)
 {
-    return top + static_cast<double>(first->fYBottom - first->fYTop) * 0.25;
+    const double em = static_cast<double>(first->fYBottom - first->fYTop);
+    return first->dFontSize > 0.0 && first->dFontSize < 2000.0 ? first->dFontSize : em;
+}
+
+// Where the top of a frame `height` tall goes, whose `lines` lines from
+// `first` on are set `pitch` apart (baseline to baseline). The reader
+// centres the frame's lines in it, each as tall as its face's line, or
+// `pitch` where that is more (the least line height the paragraph asks
+// for, whose extra goes above each line). The frame is set so that the
+// middle of the reader's lines stands where the middle of the page's
+// does: the lines keep their baselines at every size, and where the
+// reader's pitch differs from the page's, the lines above and below the
+// middle part from theirs alike.
+double FrameTop(const Token* first, double height, int lines = 1, double pitch = 0.0)
+{
+    const double size = FirstSize(first);
+    const double natural = kReaderLine * size;
+    const double reader = std::max(pitch, natural);
+    const double n = std::max(lines, 1);
+    return static_cast<double>(first->fYBottom) + (n - 1) * (pitch - reader) / 2 - (height - n * reader) / 2 -
+           (reader - natural) - kReaderAscent * size;
+}
+
+// Where the top of a column paragraph's frame goes (its rows stand in
+// columns of their own): as high above its first baseline as a frame of
+// that line alone is set, so that its lines keep their distances to the
+// frames around it (a big number set one digit over the other).
+double ColumnFrameTop(const Token* first)
+{
+    const double size = FirstSize(first);
+    return static_cast<double>(first->fYBottom) - (size - kReaderLine * size) / 2 - kReaderAscent * size;
+}
+
+// The pitch of a frame's `lines` lines from `first` to `last`, baseline to
+// baseline; 0 for one line.
+double LinePitch(const Token* first, const Token* last, int lines)
+{
+    return lines > 1 ? static_cast<double>(last->fYBottom - first->fYBottom) / (lines - 1) : 0.0;
 }
 
 // The current entry goes to the archive once it holds this much.
@@ -171,6 +211,28 @@ bool IsText(const Token* t)
 bool IsJoinedAway(const Token* t)
 {
     return !t->bActive && t->iType == Token::Text && t->sText.empty();
+}
+
+// Whether a line starts a list item: a bullet or a dash, or a number or a
+// letter closed by a full stop or a bracket ("1.", "b)"), then a blank.
+bool StartsListItem(const Token* t)
+{
+    const std::u16string& s = t->sText;
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    if (i + 1 >= s.size())
+        return false;
+    const char16_t c = s[i];
+    if (c == 0x2022 || c == 0x2023 || c == 0x25CF || c == 0x25E6 || c == 0x25A0 || c == 0x25AA || c == 0x25B8 ||
+        c == 0x25BA || c == 0x27A2 || c == 0x2043 || c == 0x2013 || c == 0x2014 || c == 0xF0B7 || c == u'-' ||
+        c == u'*')
+        return s[i + 1] == u' ';
+    std::size_t j = i;
+    while (j < s.size() && j - i < 3 && ((c >= u'0' && c <= u'9') ? (s[j] >= u'0' && s[j] <= u'9') : j == i))
+        ++j;
+    const bool label = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return label && j > i && j + 1 < s.size() && (s[j] == u'.' || s[j] == u')') && s[j + 1] == u' ';
 }
 
 // How the lines of a paragraph frame stand in it: flush left (the first
@@ -786,10 +848,10 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
     if (lines == 1) {
         const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(FontAt(first, 0));
         lineHeight = (tracker ? tracker->size : first->dFontSize) * 0.08 / 12;
-    } else if (lines == 2) {
-        lineHeight = static_cast<double>(first->pNext->fYTop - first->fYBottom) * kCm;
     } else {
-        lineHeight = static_cast<double>(last->fYBottom - first->fYBottom) / lines * kCm;
+        // The lines keep the page's pitch (the reader's own is tighter for
+        // the loose lines of slides).
+        lineHeight = LinePitch(first, last, lines) * kCm;
     }
     WriteParagraphDefinitionToContentStyles(first, indent, lineHeight, align);
     for (Token* t = first;; t = t->pNext) {
@@ -907,13 +969,17 @@ void PDF2OOoImpress::WriteSpans(Token* token, bool prefix, double breakBelow)
         const std::size_t e = FontRunEnd(token, s);
         Write("<text:span text:style-name=\"T" + std::to_string(FontAt(token, s)) + "\">" + (prefix ? "CP:" : "") +
               XmlText(token->sText.substr(s, e - s)));
-        if (e >= token->sText.size() && breakBelow > 0 && Experimental_GetTokenLengthInWord(token) < breakBelow)
+        const bool broken =
+            e >= token->sText.size() && breakBelow > 0 && Experimental_GetTokenLengthInWord(token) < breakBelow;
+        if (broken)
             Write("<text:line-break />");
         // Presentation readers take white space between the spans of a
         // paragraph as a blank: the runs of one word (a bold option and
         // its comma) stand together, and the line feed comes after the
-        // token's last run only.
-        Write(e >= token->sText.size() ? "</text:span>\n" : "</text:span>");
+        // token's last run only, where it parts the token from the next
+        // word of the line; after a line break it would begin the next line
+        // with a blank, which sets that line off its place.
+        Write(e >= token->sText.size() && !broken ? "</text:span>\n" : "</text:span>");
         s = e;
     }
 }
@@ -926,7 +992,7 @@ void PDF2OOoImpress::WriteTextTokenToContentBody(Token* token)
           "\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
     const double w = static_cast<double>(token->fXMax - token->fXMin) * 1.1;
     const double h = static_cast<double>(token->fYBottom - token->fYTop);
-    WriteGeometry(w, h, token->fXMin, FrameTop(token, token->fYTop));
+    WriteGeometry(w, h, token->fXMin, FrameTop(token, h));
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"P1\"> \n");
     WriteSpans(token, false, 0);
@@ -936,7 +1002,8 @@ void PDF2OOoImpress::WriteTextTokenToContentBody(Token* token)
 void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
 {
     Token* first = CursorToken(cursor, CORVANTA_HERE);
-    Token* last = ParagraphRunEnd(first, nullptr);
+    int lines = 0;
+    Token* last = ParagraphRunEnd(first, &lines);
     float box[4];
     DetermineFrame(first, last, box);
     const float w = box[1] - box[0];
@@ -952,12 +1019,19 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
           "\"\ndraw:text-style-name=\"" + style + "\"\ndraw:layer=\"layout\"\n");
     Write("svg:width=\"" + Fixed(static_cast<float>((w + extra) * kCm), 6) + "cm\"\n");
     Write("svg:height=\"" + Fixed(static_cast<double>(box[2] - box[3]) * kCm, 6) + "cm\"\nsvg:x=\"" +
-          Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(FrameTop(first, box[3]) * kCm, 6) + "cm\"\n");
+          Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" +
+          Fixed(FrameTop(first, box[2] - box[3], lines, LinePitch(first, last, lines)) * kCm, 6) + "cm\"\n");
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"" +
           style + "\">\n");
     for (Token* t = first;; t = t->pNext) {
-        WriteSpans(t, false, (t == last ? 0.1 : 0.9) * w);
+        // A line ends where it is short, and before the next item of a list
+        // (the reader's wider face would run the item on after the line).
+        const Token* next = t->pNext;
+        while (next && next != last && IsJoinedAway(next))
+            next = next->pNext;
+        const bool item = t != last && next && StartsListItem(next);
+        WriteSpans(t, false, item ? std::numeric_limits<double>::infinity() : (t == last ? 0.1 : 0.9) * w);
         if (t == last)
             break;
     }
@@ -1002,7 +1076,7 @@ void PDF2OOoImpress::WriteColumnParagraphTextToContentBody(Token** cursor)
     Write(std::string("<draw:frame presentation:style-name=\"") + FrameStyle(first, last, "start") +
           "\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
     WriteGeometry(static_cast<double>(box[1] - box[0]) * 1.05, static_cast<double>(box[2] - box[3]), box[0],
-                  FrameTop(first, box[3]));
+                  ColumnFrameTop(first));
     Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
           "<text:p text:style-name=\"P1\"> \n");
     for (Token* t = first;; t = t->pNext) {

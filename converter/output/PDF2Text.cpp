@@ -232,6 +232,8 @@ void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* mo
         tokenizer->CalculateTokenPositions(nullptr, false);
         Token* chain = tokenizer->ReadColumnParagraphsInOrder();
         RejoinCutWords(chain, words);
+        if (!doc.ConvOptions.GetKeepHyphens())
+            JoinHyphenatedWords(chain);
         AppendDrawnLeaders(chain);
         ArrangeRightToLeftTextOfChain(chain);
         SeparateStackedIndices(chain);

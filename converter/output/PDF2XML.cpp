@@ -333,6 +333,8 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
         tokenizer->CalculateTokenPositions(nullptr, false);
         chain = tokenizer->ReadColumnParagraphsInOrder();
         RejoinCutWords(chain, words);
+        if (!options.GetKeepHyphens())
+            JoinHyphenatedWords(chain);
         AppendDrawnLeaders(chain);
         ArrangeRightToLeftTextOfChain(chain);
     }

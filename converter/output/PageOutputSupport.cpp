@@ -545,6 +545,26 @@ std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWor
     return out;
 }
 
+namespace {
+
+// After `rest`, the rest of a word, has given `word` its characters: the
+// dot leader after it follows the word now, and nothing of it is written
+// again.
+void UseUpRestOfWord(Token& word, Token& rest)
+{
+    if (word.sLeaderText.empty() && !rest.sLeaderText.empty()) {
+        word.sLeaderText = rest.sLeaderText;
+        word.vLeaderX = rest.vLeaderX;
+        word.vLeaderFontIds = rest.vLeaderFontIds;
+        word.fDotsEndX = rest.fDotsEndX;
+    }
+    rest.vCharInk.clear();
+    rest.bActive = false;
+    rest.bEmpty = true;
+}
+
+} // namespace
+
 void RejoinCutWords(Token* first, const std::vector<AssembledWord>& words)
 {
     for (Token* t = first; t; t = t->pNext) {
@@ -562,20 +582,108 @@ void RejoinCutWords(Token* first, const std::vector<AssembledWord>& words)
                 t->PushBackChar(u->sText[k], u->vFontIds[k], u->vCharX[k], false);
             t->fXMax = t->fXMaxRaw = std::max({t->fXMax, t->fXMaxRaw, u->fXMax, u->fXMaxRaw});
             t->fXMaxClosed = std::max(t->fXMaxClosed, t->fXMax);
-            // The dot leader after the rest of the word follows the word now.
-            if (t->sLeaderText.empty() && !u->sLeaderText.empty()) {
-                t->sLeaderText = u->sLeaderText;
-                t->vLeaderX = u->vLeaderX;
-                t->vLeaderFontIds = u->vLeaderFontIds;
-                t->fDotsEndX = u->fDotsEndX;
-            }
-            // Nothing of it is written again.
             u->sText.clear();
             u->vFontIds.clear();
             u->vCharX.clear();
-            u->vCharInk.clear();
-            u->bActive = false;
-            u->bEmpty = true;
+            UseUpRestOfWord(*t, *u);
+        }
+    }
+}
+
+namespace {
+
+bool IsHyphen(char16_t c)
+{
+    return c == u'-' || c == u'\u00AD' || c == u'\u2010';
+}
+
+// Whether `c` is a lowercase letter of the Latin, Greek or Cyrillic
+// alphabets (the classification of the C library answers for ASCII only in
+// the "C" locale the engine runs in).
+bool IsLowercaseLetter(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'a' && c <= u'z';
+    if (c >= 0xDF && c <= 0xFF)
+        return c != 0xF7;
+    if (c >= 0x100 && c <= 0x17F) {
+        // Latin Extended-A pairs capitals and small letters, the small one
+        // odd up to U+0137 and from U+014A, even between.
+        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+            return c % 2 == 0;
+        return c % 2 == 1 || c == 0x138 || c == 0x17F;
+    }
+    return (c >= 0x3AC && c <= 0x3CE) || (c >= 0x430 && c <= 0x45F);
+}
+
+bool IsWordLetter(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x386 && c <= 0x3FF) ||
+           (c >= 0x400 && c <= 0x52F);
+}
+
+} // namespace
+
+namespace {
+
+// Joins the hyphenated word that `t` ends with and the token after it
+// (JoinHyphenatedWords), `t`'s text ending on row `row` at `bottom`; true
+// when that token is used up, its row and bottom then those of `t`'s end,
+// so that `t` may end with a hyphen again (a word broken over three lines).
+bool JoinHyphenatedWord(Token* t, std::int32_t& row, float& bottom)
+{
+    const std::size_t n = t->sText.size();
+    if (!t->bActive || t->iType != Token::Text || t->iRotation != 0 || n < 3 || !IsHyphen(t->sText[n - 1]) ||
+        !IsWordLetter(t->sText[n - 2]) || t->vFontIds.size() != n || t->vCharX.size() != n)
+        return false;
+    Token* u = t->pNext;
+    while (u && !u->bActive)
+        u = u->pNext;
+    if (!u || u->iType != Token::Text || u->iRotation != 0 || u->sText.empty() || !IsLowercaseLetter(u->sText[0]) ||
+        u->vFontIds.size() != u->sText.size() || u->vCharX.size() != u->sText.size())
+        return false;
+    // The next line of the same column, the line below (the layout may
+    // start a paragraph there, a narrow column's lines each its own).
+    const float height = std::max({t->fYBottom - t->fYTop, u->fYBottom - u->fYTop, 1.0f});
+    if (u->iRow <= row || u->iColumn != t->iColumn || u->iColParCount != t->iColParCount ||
+        u->iColParColumn != t->iColParColumn || u->fYBottom <= bottom || u->fYBottom - bottom > 2.5f * height ||
+        u->fXMin >= t->fXMax)
+        return false;
+    std::size_t end = 0;
+    while (end < u->sText.size() && u->sText[end] != u' ')
+        ++end;
+    // The rest of the word follows the first part on its line.
+    const float hyphenX = t->vCharX.back();
+    t->RemoveLastChar();
+    const float shift = hyphenX - u->vCharX[0];
+    const float rest = end < u->sText.size() ? u->vCharX[end] : u->fXMax;
+    for (std::size_t k = 0; k < end; ++k)
+        t->PushBackChar(u->sText[k], u->vFontIds[k], u->vCharX[k] + shift, false);
+    t->fXMax = t->fXMaxRaw = t->fXMaxClosed = rest + shift;
+    for (std::size_t k = 0; k < end; ++k)
+        u->RemoveFirstChar();
+    while (!u->sText.empty() && u->sText[0] == u' ')
+        u->RemoveFirstChar();
+    if (!u->sText.empty()) {
+        u->fXMin = u->vCharX[0];
+        return false;
+    }
+    UseUpRestOfWord(*t, *u);
+    row = u->iRow;
+    bottom = u->fYBottom;
+    return true;
+}
+
+} // namespace
+
+void JoinHyphenatedWords(Token* first)
+{
+    for (Token* t = first; t; t = t->pNext) {
+        std::int32_t row = t->iRow;
+        float bottom = t->fYBottom;
+        while (JoinHyphenatedWord(t, row, bottom)) {
         }
     }
 }

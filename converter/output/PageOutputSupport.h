@@ -223,6 +223,18 @@ std::u16string WholeWordsText(const Token& token, const std::vector<AssembledWor
 // empty chain.
 void RejoinCutWords(Token* first, const std::vector<AssembledWord>& words);
 
+// Joins each word that the page hyphenates at the end of a line, for the
+// writers that write the text as it flows, as the word reads: an active
+// text token that ends its line with a letter and a hyphen (U+002D, U+00AD
+// or U+2010), the next token in the chain from `first` starting the next
+// line of its column, below it and left of its end, with a lowercase
+// letter. The hyphen is dropped and the first word of the next
+// token moves onto the line of the first part (set on after it); a token
+// left empty is written no more. A hyphen before a capital or a figure
+// ("UTF-" and "8") is part of the word, and both parts stay where they
+// are. Null is an empty chain.
+void JoinHyphenatedWords(Token* first);
+
 // Two indices of a token drawn one over the other (a sub- and a
 // superscript on one symbol, an isotope's mass and atomic numbers before
 // it) stand apart from each other and from the symbol they go before: a

@@ -32,7 +32,12 @@
 //   carrying its numbers on to an indented line of their own, so that
 //   fewer than half the lines end with an entry's last page number;
 // - page 8: an index of two columns whose every line is an entry, its
-//   leader and its page number.
+//   leader and its page number;
+// - page 9: the index of page 1 in two columns only 9 points apart, each
+//   letter heading set in bold into the margin before its first entry, on
+//   its row, so that the right column's letters stand in the gutter, a
+//   point from the page numbers that end the left column's line. pdftotext
+//   reads the rows across; mutool reads column by column.
 //
 // In the text file the index's columns stand side by side as narrow as
 // their entries: a line across the page above them (the index's note on
@@ -84,6 +89,9 @@ struct IndexLine {
     // line) end that far past where the next column's line on the same
     // row starts.
     double overrun = 0;
+    // A letter heading set in the margin before the line, its right edge
+    // 2 points before the line's start.
+    std::string letter = {};
 };
 
 // The lines of the index: a letter heading before the first entry of each
@@ -109,6 +117,24 @@ std::vector<IndexLine> IndexLines(double space)
         }
         if (i % 5 == 2)
             lines.push_back({10, name + " key", std::to_string(20 + i)});
+    }
+    return lines;
+}
+
+// The lines of `IndexLines` with each letter heading moved into the
+// margin before the first entry of its letter.
+std::vector<IndexLine> MarginLetterLines()
+{
+    std::vector<IndexLine> lines;
+    std::string letter;
+    for (const IndexLine& line : IndexLines(0)) {
+        if (line.pages.empty() && line.words.size() == 1) {
+            letter = line.words;
+            continue;
+        }
+        lines.push_back(line);
+        lines.back().letter = letter;
+        letter.clear();
     }
     return lines;
 }
@@ -226,19 +252,18 @@ std::string Quoted(const std::string& text)
 }
 
 // A page of `columns` columns between the margins 72 and 540 with a gap
-// of 30 points, filled with `lines` from the top, 12 points apart and the
+// of `gap` points, filled with `lines` from the top, 12 points apart and the
 // lines' space more, each column as many lines as the others (the last one
 // fewer), so that the headings' spaces set the columns' baselines apart.
 // Every other line's numbers end `jitter` points short of the edge. With
 // `ragged` the numbers follow the words after a comma, no leader, as TeX
 // sets an index without leaders.
-std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const std::string& heading,
-                        double jitter, bool ragged)
+std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const std::string& heading, double jitter,
+                        bool ragged, double gap)
 {
     char op[256];
     std::string ps = "/Times-Roman findfont 16 selectfont 72 740 " + Quoted(heading) + " at\n" +
                      "/Times-Roman findfont 10 selectfont\n";
-    const double gap = 30;
     const double width = (540 - 72 - gap * (columns - 1)) / columns;
     const std::size_t perColumn =
         (lines.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
@@ -252,6 +277,10 @@ std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const 
             y = 710;
         else
             y -= 12.0 + line.space;
+        if (!line.letter.empty()) {
+            std::snprintf(op, sizeof op, "/Times-Bold findfont 10 selectfont %.2f %.2f ", left + line.indent - 2, y);
+            ps += op + Quoted(line.letter) + " right-at /Times-Roman findfont 10 selectfont\n";
+        }
         if (ragged) {
             std::snprintf(op, sizeof op, "%.2f %.2f ", left + line.indent, y);
             ps += op + Quoted(EntryText(line, ragged)) + " at\n";
@@ -300,6 +329,11 @@ struct Case {
     bool overfull = false;
     // The numbers right after the words (`ColumnsPage`).
     bool ragged = false;
+    // The space between the columns.
+    double gap = 30;
+    // pdftotext reads the rows across a gutter this narrow: mutool is the
+    // oracle.
+    bool byBlocks = false;
 };
 
 const std::vector<Case>& Cases()
@@ -309,8 +343,8 @@ const std::vector<Case>& Cases()
         {"index in three columns", IndexLines(3), 3, kIndexHeading},
         {"change history in two columns", HistoryLines(), 2, kHistoryHeading},
         {"index in three columns, numbers not quite flush", IndexLines(3), 3, kIndexHeading, 1.2},
-        {"index in two columns, an entry running through the gutter into the line beside it", OverfullIndexLines(),
-         2, kIndexHeading, 0, true},
+        {"index in two columns, an entry running through the gutter into the line beside it", OverfullIndexLines(), 2,
+         kIndexHeading, 0, true},
         // Headings a whole line apart keep both columns on one grid, row
         // for row, and the entries end anywhere.
         {"index in two columns on one grid, numbers right after the entries", IndexLines(12), 2, kIndexHeading, 0,
@@ -321,6 +355,9 @@ const std::vector<Case>& Cases()
         // Half the lines or more carry numbers on or end with a comma.
         {"index in two columns on one grid, numbers right after the entries wrapping onto lines of their own",
          WrappedIndexLines(12), 2, kIndexHeading, 0, false, true},
+        // The right column's letters fill its gutter on their rows.
+        {"index in two columns 9 points apart, the letter headings in the margin before their entries",
+         MarginLetterLines(), 2, kIndexHeading, 0, false, false, 9, true},
     };
     return cases;
 }
@@ -341,7 +378,7 @@ std::vector<std::string> ReadingOrder(const Case& c)
 {
     std::vector<std::string> words = Words(c.heading);
     for (const IndexLine& line : c.lines)
-        for (const std::string& w : Words(EntryText(line, c.ragged)))
+        for (const std::string& w : Words(line.letter + " " + EntryText(line, c.ragged)))
             words.push_back(w);
     return words;
 }
@@ -369,7 +406,8 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
         ScratchDir dir;
         const std::string pdf = dir / "index.pdf";
         ASSERT_EQ(TestTools::PdfFromProgram(
-                      dir / "index.ps", kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged), pdf)
+                      dir / "index.ps",
+                      kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged, c.gap), pdf)
                       .status,
                   0);
         const std::vector<std::string> wanted = ReadingOrder(c);
@@ -377,8 +415,9 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
         // The oracle reads each column down, the leaders' dots among the
         // words.
         const TestTools::Result peer =
-            c.overfull ? TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}, TestTools::ErrorOutput::Passed)
-                       : TestTools::Run({"pdftotext", pdf, "-"});
+            c.overfull || c.byBlocks
+                ? TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}, TestTools::ErrorOutput::Passed)
+                : TestTools::Run({"pdftotext", pdf, "-"});
         ASSERT_EQ(peer.status, 0) << peer.output;
         const std::vector<std::string> peerWords = Corvanta::TestSupport::NormalisedWordsOf(peer.output);
         ASSERT_EQ(FirstDeparture(WithoutLeaders(peerWords), wanted), "") << peer.output;
@@ -403,7 +442,7 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
             const std::vector<std::string> kept = WithoutLeaders(read[i]);
             EXPECT_EQ(FirstDeparture(kept, wanted), "") << Shown(read[i]);
             // mutool reads a leader's dots one by one.
-            if (c.overfull) {
+            if (c.overfull || c.byBlocks) {
                 EXPECT_GE(Corvanta::TestSupport::Similarity(kept, WithoutLeaders(peerWords)), 0.95) << Shown(read[i]);
             } else {
                 EXPECT_GE(Corvanta::TestSupport::Similarity(read[i], peerWords), 0.95) << Shown(read[i]);

@@ -180,8 +180,8 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     EXPECT_TRUE(Has(xml, " />\n </style:style> \n"));
     EXPECT_EQ(cursor, one.get());
 
-    // Three lines 14 points apart, the first indented by 36 points: the
-    // mean line distance.
+    // Three lines 14 points apart, the first indented by 36 points: their
+    // pitch, baseline to baseline, as the least line height.
     std::vector<std::unique_ptr<Token>> lines;
     lines.push_back(WriterToken(u"First", f, 108, 100, 300, 112));
     lines.push_back(WriterToken(u"second", f, 72, 114, 300, 126));
@@ -202,14 +202,15 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     xml = m.writer.TakeEntry();
     EXPECT_EQ(cursor, chain[2]) << "the run ends before the next paragraph";
     EXPECT_TRUE(Has(xml, "style:name=\"P0000001\"")) << xml;
-    EXPECT_TRUE(Has(xml, "fo:text-indent=\"1.27cm\" \nstyle:line-height-at-least=\"0.33cm\"")) << xml;
+    EXPECT_TRUE(Has(xml, "fo:text-indent=\"1.27cm\" \nstyle:line-height-at-least=\"0.49cm\"")) << xml;
 
     // The body frame of the same paragraph: the run's box a twentieth wider
-    // to the right (its lines are flush left), a quarter of its first line's
-    // height (12 pt) lower, as a single token's frame is set (the digits of
-    // a number set one over the other, one a paragraph and one a single
-    // token, keep their distance), the paragraph's style, a line break after
-    // a short last-but-one line only.
+    // to the right (its lines are flush left), set so that the reader's
+    // three lines, 14 points apart (more than its own 1.117 em of 12 pt, the
+    // extra above each line), centred in the 40-point frame, have the first
+    // baseline at 112: 112 + 1 - 0.596 - 10.86 = 101.544 pt. The
+    // paragraph's style, a line break after a short last-but-one line only,
+    // and no blank after the break.
     m.writer.m_paragraphNo = 1;
     cursor = chain[0];
     chain[0]->dLengthInWord = 210;
@@ -219,19 +220,20 @@ TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
     xml = m.writer.TakeEntry();
     EXPECT_TRUE(Has(xml, "draw:text-style-name=\"P0000001\"\n")) << xml;
     EXPECT_TRUE(Has(xml, "svg:width=\"8.445499cm\"\nsvg:height=\"1.411111cm\"\nsvg:x=\"2.540000cm\"\n"
-                         "svg:y=\"3.633611cm\"\n"))
+                         "svg:y=\"3.582247cm\"\n"))
         << xml;
     EXPECT_TRUE(Has(xml, ">First</text:span>\n")) << xml;
-    EXPECT_TRUE(Has(xml, ">second<text:line-break /></text:span>\n")) << xml;
+    EXPECT_TRUE(Has(xml, ">second<text:line-break /></text:span><text:span")) << xml;
     EXPECT_TRUE(Has(xml, ">third</text:span>\n")) << xml;
 
-    // A single token: 10 % wider, a quarter of its height lower; its text
-    // through the XML routine (U+0001 dropped, markup escaped).
+    // A single token: 10 % wider, its one line of 1.117 em centred in its
+    // 20-point frame with the baseline at 220 (220 - 3.298 - 10.86 pt); its
+    // text through the XML routine (U+0001 dropped, markup escaped).
     auto word = WriterToken(u"a<b\x01", f, 100, 200, 200, 220);
     m.writer.WriteTextTokenToContentBody(word.get());
     xml = m.writer.TakeEntry();
     EXPECT_TRUE(Has(xml, "svg:width=\"3.880556cm\"\nsvg:height=\"0.705556cm\"\nsvg:x=\"3.527778cm\"\n"
-                         "svg:y=\"7.231944cm\"\n"))
+                         "svg:y=\"7.261648cm\"\n"))
         << xml;
     EXPECT_TRUE(Has(xml, "<text:span text:style-name=\"T" + std::to_string(f) + "\">a&lt;b</text:span>\n")) << xml;
 }

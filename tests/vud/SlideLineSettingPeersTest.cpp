@@ -23,7 +23,17 @@
 //   line keep their own indents;
 // - page 8: single words and a line of two words, flush left, set tighter
 //   than the font's own widths (as a face that the reader has in a wider
-//   form): each stays one line.
+//   form): each stays one line;
+// - page 9: a 60-point line over a list of 11-point items set 16.5 points
+//   apart (as Beamer sets its lists), each item one line of nearly the
+//   width of the widest: every line keeps its baseline, and each item
+//   stays a line of its own;
+// - page 10: big digits, each drawn over a grey copy of itself 2.9 points
+//   to the right and 2 points lower (a drop shadow), one black and one
+//   red, under a line of text: each digit stands where its top copy
+//   does, in that copy's colour.
+// Where a line's baseline is checked, its place is read from the glyphs'
+// origins (mutool), which the reader's faces do not shift.
 
 #include "FormatTextReaders.h"
 
@@ -56,10 +66,12 @@ struct Line {
     double baseline;
     double size;
     std::string text;
-    int box = 0;         // the lines of a box read in order
-    bool placed = true;  // whether its place is checked
-    double tracking = 0; // points added after each character (set tighter when negative)
-    int digit = 0;       // 1 and 2: the upper and the lower digit of a stacked number
+    int box = 0;                  // the lines of a box read in order
+    bool placed = true;           // whether its place is checked
+    double tracking = 0;          // points added after each character (set tighter when negative)
+    int digit = 0;                // 1 and 2: the upper and the lower digit of a stacked number
+    bool onBaseline = false;      // whether its left end and baseline are checked
+    const char* colour = nullptr; // drawn in this colour ("#rrggbb") over a grey shadow, and shown in it
 };
 
 // A box of page 6: its number's digits, its heading and its lines, flush
@@ -172,7 +184,30 @@ const std::vector<std::vector<Line>> kPages = {
         {Set::Left, 400, 300, 14, "Marketplace", 0, true, -1.6},
         {Set::Left, 400, 220, 14, "Fishermen nets", 0, true, -1.6},
     },
+    {
+        {Set::Left, 60, 330, 60, "Harbour Lights", 0, true, 0, 0, true},
+        {Set::Left, 60, 250, 11, "\u2022 Ships arrive at dawn with their cargo from ports far away", 1, true, 0, 0,
+         true},
+        {Set::Left, 60, 233.5, 11, "\u2022 Traders open their stalls early and sell fruit and warm cloth", 1, true, 0,
+         0, true},
+        {Set::Left, 60, 217, 11, "\u2022 Gardens grow beans and herbs along the narrow river", 1, true, 0, 0, true},
+        {Set::Left, 60, 200.5, 11, "\u2022 Lamps are lit when the evening comes", 1, true, 0, 0, true},
+    },
+    {
+        {Set::Left, 60, 300, 60, "7", 0, true, 0, 0, true, "#000000"},
+        {Set::Left, 300, 300, 60, "42", 0, true, 0, 0, true, "#ff0000"},
+        {Set::Left, 120, 390, 14, "Above the shadowed digits", 2, true, 0, 0, true},
+    },
 };
+
+// The text as the PostScript fixture writes it: the bullet is the
+// standard encoding's.
+std::string PostScriptText(std::string text)
+{
+    for (std::size_t at = text.find("\u2022"); at != std::string::npos; at = text.find("\u2022"))
+        text.replace(at, std::string("\u2022").size(), "\\267");
+    return text;
+}
 
 std::string PostScript()
 {
@@ -191,7 +226,19 @@ std::string PostScript()
                 ps += std::string(at) + track + line.text + ") ashow\n";
                 continue;
             }
-            ps += std::string(at) + " (" + line.text + ") " +
+            if (line.colour) {
+                unsigned r = 0, g = 0, b = 0;
+                std::sscanf(line.colour, "#%02x%02x%02x", &r, &g, &b);
+                char shadow[160];
+                std::snprintf(shadow, sizeof shadow,
+                              "/Helvetica findfont %.0f scalefont setfont 0.75 setgray %.1f %.1f moveto (%s) show "
+                              "%.3f %.3f %.3f setrgbcolor\n",
+                              line.size, line.x + 2.9, line.baseline - 2, line.text.c_str(), r / 255.0, g / 255.0,
+                              b / 255.0);
+                ps += std::string(shadow) + at + " (" + line.text + ") L 0 setgray\n";
+                continue;
+            }
+            ps += std::string(at) + " (" + PostScriptText(line.text) + ") " +
                   (line.set == Set::Centre  ? "C"
                    : line.set == Set::Right ? "R"
                                             : "L") +
@@ -283,6 +330,29 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
                 EXPECT_EQ(FormatTextReaders::FirstLineOutOfOrder(read, lines), "") << FormatTextReaders::Shown(read);
             }
             const std::vector<BoxWord> words = BoxWords(back, static_cast<int>(p + 1));
+            const std::vector<TestTools::BaselineWord> origins =
+                TestTools::BaselineWords(back, static_cast<int>(p + 1));
+            for (const Line& line : kPages[p]) {
+                if (!line.onBaseline)
+                    continue;
+                // The first word's occurrence nearest to where the page
+                // sets the line.
+                const std::string first = FormatTextReaders::Words(line.text).front();
+                const double x = line.x, y = 446 - line.baseline;
+                const TestTools::BaselineWord* near = nullptr;
+                for (const TestTools::BaselineWord& w : origins)
+                    if (w.text == first && (!near || std::fabs(w.left - x) + std::fabs(w.baseline - y) <
+                                                         std::fabs(near->left - x) + std::fabs(near->baseline - y)))
+                        near = &w;
+                if (!near) {
+                    ADD_FAILURE() << "\"" << first << "\" is not on the slide";
+                    continue;
+                }
+                EXPECT_NEAR(near->left, x, 1.5) << line.text;
+                EXPECT_NEAR(near->baseline, y, 1.5) << line.text;
+                if (line.colour)
+                    EXPECT_EQ(near->colour, line.colour) << line.text;
+            }
             // The tops of each box's digits, here and in the source.
             std::map<int, std::pair<double, double>> digitTops[3];
             for (std::size_t i = 0; i < kPages[p].size(); ++i) {

@@ -1216,6 +1216,10 @@ void Draw::DrawOperator_gs(const DC::Operator_gs& op)
         pState->FillAlpha = alpha;
         ApplyAlpha(pState->FillColor, alpha);
     }
+    if (!p.softMask.IsEmpty())
+        pState->SoftMask = true;
+    else if (!p.softMaskName.IsEmpty())
+        pState->SoftMask = p.softMaskName->Value != "None";
 }
 
 // --- Shared steps of the painting operators -------------------------------------
@@ -1228,8 +1232,11 @@ bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
         result = true;
     } else {
         // Text under a translucent fill still shows through it: only an
-        // opaque fill hides what was drawn before.
-        if (options.GetUseZOrder() && pState && pState->FillAlpha >= 1.0)
+        // opaque fill hides what was drawn before. A fill through a soft
+        // mask shows where the mask lets it (a block's drop shadow, one dark
+        // rectangle under the block painted through a mask of its rim): it
+        // hides nothing either.
+        if (options.GetUseZOrder() && pState && pState->FillAlpha >= 1.0 && !pState->SoftMask)
             DrawPathForRTF(0xFF000000, true, true, iZOrder, false, false);
         if (bPageSurvey) {
             DrawPathForRTF(0xFF000000, true, false, iZOrder, bCountVectorPoints, true);

@@ -69,6 +69,9 @@ public:
     double LineWidth = 1.0;
     double StrokeAlpha = 1.0;
     double FillAlpha = 1.0;
+    // A soft mask is in force ("SMask" other than /None): what is painted
+    // shows only where the mask lets it through.
+    bool SoftMask = false;
 };
 
 } // namespace PDF
