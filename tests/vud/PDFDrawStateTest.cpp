@@ -373,7 +373,12 @@ TEST_F(PDFDraw, ActualText)
         {"an enclosing sequence keeps its text",
          "/Span << /ActualText <FEFF0041> >> BDC /Span << /ActualText <FEFF0042> >> BDC", u"A", true},
         {"EMC ends it", "/Span << /ActualText <FEFF0041> >> BDC EMC", u"", false},
-        {"EMC of a BMC ends it too", "/Span << /ActualText <FEFF0041> >> BDC /X BMC EMC", u"", false},
+        // Only the EMC of the section that gave the text ends it.
+        {"EMC of a nested BMC leaves it", "/Span << /ActualText <FEFF0041> >> BDC /X BMC EMC", u"A", true},
+        {"EMC of a nested BDC leaves it", "/Span << /ActualText <FEFF0041> >> BDC /P << /MCID 1 >> BDC EMC", u"A",
+         true},
+        {"the section's own EMC after nested ones ends it",
+         "/Span << /ActualText <FEFF0041> >> BDC /X BMC EMC /P << /MCID 1 >> BDC EMC EMC", u"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

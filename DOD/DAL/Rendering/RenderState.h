@@ -15,6 +15,7 @@
 #include "DOD/DAL/Rendering/GlyphOutlines.h"
 #include "DOD/DAL/Rendering/ImageCache.h"
 #include "DOD/DAL/Rendering/NestingGuard.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 
 #include "aggext/agg_pixfmt_cmyk.h"
@@ -242,6 +243,15 @@ struct RenderState {
     bool textClipUsed = false;
     // The forms, Type 3 fonts and pattern cells being run.
     NestingGuard nestingGuard;
+    // What the document's optional-content configuration shows (read at
+    // the start of each render).
+    OptionalContent optionalContent;
+    // The open marked-content sections, each true when it hides what it
+    // holds; how many of them do; and the entries that the content being
+    // run may close (those of the content that runs it stay open).
+    std::vector<bool> markedSections;
+    std::size_t hidingSections = 0;
+    std::size_t markedFloor = 0;
     // Converted images of the running pattern fill, one per image.
     WholeImageBuffers wholeImages;
 

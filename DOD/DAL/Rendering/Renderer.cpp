@@ -390,6 +390,10 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
     st.checkInterval = checkInterval;
     st.insidePatternCell = st.uncolouredPattern = false;
     st.nesting.assign(1, "page");
+    st.markedSections.clear();
+    st.hidingSections = 0;
+    st.markedFloor = 0;
+    st.optionalContent = m_core ? OptionalContent(*m_core) : OptionalContent();
 
     // Visible box in page space.
     double vx1 = std::max(pageX1, renderX1), vx2 = std::min(pageX2, renderX2);
@@ -601,6 +605,26 @@ void Renderer::IterateThroughOps(const ADP::Content::Operators& operators)
 {
     RenderState& st = *m_state;
     const auto& list = operators.GetOperators();
+    // Marked-content sections do not reach beyond the content they are
+    // opened in: those this content leaves open end with it, and its EMC
+    // closes none of the content that runs it.
+    struct Sections {
+        RenderState& st;
+        std::size_t floor;
+        explicit Sections(RenderState& s) : st(s), floor(s.markedFloor) { st.markedFloor = st.markedSections.size(); }
+        ~Sections()
+        {
+            while (st.markedSections.size() > st.markedFloor)
+                Close();
+            st.markedFloor = floor;
+        }
+        void Close()
+        {
+            if (st.markedSections.back())
+                --st.hidingSections;
+            st.markedSections.pop_back();
+        }
+    } sections(st);
     std::size_t n = 0;
     for (const Operator* op : list) {
         if (!op)
@@ -609,6 +633,18 @@ void Renderer::IterateThroughOps(const ADP::Content::Operators& operators)
         if (st.checkInterval != 0 && n % st.checkInterval == 0)
             CheckAbort();
         const std::int32_t type = op->GetTypeId();
+        if (type == OP_BMC || type == OP_BDC) {
+            const bool hides = type == OP_BDC && st.optionalContent.HasGroups() &&
+                               !st.optionalContent.ShowsSection(static_cast<const Operator_BDC&>(*op), st.resources);
+            st.markedSections.push_back(hides);
+            if (hides)
+                ++st.hidingSections;
+        } else if (type == OP_EMC && st.markedSections.size() > st.markedFloor) {
+            sections.Close();
+        }
+        // Content that the document's optional content hides is not
+        // painted; what it changes of the state still applies.
+        const bool hidden = st.hidingSections > 0;
 
         // Option gates.
         bool formDo = false;
@@ -638,11 +674,35 @@ void Renderer::IterateThroughOps(const ADP::Content::Operators& operators)
                 Record(error, type);
                 continue;
             }
+            // A hidden form is not entered: the monitor is asked about its
+            // Do as about any operator that is not painted.
+            if (formDo && (hidden || !FormShown(name))) {
+                if (st.monitor)
+                    st.monitor->BeforeOperatorProcessing(*op);
+                continue;
+            }
         }
         bool skip = false;
         if (st.monitor && !formDo)
             skip = !st.monitor->BeforeOperatorProcessing(*op);
-        RunGuarded(*op, skip);
+        RunGuarded(*op, skip || hidden);
+    }
+}
+
+bool Renderer::FormShown(const std::string& name)
+{
+    RenderState& st = *m_state;
+    if (!st.optionalContent.HasGroups())
+        return true;
+    try {
+        const auto& forms = st.resources->m_XObject.Entries3;
+        const auto found = forms.find(name);
+        if (found == forms.end() || found->second.IsEmpty())
+            return true;
+        return st.optionalContent.ShowsXObject(found->second.GetRef());
+    } catch (...) {
+        // A form that cannot be read fails when it is run.
+        return true;
     }
 }
 

@@ -311,6 +311,9 @@ private:
                   Event::Ptr abortEvent, std::size_t checkInterval);
     void Dispatch(const ADP::Content::Operator& op, bool skip);
     void RunGuarded(const ADP::Content::Operator& op, bool skip);
+    // Whether the form XObject of this name in the current resources is
+    // shown by its optional content ("OC").
+    bool FormShown(const std::string& name);
     void Record(const Error& error, std::int32_t operatorType);
 };
 

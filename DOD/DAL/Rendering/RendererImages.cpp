@@ -565,12 +565,13 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
 
     ADP::Stream_XObject_ImagePtr image = Find(xobjects.Entries1, name);
     if (!image.IsEmpty()) {
-        if (skip)
+        if (skip || !st.optionalContent.ShowsXObject(image.GetRef()))
             return;
         ReadResource(RenderError::RESOURCE_IMAGE, ObjectNumberOf(image), [&] {
             ADP::Memory::AutoLockPtr lock(image);
             if (image->width == 0 || image->height == 0)
                 return;
+
             ImageDrawer drawer(*this, st);
             if (image->colorSpace.IsEmpty()) {
                 if (!image->imageMask)

@@ -190,8 +190,9 @@ enum class Paint { Stroke, Fill, FillAndStroke, None };
 } // namespace
 
 // The common course of the painting operators: nothing without a path or
-// a pending clip; paint unless skipped, then the pending clip; the path
-// and both flags cleared in every case.
+// a pending clip; paint unless skipped, then the pending clip (also when
+// skipped because optional content hides it); the path and both flags
+// cleared in every case.
 #define CORVANTA_PAINT(close, endOpen, call)                                                                           \
     RenderState& st = *m_state;                                                                                        \
     if (st.clipBeforePath) {                                                                                           \
@@ -212,8 +213,12 @@ enum class Paint { Stroke, Fill, FillAndStroke, None };
         EndSubpath(st.path, true);                                                                                     \
     else if (endOpen)                                                                                                  \
         EndSubpath(st.path, false);                                                                                    \
-    if (skip)                                                                                                          \
+    if (skip) {                                                                                                        \
+        /* Content hidden by optional content still clips. */                                                          \
+        if (st.pendingClip && st.hidingSections > 0)                                                                   \
+            UpdateClippingPath(st.path, st.pendingClipRule == agg::fill_non_zero);                                     \
         return;                                                                                                        \
+    }                                                                                                                  \
     call;                                                                                                              \
     if (st.pendingClip)                                                                                                \
         UpdateClippingPath(st.path, st.pendingClipRule == agg::fill_non_zero);

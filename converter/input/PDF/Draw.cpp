@@ -351,6 +351,13 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     bActualTextActive = false;
     uActualTextUsed = 0;
     oActualTextEnd = ActualTextEnd();
+    m_Sections.clear();
+    m_HidingSections = 0;
+    m_SectionsFloor = 0;
+    {
+        const DOD::DAL::Core::Ptr core = pPDFDocument->GetCore();
+        m_OptionalContent = core ? DOD::DAL::Rendering::OptionalContent(*core) : DOD::DAL::Rendering::OptionalContent();
+    }
 
     std::shared_ptr<Page> page = pPDFDocument->GetPDFPage(pageNo);
     if (!page)
@@ -958,6 +965,19 @@ bool Draw::Abort()
 
 bool Draw::Dispatch(const Operator& op)
 {
+    if (m_HidingSections > 0) {
+        // Hidden content paints nothing: a painting operator only applies
+        // its pending clip, and shadings, images and forms are passed over.
+        // Text is shown without glyphs, so that it still moves the text
+        // position.
+        const std::int32_t type = op.GetTypeId();
+        if (IsPainting(type)) {
+            DrawOperator_n();
+            return false;
+        }
+        if (type == DC::OP_sh || type == DC::OP_BI_ID_EI || type == DC::OP_Do || type == DC::OP_UNDOCUMENTED)
+            return false;
+    }
     switch (op.GetTypeId()) {
     case DC::OP_q:
         DrawOperator_q();
@@ -1124,6 +1144,9 @@ bool Draw::Dispatch(const Operator& op)
     }
     case DC::OP_Do:
         return DrawOperator_Do(static_cast<const DC::Operator_Do&>(op));
+    case DC::OP_BMC:
+        DrawOperator_BMC();
+        return true;
     case DC::OP_BDC:
         DrawOperator_BDC(static_cast<const DC::Operator_BDC&>(op));
         return true;
@@ -1131,7 +1154,7 @@ bool Draw::Dispatch(const Operator& op)
         DrawOperator_EMC();
         return true;
     default:
-        // J, j, M, d, ri, i, ET, d0, d1, MP, DP, BMC, BX, EX and operators
+        // J, j, M, d, ri, i, ET, d0, d1, MP, DP, BX, EX and operators
         // kept as they came.
         return true;
     }

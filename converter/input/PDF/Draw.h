@@ -41,6 +41,7 @@
 #include "DOD/ADP/ColorSpace.h"
 #include "DOD/ADP/Content/Operators.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 
 #include <agg_conv_curve.h>
@@ -211,8 +212,21 @@ public:
     void DrawOperator_sh(const DOD::ADP::Content::Operator_sh& op);
     bool DrawOperator_BI(const DOD::ADP::Content::Operator_BI_ID_EI& op);
     bool DrawOperator_Do(const DOD::ADP::Content::Operator_Do& op);
+    // Marked content: BMC and BDC open a section, EMC closes the innermost
+    // one the current content opened (an EMC without one is ignored). A
+    // section tagged OC whose optional content the document does not show
+    // hides what it holds: nothing in it is painted or converted, while
+    // its state changes (text positions included) apply as usual. A BDC
+    // whose inline properties carry an ActualText gives the replacement
+    // text of the glyphs in its section, unless an enclosing section
+    // already does; the span ends with the EMC of that section.
+    void DrawOperator_BMC();
     void DrawOperator_BDC(const DOD::ADP::Content::Operator_BDC& op);
     void DrawOperator_EMC();
+    // Whether content is hidden here by an enclosing section.
+    bool ContentHidden() const { return m_HidingSections > 0; }
+    // Whether an XObject (a form or an image) is shown by its own "OC".
+    bool XObjectShown(const DOD::ADP::Memory::SwapableRef* ref);
     // Places an image under the current matrix and clip; the answer is
     // whether the renderer paints it.
     bool SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image);
@@ -545,11 +559,31 @@ private:
     struct FormEntry {
         const void* key = nullptr;
         std::size_t floor = 0;
+        std::size_t sectionsFloor = 0;
         bool interpreted = false;
         GraphicsState::Ptr saved;
     };
 
     std::vector<FormEntry> m_Forms;
+
+    // The open marked-content sections, innermost last.
+    struct MarkedSection {
+        bool hides = false;
+        // It opened the ActualText span in force.
+        bool ownsActualText = false;
+    };
+    std::vector<MarkedSection> m_Sections;
+    std::size_t m_HidingSections = 0;
+    // Entries of m_Sections that the current content may close (those of
+    // the content that runs a form stay open).
+    std::size_t m_SectionsFloor = 0;
+    // What the document's optional-content configuration shows (read for
+    // each page pass).
+    DOD::DAL::Rendering::OptionalContent m_OptionalContent;
+    // Closes the innermost section.
+    void CloseSection();
+    // Closes the sections above `floor`.
+    void CloseSectionsTo(std::size_t floor);
     std::set<const void*> m_FormsInside;
     // How many entered forms (renderer) were not interpreted.
     std::size_t m_UninterpretedForms = 0;

@@ -112,14 +112,19 @@ bool Draw::DrawOperator_Do(const DC::Operator_Do& op)
     const std::shared_ptr<Resource> resources = CurrentResources();
     if (!resources)
         return true;
-    if (std::shared_ptr<Image> image = resources->GetObjectNamedImage(op.name.c_str()))
+    if (std::shared_ptr<Image> image = resources->GetObjectNamedImage(op.name.c_str())) {
+        if (!XObjectShown(image->GetKey().GetRef()))
+            return false;
         return SubFunc_DrawOperators_Do_and_BI(image);
+    }
     // The renderer enters forms itself and tells through EnteringXObjectForm.
     if (m_Rendering)
         return true;
     const std::shared_ptr<Form> form = resources->GetObjectNamedForm(op.name.c_str());
     if (!form)
         return true;
+    if (!XObjectShown(form->GetKey().GetRef()))
+        return false;
     if (!EnterForm(form, true))
         return true;
     struct Leave {
@@ -159,6 +164,7 @@ bool Draw::EnterForm(const std::shared_ptr<Form>& form, bool interpret)
     FormEntry entry;
     entry.key = interpret ? key : nullptr;
     entry.floor = uStackFloor;
+    entry.sectionsFloor = m_SectionsFloor;
     entry.interpreted = interpret;
     entry.saved = std::make_shared<GraphicsState>(*pState);
     m_Forms.push_back(entry);
@@ -167,6 +173,7 @@ bool Draw::EnterForm(const std::shared_ptr<Form>& form, bool interpret)
     else
         ++m_UninterpretedForms;
     uStackFloor = vStates.size() + uStatesOverflow;
+    m_SectionsFloor = m_Sections.size();
     if (interpret) {
         const double* m = form->GetMatrix();
         pState->CTM = agg::trans_affine(m[0], m[1], m[2], m[3], m[4], m[5]) * pState->CTM;
@@ -196,6 +203,9 @@ void Draw::ExitForm()
     m_Forms.pop_back();
     PopStatesTo(uStackFloor);
     uStackFloor = entry.floor;
+    // Sections a form leaves open end with it.
+    CloseSectionsTo(m_SectionsFloor);
+    m_SectionsFloor = entry.sectionsFloor;
     pState = entry.saved;
     if (pPDFPage)
         pPDFPage->SetCurrentResources(vFormResources.back());
@@ -622,8 +632,29 @@ int Draw::RecordClipContours(double left, double top, double width, double heigh
 
 // --- Marked content -------------------------------------------------------------
 
+void Draw::DrawOperator_BMC()
+{
+    m_Sections.push_back(MarkedSection());
+}
+
 void Draw::DrawOperator_BDC(const DC::Operator_BDC& op)
 {
+    // The section opens whatever its properties turn out to be, so that
+    // its EMC closes it and not an enclosing one.
+    MarkedSection section;
+    if (m_OptionalContent.HasGroups()) {
+        const std::shared_ptr<Resource> resources = CurrentResources();
+        section.hides = !m_OptionalContent.ShowsSection(op, resources ? resources->GetDictionary()
+                                                                      : DOD::ADP::Dictionary_ResourcePtr());
+    }
+    m_Sections.push_back(section);
+    if (section.hides)
+        ++m_HidingSections;
+
+    // An enclosing section's replacement text stands for this one's too.
+    for (const MarkedSection& open : m_Sections)
+        if (open.ownsActualText)
+            return;
     if (!sActualText.empty())
         return;
     if (!op.resourceName.empty())
@@ -651,14 +682,38 @@ void Draw::DrawOperator_BDC(const DC::Operator_BDC& op)
                 return;
             }
         bActualTextActive = true;
+        m_Sections.back().ownsActualText = true;
     }
 }
 
 void Draw::DrawOperator_EMC()
 {
-    FlushActualText();
-    sActualText.clear();
-    bActualTextActive = false;
+    if (m_Sections.size() > m_SectionsFloor)
+        CloseSection();
+}
+
+void Draw::CloseSection()
+{
+    const MarkedSection section = m_Sections.back();
+    m_Sections.pop_back();
+    if (section.hides)
+        --m_HidingSections;
+    if (section.ownsActualText) {
+        FlushActualText();
+        sActualText.clear();
+        bActualTextActive = false;
+    }
+}
+
+void Draw::CloseSectionsTo(std::size_t floor)
+{
+    while (m_Sections.size() > floor)
+        CloseSection();
+}
+
+bool Draw::XObjectShown(const DOD::ADP::Memory::SwapableRef* ref)
+{
+    return m_OptionalContent.ShowsXObject(ref);
 }
 
 } // namespace PDF

@@ -497,7 +497,10 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     if (bMirroredText)
         angle = 0;
     const bool backgroundText = toBackground && rotated;
-    if (background && !backgroundText)
+    // Hidden text is not painted and gives no glyphs; it only moves the
+    // text position.
+    const bool hidden = ContentHidden();
+    if (background && (!backgroundText || hidden))
         return false;
     if (background)
         pDocument->BackgroundPicture = true;
@@ -509,7 +512,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     const double th = state.HorizScaling;
     const double tfs = state.FontSize;
     const bool expand = options.GetUnicodeExpandLigatures() != 0;
-    const bool invisible = state.RenderMode == DC::TEXT_RENDER_INVISIBLE && !bInvisibleTextIsPageText;
+    const bool invisible = (state.RenderMode == DC::TEXT_RENDER_INVISIBLE && !bInvisibleTextIsPageText) || hidden;
     const bool collect = !invisible && !backgroundText && pPage &&
                          pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
     if (collect)
@@ -636,7 +639,9 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                 // drawn in two) takes only marks, so that a letter goes to
                 // the next glyph that has a width: LibreOffice draws Thai
                 // "U+0E49 U+0E33" as tone mark, nikhahit and sara aa.
-                if (uActualTextUsed < sActualText.size() &&
+                // Hidden glyphs take none of it: the text stands for what
+                // the section shows.
+                if (!hidden && uActualTextUsed < sActualText.size() &&
                     (w0 != 0 || IsCombiningMark(static_cast<unsigned short>(sActualText[uActualTextUsed])))) {
                     u = sActualText[uActualTextUsed++];
                     if (u >= 0xD800 && u <= 0xDBFF && uActualTextUsed < sActualText.size() &&
@@ -748,7 +753,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             pos += std::min(size, remaining);
         }
     }
-    return true;
+    return !hidden;
 }
 
 void Draw::FlushActualText()

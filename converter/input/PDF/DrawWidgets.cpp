@@ -336,7 +336,8 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method, const
                     continue;
                 ADP::Memory::AutoLockPtr widget(item.Value1);
                 const Field& field = *item.Value1.operator->();
-                if (field.m_Rect.IsEmpty() || !Shown(field.m_F))
+                if (field.m_Rect.IsEmpty() || !Shown(field.m_F) ||
+                    !m_OptionalContent.Shows(field.m_OCGroup, field.m_OCMembership))
                     continue;
                 const ADP::Rectangle& r = *field.m_Rect.operator->();
                 rect[0] = r.LowerLeftX.GetAsDouble();
@@ -347,7 +348,7 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method, const
             } else if (!item.Value2.IsEmpty()) {
                 ADP::Memory::AutoLockPtr annotation(item.Value2);
                 const ADP::Dictionary_Annotation& a = *item.Value2.operator->();
-                if (!Shown(a.m_F))
+                if (!Shown(a.m_F) || !m_OptionalContent.Shows(a.m_OCGroup, a.m_OCMembership))
                     continue;
                 std::copy(a.m_Rect.begin(), a.m_Rect.end(), rect);
                 stream = NormalAppearance(a.m_AP, a.m_AS);
@@ -651,6 +652,8 @@ ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& bac
                 continue;
             ADP::Memory::AutoLockPtr pin(widget);
             const Field& field = *widget.operator->();
+            if (!m_OptionalContent.Shows(field.m_OCGroup, field.m_OCMembership))
+                continue;
             const ADP::Stream_XObject_FormPtr stream = ShownAppearance(widget);
             if (stream.IsEmpty())
                 continue;
@@ -682,6 +685,8 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
         return;
     ADP::Memory::AutoLockPtr pin(widget);
     const Field& field = *widget.operator->();
+    if (!m_OptionalContent.Shows(field.m_OCGroup, field.m_OCMembership))
+        return;
     ADP::Stream_XObject_FormPtr stream;
     if (method == Options::FormConversionAppearance) {
         stream = ShownAppearance(widget);

@@ -1,0 +1,301 @@
+#include "DOD/DAL/Rendering/OptionalContent.h"
+
+#include "DOD/DAL/Core.h"
+
+#include <exception>
+#include <string>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Rendering {
+
+namespace {
+
+// Expressions and memberships nest far less than this in real files; a
+// deeper (or circular) one counts as not well formed.
+constexpr std::size_t kMaxDepth = 32;
+
+bool IsName(const COS::ConstObjectPtr& object, const char* name)
+{
+    return object && object->type == COS::OBJ_NAME && object->value == name;
+}
+
+std::pair<COS::ObjectNumber, COS::GenerationNumber> KeyOf(const COS::Object& reference)
+{
+    return {reference.objNum, reference.genNum};
+}
+
+} // namespace
+
+OptionalContent::OptionalContent(Core& core) : m_Core(&core)
+{
+    try {
+        const ADP::Memory::SwapableRef* catalogRef = core.Catalog.GetRef();
+        if (!catalogRef || catalogRef->objNum == 0)
+            return;
+        const COS::ConstObjectPtr catalog = Load(catalogRef->objNum, catalogRef->genNum);
+        if (!catalog || catalog->type != COS::OBJ_DICTIONARY)
+            return;
+        const COS::ConstObjectPtr properties = Resolve(catalog->dictionary.Get("OCProperties"));
+        if (!properties || properties->type != COS::OBJ_DICTIONARY)
+            return;
+        const COS::ConstObjectPtr groups = Resolve(properties->dictionary.Get("OCGs"));
+        if (!groups || groups->type != COS::OBJ_ARRAY)
+            return;
+        const COS::ConstObjectPtr config = Resolve(properties->dictionary.Get("D"));
+        const COS::Dictionary* d = config && config->type == COS::OBJ_DICTIONARY ? &config->dictionary : nullptr;
+        const bool base = !(d && IsName(Resolve(d->Get("BaseState")), "OFF"));
+        for (std::size_t i = 0; i < groups->array.Size(); ++i) {
+            const COS::ConstObjectPtr group = groups->array[i];
+            if (group && group->type == COS::OBJ_REFERENCE)
+                m_Groups[KeyOf(*group)] = base;
+        }
+        if (!d)
+            return;
+        for (const char* key : {"ON", "OFF"}) {
+            const COS::ConstObjectPtr list = Resolve(d->Get(key));
+            if (!list || list->type != COS::OBJ_ARRAY)
+                continue;
+            const bool on = key[1] == 'N';
+            for (std::size_t i = 0; i < list->array.Size(); ++i) {
+                const COS::ConstObjectPtr group = list->array[i];
+                if (!group || group->type != COS::OBJ_REFERENCE)
+                    continue;
+                const auto found = m_Groups.find(KeyOf(*group));
+                if (found != m_Groups.end())
+                    found->second = on;
+            }
+        }
+    } catch (...) {
+        // A configuration that cannot be read hides nothing.
+        m_Groups.clear();
+    }
+}
+
+COS::ConstObjectPtr OptionalContent::Load(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const
+{
+    if (!m_Core || objNum == 0)
+        return nullptr;
+    COS::ObjectPtr result;
+    try {
+        if (m_Core->TypedDocument.GetCOSObject(COS::Object(objNum, genNum), result).Code() != ERR_SUCCESS)
+            return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+    return result;
+}
+
+COS::ConstObjectPtr OptionalContent::Resolve(const COS::ConstObjectPtr& value) const
+{
+    if (!value || value->type != COS::OBJ_REFERENCE)
+        return value;
+    return Load(value->objNum, value->genNum);
+}
+
+int OptionalContent::GroupState(const COS::Object& value) const
+{
+    if (value.type != COS::OBJ_REFERENCE)
+        return -1;
+    const auto found = m_Groups.find(KeyOf(value));
+    if (found == m_Groups.end())
+        return -1;
+    return found->second ? 1 : 0;
+}
+
+bool OptionalContent::IsVisible(COS::ObjectNumber objNum, COS::GenerationNumber genNum)
+{
+    if (!HasGroups() || objNum == 0)
+        return true;
+    return IsVisible(COS::Object(objNum, genNum));
+}
+
+bool OptionalContent::IsVisible(const COS::Object& value)
+{
+    if (!HasGroups())
+        return true;
+    if (value.type == COS::OBJ_DICTIONARY)
+        return IsVisibleDictionary(value);
+    if (value.type != COS::OBJ_REFERENCE)
+        return true;
+    const int state = GroupState(value);
+    if (state >= 0)
+        return state == 1;
+    const auto key = KeyOf(value);
+    const auto known = m_Others.find(key);
+    if (known != m_Others.end())
+        return known->second;
+    if (m_Depth >= kMaxDepth)
+        return true;
+    // Taken as shown while it is worked out: a membership that names
+    // itself ends there.
+    m_Others[key] = true;
+    const COS::ConstObjectPtr object = Load(value.objNum, value.genNum);
+    const bool visible = !object || object->type != COS::OBJ_DICTIONARY || IsVisibleDictionary(*object);
+    m_Others[key] = visible;
+    return visible;
+}
+
+bool OptionalContent::IsVisibleDictionary(const COS::Object& dictionary)
+{
+    const COS::Dictionary& d = dictionary.dictionary;
+    const COS::ConstObjectPtr type = d.Get("Type");
+    // A group that /OCGs does not list is shown; so is anything that is
+    // neither a group nor a membership.
+    if (IsName(type, "OCG"))
+        return true;
+    if (!IsName(type, "OCMD") && !d.Get("OCGs") && !d.Get("VE"))
+        return true;
+    return IsVisibleMembership(d);
+}
+
+bool OptionalContent::IsVisibleMembership(const COS::Dictionary& membership)
+{
+    struct Nesting {
+        std::size_t& depth;
+        explicit Nesting(std::size_t& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(m_Depth);
+    if (m_Depth > kMaxDepth)
+        return true;
+
+    if (const COS::ConstObjectPtr expression = membership.Get("VE")) {
+        const int shown = Evaluate(expression);
+        if (shown >= 0)
+            return shown == 1;
+    }
+
+    // The policy over the groups: only listed groups take part.
+    const COS::ConstObjectPtr groups = Resolve(membership.Get("OCGs"));
+    int on = 0, off = 0;
+    auto count = [&](const COS::ConstObjectPtr& group) {
+        if (!group)
+            return;
+        const int state = GroupState(*group);
+        if (state == 1)
+            ++on;
+        else if (state == 0)
+            ++off;
+    };
+    if (groups && groups->type == COS::OBJ_ARRAY) {
+        for (std::size_t i = 0; i < groups->array.Size(); ++i)
+            count(groups->array[i]);
+    } else {
+        count(membership.Get("OCGs"));
+    }
+    if (on + off == 0)
+        return true;
+    const COS::ConstObjectPtr policy = Resolve(membership.Get("P"));
+    if (IsName(policy, "AllOn"))
+        return off == 0;
+    if (IsName(policy, "AnyOff"))
+        return off > 0;
+    if (IsName(policy, "AllOff"))
+        return on == 0;
+    return on > 0;
+}
+
+int OptionalContent::Evaluate(const COS::ConstObjectPtr& expression)
+{
+    if (!expression || m_Depth > kMaxDepth)
+        return -1;
+    if (expression->type == COS::OBJ_REFERENCE) {
+        const int state = GroupState(*expression);
+        if (state >= 0)
+            return state;
+        // A nested expression given by reference, or a group not listed.
+        const COS::ConstObjectPtr object = Load(expression->objNum, expression->genNum);
+        if (object && object->type == COS::OBJ_ARRAY) {
+            ++m_Depth;
+            const int shown = Evaluate(object);
+            --m_Depth;
+            return shown;
+        }
+        return object && object->type == COS::OBJ_DICTIONARY && IsName(object->dictionary.Get("Type"), "OCG") ? 1 : -1;
+    }
+    if (expression->type != COS::OBJ_ARRAY || expression->array.Size() < 2)
+        return -1;
+    const COS::ConstObjectPtr op = Resolve(expression->array[0]);
+    const bool isNot = IsName(op, "Not");
+    const bool isAnd = IsName(op, "And");
+    if (!isNot && !isAnd && !IsName(op, "Or"))
+        return -1;
+    if (isNot && expression->array.Size() != 2)
+        return -1;
+    ++m_Depth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{m_Depth};
+    bool all = true, any = false;
+    for (std::size_t i = 1; i < expression->array.Size(); ++i) {
+        const int shown = Evaluate(expression->array[i]);
+        if (shown < 0)
+            return -1;
+        all = all && shown == 1;
+        any = any || shown == 1;
+    }
+    if (isNot)
+        return any ? 0 : 1;
+    return (isAnd ? all : any) ? 1 : 0;
+}
+
+bool OptionalContent::ShowsRef(const ADP::Memory::SwapableRef* ref)
+{
+    if (!ref || ref->objNum == 0)
+        return true;
+    return IsVisible(ref->objNum, ref->genNum);
+}
+
+bool OptionalContent::ShowsXObject(const ADP::Memory::SwapableRef* ref)
+{
+    if (!HasGroups() || !ref || ref->objNum == 0 || !m_Core)
+        return true;
+    COS::ObjectPtr stream;
+    try {
+        if (m_Core->TypedDocument.GetCOSObjectSkeleton(ref->objNum, ref->genNum, stream).Code() != ERR_SUCCESS ||
+            !stream)
+            return true;
+        const COS::ConstObjectPtr oc = stream->dictionary.Get("OC");
+        return !oc || IsVisible(*oc);
+    } catch (...) {
+        return true;
+    }
+}
+
+bool OptionalContent::ShowsSection(const ADP::Content::Operator_BDC& op, const ADP::Dictionary_ResourcePtr& resources)
+{
+    if (!HasGroups() || op.tag != "OC")
+        return true;
+    try {
+        if (!op.resourceName.empty()) {
+            if (resources.IsEmpty())
+                return true;
+            const auto& entries = resources->m_Properties.Entries;
+            const auto found = entries.find(op.resourceName);
+            if (found == entries.end() || found->second.IsEmpty())
+                return true;
+            if (const ADP::Memory::SwapableRef* ref = found->second.GetRef()) {
+                if (ref->objNum != 0)
+                    return IsVisible(ref->objNum, ref->genNum);
+            }
+            const COS::ObjectPtr direct = found->second->Object;
+            return !direct || IsVisible(*direct);
+        }
+        // Inline properties: a membership dictionary written in place.
+        COS::Object inline_;
+        inline_.MakeDictionary();
+        for (const auto& property : op.properties)
+            if (property.second)
+                inline_.dictionary.Set(property.first, std::make_shared<COS::Object>(*property.second));
+        return IsVisible(inline_);
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
