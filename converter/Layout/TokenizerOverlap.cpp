@@ -382,6 +382,18 @@ bool Tokenizer::AccentOnLetter(Token& t, std::size_t m, const NewGlyph& g)
     }
     if (g.x + g.w > t.fXMaxRaw)
         t.fXMaxRaw = t.fXMaxClosed = g.x + g.w;
+    // An accent that opened its token (raised over the letter, as TeX sets
+    // a math accent) leaves the token the letter's place and baseline: the
+    // word stays on its line, and an index after the letter is measured
+    // from the letter.
+    if (m == 0) {
+        // The letter and its mark, which shares its place.
+        for (std::size_t k = 0; k < t.vCharX.size() && k < kGlyphSlots; ++k)
+            t.vCharX[k] = vGlyphX[k] = g.x;
+        t.fXMin = std::min(t.fXMin, g.x);
+        t.fYBottom = g.y;
+        t.fYTop = g.y - g.h;
+    }
     return true;
 }
 

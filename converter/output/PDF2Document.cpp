@@ -32,6 +32,9 @@ namespace VUD {
 
 namespace {
 
+// The most pages the writer draws in a first pass over the whole selection.
+constexpr unsigned kMostPagesDrawnFirst = 1000;
+
 const wchar_t* const kDocxTemplates[] = {
     L"DOCX/[Content_Types].xml",
     L"DOCX/word/fontTable.xml",
@@ -271,9 +274,11 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
 
     const unsigned selected = pDoc->GetNumberOfSelectedPages();
     const bool wordProcessor = type <= CT_DOCX_Frames;
-    if (!wordProcessor || selected <= options.GetNumOfPagesToCleanTokVHLines()) {
-        if (selected >= 1000)
-            throw Error(ERR_NOT_ENOUGH_RESOURCES, CORVANTA_HERE);
+    // The first pass keeps every page's analysis until the writing ends: from
+    // 1000 pages on, the pages are drawn one at a time in the writing loop
+    // instead (as the word-processor types draw them), so that a long
+    // document converts in the memory of one page rather than failing.
+    if ((!wordProcessor || selected <= options.GetNumOfPagesToCleanTokVHLines()) && selected < kMostPagesDrawnFirst) {
         run.prePassDone = true;
         ProgressMonitorWrapper prePass(selected > 1 ? monitor : nullptr, 0, static_cast<int>(selected), 0,
                                        ProgressMonitor::MSG_PRE_CONVERSION);

@@ -1,5 +1,6 @@
 #include "converter/output/PageOutputSupport.h"
 
+#include "converter/CharRemap.h"
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Image/BufferPtr.h"
@@ -739,11 +740,12 @@ void SeparateStackedIndices(Token* first)
                 base = t->vFontIds[i];
         // An index character drawn back at or left of the one before it
         // starts the second index of a stack; after the stack's last index
-        // character the text goes on as a word of its own.
+        // character the text goes on as a word of its own. A combining mark
+        // shares its base's place and stays on it.
         std::vector<std::size_t> blanks;
         for (std::size_t i = 1; i < n; ++i) {
             if (!index[i] || !index[i - 1] || t->sText[i] == u' ' || t->sText[i - 1] == u' ' ||
-                t->vCharX[i] > t->vCharX[i - 1] + 0.01f)
+                t->vCharX[i] > t->vCharX[i - 1] + 0.01f || IsCombiningMark(t->sText[i]))
                 continue;
             blanks.push_back(i);
             std::size_t end = i;

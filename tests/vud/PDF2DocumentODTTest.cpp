@@ -268,14 +268,15 @@ TEST(OdtPackage, EntriesManifestAndMasterPages)
     EXPECT_EQ(odf.output, "3\n");
 }
 
-TEST(OdtPackage, TooManyPagesFailBeforeTheOutputExists)
+TEST(OdtPackage, AThousandPagesAreDrawnOneAtATimeAndConvert)
 {
+    // Too many pages to hold all drawn at once: each is drawn while it is
+    // written, and the document converts.
     OdtEngine engine;
     Scratch dir;
     const std::string path = dir.Path() + "/big.odt";
     TestDocument doc(std::vector<PageBox>(1000, PageBox{612, 792, 0}));
     doc.SelectAllPages();
-    EXPECT_ENGINE_ERROR(Error, (PDF2Document(&doc, PDF2Document::CT_ODT, ToWStr(path), nullptr)),
-                        ERR_NOT_ENOUGH_RESOURCES);
-    EXPECT_FALSE(fs::exists(path));
+    PDF2Document(&doc, PDF2Document::CT_ODT, ToWStr(path), nullptr);
+    EXPECT_TRUE(fs::exists(path));
 }

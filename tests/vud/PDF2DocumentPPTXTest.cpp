@@ -250,7 +250,7 @@ TEST(PptxPackage, SlidesInOrderSizedToHoldEveryPage)
     }
 }
 
-TEST(PptxPackage, MissingTemplateOrTooManyPagesLeaveNothing)
+TEST(PptxPackage, MissingTemplateLeavesNothingAndAThousandPagesConvert)
 {
     for (const char* missing :
          {"ppt/viewProps.xml", "ppt/slideLayouts/slideLayout11.xml", "ppt/slideMasters/_rels/slideMaster1.xml.rels"}) {
@@ -271,12 +271,15 @@ TEST(PptxPackage, MissingTemplateOrTooManyPagesLeaveNothing)
         EXPECT_TRUE(thrown);
         EXPECT_TRUE(fs::is_empty(dir.Path()));
     }
+    // Too many pages to hold all drawn at once: each is drawn while its
+    // slide is written, and every page gets its slide.
     PptxEngine engine;
     Corvanta::TestSupport::ScratchDir dir;
     const std::string path = dir.Path() + "/big.pptx";
     TestDocument doc(std::vector<PageBox>(1000, PageBox{612, 792, 0}));
     doc.SelectAllPages();
-    EXPECT_ENGINE_ERROR(Error, (PDF2Document(&doc, PDF2Document::CT_PPTX, ToWStr(path), nullptr)),
-                        ERR_NOT_ENOUGH_RESOURCES);
-    EXPECT_FALSE(fs::exists(path));
+    PDF2Document(&doc, PDF2Document::CT_PPTX, ToWStr(path), nullptr);
+    const std::map<std::string, std::string> parts = Parts(path);
+    EXPECT_EQ(parts.count("ppt/slides/slide1000.xml"), 1u);
+    EXPECT_EQ(parts.count("ppt/slides/slide1001.xml"), 0u);
 }

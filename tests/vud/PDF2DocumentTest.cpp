@@ -361,11 +361,19 @@ TEST(PDF2DocumentRun, PrePassAndDocumentMargins)
         EXPECT_EQ(drawnAtFirstReport, 2u);
         // Later only the backgrounds are drawn.
         EXPECT_EQ(doc->Drawing().calls.size(), 4u);
-        // A thousand pages are too many to draw first.
+        // A thousand pages are too many to hold drawn at once: each is
+        // drawn when its turn comes, as without the first pass.
         options.SetNumOfPagesToCleanTokVHLines(5000);
         auto many = Pages(std::vector<PageBox>(1000, PageBox{100, 100, 0}), options);
-        EXPECT_VUD_ERROR(Convert(*many, PDF2Document::CT_RTF, out / "many.rtf"), ERR_NOT_ENOUGH_RESOURCES);
-        EXPECT_TRUE(many->Drawing().calls.empty());
+        RecordingMonitor manyMonitor;
+        std::size_t drawnAtSecondPage = 0;
+        manyMonitor.onStep = [&](int step) {
+            if (step == 4 && drawnAtSecondPage == 0)
+                drawnAtSecondPage = many->Drawing().calls.size();
+        };
+        Convert(*many, PDF2Document::CT_RTF, out / "many.rtf", &manyMonitor);
+        EXPECT_EQ(drawnAtSecondPage, 2u);
+        EXPECT_EQ(many->Drawing().calls.size(), 2000u);
     }
     struct Case {
         Options::PageMargins margins;
