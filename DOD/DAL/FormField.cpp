@@ -6,6 +6,7 @@
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/DAL/FieldFlags.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/IO/StringBuffer.h"
@@ -491,7 +492,10 @@ void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr r
 {
     resources = WithAppearanceFont(resources);
     ADP::Content::Operators operators(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
-    operators.Load(std::make_shared<IO::StringBuffer>(content));
+    // A widget of optional content that the document hides draws nothing.
+    Rendering::OptionalContent optional(*m_Core);
+    if (m_Field.IsEmpty() || optional.Shows(m_Field->m_OCGroup, m_Field->m_OCMembership))
+        operators.Load(std::make_shared<IO::StringBuffer>(content));
     Rendering::Renderer renderer(m_Core, resources, operators, options);
     renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, rotation, BA_NONE,
                     static_cast<Rendering::Monitor*>(nullptr), 1000);

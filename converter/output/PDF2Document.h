@@ -68,6 +68,22 @@ class Token;
 // `scale` the run needs; `upLimit` caps expansion, `gap` is the spacing per
 // character that readers add.
 int CharScaleX(double scale, int fontSize, int charCount, bool isNumber, int upLimit, double width, double gap);
+// Whether a line that ends with the text `before` and a line that starts
+// with the text `after` join without a blank when their paragraph is
+// flowed: Chinese and Japanese are written without blanks between words,
+// and a line end between two of their letters (ideographs, kana, their
+// punctuation and full-width forms) ends no word. Korean sets blanks
+// between words, and its line ends are word ends.
+// The writers set a zero-width space (U+200B) there instead of a blank,
+// which readers do not show but may break the line at, where the source's
+// line ended: a reader that must move a letter that may not start a line
+// down with the one before it otherwise breaks a letter earlier.
+bool JoinsWithoutBlank(const std::u16string& before, const std::u16string& after);
+// Widens and lengthens a page of `width` x `length` points to what every
+// line of the active text of the chain from `first` needs on it with the
+// margins given in points (PDF2Document::FitPageToTextLines).
+void FitPageToTextLines(const Token* first, double marginTop, double marginBottom, double marginRight, int& width,
+                        int& length);
 // 100 / (charCount x gap / width + 1).
 double dDifMin0(double gap, int charCount, double width);
 // Sorts ints in descending order: the second minus the first.
@@ -183,6 +199,9 @@ public:
     // tokenizer; ERR_INCONSISTENCY when it or its column `col` is missing.
     const std::vector<Tokenizer::Column>& ColumnSection(int section, int col) const;
     double CalcPageMargins(Token* first);
+    // `spaceMode`: -1 a blank before the token, 0 nothing, kJoinAfter a
+    // zero-width break after it, any other a blank after it.
+    static constexpr int kJoinAfter = 2;
     void PutTokenTextDOCX(std::ostream& out, Token* token, const std::string& pending, double scale, int vertShift,
                           int spaceMode, bool columnBreak, bool collapseSpaces, int headFootMark);
     std::ostream& AddTextBoxDOCX(std::ostream& out, float left, float top, float right, float bottom, int lineTwips,
@@ -207,6 +226,20 @@ public:
     int NarrowBlankSpacing(Token* token, int scale, int spacing);
     // Letter spacing in twips that, with CharScaleX, gives a run its width.
     double CharSpacingX(double scale, int halfPoints, int charCount, bool flag, Token* token, double coefficient);
+    // The width scale (percent, 1 to 600) and letter spacing (twips,
+    // truncated, and as computed) that give the runs of `token`, set in
+    // `halfPoints` half-points, the width the token has on the page, for the
+    // scale `scale` its text needs. One rule for every word-processor
+    // format: a line that one of them keeps whole on its line no other
+    // wraps.
+    struct RunFit {
+        int scale = 100;
+        int spacing = 0;
+        double exactSpacing = 0;
+    };
+    RunFit FitRunWidth(Token* token, double scale, int halfPoints);
+    // The half-points in which a run of the token's first font is written.
+    int RunHalfPoints(const Token* token) const;
     // The RTF font switch of font `id` (ODT: the run font state); `script`
     // -1 subscript, 1 superscript. True when underlining was switched on.
     bool SetFont(unsigned int id, int script);

@@ -1034,6 +1034,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         // Text.
         const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0) ||
                                 (next && next->iRow == u->iRow && StartsOverToken(*u, *next));
+        // A line end between two Chinese or Japanese letters ends no word.
+        const bool joinsNext = next && next->iRow > u->iRow && JoinsWithoutBlank(u->sText, next->sText);
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
         const bool endsHyphen = nu > 0 && u->sText.back() == u'-';
         if (odt) {
@@ -1051,8 +1053,11 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
                 InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
-            if (!endsBlank && !endsHyphen)
+            if (!endsBlank && !endsHyphen && !joinsNext)
                 InsertOOCharText(' ');
+            else if (joinsNext)
+                for (char c : std::string("\xE2\x80\x8B"))
+                    InsertOOCharText(c);
         } else if (docx) {
             if (pendingBreak) {
                 SmallBlankBeforeBreak(doc);
@@ -1063,7 +1068,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 InsertTabDOCX(u, docxTabPos, pendingTab, u->bDotsBefore);
             const int mode = pendingBlank && !previousBlankAfter && pendingTab <= 0
                                  ? -1
-                                 : (!endsBlank && !endsHyphen && blankAfter ? 1 : 0);
+                                 : (!endsBlank && !endsHyphen && blankAfter ? (joinsNext ? kJoinAfter : 1) : 0);
             pendingTab = 0;
             pendingBlank = false;
             PutTokenTextDOCX(doc, u, SStreamReset(docxPageStream), S, shift, mode, columnBreak, false, 0);
@@ -1072,30 +1077,22 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             if (HasLeader(u))
                 InsertTabDOCX(u, docxTabPos, Trunc((u->fDotsEndX - O) * 20), true);
         } else {
-            double f = 0.39;
-            if (nu >= 3 && u->uUniformFontId != 0)
-                if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(u->vFontIds[0]))
-                    if (tracker->faceName.find(L"Times") != std::wstring::npos)
-                        f = 0.44;
-            const double dist = tokenizer.dDistToNextToken(spCurPage, u);
-            int sp = Trunc(CharSpacingX(S, p, nu, false, u, nu == 1 ? 0 : f));
-            if (dist > 10 && sp < -7)
-                sp += 1;
-            if (f > 0.43 && dist > 10)
-                f = 0.51;
-            const int charScale = CharScaleX(S, p, nu, number(u), upLimit, w, f);
+            const RunFit fit = FitRunWidth(u, S, RunHalfPoints(u));
+            const int sp = fit.spacing, charScale = fit.scale;
             rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
             rtfBlank();
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
                 InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
-            if (!endsBlank && !endsHyphen) {
+            if (!endsBlank && !endsHyphen && !joinsNext) {
                 const int narrow = HasLeader(u) ? kBlankFitsGap : NarrowBlankSpacing(u, charScale, sp);
                 if (narrow == kBlankFitsGap)
                     rtfBlank();
                 else
                     rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
             }
+            if (joinsNext)
+                rtf << "\\u8203?";
         }
         if (endsHyphen && next && next->iRow > u->iRow)
             lineEnd = true;

@@ -429,23 +429,8 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     // The pending content stands in front of the token's first run.
     out << pending;
-    const int U = options.GetScalingForFontExpandUpLimit();
-    const int g = 100 + (U - 100) / 2;
-    const double damped = (scale - g) * 0.5 + g;
     const bool scripts = options.GetProcessSubSupers();
     const int linkCount = links ? token->GetLinkCount() : 0;
-    const double distToNext =
-        spCurPage && spCurPage->PageTokenizer ? spCurPage->PageTokenizer->dDistToNextToken(spCurPage, token) : 0.0;
-
-    double coefficient = 0.0;
-    if (count != 1) {
-        coefficient = 0.39;
-        if (count >= 3 && token->uUniformFontId != 0) {
-            const FontTracker::Ptr first = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[0]);
-            if (first && first->faceName.find(L"Times") != std::wstring::npos)
-                coefficient = 0.44;
-        }
-    }
 
     int openLink = -1;
     bool firstRun = true;
@@ -534,40 +519,9 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
         if (script >= 0)
             halfPoints = static_cast<int>(size * 3 + 0.49);
 
-        // Width scale.
-        double c = coefficient;
-        if (c > 0.43 && count > 0 && distToNext > 10)
-            c += 3.0 / count;
-        int widthScale;
-        if (scale > U) {
-            widthScale = U;
-        } else {
-            const double width = static_cast<double>(token->fXMax) - token->fXMin;
-            double a = scale > g ? damped : scale;
-            widthScale = -1;
-            if (halfPoints >= 2 && halfPoints <= 28 && a > 66.6 && a < 103.5 && width > 0) {
-                const double b = 100.0 / (count * c / width + 1.0);
-                if (a >= std::max(a, b))
-                    widthScale = 100;
-                else
-                    a = a * 100.0 / std::max(a, b);
-            }
-            if (widthScale < 0) {
-                if (count >= 71)
-                    widthScale = std::max(50, static_cast<int>(a - 1.5));
-                else if (count == 1)
-                    widthScale = std::min(120, static_cast<int>(a - 2.5));
-                else if (a > 99 && a < 102.5)
-                    widthScale = 100;
-                else
-                    widthScale = std::max(40, static_cast<int>(a - 2.5));
-            }
-        }
-        // Readers accept 1 to 600 percent.
-        widthScale = std::max(1, std::min(600, widthScale));
-        int spacing = static_cast<int>(CharSpacingX(scale, halfPoints, count, false, token, c));
-        if (spacing < -7 && distToNext > 10)
-            spacing += 1;
+        const RunFit fit = FitRunWidth(token, scale, halfPoints);
+        const int widthScale = fit.scale;
+        const int spacing = fit.spacing;
 
         // The run's face serves the letters of every script (Latin, East
         // Asian, complex): a reader sets a script without a face of its
@@ -600,12 +554,14 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
             out << "            <w:br w:type=\"column\" />\n";
         const bool lastRun = end >= count - 1;
         std::string body = XmlText(piece);
-        const bool blankAfter = spaceMode != 0 && spaceMode != -1 && lastRun;
+        const bool blankAfter = spaceMode != 0 && spaceMode != -1 && spaceMode != kJoinAfter && lastRun;
         const int narrowBlank = blankAfter ? NarrowBlankSpacing(token, widthScale, spacing) : kBlankFitsGap;
         if (spaceMode == -1 && firstRun)
             body = " " + body;
         else if (blankAfter && narrowBlank == kBlankFitsGap)
             body += " ";
+        else if (spaceMode == kJoinAfter && lastRun)
+            body += "\xE2\x80\x8B";
         out << "            <w:t xml:space=\"preserve\">" << body << "</w:t>\n";
         if (openLink >= 0 && firstRunOfLink) {
             docxRelsStream << XmlText(token->aLinks[openLink].sUrl);

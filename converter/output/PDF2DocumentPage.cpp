@@ -521,6 +521,13 @@ void PDF2Document::ReplaceInvalCharsWithOCR()
 
 void PDF2Document::FitPageToTextLines(Token* first, int& width, int& length) const
 {
+    VUD::FitPageToTextLines(first, dMarginTop, dMarginBottom, dOptionMarginRight, width, length);
+}
+
+void FitPageToTextLines(const Token* first, double marginTop, double marginBottom, double marginRight, int& width,
+                        int& length)
+{
+    const double dMarginTop = marginTop, dMarginBottom = marginBottom, dOptionMarginRight = marginRight;
     double right = 0.0;
     double bottom = 0.0;
     for (const Token* token = first; token; token = token->pNext) {

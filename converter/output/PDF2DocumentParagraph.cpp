@@ -556,10 +556,8 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             PutTokenTextDOCX(doc, first, SStreamReset(docxPageStream), scale, 0, 0, false, false, 0);
             doc << "   </w:p>\n";
         } else {
-            rtf << "\\expndtw0\\charscalex"
-                << CharScaleX(scale, rec.avgHalf, static_cast<int>(first->sText.size()), IsNumber(first),
-                              options.GetScalingForFontExpandUpLimit(), first->fXMax - first->fXMin, 0.39);
-            rtf << ' ';
+            const RunFit fit = FitRunWidth(first, scale, RunHalfPoints(first));
+            rtf << "\\expndtw" << fit.spacing << "\\charscalex" << fit.scale << ' ';
             GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
         }
         dLastDescent = 0;
@@ -951,8 +949,6 @@ void PDF2Document::DrawnOverFrameODT(Token* t)
     const double width = static_cast<double>(t->fXMax) - t->fXMin;
     const double e = Experimental_GetTokenLengthInWord(t);
     const double scale = e > 5 ? width * 100.0 / e : 100;
-    const int count = static_cast<int>(t->sText.size());
-    const int half = std::max(2, Trunc(2 * t->dFontSize));
     // Room for the reader's own widths: the frame's text never wraps.
     const double frameWidth = width + t->dFontSize / 2 + 2;
     StreamRemoveLastWritten(body, 10);
@@ -964,8 +960,9 @@ void PDF2Document::DrawnOverFrameODT(Token* t)
          << "\" svg:y=\"" << Points(std::min(1584.0, std::max(0.0, static_cast<double>(t->fYTop)))) << "\" svg:width=\""
          << Points(std::min(1584.0, frameWidth)) << "\" draw:z-index=\"0\"><draw:text-box fo:min-height=\""
          << Points(std::max(1.0, static_cast<double>(t->fYBottom) - t->fYTop)) << "\"><text:p></text:p>\n";
-    dCurLetterSpacing = std::min(0.0, CharSpacingX(scale, half, count, false, t, 0.39));
-    iCurFontScale = CharScaleX(scale, half, count, IsNumber(t), pDoc->ConvOptions.GetScalingForFontExpandUpLimit(), width, 0.39);
+    const RunFit fit = FitRunWidth(t, scale, RunHalfPoints(t));
+    dCurLetterSpacing = std::min(0.0, fit.exactSpacing);
+    iCurFontScale = fit.scale;
     bNewOOTextStyle = true;
     GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
     StreamRemoveLastWritten(body, 10);
@@ -1182,7 +1179,6 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     const int smallerWidth = std::min(freeWidth, rec.lastLineWidth);
     const bool nearLine = rec.D >= 0 && rec.D < 6;
     const int lineFeeds = static_cast<int>(options.GetLineFeeds());
-    const int up = options.GetScalingForFontExpandUpLimit();
     int rtfTabPos = rec.rtfTabPos;
 
     Token* prev = nullptr;
@@ -1349,14 +1345,13 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             if (borrowing)
                 s = carried;
         }
-        const int count = static_cast<int>(t->sText.size());
-        const double width = t->fXMax - t->fXMin;
         // The word space after t.
         const std::u16string& text = t->sText;
         const bool endsBlank = text.empty() || text.back() == u' ' || text.back() == u'-';
         bool isLast = !t->pNext || !InFlow(t->pNext) || stopAfter ||
                       (t->pNext->iBlock != iCurParId && !NoteMarkJoins(t->pNext));
         bool space = false;
+        bool joinsNext = false;
         if (!endsBlank) {
             const Token* next = t->pNext;
             if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
@@ -1364,6 +1359,12 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
                         StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
             else
                 space = docx ? !isLast : true;
+            // A line end between two Chinese or Japanese letters ends no
+            // word: the lines join without a blank, at a zero-width space.
+            if (space && !isLast && next && next->iRow > t->iRow && JoinsWithoutBlank(text, next->sText)) {
+                space = false;
+                joinsNext = true;
+            }
         }
         if (pptx) {
             // Written below, after the line-end decision.
@@ -1374,11 +1375,12 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             // every line too long, and each wraps its last word). A run is
             // never spread wider: its last letter's spacing would take it
             // past the line's end.
-            const double spacing = std::min(0.0, CharSpacingX(s, rec.avgHalf, count, false, t, 0.39));
+            const RunFit fit = FitRunWidth(t, s, RunHalfPoints(t));
+            const double spacing = std::min(0.0, fit.exactSpacing);
             if (spacing != dCurLetterSpacing)
                 bNewOOTextStyle = true;
             dCurLetterSpacing = spacing;
-            const int scaleX = CharScaleX(s, rec.avgHalf, count, IsNumber(t), up, width, 0.39);
+            const int scaleX = fit.scale;
             // A new scale needs a text style of its own.
             if (scaleX != iCurFontScale)
                 bNewOOTextStyle = true;
@@ -1388,32 +1390,26 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
                 InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
             if (space)
                 InsertOOCharText(' ');
+            else if (joinsNext)
+                for (char c : std::string("\xE2\x80\x8B"))
+                    InsertOOCharText(c);
         } else if (docx) {
             if (pendingBreak) {
                 SmallBlankBeforeBreak(doc);
                 doc << "          <w:br />\n";
             }
             pendingBreak = false;
-            PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, space ? 1 : 0, false, false, 0);
+            const int spaceMode = space ? 1 : (joinsNext ? kJoinAfter : 0);
+            PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, spaceMode, false, false, 0);
             if (t->fDotsEndX > t->fXMax)
                 InsertTabDOCX(t, rec.docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
         } else {
-            double factor = 0.39;
-            if (count == 1)
-                factor = 0;
-            else if (count > 2 && t->uUniformFontId != 0)
-                if (const FontTracker::Ptr tr = pDoc->OutputFonts.GetTrackerFromID(t->vFontIds[0]))
-                    if (tr->faceName.find(L"Times") != std::wstring::npos)
-                        factor = 0.44;
-            const double dist = DistToNext(t);
-            int sp = Trunc(CharSpacingX(s, rec.avgHalf, count, false, t, factor));
-            if (sp < -7 && dist > 10)
-                sp += 1;
-            rtf << "\\expndtw" << sp;
-            if (factor > 0.43 && dist > 5)
-                factor = 0.51;
-            const int charScale = CharScaleX(s, rec.avgHalf, borrowing ? 71 : count, IsNumber(t), up, width, factor);
-            rtf << "\\charscalex" << charScale;
+            // The same width scale and spacing as the other formats: a
+            // line that fits in one fits in all.
+            const RunFit fit = FitRunWidth(t, s, RunHalfPoints(t));
+            const int sp = fit.spacing;
+            const int charScale = fit.scale;
+            rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
             if (!StreamIsLastWritten(rtf, " "))
                 rtf << ' ';
             GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
@@ -1426,6 +1422,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
                 else
                     rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
             }
+            if (joinsNext)
+                rtf << "\\u8203?";
         }
         // The line end after t.
         const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;

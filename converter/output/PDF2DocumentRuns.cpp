@@ -4,6 +4,7 @@
 // width the word processor gives a token's text, and the scale and letter
 // spacing that make a run keep the width it had on the page.
 
+#include "converter/CharRemap.h"
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/FontTrackers.h"
@@ -15,11 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -33,7 +35,149 @@ void PutUnicodeEscape(std::ostream& out, char16_t c)
     out << "\\u" << static_cast<int>(static_cast<std::int16_t>(c)) << '?';
 }
 
+// The Arabic letters with contextual forms: the isolated form in the
+// presentation forms (Arabic Presentation Forms-A and -B) and the number
+// of forms that follow it there (isolated, final, initial, medial): 1 for a
+// letter that joins neither side, 2 for one that joins only the letter
+// before it, 4 for one that joins both sides.
+struct ArabicForms {
+    char16_t isolated = 0;
+    int count = 0;
+};
+
+ArabicForms FormsOf(char16_t c)
+{
+    if (c == 0x0621)
+        return {0xFE80, 1};
+    if (c >= 0x0622 && c <= 0x0625)
+        return {static_cast<char16_t>(0xFE81 + 2 * (c - 0x0622)), 2};
+    if (c == 0x0626)
+        return {0xFE89, 4};
+    if (c == 0x0627)
+        return {0xFE8D, 2};
+    if (c == 0x0628)
+        return {0xFE8F, 4};
+    if (c == 0x0629)
+        return {0xFE93, 2};
+    if (c >= 0x062A && c <= 0x062E)
+        return {static_cast<char16_t>(0xFE95 + 4 * (c - 0x062A)), 4};
+    if (c >= 0x062F && c <= 0x0632)
+        return {static_cast<char16_t>(0xFEA9 + 2 * (c - 0x062F)), 2};
+    if (c >= 0x0633 && c <= 0x063A)
+        return {static_cast<char16_t>(0xFEB1 + 4 * (c - 0x0633)), 4};
+    if (c >= 0x0641 && c <= 0x0647)
+        return {static_cast<char16_t>(0xFED1 + 4 * (c - 0x0641)), 4};
+    if (c == 0x0648)
+        return {0xFEED, 2};
+    if (c == 0x0649)
+        return {0xFEEF, 2};
+    if (c == 0x064A)
+        return {0xFEF1, 4};
+    if (c == 0x0671)
+        return {0xFB50, 2};
+    return {};
+}
+
+// Joins the letter after it (a letter of four forms, or the tatweel).
+bool JoinsNext(char16_t c)
+{
+    return c == 0x0640 || FormsOf(c).count == 4;
+}
+
+// Joins the letter before it.
+bool JoinsPrevious(char16_t c)
+{
+    return c == 0x0640 || FormsOf(c).count >= 2;
+}
+
+// The lam-alef ligature of lam and alef `alef`, isolated form; 0 when
+// `alef` is no alef the ligature takes.
+char16_t LamAlef(char16_t alef)
+{
+    switch (alef) {
+    case 0x0622:
+        return 0xFEF5;
+    case 0x0623:
+        return 0xFEF7;
+    case 0x0625:
+        return 0xFEF9;
+    case 0x0627:
+        return 0xFEFB;
+    default:
+        return 0;
+    }
+}
+
+// The characters whose advances give a text's width as a word processor
+// sets it, one for each unit of `text` (in reading order): an Arabic
+// letter takes the presentation form its neighbours give it (isolated,
+// final, initial or medial; a lam and the alef after it one ligature, the
+// alef 0), as readers shape it, instead of its isolated form, which is far
+// wider than the joined letters of a line. Every other unit stands for
+// itself. Marks between letters do not break their joining.
+std::u16string ShapedForms(const std::u16string& text)
+{
+    std::u16string out = text;
+    const std::size_t n = text.size();
+    const auto neighbour = [&](std::size_t i, int step) -> char16_t {
+        for (std::size_t j = i;;) {
+            if (step < 0 && j == 0)
+                return 0;
+            j = step < 0 ? j - 1 : j + 1;
+            if (j >= n)
+                return 0;
+            if (!IsCombiningMark(text[j]))
+                return text[j];
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const ArabicForms forms = FormsOf(text[i]);
+        if (forms.count == 0)
+            continue;
+        const char16_t before = neighbour(i, -1), after = neighbour(i, 1);
+        const bool joinsBefore = forms.count >= 2 && before != 0 && JoinsNext(before);
+        if (text[i] == 0x0644 && LamAlef(after) != 0) {
+            out[i] = static_cast<char16_t>(LamAlef(after) + (joinsBefore ? 1 : 0));
+            std::size_t j = i + 1;
+            while (j < n && text[j] != after)
+                ++j;
+            if (j < n)
+                out[j] = 0;
+            continue;
+        }
+        if (out[i] == 0)
+            continue;
+        const bool joinsAfter = forms.count == 4 && after != 0 && JoinsPrevious(after);
+        const int form = joinsBefore && joinsAfter ? 3 : joinsBefore ? 1 : joinsAfter ? 2 : 0;
+        out[i] = static_cast<char16_t>(forms.isolated + (form < forms.count ? form : 0));
+    }
+    return out;
+}
+
 } // namespace
+
+namespace {
+
+// A character of the scripts written without blanks between words; a
+// surrogate of the planes of the rarer ideographs counts as one.
+bool WrittenWithoutBlanks(char16_t c)
+{
+    return (c >= 0x2E80 && c <= 0x303F) || (c >= 0x3040 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0xD840 && c <= 0xD87F);
+}
+
+} // namespace
+
+bool JoinsWithoutBlank(const std::u16string& before, const std::u16string& after)
+{
+    if (before.empty() || after.empty())
+        return false;
+    char16_t last = before.back();
+    if (last >= 0xDC00 && last <= 0xDFFF && before.size() >= 2)
+        last = before[before.size() - 2];
+    return WrittenWithoutBlanks(last) && WrittenWithoutBlanks(after.front());
+}
 
 double dDifMin0(double gap, int charCount, double width)
 {
@@ -407,6 +551,44 @@ double PDF2Document::CharSpacingX(double scale, int fontSize, int charCount, boo
     return v > 0 ? v + 0.3 : v - 0.3;
 }
 
+PDF2Document::RunFit PDF2Document::FitRunWidth(Token* token, double scale, int halfPoints)
+{
+    RunFit fit;
+    if (!token || token->sText.empty())
+        return fit;
+    const int count = static_cast<int>(token->sText.size());
+    const double width = static_cast<double>(token->fXMax) - token->fXMin;
+    const double dist = DistToNext(token);
+    // The spacing per character that readers add: none for one character,
+    // more in Times, whose letters readers set wider, and more still before
+    // a wide gap.
+    double gap = 0.0;
+    if (count != 1) {
+        gap = 0.39;
+        if (count >= 3 && token->uUniformFontId != 0)
+            if (const FontTracker::Ptr first = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[0]))
+                if (first->faceName.find(L"Times") != std::wstring::npos)
+                    gap = 0.44;
+    }
+    if (gap > 0.43 && dist > 10)
+        gap += 3.0 / count;
+    const int up = pDoc->ConvOptions.GetScalingForFontExpandUpLimit();
+    fit.scale = std::max(1, std::min(600, CharScaleX(scale, halfPoints, count, false, up, width, width > 0 ? gap : 0)));
+    fit.exactSpacing = CharSpacingX(scale, halfPoints, count, false, token, gap);
+    fit.spacing = static_cast<int>(fit.exactSpacing);
+    if (fit.spacing < -7 && dist > 10)
+        fit.spacing += 1;
+    return fit;
+}
+
+int PDF2Document::RunHalfPoints(const Token* token) const
+{
+    if (!token || token->vFontIds.empty())
+        return 24;
+    const FontTracker::Ptr tracker = TrackerOf(token->vFontIds[0]);
+    return static_cast<int>((pDoc->ConvOptions.GetFontRoundUpValueRTF() + tracker->size) * 2);
+}
+
 int PDF2Document::NarrowBlankSpacing(Token* token, int scale, int spacing)
 {
     if (!token || token->sText.empty() || token->vFontIds.size() != token->sText.size())
@@ -438,6 +620,13 @@ double PDF2Document::Experimental_GetTokenLengthInWord(Token* token)
     const double roundUp = pDoc->ConvOptions.GetFontRoundUpValueRTF();
     double total = 0.0;
     const std::size_t count = text.size();
+    const std::u16string shaped = ShapedForms(text);
+    // The characters' left edges in ascending order: a character the face
+    // lacks is as wide as its room on the page, up to the next character
+    // to its right (right-to-left text stands in reading order, its
+    // positions descending).
+    std::vector<float> lefts(token->vCharX.begin(), token->vCharX.end());
+    std::sort(lefts.begin(), lefts.end());
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 1 == count && text[i] == u' ')
             break;
@@ -450,10 +639,19 @@ double PDF2Document::Experimental_GetTokenLengthInWord(Token* token)
         }
         const double size = spLengthTracker->size + roundUp;
         const double z = std::max(0.1, static_cast<int>(2 * size) * 0.5);
-        const double next = i + 1 < count ? token->vCharX[i + 1] : token->fXMax;
-        const double measured = next - token->vCharX[i];
+        if (shaped[i] == 0)
+            continue;
+        const auto right = std::upper_bound(lefts.begin(), lefts.end(), token->vCharX[i]);
+        const double next = right != lefts.end() ? *right : token->fXMax;
+        const double measured = std::max(0.0, next - token->vCharX[i]);
         const double factor = text[i] > 255 ? 1.5 : 1.0;
-        double adv = spLengthNameTracker->GetHorAdvance(text[i], measured * factor / z);
+        // A mark set on its letter (Arabic vowels, Hebrew points, combining
+        // accents) takes no room of its own.
+        if (IsCombiningMark(text[i]) && spLengthNameTracker->GetHorAdvance(text[i], 0.0) == 0.0)
+            continue;
+        double adv = shaped[i] != text[i] ? spLengthNameTracker->GetHorAdvance(shaped[i], 0.0) : 0.0;
+        if (adv == 0.0)
+            adv = spLengthNameTracker->GetHorAdvance(text[i], measured * factor / z);
         if (text[i] == 0x2605 && spLengthTracker->faceName == L"Arial Unicode MS")
             adv *= 1.2;
         if (spLengthTracker->isBold && spLengthTracker->faceName.find(L"Console") == std::wstring::npos)

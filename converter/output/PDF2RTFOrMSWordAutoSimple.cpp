@@ -59,6 +59,17 @@ bool EndsWithSpaceOrHyphen(const Token* t)
     return !t->sText.empty() && (t->sText.back() == u' ' || t->sText.back() == u'-');
 }
 
+// Whether the flow writes a blank after `t`, before `next` (the token
+// written after it): not after a blank or hyphen of its own, nor at a line
+// end between two Chinese or Japanese letters, which ends no word (a
+// zero-width space stands there).
+bool BlankAfter(const Token* t, const Token* next)
+{
+    if (EndsWithSpaceOrHyphen(t))
+        return false;
+    return !(next && next->iRow > t->iRow && JoinsWithoutBlank(t->sText, next->sText));
+}
+
 bool LeftAligned(const Token* t)
 {
     return t->iAlignment == 0 || t->iAlignment == 1 || t->iAlignment == 4;
@@ -291,17 +302,28 @@ void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMo
     // The page's own size, also beyond 22 inches (where Word stops): a page
     // cut to that height would run on onto the next. 200 inches, the largest
     // page a PDF has, bounds it.
-    const long pw = std::min<long>(static_cast<long>(w) * 20, 288000);
-    const long ph = std::min<long>(static_cast<long>(h) * 20, 288000);
-    out << "\\paperw" << pw << "\\paperh" << ph;
+    long pw = std::min<long>(static_cast<long>(w) * 20, 288000);
+    long ph = std::min<long>(static_cast<long>(h) * 20, 288000);
     // Simple RTF keeps the reader's margins, which leave no room on a page
     // smaller than they are (a label, a business card): the reader then
     // sets its text on pages of their own, or drops it. Such a page gets
-    // margins of a tenth of its size.
-    if (m_simpleRTF && (pw < 2 * kDefaultSideMargin * 2 || ph < 2 * kDefaultTopMargin * 2))
-        out << "\\margl" << std::min<long>(kDefaultSideMargin, pw / 10) << "\\margr"
-            << std::min<long>(kDefaultSideMargin, pw / 10) << "\\margt" << std::min<long>(kDefaultTopMargin, ph / 10)
-            << "\\margb" << std::min<long>(kDefaultTopMargin, ph / 10);
+    // margins of a tenth of its size, and grows to what its lines need
+    // within them, as in the other word-processor formats: a label lower
+    // than one line of its text would run on over several pages.
+    const bool small = m_simpleRTF && (pw < 2 * kDefaultSideMargin * 2 || ph < 2 * kDefaultTopMargin * 2);
+    const long side = std::min<long>(kDefaultSideMargin, pw / 10), top = std::min<long>(kDefaultTopMargin, ph / 10);
+    if (small) {
+        int fitW = static_cast<int>(pw / 20), fitH = static_cast<int>(ph / 20);
+        // The page's text opens with an empty paragraph in the writer's
+        // 10-point default size.
+        constexpr double kOpeningParagraph = 11.5;
+        FitPageToTextLines(chain, top / 20.0 + kOpeningParagraph, top / 20.0, side / 20.0, fitW, fitH);
+        pw = std::max<long>(pw, fitW * 20L);
+        ph = std::max<long>(ph, fitH * 20L);
+    }
+    out << "\\paperw" << pw << "\\paperh" << ph;
+    if (small)
+        out << "\\margl" << side << "\\margr" << side << "\\margt" << top << "\\margb" << top;
     m_parSection = -1;
     m_tableSection = -1;
     bool backgroundRan = false;
@@ -663,8 +685,10 @@ Token* PDF2RTFOrMSWordAutoSimple::Word_RTF_Paragraph(Token* p)
             indentedRun = false;
         }
         GetTokenFontPaddedText_Word_RTF(t, false);
-        if (!EndsWithSpaceOrHyphen(t))
+        if (BlankAfter(t, t->pNext))
             out << " ";
+        else if (!EndsWithSpaceOrHyphen(t))
+            out << "\\u8203?";
     }
     return nullptr;
 }

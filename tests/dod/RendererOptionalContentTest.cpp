@@ -2,9 +2,13 @@
 // configuration hides (marked-content sections of groups switched off or of
 // membership dictionaries that are not shown, forms and images whose "OC"
 // is not shown) is not painted, as pdftoppm leaves it out, while its state
-// changes (a clip, the text position) still apply.
+// changes (a clip, the text position) still apply. A form field's widget
+// of hidden optional content draws nothing either.
 
 #include "RenderTestSupport.h"
+
+#include "DOD/DAL/FormField.h"
+#include "DOD/DAL/Page.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,47 @@ TEST_F(RenderTest, OptionalContentThatIsNotShownIsNotPainted)
         EXPECT_EQ(DarkPixels(page, 0, 33, 55, 70) == 0, c.hides);
         EXPECT_EQ(page.AtPage(5, 85, 0), 0) << "inside the clip";
         EXPECT_TRUE(White(page, 50, 85)) << "outside the clip";
+    }
+}
+
+TEST_F(DALCoreTest, WidgetsOfHiddenOptionalContentDrawNothing)
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 11 0 R 12 0 R] /DA (/Helv 0 Tf 0 g) >> "
+                "/OCProperties << /OCGs [20 0 R 21 0 R] /D << /OFF [20 0 R] >> >> >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [10 0 R 11 0 R 12 0 R] >>");
+    const std::string field = "/Type /Annot /Subtype /Widget /FT /Tx /V (value) /Rect [0 0 60 20] /P 4 0 R "
+                              "/DA (/Helv 12 Tf 0 g) ";
+    b.Object(10, "<< " + field + "/T (hidden) /OC 20 0 R >>");
+    b.Object(11, "<< " + field + "/T (shown) /OC 21 0 R >>");
+    b.Object(12, "<< " + field + "/T (plain) >>");
+    b.Object(20, "<< /Type /OCG /Name (off) >>");
+    b.Object(21, "<< /Type /OCG /Name (on) >>");
+    b.ClassicXRef("/Size 22 /Root 1 0 R");
+    auto core = OpenCore(b.data);
+    DAL::Page page(core, Ref<ADP::Dictionary_PagePtr>(*core, 4));
+    using FieldPtr = ADP::Dictionary_InteractiveForm_FieldPtr;
+    for (const unsigned n : {10u, 11u, 12u}) {
+        SCOPED_TRACE(n);
+        const DAL::FormField::Ptr widget =
+            page.CreateConcreteFormField(Ref<FieldPtr>(*core, n), Ref<FieldPtr>(*core, n));
+        ASSERT_TRUE(widget);
+        std::vector<std::uint8_t> buffer(60 * 20 * 3, 0x40);
+        DAL::Rendering::PixArray pixels(buffer.data(), 60, 20, DAL::CM_RGB, DAL::CS_SRGB, {1, 1, 1});
+        widget->Render(DAL::FormField::AppearanceNormal, pixels, 0, 60, 0, 20, 0, DAL::Rendering::RenderingOptions());
+        std::size_t dark = 0, white = 0;
+        for (std::size_t i = 0; i < buffer.size(); i += 3) {
+            dark += buffer[i] < 100 && buffer[i + 1] < 100 && buffer[i + 2] < 100;
+            white += buffer[i] == 255;
+        }
+        // The picture is made blank in every case; only the hidden widget
+        // leaves its text out.
+        EXPECT_GT(white, 0u);
+        if (n == 10)
+            EXPECT_EQ(dark, 0u);
+        else
+            EXPECT_GT(dark, 10u);
     }
 }
 

@@ -221,7 +221,12 @@ inline bool HoldsLine(const std::vector<std::string>& words, const std::vector<s
 
 inline std::vector<std::string> Words(const std::string& text)
 {
-    std::istringstream in(text);
+    // A zero-width space (where the writers join two lines of Chinese or
+    // Japanese, letting a reader break there) parts words as a blank does.
+    std::string spaced = text;
+    for (std::size_t at = 0; (at = spaced.find("\xE2\x80\x8B", at)) != std::string::npos;)
+        spaced.replace(at, 3, " ");
+    std::istringstream in(spaced);
     std::vector<std::string> words;
     for (std::string w; in >> w;)
         words.push_back(w);
