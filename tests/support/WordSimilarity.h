@@ -3,6 +3,7 @@
 // that judge a conversion's text against what an independent reader gives.
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -67,6 +68,37 @@ inline double Similarity(const Words& a, const Words& b)
         std::swap(row, prev);
     }
     return 2.0 * prev[b.size()] / static_cast<double>(a.size() + b.size());
+}
+
+// The text of an RTF body (`rtf` true) or of XML or HTML, with every
+// control word and its number, brace and tag taken out and a blank in
+// their place.
+inline std::string MarkupStripped(const std::string& text, bool rtf)
+{
+    std::string plain;
+    bool markup = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (rtf && c == '\\') {
+            // A control word and its number, or a control symbol.
+            for (++i; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i) {
+            }
+            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
+                ++i;
+            if (i < text.size() && text[i] != ' ')
+                --i;
+            plain += ' ';
+            continue;
+        }
+        if (rtf ? (c == '{' || c == '}') : (c == '<' || c == '>')) {
+            markup = c == '<';
+            plain += ' ';
+            continue;
+        }
+        if (!markup)
+            plain += c;
+    }
+    return plain;
 }
 
 } // namespace TestSupport

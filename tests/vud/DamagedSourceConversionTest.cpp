@@ -1023,29 +1023,7 @@ Corvanta::TestSupport::Words OutputWords(const std::string& format, const std::s
     } else {
         text = ReadFile(path);
     }
-    std::string plain;
-    bool markup = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (format == "rtf" && c == '\\') {
-            // A control word and its number, or a control symbol.
-            for (++i; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i) {
-            }
-            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
-                ++i;
-            if (i < text.size() && text[i] != ' ')
-                --i;
-            plain += ' ';
-            continue;
-        }
-        if (format == "rtf" ? (c == '{' || c == '}') : (c == '<' || c == '>')) {
-            markup = c == '<';
-            plain += ' ';
-            continue;
-        }
-        if (!markup)
-            plain += c;
-    }
+    const std::string plain = Corvanta::TestSupport::MarkupStripped(text, format == "rtf");
     return Corvanta::TestSupport::NormalisedWordsOf(plain);
 }
 

@@ -266,28 +266,10 @@ std::vector<std::string> OutputWords(const std::string& format, const std::strin
         text = TestTools::Run({"unzip", "-p", path}).output;
     else
         text = TestSupport::ReadFile(path);
-    std::string plain;
-    bool markup = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (format == "rtf" && c == '\\') {
-            for (++i; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i) {
-            }
-            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
-                ++i;
-            if (i < text.size() && text[i] != ' ')
-                --i;
-            plain += ' ';
-            continue;
-        }
-        if (format == "rtf" ? (c == '{' || c == '}') : (c == '<' || c == '>')) {
-            markup = c == '<';
-            plain += ' ';
-            continue;
-        }
-        if (!markup)
-            plain += std::isalnum(static_cast<unsigned char>(c)) ? c : ' ';
-    }
+    std::string plain = Corvanta::TestSupport::MarkupStripped(text, format == "rtf");
+    for (char& c : plain)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = ' ';
     std::vector<std::string> words;
     std::string word;
     for (const char c : plain + " ") {
