@@ -249,6 +249,35 @@ bool OptionalContent::ShowsRef(const ADP::Memory::SwapableRef* ref)
     return IsVisible(ref->objNum, ref->genNum);
 }
 
+std::unordered_set<const ADP::Content::Operator*>
+OptionalContent::HiddenOperators(const ADP::Content::Operators& content, const ADP::Dictionary_ResourcePtr& resources)
+{
+    std::unordered_set<const ADP::Content::Operator*> hidden;
+    if (!HasGroups())
+        return hidden;
+    std::vector<bool> sections;
+    std::size_t hiding = 0;
+    for (const ADP::Content::Operator* op : content.GetOperators()) {
+        if (!op)
+            continue;
+        const std::int32_t type = op->GetTypeId();
+        if (type == ADP::Content::OP_BMC || type == ADP::Content::OP_BDC) {
+            const bool hides = type == ADP::Content::OP_BDC &&
+                               !ShowsSection(static_cast<const ADP::Content::Operator_BDC&>(*op), resources);
+            sections.push_back(hides);
+            hiding += hides;
+        } else if (type == ADP::Content::OP_EMC) {
+            if (!sections.empty()) {
+                hiding -= sections.back();
+                sections.pop_back();
+            }
+        } else if (hiding > 0) {
+            hidden.insert(op);
+        }
+    }
+    return hidden;
+}
+
 bool OptionalContent::ShowsAnnotation(const ADP::Dictionary_AnnotationPtr& annotation)
 {
     if (!HasGroups() || annotation.IsEmpty())

@@ -21,6 +21,7 @@
 // is for one render or one page pass over an unchanging document.
 
 #include "DOD/ADP/Content/MarkedContentOperators.h"
+#include "DOD/ADP/Content/Operators.h"
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Memory/SwapableRef.h"
@@ -31,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,12 @@ public:
     // Whether the XObject stream `ref` stands for is shown by its "OC"
     // entry (read from its dictionary alone).
     bool ShowsXObject(const ADP::Memory::SwapableRef* ref);
+
+    // The operators of a content (a page's or a form's typed operators,
+    // whose BDC properties are named in `resources`) that lie inside
+    // marked-content sections not shown; sections end with the content.
+    std::unordered_set<const ADP::Content::Operator*> HiddenOperators(const ADP::Content::Operators& content,
+                                                                      const ADP::Dictionary_ResourcePtr& resources);
 
     // Whether an annotation is shown by its "OC"; a pop-up is shown only
     // with the annotation it belongs to ("Parent"). Never throws.

@@ -9,7 +9,9 @@
 #include "kwb/Views/ViewFixtures.h"
 #include "kwb/Wrappers/DocumentFixtures.h"
 
+#include "KWB/Annotations/AnnotationCreationData.h"
 #include "KWB/Annotations/AnnotationViewItem.h"
+#include "KWB/Annotations/TextMarkupCreationTool.h"
 #include "KWB/Views/GraphicsView.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,49 @@ TEST_F(OptionalContentItemsTest, HiddenLayersHideTheAnnotationsTheViewDraws)
                          page.top() + (600 - YOf(2) - 30) / 600.0 * page.height()));
         EXPECT_EQ(square->IsSelected(), !config.hides);
         EXPECT_TRUE(cv.TakeErrors().isEmpty());
+    }
+}
+
+// The text markup tools (highlight, underline, squiggly, strike-out) take
+// the text under a drag; text of a hidden layer is not there to be taken.
+TEST_F(OptionalContentItemsTest, TextMarkupToolsTakeNoHiddenText)
+{
+    const std::string content = "BT /F1 20 Tf 50 700 Td (Shown) Tj ET "
+                                "/OC /off BDC BT /F1 20 Tf 50 600 Td (Hidden) Tj ET EMC "
+                                "/OC /on BDC BT /F1 20 Tf 50 500 Td (On) Tj ET EMC "
+                                "/OC /off BDC /OC /on BDC EMC BT /F1 20 Tf 50 400 Td (After) Tj ET EMC "
+                                "BT /F1 20 Tf 50 300 Td (Outside) Tj ET";
+    struct Config {
+        const char* name;
+        std::string properties;
+        // The lines taken, from the top.
+        std::vector<double> baselines;
+    } configs[] = {
+        {"group off", "<< /OCGs [5 0 R 6 0 R] /D << /OFF [6 0 R] >> >>", {700, 500, 300}},
+        {"configuration unreadable", "<< /OCGs 9 >>", {700, 600, 500, 400, 300}},
+    };
+    int n = 0;
+    for (const Config& config : configs) {
+        SCOPED_TRACE(config.name);
+        const QString pdf = WriteFixture(
+            QStringLiteral("markup-layers-%1.pdf").arg(++n),
+            BuildPdf({"<< /Type /Catalog /Pages 2 0 R /OCProperties " + config.properties + " >>",
+                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font "
+                      "<< /F1 7 0 R >> /Properties << /on 5 0 R /off 6 0 R >> >> >>",
+                      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                      "<< /Type /OCG /Name (On) >>", "<< /Type /OCG /Name (Off) >>",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"}));
+        const auto doc = OpenPdf(pdf);
+        ASSERT_TRUE(doc);
+        const auto page = doc->GetPdfPage(1);
+        ASSERT_TRUE(page);
+        // A drag over the whole page, in the view's space (y down).
+        const auto records =
+            KWB::TextMarkupCreationTool::MakeRecords(*page, QRectF(0, -792, 612, 792), KWB::ANNOT_HIGHLIGHT);
+        ASSERT_EQ(records.size(), config.baselines.size());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            EXPECT_NEAR(-records[i]->rect.bottom(), config.baselines[i], 0.01) << i;
     }
 }
 
