@@ -2201,6 +2201,98 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
     return parts;
 }
 
+// The number a cell's text starts with (its digits up to the first
+// other character: "1035," and "8550:" give 1035 and 8550), or -1.
+long LeadingNumber(const std::u16string& text)
+{
+    long value = -1;
+    for (const char16_t c : text) {
+        if (!IsDigit(c))
+            break;
+        if (value > 100000000L)
+            return -1;
+        value = (value < 0 ? 0 : 10 * value) + static_cast<long>(c - u'0');
+    }
+    return value;
+}
+
+// The first columns of the halves of a table set as a list in columns.
+// From the left, each column joins the half before it while the numbers
+// that start the half's cells, read row by row and each row left to right,
+// still rise; the first column that breaks the rise starts the next half.
+// Such halves count where there are two or more, each holding three
+// numbers or more, and the numbers run on from half to half: read half
+// after half they rise all the way, and the step from one half's last
+// number to the next half's first is no larger than the largest step
+// inside a half (a table's column of years beside a column of counts
+// rises too, but jumps). Read row by row across the table, the numbers do
+// not rise. The table has three rows or more.
+std::vector<std::int32_t> NumberedHalves(const std::vector<Token*>& tokens, const std::vector<std::size_t>& members)
+{
+    std::map<std::int32_t, std::vector<const Token*>> columns;
+    std::set<std::int32_t> rows;
+    for (const std::size_t k : members) {
+        columns[tokens[k]->iColumn].push_back(tokens[k]);
+        rows.insert(tokens[k]->iRow);
+    }
+    if (rows.size() < 3 || columns.size() < 2)
+        return {};
+    // The numbers of a group of cells read row by row; empty where they do
+    // not rise.
+    const auto risingNumbers = [](std::vector<const Token*> cells) {
+        std::stable_sort(cells.begin(), cells.end(), [](const Token* a, const Token* b) {
+            return std::make_pair(a->iRow, a->iColumn) < std::make_pair(b->iRow, b->iColumn);
+        });
+        std::vector<long> numbers;
+        for (const Token* t : cells) {
+            const long n = LeadingNumber(t->sText);
+            if (n < 0)
+                continue;
+            if (!numbers.empty() && n <= numbers.back())
+                return std::vector<long>{};
+            numbers.push_back(n);
+        }
+        return numbers;
+    };
+    std::vector<const Token*> all;
+    for (const auto& column : columns)
+        all.insert(all.end(), column.second.begin(), column.second.end());
+    if (!risingNumbers(all).empty())
+        return {};
+    std::vector<std::int32_t> starts;
+    std::vector<std::vector<long>> halves;
+    std::vector<const Token*> half;
+    for (const auto& column : columns) {
+        std::vector<const Token*> joined = half;
+        joined.insert(joined.end(), column.second.begin(), column.second.end());
+        if (!half.empty() && risingNumbers(joined).empty()) {
+            halves.push_back(risingNumbers(half));
+            half = column.second;
+            starts.push_back(column.first);
+            continue;
+        }
+        if (half.empty())
+            starts.push_back(column.first);
+        half = joined;
+    }
+    halves.push_back(risingNumbers(half));
+    if (halves.size() < 2)
+        return {};
+    long inside = 0;
+    for (const std::vector<long>& numbers : halves) {
+        if (numbers.size() < 3)
+            return {};
+        for (std::size_t i = 1; i < numbers.size(); ++i)
+            inside = std::max(inside, numbers[i] - numbers[i - 1]);
+    }
+    for (std::size_t h = 1; h < halves.size(); ++h) {
+        const long step = halves[h].front() - halves[h - 1].back();
+        if (step <= 0 || step > inside)
+            return {};
+    }
+    return starts;
+}
+
 // A table set in two or more halves side by side, as a long table of two
 // columns is set to save room: its heading row repeats the same headings
 // once per half ("Note", "Points", "Note", "Points"). Each half is read
@@ -2212,7 +2304,10 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
 // The halves end above the first row that runs across one of them; the
 // rows from there on, and the tokens of other blocks, keep their places in
 // the chain. (The word processors keep such a table as the page sets it,
-// each row across the halves.)
+// each row across the halves.) A list set in columns without headings (the
+// page numbers of an index carried on from the page before, a glyph table's
+// code points) is such a table where its numbers run on half after half
+// (`NumberedHalves`).
 bool ReadTableHalvesInOrder(Token*& chain)
 {
     std::vector<Token*> tokens;
@@ -2260,14 +2355,24 @@ bool ReadTableHalvesInOrder(Token*& chain)
             if (repeats && words && own.size() == k)
                 period = k;
         }
-        if (period == 0)
-            continue;
         std::vector<std::int32_t> starts;
         std::vector<float> edges;
-        for (std::size_t i = 0; i < n; i += period) {
+        for (std::size_t i = 0; period != 0 && i < n; i += period) {
             starts.push_back(heading[i]->iColumn);
             edges.push_back(heading[i]->fXMin);
         }
+        if (period == 0) {
+            starts = NumberedHalves(tokens, members);
+            for (const std::int32_t column : starts) {
+                float left = std::numeric_limits<float>::max();
+                for (const std::size_t k : members)
+                    if (tokens[k]->iColumn == column)
+                        left = std::min(left, tokens[k]->fXMin);
+                edges.push_back(left);
+            }
+        }
+        if (starts.size() < 2)
+            continue;
         // The halves end above the first row with a token across the left
         // edge of a half (a caption, or text under the table that its
         // block took in).
