@@ -323,13 +323,26 @@ bool ReadsAsProse(const ColumnLines& column)
     }
     if (lines.empty())
         return false;
-    float left = lines.front().left;
-    float right = lines.front().right;
+    // The column's extent is that of its lines of two words or more: a
+    // label set out before the column (a version number over its changes)
+    // does not widen it.
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
     std::size_t words = 0;
     for (const Line& line : lines) {
-        left = std::min(left, line.left);
-        right = std::max(right, line.right);
+        if (line.words >= 2) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.right);
+        }
         words += line.words;
+    }
+    if (left > right) {
+        left = lines.front().left;
+        right = lines.front().right;
+        for (const Line& line : lines) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.right);
+        }
     }
     std::size_t full = 0;
     for (const Line& line : lines)
@@ -863,6 +876,22 @@ bool HangsIntoGutter(const std::vector<Token*>& tokens, const std::vector<std::s
     return std::fabs(entry - margin) <= tolerance;
 }
 
+// Whether token `j` of `row` (its tokens left to right) starts an index
+// entry set out before the margin of the column right of the gutter before
+// `margin`, as an index outdents the entry that closes a group: it starts
+// less than `reach` before the margin, two gutters' width or more after
+// the text before it, and its row ends with a page number.
+bool OutdentedEntry(const std::vector<Token*>& tokens, const std::vector<std::size_t>& row, std::size_t j, float margin,
+                    float minGutter, float reach)
+{
+    const Token* t = tokens[row[j]];
+    if (t->fXMin >= margin || t->fXMin < margin - reach)
+        return false;
+    if (j > 0 && tokens[row[j - 1]]->fXMax > t->fXMin - 2 * minGutter)
+        return false;
+    return EndsWithPageRef(tokens[row.back()]->sText);
+}
+
 // A band of rows [first, end) with an empty gutter down it before the
 // right column's margin; `lines` the lines of its shorter side.
 struct GutterBand {
@@ -880,7 +909,8 @@ struct GutterBand {
 // is left of the gutter where it ends `minGutter` before the margin, right
 // of it where it starts at the margin or is a letter heading set out into
 // the gutter before its entry (`HangsIntoGutter`, within four times
-// `minGutter` of the margin). A row
+// `minGutter` of the margin) or an entry set out before the margin
+// (`OutdentedEntry`, as far). A row
 // that stands over the gutter, and a row beside it (their heights overlap
 // by half), are no rows of the band; where `maxSpace` is above 0, a space
 // down the band higher than that ends it too. `accepts(margin, first, end,
@@ -921,7 +951,8 @@ GutterBand FindGutterBand(const std::vector<Token*>& tokens, const std::vector<T
             bool clear = true;
             for (std::size_t j = 0; j < row.size() && clear; ++j)
                 clear = leftOfGutter(tokens[row[j]]) || rightOfGutter(tokens[row[j]]) ||
-                        HangsIntoGutter(tokens, row, j, margin, tolerance, 4 * minGutter);
+                        HangsIntoGutter(tokens, row, j, margin, tolerance, 4 * minGutter) ||
+                        OutdentedEntry(tokens, row, j, margin, minGutter, 4 * minGutter);
             if (clear)
                 continue;
             for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
@@ -1200,6 +1231,15 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // ascending order: what stands above a band, each column of the band left
 // to right, what stands below), -1 for a token of no row (no text);
 // `placeOf` its band (1-based) and column, or nothing outside a band.
+// Whether two columns of an index side by side are long enough to be
+// told from a table: `kSideColumnGridLines` lines or more each, or the
+// shorter of them `kSideColumnLines` lines or more beside a longer one (the
+// last column of an index, shorter than the one before it).
+bool IndexSides(std::size_t a, std::size_t b)
+{
+    return std::min(a, b) >= kSideColumnLines && std::max(a, b) >= kSideColumnGridLines;
+}
+
 class SideColumnSearch {
 public:
     explicit SideColumnSearch(const std::vector<Token*>& tokens) : tokens(tokens) {}
@@ -1301,13 +1341,12 @@ private:
     // Whether the lines of rows [from, to) each side of the gutter before
     // `margin` read as the entries of an index (`ReadsAsEntries`): two
     // columns of an index set on one grid of lines, whose lines share their
-    // rows.
+    // rows (`IndexSides` lines each).
     bool SidesReadAsEntries(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to) const
     {
         ColumnLines sides[2];
         SideLines(rows, margin, from, to, sides);
-        return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
-               ReadsAsEntries(sides[0]) && ReadsAsEntries(sides[1]);
+        return IndexSides(sides[0].size(), sides[1].size()) && ReadsAsEntries(sides[0]) && ReadsAsEntries(sides[1]);
     }
 
     // Whether seven in ten lines of a column or more run across three
@@ -1492,8 +1531,11 @@ private:
         // The entries of an index are short, but many lines of words and
         // their page numbers are no diagram's labels either.
         const std::vector<ColumnLines> lines = LinesOf(rows, margins, first, end);
-        const bool index = std::all_of(lines.begin(), lines.end(), [](const ColumnLines& column) {
-            return column.size() >= kSideColumnGridLines && ReadsAsEntries(column);
+        std::size_t longest = 0;
+        for (const ColumnLines& column : lines)
+            longest = std::max(longest, column.size());
+        const bool index = std::all_of(lines.begin(), lines.end(), [&](const ColumnLines& column) {
+            return IndexSides(column.size(), longest) && ReadsAsEntries(column);
         });
         if (longestMedian < kSideColumnProse && !index)
             return false;
