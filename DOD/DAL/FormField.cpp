@@ -486,6 +486,22 @@ bool FormField::GenerateNormalAppearance(Std::String&, ADP::Dictionary_ResourceP
     return false;
 }
 
+bool FormField::IsShownByOptionalContent() const
+{
+    // "OC" is an entry of the widget annotation, which is the field's own
+    // dictionary when the two are merged.
+    const FieldPtr& widget = m_Widget.IsEmpty() ? m_Field : m_Widget;
+    if (widget.IsEmpty() || !m_Core)
+        return true;
+    try {
+        Rendering::OptionalContent shown(*m_Core);
+        ADP::Memory::AutoLockPtr pin(widget);
+        return shown.Shows(widget->m_OCGroup, widget->m_OCMembership);
+    } catch (...) {
+        return true;
+    }
+}
+
 void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
                              double x1, double x2, double y1, double y2, std::int32_t rotation,
                              Rendering::RenderingOptions& options) const
@@ -493,8 +509,7 @@ void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr r
     resources = WithAppearanceFont(resources);
     ADP::Content::Operators operators(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
     // A widget of optional content that the document hides draws nothing.
-    Rendering::OptionalContent optional(*m_Core);
-    if (m_Field.IsEmpty() || optional.Shows(m_Field->m_OCGroup, m_Field->m_OCMembership))
+    if (IsShownByOptionalContent())
         operators.Load(std::make_shared<IO::StringBuffer>(content));
     Rendering::Renderer renderer(m_Core, resources, operators, options);
     renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, rotation, BA_NONE,

@@ -153,6 +153,9 @@ public:
     ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }
     FieldPtr GetFieldDictionary() const { return m_Field; }
     FieldPtr GetWidgetDictionary() const { return m_Widget; }
+    // Whether the document's optional content shows the widget (its "OC");
+    // true when that cannot be read. A hidden widget draws nothing.
+    bool IsShownByOptionalContent() const;
 
     // The field's /T and its fully qualified name (the partial names joined
     // by periods), the same for every kind; each validates the field first.

@@ -209,6 +209,15 @@ void AcroFormField::SetFlag(CommonFlags flag, bool on)
     SetLibraryFlag(DodField::Flag(flag), on);
 }
 
+bool AcroFormField::IsShownByOptionalContent() const
+{
+    try {
+        return UnderLock([&] { return m_field->IsShownByOptionalContent(); });
+    } catch (...) {
+        return true;
+    }
+}
+
 QString AcroFormField::GetPartialName() const
 {
     return UnderLock([&] { return Util::FromPDLU16(VisitKind(*m_field, [](auto& kind) { return kind.GetPartialName(); })); });

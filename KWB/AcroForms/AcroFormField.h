@@ -101,6 +101,8 @@ public:
     void SetTextSize(double size);
     bool GetFlag(CommonFlags flag) const;
     void SetFlag(CommonFlags flag, bool on);
+    // Whether the document's layers show the widget; true when unreadable.
+    bool IsShownByOptionalContent() const;
     GraphicsTemplates GetAppearanceTemplate() const;
     // Values above Custom write nothing.
     void SetAppearanceTemplate(GraphicsTemplates value);

@@ -237,6 +237,12 @@ void FormFieldsControler::InsertItem(const AcroFormPtr& field, unsigned int inde
     }
     item->SetGeometry(geometry);
     item->SetName(made.name);
+    // A widget of a layer that the document hides is neither shown nor
+    // filled in; its outline stays for form design.
+    if (!field->IsShownByOptionalContent()) {
+        item->setVisible(false);
+        background->setVisible(false);
+    }
     AddGraphicsFormsPrerequisites(item, made.name, index);
     if (made.suffix)
         if (MainFormFieldsControler* main = GetMainFormFieldControler())
