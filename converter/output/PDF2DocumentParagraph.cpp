@@ -50,6 +50,9 @@ void SmallBlankBeforeBreak(std::iostream& doc)
 
 namespace {
 
+// A slide's line that starts more than this many points right of its
+// paragraph's left edge is indented by a tab to where it starts.
+constexpr double kSlideIndentStep = 2.0;
 
 double Right(const Token* t, bool pptx)
 {
@@ -1234,8 +1237,10 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             else
                 InsertTab(rtfTabPos, tabPos, false, nullptr);
         }
-        // An indented line start.
-        if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation && t->fXMin - L > halfStep) {
+        // An indented line start. A slide keeps every line's own left end
+        // (the lines after a bullet start under its text).
+        if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation &&
+            t->fXMin - L > (pptx ? kSlideIndentStep : halfStep)) {
             tabWritten = false;
             if (pptx) {
                 pptTab = pptTabPos;
