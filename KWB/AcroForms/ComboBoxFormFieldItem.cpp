@@ -1,6 +1,7 @@
 #include "KWB/AcroForms/ComboBoxFormFieldItem.h"
 
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 #include <QFocusEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -148,6 +149,7 @@ ComboBoxFormFieldItem::ComboBoxFormFieldItem(bool newField, FormFieldsControler*
     SetFormsType(FF_COMBO_BOX);
     connect(m_widget, &ComboBoxFormFieldWidget::ShowPopUp, this, &ComboBoxFormFieldItem::ShowPopUp);
     connect(m_widget, &ComboBoxFormFieldWidget::HidePopUp, this, &ComboBoxFormFieldItem::HidePopUp);
+    connect(m_widget->GetLine(), &QLineEdit::textEdited, this, &ComboBoxFormFieldItem::OnTextTyped);
     ConnectChoice(true);
 }
 
@@ -169,6 +171,16 @@ void ComboBoxFormFieldItem::OnIndexChanged(int index)
     // Emptying the list is not a choice.
     if (index >= 0)
         ChangeCurrentSelection(m_widget->itemText(index));
+}
+
+void ComboBoxFormFieldItem::OnTextTyped()
+{
+    // In form design (the choice cut off) nothing the widget does reaches
+    // the field.
+    if (!m_choice || IsReadOnly())
+        return;
+    if (PdfDocument* document = m_comboModel->GetDocument())
+        document->MarkFormFilled();
 }
 
 void ComboBoxFormFieldItem::SetWorkingMode(DocumentInteractionSubMode mode)

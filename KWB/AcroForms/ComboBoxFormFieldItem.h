@@ -109,6 +109,10 @@ protected:
 private:
     void ConnectChoice(bool on);
     void OnIndexChanged(int index);
+    // Typing makes the document count as changed while the field still has
+    // the focus (Save, the question on closing); the value is written when
+    // the field gives the focus up, which saving and closing make it do.
+    void OnTextTyped();
     // Writes `text` as the field's selection and renders anew; a refused
     // write shows the error and brings the widget back to the model.
     void WriteSelection(const QString& text);

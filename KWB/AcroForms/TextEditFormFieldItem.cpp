@@ -129,6 +129,7 @@ QWidget* TextEditFormFieldItem::MakeEditor()
         if (m_state.size)
             m_textEdit->SetFontSize(*m_state.size);
         m_textEdit->SetTextColor(m_state.color);
+        connect(m_textEdit, &QTextEdit::textChanged, this, &TextEditFormFieldItem::WriteTypedText);
         return m_textEdit;
     }
     m_lineEdit = new LineEditFormFieldWidget(nullptr);
@@ -138,7 +139,20 @@ QWidget* TextEditFormFieldItem::MakeEditor()
         m_lineEdit->SetFontSize(*m_state.size);
     m_lineEdit->SetTextColor(m_state.color);
     m_lineEdit->setEchoMode(m_state.password ? QLineEdit::Password : QLineEdit::Normal);
+    connect(m_lineEdit, &QLineEdit::textEdited, this, &TextEditFormFieldItem::WriteTypedText);
     return m_lineEdit;
+}
+
+void TextEditFormFieldItem::WriteTypedText()
+{
+    if (!m_editing || IsReadOnly())
+        return;
+    bool password = true;
+    const auto read = [&] { password = m_textModel->GetTextSpecificFlag(TextAcroForm::Password); };
+    const auto write = [&] { m_textModel->SetText(GetText()); };
+    // A password's value is never stored in the file.
+    if (Guarded("Cannot read the text field", read, false) && !password)
+        Guarded("Cannot write the text field", write, false);
 }
 
 void TextEditFormFieldItem::EnsureEditor()

@@ -116,6 +116,10 @@ private:
         bool password = false;
     };
     void ReadEditorState(bool fillFromModel);
+    // What the user types reaches the field at once, so that the document
+    // counts as changed (Save, the question on closing) while the field
+    // still has the focus; the focus-out writes it again and draws it.
+    void WriteTypedText();
     // Makes the editor of the current kind from m_state.
     QWidget* MakeEditor();
     // Embeds the editor when there is none, the item's geometry and

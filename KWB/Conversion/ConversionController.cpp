@@ -717,7 +717,7 @@ void ConversionController::OnConversionCancelled(ConversionParams* conversionOpt
 
 // The output is in place: the selected pages that the source could not read
 // were converted as empty pages, which the user is told once.
-void ConversionController::ReportSkippedPages(BasicConversionDocument& document) {
+void ConversionController::ReportSkippedPages(BasicConversionDocument& document, QWidget* parent) {
     const std::shared_ptr<VUD::Document> engine = document.GetVUDDocument();
     if (!engine || engine->Skipped.Pages().empty())
         return;
@@ -726,7 +726,6 @@ void ConversionController::ReportSkippedPages(BasicConversionDocument& document)
     });
     if (list.empty())
         return;
-    QWidget* parent = tabWidget ? tabWidget->GetDocView(&document) : nullptr;
     InfoMessageDialog::ShowInfo(tr("Some pages could not be read and were left empty: %1.").arg(QString::fromStdString(list)),
                                 parent);
 }
@@ -769,7 +768,7 @@ void ConversionController::EndConversion(ConversionParams* job, Outcome outcome)
         InfoMessageDialog::ShowInfo(tr("Conversion cancelled for document: ") +
                                     (document ? document->GetFilePath() : QString()));
     } else if (outcome == Outcome::Finished && document) {
-        ReportSkippedPages(*document);
+        ReportSkippedPages(*document, tabWidget ? tabWidget->GetDocView(document) : nullptr);
     }
     delete job;
 }

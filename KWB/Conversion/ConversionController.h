@@ -77,6 +77,10 @@ public:
     // (3).ext", ... A file that stood under a job's first name before the
     // batch keeps being replaced.
     static void SettleBatchOutputNames(const QStringList& inputs, QList<ConversionParams*>& jobs);
+    // Once a conversion's output is in place: one message listing the
+    // converted pages that the source could not read and that were written
+    // as empty pages; nothing when there are none.
+    static void ReportSkippedPages(BasicConversionDocument& document, QWidget* parent);
     BatchConverter* GetBatchConverter() const { return batchConverter; }
     BatchProgressDialog* GetBatchProgressDialog() const;
 
@@ -119,7 +123,6 @@ private:
     // is the thread's from here on.
     void RunJob(ConversionParams* job, MainDocView* view);
     void EndConversion(ConversionParams* job, Outcome outcome);
-    void ReportSkippedPages(BasicConversionDocument& document);
 
     bool HasCurrentView(const char* command) const;
     // The outputs of `job` over the current view's document with the final

@@ -4,6 +4,7 @@
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/CECOperationData.h"
@@ -420,6 +421,8 @@ void CECDocController::OnExcelConversionFinished(const QString filePath)
     SetMode(true);
     if (ConversionOptions::GetInstance()->GetOpenFileAfterConversion())
         ShellOpenFile(filePath);
+    if (BasicConversionDocument* doc = Document())
+        ConversionController::ReportSkippedPages(*doc, m_view);
 }
 
 void CECDocController::OnExcelConversionCancelled()

@@ -1,6 +1,7 @@
 #include "KWB/Views/MainDocView.h"
 
 #include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/Wrappers/Actions/ActionExecuter.h"
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/BasicDocument.h"
@@ -29,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -233,6 +235,13 @@ bool MainDocView::ExecuteCommand(UndoCommand* command)
     return m_undoStack->Push(command);
 }
 
+void MainDocView::CommitFieldEdit()
+{
+    QGraphicsScene* scene = GetGraphicsView() ? GetGraphicsView()->scene() : nullptr;
+    if (scene && dynamic_cast<ProxyFormFieldItem*>(scene->focusItem()))
+        scene->setFocusItem(nullptr, Qt::MouseFocusReason);
+}
+
 void MainDocView::SaveDocument()
 {
     auto* document = qobject_cast<PdfDocument*>(GetDoc());
@@ -240,6 +249,7 @@ void MainDocView::SaveDocument()
         KWB_LOG << Message("Error, cannot save changes in a non pdf document");
         return;
     }
+    CommitFieldEdit();
     document->Save();
     if (m_undoStack)
         m_undoStack->SetClean();
@@ -252,6 +262,7 @@ void MainDocView::SaveToDocument(QString path, KWB::Error* error)
         KWB_LOG << Message("Error, cannot save changes to a new non pdf document");
         return;
     }
+    CommitFieldEdit();
     KWB::Error local;
     KWB::Error* record = error ? error : &local;
     record->Clear();

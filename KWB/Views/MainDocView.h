@@ -115,8 +115,13 @@ public:
     // Editing and saving (PDF documents only).
     bool ExecuteCommand(UndoCommand* command);
     UndoStack* GetUndoStack() const { return m_undoStack; }
+    // Both save what a form field still being edited holds: the field
+    // writes its value first (see CommitFieldEdit).
     void SaveDocument();
     void SaveToDocument(QString path, KWB::Error* error);
+    // A form field with the focus writes what the user entered into it and
+    // gives the focus up, as a click beside it does; nothing otherwise.
+    void CommitFieldEdit();
     bool IsDocumentModified() const;
     void CloseDocument();
 

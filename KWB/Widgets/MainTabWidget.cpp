@@ -436,6 +436,8 @@ bool MainTabWidget::CloseTab(int index, bool errorHappened)
     if (MainDocView* view = qobject_cast<MainDocView*>(content)) {
         IReadOnlyDoc* doc = view->GetDoc();
         auto* basic = qobject_cast<BasicDocument*>(doc);
+        // What a field still being edited holds counts for the question.
+        view->CommitFieldEdit();
         if (qobject_cast<PdfDocument*>(doc) && view->IsDocumentModified()) {
             const int type = basic ? basic->GetDocumentFileType() : OwnFile;
             const QString name = type == CreatedFromSource

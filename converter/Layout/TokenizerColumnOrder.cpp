@@ -323,13 +323,26 @@ bool ReadsAsProse(const ColumnLines& column)
     }
     if (lines.empty())
         return false;
-    float left = lines.front().left;
-    float right = lines.front().right;
+    // The column's extent is that of its lines of two words or more: a
+    // label set out before the column (a version number over its changes)
+    // does not widen it.
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
     std::size_t words = 0;
     for (const Line& line : lines) {
-        left = std::min(left, line.left);
-        right = std::max(right, line.right);
+        if (line.words >= 2) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.right);
+        }
         words += line.words;
+    }
+    if (left > right) {
+        left = lines.front().left;
+        right = lines.front().right;
+        for (const Line& line : lines) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.right);
+        }
     }
     std::size_t full = 0;
     for (const Line& line : lines)
@@ -863,6 +876,22 @@ bool HangsIntoGutter(const std::vector<Token*>& tokens, const std::vector<std::s
     return std::fabs(entry - margin) <= tolerance;
 }
 
+// Whether token `j` of `row` (its tokens left to right) starts an index
+// entry set out before the margin of the column right of the gutter before
+// `margin`, as an index outdents the entry that closes a group: it starts
+// less than `reach` before the margin, two gutters' width or more after
+// the text before it, and its row ends with a page number.
+bool OutdentedEntry(const std::vector<Token*>& tokens, const std::vector<std::size_t>& row, std::size_t j, float margin,
+                    float minGutter, float reach)
+{
+    const Token* t = tokens[row[j]];
+    if (t->fXMin >= margin || t->fXMin < margin - reach)
+        return false;
+    if (j > 0 && tokens[row[j - 1]]->fXMax > t->fXMin - 2 * minGutter)
+        return false;
+    return EndsWithPageRef(tokens[row.back()]->sText);
+}
+
 // A band of rows [first, end) with an empty gutter down it before the
 // right column's margin; `lines` the lines of its shorter side.
 struct GutterBand {
@@ -880,7 +909,8 @@ struct GutterBand {
 // is left of the gutter where it ends `minGutter` before the margin, right
 // of it where it starts at the margin or is a letter heading set out into
 // the gutter before its entry (`HangsIntoGutter`, within four times
-// `minGutter` of the margin). A row
+// `minGutter` of the margin) or an entry set out before the margin
+// (`OutdentedEntry`, as far). A row
 // that stands over the gutter, and a row beside it (their heights overlap
 // by half), are no rows of the band; where `maxSpace` is above 0, a space
 // down the band higher than that ends it too. `accepts(margin, first, end,
@@ -921,7 +951,8 @@ GutterBand FindGutterBand(const std::vector<Token*>& tokens, const std::vector<T
             bool clear = true;
             for (std::size_t j = 0; j < row.size() && clear; ++j)
                 clear = leftOfGutter(tokens[row[j]]) || rightOfGutter(tokens[row[j]]) ||
-                        HangsIntoGutter(tokens, row, j, margin, tolerance, 4 * minGutter);
+                        HangsIntoGutter(tokens, row, j, margin, tolerance, 4 * minGutter) ||
+                        OutdentedEntry(tokens, row, j, margin, minGutter, 4 * minGutter);
             if (clear)
                 continue;
             for (std::size_t q = 0; q < rows.size() && (q <= r || rows[q].top < rows[r].bottom); ++q) {
@@ -1200,6 +1231,15 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // ascending order: what stands above a band, each column of the band left
 // to right, what stands below), -1 for a token of no row (no text);
 // `placeOf` its band (1-based) and column, or nothing outside a band.
+// Whether two columns of an index side by side are long enough to be
+// told from a table: `kSideColumnGridLines` lines or more each, or the
+// shorter of them `kSideColumnLines` lines or more beside a longer one (the
+// last column of an index, shorter than the one before it).
+bool IndexSides(std::size_t a, std::size_t b)
+{
+    return std::min(a, b) >= kSideColumnLines && std::max(a, b) >= kSideColumnGridLines;
+}
+
 class SideColumnSearch {
 public:
     explicit SideColumnSearch(const std::vector<Token*>& tokens) : tokens(tokens) {}
@@ -1301,13 +1341,12 @@ private:
     // Whether the lines of rows [from, to) each side of the gutter before
     // `margin` read as the entries of an index (`ReadsAsEntries`): two
     // columns of an index set on one grid of lines, whose lines share their
-    // rows.
+    // rows (`IndexSides` lines each).
     bool SidesReadAsEntries(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to) const
     {
         ColumnLines sides[2];
         SideLines(rows, margin, from, to, sides);
-        return sides[0].size() >= kSideColumnGridLines && sides[1].size() >= kSideColumnGridLines &&
-               ReadsAsEntries(sides[0]) && ReadsAsEntries(sides[1]);
+        return IndexSides(sides[0].size(), sides[1].size()) && ReadsAsEntries(sides[0]) && ReadsAsEntries(sides[1]);
     }
 
     // Whether seven in ten lines of a column or more run across three
@@ -1492,8 +1531,11 @@ private:
         // The entries of an index are short, but many lines of words and
         // their page numbers are no diagram's labels either.
         const std::vector<ColumnLines> lines = LinesOf(rows, margins, first, end);
-        const bool index = std::all_of(lines.begin(), lines.end(), [](const ColumnLines& column) {
-            return column.size() >= kSideColumnGridLines && ReadsAsEntries(column);
+        std::size_t longest = 0;
+        for (const ColumnLines& column : lines)
+            longest = std::max(longest, column.size());
+        const bool index = std::all_of(lines.begin(), lines.end(), [&](const ColumnLines& column) {
+            return IndexSides(column.size(), longest) && ReadsAsEntries(column);
         });
         if (longestMedian < kSideColumnProse && !index)
             return false;
@@ -2201,6 +2243,98 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
     return parts;
 }
 
+// The number a cell's text starts with (its digits up to the first
+// other character: "1035," and "8550:" give 1035 and 8550), or -1.
+long LeadingNumber(const std::u16string& text)
+{
+    long value = -1;
+    for (const char16_t c : text) {
+        if (!IsDigit(c))
+            break;
+        if (value > 100000000L)
+            return -1;
+        value = (value < 0 ? 0 : 10 * value) + static_cast<long>(c - u'0');
+    }
+    return value;
+}
+
+// The first columns of the halves of a table set as a list in columns.
+// From the left, each column joins the half before it while the numbers
+// that start the half's cells, read row by row and each row left to right,
+// still rise; the first column that breaks the rise starts the next half.
+// Such halves count where there are two or more, each holding three
+// numbers or more, and the numbers run on from half to half: read half
+// after half they rise all the way, and the step from one half's last
+// number to the next half's first is no larger than the largest step
+// inside a half (a table's column of years beside a column of counts
+// rises too, but jumps). Read row by row across the table, the numbers do
+// not rise. The table has three rows or more.
+std::vector<std::int32_t> NumberedHalves(const std::vector<Token*>& tokens, const std::vector<std::size_t>& members)
+{
+    std::map<std::int32_t, std::vector<const Token*>> columns;
+    std::set<std::int32_t> rows;
+    for (const std::size_t k : members) {
+        columns[tokens[k]->iColumn].push_back(tokens[k]);
+        rows.insert(tokens[k]->iRow);
+    }
+    if (rows.size() < 3 || columns.size() < 2)
+        return {};
+    // The numbers of a group of cells read row by row; empty where they do
+    // not rise.
+    const auto risingNumbers = [](std::vector<const Token*> cells) {
+        std::stable_sort(cells.begin(), cells.end(), [](const Token* a, const Token* b) {
+            return std::make_pair(a->iRow, a->iColumn) < std::make_pair(b->iRow, b->iColumn);
+        });
+        std::vector<long> numbers;
+        for (const Token* t : cells) {
+            const long n = LeadingNumber(t->sText);
+            if (n < 0)
+                continue;
+            if (!numbers.empty() && n <= numbers.back())
+                return std::vector<long>{};
+            numbers.push_back(n);
+        }
+        return numbers;
+    };
+    std::vector<const Token*> all;
+    for (const auto& column : columns)
+        all.insert(all.end(), column.second.begin(), column.second.end());
+    if (!risingNumbers(all).empty())
+        return {};
+    std::vector<std::int32_t> starts;
+    std::vector<std::vector<long>> halves;
+    std::vector<const Token*> half;
+    for (const auto& column : columns) {
+        std::vector<const Token*> joined = half;
+        joined.insert(joined.end(), column.second.begin(), column.second.end());
+        if (!half.empty() && risingNumbers(joined).empty()) {
+            halves.push_back(risingNumbers(half));
+            half = column.second;
+            starts.push_back(column.first);
+            continue;
+        }
+        if (half.empty())
+            starts.push_back(column.first);
+        half = joined;
+    }
+    halves.push_back(risingNumbers(half));
+    if (halves.size() < 2)
+        return {};
+    long inside = 0;
+    for (const std::vector<long>& numbers : halves) {
+        if (numbers.size() < 3)
+            return {};
+        for (std::size_t i = 1; i < numbers.size(); ++i)
+            inside = std::max(inside, numbers[i] - numbers[i - 1]);
+    }
+    for (std::size_t h = 1; h < halves.size(); ++h) {
+        const long step = halves[h].front() - halves[h - 1].back();
+        if (step <= 0 || step > inside)
+            return {};
+    }
+    return starts;
+}
+
 // A table set in two or more halves side by side, as a long table of two
 // columns is set to save room: its heading row repeats the same headings
 // once per half ("Note", "Points", "Note", "Points"). Each half is read
@@ -2212,7 +2346,10 @@ std::vector<std::int32_t> BandParts(const std::vector<Token*>& tokens, const std
 // The halves end above the first row that runs across one of them; the
 // rows from there on, and the tokens of other blocks, keep their places in
 // the chain. (The word processors keep such a table as the page sets it,
-// each row across the halves.)
+// each row across the halves.) A list set in columns without headings (the
+// page numbers of an index carried on from the page before, a glyph table's
+// code points) is such a table where its numbers run on half after half
+// (`NumberedHalves`).
 bool ReadTableHalvesInOrder(Token*& chain)
 {
     std::vector<Token*> tokens;
@@ -2260,14 +2397,24 @@ bool ReadTableHalvesInOrder(Token*& chain)
             if (repeats && words && own.size() == k)
                 period = k;
         }
-        if (period == 0)
-            continue;
         std::vector<std::int32_t> starts;
         std::vector<float> edges;
-        for (std::size_t i = 0; i < n; i += period) {
+        for (std::size_t i = 0; period != 0 && i < n; i += period) {
             starts.push_back(heading[i]->iColumn);
             edges.push_back(heading[i]->fXMin);
         }
+        if (period == 0) {
+            starts = NumberedHalves(tokens, members);
+            for (const std::int32_t column : starts) {
+                float left = std::numeric_limits<float>::max();
+                for (const std::size_t k : members)
+                    if (tokens[k]->iColumn == column)
+                        left = std::min(left, tokens[k]->fXMin);
+                edges.push_back(left);
+            }
+        }
+        if (starts.size() < 2)
+            continue;
         // The halves end above the first row with a token across the left
         // edge of a half (a caption, or text under the table that its
         // block took in).

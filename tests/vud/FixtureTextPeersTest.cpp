@@ -71,6 +71,12 @@ const Exempt kExempt[] = {
     // column as a block of its own, mutool reads them row by row, as the
     // conversion does.
     {"/usr/share/doc/libtasn1-doc/libtasn1.pdf", 10, "pdftotext reads an option list column by column", kMutool},
+    // An index of two columns, the second one short: pdftotext reads some
+    // letter headings apart from their entries (the row's two letters
+    // first, then the entries under each); mutool reads the index column
+    // by column, each entry under its letter, as the conversion does.
+    {"/usr/share/doc/libtasn1-doc/libtasn1.pdf", 35, "pdftotext reads letter headings apart from their entries",
+     kMutool},
     {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", 10, "pdftotext reads a hex dump column by column",
      kMutool},
     {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", 11, "pdftotext reads a hex dump column by column",

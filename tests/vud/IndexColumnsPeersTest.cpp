@@ -37,7 +37,14 @@
 //   letter heading set in bold into the margin before its first entry, on
 //   its row, so that the right column's letters stand in the gutter, a
 //   point from the page numbers that end the left column's line. pdftotext
-//   reads the rows across; mutool reads column by column.
+//   reads the rows across; mutool reads column by column;
+// - page 10: a change history in three columns whose changes run over three
+//   lines, two of them justified, the version lines set out before the
+//   changes and the page numbers after them;
+// - page 11: an index of groups (a name, its sections indented, each with
+//   its page number after a comma, a closing entry) in two columns, the
+//   second holding only the last eight lines of the last group, its
+//   closing entry set out 15 points before its sections.
 //
 // In the text file the index's columns stand side by side as narrow as
 // their entries: a line across the page above them (the index's note on
@@ -92,6 +99,10 @@ struct IndexLine {
     // A letter heading set in the margin before the line, its right edge
     // 2 points before the line's start.
     std::string letter = {};
+    // At 0 or more (a line of words only): the words set wider, as a
+    // justified line of a paragraph is, to end that far before the
+    // column's right edge.
+    double fill = -1;
 };
 
 // The lines of the index: a letter heading before the first entry of each
@@ -194,6 +205,59 @@ std::vector<IndexLine> OverfullIndexLines()
     return lines;
 }
 
+// The lines of a change history whose changes run over three lines, as
+// TeX sets a long one: a version line, then its changes, each a line of
+// words 10 points in, a line of words 20 points in, both justified to end
+// 15 points before the column's edge (where the page numbers of the others
+// end), and a last line of two words, its leader and its page number.
+std::vector<IndexLine> WrappedHistoryLines()
+{
+    std::vector<IndexLine> lines;
+    const std::size_t n = sizeof kNames / sizeof kNames[0];
+    std::size_t w = 0;
+    const auto next = [&]() { return std::string(kNames[w++ % n]); };
+    for (int i = 0; i < 12; ++i) {
+        if (i % 2 == 0)
+            lines.push_back({0, "v2." + std::to_string(i / 2), ""});
+        std::string first = "General: " + next();
+        for (int k = 0; k < 3; ++k)
+            first += " " + next();
+        std::string second = next();
+        for (int k = 0; k < 4; ++k)
+            second += " " + next();
+        lines.push_back({10, first, ""});
+        lines.back().fill = 15;
+        lines.push_back({20, second, ""});
+        lines.back().fill = 15;
+        const std::string last = next() + " " + next();
+        lines.push_back({20, last, std::to_string(2 + i)});
+    }
+    return lines;
+}
+
+// The lines of an index of groups, as a tool's manual pages give one: per
+// group its name, its sections 15 points in, each with its page number
+// after a comma, and its closing entry. The last group runs on into the
+// second column, which holds only its last sections and its closing entry
+// (`kShortColumnLines` lines), the closing entry set out before them.
+constexpr std::size_t kShortColumnLines = 8;
+std::vector<IndexLine> GroupedIndexLines()
+{
+    const char* const sections[] = {
+        "AUTHOR",     "COPYRIGHT AND LICENSE", "DESCRIPTION", "EXAMPLES", "OPTIONS", "SYNOPSIS",
+        "INPUT FILE", "CONFIGURATION FILE"};
+    std::vector<IndexLine> lines;
+    for (int g = 0; g < 5; ++g) {
+        const std::string name = kNames[3 * g];
+        lines.push_back({0, name + " pl", ""});
+        const int count = g < 4 ? 6 : 11;
+        for (int k = 0; k < count; ++k)
+            lines.push_back({15, sections[k % 8], std::to_string(2 + g * 3 + k % 3)});
+        lines.push_back({0, name + ".pl", std::to_string(2 + g * 3)});
+    }
+    return lines;
+}
+
 // The lines of the change history: a version line, a space above it, then
 // its changes.
 std::vector<IndexLine> HistoryLines()
@@ -259,21 +323,23 @@ std::string Quoted(const std::string& text)
 // `ragged` the numbers follow the words after a comma, no leader, as TeX
 // sets an index without leaders.
 std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const std::string& heading, double jitter,
-                        bool ragged, double gap)
+                        bool ragged, double gap, std::size_t lastColumn = 0)
 {
     char op[256];
     std::string ps = "/Times-Roman findfont 16 selectfont 72 740 " + Quoted(heading) + " at\n" +
                      "/Times-Roman findfont 10 selectfont\n";
     const double width = (540 - 72 - gap * (columns - 1)) / columns;
     const std::size_t perColumn =
-        (lines.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+        lastColumn != 0 ? (lines.size() - lastColumn + static_cast<std::size_t>(columns) - 2) /
+                              static_cast<std::size_t>(columns - 1)
+                        : (lines.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
     double y = 710;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const IndexLine& line = lines[i];
-        const int c = static_cast<int>(i / perColumn);
+        const int c = std::min(static_cast<int>(i / perColumn), columns - 1);
         const double left = 72 + c * (width + gap);
         const double right = left + width;
-        if (i % perColumn == 0)
+        if (i == static_cast<std::size_t>(c) * perColumn)
             y = 710;
         else
             y -= 12.0 + line.space;
@@ -286,7 +352,11 @@ std::string ColumnsPage(const std::vector<IndexLine>& lines, int columns, const 
             ps += op + Quoted(EntryText(line, ragged)) + " at\n";
             continue;
         }
-        if (!line.words.empty() && line.overrun > 0 && i + perColumn < lines.size()) {
+        if (line.fill >= 0) {
+            std::snprintf(op, sizeof op, "%.2f %.2f %.2f ", left + line.indent, y,
+                          right - line.fill - left - line.indent);
+            ps += op + Quoted(line.words) + " fit-at\n";
+        } else if (!line.words.empty() && line.overrun > 0 && i + perColumn < lines.size()) {
             // As wide as it takes to end past the start of the line beside it.
             const double end = right + gap + lines[i + perColumn].indent + line.overrun;
             std::snprintf(op, sizeof op, "%.2f %.2f %.2f ", left + line.indent, y, end - left - line.indent);
@@ -334,6 +404,8 @@ struct Case {
     // pdftotext reads the rows across a gutter this narrow: mutool is the
     // oracle.
     bool byBlocks = false;
+    // Above 0: the lines of the last column, the others filled evenly.
+    std::size_t lastColumn = 0;
 };
 
 const std::vector<Case>& Cases()
@@ -358,6 +430,13 @@ const std::vector<Case>& Cases()
         // The right column's letters fill its gutter on their rows.
         {"index in two columns 9 points apart, the letter headings in the margin before their entries",
          MarginLetterLines(), 2, kIndexHeading, 0, false, false, 9, true},
+        // The lines of the changes fill the column but for the versions
+        // set out before them and the page numbers set out after them.
+        {"change history in three columns, each change three lines long", WrappedHistoryLines(), 3, kHistoryHeading},
+        // The short column's margin is that of its sections; its last
+        // entry starts 15 points before it.
+        {"index of groups in two columns, the second short, its last entry set out before the others",
+         GroupedIndexLines(), 2, kIndexHeading, 0, false, true, 30, false, kShortColumnLines},
     };
     return cases;
 }
@@ -407,7 +486,8 @@ TEST(IndexColumnsPeers, IndexColumnsAreReadOneAfterTheOtherAsPdftotextReadsThem)
         const std::string pdf = dir / "index.pdf";
         ASSERT_EQ(TestTools::PdfFromProgram(
                       dir / "index.ps",
-                      kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged, c.gap), pdf)
+                      kPrologue + ColumnsPage(c.lines, c.columns, c.heading, c.jitter, c.ragged, c.gap, c.lastColumn),
+                      pdf)
                       .status,
                   0);
         const std::vector<std::string> wanted = ReadingOrder(c);

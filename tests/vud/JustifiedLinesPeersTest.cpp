@@ -7,10 +7,18 @@
 // in a line break out to the paragraph's right edge sets its Chinese and
 // Japanese letters apart (pdftotext then reads them as words of their own)
 // and wraps the last word of a line stretched past the edge.
+// And a justified paragraph of Helvetica condensed by 0.4 point a letter,
+// its words in two colours (as links of a reference list have; Ghostscript):
+// every line is one token of many runs, the writers condense them by whole
+// twips, and a run written a fraction of a twip a letter wider than on the
+// page makes a line points wider, so that its last word wraps (LibreOffice
+// also leaves a run's last letter unspaced, a little more at every colour
+// change).
 
 #include "FontTestSupport.h"
 #include "LibreOfficePrints.h"
 
+#include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/Soffice.h"
@@ -79,7 +87,78 @@ std::vector<std::vector<std::string>> LineWords(const std::string& pdf)
     return lines;
 }
 
+// Five lines justified from 72 (the first indented to 87) to 540 points and
+// a last line, in 10-point Helvetica condensed by 0.4 point a letter, every
+// other word dark red.
+std::string CondensedReferences()
+{
+    std::string program = R"(%!PS
+<< /PageSize [612 792] >> setpagedevice
+/Helvetica findfont 10 scalefont setfont
+/R 540 def /ax -0.40 def
+/jline { moveto /ws exch def /x0 currentpoint pop def
+  /n ws length 1 sub def /nat ( ) stringwidth pop n mul def
+  ws { dup stringwidth pop nat add /nat exch def length n add /n exch def } forall
+  /nat nat n ax mul add def
+  /cx R x0 sub nat sub ws length 1 sub div def
+  /i 0 def
+  ws { i 2 mod 0 eq { 0 0 0 } { 0.6 0 0.1 } ifelse setrgbcolor
+       ax 0 3 -1 roll ashow
+       i ws length 1 sub lt { cx 0 32 ax 0 ( ) awidthshow } if
+       /i i 1 add def } forall } def
+)";
+    const char* lines[] = {
+        "Giorcelli (2019), Takeda et al. (2019), Takeda (2019), Saito et al. (2017), Ryza et al. (2015), Takeda et al.",
+        "(2015), Takeda et al. (2014), Yamazaki and Takeda (2013), Takeda et al. (2012), Bergemann et al. (2011), "
+        "Goldin",
+        "and Katz (2011), Takeda (2010), Mankiw and Weinzierl (2010), Romer and Romer (2010), Takeda and Kanemi (2010),",
+        "Yamasue et al. (2009), Goldin and Katz (2008), Babiker and Eckaus (2007), Takeda (2007), Yamasue et al. (2007),",
+        "Peri (2007), Kusuoka and Yamasue (2006), Babiker and Rutherford (2005), Takeda (2005), Ishikawa and Kiyono "
+        "(2003),"};
+    int y = 700;
+    for (const char* line : lines) {
+        program += "[";
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            program += " (";
+            for (const char c : word)
+                program += c == '(' || c == ')' ? std::string("\\") + c : std::string(1, c);
+            program += ")";
+        }
+        program += " ] " + std::to_string(y == 700 ? 87 : 72) + " " + std::to_string(y) + " jline\n";
+        y -= 12;
+    }
+    program += "0 0 0 setrgbcolor 72 " + std::to_string(y) +
+               " moveto -0.4 0 (Brooke et al. \\(2003\\), De Gorter and Swinnen \\(2002\\).) ashow\nshowpage\n";
+    return program;
+}
+
 } // namespace
+
+TEST(JustifiedLinesPeers, CondensedLinesOfManyRunsKeepTheirLastWord)
+{
+    for (const char* tool : {"pdftotext", "pdfinfo", "soffice", "timeout", "gs"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "references.pdf";
+    const TestTools::Result gs = TestTools::PdfFromProgram(dir / "references.ps", CondensedReferences(), pdf);
+    ASSERT_EQ(gs.status, 0) << gs.output;
+    const auto source = LineWords(pdf);
+    ASSERT_EQ(source.size(), 6u);
+    const std::vector<std::pair<std::string, std::string>> outputs = {{"docx", "docx.docx"},
+                                                                      {"docx-frames", "docx-frames.docx"},
+                                                                      {"rtf", "rtf.rtf"},
+                                                                      {"rtf-frames", "rtf-frames.rtf"},
+                                                                      {"odt", "odt.odt"}};
+    const std::vector<std::string> printed = LibreOfficePrints::ConvertAndPrint(dir.Path(), pdf, outputs);
+    ASSERT_EQ(printed.size(), outputs.size());
+    for (std::size_t n = 0; n < outputs.size(); ++n) {
+        SCOPED_TRACE(outputs[n].first);
+        EXPECT_EQ(Pages(printed[n]), 1u);
+        EXPECT_EQ(LineWords(printed[n]), source);
+    }
+}
 
 TEST(JustifiedLinesPeers, CjkLinesKeepTheirLettersTogether)
 {

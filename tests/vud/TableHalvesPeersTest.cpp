@@ -11,6 +11,12 @@
 // drawn half after half, as TeX draws one tabular after the other) and a
 // line under the table; the second page the same lines around a table of
 // four columns whose headings differ.
+//
+// A list set in columns without headings reads column after column where
+// the numbers that start its cells run on from one column to the next (an
+// index entry's page numbers carried on from the page before, a table of
+// code points); a table whose columns of numbers rise without running on
+// (counts beside years) reads row by row.
 
 #include "FormatTextReaders.h"
 
@@ -111,6 +117,132 @@ TEST(TableHalvesPeers, ATableSetInHalvesSideBySideReadsHalfAfterHalf)
             ASSERT_EQ(Corvanta::TestSupport::NormalisedWordsOf(peer.output), wanted) << peer.output;
         }
         // The XML file read block by block, as its text flows.
+        const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
+            FormatTextReaders::TextFlowFormats({"txt", "xml", "html", "rtf-simple"}, {FormatTextReaders::kTxtMemory}),
+            "xml", "xml-blocks");
+        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+        ASSERT_EQ(read.size(), formats.size());
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            SCOPED_TRACE(formats[i].name);
+            EXPECT_EQ(read[i], wanted) << Shown(read[i]);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A list set in columns without headings, drawn half after half, each half
+// row by row (as TeX draws one column of a page after the other): each
+// cell's text from `cells` (row by row across the page), the columns of a
+// half `step` points apart, the halves `halfStep` apart from 72, rows 12
+// points apart from 700, a line of text above it and one under it.
+struct ListCase {
+    const char* name;
+    std::vector<std::vector<std::string>> cells;
+    // The number of columns of one half.
+    int perHalf;
+    int step;
+    int halfStep;
+    // Whether the list reads half after half (else row by row).
+    bool halves;
+};
+
+std::string ListPage(const ListCase& c)
+{
+    std::string ps = "%!PS\n/Times-Roman findfont 10 selectfont 72 730 moveto (" + std::string(kAbove) + ") show\n";
+    const int columns = static_cast<int>(c.cells.front().size());
+    for (int from = 0; from < columns; from += c.perHalf)
+        for (std::size_t r = 0; r < c.cells.size(); ++r)
+            for (int col = from; col < from + c.perHalf && col < static_cast<int>(c.cells[r].size()); ++col)
+                ps += std::to_string(72 + c.step * (col - from) + c.halfStep * (from / c.perHalf)) + " " +
+                      std::to_string(700 - 12 * static_cast<int>(r)) + " moveto (" +
+                      c.cells[r][static_cast<std::size_t>(col)] + ") show\n";
+    return ps + "72 " + std::to_string(680 - 12 * static_cast<int>(c.cells.size())) + " moveto (" + kBelow +
+           ") show\nshowpage\n";
+}
+
+std::vector<std::string> ListWanted(const ListCase& c)
+{
+    std::string text = std::string(kAbove) + " ";
+    const int columns = static_cast<int>(c.cells.front().size());
+    const int per = c.halves ? c.perHalf : columns;
+    for (int from = 0; from < columns; from += per)
+        for (const std::vector<std::string>& row : c.cells)
+            for (int col = from; col < from + per && col < static_cast<int>(row.size()); ++col)
+                text += row[static_cast<std::size_t>(col)] + " ";
+    return Words(text + kBelow);
+}
+
+// The page numbers of an index entry carried on from the page before, as
+// TeX sets them in the two columns of the index: five a line, each line
+// ending with a comma but the last.
+std::vector<std::vector<std::string>> CarriedPageNumbers()
+{
+    std::vector<std::vector<std::string>> rows(4);
+    int n = 0;
+    for (int half = 0; half < 2; ++half)
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 5; ++i) {
+                n += 17 + (r * 5 + i) % 7;
+                const bool last = half == 1 && r == 3 && i == 4;
+                rows[static_cast<std::size_t>(r)].push_back(std::to_string(n) + (last ? "" : ","));
+            }
+    return rows;
+}
+
+// A table of code points and their glyph names, set in three columns that
+// run on one after the other.
+std::vector<std::vector<std::string>> CodePoints()
+{
+    const char* const names[] = {"arrowleft", "arrowup", "arrowright", "arrowdown", "arrowboth", "arrowupdn"};
+    std::vector<std::vector<std::string>> rows(6);
+    int code = 8592;
+    for (int column = 0; column < 3; ++column)
+        for (std::size_t r = 0; r < rows.size(); ++r, ++code) {
+            rows[r].push_back(std::to_string(code) + ":");
+            rows[r].push_back(names[r]);
+        }
+    return rows;
+}
+
+// A table of counts beside years: both columns rise down the page, but the
+// years do not run on from the counts.
+std::vector<std::vector<std::string>> CountsAndYears()
+{
+    const char* const words[] = {"ample", "brisk", "clear", "dense", "early"};
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 5; ++r)
+        rows.push_back({std::to_string(3 + 2 * r), words[r], std::to_string(1990 + 4 * r)});
+    return rows;
+}
+
+TEST(TableHalvesPeers, AListSetInColumnsWhoseNumbersRunOnReadsColumnAfterColumn)
+{
+    if (!TestTools::HaveProgram("gs") || !TestTools::HaveProgram("mutool"))
+        GTEST_SKIP() << "gs or mutool is not installed";
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const ListCase cases[] = {
+        {"an index entry's page numbers carried on, in two columns", CarriedPageNumbers(), 5, 30, 200, true},
+        {"code points and glyph names in three columns", CodePoints(), 2, 36, 130, true},
+        {"counts beside years", CountsAndYears(), 3, 90, 0, false},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string pdf = dir / "list.pdf";
+        ASSERT_EQ(TestTools::PdfFromProgram(dir / "list.ps", ListPage(c), pdf).status, 0);
+        const std::vector<std::string> wanted = ListWanted(c);
+        // mutool reads the list as the page draws it, column after column.
+        if (c.halves) {
+            const TestTools::Result peer =
+                TestTools::Run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}, TestTools::ErrorOutput::Passed);
+            ASSERT_EQ(peer.status, 0) << peer.output;
+            ASSERT_EQ(Corvanta::TestSupport::NormalisedWordsOf(peer.output), wanted) << peer.output;
+        }
         const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
             FormatTextReaders::TextFlowFormats({"txt", "xml", "html", "rtf-simple"}, {FormatTextReaders::kTxtMemory}),
             "xml", "xml-blocks");

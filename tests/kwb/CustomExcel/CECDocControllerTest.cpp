@@ -16,6 +16,7 @@
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Options/Options.h"
@@ -290,6 +291,89 @@ TEST_F(CECDocControllerTest, ConvertingInTheModeWritesTheTablesAndKeepsAFileOnCa
     EXPECT_TRUE(InCustomMode());
     EXPECT_EQ(opened.opened.size(), 2);
 }
+
+// A five-page document whose pages 2, 3 and 5 have content streams that do
+// not inflate (pdftotext reads pages 1 and 4 only).
+QString PartlyUnreadablePdf()
+{
+    const std::string bad = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R 10 0 R 12 0 R] /Count 5 >>",
+                                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    for (int page = 1; page <= 5; ++page) {
+        const bool readable = page == 1 || page == 4;
+        const std::string content =
+            readable ? "BT /F1 12 Tf 72 700 Td (Readable page " + std::to_string(page) + " words) Tj ET" : bad;
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                          std::to_string(objects.size() + 2) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) +
+                          (readable ? std::string() : std::string(" /Filter /FlateDecode")) + " >>\nstream\n" +
+                          content + "\nendstream");
+    }
+    return WriteFixture(QStringLiteral("cec-partly-unreadable.pdf"), BuildPdf(objects));
+}
+
+// A conversion in the mode tells, once its file is in place, which of its
+// pages the source could not read and left empty, as every other
+// conversion does; a document read whole tells nothing.
+struct SkippedCase {
+    const char* name;
+    bool damaged;
+    const char* message; // empty: no message
+    const char* word;    // a word the file holds
+};
+
+void PrintTo(const SkippedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CECSkippedPagesTest : public CECDocControllerTest, public ::testing::WithParamInterface<SkippedCase> {};
+
+TEST_P(CECSkippedPagesTest, PagesLeftEmptyAreToldOnceTheFileIsInPlace)
+{
+    const SkippedCase& c = GetParam();
+    OPEN_OR_SKIP({}, c.damaged ? PartlyUnreadablePdf() : QString());
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    ASSERT_TRUE(InCustomMode());
+    KWB::ConversionOptions::GetInstance()->SetMSExcelFormat(KWB::MSExcelFormatCSV);
+    KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(false);
+    const QString csv = QDir(NewFolder(QStringLiteral("cec-skipped"))).filePath(QStringLiteral("out.csv"));
+    QStringList infos;
+    bool fileThere = false;
+    ModalWatch<KWB::InfoMessageDialog> info(
+        [&](KWB::InfoMessageDialog* box) {
+            infos << box->GetMessageLabel()->text();
+            fileThere = QFileInfo::exists(csv);
+            box->GetOkButton()->click();
+            return true;
+        },
+        0);
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, csv); }});
+        A(97)->trigger();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(panels.Count(), 1);
+        WaitFor([&] { return !infos.isEmpty(); }, *c.message ? 30000 : 2000);
+    }
+    EXPECT_TRUE(InCustomMode());
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(csv)).contains(QLatin1String(c.word))) << ReadFile(csv).constData();
+    if (*c.message) {
+        ASSERT_EQ(infos.size(), 1);
+        EXPECT_EQ(infos.first().toStdString(), std::string(c.message) + "\n");
+        EXPECT_TRUE(fileThere);
+    } else {
+        EXPECT_TRUE(infos.isEmpty()) << infos.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, CECSkippedPagesTest,
+    ::testing::Values(SkippedCase{"Whole", false, "", "Alpha"},
+                      SkippedCase{"ThreePagesUnreadable", true,
+                                  "Some pages could not be read and were left empty: 2, 3, 5.", "Readable page 4"}),
+    [](const ::testing::TestParamInfo<SkippedCase>& info) { return std::string(info.param.name); });
 
 // A request launched from the outcome of the previous one replaces that
 // one's progress dialog while the worker thread already reports the next

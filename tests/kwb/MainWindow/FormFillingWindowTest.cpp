@@ -3,6 +3,7 @@
 // as for any opened PDF), every field is reached with clicks and keys sent to
 // the document view's viewport, the file is saved with Control+S, and the
 // saved file is read by qpdf, pypdf, pdftk and pdftoppm.
+#include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/PageFixtures.h"
@@ -845,6 +846,87 @@ TEST_F(FormFillingWindowTest, FormWithoutDefaultResourcesShowsItsValues)
                  {{"combo", -1, Same}, {"push", -1, Same}});
     ExpectViewDrawsWhatReadersDraw(m_path, "bare-filled");
 }
+
+// A field that still has the focus when the user saves or closes: what was
+// typed, chosen or picked is what the saved file holds, whatever the kind of
+// field, saved with Control+S (enabled by the typing itself) or through the
+// question that closing with Control+W asks.
+struct FocusedCase {
+    const char* name;
+    const char* field;
+    bool close;        // Control+W and Yes; else Control+S
+    const char* value; // as pypdf reads it
+};
+
+void PrintTo(const FocusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FocusedFieldTest : public FormFillingWindowTest, public ::testing::WithParamInterface<FocusedCase> {
+protected:
+    void Enter(const QString& field)
+    {
+        KWB::ProxyFormFieldItem* item = Field(1, field);
+        ASSERT_NE(item, nullptr);
+        if (field == QLatin1String("notes")) {
+            ClickAt(item);
+            Type(QStringLiteral("one"));
+            Key(Qt::Key_Return);
+            Type(QStringLiteral("two"));
+        } else if (field == QLatin1String("pick")) {
+            ClickAt(item, QPointF(0.3, 0.5));
+            Key(Qt::Key_A, Qt::ControlModifier);
+            Type(QStringLiteral("typed"));
+        } else if (field == QLatin1String("many")) {
+            auto* list = qobject_cast<QListWidget*>(item->widget());
+            ASSERT_NE(list, nullptr);
+            const QRect rect = list->visualItemRect(list->item(1));
+            const QPointF inList = list->viewport()->mapTo(list, rect.center());
+            ClickAt(item, QPointF(inList.x() / item->size().width(), inList.y() / item->size().height()));
+        } else {
+            ClickAt(item);
+            Type(QStringLiteral("Still focused"));
+        }
+    }
+};
+
+TEST_P(FocusedFieldTest, WhatTheFocusedFieldHoldsIsSaved)
+{
+    const FocusedCase& c = GetParam();
+    const QString source = Ghostscript(QStringLiteral("window-form.pdf"), kForm);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(OpenForm(source));
+    const QString field = QString::fromLatin1(c.field);
+    Enter(field);
+    ASSERT_TRUE(Field(1, field)->hasFocus()) << "the field lost the focus before the save";
+    if (c.close) {
+        Questions questions(KWB::KWBYes);
+        QTest::keyClick(KeyTarget(), Qt::Key_W, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(questions.texts.size(), 1) << "closing asked nothing";
+        EXPECT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }));
+    } else {
+        EXPECT_TRUE(A(1)->isEnabled()) << "Save disabled while the field holds a change";
+        SaveWithControlS();
+        EXPECT_FALSE(A(1)->isEnabled()) << "Save still enabled after saving";
+    }
+    const QMap<QString, QString> pypdf = PypdfFields(m_path);
+    EXPECT_EQ(pypdf.value(field).toStdString(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FocusedFieldTest,
+                         ::testing::Values(FocusedCase{"TextSaved", "name", false, "Still focused"},
+                                           FocusedCase{"TextClosed", "name", true, "Still focused"},
+                                           FocusedCase{"MultiLineSaved", "notes", false, "one\ntwo"},
+                                           FocusedCase{"MultiLineClosed", "notes", true, "one\ntwo"},
+                                           FocusedCase{"EditableComboSaved", "pick", false, "typed"},
+                                           FocusedCase{"EditableComboClosed", "pick", true, "typed"},
+                                           FocusedCase{"ListSaved", "many", false, "green"},
+                                           FocusedCase{"ListClosed", "many", true, "green"}),
+                         [](const ::testing::TestParamInfo<FocusedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace KWBTest
