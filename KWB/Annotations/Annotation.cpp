@@ -14,6 +14,7 @@
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/Popup.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/DAL/StickyNote.h"
 
 #include <cmath>
@@ -177,6 +178,18 @@ bool Annotation::GetFlag(ANNOTATION_FLAGS flag) const
 {
     return Wrappers::Throwing(m_document, KWB_SITE, Wrappers::kUnknownException, true,
                               [&] { return Handle().GetFlag(Flag(flag)); });
+}
+
+bool Annotation::IsShownByOptionalContent() const
+{
+    return Wrappers::Guarded(m_document, KWB_SITE, nullptr, true, [&] {
+        DOD::DAL::Annotation& annotation = Handle();
+        const DOD::DAL::Core::Ptr core = annotation.GetCore();
+        if (!core)
+            return true;
+        DOD::DAL::Rendering::OptionalContent shown(*core);
+        return shown.ShowsAnnotation(annotation.GetAnnotationDictionary());
+    });
 }
 
 QColor Annotation::GetColor()

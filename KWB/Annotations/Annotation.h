@@ -160,6 +160,10 @@ public:
     virtual DashPattern GetBorderDashPattern() const;
     // 1 when unreadable.
     virtual qreal GetBorderLineWidth() const;
+    // Whether the document's optional content (its layers as the default
+    // configuration sets them) shows the annotation; a pop-up goes with
+    // its parent. True when unreadable.
+    bool IsShownByOptionalContent() const;
 
     virtual void SetAnnotationName(const QString& name, bool announce);
     virtual void SetAnnotationContent(const QString& text, bool announceOnly);

@@ -161,7 +161,8 @@ public:
     // order, cut to the query's horizontal extent and kept at full height.
     // Areas and query are PDF user space with y the area's top edge (negate
     // y for the views). A token that cannot be read is logged and left out,
-    // `error` holding the last such failure.
+    // `error` holding the last such failure; a token of a layer that the
+    // document hides is left out.
     QVector<QRectF> SelectParagraphArea(const QRectF& query, Error* error = nullptr) const;
     // AddPointsToVectorToken for template kinds 1 to 6, failures only
     // logged; other kinds do nothing.

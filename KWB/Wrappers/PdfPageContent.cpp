@@ -6,8 +6,10 @@
 #include "KWB/Wrappers/PdfPage.h"
 
 #include "DOD/DAL/ContentEditor.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Corvanta {
 namespace KWB {
@@ -69,8 +71,12 @@ QVector<QRectF> PdfPage::SelectParagraphArea(const QRectF& query, Error* error) 
     QVector<QRectF> result;
     // One editor for the whole walk: each new one reads the content again.
     std::shared_ptr<DOD::DAL::ContentEditor> editor;
+    // Text of layers that the document hides is not there to be chosen.
+    std::unordered_set<const DOD::ADP::Content::Operator*> hidden;
     const quint32 count = Wrappers::Guarded(m_doc, KWB_SITE, error, quint32(0), [&] {
         editor = m_page->GetContentEditor();
+        DOD::DAL::Rendering::OptionalContent shown(*m_page->GetCore());
+        hidden = shown.HiddenOperators(editor->GetContent()->GetOperators(), editor->GetContent()->GetResources());
         return quint32(editor->GetNumberOfTextTokens());
     });
     for (quint32 i = 0; i < count; ++i) {
@@ -78,7 +84,10 @@ QVector<QRectF> PdfPage::SelectParagraphArea(const QRectF& query, Error* error) 
         area.x1 = area.y1 = area.x2 = area.y2 = 0;
         DOD::Matrix placement;
         const bool read = Wrappers::Guarded(m_doc, KWB_SITE, error, false, [&] {
-            editor->GetTextToken(i)->GetBoundingArea(area, placement);
+            const DOD::DAL::TextToken::Ptr token = editor->GetTextToken(i);
+            if (!hidden.empty() && hidden.count(*token->GetKeyOperator()))
+                return false;
+            token->GetBoundingArea(area, placement);
             return true;
         });
         if (!read)

@@ -9,6 +9,7 @@
 
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 
 #include <gtest/gtest.h>
 
@@ -152,3 +153,48 @@ TEST_F(DALCoreTest, WidgetsOfHiddenOptionalContentDrawNothing)
 }
 
 } // namespace
+
+// Annotations: shown by their own "OC"; a pop-up only with its parent.
+TEST_F(DALCoreTest, AnnotationsAreShownByTheirOptionalContent)
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [20 0 R 21 0 R] /D << /OFF [20 0 R] >> >> >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+    const std::string note = "/Type /Annot /Subtype /Text /Rect [0 0 20 20] ";
+    const std::string popup = "/Type /Annot /Subtype /Popup /Rect [0 0 100 100] /Open true ";
+    b.Object(10, "<< " + note + ">>");
+    b.Object(11, "<< " + note + "/OC 20 0 R >>");
+    b.Object(12, "<< " + note + "/OC 21 0 R >>");
+    b.Object(13, "<< " + note + "/OC 22 0 R >>");
+    b.Object(14, "<< " + popup + "/Parent 11 0 R >>");
+    b.Object(15, "<< " + popup + "/Parent 12 0 R >>");
+    b.Object(16, "<< " + popup + "/Parent 10 0 R /OC 20 0 R >>");
+    b.Object(17, "<< " + popup + "/Parent 99 0 R >>");
+    b.Object(20, "<< /Type /OCG /Name (off) >>");
+    b.Object(21, "<< /Type /OCG /Name (on) >>");
+    b.Object(22, "<< /Type /OCMD /OCGs [20 0 R 21 0 R] /P /AllOn >>");
+    b.ClassicXRef("/Size 23 /Root 1 0 R");
+    auto core = OpenCore(b.data);
+    DAL::Rendering::OptionalContent shown(*core);
+    const struct {
+        unsigned object;
+        const char* name;
+        bool shown;
+    } cases[] = {
+        {10, "no OC", true},
+        {11, "group off", false},
+        {12, "group on", true},
+        {13, "membership hidden", false},
+        {14, "pop-up of a hidden parent", false},
+        {15, "pop-up of a shown parent", true},
+        {16, "pop-up hidden itself", false},
+        {17, "pop-up whose parent cannot be read", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown.ShowsAnnotation(Ref<ADP::Dictionary_AnnotationPtr>(*core, c.object)), c.shown);
+    }
+    // Nothing is hidden in a document without layers.
+    EXPECT_TRUE(DAL::Rendering::OptionalContent().ShowsAnnotation(Ref<ADP::Dictionary_AnnotationPtr>(*core, 11)));
+}

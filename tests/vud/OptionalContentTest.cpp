@@ -14,6 +14,8 @@
 
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/GlyphObserver.h"
+#include "converter/input/PDF/Annotations.h"
+#include "converter/input/PDF/BasicContentAnalyzer.h"
 #include "converter/input/PDF/Draw.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +61,10 @@ std::string OCProperties(const std::string& config)
 
 const std::string kResources =
     "/Resources << /Font << /F1 10 0 R >> /XObject << /FmOff 40 0 R /FmOn 41 0 R /FmMember 42 0 R /ImOff 43 0 R "
-    "/ImOn 44 0 R >> /Properties << /on 20 0 R /off 21 0 R /off2 22 0 R /unlisted 23 0 R /allOffOfOff 30 0 R "
-    "/allOffOfOn 31 0 R /allOn 32 0 R /anyOn 33 0 R /anyOff 34 0 R /notOn 35 0 R /orExpr 36 0 R /andExpr 37 0 R "
-    "/badExpr 38 0 R /ofUnlisted 39 0 R /missing 99 0 R /notAGroup 10 0 R >> >>";
+    "/ImOn 44 0 R /FmOpen 45 0 R /FmImage 46 0 R >> /Properties << /on 20 0 R /off 21 0 R /off2 22 0 R "
+    "/unlisted 23 0 R /allOffOfOff 30 0 R /allOffOfOn 31 0 R /allOn 32 0 R /anyOn 33 0 R /anyOff 34 0 R "
+    "/notOn 35 0 R /orExpr 36 0 R /andExpr 37 0 R /badExpr 38 0 R /ofUnlisted 39 0 R /missing 99 0 R "
+    "/notAGroup 10 0 R >> >>";
 
 std::string Stream(const std::string& dict, const std::string& data)
 {
@@ -100,6 +103,13 @@ std::vector<std::pair<int, std::string>> Objects()
                     "BT /F1 10 Tf 100 460 Td (FormMember) Tj ET")},
         {43, Stream(image + " /OC 21 0 R", pixels)},
         {44, Stream(image + " /OC 20 0 R", pixels)},
+        // A form that leaves a hidden section open, and one that draws an
+        // image inside a hidden section.
+        {45, Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Properties << /off 21 0 R >> >>",
+                    "/OC /off BDC 0 0 m 10 10 l S")},
+        {46, Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Properties << /off 21 0 R >> "
+                    "/XObject << /ImOn 44 0 R >> >>",
+                    "/OC /off BDC q 100 0 0 100 100 300 cm /ImOn Do Q EMC")},
     };
 }
 
@@ -255,17 +265,155 @@ TEST_F(OptionalContentDraw, ActualTextEndsWithTheSectionThatGaveIt)
     }
 }
 
+// What the content analysis sees of a page decides whether it is a scan
+// (and whether its invisible text is the page's text): hidden text, paths,
+// images and forms, and hidden widgets, are not seen.
+TEST_F(OptionalContentDraw, ContentAnalysisSeesOnlyShownContent)
+{
+    const std::string hides = OCProperties("/D << /OFF [21 0 R 22 0 R] >>");
+    const std::string image = "q 100 0 0 100 100 300 cm /ImOn Do Q ";
+    const std::string inlineImage =
+        "q 100 0 0 100 100 300 cm BI /W 16 /H 16 /CS /G /BPC 8 ID\n" + std::string(256, '\x7f') + "\nEI Q ";
+    const std::string scanText = "BT 3 Tr /F1 10 Tf 100 500 Td (Scanword) Tj 0 Tr ET ";
+    const std::string path = "0 0 m 100 100 l S ";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string catalog;
+        bool text, images, paths;
+        // The words the page converts to.
+        std::string words;
+    } cases[] = {
+        {"image shown", image, hides, false, true, false, ""},
+        {"image hidden by its own OC", "q 100 0 0 100 100 300 cm /ImOff Do Q", hides, false, false, false, ""},
+        {"image in a hidden section", In("/off", image), hides, false, false, false, ""},
+        {"image in a section shown", In("/on", image), hides, false, true, false, ""},
+        {"inline image in a hidden section", In("/off", inlineImage), hides, false, false, false, ""},
+        {"image in an inline membership hidden", In("<< /Type /OCMD /OCGs 21 0 R >>", image), hides, false, false,
+         false, ""},
+        {"image in a hidden section of a form", "/FmImage Do", hides, false, false, false, ""},
+        {"text shown over an image", image + Shown("Shownword"), hides, true, true, false, "Shownword"},
+        {"hidden text over an image", image + In("/off", Shown("Hiddenword")), hides, false, true, false, ""},
+        {"text of a hidden form over an image", image + "/FmOff Do", hides, false, true, false, ""},
+        {"text of a shown form over an image", image + "/FmOn Do", hides, true, true, false, "FormOn"},
+        {"paths shown", path, hides, false, false, true, ""},
+        {"paths in a hidden section", In("/off", path), hides, false, false, false, ""},
+        {"section a form leaves open ends with it", "/FmOpen Do " + path, hides, false, false, true, ""},
+        // A scan's text layer under a stamp of a hidden layer is the page's
+        // text; under a stamp that is shown it is not.
+        {"scan text layer with a hidden stamp", image + scanText + In("/off", Shown("Stamp")), hides, false, true,
+         false, "Scanword"},
+        {"scan text layer with a shown stamp", image + scanText + In("/on", Shown("Stamp")), hides, true, true, false,
+         "Stamp"},
+        // Nothing is hidden when the document has no layers or its
+        // configuration cannot be read.
+        {"no layers", In("/off", image) + In("/off", Shown("Stamp")), "", true, true, false, "Stamp"},
+        {"configuration unreadable", In("/off", image) + In("/off", Shown("Stamp")),
+         "/OCProperties << /OCGs 7 /D << /OFF [21 0 R] >> >>", true, true, false, "Stamp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The page's content read by the raw scan, then as typed operators.
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "typed" : "raw");
+            auto doc = std::make_unique<VUD::PDF::Document>(
+                VUD::Options(),
+                VUDTest::StartedEngine::Wide(Write("kind.pdf", OnePage(kResources, c.content, Objects(), c.catalog))),
+                false, nullptr, "");
+            const DOD::DAL::Core::Ptr core = doc->GetCore();
+            const DOD::ADP::Dictionary_PagePtr page = doc->GetPDFPage(1)->GetPageDictionary();
+            if (typed) {
+                ASSERT_TRUE(core->GetContent(page));
+            }
+            ASSERT_EQ(core->ContentExists(page), typed);
+            VUD::PDF::BasicContentAnalyzer analyzer(core);
+            analyzer.Analyze(page, {});
+            EXPECT_EQ(analyzer.IsTextSeen(), c.text);
+            EXPECT_EQ(analyzer.IsImageSeen(), c.images);
+            EXPECT_EQ(analyzer.IsVGSeen(), c.paths);
+        }
+        EXPECT_EQ(Draw(c.content, c.catalog).Text(), c.words);
+    }
+}
+
+TEST_F(OptionalContentDraw, HiddenWidgetsDoNotMakeAScanAFormPage)
+{
+    const std::string image = "q 100 0 0 100 100 300 cm /ImOn Do Q";
+    struct Case {
+        const char* name;
+        std::string oc;
+        VUD::Page::PageKind kind;
+    } cases[] = {
+        {"widget shown", "", VUD::Page::PK_TEXT},
+        {"widget of a group on", "/OC 20 0 R", VUD::Page::PK_TEXT},
+        {"widget of a group off", "/OC 21 0 R", VUD::Page::PK_IMAGE},
+        {"widget of a membership hidden", "/OC 31 0 R", VUD::Page::PK_IMAGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, std::string>> objects = Objects();
+        objects.push_back(
+            {60, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [100 100 200 120] " + c.oc + " >>"});
+        auto doc = std::make_unique<VUD::PDF::Document>(
+            VUD::Options(),
+            VUDTest::StartedEngine::Wide(Write(
+                "widget.pdf", OnePage(kResources + " /Annots [60 0 R]", image, objects,
+                                      OCProperties("/D << /OFF [21 0 R] >>") + " /AcroForm << /Fields [60 0 R] >>"))),
+            false, nullptr, "");
+        EXPECT_EQ(doc->GetPDFPage(1)->GetPageKind(nullptr), c.kind);
+    }
+}
+
+// Links of hidden optional content are no links of the page.
+TEST_F(OptionalContentDraw, HiddenLinksAreNoLinks)
+{
+    struct Case {
+        const char* name;
+        std::string oc;
+        std::string catalog;
+        bool link;
+    } cases[] = {
+        {"link without OC", "", OCProperties("/D << /OFF [21 0 R] >>"), true},
+        {"link of a group on", "/OC 20 0 R", OCProperties("/D << /OFF [21 0 R] >>"), true},
+        {"link of a group off", "/OC 21 0 R", OCProperties("/D << /OFF [21 0 R] >>"), false},
+        {"link of a membership hidden", "/OC 31 0 R", OCProperties("/D << /OFF [21 0 R] >>"), false},
+        {"link of a group listed by no configuration", "/OC 23 0 R", OCProperties("/D << /OFF [21 0 R] >>"), true},
+        {"link of a group off by the base state", "/OC 22 0 R", OCProperties("/D << /BaseState /OFF >>"), false},
+        {"configuration unreadable", "/OC 21 0 R", "/OCProperties 99 0 R", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, std::string>> objects = Objects();
+        objects.push_back({60, "<< /Type /Annot /Subtype /Link /Rect [95 695 200 712] " + c.oc +
+                                   " /A << /S /URI /URI (http://link.example/) >> >>"});
+        auto doc = std::make_unique<VUD::PDF::Document>(
+            VUD::Options(),
+            VUDTest::StartedEngine::Wide(
+                Write("link.pdf", OnePage(kResources + " /Annots [60 0 R]", Shown("Linked"), objects, c.catalog))),
+            false, nullptr, "");
+        const auto page = doc->GetPDFPage(1);
+        page->Load();
+        ASSERT_TRUE(page->LinkAnnotations);
+        EXPECT_EQ(page->LinkAnnotations->m_HyperLinks.size(), c.link ? 1u : 0u);
+        EXPECT_EQ(page->LinkAnnotations->FindHyperLink(150, 792 - 703) != nullptr, c.link);
+    }
+}
+
 // --- Every text-bearing format ---------------------------------------------------
 
 // The plain words of a converted file: markup, RTF control words and
 // archive members' XML dropped.
+// The text of a converted file as written, archive members' XML joined.
+std::string OutputText(const std::string& format, const std::string& path)
+{
+    if (format == "docx" || format == "odt" || format == "xlsx" || format == "pptx" || format == "odp")
+        return TestTools::Run({"unzip", "-p", path}).output;
+    return TestSupport::ReadFile(path);
+}
+
 std::vector<std::string> OutputWords(const std::string& format, const std::string& path)
 {
-    std::string text;
-    if (format == "docx" || format == "odt" || format == "xlsx" || format == "pptx" || format == "odp")
-        text = TestTools::Run({"unzip", "-p", path}).output;
-    else
-        text = TestSupport::ReadFile(path);
+    const std::string text = OutputText(format, path);
     std::string plain = Corvanta::TestSupport::MarkupStripped(text, format == "rtf");
     for (char& c : plain)
         if (!std::isalnum(static_cast<unsigned char>(c)))
@@ -307,7 +455,12 @@ TEST(OptionalContentConversion, HiddenContentReachesNoFormat)
                            "/DA (/F1 10 Tf 0 g) /OC 21 0 R /AP << /N 53 0 R >> >>"});
     objects.push_back({52, Stream(annotAppearance, "BT /F1 10 Tf 2 5 Td (Shownnote) Tj ET")});
     objects.push_back({53, Stream(annotAppearance, "BT /F1 10 Tf 2 5 Td (Hiddennote) Tj ET")});
-    TestSupport::WriteFile(pdf, OnePage(kResources + " /Annots [50 0 R 51 0 R]", content, objects,
+    // A web link over a shown word, and one of a hidden group over another.
+    objects.push_back({54, "<< /Type /Annot /Subtype /Link /Rect [95 695 200 712] /Border [0 0 0] "
+                           "/A << /S /URI /URI (http://shown.example/) >> >>"});
+    objects.push_back({55, "<< /Type /Annot /Subtype /Link /Rect [95 595 250 612] /Border [0 0 0] /OC 21 0 R "
+                           "/A << /S /URI /URI (http://hidden.example/) >> >>"});
+    TestSupport::WriteFile(pdf, OnePage(kResources + " /Annots [50 0 R 51 0 R 54 0 R 55 0 R]", content, objects,
                                         OCProperties("/D << /OFF [21 0 R 22 0 R] >>")));
 
     const std::vector<std::string> shown = {"Shownline", "Shownafternested", "Shownmoved",
@@ -328,6 +481,13 @@ TEST(OptionalContentConversion, HiddenContentReachesNoFormat)
             EXPECT_TRUE(has(word)) << word;
         for (const std::string& word : hidden)
             EXPECT_FALSE(has(word)) << word;
+        // Web links: the hidden one in no format, the shown one in those
+        // that write links.
+        const std::string raw = OutputText(format, out);
+        EXPECT_EQ(raw.find("hidden.example"), std::string::npos);
+        if (std::string("html docx rtf").find(format) != std::string::npos) {
+            EXPECT_NE(raw.find("shown.example"), std::string::npos);
+        }
     }
 }
 

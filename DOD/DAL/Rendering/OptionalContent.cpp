@@ -1,5 +1,6 @@
 #include "DOD/DAL/Rendering/OptionalContent.h"
 
+#include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Core.h"
 
 #include <exception>
@@ -248,6 +249,58 @@ bool OptionalContent::ShowsRef(const ADP::Memory::SwapableRef* ref)
     return IsVisible(ref->objNum, ref->genNum);
 }
 
+std::unordered_set<const ADP::Content::Operator*>
+OptionalContent::HiddenOperators(const ADP::Content::Operators& content, const ADP::Dictionary_ResourcePtr& resources)
+{
+    std::unordered_set<const ADP::Content::Operator*> hidden;
+    if (!HasGroups())
+        return hidden;
+    std::vector<bool> sections;
+    std::size_t hiding = 0;
+    for (const ADP::Content::Operator* op : content.GetOperators()) {
+        if (!op)
+            continue;
+        const std::int32_t type = op->GetTypeId();
+        if (type == ADP::Content::OP_BMC || type == ADP::Content::OP_BDC) {
+            const bool hides = type == ADP::Content::OP_BDC &&
+                               !ShowsSection(static_cast<const ADP::Content::Operator_BDC&>(*op), resources);
+            sections.push_back(hides);
+            hiding += hides;
+        } else if (type == ADP::Content::OP_EMC) {
+            if (!sections.empty()) {
+                hiding -= sections.back();
+                sections.pop_back();
+            }
+        } else if (hiding > 0) {
+            hidden.insert(op);
+        }
+    }
+    return hidden;
+}
+
+bool OptionalContent::ShowsAnnotation(const ADP::Dictionary_AnnotationPtr& annotation)
+{
+    if (!HasGroups() || annotation.IsEmpty())
+        return true;
+    try {
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Annotation> parent;
+        {
+            ADP::Memory::AutoLockPtr pin(annotation);
+            if (!Shows(annotation->m_OCGroup, annotation->m_OCMembership))
+                return false;
+            if (annotation->m_Subtype == ADP::Dictionary_Annotation::SUBTYPE_POPUP)
+                parent = annotation->m_PopupParent;
+        }
+        // A pop-up's parent is not a pop-up: one step is enough.
+        if (parent.IsEmpty())
+            return true;
+        ADP::Memory::AutoLockPtr pin(parent);
+        return Shows(parent->m_OCGroup, parent->m_OCMembership);
+    } catch (...) {
+        return true;
+    }
+}
+
 bool OptionalContent::ShowsXObject(const ADP::Memory::SwapableRef* ref)
 {
     if (!HasGroups() || !ref || ref->objNum == 0 || !m_Core)
@@ -264,25 +317,29 @@ bool OptionalContent::ShowsXObject(const ADP::Memory::SwapableRef* ref)
     }
 }
 
+bool OptionalContent::ShowsProperties(const std::string& name, const ADP::Dictionary_ResourcePtr& resources)
+{
+    if (resources.IsEmpty())
+        return true;
+    const auto& entries = resources->m_Properties.Entries;
+    const auto found = entries.find(name);
+    if (found == entries.end() || found->second.IsEmpty())
+        return true;
+    if (const ADP::Memory::SwapableRef* ref = found->second.GetRef()) {
+        if (ref->objNum != 0)
+            return IsVisible(ref->objNum, ref->genNum);
+    }
+    const COS::ObjectPtr direct = found->second->Object;
+    return !direct || IsVisible(*direct);
+}
+
 bool OptionalContent::ShowsSection(const ADP::Content::Operator_BDC& op, const ADP::Dictionary_ResourcePtr& resources)
 {
     if (!HasGroups() || op.tag != "OC")
         return true;
     try {
-        if (!op.resourceName.empty()) {
-            if (resources.IsEmpty())
-                return true;
-            const auto& entries = resources->m_Properties.Entries;
-            const auto found = entries.find(op.resourceName);
-            if (found == entries.end() || found->second.IsEmpty())
-                return true;
-            if (const ADP::Memory::SwapableRef* ref = found->second.GetRef()) {
-                if (ref->objNum != 0)
-                    return IsVisible(ref->objNum, ref->genNum);
-            }
-            const COS::ObjectPtr direct = found->second->Object;
-            return !direct || IsVisible(*direct);
-        }
+        if (!op.resourceName.empty())
+            return ShowsProperties(op.resourceName, resources);
         // Inline properties: a membership dictionary written in place.
         COS::Object inline_;
         inline_.MakeDictionary();
@@ -290,6 +347,21 @@ bool OptionalContent::ShowsSection(const ADP::Content::Operator_BDC& op, const A
             if (property.second)
                 inline_.dictionary.Set(property.first, std::make_shared<COS::Object>(*property.second));
         return IsVisible(inline_);
+    } catch (...) {
+        return true;
+    }
+}
+
+bool OptionalContent::ShowsSection(const std::vector<COS::ObjectPtr>& operands,
+                                   const ADP::Dictionary_ResourcePtr& resources)
+{
+    if (!HasGroups() || operands.size() != 2 || !IsName(operands[0], "OC") || !operands[1])
+        return true;
+    try {
+        const COS::Object& properties = *operands[1];
+        if (properties.type == COS::OBJ_NAME)
+            return ShowsProperties(properties.value, resources);
+        return properties.type != COS::OBJ_DICTIONARY || IsVisible(properties);
     } catch (...) {
         return true;
     }

@@ -21,6 +21,8 @@
 // is for one render or one page pass over an unchanging document.
 
 #include "DOD/ADP/Content/MarkedContentOperators.h"
+#include "DOD/ADP/Content/Operators.h"
+#include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Memory/SwapableRef.h"
 #include "DOD/COS/Object.h"
@@ -29,7 +31,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -61,10 +66,23 @@ public:
     // `resources`) stand for content that is not shown is hidden; any other
     // section is shown.
     bool ShowsSection(const ADP::Content::Operator_BDC& op, const ADP::Dictionary_ResourcePtr& resources);
+    // The same for a BDC read as raw operands (the tag, then a name or an
+    // inline dictionary); operands of another shape are shown.
+    bool ShowsSection(const std::vector<COS::ObjectPtr>& operands, const ADP::Dictionary_ResourcePtr& resources);
 
     // Whether the XObject stream `ref` stands for is shown by its "OC"
     // entry (read from its dictionary alone).
     bool ShowsXObject(const ADP::Memory::SwapableRef* ref);
+
+    // The operators of a content (a page's or a form's typed operators,
+    // whose BDC properties are named in `resources`) that lie inside
+    // marked-content sections not shown; sections end with the content.
+    std::unordered_set<const ADP::Content::Operator*> HiddenOperators(const ADP::Content::Operators& content,
+                                                                      const ADP::Dictionary_ResourcePtr& resources);
+
+    // Whether an annotation is shown by its "OC"; a pop-up is shown only
+    // with the annotation it belongs to ("Parent"). Never throws.
+    bool ShowsAnnotation(const ADP::Dictionary_AnnotationPtr& annotation);
 
     // Whether an object with an "OC" entry read into a group and a
     // membership member (an XObject, an annotation) is shown.
@@ -86,6 +104,8 @@ private:
     std::size_t m_Depth = 0;
 
     bool ShowsRef(const ADP::Memory::SwapableRef* ref);
+    // The Properties resource `name` of `resources`.
+    bool ShowsProperties(const std::string& name, const ADP::Dictionary_ResourcePtr& resources);
     // The raw object a reference stands for (a value that is not a
     // reference as it is); null when it cannot be read.
     COS::ConstObjectPtr Resolve(const COS::ConstObjectPtr& value) const;

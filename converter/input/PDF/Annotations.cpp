@@ -2,9 +2,11 @@
 
 #include "converter/Error.h"
 #include "converter/SkippedContent.h"
+#include "converter/input/PDF/Document.h"
 
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +78,12 @@ Annotations::Annotations(Document* document, AnnotsPtr annots, double pageLength
 {
     if (annots.IsEmpty())
         return;
+    // A link of optional content that the document hides is no link of
+    // the page, as it is not shown there.
+    DOD::DAL::Rendering::OptionalContent shown;
+    if (document)
+        if (const DOD::DAL::Core::Ptr core = document->GetCore())
+            shown = DOD::DAL::Rendering::OptionalContent(*core);
     ADP::Memory::AutoLockPtr pin(annots);
     for (const auto& item : *annots.operator->()) {
         const ADP::Dictionary_AnnotationPtr& annotation = item.Value2;
@@ -86,7 +94,8 @@ Annotations::Annotations(Document* document, AnnotsPtr annots, double pageLength
         try {
             {
                 ADP::Memory::AutoLockPtr pinItem(annotation);
-                if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK)
+                if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK ||
+                    !shown.Shows(annotation->m_OCGroup, annotation->m_OCMembership))
                     continue;
             }
             auto link =

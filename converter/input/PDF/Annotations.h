@@ -71,7 +71,8 @@ public:
 
     // The web links of the page's "Annots" (may be empty), in array order;
     // the four numbers as for AnnotationHyperLink. Elements that are no link
-    // annotation, and links without URI, are passed over.
+    // annotation, links without URI and links of optional content that the
+    // document's default configuration hides are passed over.
     Annotations(Document* document, AnnotsPtr annots, double pageLength, double userUnit, double originX,
                 double originY);
     virtual ~Annotations() = default;

@@ -30,6 +30,32 @@ void BasicContentAnalyzer::Reset()
     m_ImageSeen = false;
     m_VGSeen = false;
     m_PatternSeen = false;
+    m_Sections.clear();
+    m_HidingSections = 0;
+}
+
+DOD::DAL::Rendering::OptionalContent& BasicContentAnalyzer::Shown()
+{
+    if (!m_OptionalContent)
+        m_OptionalContent = std::make_shared<DOD::DAL::Rendering::OptionalContent>(*m_Core);
+    return *m_OptionalContent;
+}
+
+void BasicContentAnalyzer::OpenSection(bool hides)
+{
+    m_Sections.push_back(hides);
+    if (hides)
+        ++m_HidingSections;
+}
+
+void BasicContentAnalyzer::CloseSection()
+{
+    // An EMC without an open section of this content is passed over.
+    if (m_Sections.empty())
+        return;
+    if (m_Sections.back())
+        --m_HidingSections;
+    m_Sections.pop_back();
 }
 
 bool BasicContentAnalyzer::IsContentOCR() const
@@ -56,8 +82,16 @@ void BasicContentAnalyzer::SearchForPattern()
 
 void BasicContentAnalyzer::SearchForForm(const std::vector<ADP::Dictionary_InteractiveForm_FieldPtr>& widgets)
 {
-    if (!widgets.empty())
-        m_FormsSeen = true;
+    DOD::DAL::Rendering::OptionalContent& shown = Shown();
+    for (const ADP::Dictionary_InteractiveForm_FieldPtr& widget : widgets) {
+        if (widget.IsEmpty())
+            continue;
+        ADP::Memory::AutoLockPtr pin(widget);
+        if (shown.Shows(widget->m_OCGroup, widget->m_OCMembership)) {
+            m_FormsSeen = true;
+            return;
+        }
+    }
 }
 
 bool BasicContentAnalyzer::Analyze(ADP::Dictionary_PagePtr page,
@@ -129,6 +163,16 @@ void BasicContentAnalyzer::OpByOp(std::shared_ptr<const DOD::DAL::Content> conte
         // classes no rule names are passed over, and only the others are
         // written out (damaged operators keep the name they came with).
         switch (op->GetTypeId()) {
+        case C::OP_BMC:
+            OpenSection(false);
+            continue;
+        case C::OP_BDC:
+            OpenSection(Shown().HasGroups() &&
+                        !Shown().ShowsSection(static_cast<const C::Operator_BDC&>(*op), m_Resources));
+            continue;
+        case C::OP_EMC:
+            CloseSection();
+            continue;
         case C::OP_S:
         case C::OP_s:
         case C::OP_f:
@@ -150,7 +194,7 @@ void BasicContentAnalyzer::OpByOp(std::shared_ptr<const DOD::DAL::Content> conte
         case C::OP_SingleQuote:
         case C::OP_DoubleQuote:
         case C::OP_TJ:
-            if (m_TextSeen || m_RenderMode == 3)
+            if (m_TextSeen || m_RenderMode == 3 || Hidden())
                 continue; // the text rule has nothing left to learn
             [[fallthrough]];
         case C::OP_Tr:
@@ -206,6 +250,19 @@ bool BasicContentAnalyzer::Rule(const COS::Content::Operator& op)
             if (value >= 0 && value <= 7 && value == static_cast<double>(static_cast<int>(value)))
                 m_RenderMode = static_cast<std::int32_t>(value);
         }
+    } else if (name == "BMC") {
+        OpenSection(false);
+    } else if (name == "BDC") {
+        OpenSection(Shown().HasGroups() && !Shown().ShowsSection(operands, m_Resources));
+    } else if (name == "EMC") {
+        CloseSection();
+    } else if (Hidden()) {
+        // Hidden content shows no text, image or form; its state changes
+        // (the render mode, a clip) still apply.
+        if (op.IsInlineImage() || name == "Do")
+            return true;
+        if (name == "Tj" || name == "'" || name == "\"" || name == "TJ")
+            return true;
     } else if (name == "Tj" || name == "'" || name == "\"" || name == "TJ") {
         if (!m_TextSeen && m_RenderMode != 3) {
             if (name == "TJ") {
@@ -233,7 +290,7 @@ bool BasicContentAnalyzer::Rule(const COS::Content::Operator& op)
 
 void BasicContentAnalyzer::Painted()
 {
-    if (!m_ClipPending)
+    if (!m_ClipPending && !Hidden())
         m_VGSeen = true;
     m_ClipPending = false;
 }
@@ -244,8 +301,10 @@ void BasicContentAnalyzer::XObject(const DOD::Std::String& name)
     {
         ADP::Memory::AutoLockPtr pin(m_Resources);
         const auto& xobjects = m_Resources->m_XObject;
-        if (!m_ImageSeen && xobjects.Entries1.count(name)) {
-            m_ImageSeen = true;
+        const auto image = xobjects.Entries1.find(name);
+        if (image != xobjects.Entries1.end()) {
+            if (!m_ImageSeen && (image->second.IsEmpty() || Shown().ShowsXObject(image->second.GetRef())))
+                m_ImageSeen = true;
             return;
         }
         const auto found = xobjects.Entries3.find(name);
@@ -253,6 +312,8 @@ void BasicContentAnalyzer::XObject(const DOD::Std::String& name)
             return;
         form = found->second;
     }
+    if (!Shown().ShowsXObject(form.GetRef()))
+        return;
     // A form that draws itself, directly or through others, is not entered
     // again; nesting is bounded.
     const void* key = form.GetRef();
@@ -265,6 +326,7 @@ void BasicContentAnalyzer::XObject(const DOD::Std::String& name)
         ~Leave() { set.erase(key); }
     } leave{*m_Inside, key};
     BasicContentAnalyzer nested(m_Core);
+    nested.m_OptionalContent = m_OptionalContent;
     nested.m_Inside = m_Inside;
     nested.m_Depth = m_Depth + 1;
     nested.Analyze(form);

@@ -11,6 +11,13 @@
 // other than the space. A path painted as the first painting after W or W*
 // (the clip), or ended with n, is no vector graphics.
 //
+// What the document's optional content hides is not seen: text, paths,
+// images and forms inside a marked-content section /OC ... BDC that is not
+// shown, images and forms whose own "OC" is not shown, and widgets of
+// hidden optional content (read as the renderer reads them; whatever
+// cannot be read counts as shown). Sections end with the content, page or
+// form, that opened them.
+//
 // The scan reads damaged content as the typed content model does: an
 // operator whose operands do not fit is passed over, and content the raw
 // parser cannot read further ends the scan with what was seen up to there.
@@ -24,6 +31,7 @@
 #include "DOD/COS/Content/Operators.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/Core.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,12 +79,22 @@ private:
     bool m_VGSeen = false;
     bool m_PatternSeen = false;
     bool m_FormsSeen = false;
+    // What the document's optional content shows (one for the page and the
+    // forms it draws), and the open marked-content sections of this
+    // content, each true when it hides what it holds.
+    std::shared_ptr<DOD::DAL::Rendering::OptionalContent> m_OptionalContent;
+    std::vector<bool> m_Sections;
+    std::size_t m_HidingSections = 0;
     // The forms being analysed around this analyzer (shared by the nested
     // ones), for the loop guard.
     std::shared_ptr<std::unordered_set<const void*>> m_Inside;
     std::size_t m_Depth = 0;
 
     void Reset();
+    DOD::DAL::Rendering::OptionalContent& Shown();
+    bool Hidden() const { return m_HidingSections > 0; }
+    void OpenSection(bool hides);
+    void CloseSection();
     // The raw scan of one content string.
     void Scan(const DOD::Std::String& data);
     // The rules of one operator; false once everything is seen.
