@@ -484,7 +484,33 @@ void PDF2Document::PageEnd(RunState& run)
         AddOOPar("");
     }
     if (run.isDOCX) {
-        AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()));
+        const bool lastPage = run.ordinal >= static_cast<int>(run.pages.size());
+        // The document's last section holds a paragraph of one point where
+        // the body's last paragraph ends a column section (pictures and
+        // shapes may have gone into that paragraph since): a reader gives
+        // an empty last section a paragraph of its own in the default
+        // style, which goes to a new page below columns that reach the
+        // page's foot.
+        std::iostream& body = GetDOCXDocumentStream();
+        bool sectionEnds = false;
+        if (lastPage && iDocxSectEndPos >= 0) {
+            const long end = static_cast<long>(body.tellp());
+            const long from = std::max(0L, end - 262144L);
+            const std::string tail = StreamRead(body, from, static_cast<unsigned>(end - from));
+            const std::size_t last = tail.rfind("\n   <w:p>\n");
+            sectionEnds = last != std::string::npos && tail.find("<w:sectPr>", last) != std::string::npos;
+        }
+        if (sectionEnds)
+            body << "   <w:p>\n"
+                 << "    <w:pPr>\n"
+                 << "     <w:spacing w:after=\"0\" w:line=\"" << kAnchorParTwips << "\" w:lineRule=\"exact\" />\n"
+                 << "     <w:rPr>\n"
+                 << "      <w:sz w:val=\"12\" />\n"
+                 << "      <w:szCs w:val=\"12\" />\n"
+                 << "     </w:rPr>\n"
+                 << "    </w:pPr>\n"
+                 << "   </w:p>\n";
+        AddSectDOCX(-1, !lastPage);
         bPageSectionDone = false;
     }
     run.progress->SetProgress(4 * run.ordinal - 1);

@@ -9,8 +9,11 @@
 // column breaks into sections of one column, where LibreOffice breaks the
 // page (DOCX 4 pages, ODT and RTF 3). Its letters are compared, not its
 // words: how a reader parts a square's letter from its score, and in which
-// order it reads the labels, is no part of the fault. PostScript through
-// Ghostscript.
+// order it reads the labels, is no part of the fault. And a page of two
+// columns of lines that reach 8 points above the page's foot: the columns
+// are the document's last section, and a last section left empty gets a
+// paragraph of the reader's default style, which goes to a page of its own
+// (DOCX 2 pages). PostScript through Ghostscript.
 
 #include "LibreOfficePrints.h"
 
@@ -61,6 +64,19 @@ const char* const kBoardPage =
     "} for } for\n"
     "showpage\n";
 
+// Two columns of 64 lines of 10-point Helvetica, six words a line, at a
+// pitch of 12 points from 770 down to 14 points above the page's foot.
+const char* const kColumnsToTheFootPage =
+    "%!PS\n"
+    "<< /PageSize [612 792] >> setpagedevice\n"
+    "/Helvetica findfont 10 scalefont setfont\n"
+    "/words [(alpha) (beta) (gamma) (delta) (epsilon) (zeta) (eta) (theta) (iota) (kappa) (lambda) (mu)\n"
+    "  (nu) (xi) (omicron) (pi) (rho) (sigma) (tau) (upsilon) (phi) (chi) (psi) (omega)] def\n"
+    "/k 0 def\n"
+    "/next { /k k 7 mul 5 add 24 mod def words k get } def\n"
+    "[36 320] { /x exch def 770 -12 14 { x exch moveto 6 { next show ( ) show } repeat } for } forall\n"
+    "showpage\n";
+
 // The letters and digits of `text`, counted.
 std::map<char, int> Signs(const std::string& text)
 {
@@ -104,10 +120,16 @@ TEST(ColumnSectionChainPeers, SectionsReadOutOfColumnOrderKeepThePageInEveryWord
             GTEST_SKIP() << tool << " is not installed";
     const std::vector<Case> cases = {
         {"board", kBoardPage},
+        {"columns to the foot", kColumnsToTheFootPage},
     };
+    // Names that differ before their extensions: LibreOffice names each PDF
+    // after that part alone.
     const LibreOfficePrints::Outputs outputs = {
-        {"docx", "flow.docx"},          {"odt", "flow.odt"},          {"rtf", "flow.rtf"},
-        {"docx-frames", "frames.docx"}, {"rtf-frames", "frames.rtf"},
+        {"docx", "docx.docx"},
+        {"odt", "odt.odt"},
+        {"rtf", "rtf.rtf"},
+        {"docx-frames", "docx-frames.docx"},
+        {"rtf-frames", "rtf-frames.rtf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,8 +111,10 @@ std::string CondensedReferences()
         "Giorcelli (2019), Takeda et al. (2019), Takeda (2019), Saito et al. (2017), Ryza et al. (2015), Takeda et al.",
         "(2015), Takeda et al. (2014), Yamazaki and Takeda (2013), Takeda et al. (2012), Bergemann et al. (2011), "
         "Goldin",
-        "and Katz (2011), Takeda (2010), Mankiw and Weinzierl (2010), Romer and Romer (2010), Takeda and Kanemi (2010),",
-        "Yamasue et al. (2009), Goldin and Katz (2008), Babiker and Eckaus (2007), Takeda (2007), Yamasue et al. (2007),",
+        "and Katz (2011), Takeda (2010), Mankiw and Weinzierl (2010), Romer and Romer (2010), Takeda and Kanemi "
+        "(2010),",
+        "Yamasue et al. (2009), Goldin and Katz (2008), Babiker and Eckaus (2007), Takeda (2007), Yamasue et al. "
+        "(2007),",
         "Peri (2007), Kusuoka and Yamasue (2006), Babiker and Rutherford (2005), Takeda (2005), Ishikawa and Kiyono "
         "(2003),"};
     int y = 700;

@@ -171,9 +171,9 @@ TEST(WordGraphicsPeers, DrawingsAndPicturesReachTheOutputs)
     const std::string source = dir / "graphics.pdf";
     ASSERT_EQ(TestTools::PdfFromProgram(dir / "graphics.ps", kGraphicsPs, source).status, 0);
     const LibreOfficePrints::Outputs formats = {{"rtf", "out-rtf.rtf"},
-                                                {"rtf-frames", "out-frames.rtf"},
+                                                {"rtf-frames", "out-rtf-frames.rtf"},
                                                 {"docx", "out-docx.docx"},
-                                                {"docx-frames", "out-frames.docx"}};
+                                                {"docx-frames", "out-docx-frames.docx"}};
     const std::vector<std::string> printed =
         LibreOfficePrints::ConvertAndPrint(dir.Path(), source, formats, [&](const auto& f) {
             if (f.second.find(".docx") == std::string::npos)
