@@ -313,11 +313,18 @@ private:
         std::vector<std::pair<ObjectPtr, ObjectPtr>> pairs;
         std::int64_t next = 0; // where the next pair starts
     };
-    // A decoded object stream kept for further reads.
+    // A decoded object stream kept for further reads. The header is shared
+    // with a read in progress, so that a nested read that drops the entry
+    // does not pull it from under that read.
     struct KeptObjectStream {
         ObjectStream::Ptr stream;
-        ObjectStreamHeader header;
+        std::shared_ptr<ObjectStreamHeader> header;
+        std::uint64_t used = 0; // the read that used it last
     };
+    // Every kept object stream holds a temporary file open, and a file of
+    // thousands of object streams would run the process out of file
+    // descriptors: only the ones read last are kept.
+    static constexpr std::size_t kKeptObjectStreams = 16;
 
     bool strict = false;
     bool trailerRead = false;
@@ -348,6 +355,7 @@ private:
     Std::String openObjStmHeader;
     // Decoded object streams by object number, when the options keep them.
     mutable std::map<ObjectNumber, KeptObjectStream> objectStreamCache;
+    mutable std::uint64_t objectStreamReads = 0;
     Options options;
     Compression compression;
     EncryptionData encryptionKey;

@@ -238,6 +238,7 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
     std::int64_t first = 0;
     ObjectStreamHeader localHeader;
     ObjectStreamHeader* header = &localHeader;
+    std::shared_ptr<ObjectStreamHeader> keptHeader;
     ObjectPtr container; // keeps the decoded data alive for the views
 
     if (openObjStm && openObjStmNum == c) {
@@ -246,7 +247,9 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
     } else if (auto kept = objectStreamCache.find(c); kept != objectStreamCache.end()) {
         headerView = dataView = kept->second.stream->file;
         first = kept->second.stream->first;
-        header = &kept->second.header;
+        kept->second.used = ++objectStreamReads;
+        keptHeader = kept->second.header;
+        header = keptHeader.get();
     } else {
         // An object stream stands in the file by itself; one said to lie in
         // an object stream is damage (and could lead back to itself).
@@ -277,7 +280,15 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
             try {
                 KeptObjectStream kept;
                 kept.stream = std::make_shared<ObjectStream>(c, container->value, first);
-                header = &objectStreamCache.emplace(c, std::move(kept)).first->second.header;
+                kept.header = std::make_shared<ObjectStreamHeader>();
+                kept.used = ++objectStreamReads;
+                if (objectStreamCache.size() >= kKeptObjectStreams)
+                    objectStreamCache.erase(
+                        std::min_element(objectStreamCache.begin(), objectStreamCache.end(),
+                                         [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
+                keptHeader = kept.header;
+                objectStreamCache.emplace(c, std::move(kept));
+                header = keptHeader.get();
             } catch (const Error&) {
             } catch (const std::exception&) {
             }

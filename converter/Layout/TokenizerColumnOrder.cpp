@@ -916,14 +916,39 @@ struct GutterBand {
 // down the band higher than that ends it too. `accepts(margin, first, end,
 // lefts, rights, paired)` says whether a run of rows may be the band
 // (`lefts` of them with a line left of the gutter, `rights` with one
-// right of it, `paired` with both).
+// right of it, `paired` with both). With `rowStarts` the margins tried
+// include those of right columns whose lines have rows of their own.
 template <typename Accepts>
 GutterBand FindGutterBand(const std::vector<Token*>& tokens, const std::vector<TextRow>& rows, float from,
                           std::size_t minStarts, float tolerance, float minGutter, float maxSpace,
-                          const Accepts& accepts)
+                          const Accepts& accepts, bool rowStarts = false)
 {
     std::vector<float> starts;
-    for (const TextRow& row : rows) {
+    float leftmost = std::numeric_limits<float>::max();
+    std::vector<float> steps;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        leftmost = std::min(leftmost, tokens[rows[r].tokens.front()]->fXMin);
+        if (r > 0)
+            steps.push_back(rows[r].top - rows[r - 1].top);
+    }
+    float step = 0.0f;
+    if (!steps.empty()) {
+        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+        step = steps[steps.size() / 2];
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TextRow& row = rows[r];
+        // With `rowStarts`, a row whose first token stands well right of
+        // the others' starts there where it stands between the rows of the
+        // other column, closer to the row above or below it than the usual
+        // step from row to row: a line of the right column on a row of its
+        // own, the two columns' lines set at pitches of their own, not an
+        // indented line on the grid of the others.
+        const float first = tokens[row.tokens.front()]->fXMin;
+        const bool between = (r > 0 && rows[r].top - rows[r - 1].top < 0.75f * step) ||
+                             (r + 1 < rows.size() && rows[r + 1].top - rows[r].top < 0.75f * step);
+        if (rowStarts && between && first - leftmost >= 4 * minGutter && first + tolerance >= from)
+            starts.push_back(first);
         float right = tokens[row.tokens.front()]->fXMax;
         for (std::size_t j = 1; j < row.tokens.size(); ++j) {
             const Token* t = tokens[row.tokens[j]];
@@ -1326,6 +1351,46 @@ private:
             }
     }
 
+    // Whether a token's characters stand at one pitch, as a monospaced
+    // font sets them (1), or not (0); -1 for a token too short to tell
+    // (fewer than six characters).
+    static int Monospaced(const Token* t)
+    {
+        if (t->sText.size() < 6 || t->vCharX.size() != t->sText.size())
+            return -1;
+        float least = std::numeric_limits<float>::max();
+        float most = 0.0f;
+        for (std::size_t i = 1; i < t->vCharX.size(); ++i) {
+            const float advance = t->vCharX[i] - t->vCharX[i - 1];
+            least = std::min(least, advance);
+            most = std::max(most, advance);
+        }
+        if (!(most > 0.0f))
+            return -1;
+        return most - least <= std::max(0.1f, 0.03f * most) ? 1 : 0;
+    }
+
+    // Whether rows [from, to) hold, left of the gutter before `margin`, the
+    // source of an example in a monospaced font and right of it what the
+    // source prints in a text font: of the tokens that tell, two or more
+    // each side, eight in ten of the left side's monospaced and no more
+    // than two in ten of the right side's.
+    bool SourceBesideResult(const std::vector<TextRow>& rows, float margin, std::size_t from, std::size_t to) const
+    {
+        std::size_t told[2] = {0, 0};
+        std::size_t mono[2] = {0, 0};
+        for (std::size_t r = from; r < to; ++r)
+            for (const std::size_t k : rows[r].tokens) {
+                const int pitch = Monospaced(tokens[k]);
+                if (pitch < 0)
+                    continue;
+                const std::size_t side = LeftOf(tokens[k], margin) ? 0 : 1;
+                ++told[side];
+                mono[side] += pitch == 1;
+            }
+        return told[0] >= 2 && told[1] >= 2 && 10 * mono[0] >= 8 * told[0] && 10 * mono[1] <= 2 * told[1];
+    }
+
     // Whether the lines of rows [from, to) each side of the gutter before
     // `margin` read as prose: two columns of text set on one grid of
     // lines, as TeX sets them, whose lines share their rows.
@@ -1366,28 +1431,51 @@ private:
         return 10 * full >= 7 * column.size();
     }
 
+    // Whether the lines each side of a gutter (`lefts` and `rights` rows
+    // of them, `paired` with both) do not stand row for row: on each side,
+    // fewer than six in ten share a row with a line of the other.
+    static bool Apart(std::size_t lefts, std::size_t rights, std::size_t paired)
+    {
+        return 10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
+    }
+
     // The gutters of the band of `rows` with the most lines: the margins
     // of its columns after the first (none when the rows hold no band) and
     // its rows [first, end).
     std::vector<float> Band(const std::vector<TextRow>& rows, std::size_t& first, std::size_t& end) const
     {
-        if (rows.size() < 2 * kSideColumnLines)
+        if (rows.size() < 5)
             return {};
         // The right column's margin: a left edge at which two rows or more
         // start a token after a space. The columns do not stand row for
         // row (on each side, fewer than six in ten lines share a row with
         // a line of the other), or both read as prose.
-        const GutterBand band = FindGutterBand(
-            tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
-            [&](float margin, std::size_t from, std::size_t to, std::size_t lefts, std::size_t rights,
-                std::size_t paired) {
-                const bool apart =
-                    10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
-                return (apart && !PartsOfOneLine(tokens, rows, margin, minGutter, from, to)) ||
-                       SidesReadAsProse(rows, margin, from, to) || SidesReadAsEntries(rows, margin, from, to);
-            });
-        if (band.lines < kSideColumnLines)
-            return {};
+        GutterBand band;
+        if (rows.size() >= 2 * kSideColumnLines)
+            band = FindGutterBand(tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter,
+                                  2.5f * usual,
+                                  [&](float margin, std::size_t from, std::size_t to, std::size_t lefts,
+                                      std::size_t rights, std::size_t paired) {
+                                      return (Apart(lefts, rights, paired) &&
+                                              !PartsOfOneLine(tokens, rows, margin, minGutter, from, to)) ||
+                                             SidesReadAsProse(rows, margin, from, to) ||
+                                             SidesReadAsEntries(rows, margin, from, to);
+                                  });
+        if (band.lines < kSideColumnLines) {
+            // The source of an example beside what it prints: fewer lines
+            // do, where the source is set in a monospaced font and the
+            // result is not, and their lines do not share rows.
+            band = FindGutterBand(
+                tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, 2.5f * usual,
+                [&](float margin, std::size_t from, std::size_t to, std::size_t lefts, std::size_t rights,
+                    std::size_t paired) {
+                    return Apart(lefts, rights, paired) && std::min(lefts, rights) >= 2 &&
+                           std::max(lefts, rights) >= 3 && SourceBesideResult(rows, margin, from, to);
+                },
+                true);
+            if (band.lines < 2)
+                return {};
+        }
         std::vector<float> margins{band.margin};
         first = band.first;
         end = band.end;
@@ -1611,13 +1699,18 @@ private:
         return ColPar::MarginLabels(lines[0], lines[1], kNarrowPart);
     }
 
-    void Search(const std::vector<TextRow>& rows, std::vector<std::int32_t>& groupOf, std::vector<Place>& placeOf)
+    // Finds the band of `rows` with the most lines, then the bands of the
+    // rows above it and of those below it (two examples set beside what
+    // they print, one after the other); false where `rows` hold none.
+    bool Search(const std::vector<TextRow>& rows, std::vector<std::int32_t>& groupOf, std::vector<Place>& placeOf)
     {
         std::size_t first = 0, end = 0;
         const std::vector<float> margins = Band(rows, first, end);
         if (margins.empty())
-            return;
-        Rest(std::vector<TextRow>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first)), groupOf);
+            return false;
+        const std::vector<TextRow> above(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first));
+        if (!Search(above, groupOf, placeOf))
+            Rest(above, groupOf);
         ++bands;
         for (std::size_t r = first; r < end; ++r)
             for (const std::size_t k : rows[r].tokens) {
@@ -1626,7 +1719,10 @@ private:
                 placeOf[k] = Place{bands, static_cast<std::int32_t>(c + 1)};
             }
         group += static_cast<std::int32_t>(margins.size() + 1);
-        Rest(std::vector<TextRow>(rows.begin() + static_cast<std::ptrdiff_t>(end), rows.end()), groupOf);
+        const std::vector<TextRow> below(rows.begin() + static_cast<std::ptrdiff_t>(end), rows.end());
+        if (!Search(below, groupOf, placeOf))
+            Rest(below, groupOf);
+        return true;
     }
 
     // The rows above or below the band: one group, in the chain's order.

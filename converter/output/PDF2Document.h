@@ -238,6 +238,11 @@ public:
         double exactSpacing = 0;
     };
     RunFit FitRunWidth(Token* token, double scale, int halfPoints);
+    // The letter spacing in whole twips written for the exact spacing
+    // `exact` of a run of `count` letters, never wider than the page's run;
+    // `room` is the gap in points before the next token on the run's line
+    // (0 for a line's last token).
+    static int WholeTwipSpacing(double exact, int count, double room);
     // The half-points in which a run of the token's first font is written.
     int RunHalfPoints(const Token* token) const;
     // The RTF font switch of font `id` (ODT: the run font state); `script`

@@ -442,7 +442,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                     rtf << "\\absh-" << Trunc(pageLength * 20 - Trel);
                 rtf << ' ';
                 const int len = static_cast<int>(first->sText.size());
-                rtf << "\\expndtw" << Trunc(CharSpacingX(S, p, len, false, first, 0.39)) << "\\charscalex"
+                rtf << "\\expndtw" << WholeTwipSpacing(CharSpacingX(S, p, len, false, first, 0.39), len, 0.0) << "\\charscalex"
                     << CharScaleX(S, p, len, number(first), upLimit, static_cast<double>(first->fXMax) - first->fXMin,
                                   0.39)
                     << ' ';

@@ -16,6 +16,7 @@
 #include "converter/Util/TextHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <istream>
@@ -335,7 +336,9 @@ bool BlankBetween(const Token& before, const Token& token)
     const char16_t last = before.sText.back();
     if (last == u' ' || last == u'-' || token.sText.front() == u' ')
         return false;
-    return token.fXMin - before.fXMax > 0.1 * std::min(before.dFontSize, token.dFontSize) ||
+    // The leader written after `before` ends where its last dot does.
+    const double end = std::max(before.fXMax, before.fDotsEndX);
+    return token.fXMin - end > 0.1 * std::min(before.dFontSize, token.dFontSize) ||
            StartsOverLastIndex(before, token) || StartsOverToken(before, token);
 }
 
@@ -363,17 +366,17 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, con
     const double c = token->dCompression > 0 ? token->dCompression : 1.0;
     std::ostream& out = pptSlideStream;
     bool first = true;
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t to = from + 1;
-        while (to < text.size() && token->vFontIds[to] == token->vFontIds[from])
-            ++to;
+    // One run of `run` in the font `id`, its characters `*spacing`
+    // hundredths of a point apart beyond the face's own widths (none given:
+    // as the token's compression asks).
+    const auto writeRun = [&](const std::u16string& run, FontID id, const long* spacing) {
         std::string runText;
-        AdjustUnicodeTextForXML(text.substr(from, to - from), runText);
+        AdjustUnicodeTextForXML(run, runText);
         std::string name = "Times New Roman";
         double size = token->dFontSize;
         bool bold = false, italic = false;
         unsigned int colour = 0;
-        if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[from])) {
+        if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(id)) {
             // The typeface is a family. Names come from the PDF: escaped
             // for the attribute.
             const RunFace face = FaceOf(*tracker);
@@ -394,7 +397,9 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, con
             out << PptxFontSize(size) << "\" ";
         if (italic)
             out << "  i=\"1\" ";
-        if (c < 1 && scale < 100) {
+        if (spacing)
+            out << "spc=\"" << *spacing << "\" ";
+        else if (c < 1 && scale < 100) {
             const double d = 100 * c - scale;
             out << (d > 8 ? "spc=\"-30\" " : d > 4 ? "spc=\"-20\" " : "spc=\"-10\" ");
         }
@@ -415,7 +420,36 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, con
         out << runText << "</a:t>\n"
             << "          </a:r>\n";
         first = false;
+    };
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = from + 1;
+        while (to < text.size() && token->vFontIds[to] == token->vFontIds[from])
+            ++to;
+        writeRun(text.substr(from, to - from), token->vFontIds[from], nullptr);
         from = to;
+    }
+    // The dot leader the page draws after the text (a contents line): a
+    // slide's tab has no leader, so the leader's dots follow the text, with
+    // a blank wherever the page leaves a word gap, spread to end where the
+    // page's last dot does.
+    const std::u16string& leader = token->sLeaderText;
+    const bool dots = std::count(leader.begin(), leader.end(), u'.') > 0;
+    if (token->fDotsEndX > token->fXMax && dots && !token->bDotsBefore && !token->vLeaderFontIds.empty()) {
+        const FontID id = token->vLeaderFontIds.back();
+        const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(id);
+        FontTracker::Ptr face = tracker ? pDoc->OutputFonts.GetTrackerFromFontName(tracker->faceName) : nullptr;
+        if (!face)
+            face = tracker;
+        const double size = (tracker ? tracker->size : token->dFontSize) * c;
+        double natural = 0;
+        for (const char16_t ch : leader)
+            natural += (face ? face->GetHorAdvance(ch, 0.278) : 0.278) * size;
+        const double room = static_cast<double>(token->fDotsEndX) - token->fXMax;
+        const double gap = (room - natural) / static_cast<double>(leader.size());
+        // Never closer than half a dot.
+        const double dot = (face ? face->GetHorAdvance(u'.', 0.278) : 0.278) * size;
+        const long spacing = std::lround(100 * std::max(gap, -0.5 * dot));
+        writeRun(leader, id, &spacing);
     }
 }
 

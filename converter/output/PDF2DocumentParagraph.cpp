@@ -50,10 +50,15 @@ void SmallBlankBeforeBreak(std::iostream& doc)
 
 namespace {
 
+// A slide's line that starts more than this many points right of its
+// paragraph's left edge is indented by a tab to where it starts.
+constexpr double kSlideIndentStep = 2.0;
 
-double Right(const Token* t, bool pptx)
+// Where a token's text ends, with the dot leader every writer gives after
+// it (the slide writer as dots, the others as a tab's leader).
+double Right(const Token* t)
 {
-    return !pptx && t->fDotsEndX > t->fXMax ? t->fDotsEndX : t->fXMax;
+    return t->fDotsEndX > t->fXMax ? t->fDotsEndX : t->fXMax;
 }
 
 bool IsLetter(char16_t c)
@@ -1014,7 +1019,7 @@ Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pa
                 cut();
                 break;
             }
-            const double c = Right(p, pptx);
+            const double c = Right(p);
             const double size = p->dFontSize;
             if (!lineSet || p->iRow > curLine) {
                 const int n = rec.n;
@@ -1184,7 +1189,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     Token* prev = nullptr;
     // The slide's token written last in this box.
     const Token* pptWritten = nullptr;
-    double prevRight = Right(first, pptx);
+    double prevRight = Right(first);
     double expectedRight = 0;
     bool tabWritten = false, breakWritten = false, pendingBreak = false;
     bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
@@ -1234,8 +1239,10 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             else
                 InsertTab(rtfTabPos, tabPos, false, nullptr);
         }
-        // An indented line start.
-        if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation && t->fXMin - L > halfStep) {
+        // An indented line start. A slide keeps every line's own left end
+        // (the lines after a bullet start under its text).
+        if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation &&
+            t->fXMin - L > (pptx ? kSlideIndentStep : halfStep)) {
             tabWritten = false;
             if (pptx) {
                 pptTab = pptTabPos;
@@ -1500,7 +1507,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             expectedRight = t->fXMax + std::min(0.0, (1 - s / 100) * (t->fXMax - t->fXMin));
         }
         if (!(pptx && text.empty()))
-            prevRight = Right(t, pptx);
+            prevRight = Right(t);
         prev = t;
     }
     return t ? (handled ? handled : first) : nullptr;

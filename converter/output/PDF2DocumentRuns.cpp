@@ -551,6 +551,21 @@ double PDF2Document::CharSpacingX(double scale, int fontSize, int charCount, boo
     return v > 0 ? v + 0.3 : v - 0.3;
 }
 
+int PDF2Document::WholeTwipSpacing(double exact, int count, double room)
+{
+    // Whole twips, never wider than the page's run: a run that grows by a
+    // fraction of a twip a character is points wider over a line, and a
+    // justified line that fills its room wraps its last word. A condensed
+    // run gets back a twip a character only where the gap before the next
+    // token on its line keeps more than 10 points of that room; after a
+    // line's last token lies the paragraph's edge, not room.
+    int spacing = static_cast<int>(exact > 0 ? exact : std::floor(exact));
+    const double widening = (spacing + 1 - exact) * count / 20.0;
+    if (spacing < -7 && room - widening > 10)
+        spacing += 1;
+    return spacing;
+}
+
 PDF2Document::RunFit PDF2Document::FitRunWidth(Token* token, double scale, int halfPoints)
 {
     RunFit fit;
@@ -575,19 +590,8 @@ PDF2Document::RunFit PDF2Document::FitRunWidth(Token* token, double scale, int h
     const int up = pDoc->ConvOptions.GetScalingForFontExpandUpLimit();
     fit.scale = std::max(1, std::min(600, CharScaleX(scale, halfPoints, count, false, up, width, width > 0 ? gap : 0)));
     fit.exactSpacing = CharSpacingX(scale, halfPoints, count, false, token, gap);
-    // Whole twips, never wider than the page's run: a run that grows by a
-    // fraction of a twip a character is points wider over a line, and a
-    // justified line that fills its room wraps its last word. A condensed
-    // run gets back a twip a character only where the gap before the next
-    // token on its line keeps more than 10 points of that room; after a
-    // line's last token lies the paragraph's edge, not room.
-    fit.spacing = static_cast<int>(std::floor(fit.exactSpacing));
-    if (fit.exactSpacing > 0)
-        fit.spacing = static_cast<int>(fit.exactSpacing);
     const bool followed = token->pNext && token->pNext->iRow == token->iRow;
-    const double widening = (fit.spacing + 1 - fit.exactSpacing) * count / 20.0;
-    if (fit.spacing < -7 && followed && dist - widening > 10)
-        fit.spacing += 1;
+    fit.spacing = WholeTwipSpacing(fit.exactSpacing, count, followed ? dist : 0.0);
     return fit;
 }
 

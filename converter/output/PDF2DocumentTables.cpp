@@ -1011,9 +1011,8 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             const double dist = tokenizer.dDistToNextToken(spCurPage, t);
             if (f > 0.43 && dist > 10)
                 f = 0.51;
-            int sp = Trunc(CharSpacingX(s, avgH, n, false, t, f));
-            if (sp < -7 && dist > 10)
-                sp += 1;
+            const bool followed = t->pNext && t->pNext->iRow == t->iRow;
+            const int sp = WholeTwipSpacing(CharSpacingX(s, avgH, n, false, t, f), n, followed ? dist : 0.0);
             rtf << "\\expndtw" << sp << "\\charscalex" << CharScaleX(s, avgH, n, number, upLimit, w, f) << ' ';
             GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
             if (t->fDotsEndX > t->fXMax)

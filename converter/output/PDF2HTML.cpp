@@ -596,15 +596,14 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
         body.Page() << std::fixed << std::setprecision(2);
         for (unsigned int n = 1; n <= run.pageCount; ++n) {
             current = n;
+            // A page outside the selection is not read (its annotations
+            // would be, and what they lack reported).
+            if (!doc.IsAnythingSelectedOnPage(n))
+                continue;
             DrawSelectedPageOnly(doc, n, monitor, method);
             const Page::Ptr page = doc.GetPage(n);
             page->Load();
             progress.SetProgress(4 * static_cast<int>(n - 1));
-            if (!doc.IsAnythingSelectedOnPage(n)) {
-                page->Flush(true, true);
-                page->Release();
-                continue;
-            }
             doc.ImagesToBackground = options.GetImagesToBkgrnd();
             const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
             Token* chain = nullptr;

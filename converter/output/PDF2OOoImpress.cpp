@@ -292,6 +292,21 @@ bool SameSize(const Token& a, const Token& b)
     return std::fabs(a.dFontSize - b.dFontSize) <= std::max(a.dFontSize, b.dFontSize) / 6;
 }
 
+// How far right of `left` (a flush-left frame's edge) the lines after
+// `first` start, up to `last`: 0 where one of them starts at the edge, or
+// where the paragraph has one line.
+double HangingMargin(const Token* first, const Token* last, double left)
+{
+    double rest = -1.0;
+    for (const Token* t = first; t && t != last;) {
+        t = t->pNext;
+        if (!t || IsJoinedAway(t))
+            continue;
+        rest = rest < 0 ? t->fXMin : std::min(rest, static_cast<double>(t->fXMin));
+    }
+    return rest < 0 ? 0.0 : std::max(0.0, rest - left);
+}
+
 const char* TextAlign(LineSet set)
 {
     switch (set) {
@@ -821,8 +836,16 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
     DetermineFrame(first, last, box);
     const char* align = ParagraphAlign(first, last);
     // Centred and flush-right lines place themselves; only flush-left ones
-    // take the first line's indent.
-    const double indent = std::string(align) == "start" ? static_cast<double>(first->fXMin - box[0]) * kCm : 0.0;
+    // take the first line's indent, and the lines after it their own left
+    // edge: the lines after a bullet or a number start under the text that
+    // follows it (a hanging first line, a negative indent).
+    double margin = 0.0;
+    double indent = 0.0;
+    if (std::string(align) == "start") {
+        margin = HangingMargin(first, last, box[0]);
+        indent = (static_cast<double>(first->fXMin) - box[0] - margin) * kCm;
+        margin *= kCm;
+    }
     double lineHeight = 0.0;
     if (lines == 1) {
         const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(FontAt(first, 0));
@@ -832,7 +855,7 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
         // the loose lines of slides).
         lineHeight = LinePitch(first, last, lines) * kCm;
     }
-    WriteParagraphDefinitionToContentStyles(first, indent, lineHeight, align);
+    WriteParagraphDefinitionToContentStyles(first, indent, lineHeight, align, margin);
     for (Token* t = first;; t = t->pNext) {
         for (std::size_t s = 0; s < t->sText.size(); s = FontRunEnd(t, s))
             WriteFontIDToContentStyles(t, static_cast<int>(s), &lines);
@@ -844,14 +867,15 @@ void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
 }
 
 void PDF2OOoImpress::WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm,
-                                                             const char* align)
+                                                             const char* align, double marginCm)
 {
     if (!token || !align)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     Write("<style:style style:name=\"P" + Padded(m_paragraphNo, 7) + "\" style:family=\"paragraph\"> \n" +
-          "<style:paragraph-properties fo:margin-left=\"0cm\"\nfo:margin-right=\"0cm\"\nfo:text-align=\"" + align +
-          "\"\n" + "fo:text-indent=\"" + (indentCm == 0.0 ? std::string("0.00") : Fixed(indentCm, 2)) + "cm\" \n" +
-          "style:line-height-at-least=\"" + Fixed(lineHeightCm, 2) + "cm\" /> \n");
+          "<style:paragraph-properties fo:margin-left=\"" + (marginCm == 0.0 ? std::string("0") : Fixed(marginCm, 2)) +
+          "cm\"\nfo:margin-right=\"0cm\"\nfo:text-align=\"" + align + "\"\n" + "fo:text-indent=\"" +
+          (indentCm == 0.0 ? std::string("0.00") : Fixed(indentCm, 2)) + "cm\" \n" + "style:line-height-at-least=\"" +
+          Fixed(lineHeightCm, 2) + "cm\" /> \n");
     WriteTextPropertiesToContentStyles(token, 0, true);
     Write(" />\n </style:style> \n");
 }

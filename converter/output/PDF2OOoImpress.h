@@ -63,9 +63,10 @@ public:
     void WritePageBody(Token* chain);
     void WriteTextTokenToContentStyles(Token* token);
     void WriteParagraphTextTokensToContentStyles(Token** cursor);
-    // `align` is the paragraph's fo:text-align ("start", "center", "end").
+    // `align` is the paragraph's fo:text-align ("start", "center", "end"),
+    // `marginCm` its left margin (where the lines after the first start).
     void WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm,
-                                                 const char* align = "start");
+                                                 const char* align = "start", double marginCm = 0.0);
     void WriteFontIDToContentStyles(Token* token, int charIndex, int* lineCount);
     void WriteTextPropertiesToContentStyles(Token* token, int charIndex, bool plain);
     void WriteTextTokenToContentBody(Token* token);

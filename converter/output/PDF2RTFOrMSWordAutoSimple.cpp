@@ -196,17 +196,16 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
 
     for (int n = 1; n <= pages; ++n) {
         const PageNumber number = static_cast<PageNumber>(n);
+        // A page outside the selection is not read (its annotations would
+        // be, and what they lack reported).
+        if (!doc.IsAnythingSelectedOnPage(number))
+            continue;
         DrawSelectedPageOnly(doc, number, monitor, method);
         m_page = doc.GetPage(number);
         m_page->Load();
         progress.SetProgress(8 * (n - 1));
         if (OCR::IsEngineAvailable() && m_page->IsForOCR())
             progress.SetMessage(ProgressMonitor::MSG_OCR);
-        if (!doc.IsAnythingSelectedOnPage(m_page->GetPageNo())) {
-            m_page->Flush(true, true);
-            m_page->Release();
-            continue;
-        }
         m_curFont = 0;
         doc.ImagesToBackground = options.GetImagesToBkgrnd();
         const std::shared_ptr<Tokenizer> tokenizer = m_page->PageTokenizer;

@@ -7,6 +7,8 @@
 #include "DOD/COS/Object.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -372,6 +374,49 @@ TEST_F(DocumentTest, ObjectStreamsAreReadAndHidden)
     auto unkept = Open(file, false, nullptr, 0, noKeep);
     EXPECT_EQ(unkept->ReadIndirectObject(4, 0)->array.Size(), 3u);
     EXPECT_EQ(Access::KeptObjectStreams(*unkept), 0u);
+}
+
+// A file of many object streams, as TeX and LibreOffice write long
+// documents (thousands of them): reading every object keeps only the
+// streams read last, each of which holds a temporary file open, so that the
+// process does not run out of file descriptors; an object of a stream that
+// was let go is read again from the file.
+TEST_F(DocumentTest, ManyObjectStreamsKeepFewFilesOpen)
+{
+    constexpr ObjectNumber kObjects = 120, kFirst = 3, kFirstStream = kFirst + kObjects;
+    PdfBuilder b("1.5");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    for (ObjectNumber k = 0; k < kObjects; ++k) {
+        const std::string header = std::to_string(kFirst + k) + " 0 ";
+        b.Stream(kFirstStream + k, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()),
+                 header + "(object " + std::to_string(kFirst + k) + ")");
+    }
+    const ObjectNumber xref = kFirstStream + kObjects;
+    std::string rows = Row(0, 0, 65535, 1, 4, 2);
+    for (ObjectNumber n = 1; n <= 2; ++n)
+        rows += Row(1, static_cast<std::uint64_t>(b.offsets[n]), 0, 1, 4, 2);
+    for (ObjectNumber k = 0; k < kObjects; ++k)
+        rows += Row(2, kFirstStream + k, 0, 1, 4, 2);
+    for (ObjectNumber k = 0; k < kObjects; ++k)
+        rows += Row(1, static_cast<std::uint64_t>(b.offsets[kFirstStream + k]), 0, 1, 4, 2);
+    rows += Row(1, b.data.size(), 0, 1, 4, 2);
+    b.StartXRef(b.Stream(xref, "/Type /XRef /Size " + std::to_string(xref + 1) + " /W [1 4 2] /Root 1 0 R", rows));
+
+    const auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = openFiles();
+    auto doc = Open(b.data);
+    const auto text = [&](ObjectNumber n) { return doc->ReadIndirectObject(n, 0)->value; };
+    for (ObjectNumber k = 0; k < kObjects; ++k)
+        ASSERT_EQ(text(kFirst + k), "object " + std::to_string(kFirst + k));
+    EXPECT_LE(Access::KeptObjectStreams(*doc), 32u);
+    EXPECT_LE(openFiles(), before + 32);
+    EXPECT_EQ(text(kFirst), "object " + std::to_string(kFirst));
+    EXPECT_EQ(text(kFirst + kObjects - 1), "object " + std::to_string(kFirst + kObjects - 1));
+    EXPECT_GE(Access::KeptObjectStreams(*doc), 2u);
 }
 
 // A table that leaves out a structure of the file (a /Size that does not

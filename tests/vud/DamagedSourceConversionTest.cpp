@@ -672,6 +672,24 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
     }
 }
 
+// A conversion of some pages reads only those: what a page outside the
+// selection lacks (page 2's annotations without /Rect) is neither read nor
+// reported.
+TEST_P(DamagedSourceConversion, APageOutsideTheSelectionIsNotRead)
+{
+    const std::string format = GetParam();
+    ScratchDir dir;
+    const std::string pdf = dir / "annotations-without-rect.pdf";
+    WriteFile(pdf, AnnotationsWithoutRect());
+    for (const char* range : {"1-1", "3-3"}) {
+        SCOPED_TRACE(range);
+        const std::string target = dir / (std::string(range) + (format == "png" ? "-page" : "-" + format));
+        const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-p", range, format, pdf, target});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("skipped:"), std::string::npos) << r.output;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DamagedSourceConversion,
                          ::testing::Values("txt", "txt-memory", "rtf", "rtf-simple", "rtf-frames", "docx",
                                            "docx-frames", "odt", "pptx", "odp", "html", "xml", "xls", "xlsx", "ods",

@@ -160,7 +160,8 @@ std::string Output(const std::vector<std::string>& args)
 // Each page converted alone to every text-flow format gives the words of
 // pdftotext, dots included: each of TeX's dots a word of its own (on a line
 // of dots alone too), a title with LibreOffice's dots and the page number
-// they touch one word.
+// they touch one word. A slide has no tab leaders: it gives the leader's
+// dots after the title as the page draws them.
 TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
 {
     const std::string missing = FormatTextReaders::Missing();
@@ -169,9 +170,9 @@ TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
     if (!TestTools::HaveProgram("qpdf"))
         GTEST_SKIP() << "qpdf is not installed";
     // The formats that write the text as it flows (the others draw a
-    // leader as a tab's).
+    // leader as a tab's), and the slide formats.
     const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::TextFlowFormats(
-        {"txt", "html", "xml", "odp", "rtf-simple"}, {FormatTextReaders::kTxtMemory});
+        {"txt", "html", "xml", "odp", "pptx", "rtf-simple"}, {FormatTextReaders::kTxtMemory});
     ScratchDir dir;
     const std::string pdf = dir / "contents.pdf";
     WriteFile(pdf, FixturePdf());
@@ -192,6 +193,11 @@ TEST(DotLeadersPeers, EveryTextFlowFormatGivesTheDotsAsDrawn)
             // followed by its words.
             if (std::string(formats[i].name) == "xml") {
                 EXPECT_TRUE(InOrder(peer, read[i]));
+            } else if (std::string(formats[i].name) == "pptx" && page == 2) {
+                // The slide sets the page numbers in boxes of their own
+                // (the layout takes them as a column beside the titles):
+                // each reads as a word of its own after the dots.
+                EXPECT_EQ(Unspaced(read[i]), Unspaced(peer));
             } else {
                 EXPECT_EQ(read[i], peer);
             }

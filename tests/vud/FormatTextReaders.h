@@ -281,18 +281,19 @@ inline bool InOrder(const std::vector<std::string>& wanted, const std::vector<st
 
 // Converts `pdf` to every format in `dir` and returns the words each reader
 // gives, in the order of `formats`; `options` are vudconvert's "-o
-// Name=Value" settings. A failed conversion or reader is a test failure (the
-// result is then empty).
-inline std::vector<std::vector<std::string>> ConvertAndRead(const std::string& pdf,
-                                                            const Corvanta::TestSupport::ScratchDir& dir,
-                                                            const std::vector<Format>& formats,
-                                                            const std::vector<std::string>& options = {})
+// Name=Value" settings, `launcher` a command that runs vudconvert (prlimit,
+// say). A failed conversion or reader is a test failure (the result is then
+// empty).
+inline std::vector<std::vector<std::string>>
+ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir, const std::vector<Format>& formats,
+               const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
 {
     std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
     std::vector<std::string> rtfs;
     for (const Format& f : formats) {
         const std::string out = dir / (std::string(f.name) + "." + f.extension);
-        std::vector<std::string> convert = {VUDCONVERT_PATH};
+        std::vector<std::string> convert = launcher;
+        convert.push_back(VUDCONVERT_PATH);
         for (const std::string& option : options) {
             convert.push_back("-o");
             convert.push_back(option);
@@ -345,15 +346,16 @@ inline std::string PeerText(const std::string& pdf)
 }
 
 // Converts `pdf` to each of `formats` in `dir` (with vudconvert's
-// `options`) and calls `check` with each format and the words its reader
-// gives, under a trace that names the format and shows the words. A failed
-// conversion or reader is a test failure, and then nothing is checked.
+// `options`, run by `launcher`) and calls `check` with each format and the
+// words its reader gives, under a trace that names the format and shows the
+// words. A failed conversion or reader is a test failure, and then nothing
+// is checked.
 inline void CheckEachFormat(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& dir,
                             const std::vector<Format>& formats,
                             const std::function<void(const Format&, const std::vector<std::string>&)>& check,
-                            const std::vector<std::string>& options = {})
+                            const std::vector<std::string>& options = {}, const std::vector<std::string>& launcher = {})
 {
-    const std::vector<std::vector<std::string>> read = ConvertAndRead(pdf, dir, formats, options);
+    const std::vector<std::vector<std::string>> read = ConvertAndRead(pdf, dir, formats, options, launcher);
     ASSERT_EQ(read.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(std::string(formats[i].name) + ": " + Shown(read[i]));

@@ -33,7 +33,11 @@
 //   red, under a line of text: each digit stands where its top copy
 //   does, in that copy's colour;
 // - page 11: three lines of nearly one width, the next line's first word
-//   short: each stays a line of its own.
+//   short: each stays a line of its own;
+// - page 12: list items of two and three lines, a bullet or a number
+//   before the text of each item's first line and the lines after it
+//   starting under that text (a hanging indent, as Beamer sets its lists):
+//   every line keeps its left end and baseline.
 // Where a line's baseline is checked, its place is read from the glyphs'
 // origins (mutool), which the reader's faces do not shift.
 
@@ -204,6 +208,18 @@ const std::vector<std::vector<Line>> kPages = {
         {Set::Left, 60, 250, 11, "Boats return to the harbour at the end of the day", 1, true, 0, 0, true},
         {Set::Left, 60, 233.5, 11, "in the evening light and the gulls follow them home", 1, true, 0, 0, true},
         {Set::Left, 60, 217, 11, "to the quay where the nets are hung out to dry.", 1, true, 0, 0, true},
+    },
+    {
+        {Set::Left, 60, 330, 11, "\u2022 Every item of this list begins with a bullet before its text and", 1, true, 0,
+         0, true},
+        {Set::Left, 68.6, 316.5, 11, "the lines after the first start under that text.", 1, true, 0, 0, true},
+        {Set::Left, 60, 303, 11, "\u2022 A second item runs on over three lines, where the bullet stands", 1, true, 0,
+         0, true},
+        {Set::Left, 68.6, 289.5, 11, "alone at the left edge of the list and the text keeps", 1, true, 0, 0, true},
+        {Set::Left, 68.6, 276, 11, "its own left edge on every line.", 1, true, 0, 0, true},
+        {Set::Left, 60, 250, 11, "1. A numbered item sets its number at the left edge of the list and", 2, true, 0, 0,
+         true},
+        {Set::Left, 72.2, 236.5, 11, "its text after the number on every line.", 2, true, 0, 0, true},
     },
 };
 
