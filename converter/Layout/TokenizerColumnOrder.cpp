@@ -1256,13 +1256,15 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
 // ascending order: what stands above a band, each column of the band left
 // to right, what stands below), -1 for a token of no row (no text);
 // `placeOf` its band (1-based) and column, or nothing outside a band.
-// Whether two columns of an index side by side are long enough to be
-// told from a table: `kSideColumnGridLines` lines or more each, or the
-// shorter of them `kSideColumnLines` lines or more beside a longer one (the
-// last column of an index, shorter than the one before it).
-bool IndexSides(std::size_t a, std::size_t b)
+// Whether two columns of an index side by side, `earlier` lines left of
+// `later` lines, are long enough to be told from a table:
+// `kSideColumnGridLines` lines or more each, or the later one shorter but
+// `kSideColumnLines` lines or more (the last column of an index, shorter
+// than the one before it). A shorter column before a longer one is a
+// table's, as a glyph table whose row labels stand in its last column.
+bool IndexSides(std::size_t earlier, std::size_t later)
 {
-    return std::min(a, b) >= kSideColumnLines && std::max(a, b) >= kSideColumnGridLines;
+    return earlier >= kSideColumnGridLines && later >= kSideColumnLines;
 }
 
 class SideColumnSearch {
@@ -1619,12 +1621,13 @@ private:
         // The entries of an index are short, but many lines of words and
         // their page numbers are no diagram's labels either.
         const std::vector<ColumnLines> lines = LinesOf(rows, margins, first, end);
-        std::size_t longest = 0;
-        for (const ColumnLines& column : lines)
-            longest = std::max(longest, column.size());
-        const bool index = std::all_of(lines.begin(), lines.end(), [&](const ColumnLines& column) {
-            return IndexSides(column.size(), longest) && ReadsAsEntries(column);
-        });
+        // Every column of the index as long as a grid's but the last, which
+        // may be shorter.
+        bool index = !lines.empty();
+        for (std::size_t c = 0; c < lines.size() && index; ++c)
+            index = (c + 1 < lines.size() ? lines[c].size() >= kSideColumnGridLines
+                                          : IndexSides(lines[c > 0 ? c - 1 : c].size(), lines[c].size())) &&
+                    ReadsAsEntries(lines[c]);
         if (longestMedian < kSideColumnProse && !index)
             return false;
         // Nor are labels in the margin beside a column of text.
