@@ -199,32 +199,11 @@ TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
     EXPECT_EQ(Entries(dir), before);
 }
 
-// A five-page document whose pages 2, 3 and 5 have content streams that do
-// not inflate (pdftotext reads pages 1 and 4 only).
-QString PartlyUnreadablePdf()
-{
-    const std::string bad = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                        "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R 10 0 R 12 0 R] /Count 5 >>",
-                                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    for (int page = 1; page <= 5; ++page) {
-        const bool readable = page == 1 || page == 4;
-        const std::string content =
-            readable ? "BT /F1 12 Tf 72 700 Td (Readable page " + std::to_string(page) + " words) Tj ET" : bad;
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
-                          std::to_string(objects.size() + 2) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) +
-                          (readable ? std::string() : std::string(" /Filter /FlateDecode")) + " >>\nstream\n" +
-                          content + "\nendstream");
-    }
-    return WriteFixture(QStringLiteral("partly-unreadable.pdf"), BuildPdf(objects));
-}
-
 // The pages the source could not read convert as empty pages of the
 // output; once the output is in place, one message lists them.
 TEST_F(ConversionControllerTest, PagesLeftEmptyAreToldOnceTheOutputIsInPlace)
 {
-    Open(PartlyUnreadablePdf());
+    Open(PartlyUnreadablePdf(QStringLiteral("partly-unreadable.pdf")));
     if (!m_doc || !HasPythonModule("docx"))
         GTEST_SKIP() << "the document did not open, or python3-docx is missing";
     const QString dir = NewFolder(QStringLiteral("skipped"));

@@ -292,27 +292,6 @@ TEST_F(CECDocControllerTest, ConvertingInTheModeWritesTheTablesAndKeepsAFileOnCa
     EXPECT_EQ(opened.opened.size(), 2);
 }
 
-// A five-page document whose pages 2, 3 and 5 have content streams that do
-// not inflate (pdftotext reads pages 1 and 4 only).
-QString PartlyUnreadablePdf()
-{
-    const std::string bad = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                        "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R 10 0 R 12 0 R] /Count 5 >>",
-                                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    for (int page = 1; page <= 5; ++page) {
-        const bool readable = page == 1 || page == 4;
-        const std::string content =
-            readable ? "BT /F1 12 Tf 72 700 Td (Readable page " + std::to_string(page) + " words) Tj ET" : bad;
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
-                          std::to_string(objects.size() + 2) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) +
-                          (readable ? std::string() : std::string(" /Filter /FlateDecode")) + " >>\nstream\n" +
-                          content + "\nendstream");
-    }
-    return WriteFixture(QStringLiteral("cec-partly-unreadable.pdf"), BuildPdf(objects));
-}
-
 // A conversion in the mode tells, once its file is in place, which of its
 // pages the source could not read and left empty, as every other
 // conversion does; a document read whole tells nothing.
@@ -333,7 +312,7 @@ class CECSkippedPagesTest : public CECDocControllerTest, public ::testing::WithP
 TEST_P(CECSkippedPagesTest, PagesLeftEmptyAreToldOnceTheFileIsInPlace)
 {
     const SkippedCase& c = GetParam();
-    OPEN_OR_SKIP({}, c.damaged ? PartlyUnreadablePdf() : QString());
+    OPEN_OR_SKIP({}, c.damaged ? PartlyUnreadablePdf(QStringLiteral("cec-partly-unreadable.pdf")) : QString());
     KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
     ASSERT_TRUE(ActivateFromTheExcelCommand());
     ASSERT_TRUE(InCustomMode());

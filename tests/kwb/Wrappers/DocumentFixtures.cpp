@@ -158,6 +158,25 @@ QString WriteFixture(const QString& name, const QByteArray& bytes)
     return path;
 }
 
+QString PartlyUnreadablePdf(const QString& name)
+{
+    const std::string bad = std::string("x\x9c not deflate data ") + std::string(40, '\x07');
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [4 0 R 6 0 R 8 0 R 10 0 R 12 0 R] /Count 5 >>",
+                                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    for (int page = 1; page <= 5; ++page) {
+        const bool readable = page == 1 || page == 4;
+        const std::string content =
+            readable ? "BT /F1 12 Tf 72 700 Td (Readable page " + std::to_string(page) + " words) Tj ET" : bad;
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                          std::to_string(objects.size() + 2) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) +
+                          (readable ? std::string() : std::string(" /Filter /FlateDecode")) + " >>\nstream\n" +
+                          content + "\nendstream");
+    }
+    return WriteFixture(name, BuildPdf(objects));
+}
+
 QString LetterA4Pdf()
 {
     const QString path = QDir(FixtureDir()).filePath(QStringLiteral("lettera4.pdf"));

@@ -63,6 +63,10 @@ QString CropBoxPdf();
 QString UserUnitPdf();
 QString HeavyPdf();
 
+// A five-page document whose pages 2, 3 and 5 have content streams that do
+// not inflate (pdftotext reads pages 1 and 4 only), written as `name`.
+QString PartlyUnreadablePdf(const QString& name);
+
 // Text files: UTF-8 with its mark, UTF-16 LE with its mark, tabs, one very
 // long line, an empty file.
 QString TextFile(const char* kind); // "utf8", "utf16", "tabs", "long", "empty"
