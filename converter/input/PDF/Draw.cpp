@@ -208,7 +208,13 @@ bool Draw::AutoRotate()
         glyphs[drawn] = shown[k];
         lines[drawn] = LinesOf(page.GlyphBaselines[k]);
     }
-    const unsigned int angle = (BodyTextTurn(glyphs, lines, page.GetOriginalRotation()) + 360 - rotation) % 360;
+    const unsigned int turn = BodyTextTurn(glyphs, lines, page.GetOriginalRotation());
+    // A page without upright text that no turn sets upright either (no
+    // text at all, or as much of it one way as the other) stays as the
+    // file shows it.
+    if (turn == 0 && glyphs[0] == 0)
+        return false;
+    const unsigned int angle = (turn + 360 - rotation) % 360;
     if (angle == 0)
         return false;
     page.RotatePageClockwise(angle);
