@@ -372,6 +372,12 @@ void PDF2Document::PageBody(RunState& run)
         if (run.ordinal >= static_cast<int>(run.pages.size())) {
             if (r > 14 && !anchored)
                 rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
+            else if (bNoParMark && StreamIsLastWritten(GetRTFStream(), kRtfOnePointPar))
+                // The paragraph after a table that ends the document: a
+                // reader replaces one left open by a line in its default
+                // size, which a table reaching the page's foot pushes onto
+                // a page of its own.
+                rtf << "\\par";
         } else if (r <= 14) {
             // A section break straight after the page's last paragraph
             // moves the next page's text down (LibreOffice): a paragraph of
