@@ -805,6 +805,15 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                     AbsorbGarbageUnderscore(g);
                     return drop();
                 }
+                // A larger glyph that lands inside the word (a mark of a
+                // table's next column over the end of a label that runs
+                // into it) hides at most the characters under it, not the
+                // word before them: it goes on as drawn, as other readers
+                // read both.
+                if (m > 0 && g.S <= 49) {
+                    out = OverlapOutcome();
+                    return Decided;
+                }
                 Discard(t, true);
                 return breakNoPartner();
             } else if (NextInColumn(t, m, same, g.y, g.h)) {

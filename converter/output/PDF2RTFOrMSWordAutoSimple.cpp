@@ -537,13 +537,19 @@ void PDF2RTFOrMSWordAutoSimple::GetTokenFontPaddedText_Word_RTF(Token* token, bo
         const char16_t c = token->sText[i];
         if (f != m_curFont)
             SetFont(f);
+        // Control characters have no place in the text.
+        if (c != 0 && c != u'\t' && (c < 0x20 || c == 0x7F))
+            continue;
         // The attributes, a paragraph's start or a cell's end may have been
-        // written last.
-        const bool escaped = c == u'{' || c == u'}' || c == u'\\' || c > 254;
+        // written last. A C1 control is written as its code: a byte of
+        // 0x80 to 0x9F is a Windows-1252 character to the reader (0x84
+        // would read as U+201E), not the control it stands for.
+        const bool unicode = c > 254 || (c >= 0x80 && c < 0xA0);
+        const bool escaped = c == u'{' || c == u'}' || c == u'\\' || unicode;
         Delimit(escaped ? '\\' : c == 0 ? 'X' : static_cast<char>(c));
         if (c == u'{' || c == u'}' || c == u'\\')
             out << '\\' << static_cast<char>(c);
-        else if (c > 254)
+        else if (unicode)
             out << "\\u" << static_cast<int>(static_cast<std::int16_t>(c)) << "?";
         else if (c == 0)
             out << "X";

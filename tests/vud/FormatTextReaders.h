@@ -126,9 +126,12 @@ def text(fmt, path):
                         for n in sorted(z.namelist()) if re.match(r'ppt/slides/slide\d+\.xml$', n)
                         for p in ET.fromstring(z.read(n)).iter(a + 'p'))
     if fmt == 'dxf':
-        import ezdxf
+        # The recovering loader decodes the \U+XXXX escapes before the
+        # text is parsed: MTEXT's plain-text parser takes an escape it does
+        # not decode for a format code and drops the text up to the next ";".
+        from ezdxf import recover
         out = []
-        for e in ezdxf.readfile(path).modelspace():
+        for e in recover.readfile(path)[0].modelspace():
             if e.dxftype() == 'TEXT':
                 out.append(e.dxf.text)
             elif e.dxftype() == 'MTEXT':

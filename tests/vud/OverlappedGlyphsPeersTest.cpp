@@ -10,7 +10,8 @@
 // rows of the same text a quarter of an em apart, an opening bracket
 // squeezed into the box of a closing one, marks drawn under some cells of
 // a grid row before the row or over them after it (the row one word, the
-// marks beside it, as pdftotext reads them), the layers of a chess diagram's cells (each
+// marks beside it, as pdftotext reads them), a label run into the next
+// column under that column's larger mark, the layers of a chess diagram's cells (each
 // rank one word, its first cell's layers too). Every writer keeps each
 // character as often as pdftotext reads it, but for a row that a chart
 // draws in layers at one place, cell for cell:
@@ -330,6 +331,16 @@ const std::vector<Case>& Cases()
          },
          {"abdeghuo", "nn"},
          "abdeghuonn"},
+        {"a label running into the next column of a grid, whose mark, 3 points larger, lands on its last letters",
+         [](Content& c, double y) {
+             const double end = c.Show("setglobal.", 72, y, 10);
+             c.Show("abc", end, y, 9);
+             c.Show("M", end + 0.6, y, 12);
+             c.Show("M", end + 24, y, 12);
+             c.Show("defined", end + 48, y, 10);
+         },
+         {"setglobal.", "defined"},
+         "setglobal.abcMMdefined"},
         {"spacing accents drawn without advance: a caron over a letter, a macron where a letter ends",
          [](Content& c, double y) {
              c.Show("c", 72, y, 10);
