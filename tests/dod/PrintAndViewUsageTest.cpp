@@ -214,3 +214,37 @@ TEST_F(DALCoreTest, AnnotationsThatCannotBeReadCostOnlyThemselves)
 }
 
 } // namespace
+
+// A check box whose value the user changed, not yet written into the file,
+// is drawn from that value, as the view shows it; without such a value its
+// stored appearance is drawn.
+TEST_F(DALCoreTest, WidgetsOfPendingValuesAreDrawnFromTheirValue)
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] >> >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 40] /Annots [10 0 R] >>");
+    b.Object(10, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /F 4 /Rect [30 0 70 40] "
+                 "/P 4 0 R /MK << /CA (4) >> /DA (/ZaDb 0 Tf 0 g) /AP << /N << /Yes 8 0 R /Off 9 0 R >> >> >>");
+    b.Stream(8, "/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "0 g 5 5 30 30 re f");
+    b.Stream(9, "/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "");
+    b.ClassicXRef("/Size 11 /Root 1 0 R");
+    auto core = OpenCore(b.data);
+    const auto page = Ref<ADP::Dictionary_PagePtr>(*core, 4);
+    const auto dark = [&](const char* state) {
+        if (state)
+            core->GetFormFieldValue(Ref<ADP::Dictionary_InteractiveForm_FieldPtr>(*core, 10)).State = state;
+        std::vector<std::uint8_t> pixels(100 * 40 * 3, 0xFF);
+        DAL::Rendering::PixArray array(pixels.data(), 100, 40, DAL::CM_RGB, DAL::CS_SRGB, {});
+        DAL::Rendering::DrawAnnotationAppearances(core, page, array, 0, 100, 0, 40, 0, 100, 0, 40, 0, DAL::BA_OUTWARD,
+                                                  Event::Ptr(), DAL::Rendering::RenderingOptions(), Usage::Print);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x)
+                (x >= 30 && x < 70 ? inside : outside) += pixels[(y * 100 + x) * 3] < 128;
+        EXPECT_EQ(outside, 0) << (state ? state : "stored");
+        return inside;
+    };
+    EXPECT_EQ(dark(nullptr), 0) << "the stored state, Off";
+    EXPECT_GT(dark("Yes"), 20) << "the state the user gave";
+}

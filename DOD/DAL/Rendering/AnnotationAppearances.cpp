@@ -9,6 +9,8 @@
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Rectangle.h"
+#include "DOD/DAL/FormField.h"
+#include "DOD/DAL/Page.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/Util/Error.h"
 
@@ -78,11 +80,53 @@ namespace {
 
 using Field = ADP::Dictionary_InteractiveForm_Field;
 
-// What one annotation of the page draws: its appearance and where.
+// What one annotation of the page draws: its appearance and where; for a
+// widget, the widget and its field.
 struct Placed {
     ADP::Stream_XObject_FormPtr stream;
     double rect[4] = {0, 0, 0, 0};
+    ADP::Dictionary_InteractiveForm_FieldPtr widget;
 };
+
+// The terminal field of a widget: the widget itself when it is a field too
+// (merged, or with a name of its own), else its parent.
+ADP::Dictionary_InteractiveForm_FieldPtr TerminalField(const ADP::Dictionary_InteractiveForm_FieldPtr& widget)
+{
+    ADP::Memory::AutoLockPtr pin(widget);
+    const ADP::Dictionary_InteractiveForm_FieldPtr parent = widget->m_Parent;
+    if (parent.IsEmpty() || !widget->m_T.IsEmpty() || widget->m_FT != Field::FT_NOT_SET)
+        return widget;
+    return parent;
+}
+
+// The part of `array` (whole pixels around the page rectangle `rect`) in
+// which a widget is drawn, and the box of the widget's own space that
+// covers it exactly; false when nothing of it is in the array. Only for an
+// unturned array of the page box.
+bool WidgetArray(const PixArray& array, double pageX1, double pageX2, double pageY1, double pageY2,
+                 const double rect[4], PixArray& part, double box[4])
+{
+    const double sx = array.width / (pageX2 - pageX1), sy = array.height / (pageY2 - pageY1);
+    const auto clamp = [](double v, std::uint32_t most) {
+        return std::uint32_t(std::min<double>(most, std::max(0.0, v)));
+    };
+    const std::uint32_t c0 = clamp(std::floor((rect[0] - pageX1) * sx), array.width),
+                        c1 = clamp(std::ceil((rect[2] - pageX1) * sx), array.width);
+    const std::uint32_t r0 = clamp(std::floor((rect[1] - pageY1) * sy), array.height),
+                        r1 = clamp(std::ceil((rect[3] - pageY1) * sy), array.height);
+    if (c0 >= c1 || r0 >= r1)
+        return false;
+    part = array;
+    part.width = c1 - c0;
+    part.height = r1 - r0;
+    // Device row r1 - 1 of the array is the part's top row.
+    part.buffer = array.Row(array.stride < 0 ? r1 - 1 : r0) + std::size_t(c0) * array.BytesPerPixel();
+    box[0] = pageX1 + c0 / sx - rect[0];
+    box[1] = pageX1 + c1 / sx - rect[0];
+    box[2] = pageY1 + r0 / sy - rect[1];
+    box[3] = pageY1 + r1 / sy - rect[1];
+    return true;
+}
 
 // The annotation's appearance and rectangle when it is shown for `usage`.
 bool Shown(const ADP::Dictionary_Page::Annotations::Ptr& annots, std::size_t index, OptionalContent& shown,
@@ -102,6 +146,7 @@ bool Shown(const ADP::Dictionary_Page::Annotations::Ptr& annots, std::size_t ind
         out.rect[2] = r.UpperRightX.GetAsDouble();
         out.rect[3] = r.UpperRightY.GetAsDouble();
         out.stream = NormalAppearance(widget.m_AP, widget.m_AS);
+        out.widget = item.Value1;
     } else if (!item.Value2.IsEmpty()) {
         {
             ADP::Memory::AutoLockPtr pin(item.Value2);
@@ -116,7 +161,7 @@ bool Shown(const ADP::Dictionary_Page::Annotations::Ptr& annots, std::size_t ind
     } else {
         return false;
     }
-    if (out.stream.IsEmpty())
+    if (out.stream.IsEmpty() && out.widget.IsEmpty())
         return false;
     for (double& v : out.rect)
         if (!std::isfinite(v))
@@ -204,6 +249,11 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
     ADP::Dictionary_ResourcePtr resources;
     ADP::Content::Operators operators(PDF_VERSION_1_7, COS::Compression(), false);
     auto& list = operators.GetOperators();
+    // Widgets whose field holds a value the user gave and the document does
+    // not hold yet (the core's form values) are drawn by their field from
+    // that value, as the view draws them, over the rest.
+    std::vector<Placed> pending;
+    const bool unturned = rotation % 360 == 0;
     {
         ADP::Memory::AutoLockPtr pin(annots);
         const std::size_t count = annots->size();
@@ -212,7 +262,13 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
             double fit[6];
             // One annotation that cannot be read costs only itself.
             try {
-                if (!Shown(annots, i, shown, usage, placed) || !Fit(placed.stream, placed.rect, fit))
+                if (!Shown(annots, i, shown, usage, placed))
+                    continue;
+                if (!placed.widget.IsEmpty() && unturned && core->FindFormFieldValue(TerminalField(placed.widget))) {
+                    pending.push_back(placed);
+                    continue;
+                }
+                if (placed.stream.IsEmpty() || !Fit(placed.stream, placed.rect, fit))
                     continue;
             } catch (const Error& error) {
                 if (!Contained(error))
@@ -232,13 +288,36 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
             list.push_back(new ADP::Content::Operator_Q());
         }
     }
-    if (list.empty())
-        return;
     options.ClearTarget = false;
     options.PrintUsage = usage == OptionalContent::Usage::Print;
-    Renderer renderer(core, resources, operators, options);
-    renderer.Render(array, pageX1, pageX2, pageY1, pageY2, renderX1, renderX2, renderY1, renderY2, rotation, adjustment,
-                    abortEvent, 10);
+    if (!list.empty()) {
+        Renderer renderer(core, resources, operators, options);
+        renderer.Render(array, pageX1, pageX2, pageY1, pageY2, renderX1, renderX2, renderY1, renderY2, rotation,
+                        adjustment, abortEvent, 10);
+    }
+    if (pending.empty())
+        return;
+    const Page handle(core, page);
+    for (const Placed& placed : pending) {
+        const double clipped[4] = {std::max(placed.rect[0], renderX1), std::max(placed.rect[1], renderY1),
+                                   std::min(placed.rect[2], renderX2), std::min(placed.rect[3], renderY2)};
+        PixArray part = array;
+        double box[4];
+        if (!(clipped[0] < clipped[2] && clipped[1] < clipped[3]) ||
+            !WidgetArray(array, pageX1, pageX2, pageY1, pageY2, placed.rect, part, box))
+            continue;
+        try {
+            const std::shared_ptr<FormField> field =
+                handle.CreateConcreteFormField(TerminalField(placed.widget), placed.widget);
+            if (field)
+                field->Render(FormField::AppearanceNormal, part, box[0], box[1], box[2], box[3], 0, options);
+        } catch (const Error& error) {
+            if (!Contained(error))
+                throw;
+        }
+        if (abortEvent && abortEvent->IsSignalled())
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+    }
 }
 
 } // namespace Rendering

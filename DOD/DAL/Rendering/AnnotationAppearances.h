@@ -8,7 +8,9 @@
 // Print are, whether NoView or not. Optional content decides as well, by
 // the usage of the same name. The appearance is the annotation's /AP /N,
 // or the state /AS names when /N holds states; an annotation without one
-// draws nothing. Its box under its matrix is fitted onto /Rect.
+// draws nothing. Its box under its matrix is fitted onto /Rect. A widget
+// whose field holds a value the user gave, not yet written into the
+// document, is drawn by its field from that value, as the view draws it.
 
 #include "DOD/ADP/Dictionary_Appearance.h"
 #include "DOD/ADP/Dictionary_Page.h"
