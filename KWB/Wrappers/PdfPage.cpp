@@ -163,6 +163,31 @@ void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRe
     });
 }
 
+void PdfPage::RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent)
+{
+    Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true, [&] {
+        if (image.isNull() || image.format() != QImage::Format_RGB888)
+            throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, image.isNull() ? 0 : int(image.format()));
+        const auto* event = dynamic_cast<const PdfAbortEvent*>(abortEvent.get());
+        DOD::DAL::RectangleDoubles crop;
+        m_page->GetCropBox(crop);
+        if (crop.x1 > crop.x2)
+            std::swap(crop.x1, crop.x2);
+        if (crop.y1 > crop.y2)
+            std::swap(crop.y1, crop.y2);
+        if (!(crop.x2 - crop.x1 > 0 && crop.y2 - crop.y1 > 0))
+            return;
+        DOD::DAL::Rendering::PixArray pixels(image.bits(), std::uint32_t(image.width()), std::uint32_t(image.height()),
+                                             DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {},
+                                             DOD::DAL::Rendering::PixArray::BPC_8,
+                                             DOD::DAL::Rendering::PixArray::CCO_NATURAL, -image.bytesPerLine());
+        DOD::DAL::Rendering::DrawAnnotationAppearances(
+            m_page->GetCore(), m_page->GetPageDictionary(), pixels, crop.x1, crop.x2, crop.y1, crop.y2, crop.x1,
+            crop.x2, crop.y1, crop.y2, 0, DOD::DAL::BA_OUTWARD, event ? event->GetAbortEvent() : DOD::Event::Ptr(),
+            DOD::DAL::Rendering::RenderingOptions(), DOD::DAL::Rendering::OptionalContent::Usage::View);
+    });
+}
+
 void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const
 {
     const auto width = std::uint32_t(image.width()), height = std::uint32_t(image.height());
