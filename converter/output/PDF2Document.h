@@ -683,6 +683,9 @@ private:
     int BodyZone(const RunState& run) const;
     void PageEnd(RunState& run);
     void TokenLoop(RunState& run);
+    // The RTF page's bookmark, which opens its first paragraph at a line
+    // height of one point.
+    std::string PageMarkRTF() const;
     Token* DispatchBlock(RunState& run, Token* token);
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);

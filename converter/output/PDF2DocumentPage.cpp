@@ -334,7 +334,20 @@ void PDF2Document::PageBody(RunState& run)
     // page's foot below the frame, onto the next page, and the frame and
     // the drawings with it.
     if (rtfOut && pageFrom >= 0) {
-        MoveDrawingsToPageStart(GetRTFStream(), pageFrom, drawnFrom);
+        // Behind the page's bookmark, which sets its first paragraph's line
+        // height: LibreOffice takes the paragraph properties of a text box
+        // that comes before it for the paragraph's own, and gives that
+        // paragraph a line of its default size, which moves the page's text
+        // down by a line.
+        std::iostream& body = GetRTFStream();
+        long at = pageFrom;
+        if (drawnFrom > pageFrom) {
+            const std::string text = StreamRead(body, pageFrom, static_cast<unsigned>(drawnFrom - pageFrom));
+            const std::size_t mark = text.find(PageMarkRTF());
+            if (mark != std::string::npos)
+                at = pageFrom + static_cast<long>(mark + PageMarkRTF().size());
+        }
+        MoveDrawingsToPageStart(body, at, drawnFrom);
     } else if (rtfOut && iRtfFooterFramePos >= 0 && iRtfFooterFramePos < drawnFrom) {
         std::iostream& body = GetRTFStream();
         const long end = static_cast<long>(body.tellp());
@@ -372,6 +385,12 @@ void PDF2Document::PageBody(RunState& run)
         if (run.ordinal >= static_cast<int>(run.pages.size())) {
             if (r > 14 && !anchored)
                 rtf << "\\par\\pard\\plain\\fs2\\sl-20\\slmult0";
+            else if (bNoParMark && StreamIsLastWritten(GetRTFStream(), kRtfOnePointPar))
+                // The paragraph after a table that ends the document: a
+                // reader replaces one left open by a line in its default
+                // size, which a table reaching the page's foot pushes onto
+                // a page of its own.
+                rtf << "\\par";
         } else if (r <= 14) {
             // A section break straight after the page's last paragraph
             // moves the next page's text down (LibreOffice): a paragraph of
@@ -382,6 +401,12 @@ void PDF2Document::PageBody(RunState& run)
         } else
             rtf << "\\par\\pard\\sect\\sectd\\fs24";
     }
+}
+
+std::string PDF2Document::PageMarkRTF() const
+{
+    const std::string page = std::to_string(iCurPageNo);
+    return "\\sl-20\\slmult0{\\bkmkstart Pg" + page + "}{\\bkmkend Pg" + page + "}";
 }
 
 void PDF2Document::TokenLoop(RunState& run)
@@ -413,7 +438,7 @@ void PDF2Document::TokenLoop(RunState& run)
             // line of the default size would push a page whose text starts
             // near its top past its foot).
             if (!run.isDOCX)
-                rtf << "\\sl-20\\slmult0{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
+                rtf << PageMarkRTF();
             pFirstFlowToken = token;
         }
         if (const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer)

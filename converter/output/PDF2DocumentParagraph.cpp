@@ -116,6 +116,37 @@ bool InFlow(const Token* t)
     return t->bActive && t->iType == Token::Text && t->bInParagraph && t->iColParCount == 0 && t->iWordTable < 0;
 }
 
+// The last token of the name that `first` starts, when the reading order
+// took that name before the text beside it: a run of words on one line
+// whose next token stands wholly to its right and above it, in the
+// paragraph that follows or in the name's own paragraph, which reaches
+// down to the name's line (a property's name set beside the middle of its
+// description). Null when `first` starts no such name.
+const Token* NameReadBeforeItsText(const Token* first)
+{
+    if (!InFlow(first))
+        return nullptr;
+    const double h = std::max(1.0, static_cast<double>(first->fYBottom) - first->fYTop);
+    const Token* end = first;
+    const Token* next = first->pNext;
+    for (;; next = next->pNext) {
+        while (next && !(next->bActive && next->iType == Token::Text))
+            next = next->pNext;
+        if (!next || next->iRow != first->iRow || next->fXMin - end->fXMax > 2 * h)
+            break;
+        end = next;
+    }
+    if (!next || !InFlow(next) || next->iRow == first->iRow || next->fYTop > first->fYTop - h / 4 ||
+        next->fXMin < end->fXMax + h / 2)
+        return nullptr;
+    // The text beside the name reaches down to its line.
+    double bottom = next->fYBottom;
+    for (const Token* t = next; t && t->iBlock == next->iBlock; t = t->pNext)
+        if (t->bActive && t->iType == Token::Text && InFlow(t))
+            bottom = std::max(bottom, static_cast<double>(t->fYBottom));
+    return bottom > first->fYTop - 1.5 * h ? end : nullptr;
+}
+
 } // namespace
 
 std::string Points(double v)
@@ -431,6 +462,21 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     const double pageWidth = spCurPage->GetPageWidth(true);
     const double pageLength = spCurPage->GetPageLength(true);
     const bool ocr = spCurPage->IsForOCR();
+
+    // OpenDocument text has no ruled tables: a name in a table's first
+    // column set beside the middle of its description, which the reading
+    // order takes before the description's first lines, goes into frames
+    // where it stands. In the flow the description would start below it.
+    if (odt) {
+        if (const Token* end = NameReadBeforeItsText(first)) {
+            for (Token* t = first;; t = t->pNext) {
+                if (t->bActive && t->iType == Token::Text)
+                    PlaceDrawnOver(t, false, false);
+                if (t == end)
+                    return t;
+            }
+        }
+    }
 
     ParagraphRecord rec;
     Token* last = ScanParagraph(first, rec, pageWidth);

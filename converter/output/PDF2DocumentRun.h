@@ -39,6 +39,9 @@ constexpr int kMinLineTwips = 20;
 // page (shapes, pictures, text boxes of the foot's rows, the page's section
 // break) before or after the flow.
 constexpr int kAnchorParTwips = kMinLineTwips;
+// An RTF paragraph that holds none of the page's text: one point high, as
+// the DOCX anchor paragraph.
+constexpr const char* kRtfOnePointPar = "\\pard\\plain\\fs2\\sl-20\\slmult0";
 // What the flow leaves free at a page's foot, for the readers' rounding of
 // line positions: a point.
 constexpr int kPageSlackTwips = 20;

@@ -489,7 +489,11 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
     if (docx)
         doc << "   </w:tbl>\n";
     else
-        rtf << "\\pard\\fs20";
+        // The paragraph after the rows holds nothing of the page unless the
+        // flow goes on in it: one point high, so that a positioned paragraph
+        // that closes it, or the document's end, adds no line that a table
+        // reaching the page's foot has no room for.
+        rtf << kRtfOnePointPar;
     iFlowPosY = iPrevFlowPosY = Trunc((V[0].Y2 - dTopOffset) * 20);
     dLastDescent = 0;
     bNoParMark = true;
