@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -457,6 +458,10 @@ public:
     std::int32_t Glyphs180 = 0;
     std::int32_t Glyphs270 = 0;
     std::int32_t GlyphsNotUpright = 0;
+    // The baselines (whole points across the text's direction) of the
+    // glyphs counted at 0, 90, 180 and 270 degrees: the text lines of each
+    // orientation, which the automatic rotation weighs beside the counts.
+    std::set<std::int32_t> GlyphBaselines[4];
     // -1 until counted.
     std::int32_t ImageCount = -1;
     std::int32_t PathPointCount = -1;

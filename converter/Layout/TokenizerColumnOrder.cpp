@@ -139,6 +139,10 @@ struct Line {
     // and whether its text ends with a page number (a comma may follow).
     bool refsOnly = false;
     bool refLast = false;
+    // Of the line's tokens long enough to tell (Monospaced), how many do,
+    // and how many of them are set at one pitch.
+    std::size_t pitchTold = 0;
+    std::size_t monospaced = 0;
 };
 // The lines of one column (or of a group of columns) by row.
 using ColumnLines = std::map<std::int32_t, Line>;
@@ -165,6 +169,8 @@ void AddToLine(ColumnLines& column, std::int32_t row, const Line& part)
     line.right = std::max(line.right, part.right);
     line.words += part.words;
     line.folio = line.folio && part.folio;
+    line.pitchTold += part.pitchTold;
+    line.monospaced += part.monospaced;
 }
 
 // Whether a text is a page number: one or two words of digits, roman
@@ -249,6 +255,25 @@ bool EndsWithPageRef(const std::u16string& text)
     return !words.empty() && IsPageRef(WithoutComma(words.back()));
 }
 
+// Whether a token's characters stand at one pitch, as a monospaced font
+// sets them (1), or not (0); -1 for a token too short to tell (fewer than
+// six characters).
+int Monospaced(const Token& t)
+{
+    if (t.sText.size() < 6 || t.vCharX.size() != t.sText.size())
+        return -1;
+    float least = std::numeric_limits<float>::max();
+    float most = 0.0f;
+    for (std::size_t i = 1; i < t.vCharX.size(); ++i) {
+        const float advance = t.vCharX[i] - t.vCharX[i - 1];
+        least = std::min(least, advance);
+        most = std::max(most, advance);
+    }
+    if (!(most > 0.0f))
+        return -1;
+    return most - least <= std::max(0.1f, 0.03f * most) ? 1 : 0;
+}
+
 // The line that token `t` makes in a column.
 Line LineOf(const Token& t)
 {
@@ -260,6 +285,7 @@ Line LineOf(const Token& t)
         firstWord = t.vCharX[to] - t.fXMin;
     else if (to != std::u16string::npos)
         firstWord *= static_cast<float>(to) / static_cast<float>(text.size());
+    const int pitch = Monospaced(t);
     return Line{t.fYTop,
                 t.fYBottom,
                 t.fXMin,
@@ -271,7 +297,9 @@ Line LineOf(const Token& t)
                 StartsLowerCase(text),
                 firstWord,
                 IsPageRefList(text),
-                EndsWithPageRef(text)};
+                EndsWithPageRef(text),
+                pitch >= 0 ? 1u : 0u,
+                pitch == 1 ? 1u : 0u};
 }
 
 // The usual height of a column's lines: the median.
@@ -356,6 +384,17 @@ bool ReadsAsProse(const ColumnLines& column)
     // flush left, flush right or centred: the widths tell), and the next
     // line goes on with the sentence in lower case.
     if (lines.size() < 3 || words < 2 * lines.size())
+        return false;
+    // A listing in a monospaced font ends its lines where its code ends:
+    // code that runs on in lower case beside a label set out before it
+    // (a macro's name in the margin) wraps nothing.
+    std::size_t told = 0;
+    std::size_t monospaced = 0;
+    for (const Line& line : lines) {
+        told += line.pitchTold;
+        monospaced += line.monospaced;
+    }
+    if (told >= 2 && 10 * monospaced >= 8 * told)
         return false;
     // Their widths are ragged too: lines of one width (a column of the
     // same declaration over and over) wrap nothing.
@@ -1353,25 +1392,6 @@ private:
             }
     }
 
-    // Whether a token's characters stand at one pitch, as a monospaced
-    // font sets them (1), or not (0); -1 for a token too short to tell
-    // (fewer than six characters).
-    static int Monospaced(const Token* t)
-    {
-        if (t->sText.size() < 6 || t->vCharX.size() != t->sText.size())
-            return -1;
-        float least = std::numeric_limits<float>::max();
-        float most = 0.0f;
-        for (std::size_t i = 1; i < t->vCharX.size(); ++i) {
-            const float advance = t->vCharX[i] - t->vCharX[i - 1];
-            least = std::min(least, advance);
-            most = std::max(most, advance);
-        }
-        if (!(most > 0.0f))
-            return -1;
-        return most - least <= std::max(0.1f, 0.03f * most) ? 1 : 0;
-    }
-
     // Whether rows [from, to) hold, left of the gutter before `margin`, the
     // source of an example in a monospaced font and right of it what the
     // source prints in a text font: of the tokens that tell, two or more
@@ -1383,7 +1403,7 @@ private:
         std::size_t mono[2] = {0, 0};
         for (std::size_t r = from; r < to; ++r)
             for (const std::size_t k : rows[r].tokens) {
-                const int pitch = Monospaced(tokens[k]);
+                const int pitch = Monospaced(*tokens[k]);
                 if (pitch < 0)
                     continue;
                 const std::size_t side = LeftOf(tokens[k], margin) ? 0 : 1;

@@ -84,6 +84,9 @@ struct Gap {
     std::size_t prev = 0;
     // A gap between letters of a word whose letters stand evenly apart.
     bool evenLetters = false;
+    // A gap between two characters of a word set on a monospaced grid, one
+    // pitch apart (MarkGridLetters): a letter gap too.
+    bool onGrid = false;
 };
 
 // A text row of the page: its tokens and the merged extents of the ink of
@@ -203,6 +206,37 @@ void MarkEvenLetters(const std::u16string& text, std::vector<Gap>& gaps, double 
             gaps[j - 1].evenLetters = true;
 }
 
+// A word set in a monospaced font stands on its character grid: each
+// character one pitch after the one before it, whatever the ink of the
+// two leaves between them (a bracket beside a letter, drawn large, leaves
+// a gap as wide as a word space of a proportional font). The pitch is that
+// of eight in ten of the token's steps from one character to the next or
+// more, five steps at least; a gap between two characters one pitch apart
+// is a letter gap, never a gutter. Cells of a monospaced table stand a
+// blank or more apart, drawn or not, so their gaps span more than a pitch.
+void MarkGridLetters(const Token& t, std::vector<Gap>& gaps)
+{
+    const std::size_t n = t.sText.size();
+    if (gaps.empty() || n < 6 || t.vCharX.size() != n)
+        return;
+    std::vector<float> steps;
+    for (std::size_t k = 1; k < n; ++k)
+        steps.push_back(t.vCharX[k] - t.vCharX[k - 1]);
+    std::vector<float> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const float pitch = sorted[sorted.size() / 2];
+    if (!(pitch > 0.0f))
+        return;
+    const float tolerance = std::max(0.1f, 0.03f * pitch);
+    const auto onePitch = [&](float step) { return std::fabs(step - pitch) <= tolerance; };
+    const std::size_t even = static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), onePitch));
+    if (10 * even < 8 * steps.size())
+        return;
+    for (Gap& g : gaps)
+        if (g.next < n && g.prev < g.next && onePitch(t.vCharX[g.next] - t.vCharX[g.prev]))
+            g.evenLetters = g.onGrid = true;
+}
+
 std::vector<Gap> GapsOf(const Token& t)
 {
     std::vector<Gap> gaps;
@@ -252,6 +286,7 @@ std::vector<Gap> GapsOf(const Token& t)
         have = true;
     }
     MarkEvenLetters(t.sText, gaps, t.dFontSize);
+    MarkGridLetters(t, gaps);
     return gaps;
 }
 
@@ -477,15 +512,18 @@ bool Tokenizer::SplitTokensAtGutters()
             for (const Gap& gap : GapsOf(*t)) {
                 if (cuts.count(t) && cuts[t].count(gap.next))
                     continue;
+                const double size = std::max(rows[r].size, t->dFontSize);
+                const float least = static_cast<float>(std::max(0.5, 0.07 * size));
                 // Ruled tables are cut at every vertical rule, and a
-                // ruled cell is one cell whatever its gaps.
+                // ruled cell is one cell whatever its gaps. A mark between
+                // two characters of a word on a monospaced grid whose boxes
+                // all but touch (the bounds of a hyphenation point that a
+                // page on typesetting draws) parts no cells.
                 const Rules rules = RulesAt(page.get(), *t, gap.band);
-                if (rules == Rules::Cross)
+                if (rules == Rules::Cross && !(gap.onGrid && gap.band.right - gap.band.left < least))
                     cuts[t].insert(gap.next);
                 if (rules != Rules::None || gap.oneRun || gap.evenLetters)
                     continue;
-                const double size = std::max(rows[r].size, t->dFontSize);
-                const float least = static_cast<float>(std::max(0.5, 0.07 * size));
                 if (gap.band.right - gap.band.left < least)
                     continue;
                 // The band shrinks to what stays free in every row it

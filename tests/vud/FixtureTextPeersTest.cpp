@@ -83,6 +83,14 @@ const Exempt kExempt[] = {
      kMutool},
     {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", 12, "pdftotext reads a hex dump column by column",
      kMutool},
+    // Page 41 of the bmpsize package's documentation (qpdf's copy of the
+    // page): a listing in a monospaced font, its comments right of its
+    // code, a macro's name set out in the margin before the code, and code
+    // lines numbered in the margin. pdftotext reads the line numbers apart
+    // from their lines; mutool reads the listing row by row, each comment
+    // after its code, as the conversion does.
+    {"layout/listing-comments-beside-code.pdf", 1, "pdftotext reads a listing's line numbers apart from its lines",
+     kMutool},
 };
 
 std::vector<std::string> Fixtures()

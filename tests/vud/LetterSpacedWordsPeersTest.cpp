@@ -157,6 +157,36 @@ std::string Table()
     return content;
 }
 
+// Two rows of one word in Courier 40, each character placed on its own in
+// a colour of its own, as a page on hyphenation draws the parts of a word
+// it breaks: the first row on the font's pitch, the second with a fifth of
+// a point more before each part, and a hairline drawn there down the row,
+// each mark between two characters whose boxes all but touch.
+std::string MarkedMonospacedWord()
+{
+    const std::string word = "e[f-][f][ff]e";
+    const char* const colours[] = {"1 0 0 rg", "0 g", "1 0 0 rg", "0 0.6 0 rg", "0 g", "0 g", "1 0 0 rg",
+                                   "0 g",      "0 g", "0 0 1 rg", "0 0 1 rg",   "0 g", "1 0 0 rg"};
+    std::string content = "0.3 w\n";
+    char head[128];
+    for (int row = 0; row < 2; ++row) {
+        const double y = 650.0 - 60.0 * row;
+        double x = 72.0;
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            // Where the colour changes, on the second row, a hair apart.
+            if (row == 1 && k > 0 && std::string(colours[k]) != colours[k - 1]) {
+                x += 0.2;
+                std::snprintf(head, sizeof head, "%.2f %.2f m %.2f %.2f l S\n", x - 0.1, y - 10, x - 0.1, y + 32);
+                content += head;
+            }
+            std::snprintf(head, sizeof head, "BT %s /F1 40 Tf %.3f %.2f Td (", colours[k], x, y);
+            content += head + Escaped(std::string(1, word[k])) + ") Tj ET\n";
+            x += 24.0;
+        }
+    }
+    return content;
+}
+
 std::string Output(const std::vector<std::string>& args)
 {
     const TestTools::Result r = TestTools::Run(args);
@@ -172,6 +202,9 @@ TEST(LetterSpacedWordsPeers, WordsOfLetterSpacedLinesStayWholeAsPdftotextReadsTh
     struct Case {
         const char* name;
         std::string content;
+        const char* font = "Helvetica";
+        // The words pdftotext reads at least.
+        std::size_t words = 8;
     };
     const std::vector<Case> cases = {
         {"letters apart by TJ offsets", Listing(Spacing::Offsets, 78, 95)},
@@ -182,6 +215,7 @@ TEST(LetterSpacedWordsPeers, WordsOfLetterSpacedLinesStayWholeAsPdftotextReadsTh
          KeywordListing(Spacing::EachGlyph, 95)},
         {"justified letter-spaced lines with wide word spaces", Justified()},
         {"letter-spaced table cells with a narrow gutter", Table()},
+        {"a large monospaced word in colours, marks between its parts", MarkedMonospacedWord(), "Courier", 2},
     };
     // The text formats and a table format, whose columns are found apart.
     const std::vector<FormatTextReaders::Format> formats = {{"txt", "txt", "txt"}, {"csv", "csv", "csv"}};
@@ -189,9 +223,9 @@ TEST(LetterSpacedWordsPeers, WordsOfLetterSpacedLinesStayWholeAsPdftotextReadsTh
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         const std::string pdf = dir / "page.pdf";
-        WriteFile(pdf, PDFSourceTest::PagesInStandardFont("Helvetica", {c.content}));
+        WriteFile(pdf, PDFSourceTest::PagesInStandardFont(c.font, {c.content}));
         const std::vector<std::string> peer = Words(Output({"pdftotext", pdf, "-"}));
-        ASSERT_GE(peer.size(), 8u) << Shown(peer);
+        ASSERT_GE(peer.size(), c.words) << Shown(peer);
         const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
         ASSERT_EQ(read.size(), formats.size());
         for (std::size_t i = 0; i < formats.size(); ++i)

@@ -445,16 +445,75 @@ TEST(PDFDrawRotation, AutomaticRotationRule)
         EXPECT_EQ(VUD::PDF::Draw::AutoRotationAngle(c.c0, c.c90, c.c180, c.c270), c.angle)
             << c.c0 << " " << c.c90 << " " << c.c180 << " " << c.c270;
 
-    // A page the file turns: the most glyphs decide, upright ones included,
-    // and a tie for the most leaves the page as it is.
-    const std::vector<Case> turned = {
-        {0, 0, 0, 0, 0},     {30, 0, 0, 120, 270}, {30, 120, 0, 0, 90},  {30, 0, 120, 0, 180},
-        {120, 30, 0, 0, 0},  {5, 40, 0, 0, 90},    {40, 40, 0, 0, 0},    {0, 5, 0, 5, 0},
-        {0, 6, 5, 5, 90},    {1000, 0, 0, 200, 0}, {200, 0, 0, 1000, 270},
+    // The body text's turn, weighed on the content as drawn: glyphs and
+    // lines at 0, 90, 180 and 270 degrees, and the file's own turn.
+    struct Body {
+        std::int32_t glyphs[4];
+        std::int32_t lines[4];
+        unsigned file;
+        unsigned angle;
     };
-    for (const Case& c : turned)
-        EXPECT_EQ(VUD::PDF::Draw::TurnedPageRotationAngle(c.c0, c.c90, c.c180, c.c270), c.angle)
-            << c.c0 << " " << c.c90 << " " << c.c180 << " " << c.c270;
+    const std::vector<Body> bodies = {
+        // Nothing turned, or nothing at all.
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0},
+        {{200, 0, 0, 0}, {8, 0, 0, 0}, 90, 0},
+        // Only turned text: it is the body, however few its lines.
+        {{0, 33, 0, 0}, {0, 1, 0, 0}, 0, 90},
+        {{0, 0, 0, 47}, {0, 0, 0, 1}, 0, 270},
+        // More than ten times the upright glyphs (a folio beside a turned
+        // line) turn as the counts alone say.
+        {{2, 47, 0, 0}, {1, 1, 0, 0}, 0, 90},
+        {{10, 0, 603, 0}, {2, 0, 5, 0}, 0, 180},
+        // One upright line beside two turned ones of four times its glyphs:
+        // the upright line stays text, even where the file shows the turned
+        // ones upright.
+        {{31, 119, 0, 0}, {1, 2, 0, 0}, 0, 0},
+        {{31, 119, 0, 0}, {1, 2, 0, 0}, 90, 0},
+        // Turned column headings over upright rows and a caption.
+        {{56, 90, 0, 0}, {4, 6, 0, 0}, 90, 0},
+        // A turned axis label beside upright tick labels.
+        {{20, 40, 0, 0}, {2, 1, 0, 0}, 90, 0},
+        // A table or a figure's caption set turned on a portrait page, a
+        // running head and a folio upright.
+        {{26, 199, 0, 0}, {2, 4, 0, 0}, 0, 90},
+        {{21, 180, 0, 0}, {2, 6, 0, 0}, 0, 90},
+        // The short labels of a turned drawing beside an upright caption are
+        // no lines of text ...
+        {{90, 121, 0, 0}, {3, 21, 0, 0}, 0, 0},
+        {{31, 90, 0, 0}, {2, 8, 0, 0}, 0, 0},
+        // ... unless the file shows them upright.
+        {{64, 0, 0, 191}, {1, 0, 0, 10}, 270, 270},
+        {{64, 0, 0, 191}, {1, 0, 0, 10}, 90, 0},
+        // Upright text of more than a few lines is a body of its own.
+        {{249, 486, 0, 0}, {10, 10, 0, 0}, 0, 0},
+        {{90, 810, 0, 0}, {4, 21, 0, 0}, 90, 0},
+        // More turned glyphs than upright ones in a few lines only.
+        {{20, 173, 0, 0}, {2, 2, 0, 0}, 90, 0},
+        {{20, 173, 0, 0}, {2, 3, 0, 0}, 0, 0},
+        {{20, 173, 0, 0}, {3, 4, 0, 0}, 0, 90},
+        // Not more turned glyphs than upright ones.
+        {{100, 100, 0, 0}, {1, 20, 0, 0}, 90, 0},
+        // The direction of the turn is that of most turned glyphs; a tie
+        // for the most turns nothing.
+        {{20, 30, 0, 90}, {1, 1, 0, 4}, 0, 270},
+        {{10, 50, 0, 50}, {1, 9, 0, 9}, 90, 0},
+        {{10, 30, 70, 0}, {1, 9, 2, 0}, 0, 0},
+    };
+    for (const Body& c : bodies)
+        EXPECT_EQ(VUD::PDF::Draw::BodyTextTurn(c.glyphs, c.lines, c.file), c.angle)
+            << c.glyphs[0] << " " << c.glyphs[1] << " " << c.glyphs[2] << " " << c.glyphs[3] << " / " << c.lines[0]
+            << " " << c.lines[1] << " " << c.lines[2] << " " << c.lines[3] << " / " << c.file;
+
+    // Baselines more than two points apart are lines of their own.
+    struct Lines {
+        std::set<std::int32_t> baselines;
+        std::int32_t lines;
+    };
+    const std::vector<Lines> lines = {
+        {{}, 0}, {{100}, 1}, {{100, 101, 102}, 1}, {{100, 102, 105}, 2}, {{100, 114, 128, 142}, 4}, {{-20, -17}, 2},
+    };
+    for (const Lines& c : lines)
+        EXPECT_EQ(VUD::PDF::Draw::LinesOf(c.baselines), c.lines) << c.baselines.size();
 }
 
 TEST_F(PDFDraw, DamagedContentEndsOnlyItsOperator)

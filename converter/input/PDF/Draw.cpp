@@ -163,14 +163,30 @@ unsigned int Draw::AutoRotationAngle(std::int32_t c0, std::int32_t c90, std::int
     return 0;
 }
 
-unsigned int Draw::TurnedPageRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180, std::int32_t c270)
+std::int32_t Draw::LinesOf(const std::set<std::int32_t>& baselines)
 {
-    if (c90 > std::max({c0, c180, c270}))
-        return 90;
-    if (c270 > std::max({c0, c90, c180}))
-        return 270;
-    if (c180 > std::max({c0, c90, c270}))
-        return 180;
+    std::int32_t lines = 0;
+    std::int32_t last = 0;
+    for (const std::int32_t key : baselines) {
+        if (lines == 0 || key - last > 2)
+            ++lines;
+        last = key;
+    }
+    return lines;
+}
+
+unsigned int Draw::BodyTextTurn(const std::int32_t glyphs[4], const std::int32_t lines[4], unsigned int fileTurn)
+{
+    const unsigned int turn = AutoRotationAngle(0, glyphs[1], glyphs[2], glyphs[3]);
+    if (turn == 0)
+        return 0;
+    if (AutoRotationAngle(glyphs[0], glyphs[1], glyphs[2], glyphs[3]) != 0)
+        return turn;
+    const std::int64_t turned = std::int64_t(glyphs[1]) + glyphs[2] + glyphs[3];
+    const std::int32_t turnedLines = lines[turn / 90];
+    const bool text = std::int64_t(glyphs[turn / 90]) >= std::int64_t(kLineGlyphs) * turnedLines;
+    if (turned > glyphs[0] && lines[0] <= kFewLines && turnedLines > kFewLines && (text || fileTurn % 360 == turn))
+        return turn;
     return 0;
 }
 
@@ -180,10 +196,25 @@ bool Draw::AutoRotate()
     if (bBackgroundPass || !pDocument->ConvOptions.GetUseAutoRotation() || !page.GetPageRotationEnabled() ||
         page.GetPageRotationDetermined())
         return false;
-    const unsigned int angle =
-        page.GetOriginalRotation() != 0
-            ? TurnedPageRotationAngle(page.GlyphsUpright, page.Glyphs90, page.Glyphs180, page.Glyphs270)
-            : AutoRotationAngle(page.GlyphsUpright, page.Glyphs90, page.Glyphs180, page.Glyphs270);
+    // The counters hold the page as it is shown; the rule weighs the
+    // content as drawn, which the page's rotation turns: text drawn at
+    // angle a shows at a - rotation.
+    const unsigned int rotation = page.GetPageRotation() % 360;
+    const std::int32_t shown[4] = {page.GlyphsUpright, page.Glyphs90, page.Glyphs180, page.Glyphs270};
+    std::int32_t glyphs[4];
+    std::int32_t lines[4];
+    for (unsigned int k = 0; k < 4; ++k) {
+        const unsigned int drawn = (k + rotation / 90) % 4;
+        glyphs[drawn] = shown[k];
+        lines[drawn] = LinesOf(page.GlyphBaselines[k]);
+    }
+    const unsigned int turn = BodyTextTurn(glyphs, lines, page.GetOriginalRotation());
+    // A page without upright text that no turn sets upright either (no
+    // text at all, or as much of it one way as the other) stays as the
+    // file shows it.
+    if (turn == 0 && glyphs[0] == 0)
+        return false;
+    const unsigned int angle = (turn + 360 - rotation) % 360;
     if (angle == 0)
         return false;
     page.RotatePageClockwise(angle);
@@ -406,6 +437,8 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     } else {
         bPageSurvey = true;
         page->GlyphsUpright = page->Glyphs90 = page->Glyphs180 = page->Glyphs270 = page->GlyphsNotUpright = 0;
+        for (std::set<std::int32_t>& baselines : page->GlyphBaselines)
+            baselines.clear();
         page->DrawingLeft = page->DrawingRight = page->DrawingTop = page->DrawingBottom = -1;
         page->ImageRects.clear();
     }

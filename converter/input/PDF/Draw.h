@@ -161,13 +161,27 @@ public:
     // than ten times the upright ones; then the angle that has more than
     // each of the other two, checked in the order 90, 270, 180.
     static unsigned int AutoRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180, std::int32_t c270);
-    // The turn for a page that the file turns (its /Rotate is not 0), whose
-    // counts are taken as it is shown: the content may have been drawn
-    // upright before the turn was added, so neither way of showing it is
-    // preferred. The angle whose glyphs are more than those of each other
-    // angle, upright included; 0 when none is, or no glyph counts.
-    static unsigned int TurnedPageRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180,
-                                                std::int32_t c270);
+    // The turn, clockwise from the page as its content draws it (before the
+    // file's /Rotate), that sets the page's body text upright. `glyphs[k]`
+    // and `lines[k]` are the glyphs and the text lines drawn at k x 90
+    // degrees in the content; `fileTurn` is the page's own /Rotate. The
+    // turned text is the body when its glyphs are more than ten times the
+    // upright ones (AutoRotationAngle), or when they outnumber the upright
+    // ones, the upright text is a few lines at most (a running head, a
+    // folio, a caption) and the turned text in the direction of the turn
+    // runs in more than a few lines that read as text (kLineGlyphs glyphs a
+    // line on average: not the short labels of a drawing) or that the file
+    // itself shows upright. A few turned lines (axis labels, margin notes,
+    // turned column headings) beside upright text leave the page as drawn,
+    // whichever way the file shows it.
+    static unsigned int BodyTextTurn(const std::int32_t glyphs[4], const std::int32_t lines[4], unsigned int fileTurn);
+    // At most this many lines are "a few lines" for BodyTextTurn.
+    static constexpr std::int32_t kFewLines = 3;
+    // The glyphs a line of text has at least on average for BodyTextTurn.
+    static constexpr std::int32_t kLineGlyphs = 20;
+    // The lines that a set of baseline keys (whole points) stand for:
+    // keys more than two points apart start a new line.
+    static std::int32_t LinesOf(const std::set<std::int32_t>& baselines);
 
     // The failures of the current (or last) page pass.
     const std::vector<DrawError>& GetErrors() const { return m_Errors; }
@@ -404,9 +418,10 @@ private:
         const std::string* pText;
     };
     bool ShowText(const TextItem* items, std::size_t count, bool background);
-    // Counts one text unit drawn at `angle` in the page's orientation
-    // counters (spaces do not count).
-    void CountGlyphAngle(UCS2Char unit, int angle);
+    // Counts one text unit drawn at `angle` from (x, y) on the page in the
+    // page's orientation counters, and its baseline among the text lines of
+    // that orientation (spaces do not count).
+    void CountGlyphAngle(UCS2Char unit, int angle, double x, double y);
     // Emits the units of one code at text-space origin under `trm`, the
     // advance scaled by `scaleX` and the height by `scaleY` (the lengths of
     // the text's axes on the page); with `joins`, each glyph joins the

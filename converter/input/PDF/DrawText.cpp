@@ -303,11 +303,20 @@ std::uint32_t Draw::CharInfo(UCS2Char u)
     return info;
 }
 
-void Draw::CountGlyphAngle(UCS2Char unit, int angle)
+void Draw::CountGlyphAngle(UCS2Char unit, int angle, double x, double y)
 {
     if (unit == 32 || !pPage)
         return;
     VUD::Page& page = *pPage;
+    if (angle == 0 || angle == 90 || angle == 180 || angle == 270) {
+        // The baseline runs along x for text across the page and along y
+        // for text up or down it. Beyond a few hundred lines the count only
+        // needs to know that they are many.
+        std::set<std::int32_t>& baselines = page.GlyphBaselines[angle / 90];
+        const double across = angle % 180 == 0 ? y : x;
+        if (baselines.size() < 512 && std::isfinite(across) && std::fabs(across) < 1e7)
+            baselines.insert(static_cast<std::int32_t>(std::lround(across)));
+    }
     switch (angle) {
     case 0:
         ++page.GlyphsUpright;
@@ -452,7 +461,7 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             const double inkRight = std::max(inkLeft, std::min(right, aClipRect[2]));
             pGlyphSorter->SetLastGlyphInk(static_cast<float>(inkLeft), static_cast<float>(inkRight));
         }
-        CountGlyphAngle(unit, angle);
+        CountGlyphAngle(unit, angle, xk, yk);
         noteActualTextEnd(xk + r * cosT, yk - r * sinT);
     }
 }
@@ -742,11 +751,16 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     }
                 }
             } else if (countOnly) {
+                // The text position on the page: the origin of the glyph.
+                double x = 0, y = state.Rise;
+                mtxText.transform(&x, &y);
+                state.CTM.transform(&x, &y);
+                const int counted = vertical ? (angle + 270) % 360 : angle;
                 for (const char16_t unit : units)
-                    CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
+                    CountGlyphAngle(unit, counted, x, y);
                 if (!units.empty()) {
                     for (const char16_t unit : marks + joined)
-                        CountGlyphAngle(unit, vertical ? (angle + 270) % 360 : angle);
+                        CountGlyphAngle(unit, counted, x, y);
                 }
             }
             step((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws);
