@@ -181,6 +181,49 @@ TEST(SimpleFontGlyphNames, NamesThatSpellTheirCharacterGiveItInEveryTextWriter)
     }
 }
 
+// TeX's names of arrows, control pictures and Greek and Cyrillic letters
+// that no Adobe list holds: each gives its own character, never a letter
+// of another script (the hook arrow was read as a Hebrew accent).
+TEST(SimpleFontGlyphNames, TeXNamesOfArrowsAndLettersGiveTheirOwnCharacters)
+{
+    const char* names[] = {"arrowhookright", "arrownortheast", "spaceopenbox", "kappa1", "Zhebreve"};
+    const char* expected[] = {"\xE2\x86\xAA", "\xE2\x86\x97", "\xE2\x90\xA3", "\xCF\xB0", "\xD3\x81"};
+    std::string differences = "[1";
+    std::string procs;
+    for (const char* name : names) {
+        differences += std::string(" /") + name;
+        procs += std::string("/") + name + " 13 0 R ";
+    }
+    differences += " 32 /space]";
+    procs += "/space 13 0 R ";
+    const std::string encoding = "<< /Type /Encoding /Differences " + differences + " >>";
+    std::string widths = " /FirstChar 1 /LastChar 32 /Widths [";
+    for (int c = 1; c <= 32; ++c)
+        widths += "600 ";
+    widths += "]";
+    const FontCase fonts[] = {
+        {"Type 1", "type1",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding " + encoding + widths + " >>"},
+        {"Type 3", "type3",
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " +
+             procs + ">> /Encoding " + encoding + " /Resources << >>" + widths + " >>"},
+    };
+    const std::string content = "BT /F1 24 Tf 72 700 Td <0120022003200420052020> Tj ET";
+    ScratchDir dir;
+    for (const FontCase& font : fonts) {
+        SCOPED_TRACE(font.name);
+        const std::string pdf = dir / (std::string(font.file) + "-tex-names.pdf");
+        WriteFile(pdf, Fixture(font.dictionary, content));
+        for (const auto& [format, text] : WriterTexts(pdf, dir, font.file)) {
+            SCOPED_TRACE(format);
+            for (const char* c : expected)
+                EXPECT_NE(text.find(c), std::string::npos) << c << " in " << text;
+            for (const char* wrong : {"\xD6\x93", "\xD6\x80", "\xCC\xB9"})
+                EXPECT_EQ(text.find(wrong), std::string::npos) << "a letter of another script in " << text;
+        }
+    }
+}
+
 // Glyph names of every form, each code of the font (from 1 on) drawn with a
 // space after it: the text each gives, "" where no rule names a character
 // (the code is then taken, a control code that no writer keeps).
