@@ -139,6 +139,15 @@ void UndoStack::AnnounceChangeOutside()
     emit CleanChanged(false);
 }
 
+void UndoStack::DiscardRedo()
+{
+    if (!m_canRedo)
+        return;
+    DeleteFrom(m_index + 1);
+    m_canRedo = false;
+    emit CanRedoChanged(false);
+}
+
 void UndoStack::DisableStackState()
 {
     emit CanRedoChanged(false);

@@ -46,6 +46,9 @@ public:
     // field filled in): emits "not clean"; the stack's own state stays, and
     // the next SetClean announces "clean" again.
     void AnnounceChangeOutside();
+    // The document dropped its redo steps (a change outside the commands):
+    // the undone commands go too, and redo is off.
+    void DiscardRedo();
 
 public slots:
     void SetClean();

@@ -2,6 +2,7 @@
 
 #include "DOD/DAL/Helpers/Fonts.h" // first: it brings DOD/Util/Error.h
 #include "converter/FontEnumList.h"
+#include "converter/FontNames.h"
 #include "converter/Util/StringConv.h"
 
 #include <algorithm>
@@ -665,7 +666,9 @@ void FontList::GetBestMatch(const Font* font, bool unicodeFace, std::wstring& fa
 {
     if (!font)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const bool bold = Contains(font->name, L"Bold");
+    // Bold by the name's words, TeX's short names (CMBX12, SFBX1000) among
+    // them: their descriptors do not say it.
+    const bool bold = IsBoldFontName(font->name);
     const bool italic = font->isItalic;
     if (unicodeFace && UnicodeSubstitute() == ArialUnicodeMS) {
         GetCommonFontData(ArialUnicodeMS, faceName, secondName, path);

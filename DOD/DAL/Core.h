@@ -137,6 +137,10 @@ public:
     // other types are left alone. False when some widget kept its old look.
     bool RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
                                     const ADP::Dictionary_InteractiveForm_FieldPtr& done);
+    // Writes every pending value into its field, with the appearances of its
+    // widgets, as a save does; the values stay pending (the save writes them
+    // again and clears them).
+    void WriteFormFieldValues();
 
     // Appearance forms made for one annotation (a copy of a form it shared,
     // or a new one), as pairs of annotation and form object numbers: that
@@ -182,7 +186,6 @@ private:
     // Writes every changed content, then the pending values, runs `save`,
     // and once it succeeded clears what was saved.
     template <typename SaveStep> void SaveWith(SaveStep&& save);
-    void WriteFormFieldValues();
     // The stored appearances of a text field whose pending value was
     // written; false when some widget could not be drawn.
     bool RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field);

@@ -120,6 +120,8 @@ void BasicConversionDocument::LoadConversionOptions(KWB::Error* error) const
                           [&] { m_vudDocument->SetOptions(VUDOptions::GetInstance()->GetOptions()); });
 }
 
+void BasicConversionDocument::PrepareConversionSource(KWB::Error*) {}
+
 void BasicConversionDocument::SetConversionOptions(const VUD::Options& options)
 {
     Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownException, true,

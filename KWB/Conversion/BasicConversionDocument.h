@@ -142,6 +142,11 @@ public:
 
     // The application's conversion settings into the engine document.
     virtual void LoadConversionOptions(KWB::Error* error) const;
+    // Every conversion calls this before it reads the document: what the
+    // view shows and the engine document does not hold yet is brought in,
+    // without saving anything and without changing what counts as saved.
+    // Nothing here; a PDF writes its unsaved form values.
+    virtual void PrepareConversionSource(KWB::Error* error);
     // Without lock; an engine refusal reaches the caller as a KWB::Error.
     virtual void SetConversionOptions(const VUD::Options& options);
 

@@ -177,6 +177,14 @@ void BasicConversionDocument::ActivateCustomSpreadsheetMode(CEC::CustomExcelConv
         error->Clear();
     if (!m_vudDocument || CEC::Interrupted(monitor))
         return;
+    // The structures are forecast from what the view shows.
+    KWB::Error prepared;
+    PrepareConversionSource(&prepared);
+    if (prepared.GetCount() > 0) {
+        if (error)
+            *error = prepared;
+        return;
+    }
     const bool enabled = Wrappers::Guarded(this, KWB_SITE, error, false, [&] {
         m_vudDocument->EnableCustSpreadsheetMode(ForecastOf(type), monitor);
         return true;

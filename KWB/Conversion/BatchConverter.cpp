@@ -1,6 +1,7 @@
 #include "KWB/Conversion/BatchConverter.h"
 
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/DocumentConverter.h"
 #include "KWB/Conversion/ProgressMonitor.h"
@@ -55,6 +56,7 @@ void BatchConverter::StartBatch(const Jobs& jobs)
     m_dodErrors.clear();
     m_tdlErrors.clear();
     m_kwbErrors.clear();
+    m_skippedPages.clear();
     start();
 }
 
@@ -103,10 +105,13 @@ void BatchConverter::run()
 void BatchConverter::FinishPendingCommits(std::size_t keep)
 {
     while (m_pendingCommits.size() > keep) {
-        const Error error = m_pendingCommits.front().get();
-        m_pendingCommits.pop_front();
+        PendingCommit& pending = m_pendingCommits.front();
+        const Error error = pending.result.get();
         if (error.GetCount() > 0)
             m_kwbErrors.append(error);
+        else if (!pending.skipped.second.isEmpty())
+            m_skippedPages.append(pending.skipped);
+        m_pendingCommits.pop_front();
     }
 }
 
@@ -149,6 +154,7 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
             std::unique_ptr<StagedOutput> staging =
                 m_converter->ConvertStaged(job, m_monitor, &cancelled, m_stagingFolders.get());
             m_converter->SetDocument(nullptr);
+            const QPair<QString, QString> skipped(path, ConversionController::SkippedPageList(*conversion));
             if (staging && job->error.GetCount() == 0 && last) {
                 // Nothing converts after this file: rather than waiting for
                 // a helper, this thread moves it; its failure is recorded
@@ -160,6 +166,10 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
                 if (!m_stagingFolders->Commit(*staging, &job->error))
                     KWB_LOG << Message("Cannot move the output into place:") << Message(job->error);
                 staging.reset();
+                if (job->error.GetCount() == 0 && !skipped.second.isEmpty()) {
+                    FinishPendingCommits(0);
+                    m_skippedPages.append(skipped);
+                }
             } else if (staging && job->error.GetCount() == 0) {
                 // The move (flush and rename) runs beside the next files'
                 // conversions; its failure is this file's error.
@@ -172,13 +182,15 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
                         staged.reset();
                         return error;
                     });
-                m_pendingCommits.push_back(commit->get_future());
+                m_pendingCommits.push_back(PendingCommit{commit->get_future(), skipped});
                 m_commitThreads.start(QRunnable::create([commit] { (*commit)(); }));
                 FinishPendingCommits(kMaxPendingCommits);
             } else if (staging) {
                 FinishPendingCommits(0);
                 if (!staging->Commit(&job->error))
                     KWB_LOG << Message("Cannot move the output into place:") << Message(job->error);
+                else if (!skipped.second.isEmpty())
+                    m_skippedPages.append(skipped);
             }
             // A cancel that came after the engine's last look still discards
             // the output: it is reported as the abort it is.

@@ -63,6 +63,10 @@ public:
     const QList<DOD::Error>& GetDODErrors() const { return m_dodErrors; }
     const QList<TDL::Error>& GetTDLErrors() const { return m_tdlErrors; }
     const QList<KWB::Error>& GetKWBErrors() const { return m_kwbErrors; }
+    // The inputs whose outputs are in place with pages that the source
+    // could not read and that were written empty: (input path, page list),
+    // in the order of the files.
+    const QList<QPair<QString, QString>>& GetSkippedPages() const { return m_skippedPages; }
     ProgressMonitor* GetProgressMonitor() const { return m_monitor; }
     // The engine options each batch document gets: a copy of the
     // application's with OCR off (mode 3, no page).
@@ -97,10 +101,17 @@ private:
     QList<DOD::Error> m_dodErrors;
     QList<TDL::Error> m_tdlErrors;
     QList<KWB::Error> m_kwbErrors;
+    QList<QPair<QString, QString>> m_skippedPages;
     QMutex m_cancelLock;
     DocumentConverter* m_converter;
     static constexpr std::size_t kMaxPendingCommits = 4;
-    std::deque<std::future<KWB::Error>> m_pendingCommits;
+    // A move into place, with its input's skipped-page entry, recorded once
+    // the move has succeeded.
+    struct PendingCommit {
+        std::future<KWB::Error> result;
+        QPair<QString, QString> skipped;
+    };
+    std::deque<PendingCommit> m_pendingCommits;
     // The removal of the idle staging folders once the last file has begun.
     std::future<void> m_endReuse;
     // The threads the moves into place run on: kept from file to file

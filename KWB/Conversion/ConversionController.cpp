@@ -538,6 +538,7 @@ void ConversionController::OnBatchFinished() {
         ErrorMessageDialog::ShowError(error);
     for (const KWB::Error& error : batchConverter->GetKWBErrors())
         ErrorMessageDialog::ShowError(error);
+    ReportSkippedPages(batchConverter->GetSkippedPages(), tabWidget);
 }
 
 // The output file.
@@ -715,19 +716,44 @@ void ConversionController::OnConversionCancelled(ConversionParams* conversionOpt
     EndConversion(conversionOptionsPtr, Outcome::Cancelled);
 }
 
-// The output is in place: the selected pages that the source could not read
-// were converted as empty pages, which the user is told once.
-void ConversionController::ReportSkippedPages(BasicConversionDocument& document, QWidget* parent) {
+// The selected pages that the source could not read were converted as
+// empty pages.
+QString ConversionController::SkippedPageList(const BasicConversionDocument& document) {
     const std::shared_ptr<VUD::Document> engine = document.GetVUDDocument();
     if (!engine || engine->Skipped.Pages().empty())
-        return;
-    const std::string list = engine->Skipped.PageList([&engine](VUD::PageNumber page) {
+        return QString();
+    return QString::fromStdString(engine->Skipped.PageList([&engine](VUD::PageNumber page) {
         return engine->Selections.empty() || engine->Selections.count(page) != 0;
-    });
-    if (list.empty())
-        return;
-    InfoMessageDialog::ShowInfo(tr("Some pages could not be read and were left empty: %1.").arg(QString::fromStdString(list)),
-                                parent);
+    }));
+}
+
+namespace {
+
+void ShowSkippedPages(const QString& list, QWidget* parent) {
+    InfoMessageDialog::ShowInfo(
+        QCoreApplication::translate("Corvanta::KWB::ConversionController",
+                                    "Some pages could not be read and were left empty: %1.")
+            .arg(list),
+        parent);
+}
+
+} // namespace
+
+// The output is in place: the user is told once.
+void ConversionController::ReportSkippedPages(const BasicConversionDocument& document, QWidget* parent) {
+    const QString list = SkippedPageList(document);
+    if (!list.isEmpty())
+        ShowSkippedPages(list, parent);
+}
+
+void ConversionController::ReportSkippedPages(const QList<QPair<QString, QString>>& files, QWidget* parent) {
+    QStringList entries;
+    for (const auto& file : files) {
+        if (!file.second.isEmpty())
+            entries.append(QDir::toNativeSeparators(file.first) + QStringLiteral(": ") + file.second);
+    }
+    if (!entries.isEmpty())
+        ShowSkippedPages(entries.join(QStringLiteral("; ")), parent);
 }
 
 void ConversionController::EndConversion(ConversionParams* job, Outcome outcome) {

@@ -19,6 +19,7 @@
 #include "KWB/Conversion/Convert2ImagesDialogSettings.h"
 
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -77,10 +78,16 @@ public:
     // (3).ext", ... A file that stood under a job's first name before the
     // batch keeps being replaced.
     static void SettleBatchOutputNames(const QStringList& inputs, QList<ConversionParams*>& jobs);
-    // Once a conversion's output is in place: one message listing the
-    // converted pages that the source could not read and that were written
-    // as empty pages; nothing when there are none.
-    static void ReportSkippedPages(BasicConversionDocument& document, QWidget* parent);
+    // The converted pages of the document that the source could not read
+    // and that were written as empty pages, as a list ("2, 5-7"); empty
+    // when there are none.
+    static QString SkippedPageList(const BasicConversionDocument& document);
+    // Once a conversion's output is in place: one message listing those
+    // pages; nothing when there are none.
+    static void ReportSkippedPages(const BasicConversionDocument& document, QWidget* parent);
+    // The same message over the outputs of a batch: each input with its
+    // pages (input path, page list); nothing for an empty list.
+    static void ReportSkippedPages(const QList<QPair<QString, QString>>& files, QWidget* parent);
     BatchConverter* GetBatchConverter() const { return batchConverter; }
     BatchProgressDialog* GetBatchProgressDialog() const;
 

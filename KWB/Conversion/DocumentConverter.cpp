@@ -137,6 +137,12 @@ std::unique_ptr<StagedOutput> DocumentConverter::ConvertStaged(ConversionParams*
         readCancel();
         return nullptr;
     }
+    // Every road converts what the view shows, unsaved form values too.
+    m_document->PrepareConversionSource(&job->error);
+    if (HasFailed(job->error)) {
+        readCancel();
+        return nullptr;
+    }
     const bool custom =
         job->targetFormat == ConversionParams::CustomCSV || job->targetFormat == ConversionParams::CustomExcel2007;
     if (!custom)

@@ -182,8 +182,10 @@ MainDocView::MainDocView(IReadOnlyDoc* doc, std::shared_ptr<AbstractPageItemFact
         m_undoStack = new UndoStack(10, this);
         m_formFieldsController = new MainFormFieldsControler(this);
         m_formFieldsController->InsertFormFields(1, GetPageCount());
-        if (auto* pdf = qobject_cast<PdfDocument*>(doc))
+        if (auto* pdf = qobject_cast<PdfDocument*>(doc)) {
             connect(pdf, &PdfDocument::FormFilled, m_undoStack, &UndoStack::AnnounceChangeOutside);
+            connect(pdf, &PdfDocument::RedoStepsDropped, m_undoStack, &UndoStack::DiscardRedo);
+        }
         RegisterRenderMetaTypes();
         if (Renderer* renderer = doc->GetRenderer())
             connect(renderer, &Renderer::FormFieldsAreRenderedSignal, this, &MainDocView::FormFieldsAreRendered);

@@ -215,6 +215,26 @@ void PdfDocument::MarkFormFilled()
     emit FormFilled();
 }
 
+void PdfDocument::PrepareConversionSource(KWB::Error* error)
+{
+    bool droppedRedo = false;
+    Wrappers::GuardedVoid(this, KWB_SITE, error, [&] {
+        const DOD::DAL::Core::Ptr core = m_document->GetCore();
+        if (core->FormFieldValues.empty())
+            return;
+        droppedRedo = core->GetRedoSteps() > 0;
+        core->WriteFormFieldValues();
+        // The engine pages draw their widgets anew from the written fields.
+        if (const std::shared_ptr<VUD::Document> vud = GetVUDDocument()) {
+            if (!vud->IsCustSpreadsheetModeEnabled())
+                vud->FlushAllPages(true, true);
+            vud->FlushResources();
+        }
+    });
+    if (droppedRedo)
+        emit RedoStepsDropped();
+}
+
 void PdfDocument::SaveTo(QString targetPath, KWB::Error* error)
 {
     bool saved = false;

@@ -106,6 +106,13 @@ public:
     // saved. MarkFormFilled emits FormFilled each time.
     bool IsModified() const override;
     void MarkFormFilled();
+    // The form values filled in since the last save are written into their
+    // fields with their widgets' appearances, as saving writes them, so
+    // that a conversion reads what the view shows; they stay unsaved (the
+    // document stays modified and the file is not touched). The library
+    // drops its redo steps on that write: RedoStepsDropped then tells the
+    // view's undo stack to drop its own.
+    void PrepareConversionSource(KWB::Error* error) override;
 
     // Whole-page edits (KWB/Wrappers/PdfDocumentEdits.cpp). They take no
     // snapshot and emit no signal: the calling command does both. The PDF
@@ -233,6 +240,7 @@ signals:
     void DocumentSaved();
     void FilePathNameChanged(const QString& filePath);
     void FormFilled();
+    void RedoStepsDropped();
 
 private:
     // The path the library opens: the given one, or the private copy of a

@@ -623,11 +623,18 @@ void OOoCalcHelper::CreateXLStylesXLSX(const std::vector<int>& fonts, const std:
     const std::vector<excelFONT>& fontTable = m_grid->Fonts();
     text += "<fonts count=\"" + Int(static_cast<long long>(fontTable.size())) + "\">\n";
     for (const excelFONT& font : fontTable) {
-        text += "<font>\n<sz val=\"" + Int((font.height + 11) / 20) + "\"/>\n";
+        // The family, as the other writers name it; the face's style words
+        // ("Times New Roman Bold") go as the font's weight and slant.
+        text += "<font>\n";
+        if ((font.style & 1) != 0 || FontStyleExits(font.name, "Bold"))
+            text += "<b/>\n";
+        if ((font.style & 2) != 0 || FontStyleExits(font.name, "Italic"))
+            text += "<i/>\n";
+        text += "<sz val=\"" + Int((font.height + 11) / 20) + "\"/>\n";
         int red = 0, green = 0, blue = 0;
         if (ShownColour(font.color, red, green, blue))
             text += "<color rgb=\"FF" + Hex2(red, true) + Hex2(green, true) + Hex2(blue, true) + "\"/>\n";
-        text += "<name val=\"" + Xml8(font.name) + "\"/>\n<family val=\"2\"/>\n</font>\n";
+        text += "<name val=\"" + Xml8(OdsFaceName(font.name)) + "\"/>\n<family val=\"2\"/>\n</font>\n";
     }
     text += "</fonts>\n"
             "<fills count=\"1\">\n<fill>\n<patternFill patternType=\"none\"/>\n</fill>\n</fills>\n"

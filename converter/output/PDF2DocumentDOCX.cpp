@@ -663,10 +663,13 @@ void PDF2Document::InsertAnchParShapesDOCX()
 
 void PDF2Document::CalcCompressionForPPT(Token* first)
 {
+    // Text of every size is fitted: small text needs it as much as any (a
+    // listing at 5 points, set in a reader's monospace face that is wider
+    // than the source's, ran its columns off their places).
     const auto isText = [](const Token* t) { return t->bActive && t->iType == Token::Text; };
     Token* token = first;
     while (token) {
-        if (!isText(token) || token->dFontSize <= 6) {
+        if (!isText(token)) {
             token = token->pNext;
             continue;
         }
@@ -681,8 +684,6 @@ void PDF2Document::CalcCompressionForPPT(Token* first)
                 stop = t;
                 break;
             }
-            if (t->dFontSize <= 6)
-                continue;
             const double e = Experimental_GetTokenLengthInWord(t);
             const double ratio = e > 5 ? std::fabs(static_cast<double>(t->fXMax) - t->fXMin) / e : 1.0;
             least = std::min(least, ratio);

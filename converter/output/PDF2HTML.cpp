@@ -342,12 +342,15 @@ void PDF2HTML::WriteMultiFontText(Token* token)
         if (wroteLink) {
             // The rest of the run: plain in the first run (the division's
             // class styles it), else inside the span opened before the link
-            // or one of its own.
+            // or one of its own. A link that ends the run leaves nothing to
+            // write but the end of the span opened before it: a blank there
+            // would stand between the link and the next run's text (the
+            // bracket after a mail address set in another font).
             const std::size_t rest = length - p;
-            const U16String tail = rest > 0 ? U16String(run + p, rest) : U16String(u" ");
+            const U16String tail(run + p, rest);
             if (!done)
                 WriteRunText(tail.data(), tail.size(), f, false, false, false);
-            else
+            else if (rest > 0 || spanOpen)
                 WriteRunText(tail.data(), tail.size(), f, false, !spanOpen, true);
         } else {
             WriteRunText(run, length, f, tagOpen, true, true, scriptOf[s]);

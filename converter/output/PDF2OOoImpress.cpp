@@ -957,8 +957,24 @@ void PDF2OOoImpress::WriteFontIDToContentStyles(Token* token, int charIndex, int
     double e = std::trunc(2 * token->dFontSize + 0.4);
     if (lineCount)
         e = std::trunc(e / std::max(*lineCount, 1) + 0.5);
-    const double length = Experimental_GetTokenLengthInWord(token);
-    double d = length > 5 ? static_cast<double>(token->fXMax - token->fXMin) * 100 / length : 100;
+    // The style is the font's: its scale is that of the font's own run,
+    // where the token has runs of other fonts beside it (a typewriter
+    // command among braces of another face), not that of the whole token.
+    double length = Experimental_GetTokenLengthInWord(token);
+    double width = static_cast<double>(token->fXMax - token->fXMin);
+    const std::size_t from = static_cast<std::size_t>(std::max(charIndex, 0));
+    const std::size_t to = FontRunEnd(token, from);
+    if ((from > 0 || to < token->sText.size()) && token->vCharX.size() == token->sText.size()) {
+        const double left = token->vCharX[from];
+        const double right = to < token->vCharX.size() ? static_cast<double>(token->vCharX[to]) : token->fXMax;
+        const std::size_t end = to == token->sText.size() && token->sText[to - 1] == u' ' ? to - 1 : to;
+        const double run = LengthInWord(token, from, end, right - left);
+        if (right > left && run > 5) {
+            width = right - left;
+            length = run;
+        }
+    }
+    double d = length > 5 ? width * 100 / length : 100;
     const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(f);
     if (d > 100 && tracker && tracker->faceName.find(L"Times New Roman") != std::wstring::npos)
         d -= 2;
@@ -1143,19 +1159,21 @@ double PDF2OOoImpress::Experimental_GetTokenLengthInWord(Token* token)
     if (token->dLengthInWord != 0)
         return token->dLengthInWord;
     const U16String& text = token->sText;
-    if (text.empty()) {
-        token->dLengthInWord = 0;
-        return 0;
-    }
     std::size_t n = text.size();
-    if (text[n - 1] == u' ')
+    if (n > 0 && text[n - 1] == u' ')
         --n;
-    const double fallback = static_cast<double>(token->fXMax - token->fXMin);
+    token->dLengthInWord = LengthInWord(token, 0, n, static_cast<double>(token->fXMax - token->fXMin));
+    return token->dLengthInWord;
+}
+
+double PDF2OOoImpress::LengthInWord(const Token* token, std::size_t from, std::size_t to, double fallback) const
+{
+    const U16String& text = token->sText;
     double sum = 0;
     FontTracker::Ptr byId, byName;
     bool first = true;
     FontID previous = 0;
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = from; k < to && k < text.size(); ++k) {
         const FontID f = FontAt(token, k);
         if (first || f != previous) {
             byId = m_doc->OutputFonts.GetTrackerFromID(f);
@@ -1166,7 +1184,6 @@ double PDF2OOoImpress::Experimental_GetTokenLengthInWord(Token* token)
         if (byId && byName)
             sum += byName->GetHorAdvance(static_cast<unsigned short>(text[k]), fallback) * byId->size;
     }
-    token->dLengthInWord = sum;
     return sum;
 }
 

@@ -82,6 +82,9 @@ public:
     // The token's width in points as its fonts' advances give it (cached in
     // the token).
     double Experimental_GetTokenLengthInWord(Token* token);
+    // The width in points that the advances of the token's characters
+    // `from` to `to` (exclusive) give, each in its own font.
+    double LengthInWord(const Token* token, std::size_t from, std::size_t to, double fallback) const;
 
     // The archive forwards.
     void OpenFileInArchive(const std::wstring& name);

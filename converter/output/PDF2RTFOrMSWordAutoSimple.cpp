@@ -21,6 +21,7 @@
 #include "converter/Util/NumberRecognition.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2Spreadsheet.h"
 #include "converter/output/PageOutputSupport.h"
@@ -47,6 +48,25 @@ int Trunc(double v)
     if (v <= -2147483647.0)
         return -2147483647;
     return static_cast<int>(v);
+}
+
+// A tracker's face as the word processors name it: the family ("Times New
+// Roman" of "Times New Roman Bold"), bold and italic from the face's style
+// words or the tracker's flags.
+struct Face {
+    std::wstring family;
+    bool bold = false;
+    bool italic = false;
+};
+Face FaceOf(const FontTracker& tracker)
+{
+    std::string name;
+    WStrToU8(tracker.faceName, name);
+    Face face{tracker.faceName, tracker.isBold || FontStyleExits(name, "Bold"),
+              tracker.isItalic || FontStyleExits(name, "Italic")};
+    if (face.bold || face.italic)
+        U8ToWStr(RemoveFontStyles(name, "Bold Italic"), face.family);
+    return face;
 }
 
 FontID FontAt(const Token* token, std::size_t i)
@@ -259,7 +279,9 @@ void PDF2RTFOrMSWordAutoSimple::WriteHeader()
         const FontTracker::Ptr t = fonts.GetTrackerFromID(f);
         if (!t)
             break;
-        out << "\n{\\f" << f << " " << PDF2Document::RTFFontName(t->faceName) << ";}";
+        // The family, as the other writers name it: the face's style words
+        // ("Times New Roman Bold") go as bold and italic of the runs.
+        out << "\n{\\f" << f << " " << PDF2Document::RTFFontName(FaceOf(*t).family) << ";}";
     }
     out << "\n{\\f1000000 Times New Roman;}\n}{\\colortbl;";
     for (unsigned f = 2;; ++f) {
@@ -515,8 +537,8 @@ void PDF2RTFOrMSWordAutoSimple::SetFont(unsigned font)
     if (m_simpleRTF && size <= 9)
         size = 9;
     Out() << "\\ul0\\nosupersub\\cf" << (font > 0 ? font - 1 : 0) << PDF2Document::FontWordsRTF(font) << "\\fs"
-          << Trunc(size * 2) << (t && t->isUnderlined ? "\\ul " : " ") << (t && t->isBold ? "\\b " : "\\b0")
-          << (t && t->isItalic ? "\\i " : "\\i0");
+          << Trunc(size * 2) << (t && t->isUnderlined ? "\\ul " : " ") << (t && FaceOf(*t).bold ? "\\b " : "\\b0")
+          << (t && FaceOf(*t).italic ? "\\i " : "\\i0");
     m_curFont = font;
 }
 

@@ -816,6 +816,19 @@ TEST(PDF2DocumentBlocks, PageMarginsAndPresentationCompression)
         EXPECT_DOUBLE_EQ(tight->dCompression, c.factor) << c.ratio;
         EXPECT_DOUBLE_EQ(other->dCompression, 0.77) << c.ratio;
     }
+    // Small text is fitted as well: a listing at 5 points that the reader's
+    // face sets wider than the page.
+    {
+        Blocks b;
+        Chain chain;
+        Token* small = chain.Add(TextToken(u"ATOM 1 N", 0, 0, 100, 5, 5));
+        small->dLengthInWord = 100 / 0.875;
+        Token* fits = chain.Add(TextToken(u"HETATM", 0, 10, 60, 15, 5.5));
+        fits->dLengthInWord = 60;
+        b.writer->CalcCompressionForPPT(chain.first);
+        EXPECT_DOUBLE_EQ(small->dCompression, 0.93);
+        EXPECT_DOUBLE_EQ(fits->dCompression, 0.93);
+    }
 }
 
 TEST(PDF2DocumentBlocks, PackageArchiveMembers)

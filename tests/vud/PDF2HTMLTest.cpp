@@ -195,14 +195,16 @@ TEST(PDF2HTML, TokensRunByRunWithLinksAndScripts)
          "aaaaaaaaa",
          {{1, 9, L"www.x.org"}},
          {},
-         " class=\"cls_002\"><span class=\"cls_002\"> </span><A HREF=\"www.x.org\">www.x.org</A> "},
+         // Nothing after the link: no blank either (it would stand before
+         // the next run's text).
+         " class=\"cls_002\"><span class=\"cls_002\"> </span><A HREF=\"www.x.org\">www.x.org</A>"},
         {"link in a later run",
          u"Xgo www.y.z",
          "abbbbbbbbbb",
          {{5, 11, L"www.y.z"}},
          {},
          " class=\"cls_002\"><span class=\"cls_002\">X</span><span class=\"cls_003\">go "
-         "<A HREF=\"www.y.z\">www.y.z</A> </span>"},
+         "<A HREF=\"www.y.z\">www.y.z</A></span>"},
         {"superscript run",
          u"x2",
          "ab",

@@ -157,6 +157,46 @@ bool Type3UnitIsEm(const ADP::Dictionary_FontPtr& font, const DOD::DAL::Helpers:
     return any && anEm((high - low) * scale);
 }
 
+// Whether the glyphs' widths (in thousandths of the em) are those of a
+// fixed-pitch face: at least `least` glyphs of a width above 0, all within
+// a unit of the first (producers round some, 514 beside 514.6), and
+// narrower than 0.8 em. Fewer glyphs than a
+// dozen could be the digits of a proportional face alone; a face the name
+// already calls typewriter needs only not to contradict it. Glyphs that all
+// fill the em are the ideographs of a CJK face split into simple fonts (as
+// xeCJK's do), no typewriter.
+bool OneWidth(const std::vector<double>& widths, int least)
+{
+    int count = 0;
+    double first = 0.0;
+    for (const double w : widths) {
+        if (!(w > 0) || !std::isfinite(w))
+            continue;
+        if (count == 0)
+            first = w;
+        else if (std::fabs(w - first) > 1.0)
+            return false;
+        ++count;
+    }
+    return count >= least && first < 800;
+}
+
+// The widths a font gives its glyphs: a simple font's /Widths, a composite
+// font's /W entries (one width per glyph, at most a dozen of a range).
+std::vector<double> GlyphWidths(const ADP::Dictionary_FontPtr& font)
+{
+    if (font->subtype != ADP::Dictionary_Font::Type0)
+        return font->widths;
+    std::vector<double> widths;
+    if (font->descendantFonts.empty() || font->descendantFonts.front().IsEmpty())
+        return widths;
+    for (const ADP::Dictionary_CID_Font::W& range : font->descendantFonts.front()->w)
+        widths.insert(widths.end(),
+                      range.last > range.first ? std::min<std::uint32_t>(range.last - range.first, 11) + 1 : 1,
+                      range.width);
+    return widths;
+}
+
 } // namespace
 
 std::wstring Font::NameToWide(const std::string& name)
@@ -215,6 +255,13 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
     // files, a descriptor: their names tell (the rule the layout's spacing
     // uses too).
     isItalic = isItalic || IsItalicFontName(name);
+    // Nor do its descriptors say serif (they say symbolic) or fixed pitch:
+    // a serif family is known by its name, a typewriter face by glyphs that
+    // all share one width (its name, where it is one of TeX's, asking only
+    // that no two widths differ, for a subset of a few glyphs).
+    isSerif = isSerif || IsSerifFontName(name);
+    if (!isFixedPitch && m_Font->subtype != ADP::Dictionary_Font::Type3)
+        isFixedPitch = OneWidth(GlyphWidths(m_Font), IsTypewriterFontName(name) ? 1 : 12);
 
     std::wstring path;
     if (!FontEnum_GetBestMatch(name, options.GetKeepOrigFontNames(), faceName, secondName, path))
@@ -230,6 +277,8 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
         isBold = faceName.find(L"Bold") == std::wstring::npos;
     else if (name.find(L"Black") != std::wstring::npos)
         isBold = faceName.find(L"Black") == std::wstring::npos;
+    else if (IsBoldFontName(name))
+        isBold = faceName.find(L"Bold") == std::wstring::npos;
 }
 
 std::string Font::GetTypeName() const

@@ -437,6 +437,49 @@ TEST_F(BatchConversionTest, AMoveIntoPlaceThatFailsIsReportedAndTheOtherOutputsS
     }
 }
 
+// The pages a batch left empty are told once after the batch, each file
+// with its pages, as a single conversion tells them: only for outputs that
+// are in place (a file whose move failed is reported by its error alone),
+// for files whose move ran beside later conversions and for the last one.
+TEST_F(BatchConversionTest, PagesLeftEmptyAreToldOnceAfterTheBatchForEachFileWhoseOutputIsInPlace)
+{
+    const QString readable = SeveralPagesPdf(2);
+    const QString partly = PartlyUnreadablePdf(QStringLiteral("batch-partly.pdf"));
+    if (readable.isEmpty() || partly.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString in = NewFolder(QStringLiteral("batch-skipped-in"));
+    const QString out = NewFolder(QStringLiteral("batch-skipped-out"));
+    QStringList inputs;
+    for (const char* name : {"first.pdf", "whole.pdf", "unmoved.pdf", "last.pdf"}) {
+        inputs << QDir(in).filePath(QLatin1String(name));
+        ASSERT_TRUE(
+            Copy(inputs.last() == QDir(in).filePath(QStringLiteral("whole.pdf")) ? readable : partly, inputs.last()));
+    }
+    // The output of unmoved.pdf cannot take its name: a folder stands there.
+    ASSERT_TRUE(QDir(out).mkdir(QStringLiteral("unmoved.txt")));
+    KWB::BatchConverter::Jobs jobs;
+    for (const QString& input : inputs) {
+        auto* job = new KWB::TextConversionOptions;
+        job->filePath = QDir(out).filePath(QFileInfo(input).completeBaseName() + QStringLiteral(".txt"));
+        jobs.append(qMakePair(input, static_cast<KWB::ConversionParams*>(job)));
+    }
+    InfoBoxes infos;
+    ErrorBoxes errors;
+    m_controller->GetBatchConverter()->StartBatch(jobs);
+    ASSERT_TRUE(m_controller->GetBatchConverter()->wait(120000));
+    WaitFor([&] { return !infos.texts.isEmpty() && !errors.texts.isEmpty(); });
+    QTest::qWait(200);
+    ASSERT_EQ(infos.texts.size(), 1) << infos.texts.join('|').toStdString();
+    EXPECT_EQ(infos.texts.first().trimmed().toStdString(), ("Some pages could not be read and were left empty: " +
+                                                            inputs[0] + ": 2, 3, 5; " + inputs[3] + ": 2, 3, 5.")
+                                                               .toStdString());
+    EXPECT_EQ(errors.texts.size(), 1) << errors.texts.join('|').toStdString();
+    for (const char* name : {"first.txt", "last.txt"})
+        EXPECT_TRUE(PlainText(QDir(out).filePath(QLatin1String(name))).contains(QStringLiteral("Readable page 4")))
+            << name;
+    ExpectNoStaging(out);
+}
+
 // The text outputs of a batch are written in memory, then copied into the
 // output folder by the moves: each output is synced there, in a staging
 // folder of that folder, before it is renamed over its name (also the file

@@ -4,11 +4,19 @@
 // action is triggered with its dialogs and save panel answered as a user
 // answers them. Every output is read back by an independent reader; the
 // page-file questions and an engine error are shown on the same road.
-#include "kwb/Conversion/ConversionAnswers.h"
 #include "KWB/Widgets/DialogButtons.h"
+#include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/OutputReaders.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
+#include "kwb/Wrappers/PageFixtures.h"
+
+#include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/AcroForms/ProxyFormFieldItem.h"
+#include "KWB/Options/VUDOptions.h"
+#include "KWB/Views/GraphicsView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDialog.h"
@@ -30,12 +38,14 @@
 #include <atomic>
 
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
+#include <QTest>
 #include <QThread>
-#include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 
 namespace Corvanta {
@@ -240,6 +250,199 @@ TEST_F(MenuRoad, EveryDocumentFormatThroughItsActionReadsBack)
     ASSERT_TRUE(Convert(82));
     for (const QString& w : kReportWords)
         EXPECT_TRUE(QApplication::clipboard()->text().contains(w)) << w.toStdString();
+}
+
+// Two pages of 500 x 400 with a line of text each; text fields "name"
+// (empty) on page 1 and "city" ("Oslo") on page 2, neither with an
+// appearance of its own.
+const char kTwoFieldForm[] = R"(%!PS
+<< /PageSize [500 400] >> setpagedevice
+[/_objdef {helv} /type /dict /OBJ pdfmark
+[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> /PUT pdfmark
+/Helvetica findfont 14 scalefont setfont 30 350 moveto (Application form first page) show
+[/_objdef {name} /Rect [30 250 330 280] /Subtype /Widget /FT /Tx /T (name) /F 4 /DA (/Helv 14 Tf 0 g)
+  /MK << /BC [0] >> /ANN pdfmark
+showpage
+/Helvetica findfont 14 scalefont setfont 30 350 moveto (Application form second page) show
+[/_objdef {city} /Rect [30 250 330 280] /Subtype /Widget /FT /Tx /T (city) /V (Oslo) /F 4
+  /DA (/Helv 14 Tf 0 g) /MK << /BC [0] >> /ANN pdfmark
+[{Catalog} << /AcroForm << /Fields [{name} {city}] /DA (/Helv 0 Tf 0 g)
+  /DR << /Font << /Helv {helv} >> >> >> >> /PUT pdfmark
+showpage
+)";
+
+QByteArray FileHash(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+// A form filled in and not saved converts as the view shows it on every
+// road: each format's action, Copy as text, Convert to Images and the
+// custom spreadsheet mode read the typed values (and not the value the
+// file holds), while the file stays byte for byte as saved and the
+// document stays modified; saving afterwards still writes the values.
+TEST_F(MenuRoad, UnsavedFormValuesReachEveryConversionRoad)
+{
+    const QString fixture = Ghostscript(QStringLiteral("two-field-form.pdf"), kTwoFieldForm);
+    if (fixture.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    for (const char* module : {"openpyxl", "odf", "pypdf"})
+        if (!HasPythonModule(module))
+            GTEST_SKIP() << "python3 module " << module << " missing";
+    const QString dir = NewFolder(QStringLiteral("road-unsaved-form"));
+    const QString pdf = QDir(dir).filePath(QStringLiteral("form.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture, pdf));
+    // The writers write a field as a control holding its value, which every
+    // reader reads as text.
+    VUD::Options& options = KWB::VUDOptions::GetInstance()->GetOptions();
+    const auto method = options.GetFormConversionMethod1();
+    options.SetFormConversionMethod1(VUD::Options::FormConversionControlTokens);
+    struct Restore {
+        VUD::Options& options;
+        VUD::Options::FormConversionMethod method;
+        ~Restore() { options.SetFormConversionMethod1(method); }
+    } restore{options, method};
+    Window()->resize(1000, 900);
+    Window()->show();
+    ASSERT_TRUE(OpenAndSelectAll(pdf));
+    auto* document = qobject_cast<KWB::PdfDocument*>(m_view->GetDoc());
+    ASSERT_NE(document, nullptr);
+
+    // Typed into the fields as a user types: the value replaces what the
+    // field held, Tab leaves the field.
+    const auto fill = [this](quint32 page, const QString& text) {
+        KWB::ProxyFormFieldItem* item = nullptr;
+        WaitFor([&] {
+            KWB::MainDocViewPageItem* pageItem = m_view->GetPageItem(page);
+            KWB::FormFieldsControler* fields = pageItem ? pageItem->GetFormFieldsControler() : nullptr;
+            if (fields && !fields->GetFormFieldItems().isEmpty())
+                item = fields->GetFormFieldItems().first();
+            return item != nullptr;
+        });
+        ASSERT_NE(item, nullptr) << page;
+        QGraphicsView* view = m_view->GetGraphicsView();
+        QPoint point;
+        WaitFor([&] {
+            point = view->mapFromScene(item->mapToScene(item->boundingRect().center()));
+            if (view->viewport()->rect().contains(point))
+                return true;
+            KWB::MainDocViewPageItem* pageItem = m_view->GetPageItem(page);
+            const QRectF user = pageItem->MapToUserSpace(item->mapRectToItem(pageItem, item->boundingRect()));
+            m_view->GoTo(page, QPointF(0, std::max(user.top(), user.bottom()) + 20));
+            QApplication::processEvents();
+            return false;
+        });
+        ASSERT_TRUE(view->viewport()->rect().contains(point))
+            << point.x() << "," << point.y() << " in " << view->viewport()->width() << "x"
+            << view->viewport()->height();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QApplication::processEvents();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view->viewport();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(target, text);
+        QTest::keyClick(target, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    fill(1, QStringLiteral("Ada Lovelace"));
+    fill(2, QStringLiteral("Paris"));
+    ASSERT_TRUE(document->IsModified());
+    const QByteArray saved = FileHash(pdf);
+
+    using Read = std::function<QString(const QString&)>;
+    struct Case {
+        const char* file;
+        unsigned action;
+        int choice; // cell of the choice dialog, -1 without one
+        std::function<void()> settings;
+        Read read;
+        bool fields; // the format carries form fields (the spreadsheets carry none)
+    };
+    const auto excel = [](KWB::MSExcelFormat f) {
+        return [f] { ConversionSettingsScope::Options()->SetMSExcelFormat(f); };
+    };
+    const auto word = [](KWB::MSWordFormat f) {
+        return [f] { ConversionSettingsScope::Options()->SetMSWordFormat(f); };
+    };
+    const Read odf = [](const QString& p) { return PythonReader(kOdfReader, p); };
+    const Read lo = [](const QString& p) { return LibreOfficeText(p); };
+    const Case cases[] = {
+        {"out.txt", 81, -1, nullptr, ReadText, true},
+        {"out.docx", 73, -1, word(KWB::MSWordFormat2007), [](const QString& p) { return PythonReader(kDocxReader, p); },
+         true},
+        {"out.rtf", 73, -1, word(KWB::MSWordFormatRTF), lo, true},
+        {"out.xlsx", 72, 0, excel(KWB::MSExcelFormat2007),
+         [](const QString& p) { return PythonReader(kXlsxReader, p); }, false},
+        {"out.csv", 72, 0, excel(KWB::MSExcelFormatCSV), ReadText, false},
+        {"out.ods", 78, 0, nullptr, odf, false},
+        {"out.odt", 78, 1, nullptr, odf, true},
+        {"out.odp", 78, 2, nullptr, odf, true},
+        {"out.pptx", 76, -1, nullptr, lo, true},
+        {"out.html", 79, -1, nullptr, [](const QString& p) { return PythonReader(kHtmlReader, p); }, true},
+    };
+    ConversionSettingsScope::Options()->SetOpenFileAfterConversion(false);
+    // What each road gives, read back: the formats, then Copy as text.
+    const auto convertAll = [&](const QString& folder) {
+        QStringList texts;
+        for (const Case& c : cases) {
+            if (c.settings)
+                c.settings();
+            const QString out = QDir(folder).filePath(QLatin1String(c.file));
+            Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+            std::unique_ptr<Choice> choice(c.choice >= 0 ? new Choice(c.choice) : nullptr);
+            EXPECT_TRUE(Convert(c.action)) << c.file;
+            EXPECT_TRUE(QFileInfo::exists(out)) << c.file;
+            texts << c.read(out);
+        }
+        QApplication::clipboard()->setText(QStringLiteral("old"));
+        EXPECT_TRUE(Convert(82));
+        texts << QApplication::clipboard()->text();
+        return texts;
+    };
+    const QStringList unsaved = convertAll(NewFolder(QStringLiteral("road-unsaved")));
+    ASSERT_EQ(unsaved.size(), int(std::size(cases)) + 1);
+    for (int i = 0; i < unsaved.size(); ++i) {
+        SCOPED_TRACE(i < int(std::size(cases)) ? cases[i].file : "clipboard");
+        EXPECT_FALSE(unsaved[i].contains(QStringLiteral("Oslo"))) << unsaved[i].toStdString();
+        if (i == int(std::size(cases)) || cases[i].fields) {
+            EXPECT_TRUE(unsaved[i].contains(QStringLiteral("Ada Lovelace"))) << unsaved[i].toStdString();
+            EXPECT_TRUE(unsaved[i].contains(QStringLiteral("Paris"))) << unsaved[i].toStdString();
+        }
+    }
+    // Convert to Images and the custom spreadsheet mode take the same road
+    // (their writers draw no form fields).
+    {
+        Panels panels(
+            {[&](QFileDialog* p) { Panels::TypeAndAccept(p, QDir(dir).filePath(QStringLiteral("page.png"))); }});
+        ModalOf<KWB::Convert2ImagesDialog> dialog([&](KWB::Convert2ImagesDialog* d) {
+            d->GetFormatButton(2)->click();
+            d->GetConvertButton()->click();
+        });
+        ASSERT_TRUE(Convert(83));
+        EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(QStringLiteral("page_1.png"))));
+    }
+
+    // The file is as saved, the document still modified.
+    EXPECT_EQ(FileHash(pdf), saved);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(A(1)->isEnabled()) << "Save";
+
+    // Saved now: the file holds the values, and every road gives what it
+    // gave before the save.
+    A(1)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !document->IsModified(); }));
+    QByteArray fields;
+    ASSERT_TRUE(Python(QStringLiteral("import sys\nfrom pypdf import PdfReader\n"
+                                      "for n, f in sorted(PdfReader(sys.argv[1]).get_fields().items()): "
+                                      "print(n, f.get('/V'))\n"),
+                       {pdf}, &fields));
+    EXPECT_EQ(fields.toStdString(), "city Paris\nname Ada Lovelace\n");
+    const QStringList after = convertAll(NewFolder(QStringLiteral("road-saved")));
+    ASSERT_EQ(after.size(), unsaved.size());
+    for (int i = 0; i < after.size(); ++i)
+        EXPECT_EQ(unsaved[i].toStdString(), after[i].toStdString())
+            << (i < int(std::size(cases)) ? cases[i].file : "clipboard");
 }
 
 // Presses the radio button of the dialog whose text (without the mnemonic)
