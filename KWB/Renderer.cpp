@@ -380,6 +380,11 @@ Renderer::Outcome Renderer::RenderOneJob(const RenderJob& job, IPagePtr& page)
         QElapsedTimer timer;
         timer.start();
         page->Render(image, GetCurrentAbortEvent(), job.rects, false);
+        // A thumbnail is the page as shown: the main view draws annotations
+        // as items of its own, a thumbnail has them in its picture.
+        if (job.source == ThumbnailView && job.rects.isEmpty())
+            if (const auto pdfPage = std::dynamic_pointer_cast<PdfPage>(page))
+                pdfPage->RenderAnnotations(image, GetCurrentAbortEvent());
         KWB_LOG << Message(QStringLiteral("Render Finished in : %1").arg(timer.elapsed()));
         if (job.source == MainView && job.renderFormFields) {
             if (const auto pdfPage = std::dynamic_pointer_cast<PdfPage>(page))

@@ -149,7 +149,14 @@ Page::PixelBuffer Page::RenderForImgConversion(unsigned short rotation, unsigned
     }
     width = 0;
     height = 0;
-    return Render(0, 0, Width, Length, turn, dpi, colour, width, height, stride);
+    return RenderShown(0, 0, Width, Length, turn, dpi, colour, width, height, stride);
+}
+
+Page::PixelBuffer Page::RenderShown(double x1, double y1, double x2, double y2, unsigned short rotation,
+                                    unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
+                                    unsigned int& stride)
+{
+    return Render(x1, y1, x2, y2, rotation, dpi, colour, width, height, stride);
 }
 
 void Page::GetTokenInfos(TokenInfos& infos, ProgressMonitor* monitor)

@@ -143,6 +143,12 @@ public:
     // that gives a resolution of 0 or above 65535; nothing renders then.
     virtual PixelBuffer RenderForImgConversion(unsigned short rotation, unsigned short dpi, bool colour,
                                                unsigned int& width, unsigned int& height, unsigned int& stride);
+    // Render, with what a reader shows over the page's content (a PDF
+    // page's annotations) drawn as well: the page as shown, for page
+    // images. Render unchanged where the page has nothing of the kind.
+    virtual PixelBuffer RenderShown(double x1, double y1, double x2, double y2, unsigned short rotation,
+                                    unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
+                                    unsigned int& stride);
 
     // The one rotation rule of every page render: 360 is subtracted while the
     // value is greater than 360; then 0, 90, 180 and 270 are accepted and

@@ -11,9 +11,11 @@
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/Popup.h"
+#include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/DAL/StickyNote.h"
 
@@ -190,6 +192,19 @@ bool Annotation::IsShownByOptionalContent() const
         DOD::DAL::Rendering::OptionalContent shown(*core);
         return shown.ShowsAnnotation(annotation.GetAnnotationDictionary());
     });
+}
+
+bool Annotation::IsShownInView() const
+{
+    const bool flagged = Wrappers::Guarded(m_document, KWB_SITE, nullptr, true, [&] {
+        DOD::DAL::Annotation& annotation = Handle();
+        const DOD::ADP::Dictionary_AnnotationPtr dictionary = annotation.GetAnnotationDictionary();
+        if (dictionary.IsEmpty())
+            return true;
+        DOD::ADP::Memory::AutoLockPtr pin(dictionary);
+        return DOD::DAL::Rendering::AnnotationDrawn(dictionary->m_F, DOD::DAL::Rendering::OptionalContent::Usage::View);
+    });
+    return flagged && IsShownByOptionalContent();
 }
 
 QColor Annotation::GetColor()

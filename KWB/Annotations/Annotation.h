@@ -164,6 +164,10 @@ public:
     // configuration sets them) shows the annotation; a pop-up goes with
     // its parent. True when unreadable.
     bool IsShownByOptionalContent() const;
+    // Whether the view shows the annotation (draws it and lets it be hit):
+    // not flagged Hidden or NoView, and shown by the optional content. True
+    // when unreadable.
+    bool IsShownInView() const;
 
     virtual void SetAnnotationName(const QString& name, bool announce);
     virtual void SetAnnotationContent(const QString& text, bool announceOnly);

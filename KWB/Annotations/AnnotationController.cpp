@@ -320,10 +320,10 @@ AnnotationViewItem* AnnotationController::AddAnnotationViewItem(AnnotationPtr an
         return nullptr;
     AnnotationViewItem* item = annotation ? MakeItem(annotation, pageItem) : nullptr;
     if (item) {
-        // An annotation of a layer that the document hides is neither
-        // drawn nor hit; the item is kept so that the annotation keeps its
+        // An annotation flagged hidden or not for the screen, or of a layer
+        // that the document hides, is neither drawn nor hit; the item is kept so that the annotation keeps its
         // place among the page's.
-        item->setVisible(annotation->IsShownByOptionalContent());
+        item->setVisible(annotation->IsShownInView());
         m_items.append(item);
         std::shared_ptr<QVector<MarkupAnnotationPtr>> members;
         try {
@@ -705,7 +705,7 @@ AnnotationViewItem* AnnotationController::CreateAnnotationView(const AnnotationI
     AnnotationViewItem* item = AddAnnotationViewItem(annotation, pageItem);
     if (!item)
         return nullptr;
-    item->setVisible(annotation->IsShownByOptionalContent());
+    item->setVisible(annotation->IsShownInView());
     ConnectAnotationViewItemToControllers(item);
     return item;
 }

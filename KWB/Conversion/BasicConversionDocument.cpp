@@ -429,6 +429,19 @@ void BasicConversionDocument::ApplyConversionSelection(KWB::Error* error)
     ApplySelection(KWB_SITE, error);
 }
 
+void BasicConversionDocument::ApplyWholeDocumentSelection(KWB::Error* error)
+{
+    if (error)
+        error->Clear();
+    ScopedLock lock(this);
+    ClearAllSelections(nullptr);
+    const quint32 count = GetPageCount();
+    Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
+        for (quint32 n = 1; n <= count; ++n)
+            m_vudDocument->SelectPage(n);
+    });
+}
+
 void BasicConversionDocument::ApplySpreadsheetSelection(KWB::Error* error)
 {
     ApplySelection(KWB_SITE, error);

@@ -183,6 +183,9 @@ public:
     // page's rectangles, all under one lock; a failing whole page ends the
     // transfer.
     void ApplyConversionSelection(KWB::Error* error);
+    // Every page whole into the engine, the user's selection left as it is
+    // (the next ApplyConversionSelection brings that back).
+    void ApplyWholeDocumentSelection(KWB::Error* error);
     void ApplySpreadsheetSelection(KWB::Error* error);
 
     ConversionSelection* GetConversionSelection() const { return m_selection; }

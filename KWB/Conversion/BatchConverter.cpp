@@ -120,12 +120,28 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
     std::unique_ptr<ConversionParams> owned(job);
     std::unique_ptr<IReadOnlyDoc> document;
     bool goOn = true;
+    // An input open with unsaved changes is converted as its view shows it;
+    // its own settings and selection come back afterwards.
+    BasicConversionDocument* const open = job->openDocument.data();
+    struct Restore {
+        BasicConversionDocument* document;
+        ~Restore()
+        {
+            if (!document)
+                return;
+            document->LoadConversionOptions(nullptr);
+            document->ApplyConversionSelection(nullptr);
+        }
+    } restore{open};
     try {
+        BasicConversionDocument* conversion = open;
         DocumentFactory factory(path, QString(), QString(), true, nullptr, nullptr);
-        // The batch only reads its inputs.
-        factory.SetReadOnly(true);
-        document.reset(factory.OpenDocument());
-        auto* conversion = qobject_cast<BasicConversionDocument*>(document.get());
+        if (!conversion) {
+            // The batch only reads its inputs.
+            factory.SetReadOnly(true);
+            document.reset(factory.OpenDocument());
+            conversion = qobject_cast<BasicConversionDocument*>(document.get());
+        }
         if (!conversion) {
             FinishPendingCommits(0);
             // The document model reports as the application's record; it
@@ -141,14 +157,18 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
             return true;
         }
         // The factory has prepared the document for conversion already.
-        conversion->DoBatchSelection();
+        if (!open)
+            conversion->DoBatchSelection();
         {
             QMutexLocker lock(&m_cancelLock);
             if (m_monitor->InterruptionRequested())
                 goOn = false;
         }
         if (goOn) {
-            conversion->SetConversionOptions(BatchOptions());
+            {
+                ScopedLock lock(conversion);
+                conversion->SetConversionOptions(BatchOptions());
+            }
             m_converter->SetDocument(conversion);
             bool cancelled = false;
             std::unique_ptr<StagedOutput> staging =

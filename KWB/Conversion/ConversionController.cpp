@@ -396,6 +396,8 @@ void ConversionController::BatchConvert() {
         }
     }
     SettleBatchOutputNames(files, created);
+    for (int i = 0; i < created.size(); ++i)
+        created[i]->openDocument = OpenModifiedDocument(inputs[i]);
     BatchConverter::Jobs jobs;
     for (int i = 0; i < created.size(); ++i)
         jobs.append(qMakePair(inputs[i], created[i]));
@@ -522,6 +524,32 @@ void ConversionController::SettleBatchOutputNames(const QStringList& inputs, QLi
         }
         taken.insert(key(path));
     }
+}
+
+BasicConversionDocument* ConversionController::OpenModifiedDocument(const QString& path) const
+{
+    if (!tabWidget)
+        return nullptr;
+    const auto key = [](const QString& file) {
+        const QFileInfo info(file);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QString wanted = key(path);
+    for (int i = 0; i < tabWidget->count(); ++i) {
+        MainDocView* view = tabWidget->GetDocView(i);
+        BasicConversionDocument* doc = view ? view->GetConversionDocument() : nullptr;
+        if (!doc || doc->GetFilePath().isEmpty() || key(doc->GetFilePath()) != wanted)
+            continue;
+        const std::shared_ptr<VUD::Document> engine = doc->GetVUDDocument();
+        // A document in the custom spreadsheet mode or converting already
+        // is read from its file.
+        if (!doc->IsModified() || !engine || engine->IsCustSpreadsheetModeEnabled() ||
+            (doc->GetAsyncConverter() && doc->GetAsyncConverter()->isRunning()))
+            return nullptr;
+        return doc;
+    }
+    return nullptr;
 }
 
 BatchProgressDialog* ConversionController::GetBatchProgressDialog() const {

@@ -139,6 +139,9 @@ private:
     // document itself, a name that cannot be replaced, a companion folder
     // holding other files); empty when none is refused.
     QString RefusedOutput(const QList<ConversionOutput>& outputs);
+    // The document of an open tab over `path` that has unsaved changes, as
+    // a batch converts it; null when there is none.
+    BasicConversionDocument* OpenModifiedDocument(const QString& path) const;
 
     MainTabWidget* tabWidget;
     Convert2ImagesDialogSettings imageSettings;

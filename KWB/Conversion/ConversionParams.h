@@ -7,12 +7,15 @@
 
 #include "KWB/Error.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 namespace Corvanta {
 namespace KWB {
+
+class BasicConversionDocument;
 
 class ConversionParams {
 public:
@@ -57,6 +60,9 @@ public:
     // Without it whatever stands there is replaced (the batch's rule).
     bool limitReplacing = false;
     QStringList agreedReplacements;
+    // A batch input open here with unsaved changes: the batch converts that
+    // document, every page, as its view shows it, instead of the file.
+    QPointer<BasicConversionDocument> openDocument;
 };
 
 // Word output.

@@ -145,7 +145,9 @@ std::unique_ptr<StagedOutput> DocumentConverter::ConvertStaged(ConversionParams*
     }
     const bool custom =
         job->targetFormat == ConversionParams::CustomCSV || job->targetFormat == ConversionParams::CustomExcel2007;
-    if (!custom)
+    if (job->openDocument == m_document)
+        m_document->ApplyWholeDocumentSelection(nullptr);
+    else if (!custom)
         m_document->ApplyConversionSelection(nullptr);
 
     if (job->targetFormat == ConversionParams::TextToClipboard) {

@@ -9,6 +9,7 @@
 
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/ContentEditor.h"
+#include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 #include "converter/input/PDF/Document.h"
@@ -162,6 +163,31 @@ void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRe
     });
 }
 
+void PdfPage::RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent)
+{
+    Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true, [&] {
+        if (image.isNull() || image.format() != QImage::Format_RGB888)
+            throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, image.isNull() ? 0 : int(image.format()));
+        const auto* event = dynamic_cast<const PdfAbortEvent*>(abortEvent.get());
+        DOD::DAL::RectangleDoubles crop;
+        m_page->GetCropBox(crop);
+        if (crop.x1 > crop.x2)
+            std::swap(crop.x1, crop.x2);
+        if (crop.y1 > crop.y2)
+            std::swap(crop.y1, crop.y2);
+        if (!(crop.x2 - crop.x1 > 0 && crop.y2 - crop.y1 > 0))
+            return;
+        DOD::DAL::Rendering::PixArray pixels(image.bits(), std::uint32_t(image.width()), std::uint32_t(image.height()),
+                                             DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {},
+                                             DOD::DAL::Rendering::PixArray::BPC_8,
+                                             DOD::DAL::Rendering::PixArray::CCO_NATURAL, -image.bytesPerLine());
+        DOD::DAL::Rendering::DrawAnnotationAppearances(
+            m_page->GetCore(), m_page->GetPageDictionary(), pixels, crop.x1, crop.x2, crop.y1, crop.y2, crop.x1,
+            crop.x2, crop.y1, crop.y2, 0, DOD::DAL::BA_OUTWARD, event ? event->GetAbortEvent() : DOD::Event::Ptr(),
+            DOD::DAL::Rendering::RenderingOptions(), DOD::DAL::Rendering::OptionalContent::Usage::View);
+    });
+}
+
 void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const
 {
     const auto width = std::uint32_t(image.width()), height = std::uint32_t(image.height());
@@ -185,18 +211,26 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
         std::swap(crop.y1, crop.y2);
     DOD::DAL::Rendering::RenderingOptions options;
     options.Spare = forPrinting;
+    // Paper shows what the document has printed: its layers as used for
+    // print, and the annotations meant for print drawn as they appear. The
+    // view draws annotations as items of its own.
+    options.PrintUsage = forPrinting;
     auto render = [&](std::uint8_t* bits, std::uint32_t w, std::uint32_t h, int bytesPerLine,
                       const DOD::DAL::RectangleDoubles& page, const DOD::DAL::RectangleDoubles& target) {
-        if (!editor) {
-            for (std::uint32_t y = 0; y < h; ++y)
-                std::memset(bits + std::ptrdiff_t(y) * bytesPerLine, 0xFF, std::size_t(w) * 3);
-            return;
-        }
         DOD::DAL::Rendering::PixArray pixels(bits, w, h, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {},
                                              DOD::DAL::Rendering::PixArray::BPC_8,
                                              DOD::DAL::Rendering::PixArray::CCO_NATURAL, -bytesPerLine);
-        editor->Render(pixels, page.x1, page.x2, page.y1, page.y2, target.x1, target.x2, target.y1, target.y2, 0,
-                       DOD::DAL::BA_OUTWARD, event, 10, options);
+        if (editor)
+            editor->Render(pixels, page.x1, page.x2, page.y1, page.y2, target.x1, target.x2, target.y1, target.y2, 0,
+                           DOD::DAL::BA_OUTWARD, event, 10, options);
+        else
+            for (std::uint32_t y = 0; y < h; ++y)
+                std::memset(bits + std::ptrdiff_t(y) * bytesPerLine, 0xFF, std::size_t(w) * 3);
+        if (forPrinting)
+            DOD::DAL::Rendering::DrawAnnotationAppearances(m_page->GetCore(), m_page->GetPageDictionary(), pixels,
+                                                           page.x1, page.x2, page.y1, page.y2, target.x1, target.x2,
+                                                           target.y1, target.y2, 0, DOD::DAL::BA_OUTWARD, event,
+                                                           options, DOD::DAL::Rendering::OptionalContent::Usage::Print);
     };
     if (box.width() == 0 && box.height() == 0) {
         render(image.bits(), width, height, image.bytesPerLine(), crop, crop);

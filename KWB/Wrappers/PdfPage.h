@@ -85,6 +85,12 @@ public:
     void SetPointsInUnit(qreal points);
     void Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRectF>& renderBoxes,
                 bool forPrinting) override;
+    // Draws the annotations the screen shows (by their flags and the view's
+    // optional content) as their appearances over `image`, a render of the
+    // whole page: a picture of the page as shown, where the view's own
+    // annotation items are not over it (thumbnails). Same conventions as
+    // Render.
+    void RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent);
 
     DOD::DAL::Page::Ptr GetDODPage() const { return m_page; }
 

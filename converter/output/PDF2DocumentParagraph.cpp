@@ -854,10 +854,21 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             iPrevFlowPosY = iFlowPosY;
             iFlowPosY = B1;
         } else {
-            const double f =
-                options.GetAdjustParWidth() || (rec.D >= 0 && rec.D <= 10) || options.GetLineFeeds() != Options::LineFeedsBestLayout
-                    ? 3
-                    : 8;
+            // A paragraph whose lines break between characters of the
+            // scripts written without blanks gets less: the reader breaks
+            // its lines after any character, and the room of a character
+            // less than its width, with the letter spacing that rounds each
+            // character narrower, pulls the next line's first character up.
+            bool breaksWithoutBlanks = false;
+            for (const Token* t = first; t && t != last; t = t->pNext)
+                if (t->pNext && t->pNext->iRow > t->iRow && JoinsWithoutBlank(t->sText, t->pNext->sText)) {
+                    breaksWithoutBlanks = true;
+                    break;
+                }
+            const double f = options.GetAdjustParWidth() || (rec.D >= 0 && rec.D <= 10) ||
+                                     options.GetLineFeeds() != Options::LineFeedsBestLayout || breaksWithoutBlanks
+                                 ? 3
+                                 : 8;
             double li;
             int ri;
             if (rec.rightAligned) {
@@ -875,10 +886,11 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             const int rightIndent = options.GetNoRightIndent() ? 0 : ri;
             if (odt) {
                 dOOParMarginLeft = std::min(1584.0, li);
-                InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
-                                            Points(std::max(0, rightIndent - rec.avgHalf) / 20.0) + "\" fo:margin-top=\"" +
-                                            Points(SB / 20.0) + "\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
-                                        false);
+                InsertOOStyleProperties(
+                    "fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
+                        Points(std::max(0, rightIndent - (breaksWithoutBlanks ? 0 : rec.avgHalf)) / 20.0) +
+                        "\" fo:margin-top=\"" + Points(SB / 20.0) + "\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
+                    false);
             } else if (docx) {
                 doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
                     << "\" w:lineRule=\"exact\" />\n"

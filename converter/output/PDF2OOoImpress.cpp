@@ -206,6 +206,20 @@ FontID FontAt(const Token* token, std::size_t i)
     return i < token->vFontIds.size() ? token->vFontIds[i] : 0;
 }
 
+// Whether the face of font `id` is of fixed pitch: "i", "m" and "W" as
+// wide as each other.
+bool FixedPitchFace(const FontTrackers& fonts, FontID id)
+{
+    FontTracker::Ptr face = fonts.GetTrackerFromID(id);
+    if (!face)
+        return false;
+    if (FontTracker::Ptr named = fonts.GetTrackerFromFontName(face->faceName))
+        face = named;
+    const double i = face->GetHorAdvance(u'i', 0.0);
+    return i > 0 && std::fabs(face->GetHorAdvance(u'm', 0.0) - i) < 1e-3 &&
+           std::fabs(face->GetHorAdvance(u'W', 0.0) - i) < 1e-3;
+}
+
 // The end (exclusive) of the run of equal font ids that starts at `start`.
 std::size_t FontRunEnd(const Token* token, std::size_t start)
 {
@@ -957,14 +971,18 @@ void PDF2OOoImpress::WriteFontIDToContentStyles(Token* token, int charIndex, int
     double e = std::trunc(2 * token->dFontSize + 0.4);
     if (lineCount)
         e = std::trunc(e / std::max(*lineCount, 1) + 0.5);
-    // The style is the font's: its scale is that of the font's own run,
-    // where the token has runs of other fonts beside it (a typewriter
-    // command among braces of another face), not that of the whole token.
+    // The style is the font's: a fixed-pitch face, whose every run measures
+    // alike, takes the scale of the font's own run where the token has runs
+    // of other fonts beside it (a typewriter command among braces of
+    // another face), not that of the whole token. (A proportional face's
+    // few letters beside others, an italic index, measure too roughly to
+    // set the scale of all its text.)
     double length = Experimental_GetTokenLengthInWord(token);
     double width = static_cast<double>(token->fXMax - token->fXMin);
     const std::size_t from = static_cast<std::size_t>(std::max(charIndex, 0));
     const std::size_t to = FontRunEnd(token, from);
-    if ((from > 0 || to < token->sText.size()) && token->vCharX.size() == token->sText.size()) {
+    if ((from > 0 || to < token->sText.size()) && token->vCharX.size() == token->sText.size() &&
+        FixedPitchFace(m_doc->OutputFonts, f)) {
         const double left = token->vCharX[from];
         const double right = to < token->vCharX.size() ? static_cast<double>(token->vCharX[to]) : token->fXMax;
         const std::size_t end = to == token->sText.size() && token->sText[to - 1] == u' ' ? to - 1 : to;

@@ -114,8 +114,8 @@ inline Decoded ParsePNM(const std::string& s)
     return d;
 }
 
-// Reads an uncompressed 24- or 32-bit BMP (BITMAPINFOHEADER) as RGB,
-// top row first.
+// Reads an uncompressed 8-bit (its palette applied), 24- or 32-bit BMP
+// (BITMAPINFOHEADER) as RGB, top row first.
 inline Decoded ReadBMP(const std::string& s)
 {
     Decoded d;
@@ -130,7 +130,12 @@ inline Decoded ReadBMP(const std::string& s)
     const std::uint32_t offset = u32(10), width = u32(18), compression = u32(30);
     const std::int32_t height = static_cast<std::int32_t>(u32(22));
     const unsigned bits = static_cast<unsigned char>(s[28]) | static_cast<unsigned char>(s[29]) << 8;
-    if ((bits != 24 && bits != 32) || (compression != 0 && compression != 3) || width == 0 || height == 0)
+    if ((bits != 8 && bits != 24 && bits != 32) || (compression != 0 && compression != 3) || width == 0 || height == 0)
+        return d;
+    // The palette (blue, green, red, unused) follows the header.
+    const std::size_t palette = 14 + u32(14);
+    const std::uint32_t colours = bits == 8 ? (u32(46) == 0 ? 256 : u32(46)) : 0;
+    if (bits == 8 && (colours > 256 || palette + colours * 4 > offset))
         return d;
     const unsigned rows = static_cast<unsigned>(height < 0 ? -height : height);
     const std::size_t stride = (std::size_t(width) * bits / 8 + 3) / 4 * 4;
@@ -141,7 +146,13 @@ inline Decoded ReadBMP(const std::string& s)
     for (unsigned y = 0; y < rows; ++y) {
         const std::size_t row = offset + stride * (height < 0 ? y : rows - 1 - y);
         for (unsigned x = 0; x < width; ++x) {
-            const std::size_t at = row + std::size_t(x) * bits / 8;
+            std::size_t at = row + std::size_t(x) * bits / 8;
+            if (bits == 8) {
+                const unsigned index = static_cast<unsigned char>(s[at]);
+                if (index >= colours)
+                    return Decoded();
+                at = palette + index * 4;
+            }
             for (int c = 0; c < 3; ++c)
                 d.pixels[(std::size_t(y) * width + x) * 3 + c] = static_cast<unsigned char>(s[at + 2 - c]);
         }

@@ -318,3 +318,55 @@ TEST(WrappedLinesPeers, ChineseLineEndsJoinWithoutBlanks)
         EXPECT_EQ(letters, source);
     }
 }
+
+// The lines of a justified Japanese paragraph that the writers flow for the
+// reader to wrap break where the source's lines break: the room left at the
+// paragraph's right edge for the reader's own widths, with the letter
+// spacing that rounds every letter narrower, was more than a letter, and
+// LibreOffice pulled the next line's first letter up (the second line took
+// the third line's first letter in DOCX, RTF and ODT). Checked on
+// LibreOffice's PDF of each output as pdftotext reads it, without blanks,
+// line by line. tests/data/layout/japanese-paragraphs-wrapped-by-the-reader.pdf
+// holds page 1 of the documentation of the pxeveryshi package (pxeveryshi.pdf
+// of Debian's texlive-lang-japanese), taken out with qpdf: an English
+// abstract, then Japanese paragraphs of mixed Japanese and Latin words.
+TEST(WrappedLinesPeers, JapaneseLinesBreakWhereTheSourcesBreak)
+{
+    for (const char* tool : {"pdftotext", "soffice", "timeout"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    const std::string pdf = std::string(CORVANTA_TEST_DATA) + "/layout/japanese-paragraphs-wrapped-by-the-reader.pdf";
+    // The text as pdftotext reads it, without blanks, its lines joined by
+    // "|".
+    const auto lines = [](const std::string& file) {
+        std::string out;
+        std::istringstream text(TestTools::Run({"pdftotext", "-enc", "UTF-8", file, "-"}).output);
+        for (std::string line; std::getline(text, line);) {
+            line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\f'; }),
+                       line.end());
+            if (!line.empty())
+                out += line + "|";
+        }
+        return out;
+    };
+    // The line ends of the first Japanese paragraph, each with the first
+    // letters of the line after it: between two Japanese letters, and after
+    // a Latin word.
+    const std::vector<std::string> breaks = {
+        "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC|\xE3\x81\x8C\xE5\x87\xBA\xE3\x81\xA6",
+        "\xE3\x83\xBC\xE3\x82\xB8\xE3\x82\x92|\xE7\xB8\xA6\xE7\xB5\x84\xE3\x81\xA7",
+        "everyshi|\xE3\x83\x91\xE3\x83\x83\xE3\x82\xB1"};
+    const std::string source = lines(pdf);
+    for (const std::string& b : breaks)
+        ASSERT_NE(source.find(b), std::string::npos) << b;
+    ScratchDir dir;
+    const LibreOfficePrints::Outputs outputs = {{"docx", "docx.docx"}, {"rtf", "rtf.rtf"}, {"odt", "odt.odt"}};
+    const std::vector<std::string> printed = LibreOfficePrints::ConvertAndPrint(dir.Path(), pdf, outputs);
+    ASSERT_EQ(printed.size(), outputs.size());
+    for (std::size_t n = 0; n < outputs.size(); ++n) {
+        SCOPED_TRACE(outputs[n].first);
+        const std::string shown = lines(printed[n]);
+        for (const std::string& b : breaks)
+            EXPECT_NE(shown.find(b), std::string::npos) << b;
+    }
+}

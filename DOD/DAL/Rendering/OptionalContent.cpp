@@ -29,7 +29,7 @@ std::pair<COS::ObjectNumber, COS::GenerationNumber> KeyOf(const COS::Object& ref
 
 } // namespace
 
-OptionalContent::OptionalContent(Core& core) : m_Core(&core)
+OptionalContent::OptionalContent(Core& core, Usage usage) : m_Core(&core)
 {
     try {
         const ADP::Memory::SwapableRef* catalogRef = core.Catalog.GetRef();
@@ -68,9 +68,55 @@ OptionalContent::OptionalContent(Core& core) : m_Core(&core)
                     found->second = on;
             }
         }
+        ApplyUsage(*d, usage);
     } catch (...) {
         // A configuration that cannot be read hides nothing.
         m_Groups.clear();
+    }
+}
+
+void OptionalContent::ApplyUsage(const COS::Dictionary& config, Usage usage)
+{
+    const char* const category = usage == Usage::Print ? "Print" : "View";
+    const char* const stateKey = usage == Usage::Print ? "PrintState" : "ViewState";
+    const COS::ConstObjectPtr applications = Resolve(config.Get("AS"));
+    if (!applications || applications->type != COS::OBJ_ARRAY)
+        return;
+    for (std::size_t i = 0; i < applications->array.Size(); ++i) {
+        const COS::ConstObjectPtr application = Resolve(applications->array[i]);
+        if (!application || application->type != COS::OBJ_DICTIONARY ||
+            !IsName(Resolve(application->dictionary.Get("Event")), category))
+            continue;
+        const COS::ConstObjectPtr categories = Resolve(application->dictionary.Get("Category"));
+        bool applies = IsName(categories, category);
+        if (categories && categories->type == COS::OBJ_ARRAY)
+            for (std::size_t c = 0; c < categories->array.Size() && !applies; ++c)
+                applies = IsName(Resolve(categories->array[c]), category);
+        const COS::ConstObjectPtr groups = Resolve(application->dictionary.Get("OCGs"));
+        if (!applies || !groups || groups->type != COS::OBJ_ARRAY)
+            continue;
+        for (std::size_t g = 0; g < groups->array.Size(); ++g) {
+            const COS::ConstObjectPtr group = groups->array[g];
+            if (!group || group->type != COS::OBJ_REFERENCE)
+                continue;
+            const auto found = m_Groups.find(KeyOf(*group));
+            if (found == m_Groups.end())
+                continue;
+            const COS::ConstObjectPtr dictionary = Load(group->objNum, group->genNum);
+            if (!dictionary || dictionary->type != COS::OBJ_DICTIONARY)
+                continue;
+            const COS::ConstObjectPtr groupUsage = Resolve(dictionary->dictionary.Get("Usage"));
+            if (!groupUsage || groupUsage->type != COS::OBJ_DICTIONARY)
+                continue;
+            const COS::ConstObjectPtr entry = Resolve(groupUsage->dictionary.Get(category));
+            if (!entry || entry->type != COS::OBJ_DICTIONARY)
+                continue;
+            const COS::ConstObjectPtr state = Resolve(entry->dictionary.Get(stateKey));
+            if (IsName(state, "ON"))
+                found->second = true;
+            else if (IsName(state, "OFF"))
+                found->second = false;
+        }
     }
 }
 

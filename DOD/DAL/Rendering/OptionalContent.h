@@ -7,7 +7,14 @@
 // The configuration is the catalog's /OCProperties /D: every group listed in
 // /OCProperties /OCGs starts as /BaseState says (ON when absent; Unchanged
 // counts as ON), then the groups of /ON are switched on and those of /OFF
-// off. A membership dictionary (OCMD) is shown by its visibility expression
+// off. Then the configuration's usage applications (/AS) for the event at
+// hand apply: viewing reads the entries of /Event /View whose /Category
+// holds /View, printing those of /Event /Print whose /Category holds
+// /Print, and each group such an entry lists takes the state its own
+// /Usage gives for that category (/View /ViewState, /Print /PrintState),
+// when it gives one. So content meant for the screen only is not printed,
+// and content meant for print only is printed though the screen hides it.
+// A membership dictionary (OCMD) is shown by its visibility expression
 // /VE (And, Or, Not over groups and nested expressions) when it has a
 // usable one, else by its policy /P over /OCGs (AnyOn when absent or
 // unknown; AllOn, AnyOff, AllOff).
@@ -46,11 +53,15 @@ namespace Rendering {
 
 class OptionalContent {
 public:
+    // What the content is shown for: the screen (and pictures of pages) or
+    // the printer.
+    enum class Usage { View, Print };
+
     // Shows everything.
     OptionalContent() = default;
-    // The default configuration of the core's document. Never throws on a
-    // damaged file.
-    explicit OptionalContent(Core& core);
+    // The default configuration of the core's document, as used for
+    // `usage`. Never throws on a damaged file.
+    explicit OptionalContent(Core& core, Usage usage = Usage::View);
 
     // Whether the document has optional-content groups at all; without
     // any, everything is shown and nothing needs to be asked.
@@ -102,6 +113,10 @@ private:
     std::map<std::pair<COS::ObjectNumber, COS::GenerationNumber>, bool> m_Others;
     // Nesting of expressions and membership dictionaries being evaluated.
     std::size_t m_Depth = 0;
+
+    // Applies the usage applications of `config` (the /D dictionary) for
+    // `usage` to the listed groups.
+    void ApplyUsage(const COS::Dictionary& config, Usage usage);
 
     bool ShowsRef(const ADP::Memory::SwapableRef* ref);
     // The Properties resource `name` of `resources`.

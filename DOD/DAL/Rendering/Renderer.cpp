@@ -393,7 +393,9 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
     st.markedSections.clear();
     st.hidingSections = 0;
     st.markedFloor = 0;
-    st.optionalContent = m_core ? OptionalContent(*m_core) : OptionalContent();
+    st.optionalContent = m_core ? OptionalContent(*m_core, m_options.PrintUsage ? OptionalContent::Usage::Print
+                                                                                : OptionalContent::Usage::View)
+                                : OptionalContent();
 
     // Visible box in page space.
     double vx1 = std::max(pageX1, renderX1), vx2 = std::min(pageX2, renderX2);

@@ -35,6 +35,9 @@ struct RenderingOptions {
     bool BitmapGlyphs = true;
     // Image XObjects go through the pre-reducing image path.
     bool ImagePreReduction = true;
+    // On: optional content is shown as the document has it printed, not as
+    // it has it viewed.
+    bool PrintUsage = false;
 };
 
 } // namespace Rendering

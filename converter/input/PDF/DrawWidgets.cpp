@@ -30,6 +30,7 @@
 #include "DOD/DAL/FreeText.h"
 #include "DOD/DAL/ListBox.h"
 #include "DOD/DAL/PushButton.h"
+#include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Text.h"
 #include "DOD/IO/ConstStringBuffer.h"
@@ -100,24 +101,7 @@ void FieldTypeAndFlags(const FieldPtr& widget, Field::FT& type, long long& flags
     }
 }
 
-// The normal appearance: "N" when it is one stream, else its state named by
-// `state`.
-ADP::Stream_XObject_FormPtr NormalAppearance(const ADP::Dictionary_AppearancePtr& ap, const ADP::NamePtr& state)
-{
-    if (ap.IsEmpty())
-        return ADP::Stream_XObject_FormPtr();
-    ADP::Memory::AutoLockPtr pin(ap);
-    const ADP::Dictionary_Appearance& appearance = *ap.operator->();
-    ADP::Stream_XObject_FormPtr stream = appearance.m_N;
-    if (stream.IsEmpty() && !appearance.m_NStates.IsEmpty() && !state.IsEmpty()) {
-        ADP::Memory::AutoLockPtr states(appearance.m_NStates);
-        const auto& entries = appearance.m_NStates->Entries;
-        const auto found = entries.find(state->Value);
-        if (found != entries.end())
-            stream = found->second;
-    }
-    return stream;
-}
+using DOD::DAL::Rendering::NormalAppearance;
 
 // The terminal field of a widget: the widget itself when it is a field too
 // (merged, or with a name of its own), else its parent.
@@ -136,21 +120,11 @@ FieldPtr TerminalField(const FieldPtr& widget)
 // empty or unusable box or rectangle.
 bool FitOntoRect(const double box[4], const agg::trans_affine& matrix, const double rect[4], agg::trans_affine& fit)
 {
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    for (int corner = 0; corner < 4; ++corner) {
-        double x = box[corner & 1 ? 2 : 0], y = box[corner & 2 ? 3 : 1];
-        matrix.transform(&x, &y);
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    const double left = rect[0], bottom = rect[1], right = rect[2], top = rect[3];
-    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) || !(right > left) ||
-        !(top > bottom) || !std::isfinite(right - left) || !std::isfinite(top - bottom))
+    const double m[6] = {matrix.sx, matrix.shy, matrix.shx, matrix.sy, matrix.tx, matrix.ty};
+    double f[6];
+    if (!DOD::DAL::Rendering::FitAppearance(box, m, rect, f))
         return false;
-    const double sx = (right - left) / (x1 - x0), sy = (top - bottom) / (y1 - y0);
-    fit = agg::trans_affine(sx, 0, 0, sy, left - x0 * sx, bottom - y0 * sy);
+    fit = agg::trans_affine(f[0], f[1], f[2], f[3], f[4], f[5]);
     return true;
 }
 
@@ -307,7 +281,7 @@ void RenderPlaced(const DOD::DAL::Core::Ptr& core, const ADP::Stream_XObject_For
 // Whether an annotation with the flags "F" shows on the page.
 bool Shown(std::uint32_t flags)
 {
-    return (flags & (ADP::Dictionary_Annotation::F_HIDDEN | ADP::Dictionary_Annotation::F_NO_VIEW)) == 0;
+    return DOD::DAL::Rendering::AnnotationDrawn(flags, DOD::DAL::Rendering::OptionalContent::Usage::View);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Release.h"
+#include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
@@ -402,6 +403,20 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
                                     unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
                                     unsigned int& stride)
 {
+    return RenderPicture(x1, y1, x2, y2, rotation, dpi, colour, false, width, height, stride);
+}
+
+VUD::Page::PixelBuffer Page::RenderShown(double x1, double y1, double x2, double y2, unsigned short rotation,
+                                         unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
+                                         unsigned int& stride)
+{
+    return RenderPicture(x1, y1, x2, y2, rotation, dpi, colour, true, width, height, stride);
+}
+
+VUD::Page::PixelBuffer Page::RenderPicture(double x1, double y1, double x2, double y2, unsigned short rotation,
+                                           unsigned short dpi, bool colour, bool annotations, unsigned int& width,
+                                           unsigned int& height, unsigned int& stride)
+{
     if (!(x1 <= x2) || !(y1 <= y2))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const unsigned short turn = ReduceRenderRotation(rotation, CORVANTA_HERE);
@@ -493,6 +508,10 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
     DAL::Rendering::Renderer renderer(m_Core, GetResources(), content->GetOperators(), options);
     renderer.Render(pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn, DAL::BA_OUTWARD,
                     static_cast<DAL::Rendering::Monitor*>(&recorder), 1000);
+    if (annotations)
+        DAL::Rendering::DrawAnnotationAppearances(m_Core, m_Page, pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn,
+                                                  DAL::BA_OUTWARD, DOD::Event::Ptr(), options,
+                                                  DAL::Rendering::OptionalContent::Usage::View);
     return buffer;
 }
 

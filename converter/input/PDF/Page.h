@@ -90,6 +90,10 @@ public:
     // rotation; ERR_NOT_ENOUGH_MEMORY above kMaxRenderBytes.
     PixelBuffer Render(double x1, double y1, double x2, double y2, unsigned short rotation, unsigned short dpi,
                        bool colour, unsigned int& width, unsigned int& height, unsigned int& stride) override;
+    // Render, with the annotations the screen shows drawn over the content
+    // as their appearances (their flags and optional content decide).
+    PixelBuffer RenderShown(double x1, double y1, double x2, double y2, unsigned short rotation, unsigned short dpi,
+                            bool colour, unsigned int& width, unsigned int& height, unsigned int& stride) override;
 
     // After the page's boxes or rotation changed in the PDF: drops what was
     // drawn and cached of it and measures it again (the kind, the links and
@@ -132,6 +136,9 @@ public:
                                      const DOD::DAL::Rendering::RenderError& error, std::int32_t zOrder);
 
 private:
+    PixelBuffer RenderPicture(double x1, double y1, double x2, double y2, unsigned short rotation, unsigned short dpi,
+                              bool colour, bool annotations, unsigned int& width, unsigned int& height,
+                              unsigned int& stride);
     void RecordUnreadParts(const DOD::DAL::Content& content) const;
     // A place in the page tree that holds no readable page converts as an
     // empty page: recorded as a skipped page; true for such a page.

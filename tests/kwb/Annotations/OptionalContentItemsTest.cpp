@@ -1,6 +1,7 @@
 // Annotations that the view draws itself, on a page whose document hides
 // some of them by optional content (a group switched off by the default
-// configuration, a membership dictionary over it): the hidden ones are
+// configuration, a membership dictionary over it) or by their flags
+// (Hidden, NoView): the hidden ones are
 // neither drawn nor hit, the shown ones (no
 // OC, a group on, a configuration that cannot be read) are drawn as
 // before. Judged by the pixels of the view, offscreen.
@@ -90,16 +91,22 @@ constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
 // How each row of the page ties its annotations to optional content: row
 // r at y = 20 + 80 r (PDF units, from the bottom of the 600-unit page).
+// and flags them (/F): rows hidden by their flags (Hidden, NoView, with
+// Print or without) are hidden whatever the configuration.
 struct Row {
     const char* name;
-    const char* oc;
+    const char* entries;
     bool shown;
+    bool hiddenByFlags;
 };
 const Row kRows[] = {
-    {"no OC", "", true},
-    {"group on", "/OC 5 0 R", true},
-    {"group off", "/OC 6 0 R", false},
-    {"membership of the group off", "/OC 7 0 R", false},
+    {"no OC", "/F 4", true, false},
+    {"group on", "/F 4 /OC 5 0 R", true, false},
+    {"group off", "/F 4 /OC 6 0 R", false, false},
+    {"membership of the group off", "/F 4 /OC 7 0 R", false, false},
+    {"flagged Hidden", "/F 6", false, true},
+    {"flagged NoView, printed", "/F 36", false, true},
+    {"no flags", "/F 0", true, false},
 };
 constexpr int kRowCount = int(sizeof kRows / sizeof kRows[0]);
 
@@ -128,8 +135,8 @@ QString LayersPdf(const QString& name, const std::string& properties)
     std::string annots;
     for (int row = 0; row < kRowCount; ++row)
         for (int kind = 0; kind < kKindCount; ++kind) {
-            objects.push_back("<< /Type /Annot " + kKinds[kind].entries(XOf(kind), YOf(row)) + " /P 3 0 R /F 4 " +
-                              kRows[row].oc + " >>");
+            objects.push_back("<< /Type /Annot " + kKinds[kind].entries(XOf(kind), YOf(row)) + " /P 3 0 R " +
+                              kRows[row].entries + " >>");
             annots += std::to_string(objects.size()) + " 0 R ";
         }
     objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 600] /Contents 4 0 R /Annots [" + annots + "] >>";
@@ -209,7 +216,7 @@ TEST_F(OptionalContentItemsTest, HiddenLayersHideTheAnnotationsTheViewDraws)
         for (int row = 0; row < kRowCount; ++row)
             for (int kind = 0; kind < kKindCount; ++kind) {
                 SCOPED_TRACE(std::string(kRows[row].name) + ", " + kKinds[kind].name);
-                const bool shown = kRows[row].shown || !config.hides;
+                const bool shown = !kRows[row].hiddenByFlags && (kRows[row].shown || !config.hides);
                 const QRectF box(XOf(kind), YOf(row), 60, 60);
                 if (shown)
                     EXPECT_GT(InkIn(cv, image, box), 20);
@@ -224,6 +231,13 @@ TEST_F(OptionalContentItemsTest, HiddenLayersHideTheAnnotationsTheViewDraws)
         cv.Click(QPointF(page.left() + (XOf(0) + 30) / 600.0 * page.width(),
                          page.top() + (600 - YOf(2) - 30) / 600.0 * page.height()));
         EXPECT_EQ(square->IsSelected(), !config.hides);
+        // Nor where a square flagged Hidden lies.
+        AnnotationViewItem* flagged = ItemAt(cv, QRectF(XOf(0), YOf(4), 60, 60), KWB::ANNOT_SQUARE);
+        ASSERT_NE(flagged, nullptr);
+        EXPECT_FALSE(flagged->isVisible());
+        cv.Click(QPointF(page.left() + (XOf(0) + 30) / 600.0 * page.width(),
+                         page.top() + (600 - YOf(4) - 30) / 600.0 * page.height()));
+        EXPECT_FALSE(flagged->IsSelected());
         EXPECT_TRUE(cv.TakeErrors().isEmpty());
     }
 }

@@ -4,9 +4,10 @@
 // and a file already under an output name checked byte for byte; the error
 // boxes at the end; cancel; the progress dialog's bars and the codes.
 
+#include "KWB/Widgets/DialogButtons.h"
+#include "kwb/Conversion/BatchDriver.h"
 #include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
-#include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
 #include "kwb/Widgets/KitScale.h"
 
@@ -89,53 +90,6 @@ QString PlainText(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
-
-// Drives one batch dialog: adds each path through the file panel, chooses
-// the folder, picks the type and types the code in lower case, then
-// converts; keeps what the dialog listed.
-class BatchDriver {
-public:
-    // `typed`: a file the panel's filter hides, put on the list as it stands
-    // there.
-    BatchDriver(QStringList adds, QString folder, BatchConversionDialog::ConversionType type,
-                QString typed = QString())
-        : m_watch(
-              [this, adds, folder, type, typed](BatchConversionDialog* dialog) {
-                  if (!typed.isEmpty())
-                      dialog->GetFileListWidget()->addItem(typed);
-                  Drive(dialog, adds, folder, type);
-                  return false;
-              },
-              0)
-    {
-    }
-    QStringList listed;
-    bool enabledBeforeCode = true;
-
-private:
-    void Drive(BatchConversionDialog* dialog, const QStringList& adds, const QString& folder,
-               BatchConversionDialog::ConversionType type)
-    {
-        for (const QString& path : adds) {
-            Panels panels({[path](QFileDialog* p) { Panels::TypeAndAccept(p, path); }});
-            dialog->GetAddButton()->click();
-        }
-        {
-            Panels panels({[folder](QFileDialog* p) { Panels::TypeAndAccept(p, folder); }});
-            dialog->GetBrowseButton()->click();
-        }
-        KWB::ComboBox* box = dialog->GetTypeBox();
-        box->setCurrentIndex(box->findData(QVariant::fromValue(qint32(type))));
-        enabledBeforeCode = dialog->GetConvertButton()->isEnabled();
-        QTest::keyClicks(dialog->GetCodeEdit(), dialog->GetCode().toLower());
-        listed = dialog->GetFileList();
-        if (dialog->GetConvertButton()->isEnabled())
-            dialog->GetConvertButton()->click();
-        else
-            dialog->reject();
-    }
-    ModalWatch<BatchConversionDialog> m_watch;
-};
 
 // Closes every error box and keeps its text.
 class ErrorBoxes {

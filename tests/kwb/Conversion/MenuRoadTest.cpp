@@ -5,6 +5,7 @@
 // answers them. Every output is read back by an independent reader; the
 // page-file questions and an engine error are shown on the same road.
 #include "KWB/Widgets/DialogButtons.h"
+#include "kwb/Conversion/BatchDriver.h"
 #include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/OutputReaders.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
@@ -13,7 +14,9 @@
 
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
+#include "KWB/OnWholePageEditing/WholePageCommands.h"
 #include "KWB/Options/VUDOptions.h"
+#include "KWB/UndoStack.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/PdfDocument.h"
@@ -278,6 +281,42 @@ QByteArray FileHash(const QString& path)
                                           : QByteArray();
 }
 
+// The first field of page `page` clicked and typed into as a user types:
+// the value replaces what the field held, Tab leaves the field.
+void FillTextField(KWB::MainDocView* m_view, quint32 page, const QString& text)
+{
+    KWB::ProxyFormFieldItem* item = nullptr;
+    WaitFor([&] {
+        KWB::MainDocViewPageItem* pageItem = m_view->GetPageItem(page);
+        KWB::FormFieldsControler* fields = pageItem ? pageItem->GetFormFieldsControler() : nullptr;
+        if (fields && !fields->GetFormFieldItems().isEmpty())
+            item = fields->GetFormFieldItems().first();
+        return item != nullptr;
+    });
+    ASSERT_NE(item, nullptr) << page;
+    QGraphicsView* view = m_view->GetGraphicsView();
+    QPoint point;
+    WaitFor([&] {
+        point = view->mapFromScene(item->mapToScene(item->boundingRect().center()));
+        if (view->viewport()->rect().contains(point))
+            return true;
+        KWB::MainDocViewPageItem* pageItem = m_view->GetPageItem(page);
+        const QRectF user = pageItem->MapToUserSpace(item->mapRectToItem(pageItem, item->boundingRect()));
+        m_view->GoTo(page, QPointF(0, std::max(user.top(), user.bottom()) + 20));
+        QApplication::processEvents();
+        return false;
+    });
+    ASSERT_TRUE(view->viewport()->rect().contains(point))
+        << point.x() << "," << point.y() << " in " << view->viewport()->width() << "x" << view->viewport()->height();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QApplication::processEvents();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view->viewport();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(target, text);
+    QTest::keyClick(target, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
 // A form filled in and not saved converts as the view shows it on every
 // road: each format's action, Copy as text, Convert to Images and the
 // custom spreadsheet mode read the typed values (and not the value the
@@ -310,43 +349,8 @@ TEST_F(MenuRoad, UnsavedFormValuesReachEveryConversionRoad)
     auto* document = qobject_cast<KWB::PdfDocument*>(m_view->GetDoc());
     ASSERT_NE(document, nullptr);
 
-    // Typed into the fields as a user types: the value replaces what the
-    // field held, Tab leaves the field.
-    const auto fill = [this](quint32 page, const QString& text) {
-        KWB::ProxyFormFieldItem* item = nullptr;
-        WaitFor([&] {
-            KWB::MainDocViewPageItem* pageItem = m_view->GetPageItem(page);
-            KWB::FormFieldsControler* fields = pageItem ? pageItem->GetFormFieldsControler() : nullptr;
-            if (fields && !fields->GetFormFieldItems().isEmpty())
-                item = fields->GetFormFieldItems().first();
-            return item != nullptr;
-        });
-        ASSERT_NE(item, nullptr) << page;
-        QGraphicsView* view = m_view->GetGraphicsView();
-        QPoint point;
-        WaitFor([&] {
-            point = view->mapFromScene(item->mapToScene(item->boundingRect().center()));
-            if (view->viewport()->rect().contains(point))
-                return true;
-            KWB::MainDocViewPageItem* pageItem = m_view->GetPageItem(page);
-            const QRectF user = pageItem->MapToUserSpace(item->mapRectToItem(pageItem, item->boundingRect()));
-            m_view->GoTo(page, QPointF(0, std::max(user.top(), user.bottom()) + 20));
-            QApplication::processEvents();
-            return false;
-        });
-        ASSERT_TRUE(view->viewport()->rect().contains(point))
-            << point.x() << "," << point.y() << " in " << view->viewport()->width() << "x"
-            << view->viewport()->height();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-        QApplication::processEvents();
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view->viewport();
-        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(target, text);
-        QTest::keyClick(target, Qt::Key_Tab);
-        QApplication::processEvents();
-    };
-    fill(1, QStringLiteral("Ada Lovelace"));
-    fill(2, QStringLiteral("Paris"));
+    FillTextField(m_view, 1, QStringLiteral("Ada Lovelace"));
+    FillTextField(m_view, 2, QStringLiteral("Paris"));
     ASSERT_TRUE(document->IsModified());
     const QByteArray saved = FileHash(pdf);
 
@@ -423,6 +427,29 @@ TEST_F(MenuRoad, UnsavedFormValuesReachEveryConversionRoad)
         EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(QStringLiteral("page_1.png"))));
     }
 
+    // A batch that lists the open document converts it as its view shows
+    // it, whole, and gives the document its own selection back.
+    m_doc->DeselectAll();
+    m_doc->SelectPage(2);
+    for (const auto& batch : {std::make_pair(KWB::BatchConversionDialog::PlainText, "txt"),
+                              std::make_pair(KWB::BatchConversionDialog::WordStandard, "docx")}) {
+        SCOPED_TRACE(batch.second);
+        ConversionSettingsScope::Options()->SetMSWordFormat(KWB::MSWordFormat2007);
+        const QString folder = NewFolder(QStringLiteral("road-batch"));
+        BatchDriver driver({pdf}, folder, batch.first);
+        A(84)->trigger();
+        const QString out = QDir(folder).filePath(QStringLiteral("form.") + QLatin1String(batch.second));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(out); }));
+        QTest::qWait(200);
+        const QString text = batch.second == std::string("txt") ? ReadText(out) : PythonReader(kDocxReader, out);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ada Lovelace"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Paris"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Oslo"))) << text.toStdString();
+    }
+    EXPECT_FALSE(m_doc->IsWholePageSelected(1));
+    EXPECT_TRUE(m_doc->IsWholePageSelected(2));
+    A(16)->trigger();
+
     // The file is as saved, the document still modified.
     EXPECT_EQ(FileHash(pdf), saved);
     EXPECT_TRUE(document->IsModified());
@@ -443,6 +470,48 @@ TEST_F(MenuRoad, UnsavedFormValuesReachEveryConversionRoad)
     for (int i = 0; i < after.size(); ++i)
         EXPECT_EQ(unsaved[i].toStdString(), after[i].toStdString())
             << (i < int(std::size(cases)) ? cases[i].file : "clipboard");
+}
+
+// The library drops its redo steps when a conversion writes the unsaved
+// form values into the document: the view's undo stack drops the undone
+// commands too, so that Redo is off rather than failing (a failing redo
+// closes the document). Undo still undoes the earlier command.
+TEST_F(MenuRoad, AConversionAfterAnUndoDropsTheRedoOfTheUndoneCommand)
+{
+    const QString fixture = Ghostscript(QStringLiteral("two-field-form.pdf"), kTwoFieldForm);
+    if (fixture.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("road-unsaved-redo"));
+    const QString pdf = QDir(dir).filePath(QStringLiteral("form.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture, pdf));
+    Window()->resize(1000, 900);
+    Window()->show();
+    ASSERT_TRUE(OpenAndSelectAll(pdf));
+    auto* document = qobject_cast<KWB::PdfDocument*>(m_view->GetDoc());
+    ASSERT_NE(document, nullptr);
+    KWB::UndoStack* stack = m_view->GetUndoStack();
+    ASSERT_NE(stack, nullptr);
+    // Two rotations, the second undone; then a field filled.
+    for (int i = 0; i < 2; ++i)
+        m_view->ExecuteCommand(new KWB::RotatePagesCommand(m_view, nullptr, document, 2, 2, 90));
+    ASSERT_EQ(m_doc->GetPage(2)->GetRotation(), 180u);
+    stack->Undo();
+    ASSERT_TRUE(stack->CanRedo());
+    FillTextField(m_view, 1, QStringLiteral("Ada Lovelace"));
+    A(16)->trigger();
+    const QString out = QDir(dir).filePath(QStringLiteral("out.txt"));
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+        ASSERT_TRUE(Convert(81));
+    }
+    EXPECT_TRUE(ReadText(out).contains(QStringLiteral("Ada Lovelace")));
+    QApplication::processEvents();
+    EXPECT_FALSE(stack->CanRedo());
+    ASSERT_TRUE(stack->CanUndo());
+    stack->Undo();
+    EXPECT_EQ(Tabs()->count(), 1) << "the document stays open";
+    EXPECT_EQ(m_doc->GetPage(2)->GetRotation(), 0u);
+    EXPECT_TRUE(document->IsModified());
 }
 
 // Presses the radio button of the dialog whose text (without the mnemonic)

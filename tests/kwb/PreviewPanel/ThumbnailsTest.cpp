@@ -2,11 +2,13 @@
 // that agree with pdftoppm at their render size, selection and keyboard
 // focus, the size limits, deleted pages, pages whose crop box cannot be
 // drawn, the column layout, the main view's page change followed without
-// answering back, and the dock's tabs and folding, grabbed for review.
+// answering back, the annotations a thumbnail shows, and the dock's tabs
+// and folding, grabbed for review.
 #include "kwb/Dialogs/DialogTestSupport.h"
-#include "kwb/Widgets/KitScale.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
+#include "kwb/Printing/UsagePage.h"
 #include "kwb/Views/ViewFixtures.h"
+#include "kwb/Widgets/KitScale.h"
 
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/BasicDocument.h"
@@ -177,6 +179,27 @@ TEST_F(ThumbnailsTest, EveryRenderedThumbnailAgreesWithPdftoppmAtItsRenderSize)
             EXPECT_EQ(size.width(), size.height());
     }
     KWB::DialogTest::GrabAndKeep(m_panel.get(), QStringLiteral("thumbnails-panel"));
+}
+
+// A thumbnail is the page as the screen shows it: the annotations are in
+// its picture, left out by their flags (Hidden, NoView) and by the view's
+// optional content, and the layers are as viewed.
+TEST_F(ThumbnailsTest, ThumbnailsShowTheAnnotationsTheScreenShows)
+{
+    using namespace UsagePage;
+    KWB::ThumbnailViewArea* area = Open(UsagePdf(QStringLiteral("thumbs-usage.pdf")), 700);
+    ASSERT_NE(area, nullptr);
+    KWB::ThumbnailPageItem* item = area->GetPageItem(1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !item->GetImage().isNull(); }));
+    const QImage image = item->GetImage().convertToFormat(QImage::Format_RGB888);
+    ASSERT_GE(image.width(), 100);
+    EXPECT_TRUE(Inked(image, 10, 30)) << "content for the screen";
+    EXPECT_FALSE(Inked(image, 30, 30)) << "content for print";
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(kAnnotations[i].name);
+        EXPECT_EQ(Inked(image, i * 20 + 10, 10), kAnnotations[i].viewed);
+    }
 }
 
 // A conversion holds the document for as long as it runs. The panel's

@@ -1,0 +1,193 @@
+// Page images show the page as a reader shows it on the screen: the
+// annotations' appearances over the content, as pdftoppm and mutool draw
+// them, left out where the annotation's flags (Hidden, NoView) or its
+// optional content (the view's usage) hide it. One page of ten 20-point
+// annotations goes to every image format, in colour and in gray.
+
+#include "GifDecoder.h"
+#include "ImageReaders.h"
+#include "PDFSourceTestSupport.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace PDFSourceTest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Annotation {
+    const char* name;
+    const char* entries;
+    bool shown;
+};
+// Columns from the left; every appearance draws black over its /Rect.
+const Annotation kAnnotations[] = {
+    {"no flags", "/F 0", true},
+    {"Print", "/F 4", true},
+    {"Hidden", "/F 6", false},
+    {"NoView", "/F 32", false},
+    {"NoView and Print", "/F 36", false},
+    {"screen layer", "/F 4 /OC 6 0 R", true},
+    {"print layer", "/F 4 /OC 7 0 R", false},
+    {"check box on", "/F 4 /AS /On", true},
+    {"check box off", "/F 4 /AS /Off", false},
+    {"turned appearance", "/F 4", true},
+};
+constexpr int kCount = int(sizeof kAnnotations / sizeof kAnnotations[0]);
+
+// A 200 x 40 page: a gray band of content (y 30..40) over the annotations
+// (y 0..20). Group 6 is meant for the screen, 7 for print.
+std::string AnnotatedPage()
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [6 0 R 7 0 R] /D << /OFF [7 0 R] /AS [ << "
+                "/Event /View /Category [/View] /OCGs [6 0 R 7 0 R] >> << /Event /Print /Category [/Print] /OCGs "
+                "[6 0 R 7 0 R] >> ] >> >> >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    std::string annots;
+    for (int i = 0; i < kCount; ++i)
+        annots += std::to_string(20 + i) + " 0 R ";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 40] /Contents 4 0 R /Resources << >> /Annots [" +
+                    annots + "] >>");
+    w.Stream(4, "", "0.5 g 0 30 200 10 re f");
+    w.Object(6, "<< /Type /OCG /Name (screen) /Usage << /View << /ViewState /ON >> /Print << /PrintState /OFF >> "
+                ">> >>");
+    w.Object(7, "<< /Type /OCG /Name (print) /Usage << /View << /ViewState /OFF >> /Print << /PrintState /ON >> "
+                ">> >>");
+    w.Stream(8, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 g 0 0 10 10 re f");
+    w.Stream(9, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "");
+    w.Stream(10, "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [0 1 -1 0 0 0]", "0 g 0 0 10 10 re f");
+    for (int i = 0; i < kCount; ++i) {
+        const bool box = i == 7 || i == 8;
+        const std::string rect = "/Rect [" + std::to_string(i * 20) + " 0 " + std::to_string(i * 20 + 20) + " 20]";
+        const std::string ap = box      ? "/AP << /N << /On 8 0 R /Off 9 0 R >> >>"
+                               : i == 9 ? "/AP << /N 10 0 R >>"
+                                        : "/AP << /N 8 0 R >>";
+        const std::string subtype =
+            box ? "/Subtype /Widget /FT /Btn /T (box" + std::to_string(i) + ")" : std::string("/Subtype /Stamp");
+        w.Object(20 + i,
+                 "<< /Type /Annot " + subtype + " " + rect + " " + ap + " /P 3 0 R " + kAnnotations[i].entries + " >>");
+    }
+    return w.Finish();
+}
+
+std::vector<unsigned char> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The first page of a picture file of any of the formats, as gray levels,
+// top row first.
+struct Gray {
+    unsigned width = 0, height = 0;
+    std::vector<unsigned> levels;
+    unsigned At(double fx, double fy) const { return levels[unsigned(fy * height) * width + unsigned(fx * width)]; }
+};
+
+Gray ReadGray(const std::string& path)
+{
+    Gray g;
+    const std::string ext = fs::path(path).extension().string();
+    if (ext == ".gif") {
+        const GifTest::File file = GifTest::Read(Bytes(path));
+        if (!file.valid || file.frames.empty() || !file.frames[0].decoded)
+            return g;
+        const GifTest::Frame& f = file.frames[0];
+        g.width = f.width;
+        g.height = f.height;
+        for (const unsigned char index : f.indices)
+            g.levels.push_back((f.table[index * 3u] + f.table[index * 3u + 1] + f.table[index * 3u + 2]) / 3);
+        return g;
+    }
+    if (ext == ".tif" || ext == ".tiff") {
+        const std::vector<ImageReaders::TIFFPage> pages = ImageReaders::ReadTIFF(path);
+        if (pages.empty())
+            return g;
+        g.width = pages[0].width;
+        g.height = pages[0].height;
+        for (const uint32_t p : pages[0].rgba)
+            g.levels.push_back(((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3);
+        return g;
+    }
+    const ImageReaders::Decoded d = ImageReaders::ReadPicture(path);
+    if (!d.ok)
+        return g;
+    g.width = d.width;
+    g.height = d.height;
+    const unsigned colour = d.channels >= 3 ? 3 : 1;
+    for (std::size_t i = 0; i + d.channels <= d.pixels.size(); i += d.channels) {
+        unsigned sum = 0;
+        for (unsigned c = 0; c < colour; ++c)
+            sum += d.pixels[i + c];
+        g.levels.push_back(sum / colour);
+    }
+    return g;
+}
+
+TEST(PageImages, ShowTheAnnotationsTheScreenShows)
+{
+    if (!TestTools::HaveProgram("djpeg"))
+        GTEST_SKIP() << "djpeg missing";
+    TestSupport::ScratchDir dir;
+    const std::string pdf = dir / "annotated.pdf";
+    TestSupport::WriteFile(pdf, AnnotatedPage());
+    std::vector<std::pair<std::string, Gray>> pictures;
+    for (const char* format : {"bmp", "jpeg", "png", "gif", "gif-all", "tiff", "tiff-all"})
+        for (const bool gray : {false, true}) {
+            SCOPED_TRACE(std::string(format) + (gray ? " gray" : " colour"));
+            const std::string folder = dir / (std::string(format) + (gray ? "-gray" : "-colour"));
+            fs::create_directories(folder);
+            std::vector<std::string> args = {VUDCONVERT_PATH, "-r", "144"};
+            if (gray)
+                args.push_back("-g");
+            for (const std::string& a : {std::string(format), pdf, folder + "/page"})
+                args.push_back(a);
+            const TestTools::Result r = TestTools::Run(args);
+            ASSERT_EQ(r.status, 0) << r.output;
+            // The one picture the page gives.
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(folder))
+                files.push_back(entry.path().string());
+            ASSERT_EQ(files.size(), 1u);
+            const Gray picture = ReadGray(files[0]);
+            ASSERT_EQ(picture.width, 400u);
+            ASSERT_EQ(picture.height, 80u);
+            pictures.emplace_back(std::string(format) + (gray ? " gray" : " colour"), picture);
+        }
+    // pdftoppm's picture of the page, where it is at hand.
+    if (TestTools::HaveProgram("pdftoppm")) {
+        const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", "144", "-gray", pdf, dir / "peer"});
+        ASSERT_EQ(r.status, 0) << r.output;
+        Gray peer;
+        const ImageReaders::Decoded d = ImageReaders::ParsePNM(TestSupport::ReadFile(dir / "peer-1.pgm"));
+        ASSERT_TRUE(d.ok);
+        peer.width = d.width;
+        peer.height = d.height;
+        peer.levels.assign(d.pixels.begin(), d.pixels.end());
+        pictures.emplace_back("pdftoppm", peer);
+    }
+    for (const auto& [name, picture] : pictures) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(picture.At(0.5, 0.1), 128, 40) << "the content";
+        for (int i = 0; i < kCount; ++i) {
+            SCOPED_TRACE(kAnnotations[i].name);
+            const unsigned level = picture.At((i * 20 + 10) / 200.0, 0.75);
+            if (kAnnotations[i].shown)
+                EXPECT_LT(level, 64u);
+            else
+                EXPECT_GT(level, 192u);
+        }
+    }
+}
+
+} // namespace
+} // namespace PDFSourceTest
