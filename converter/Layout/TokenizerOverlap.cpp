@@ -808,12 +808,10 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 // A larger glyph that lands inside the word (a mark of a
                 // table's next column over the end of a label that runs
                 // into it) hides at most the characters under it, not the
-                // word before them: it goes on as drawn, as other readers
-                // read both.
-                if (m > 0 && g.S <= 49) {
-                    out = OverlapOutcome();
-                    return Decided;
-                }
+                // word before them: the word stays and the glyph begins a
+                // word of its own, as other readers read both.
+                if (m > 0 && g.S <= 49)
+                    return breakNoPartner();
                 Discard(t, true);
                 return breakNoPartner();
             } else if (NextInColumn(t, m, same, g.y, g.h)) {

@@ -117,14 +117,42 @@ std::string MTextFontName(const std::wstring& name)
     return out;
 }
 
-// DXF keeps a string value of more than 250 characters in chunks of 250 in
-// groups 3, the rest in the closing group 1.
+// The length of the code or character that starts at `at` of an MTEXT
+// value: a "\U+XXXX" escape, a font code up to its ";", a backslash or
+// caret with the character it escapes, else one byte.
+std::size_t MTextUnitLength(const std::string& value, std::size_t at)
+{
+    const char c = value[at];
+    if (c == '^')
+        return 2;
+    if (c != '\\' || at + 1 >= value.size())
+        return 1;
+    const char code = value[at + 1];
+    if (code == 'U' && value.compare(at + 1, 2, "U+") == 0)
+        return 7;
+    if (code == 'f' || code == 'F') {
+        const std::size_t end = value.find(';', at);
+        return end == std::string::npos ? value.size() - at : end + 1 - at;
+    }
+    return 2;
+}
+
+// DXF keeps a string value of more than 250 characters in chunks of at most
+// 250 in groups 3, the rest in the closing group 1. A chunk never ends inside
+// a code or an escape: readers that decode each group by itself would take
+// "\U+06" and "45" for other text (an escape longer than a chunk, which no
+// value holds, is cut where it must).
 void WriteMTextValue(std::ostream& out, const std::string& value)
 {
     std::size_t at = 0;
     while (value.size() - at > 250) {
-        out << "  3\n" << value.substr(at, 250) << "\n";
-        at += 250;
+        std::size_t end = at;
+        for (std::size_t next = at; next - at <= 250; next += MTextUnitLength(value, next))
+            end = next;
+        if (end == at)
+            end = at + 250;
+        out << "  3\n" << value.substr(at, end - at) << "\n";
+        at = end;
     }
     out << "  1\n" << value.substr(at) << "\n";
 }

@@ -340,7 +340,10 @@ const std::vector<Case>& Cases()
              c.Show("defined", end + 48, y, 10);
          },
          {"setglobal.", "defined"},
-         "setglobal.abcMMdefined"},
+         "setglobal.abcMMdefined",
+         {},
+         {},
+         {"setglobal.abc", "M", "defined"}},
         {"spacing accents drawn without advance: a caron over a letter, a macron where a letter ends",
          [](Content& c, double y) {
              c.Show("c", 72, y, 10);

@@ -429,6 +429,91 @@ TEST(PDF2DocumentDXF, MTextOutput)
                                              " 20\n20.2\n 30\n0.0\n 40\n12\n  1\nab\n 100\nAcDbText");
 }
 
+// Whether `chunk` ends inside an MTEXT code or escape: a "\\U+XXXX" escape
+// cut short, a backslash or caret without its character, a font code
+// without its ";".
+bool EndsInsideEscape(const std::string& chunk)
+{
+    for (std::size_t i = 0; i < chunk.size();) {
+        std::size_t n = 1;
+        if (chunk[i] == '^')
+            n = 2;
+        else if (chunk[i] == '\\' && chunk.compare(i + 1, 2, "U+") == 0)
+            n = 7;
+        else if (chunk[i] == '\\' && i + 1 < chunk.size() && chunk[i + 1] == 'f')
+            n = chunk.find(';', i) == std::string::npos ? chunk.size() + 1 - i : chunk.find(';', i) + 1 - i;
+        else if (chunk[i] == '\\')
+            n = 2;
+        if (i + n > chunk.size())
+            return true;
+        i += n;
+    }
+    return false;
+}
+
+TEST(PDF2DocumentDXF, LongMTextIsChunkedBetweenEscapes)
+{
+    // Each text puts the 250th character of the value (the font code
+    // "{\\fArial|b0|i0|c0|p18;" is 22 characters) at another place of an
+    // escape: a reader that decodes each group by itself ("\\U+06" then
+    // "45") misreads an escape cut in two.
+    CADWriter w(PDF2Document::CT_DXF);
+    const unsigned arial = w.Id(L"Arial", 0xFF000000u);
+    struct Case {
+        std::string what;
+        std::u16string text;
+    };
+    std::vector<Case> cases;
+    for (int lead = 0; lead < 7; ++lead)
+        cases.push_back({"euro signs after " + std::to_string(lead) + " letters",
+                         std::u16string(static_cast<std::size_t>(lead), u'x') + std::u16string(120, u'\u20AC')});
+    for (int lead = 0; lead < 2; ++lead) {
+        cases.push_back({"backslashes after " + std::to_string(lead) + " letters",
+                         std::u16string(static_cast<std::size_t>(lead), u'x') + std::u16string(300, u'\\')});
+        cases.push_back({"carets after " + std::to_string(lead) + " letters",
+                         std::u16string(static_cast<std::size_t>(lead), u'x') + std::u16string(300, u'^')});
+        cases.push_back({"braces after " + std::to_string(lead) + " letters",
+                         std::u16string(static_cast<std::size_t>(lead), u'x') + std::u16string(300, u'{')});
+    }
+    cases.push_back(
+        {"Arabic letters and blanks", std::u16string(40, u'\u0645') + u" " + std::u16string(60, u'\u064E')});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Groups g = w.MText(w.Word(c.text, arial));
+        std::string whole;
+        std::size_t chunks = 0;
+        for (const auto& [code, value] : g) {
+            if (code != 3 && code != 1)
+                continue;
+            EXPECT_LE(value.size(), 250u);
+            if (code == 3) {
+                ++chunks;
+                EXPECT_FALSE(EndsInsideEscape(value)) << value.substr(value.size() - 8);
+            }
+            whole += value;
+        }
+        EXPECT_GE(chunks, 1u);
+        // The chunks together, their escapes decoded, give the text back.
+        const std::string code = "{\\fArial|b0|i0|c0|p18;";
+        ASSERT_EQ(whole.compare(0, code.size(), code), 0);
+        ASSERT_EQ(whole.back(), '}');
+        std::u16string text;
+        for (std::size_t i = code.size(); i + 1 < whole.size();) {
+            if (whole.compare(i, 3, "\\U+") == 0) {
+                text += static_cast<char16_t>(std::stoi(whole.substr(i + 3, 4), nullptr, 16));
+                i += 7;
+            } else if (whole[i] == '\\' || whole[i] == '^') {
+                text += static_cast<char16_t>(static_cast<unsigned char>(whole[i] == '^' ? '^' : whole[i + 1]));
+                i += 2;
+            } else {
+                text += static_cast<char16_t>(static_cast<unsigned char>(whole[i]));
+                ++i;
+            }
+        }
+        EXPECT_TRUE(text == c.text);
+    }
+}
+
 // The page file -----------------------------------------------------------------------
 
 TEST(PDF2DocumentDXF, PageFileNames)
