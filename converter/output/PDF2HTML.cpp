@@ -148,7 +148,15 @@ std::wstring PDF2HTML::EscapeChars(const U8String& text)
 
 std::wstring PDF2HTML::ConvertUnicToHTML(const U16String& text)
 {
-    return ToWStr(HTMLText(text));
+    // A browser takes blanks that follow a blank for one: each of them
+    // after the first is a no-break space.
+    if (text.find(u"  ") == U16String::npos)
+        return ToWStr(HTMLText(text));
+    U16String kept = text;
+    for (std::size_t k = 1; k < kept.size(); ++k)
+        if (kept[k] == u' ' && (kept[k - 1] == u' ' || kept[k - 1] == u'\u00A0'))
+            kept[k] = u'\u00A0';
+    return ToWStr(HTMLText(kept));
 }
 
 // ---- CSS rules --------------------------------------------------------------

@@ -178,6 +178,29 @@ std::string XmlText(const U16String& text)
     return out;
 }
 
+// The text of a span: a reader takes blanks that follow a blank for one,
+// so each of them after the first is a space element.
+std::string SpanText(const U16String& text)
+{
+    std::string out;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t run = text.find(u"  ", from);
+        if (run == U16String::npos) {
+            out += XmlText(text.substr(from));
+            break;
+        }
+        std::size_t end = run + 1;
+        while (end < text.size() && text[end] == u' ')
+            ++end;
+        out += XmlText(text.substr(from, run + 1 - from));
+        const std::size_t more = end - run - 1;
+        out += more == 1 ? std::string("<text:s/>") : "<text:s text:c=\"" + std::to_string(more) + "\"/>";
+        from = end;
+    }
+    return out;
+}
+
 FontID FontAt(const Token* token, std::size_t i)
 {
     return i < token->vFontIds.size() ? token->vFontIds[i] : 0;
@@ -1005,7 +1028,7 @@ void PDF2OOoImpress::WriteSpans(Token* token, bool prefix, double breakBelow)
     for (std::size_t s = 0; s < token->sText.size();) {
         const std::size_t e = FontRunEnd(token, s);
         Write("<text:span text:style-name=\"T" + std::to_string(FontAt(token, s)) + "\">" + (prefix ? "CP:" : "") +
-              XmlText(token->sText.substr(s, e - s)));
+              SpanText(token->sText.substr(s, e - s)));
         const bool broken =
             e >= token->sText.size() && breakBelow > 0 && Experimental_GetTokenLengthInWord(token) < breakBelow;
         if (broken)

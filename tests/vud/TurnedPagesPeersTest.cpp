@@ -166,7 +166,8 @@ else:
     names = {'docx': [n for n in z.namelist() if n == 'word/document.xml'],
              'pptx': [n for n in z.namelist() if re.match(r'ppt/slides/slide\d+\.xml$', n)]}.get(fmt, ['content.xml'])
     text = ' '.join(xml_text(z.read(n)) for n in names)
-print(text)
+# A no-break space is a blank between words, as every reader takes it.
+print(" ".join(text.split()))
 )PY";
 
 std::multiset<std::string> WordBag(const std::string& text)
