@@ -23,6 +23,10 @@ public:
     // The source font's name (a PDF base font name, a text font's name).
     std::wstring name;
     bool isFixedPitch = false;
+    // Fixed pitch told only by the glyphs' widths, the file saying nothing
+    // (TeX's typewriter faces): such text may stand letter-spaced on a
+    // listing's column grid, its letter gaps wider than a Courier's.
+    bool isFixedPitchByWidths = false;
     bool isSerif = false;
     // The characters are symbols.
     bool isSymbolic = false;

@@ -1108,7 +1108,10 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         if (NumberText(t.sText, true, europ, uNotNumberAt)) {
             g.f *= 0.8f;
             g.s *= 0.8f;
-        } else if (g.FontName().find(L"Courier") != std::wstring::npos && g.fontId == t.vFontIds[n - 1]) {
+        } else if (g.FontName().find(L"Courier") != std::wstring::npos && g.fontId == t.vFontIds[n - 1] &&
+                   !(g.font() && g.font()->isFixedPitchByWidths)) {
+            // A Courier's letters touch and its words stand a letter apart;
+            // a face known fixed only by its widths keeps the common gap.
             g.f *= 0.7f;
             g.s *= 0.7f;
         }

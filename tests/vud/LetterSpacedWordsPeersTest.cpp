@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -231,6 +232,63 @@ TEST(LetterSpacedWordsPeers, WordsOfLetterSpacedLinesStayWholeAsPdftotextReadsTh
         for (std::size_t i = 0; i < formats.size(); ++i)
             EXPECT_EQ(read[i], peer) << formats[i].name << ": " << Shown(read[i]) << "\npdftotext: " << Shown(peer);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A listing in a typewriter face whose file says nothing of its fixed pitch
+// (TeX's: symbolic flags, every width 525), each letter placed on its own
+// on a column grid a little wider than the letters, as listings set code:
+// each word stays whole, as pdftotext reads it.
+TEST(LetterSpacedWordsPeers, TypewriterWordsOnAListingsGridStayWhole)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const std::vector<std::string> lines = {"\\storebox@immediate\\pdfxform resources {\\the\\",
+                                            "    pdfpageresources}\\collectedbox",
+                                            "\\endgroup\\mathchardef#1=\\pdflastxform", "}%"};
+    std::string content;
+    double y = 700;
+    char head[96];
+    for (const std::string& line : lines) {
+        double x = 72;
+        for (const char c : line) {
+            if (c != ' ') {
+                std::snprintf(head, sizeof head, "BT /F1 10 Tf %.2f %.0f Td (", x, y);
+                content += head + Escaped(std::string(1, c)) + ") Tj ET\n";
+            }
+            x += 6.2;
+        }
+        y -= 12;
+    }
+    std::string widths;
+    for (int c = 32; c <= 126; ++c)
+        widths += "525 ";
+    const std::string pdf = PDFSourceTest::OnePage(
+        "/Resources << /Font << /F1 10 0 R >> >>", content,
+        {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /LMMono10-Regular /Encoding /WinAnsiEncoding /FirstChar 32 "
+              "/LastChar 126 /Widths [" + widths + "] /FontDescriptor 11 0 R >>"},
+         {11, "<< /Type /FontDescriptor /FontName /LMMono10-Regular /Flags 4 /FontBBox [-451 -316 731 1016] "
+              "/ItalicAngle 0 /Ascent 611 /Descent -222 /CapHeight 611 /StemV 69 >>"}});
+    ScratchDir dir;
+    const std::string file = dir / "listing.pdf";
+    WriteFile(file, pdf);
+    const std::vector<std::string> peer = Words(Output({"pdftotext", file, "-"}));
+    ASSERT_EQ(peer.size(), 6u) << Shown(peer);
+    const std::vector<FormatTextReaders::Format> formats = {{"txt", "txt", "txt"}, {"csv", "csv", "csv"}};
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(file, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    EXPECT_EQ(read[0], peer) << "txt: " << Shown(read[0]) << "\npdftotext: " << Shown(peer);
+    // The spreadsheet may set the line's last word in a column of its own:
+    // its words are those words, whole.
+    std::vector<std::string> cells = read[1];
+    std::vector<std::string> words = peer;
+    std::sort(cells.begin(), cells.end());
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(cells, words) << "csv: " << Shown(read[1]) << "\npdftotext: " << Shown(peer);
 }
 
 } // namespace

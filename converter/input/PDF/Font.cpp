@@ -260,8 +260,10 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
     // all share one width (its name, where it is one of TeX's, asking only
     // that no two widths differ, for a subset of a few glyphs).
     isSerif = isSerif || IsSerifFontName(name);
-    if (!isFixedPitch && m_Font->subtype != ADP::Dictionary_Font::Type3)
+    if (!isFixedPitch && m_Font->subtype != ADP::Dictionary_Font::Type3) {
         isFixedPitch = OneWidth(GlyphWidths(m_Font), IsTypewriterFontName(name) ? 1 : 12);
+        isFixedPitchByWidths = isFixedPitch;
+    }
 
     std::wstring path;
     if (!FontEnum_GetBestMatch(name, options.GetKeepOrigFontNames(), faceName, secondName, path))
