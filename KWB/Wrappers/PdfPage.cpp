@@ -163,18 +163,30 @@ void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRe
     });
 }
 
+namespace {
+
+// The page's crop box with its corners in order, left before right and
+// bottom before top.
+DOD::DAL::RectangleDoubles OrderedCropBox(DOD::DAL::Page& page)
+{
+    DOD::DAL::RectangleDoubles crop;
+    page.GetCropBox(crop);
+    if (crop.x1 > crop.x2)
+        std::swap(crop.x1, crop.x2);
+    if (crop.y1 > crop.y2)
+        std::swap(crop.y1, crop.y2);
+    return crop;
+}
+
+} // namespace
+
 void PdfPage::RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent)
 {
     Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true, [&] {
         if (image.isNull() || image.format() != QImage::Format_RGB888)
             throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, image.isNull() ? 0 : int(image.format()));
         const auto* event = dynamic_cast<const PdfAbortEvent*>(abortEvent.get());
-        DOD::DAL::RectangleDoubles crop;
-        m_page->GetCropBox(crop);
-        if (crop.x1 > crop.x2)
-            std::swap(crop.x1, crop.x2);
-        if (crop.y1 > crop.y2)
-            std::swap(crop.y1, crop.y2);
+        const DOD::DAL::RectangleDoubles crop = OrderedCropBox(*m_page);
         if (!(crop.x2 - crop.x1 > 0 && crop.y2 - crop.y1 > 0))
             return;
         DOD::DAL::Rendering::PixArray pixels(image.bits(), std::uint32_t(image.width()), std::uint32_t(image.height()),
@@ -203,12 +215,7 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
         KWB_LOG << Message(QStringLiteral("The content of page %1 cannot be read; it is drawn empty:").arg(GetPageNo()))
                 << Message(error);
     }
-    DOD::DAL::RectangleDoubles crop;
-    m_page->GetCropBox(crop);
-    if (crop.x1 > crop.x2)
-        std::swap(crop.x1, crop.x2);
-    if (crop.y1 > crop.y2)
-        std::swap(crop.y1, crop.y2);
+    const DOD::DAL::RectangleDoubles crop = OrderedCropBox(*m_page);
     DOD::DAL::Rendering::RenderingOptions options;
     options.Spare = forPrinting;
     // Paper shows what the document has printed: its layers as used for
