@@ -476,23 +476,21 @@ void Document::SetUpEncryption()
         if (v->type != OBJ_NUMERIC)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
         const std::int64_t value = v->ToInt();
-        // AES-256 is a method this library does not have, not damage.
-        if (value == 5)
-            throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, value);
-        if (value < 1 || value > 4)
+        // /V 5: AES-256 crypt filters (revisions 5 and 6).
+        if (value < 1 || value > 5)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value);
         if (strict &&
-            ((value >= 3 && format.version < PDF_VERSION_1_4) || (value == 4 && format.version < PDF_VERSION_1_5)))
+            ((value >= 3 && format.version < PDF_VERSION_1_4) || (value >= 4 && format.version < PDF_VERSION_1_5)))
             throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, value);
         cryptVersion = static_cast<std::uint8_t>(value);
     }
-    if (cryptVersion == 4) {
+    if (UsesCryptFilters()) {
         ReadCryptFilterNames(*dictionary);
         if (eff != stmF)
             throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
     }
     securityHandler->OnDocumentOpen(*dictionary, format.version, id0, id1, cryptVersion);
-    if (cryptVersion != 4)
+    if (!UsesCryptFilters())
         securityHandler->GetEncryptionKey(encryptionKey);
     cryptReady = true;
 }

@@ -360,6 +360,9 @@ private:
     Compression compression;
     EncryptionData encryptionKey;
     std::uint8_t cryptVersion = 0;
+    // /V 4 (RC4 or AES-128) and /V 5 (AES-256) name their methods in crypt
+    // filters (/CF, /StmF, /StrF).
+    bool UsesCryptFilters() const { return cryptVersion == 4 || cryptVersion == 5; }
     ObjectPtr cryptFilters;
     Std::String stmF = "Identity";
     Std::String strF = "Identity";

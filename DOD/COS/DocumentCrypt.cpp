@@ -3,7 +3,8 @@
 // file key and the object's number and generation. /V 1 and 2 use RC4 with
 // the file key everywhere; /V 4 chooses a crypt filter per string and stream
 // (the document's defaults, or a stream's own leading Crypt filter), whose
-// method is RC4 (V2) or AES-128 (AESV2).
+// method is RC4 (V2) or AES-128 (AESV2); /V 5 the same with AES-256
+// (AESV3), which takes the file key itself for every object.
 
 #include "DOD/COS/Document.h"
 
@@ -95,7 +96,7 @@ public:
     }
 
 private:
-    enum class Method { Identity, RC4, AES, Handler };
+    enum class Method { Identity, RC4, AES, AES256, Handler };
     struct Resolved {
         Std::String name;
         Method method = Method::Identity;
@@ -111,7 +112,7 @@ private:
 
     void CheckVersion() const
     {
-        if (s.cryptVersion > 4)
+        if (s.cryptVersion > 5)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, std::int64_t(s.cryptVersion));
         if (s.cryptVersion == 0 || s.cryptVersion == 3)
             throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, std::int64_t(s.cryptVersion));
@@ -129,7 +130,7 @@ private:
     Std::String StreamFilter(Object& stream) const
     {
         CheckVersion();
-        if (s.cryptVersion != 4)
+        if (s.cryptVersion < 4)
             return s.stmF;
         Std::String name;
         const bool own = decrypt ? TakeOwnFilter(stream.dictionary, name) : FindOwnFilter(stream.dictionary, name);
@@ -298,7 +299,7 @@ private:
                 return r;
         Resolved r;
         r.name = name;
-        if (s.cryptVersion != 4) {
+        if (s.cryptVersion < 4) {
             r.method = Method::RC4;
             r.key = s.fileKey;
         } else if (name != kIdentity) {
@@ -319,6 +320,9 @@ private:
                 r.filter = filter;
             } else if (cfm->value == "V2" || cfm->value == "AESV2") {
                 r.method = cfm->value == "V2" ? Method::RC4 : Method::AES;
+                s.handler->GetEncryptionKey(*filter, r.key);
+            } else if (cfm->value == "AESV3" && s.handler->IsAES256()) {
+                r.method = Method::AES256;
                 s.handler->GetEncryptionKey(*filter, r.key);
             } else {
                 throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, cfm->value);
@@ -341,6 +345,9 @@ private:
         case Method::RC4:
         case Method::AES:
             Encrypt_Algorithm_3_1(object.value, n, g, r.key, r.method == Method::AES ? CipherAES : CipherRC4, decrypt);
+            return;
+        case Method::AES256:
+            Encrypt_AESV3(object.value, r.key, decrypt);
             return;
         }
     }
@@ -368,7 +375,7 @@ void Document::CryptObjectData(Object& object, ObjectNumber objNum, GenerationNu
         throw Error(ERR_PDF_NO_SEC_HANDLER, CORVANTA_HERE);
     // /EncryptMetadata only has a meaning with crypt filters (/V 4), where it
     // also enters the file key.
-    const bool encryptMetadata = cryptVersion != 4 || securityHandler->GetEncryptMetadata();
+    const bool encryptMetadata = !UsesCryptFilters() || securityHandler->GetEncryptMetadata();
     const CryptState state{*this, cryptVersion,          encryptionKey, cryptFilters.get(), stmF, strF,
                            eff,   securityHandler.get(), strict,        encryptMetadata};
     ObjectCipher(state, objNum, genNum, decrypt).Walk(object);

@@ -135,7 +135,7 @@ bool Document::EncodeIndirectObjectInternal(Object& object, FilterType filter, b
     const FilterInfo info = InfoOf(filter);
     if (format.version < info.minVersion || (info.needsImage && !image))
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(filter));
-    if (filter == FILTER_CRYPT && (!securityHandler || cryptVersion != 4))
+    if (filter == FILTER_CRYPT && (!securityHandler || !UsesCryptFilters()))
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(filter));
 
     ObjectPtr parms;
@@ -327,7 +327,7 @@ bool Document::EncodeIndirectObject(Object& object, bool leaveUnencrypted) const
         const bool step = EncodeIndirectObjectInternal(object, FILTER_ASCII_85, false, 0, 0, 0, Std::String());
         result = result && step;
     }
-    if (securityHandler && cryptVersion == 4 && leaveUnencrypted) {
+    if (securityHandler && UsesCryptFilters() && leaveUnencrypted) {
         const bool step = EncodeIndirectObjectInternal(object, FILTER_CRYPT, false, 0, 0, 0, Std::String());
         result = result && step;
     }

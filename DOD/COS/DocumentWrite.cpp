@@ -138,7 +138,7 @@ void Document::WriteIndirectObjectInternal(ObjectNumber objNum, GenerationNumber
     // encryption: a file that encrypts its strings and not its streams
     // keeps every object out of object streams.
     const bool clearStreams =
-        encrypt && securityHandler && cryptVersion == 4 && stmF == "Identity" && strF != "Identity";
+        encrypt && securityHandler && UsesCryptFilters() && stmF == "Identity" && strF != "Identity";
     // An update that counts offsets from a late header is read as it stands
     // only by readers that count from there; the others (this library
     // among them) find its objects by scanning the file, which finds the

@@ -5,6 +5,8 @@
 #include "DOD/COS/Crypt/AES.h"
 #include "DOD/COS/Crypt/MD5.h"
 #include "DOD/COS/Crypt/RC4.h"
+#include "DOD/COS/Crypt/SHA2.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,72 @@ TEST(CryptMD5, LongInputCarriesTheBitCount)
     std::uint8_t digest[16];
     md5_finish(&state, digest);
     EXPECT_EQ(ToHex(digest, 16), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
+// The three SHA-2 functions the AES-256 password hash uses, as one table.
+struct ShaFunction {
+    const char* name;
+    void (*hash)(const std::uint8_t*, std::size_t, std::uint8_t*);
+    std::size_t size;
+    const char* tool; // coreutils' program for the same digest
+};
+const ShaFunction kShaFunctions[] = {
+    {"SHA-256", SHA256, 32, "sha256sum"}, {"SHA-384", SHA384, 48, "sha384sum"}, {"SHA-512", SHA512, 64, "sha512sum"}};
+
+std::string ShaHex(const ShaFunction& f, const std::string& text)
+{
+    std::uint8_t digest[64];
+    f.hash(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), digest);
+    return ToHex(digest, f.size);
+}
+
+TEST(CryptSHA2, Fips180ExamplesOfOneAndTwoBlocks)
+{
+    const std::string two256 = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+    const std::string two512 =
+        "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsm"
+        "nopqrstnopqrstu";
+    const struct {
+        int function;
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {0, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {0, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {0, two256, "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {1, "abc", "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+        {1, two512, "09330c33f71147e83d192fc782cd1b4753111b173b3b05d22fa08086e3b0f712fcc7c71a557e2db966c3e9fa91746039"},
+        {2, "abc",
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+         "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+        {2, two512,
+         "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018"
+         "501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909"},
+    };
+    for (const auto& c : cases) {
+        const ShaFunction& f = kShaFunctions[c.function];
+        EXPECT_EQ(ShaHex(f, c.text), c.digest) << f.name << " \"" << c.text << '"';
+    }
+}
+
+TEST(CryptSHA2, EveryLengthAroundTheBlockEdgesAgreesWithCoreutils)
+{
+    // The padding takes one more block when the length field no longer
+    // fits: lengths just below and above 55/56 and 64 bytes (SHA-256) and
+    // 111/112 and 128 bytes (SHA-384 and SHA-512), and a longer message.
+    for (const ShaFunction& f : kShaFunctions) {
+        if (!TestTools::HaveProgram(f.tool))
+            GTEST_SKIP() << f.tool << " missing";
+        for (const std::size_t length :
+             {1u, 54u, 55u, 56u, 57u, 63u, 64u, 65u, 110u, 111u, 112u, 113u, 119u, 120u, 127u, 128u, 129u, 1000u}) {
+            std::string text;
+            for (std::size_t k = 0; k < length; ++k)
+                text += char('a' + (k * 7 + length) % 26);
+            const TestTools::Result r = TestTools::Run({"sh", "-c", std::string("printf %s \"$0\" | ") + f.tool, text});
+            ASSERT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(ShaHex(f, text), r.output.substr(0, 2 * f.size)) << f.name << " of " << length << " bytes";
+        }
+    }
 }
 
 TEST(CryptRC4, Rfc6229KeyStreams)

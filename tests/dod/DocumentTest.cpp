@@ -189,8 +189,10 @@ TEST_F(DocumentTest, EncryptionChecksAtOpen)
     ExpectDODError([&] { Open(file("<< /V 2 " + standard + ">>")); }, ERR_PDF_NO_SEC_HANDLER);
     ExpectDODError([&] { Open(file("<< /V /Two " + standard + ">>"), false, handler); }, ERR_PDF_SYNTAX);
     ExpectDODError([&] { Open(file("<< /V 7 " + standard + ">>"), false, handler); }, ERR_PDF_SYNTAX);
-    ExpectDODError([&] { Open(file("<< /V 5 /R 5 /Filter /Standard >>"), false, handler); },
-                   ERR_PDF_UNSUPPORTED_FEATURE);
+    // AES-256 (/V 5) opens; a dictionary without its /O, /U, /OE and /UE
+    // is damaged, and /V 6 is no method at all.
+    ExpectDODError([&] { Open(file("<< /V 5 /R 5 /Filter /Standard >>"), false, handler); }, ERR_PDF_SYNTAX);
+    ExpectDODError([&] { Open(file("<< /V 6 " + standard + ">>"), false, handler); }, ERR_PDF_SYNTAX);
     ExpectDODError([&] { Open(file("<< /V 4 /CF 5 " + standard + ">>"), false, handler); }, ERR_PDF_SYNTAX);
     ExpectDODError(
         [&] {

@@ -133,6 +133,13 @@ const Form kForms[] = {
     {"aes-128-object-streams", "128", {"--use-aes=y"}, {"--object-streams=generate"}, "user"},
     {"rc4-128-object-streams", "128", {"--use-aes=n"}, {"--object-streams=generate"}, "user"},
     {"aes-128-no-user-password", "128", {"--use-aes=y"}, {"--object-streams=disable"}, ""},
+    // AES-256: revision 6 (PDF 2.0) and revision 5 (Acrobat 9's, whose
+    // password hash is one SHA-256).
+    {"aes-256", "256", {}, {"--object-streams=disable"}, "user"},
+    {"aes-256-r5", "256", {"--force-R5"}, {"--object-streams=disable"}, "user"},
+    {"aes-256-object-streams", "256", {}, {"--object-streams=generate"}, "user"},
+    {"aes-256-clear-metadata", "256", {"--cleartext-metadata"}, {"--object-streams=disable"}, "user"},
+    {"aes-256-no-user-password", "256", {}, {"--object-streams=disable"}, ""},
 };
 
 } // namespace
@@ -209,15 +216,5 @@ TEST_F(EncryptedFilesTest, WrongPasswordIsRefused)
         const std::string encrypted = Encrypt(form.name, form.user, form.bits, form.options, form.before);
         ExpectDODError([&] { OpenWith(encrypted, "wrong"); }, ERR_PDF_WRONG_PASSWORD);
         ExpectDODError([&] { OpenWith(encrypted, ""); }, ERR_PDF_WRONG_PASSWORD);
-    }
-}
-
-TEST_F(EncryptedFilesTest, AES256IsAMethodWeLackNotDamage)
-{
-    for (const bool r5 : {false, true}) {
-        SCOPED_TRACE(r5);
-        const std::string encrypted = Encrypt(r5 ? "aes-256-r5" : "aes-256", "user", "256",
-                                              r5 ? std::vector<std::string>{"--force-R5"} : std::vector<std::string>{});
-        ExpectDODError([&] { OpenWith(encrypted, "user"); }, ERR_PDF_UNSUPPORTED_FEATURE);
     }
 }

@@ -188,6 +188,11 @@ TEST_F(EncryptedSaveTest, IncrementalSavesOfQpdfFilesPassQpdf)
         {"aes-128", {"128", "--use-aes=y"}, false},
         {"aes-128-clear-metadata", {"128", "--use-aes=y", "--cleartext-metadata"}, false},
         {"aes-128-object-streams", {"128", "--use-aes=y"}, true},
+        // Updates of AES-256 files are AES-256 too.
+        {"aes-256", {"256"}, false},
+        {"aes-256-r5", {"256", "--force-R5"}, false},
+        {"aes-256-clear-metadata", {"256", "--cleartext-metadata"}, false},
+        {"aes-256-object-streams", {"256"}, true},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);

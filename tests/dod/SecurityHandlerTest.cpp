@@ -418,15 +418,33 @@ TEST_F(StandardHandler, OpenRefusesMalformedDictionaries)
         {"/R 1", false, set("R", Int(1)), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 1},
         {"/R 3 with /V 4", false, [](Dictionary&) {}, 4, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 3000004},
         {"/R 4 with /V 2", true, [](Dictionary&) {}, 2, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 4000002},
-        {"/R 5 (AES-256)", false, set("R", Int(5)), 0xFF, PDF_VERSION_1_7, ERR_PDF_UNSUPPORTED_FEATURE, 5},
-        {"/R 6 with AES-256 values", false,
+        // AES-256 (revisions 5 and 6 with /V 5) has values of its own.
+        {"/R 5 with /V 2", false, set("R", Int(5)), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 5000002},
+        {"/R 6 with a 32-byte /U", false,
          [](Dictionary& d) {
              d.Set("R", Int(6));
              d.Set("Length", Int(256));
              d.Set("O", Str(std::string(48, 'o')));
          },
-         5, PDF_VERSION_1_7, ERR_PDF_UNSUPPORTED_FEATURE, 6},
-        {"/V 5", false, [](Dictionary&) {}, 5, PDF_VERSION_1_7, ERR_PDF_UNSUPPORTED_FEATURE, 5},
+         5, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 32},
+        {"/R 6 without /OE", false,
+         [](Dictionary& d) {
+             d.Set("R", Int(6));
+             d.Set("O", Str(std::string(48, 'o')));
+             d.Set("U", Str(std::string(48, 'u')));
+             d.Set("UE", Str(std::string(32, 'e')));
+         },
+         5, PDF_VERSION_1_7, ERR_PDF_SYNTAX, -1},
+        {"/R 6 values of another password", false,
+         [](Dictionary& d) {
+             d.Set("R", Int(6));
+             d.Set("O", Str(std::string(48, 'o')));
+             d.Set("U", Str(std::string(48, 'u')));
+             d.Set("OE", Str(std::string(32, 'e')));
+             d.Set("UE", Str(std::string(32, 'e')));
+         },
+         5, PDF_VERSION_1_7, ERR_PDF_WRONG_PASSWORD, 0},
+        {"/V 5 with /R 3", false, [](Dictionary&) {}, 5, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 3000005},
         {"/O 31 bytes", false, set("O", Str(std::string(31, 'o'))), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 31},
         {"/O 33 bytes", false, set("O", Str(std::string(33, 'o'))), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 33},
         {"/O a reference", false, set("O", Ref()), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 0},

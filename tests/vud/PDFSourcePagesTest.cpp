@@ -128,11 +128,14 @@ TEST_F(PDFSource, GhostscriptPagesEqualPdfinfo)
         const std::string turned = scratch / "turned.pdf";
         TestTools::Run({"qpdf", "--rotate=+90:1,3", "--rotate=-90:2", pdf, turned});
         ExpectAsPdfinfo(*Open(turned), turned);
-        // 128-bit RC4 and AES, with the user's password; a wrong one refused.
-        for (const char* aes : {"--use-aes=n", "--use-aes=y"}) {
-            SCOPED_TRACE(aes);
-            const std::string locked = scratch / (std::string("locked") + aes + ".pdf");
-            ASSERT_EQ(TestTools::Run({"qpdf", "--allow-weak-crypto", "--encrypt", "user", "owner", "128", aes, "--",
+        // 128-bit RC4 and AES, and AES-256, with the user's password; a
+        // wrong one refused.
+        const std::pair<const char*, const char*> methods[] = {
+            {"128", "--use-aes=n"}, {"128", "--use-aes=y"}, {"256", "--print=full"}};
+        for (const auto& [bits, aes] : methods) {
+            SCOPED_TRACE(std::string(bits) + aes);
+            const std::string locked = scratch / (std::string("locked") + bits + aes + ".pdf");
+            ASSERT_EQ(TestTools::Run({"qpdf", "--allow-weak-crypto", "--encrypt", "user", "owner", bits, aes, "--",
                                       turned, locked})
                           .status,
                       0);

@@ -322,6 +322,7 @@ TEST_F(PageOutputPeers, SearchableCopiesOfTurnedShiftedAndEncryptedPages)
     sources.push_back({dir / "shifted.pdf", ""});
     sources.push_back(
         {Qpdf(pdf, dir / "locked.pdf", {"--encrypt", "secret", "owner", "128", "--use-aes=y", "--"}), "secret"});
+    sources.push_back({Qpdf(pdf, dir / "locked256.pdf", {"--encrypt", "secret", "owner", "256", "--"}), "secret"});
 
     for (const auto& [source, password] : sources) {
         SCOPED_TRACE(source);

@@ -6,9 +6,11 @@
 #include "DOD/COS/Crypt/MD5.h"
 #include "DOD/COS/Crypt/RC4.h"
 #include "DOD/COS/Crypt/Random.h"
+#include "DOD/COS/Crypt/SHA2.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -134,7 +136,9 @@ std::uint8_t* Bytes(Std::String& s)
     return reinterpret_cast<std::uint8_t*>(&s[0]);
 }
 
-void DecryptAES(Std::String& data, const Digest& objectKey)
+// AES in CBC mode under `key` (`keyBits` 128 or 256) over data whose first
+// block is the initialisation vector, the padding checked and dropped.
+void DecryptAES(Std::String& data, const std::uint8_t* key, int keyBits)
 {
     const std::size_t length = data.size();
     if (length % 16 != 0)
@@ -145,8 +149,8 @@ void DecryptAES(Std::String& data, const Digest& objectKey)
         throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, std::int64_t(length));
 
     AES aes;
-    aes.SetParameters(128, 128);
-    aes.StartDecryption(objectKey.bytes);
+    aes.SetParameters(keyBits, 128);
+    aes.StartDecryption(key);
     std::uint8_t* const p = Bytes(data);
 
     // The padding is checked on the last block first, so that a failure
@@ -176,7 +180,7 @@ void DecryptAES(Std::String& data, const Digest& objectKey)
     data.resize(length - 16 - count);
 }
 
-void EncryptAES(Std::String& data, const Digest& objectKey)
+void EncryptAES(Std::String& data, const std::uint8_t* key, int keyBits)
 {
     const std::size_t padding = 16 - data.size() % 16;
     Std::String out;
@@ -189,8 +193,8 @@ void EncryptAES(Std::String& data, const Digest& objectKey)
     out.append(padding, char(padding));
 
     AES aes;
-    aes.SetParameters(128, 128);
-    aes.StartEncryption(objectKey.bytes);
+    aes.SetParameters(keyBits, 128);
+    aes.StartEncryption(key);
     aes.Encrypt(Bytes(out), Bytes(out), out.size() / 16, AES::CBC);
     data.swap(out);
 }
@@ -230,9 +234,116 @@ void Encrypt_Algorithm_3_1(Std::String& data, ObjectNumber objectNumber, Generat
         return;
     }
     if (decrypt)
-        DecryptAES(data, objectKey);
+        DecryptAES(data, objectKey.bytes, 128);
     else
-        EncryptAES(data, objectKey);
+        EncryptAES(data, objectKey.bytes, 128);
+}
+
+void Encrypt_AESV3(Std::String& data, const EncryptionData& key, bool decrypt)
+{
+    if (key.size() != 32)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, std::int64_t(key.size()));
+    if (decrypt)
+        DecryptAES(data, key.data(), 256);
+    else
+        EncryptAES(data, key.data(), 256);
+}
+
+namespace {
+
+// The password hash of revisions 5 and 6 (ISO 32000-2, Algorithm 2.B;
+// revision 5 stops after the first SHA-256) of the password (at most 127
+// bytes), the 8-byte salt and, for the owner password, the 48 bytes of /U.
+void PasswordHash(const EncryptionData& password, const std::uint8_t* salt, const std::uint8_t* udata,
+                  std::size_t udataLength, std::uint8_t revision, std::uint8_t out[32])
+{
+    const std::size_t pl = std::min<std::size_t>(password.size(), 127);
+    std::vector<std::uint8_t> input(password.begin(), password.begin() + pl);
+    input.insert(input.end(), salt, salt + 8);
+    if (udataLength)
+        input.insert(input.end(), udata, udata + udataLength);
+    std::uint8_t k[64];
+    SHA256(input.data(), input.size(), k);
+    std::size_t kl = 32;
+    if (revision == 6) {
+        std::vector<std::uint8_t> e;
+        for (int round = 1;; ++round) {
+            const std::size_t sequence = pl + kl + udataLength;
+            e.resize(64 * sequence);
+            for (std::size_t at = 0; at < e.size(); at += sequence) {
+                std::memcpy(&e[at], password.data(), pl);
+                std::memcpy(&e[at + pl], k, kl);
+                if (udataLength)
+                    std::memcpy(&e[at + pl + kl], udata, udataLength);
+            }
+            // AES-128 in CBC mode with the key k[0..16) and the
+            // initialisation vector k[16..32), no padding: 64 sequences make
+            // whole blocks.
+            for (int b = 0; b < 16; ++b)
+                e[b] ^= k[16 + b];
+            AES aes;
+            aes.SetParameters(128, 128);
+            aes.StartEncryption(k);
+            aes.Encrypt(e.data(), e.data(), e.size() / 16, AES::CBC);
+            unsigned sum = 0;
+            for (int b = 0; b < 16; ++b)
+                sum += e[b];
+            switch (sum % 3) {
+            case 0:
+                SHA256(e.data(), e.size(), k);
+                kl = 32;
+                break;
+            case 1:
+                SHA384(e.data(), e.size(), k);
+                kl = 48;
+                break;
+            default:
+                SHA512(e.data(), e.size(), k);
+                kl = 64;
+                break;
+            }
+            if (round >= 64 && int(e.back()) <= round - 32)
+                break;
+        }
+    }
+    std::memcpy(out, k, 32);
+}
+
+// The file key from /UE or /OE: AES-256 in CBC mode from a zero vector.
+EncryptionData UnwrapKey(const std::uint8_t key[32], const EncryptionData& wrapped)
+{
+    EncryptionData fileKey(wrapped.begin(), wrapped.begin() + 32);
+    AES aes;
+    aes.SetParameters(256, 128);
+    aes.StartDecryption(key);
+    aes.Decrypt(fileKey.data(), fileKey.data(), 2, AES::CBC);
+    return fileKey;
+}
+
+} // namespace
+
+bool Encrypt_Algorithm_2_A(const EncryptionData& password, std::uint8_t revision, const EncryptionData& O,
+                           const EncryptionData& U, const EncryptionData& OE, const EncryptionData& UE,
+                           EncryptionData& key, bool& owner)
+{
+    if ((revision != 5 && revision != 6) || O.size() < 48 || U.size() < 48 || OE.size() < 32 || UE.size() < 32)
+        return false;
+    std::uint8_t hash[32];
+    PasswordHash(password, &U[32], nullptr, 0, revision, hash);
+    if (SameBytes(hash, U.data(), 32)) {
+        PasswordHash(password, &U[40], nullptr, 0, revision, hash);
+        key = UnwrapKey(hash, UE);
+        owner = false;
+        return true;
+    }
+    PasswordHash(password, &O[32], U.data(), 48, revision, hash);
+    if (SameBytes(hash, O.data(), 32)) {
+        PasswordHash(password, &O[40], U.data(), 48, revision, hash);
+        key = UnwrapKey(hash, OE);
+        owner = true;
+        return true;
+    }
+    return false;
 }
 
 EncryptionData Encrypt_Algorithm_3_2(const EncryptionData& password, const EncryptionData& fileId, std::uint8_t keyBits,

@@ -1,5 +1,6 @@
 #pragma once
-// The computations of the PDF standard security handler (revisions 2 to 4):
+// The computations of the PDF standard security handler (revisions 2 to 4,
+// and the AES-256 password check and file key of revisions 5 and 6):
 // the per-object cipher and the file key, /O, /U and password checks of
 // ISO 32000-1 section 7.6 (Algorithms 1 to 7; numbered 3.1 to 3.7 here as in
 // the PDF Reference).
@@ -29,6 +30,21 @@ enum CipherType : std::int32_t {
 // failure the data is unchanged.
 void Encrypt_Algorithm_3_1(Std::String& data, ObjectNumber objectNumber, GenerationNumber generation,
                            const EncryptionData& key, CipherType cipher, bool decrypt);
+
+// The AES-256 crypt filter (AESV3, revisions 5 and 6): the 32-byte file key
+// itself encrypts or decrypts the string or stream data, with the
+// initialisation vector and padding handled as for AES-128 above.
+void Encrypt_AESV3(Std::String& data, const EncryptionData& key, bool decrypt);
+
+// Revisions 5 and 6 (AES-256, ISO 32000-2 Algorithm 2.A): true when
+// `password` is the user password or else the owner password (`owner` says
+// which); the 32-byte file key, unwrapped from /UE or /OE, is then stored
+// in `key`. /O and /U must hold at least 48 bytes and /OE and /UE 32, else
+// nothing matches. The password is taken as given (UTF-8, at most 127
+// bytes are used).
+bool Encrypt_Algorithm_2_A(const EncryptionData& password, std::uint8_t revision, const EncryptionData& O,
+                           const EncryptionData& U, const EncryptionData& OE, const EncryptionData& UE,
+                           EncryptionData& key, bool& owner);
 
 // The file encryption key, keyBits / 8 bytes. keyBits must be a multiple of 8
 // from 40 to 128 and O at least 32 bytes long (ERR_WRONG_PARAM /

@@ -64,6 +64,10 @@ public:
     // (/EncryptMetadata false): such streams are then neither decrypted on
     // reading nor encrypted on writing.
     virtual bool GetEncryptMetadata() const { return true; }
+    // True when the file's crypt filters are AES-256 (AESV3): strings and
+    // streams are then encrypted with the file key itself, not with keys
+    // derived per object.
+    virtual bool IsAES256() const { return false; }
 };
 
 } // namespace COS

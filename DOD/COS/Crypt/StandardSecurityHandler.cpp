@@ -261,12 +261,12 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& encryptDictionary, PD
 
     std::int64_t R = 0;
     const bool haveR = ReadInteger(d.Get("R"), R);
-    // AES-256 (revisions 5 and 6, /V 5) is a method this handler does not
-    // have, not a damaged file: say so before its other values (48-byte /O
-    // and /U, /Length 256) are taken for damage.
-    const bool aes256 = haveR && (R == 5 || R == 6);
-    if (standard && (aes256 || cryptVersion >= 5))
-        throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, aes256 ? R : std::int64_t(cryptVersion));
+    // AES-256 (revisions 5 and 6, /V 5) has its own values (48-byte /O and
+    // /U, /OE and /UE, /Length 256): see OpenAES256.
+    if (standard && ((haveR && (R == 5 || R == 6)) || cryptVersion >= 5)) {
+        OpenAES256(d, R, cryptVersion);
+        return;
+    }
 
     // A /Length that is no key length (bytes where bits belong, a length
     // the revision cannot have) is only a first guess: see below.
@@ -360,6 +360,48 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& encryptDictionary, PD
     throw Error(ERR_PDF_WRONG_PASSWORD, CORVANTA_HERE);
 }
 
+void StandardSecurityHandler::OpenAES256(const Dictionary& d, std::int64_t R, std::uint8_t cryptVersion)
+{
+    // Revision 5 (an Adobe extension level of PDF 1.7) and revision 6
+    // (PDF 2.0) differ only in the password hash; both go with /V 5.
+    if ((R != 5 && R != 6) || cryptVersion != 5)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, R * 1000000 + cryptVersion);
+    // /O and /U hold a 32-byte hash and two 8-byte salts (some writers pad
+    // them with zeros to 127 bytes); /OE and /UE the wrapped 32-byte key.
+    EncryptionData values[4];
+    const char* const valueKeys[4] = {"O", "U", "OE", "UE"};
+    const std::size_t sizes[4] = {48, 48, 32, 32};
+    for (int k = 0; k < 4; ++k) {
+        const ConstObjectPtr value = d.Get(valueKeys[k]);
+        if (!value || value->type != OBJ_STRING || value->value.size() < sizes[k])
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value ? std::int64_t(value->value.size()) : -1);
+        values[k] = Bytes(value->value);
+    }
+    if (const ConstObjectPtr p = d.Get("P")) {
+        std::int64_t value = 0;
+        if (!ReadInteger(p, value))
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        permissions = std::uint32_t(std::uint64_t(value));
+    }
+    bool metadata = true;
+    if (const ConstObjectPtr m = d.Get("EncryptMetadata")) {
+        if (m->type != OBJ_BOOLEAN)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        metadata = m->ToBoolean();
+    }
+    bool owner = false;
+    if (!Encrypt_Algorithm_2_A(password, std::uint8_t(R), values[0], values[1], values[2], values[3], encryptionKey,
+                               owner))
+        throw Error(ERR_PDF_WRONG_PASSWORD, CORVANTA_HERE);
+    if (owner)
+        permissions = kAllPermissions;
+    encryptMetadata = metadata;
+    aes256 = true;
+    keyBits = 128; // the nearest that the key length can say; the key is 32 bytes
+    keyLength = KeyLength128;
+    cipher = CipherAES128;
+}
+
 void StandardSecurityHandler::GetEncryptionKey(EncryptionData& key) const
 {
     key = encryptionKey;
@@ -367,6 +409,13 @@ void StandardSecurityHandler::GetEncryptionKey(EncryptionData& key) const
 
 void StandardSecurityHandler::GetEncryptionKey(const Object& cryptFilter, EncryptionData& key) const
 {
+    // AES-256 crypt filters (AESV3, /Length 32 or 256) use the file key.
+    if (aes256) {
+        if (cryptFilter.type != OBJ_DICTIONARY)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        key = encryptionKey;
+        return;
+    }
     unsigned bits = CryptFilterBits(cryptFilter);
     if (!bits)
         bits = keyBits;

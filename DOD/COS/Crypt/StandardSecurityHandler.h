@@ -1,7 +1,8 @@
 #pragma once
 // The password-based standard security handler ("Standard" filter),
 // revisions 2 to 4: RC4 with 40- to 128-bit keys, and AES-128 (AESV2) crypt
-// filters for revision 4.
+// filters for revision 4. Files of revisions 5 and 6 (AES-256, AESV3 crypt
+// filters, /V 5) are opened too; new files are never made with them.
 //
 // A file created with every flag set is RC4-encrypted (revision 3, or 2
 // before PDF 1.4) unless AES-128 is asked for; AES-128 output encrypts
@@ -15,6 +16,8 @@
 namespace Corvanta {
 namespace DOD {
 namespace COS {
+
+class Dictionary;
 
 class StandardSecurityHandler : public SecurityHandler {
 public:
@@ -57,12 +60,18 @@ public:
     void Decrypt(const Object& cryptFilter, Object& object, ObjectNumber objectNumber,
                  GenerationNumber generation) override;
     bool GetEncryptMetadata() const override { return encryptMetadata; }
+    // The file opened is AES-256-encrypted (revision 5 or 6): its crypt
+    // filters take the 32-byte file key as it is (AESV3).
+    bool IsAES256() const override { return aes256; }
 
     std::uint32_t GetPermissions() const { return permissions; }
     KeyLength GetKeyLength() const { return keyLength; }
     Cipher GetCipher() const { return cipher; }
 
 private:
+    // OnDocumentOpen for revisions 5 and 6.
+    void OpenAES256(const Dictionary& encrypt, std::int64_t R, std::uint8_t cryptVersion);
+
     EncryptionData password;
     EncryptionData userPassword;
     EncryptionData ownerPassword;
@@ -77,6 +86,7 @@ private:
     bool encryptMetadata = true;
     // The key proved to have another length than the dictionary states.
     bool lengthCorrected = false;
+    bool aes256 = false;
 };
 
 } // namespace COS
