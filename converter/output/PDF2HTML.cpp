@@ -57,6 +57,9 @@ U8String HTMLText(const U16String& text)
 // What the two passes keep per page.
 struct PageHeads {
     Token* chain = nullptr;
+    // Text set on a slant or turned, which no line of the page holds: one
+    // list of copies per line it reads along.
+    std::vector<std::vector<Token>> turned;
 };
 
 } // namespace
@@ -462,6 +465,19 @@ void PDF2HTML::WriteTokenStyles(Token& token)
             WriteStyle(token.vFontIds[i]);
 }
 
+void PDF2HTML::WriteTokenText(Token& token)
+{
+    if (token.sText.empty()) {
+        Out() << ">";
+    } else if (token.uUniformFontId != 0 && token.GetLinkCount() == 0 && !token.vFontIds.empty()) {
+        const FontID f = token.vFontIds[0];
+        WriteStyle(f);
+        WriteRunText(token.sText.data(), token.sText.size(), f, true, true, true, 0);
+    } else {
+        WriteMultiFontText(&token);
+    }
+}
+
 void PDF2HTML::WritePicture(Run& run, const Token& token, double x, double y)
 {
     if (!run.folderCreated) {
@@ -534,17 +550,23 @@ void PDF2HTML::WriteBody(Run& run, unsigned int n)
         if (token->iType != Token::Text)
             continue;
         out << "<div style=\"position:absolute;left:" << x << "px;top:" << y << "px\"";
-        if (token->sText.empty()) {
-            out << ">";
-        } else if (token->uUniformFontId != 0 && token->GetLinkCount() == 0 && !token->vFontIds.empty()) {
-            const FontID f = token->vFontIds[0];
-            WriteStyle(f);
-            WriteRunText(token->sText.data(), token->sText.size(), f, true, true, true, 0);
-        } else {
-            WriteMultiFontText(token);
-        }
+        WriteTokenText(*token);
         out << "</div>\n";
     }
+    // Turned text stands where the page shows it: its box is laid out level
+    // from the start of its baseline and turned about that point as the
+    // page turns it (counter-clockwise by the token's angle).
+    for (std::vector<Token>& line : run.pages[n].turned)
+        for (Token& token : line) {
+            const double height = std::max(1.0, static_cast<double>(token.fYBottom) - token.fYTop);
+            out << "<div style=\"position:absolute;left:" << static_cast<double>(token.fXMin)
+                << "px;top:" << static_cast<double>(token.fYBottom) - height << "px;height:" << height
+                << "px;line-height:" << height << "px;white-space:nowrap;transform-origin:0 100%;transform:rotate("
+                << -token.iRotation << "deg)\"";
+            WriteTokenText(token);
+            out << "</div>\n";
+            content = true;
+        }
     EndDiv();
     if (content)
         run.top += m_pageHeight + 10;
@@ -661,13 +683,18 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
                     token->SearchForHyper();
                 WriteTokenStyles(*token);
             }
+            if (tokenizer)
+                run.pages[n].turned = TurnedTextLines(doc, n, *tokenizer);
+            for (std::vector<Token>& line : run.pages[n].turned)
+                for (Token& token : line)
+                    WriteTokenStyles(token);
             CheckWritten();
 
             m_body = &body.Page();
             WriteBody(run, n);
             m_body = nullptr;
             body.Keep();
-            run.pages[n].chain = nullptr;
+            run.pages[n] = PageHeads();
             page->Flush(true, true);
             page->Release();
         }
