@@ -30,7 +30,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <iomanip>
+#include <iterator>
 #include <vector>
 
 namespace Corvanta {
@@ -52,6 +54,28 @@ U8String HTMLText(const U16String& text)
     U8String out;
     AdjustUnicodeTextForXML(text, out);
     return out;
+}
+
+// The family of a face name as a browser looks it up: the style words the
+// name ends with ("Liberation Sans Bold", "DejaVuSans-BoldOblique"), which
+// the rule's weight and style say, are left out; no installed family is
+// called "DejaVu Sans Bold", and a browser shows its fallback for it.
+std::wstring CSSFamilyOfFace(const std::wstring& name)
+{
+    static const wchar_t* const kStyles[] = {L"regular", L"bold", L"italic", L"oblique", L"bolditalic", L"boldoblique"};
+    std::wstring family = name;
+    while (true) {
+        const std::size_t cut = family.find_last_of(L" -");
+        if (cut == std::wstring::npos || cut == 0)
+            return family;
+        std::wstring word = family.substr(cut + 1);
+        for (wchar_t& c : word)
+            c = static_cast<wchar_t>(std::towlower(c));
+        if (!word.empty() &&
+            std::none_of(std::begin(kStyles), std::end(kStyles), [&](const wchar_t* style) { return word == style; }))
+            return family;
+        family.erase(cut);
+    }
 }
 
 // What the two passes keep per page.
@@ -189,7 +213,8 @@ std::wstring PDF2HTML::GetFontFace(const wchar_t* name) const
     // A name from the file goes into a CSS string inside the style element:
     // what could end the string, the rule or the element is a CSS escape.
     std::wstring face = L"\"";
-    for (const wchar_t* c = name; *c; ++c) {
+    const std::wstring family = CSSFamilyOfFace(name);
+    for (const wchar_t* c = family.c_str(); *c; ++c) {
         if (*c == L'"' || *c == L'\\' || *c == L'<' || *c == L'>' || *c == L'&' || *c < 0x20 || *c == 0x7F) {
             wchar_t escape[16];
             std::swprintf(escape, 16, L"\\%x ", static_cast<unsigned>(*c));
