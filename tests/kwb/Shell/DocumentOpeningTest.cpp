@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPointer>
 #include <QThread>
 
@@ -230,12 +231,18 @@ TEST_F(DocumentOpeningTest, FailuresKeepTheirErrorRecord)
         EXPECT_EQ(error.GetErrorSource(error.GetCount() - 1), KWB::SOURCE_DOD);
         EXPECT_FALSE(factory.InProcessOfResolvingPass());
     }
-    // Through the dispatcher: 256-bit AES, which the library cannot
-    // decrypt, and a file that is no PDF at all. Each start clears the
-    // record before it tries again.
-    const QString aes256 = EncryptedPdf("aes256");
+    // Through the dispatcher: a file encrypted by a security handler the
+    // library does not have (the RC4 file with its /Filter renamed, the
+    // bytes kept in place), and a file that is no PDF at all. Each start
+    // clears the record before it tries again.
+    QFile lockedFile(locked);
+    ASSERT_TRUE(lockedFile.open(QIODevice::ReadOnly));
+    QByteArray foreignBytes = lockedFile.readAll();
+    ASSERT_TRUE(foreignBytes.contains("/Filter /Standard"));
+    foreignBytes.replace("/Filter /Standard", "/Filter /Nonesuch");
+    const QString foreign = WriteFixture(QStringLiteral("foreign-handler.pdf"), foreignBytes);
     const QString garbage = WriteFixture(QStringLiteral("garbage.pdf"), QByteArray(4000, 'x'));
-    for (const QString& path : {aes256, garbage}) {
+    for (const QString& path : {foreign, garbage}) {
         SCOPED_TRACE(path.toStdString());
         MainDocumentDispatcher dispatcher(nullptr, nullptr);
         Listener listener;

@@ -370,27 +370,20 @@ TEST_F(DocumentTest, OpeningPathsAndPasswords)
         EXPECT_THROW(OpenPdf(missing), Error);
         EXPECT_FALSE(QFileInfo::exists(missing));
     }
-    for (const char* kind : {"rc4", "aes128"}) {
+    for (const char* kind : {"rc4", "aes128", "aes256"}) {
         SCOPED_TRACE(kind);
         const QString locked = EncryptedPdf(kind);
-        try {
-            OpenPdf(locked, QStringLiteral("wrong"));
-            ADD_FAILURE() << "opened with a wrong password";
-        } catch (const Error& error) {
-            EXPECT_EQ(LastCode(error), ERR_PDF_WRONG_PASSWORD);
+        for (const QString& wrong : {QStringLiteral("wrong"), QString()}) {
+            try {
+                OpenPdf(locked, wrong);
+                ADD_FAILURE() << "opened with a wrong password";
+            } catch (const Error& error) {
+                EXPECT_EQ(LastCode(error), ERR_PDF_WRONG_PASSWORD);
+            }
         }
         const auto doc = OpenPdf(locked, QStringLiteral("secret"));
         EXPECT_EQ(doc->GetPageCount(), 2u);
         EXPECT_TRUE(doc->IsEncrypted(nullptr));
-    }
-    // AES-256: an error, no crash, whatever the password.
-    for (const QString& password : {QString(), QStringLiteral("secret")}) {
-        try {
-            const auto doc = OpenPdf(EncryptedPdf("aes256"), password);
-            EXPECT_EQ(doc->GetPageCount(), 2u);
-        } catch (const Error& error) {
-            EXPECT_FALSE(error.IsEmpty());
-        }
     }
 }
 
