@@ -311,6 +311,8 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
         st.clipMask.Release();
         st.nesting.clear();
         st.sharedImageBuffer.reset();
+        st.gs.softMask.reset();
+        st.softMasks.clear();
     };
     try {
         // Decoders that run long in a codec (JBIG2) ask the same abort check
