@@ -297,6 +297,18 @@ struct RenderState {
     bool CtmUsable() const;
 };
 
+// The clip polygon of a whole device of width x height pixels.
+inline std::shared_ptr<const agg::path_storage> WholeArea(unsigned width, unsigned height)
+{
+    auto whole = std::make_shared<agg::path_storage>();
+    whole->move_to(0, 0);
+    whole->line_to(0, height);
+    whole->line_to(width, height);
+    whole->line_to(width, 0);
+    whole->close_polygon();
+    return whole;
+}
+
 // The opacity byte of an alpha of 0 to 1 (rounded; outside clamped, NaN
 // opaque).
 inline std::uint8_t AlphaByte(double alpha)

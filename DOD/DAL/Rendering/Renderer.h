@@ -331,6 +331,9 @@ private:
     void DoRender(PixArray& array, double pageX1, double pageX2, double pageY1, double pageY2, double renderX1,
                   double renderX2, double renderY1, double renderY2, std::int32_t rotation, BoxAdjustment adjustment,
                   Event::Ptr abortEvent, std::size_t checkInterval);
+    // Sets both colour spaces to the output model's device space and both
+    // colours to black, as content starts.
+    void StartInDeviceBlack();
     void Dispatch(const ADP::Content::Operator& op, bool skip);
     void RunGuarded(const ADP::Content::Operator& op, bool skip);
     // Whether the form XObject of this name in the current resources is

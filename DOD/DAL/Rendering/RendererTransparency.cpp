@@ -136,9 +136,9 @@ private:
 
 // Soft masks kept per render.
 constexpr std::size_t kKeptSoftMasks = 8;
-// The largest mask drawn (device pixels of its box); beyond, the render's
-// own size is the bound.
-constexpr std::uint64_t kMaxSoftMaskPixels = std::uint64_t(1) << 28;
+// The largest mask drawn (device pixels of its box): a larger one fails its
+// gs entry, which is recorded, and the paints go on unmasked.
+constexpr std::uint64_t kMaxSoftMaskPixels = std::uint64_t(1) << 26;
 
 // The backdrop colour as 8-bit RGB: gray, RGB or CMYK components by their
 // number (anything else black).
@@ -468,31 +468,13 @@ void Renderer::DrawGroup(const ADP::Stream_XObject_FormPtr& form, ColorModel mod
     st.gs.ctm = ctm;
     st.gs.strokeAlpha = st.gs.fillAlpha = 1.0;
     st.gs.softMask.reset();
-    auto whole = std::make_shared<agg::path_storage>();
-    whole->move_to(0, 0);
-    whole->line_to(0, height);
-    whole->line_to(width, height);
-    whole->line_to(width, 0);
-    whole->close_polygon();
-    st.gs.clipPolygon = std::move(whole);
+    st.gs.clipPolygon = WholeArea(width, height);
     st.gs.clipSet = false;
     if (inherit) {
         st.LoadStrokeColor(st.gs.strokeColor);
         st.LoadFillColor(st.gs.fillColor);
     } else {
-        const ADP::ColorSpace::Type family =
-            model == CM_RGB ? ADP::ColorSpace::TYPE_DEVICE_RGB : ADP::ColorSpace::TYPE_DEVICE_GRAY;
-        ADP::ColorSpacePtr stroke, fill;
-        stroke.Reset(new ADP::ColorSpace(family));
-        fill.Reset(new ADP::ColorSpace(family));
-        st.gs.strokeColorSpace = stroke;
-        st.gs.fillColorSpace = fill;
-        std::vector<double> initial;
-        Colors::GetDefaultColor(stroke, initial);
-        st.strokeCSName.clear();
-        st.fillCSName.clear();
-        Operator_SC(initial, std::string());
-        Operator_sc(initial, std::string());
+        StartInDeviceBlack();
     }
     st.patternBaseMatrix = ctm;
     if (inherit) {
