@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <sys/stat.h>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -87,6 +89,19 @@ bool Replaceable(const QString& path)
         return false;
     const QFileInfo folder(target.absolutePath());
     return folder.isDir() && folder.isWritable();
+}
+
+// The same file: one device and inode where both exist (a link or another
+// spelling of the path leads to it too), else the same absolute path.
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 } // namespace
@@ -554,6 +569,15 @@ bool MainTabWidget::SaveCreatedPDFDocumentAs(int index)
                                           nullptr);
             continue;
         }
+        // The file of a document open in another tab stays that tab's: once
+        // replaced, that tab's next Save would write its own document over
+        // this one, and this tab's over that one.
+        if (IsOpenInAnotherTab(path, view)) {
+            ErrorMessageDialog::ShowError(tr("The file is open in another tab: \n\n") + path +
+                                              tr("\n\nClose it there first or try another file name or path"),
+                                          nullptr);
+            continue;
+        }
         // The panel's own question says only that the file exists; a file
         // its owner protected is replaced only when the user says so again.
         const QFileInfo target(path);
@@ -583,6 +607,20 @@ bool MainTabWidget::SaveCreatedPDFDocumentAs(int index)
         setTabToolTip(at, path);
         return true;
     }
+}
+
+bool MainTabWidget::IsOpenInAnotherTab(const QString& path, const MainDocView* except) const
+{
+    for (MainDocView* other : m_views) {
+        if (other == except || !other->GetDoc())
+            continue;
+        if (SameFile(path, other->GetDoc()->GetFilePath()))
+            return true;
+    }
+    for (auto it = m_overlays.constBegin(); it != m_overlays.constEnd(); ++it)
+        if (it.key() && SameFile(path, it.key()->GetFilePath()))
+            return true;
+    return false;
 }
 
 bool MainTabWidget::SaveCurrentDocAs()
@@ -615,8 +653,10 @@ void MainTabWidget::OnCleanChanged(bool clean)
 {
     for (int i = 0; i < count(); ++i) {
         MainDocView* view = GetDocView(i);
+        // Values filled into form fields make no undo step: a history
+        // undone to its start leaves them still to be saved.
         if (view && qobject_cast<PdfDocument*>(view->GetDoc()) && view->GetUndoStack() == sender())
-            m_tabBar->SetClean(i, clean);
+            m_tabBar->SetClean(i, clean && !view->IsDocumentModified());
     }
 }
 

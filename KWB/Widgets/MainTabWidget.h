@@ -14,8 +14,9 @@
 // Saving never gives up the user's file before the new one is complete: a
 // document is written to a new file beside the target and renamed over it
 // (the document's SaveTo). Save As checks that the target can be replaced
-// ("Cannot remove existing file: ..." otherwise) and asks again after a
-// failure. Closing a modified document asks first; when "Yes" saves and the
+// ("Cannot remove existing file: ..." otherwise), refuses the file of a
+// document open in another tab ("The file is open in another tab: ..."),
+// and asks again after a failure. Closing a modified document asks first; when "Yes" saves and the
 // save fails, the error is shown and the tab stays open (CloseTab answers
 // false), except after an error (errorHappened), when the tab closes. A
 // read-only file ("Save" failing with code 37) runs Save As for that very
@@ -74,6 +75,9 @@ public:
     void RemoveOverlayTab(MainDocViewOverlay* overlay);
     void InsertDocumentView(MainDocView* view, int index);
     bool SaveCreatedPDFDocumentAs(int index);
+    // Whether `path` names the file of a document open (or opening) in a
+    // tab other than `except`'s.
+    bool IsOpenInAnotherTab(const QString& path, const MainDocView* except) const;
     void SetTabText(int index, const QString& text);
     void ShowErrorMessage(int index, MainDocViewOverlay* overlay, const VUD::Error& error);
     void ShowErrorMessage(int index, MainDocViewOverlay* overlay, const DOD::Error& error);

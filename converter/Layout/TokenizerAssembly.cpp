@@ -1030,7 +1030,10 @@ bool Tokenizer::bHiddenUnderLaterDrawing(const NewGlyph& g) const
 {
     Page::Ptr holder;
     const Page* page = AssemblyPage(holder);
-    if (!page)
+    // A scanned page's text layer is invisible text set under or over the
+    // page's picture (ocrmypdf draws it first, the scan over it): nothing
+    // hides it, it is the page's text.
+    if (!page || page->Kind == Page::PK_IMAGE)
         return false;
     const double cx = g.x + g.w / 2.0;
     const double cy = g.y - g.h / 2.0;

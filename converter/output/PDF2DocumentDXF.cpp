@@ -8,6 +8,7 @@
 
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2DocumentRun.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include "converter/CAD/ODA.h"
 #include "converter/CAD/RGBtoACI.h"
@@ -444,6 +445,10 @@ void PDF2Document::CopyCADTokenChain(RunState& run)
     for (std::unique_ptr<Token>& copy : copies)
         copy.release();
     run.chain = pPageTokens = run.cadChain.get();
+    // A drawing shows the dot leaders the page draws (a contents line's
+    // dots up to its page number), which the analysis keeps beside the
+    // text of their token.
+    AppendDrawnLeaders(run.chain);
 }
 
 void PDF2Document::CADPageBody(RunState& run)

@@ -30,7 +30,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <iomanip>
+#include <iterator>
 #include <vector>
 
 namespace Corvanta {
@@ -54,9 +56,34 @@ U8String HTMLText(const U16String& text)
     return out;
 }
 
+// The family of a face name as a browser looks it up: the style words the
+// name ends with ("Liberation Sans Bold", "DejaVuSans-BoldOblique"), which
+// the rule's weight and style say, are left out; no installed family is
+// called "DejaVu Sans Bold", and a browser shows its fallback for it.
+std::wstring CSSFamilyOfFace(const std::wstring& name)
+{
+    static const wchar_t* const kStyles[] = {L"regular", L"bold", L"italic", L"oblique", L"bolditalic", L"boldoblique"};
+    std::wstring family = name;
+    while (true) {
+        const std::size_t cut = family.find_last_of(L" -");
+        if (cut == std::wstring::npos || cut == 0)
+            return family;
+        std::wstring word = family.substr(cut + 1);
+        for (wchar_t& c : word)
+            c = static_cast<wchar_t>(std::towlower(c));
+        if (!word.empty() &&
+            std::none_of(std::begin(kStyles), std::end(kStyles), [&](const wchar_t* style) { return word == style; }))
+            return family;
+        family.erase(cut);
+    }
+}
+
 // What the two passes keep per page.
 struct PageHeads {
     Token* chain = nullptr;
+    // Text set on a slant or turned, which no line of the page holds: one
+    // list of copies per line it reads along.
+    std::vector<std::vector<Token>> turned;
 };
 
 } // namespace
@@ -186,7 +213,8 @@ std::wstring PDF2HTML::GetFontFace(const wchar_t* name) const
     // A name from the file goes into a CSS string inside the style element:
     // what could end the string, the rule or the element is a CSS escape.
     std::wstring face = L"\"";
-    for (const wchar_t* c = name; *c; ++c) {
+    const std::wstring family = CSSFamilyOfFace(name);
+    for (const wchar_t* c = family.c_str(); *c; ++c) {
         if (*c == L'"' || *c == L'\\' || *c == L'<' || *c == L'>' || *c == L'&' || *c < 0x20 || *c == 0x7F) {
             wchar_t escape[16];
             std::swprintf(escape, 16, L"\\%x ", static_cast<unsigned>(*c));
@@ -462,6 +490,19 @@ void PDF2HTML::WriteTokenStyles(Token& token)
             WriteStyle(token.vFontIds[i]);
 }
 
+void PDF2HTML::WriteTokenText(Token& token)
+{
+    if (token.sText.empty()) {
+        Out() << ">";
+    } else if (token.uUniformFontId != 0 && token.GetLinkCount() == 0 && !token.vFontIds.empty()) {
+        const FontID f = token.vFontIds[0];
+        WriteStyle(f);
+        WriteRunText(token.sText.data(), token.sText.size(), f, true, true, true, 0);
+    } else {
+        WriteMultiFontText(&token);
+    }
+}
+
 void PDF2HTML::WritePicture(Run& run, const Token& token, double x, double y)
 {
     if (!run.folderCreated) {
@@ -534,17 +575,23 @@ void PDF2HTML::WriteBody(Run& run, unsigned int n)
         if (token->iType != Token::Text)
             continue;
         out << "<div style=\"position:absolute;left:" << x << "px;top:" << y << "px\"";
-        if (token->sText.empty()) {
-            out << ">";
-        } else if (token->uUniformFontId != 0 && token->GetLinkCount() == 0 && !token->vFontIds.empty()) {
-            const FontID f = token->vFontIds[0];
-            WriteStyle(f);
-            WriteRunText(token->sText.data(), token->sText.size(), f, true, true, true, 0);
-        } else {
-            WriteMultiFontText(token);
-        }
+        WriteTokenText(*token);
         out << "</div>\n";
     }
+    // Turned text stands where the page shows it: its box is laid out level
+    // from the start of its baseline and turned about that point as the
+    // page turns it (counter-clockwise by the token's angle).
+    for (std::vector<Token>& line : run.pages[n].turned)
+        for (Token& token : line) {
+            const double height = std::max(1.0, static_cast<double>(token.fYBottom) - token.fYTop);
+            out << "<div style=\"position:absolute;left:" << static_cast<double>(token.fXMin)
+                << "px;top:" << static_cast<double>(token.fYBottom) - height << "px;height:" << height
+                << "px;line-height:" << height << "px;white-space:nowrap;transform-origin:0 100%;transform:rotate("
+                << -token.iRotation << "deg)\"";
+            WriteTokenText(token);
+            out << "</div>\n";
+            content = true;
+        }
     EndDiv();
     if (content)
         run.top += m_pageHeight + 10;
@@ -661,13 +708,18 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
                     token->SearchForHyper();
                 WriteTokenStyles(*token);
             }
+            if (tokenizer)
+                run.pages[n].turned = TurnedTextLines(doc, n, *tokenizer);
+            for (std::vector<Token>& line : run.pages[n].turned)
+                for (Token& token : line)
+                    WriteTokenStyles(token);
             CheckWritten();
 
             m_body = &body.Page();
             WriteBody(run, n);
             m_body = nullptr;
             body.Keep();
-            run.pages[n].chain = nullptr;
+            run.pages[n] = PageHeads();
             page->Flush(true, true);
             page->Release();
         }

@@ -118,6 +118,8 @@ private:
     void WriteRunText(const char16_t* text, std::size_t count, FontID id, bool completeTag, bool useClass,
                       bool closeSpan, int script = 0);
     void WriteTokenStyles(Token& token);
+    // Completes a text division's start tag and writes the token's text.
+    void WriteTokenText(Token& token);
     void WriteBody(Run& run, unsigned int pageNumber);
     void WritePicture(Run& run, const Token& token, double x, double y);
     void CheckWritten() const;

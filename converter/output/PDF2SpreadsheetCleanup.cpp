@@ -856,6 +856,184 @@ bool Overlap(const Token* a, const Token* b)
     return a->fXMin < b->fXMaxRaw && b->fXMin < a->fXMaxRaw;
 }
 
+// The x at which the first word of a token's text ends.
+float FirstWordRight(const Token* t)
+{
+    const std::size_t blank = t->sText.find_first_of(u" \n");
+    if (blank == std::u16string::npos || blank >= t->vCharX.size())
+        return t->fXMaxRaw;
+    return t->vCharX[blank];
+}
+
+// Whether the first word of `next`, set on the line of `line` after a blank,
+// would reach beyond `roomRight`: what made the text wrap there.
+bool WrapsBefore(const Token* line, const Token* next, float roomRight)
+{
+    const float word = FirstWordRight(next) - next->fXMin;
+    const float blank = 0.25f * static_cast<float>(std::max(line->dFontSize, next->dFontSize));
+    return line->fXMaxRaw + blank + word > roomRight;
+}
+
+// Spreadsheet programs set a cell's text at the foot of its row (the
+// default of Calc and Excel): the lines of a wrapped cell stand above the
+// line the row's other cells stand on, rows of one piece each between two
+// rows of cells. Such a run of rows is the first lines of the cells below
+// it when its lines are set at the line pitch of the text, tighter than the
+// rows, and each wraps into the next one (it fills most of the cell's room
+// and the next word would not have fitted); the pieces then join the cells
+// under them, their lines before the cell's own. Other runs are left to the
+// lines that follow their cell (cells set at the top of their rows).
+// `ruledTables` holds the tokens of ruled tables (joined by their grid),
+// `joinedLines` takes the pieces joined; `cellChars` bounds a cell's text.
+bool JoinLinesAboveTheirRow(std::vector<ChainRow>& rows, double spacing,
+                            const std::unordered_map<const Token*, std::size_t>& ruledTables, bool europNumbers,
+                            std::size_t cellChars, std::unordered_set<const Token*>& joinedLines)
+{
+    if (spacing <= 0.0 || rows.size() < 2)
+        return false;
+    const auto inRuledTable = [&](const Token* t) { return ruledTables.count(t) != 0; };
+    const auto ruled = [&](const ChainRow& row) {
+        return std::any_of(row.tokens.begin(), row.tokens.end(), inRuledTable);
+    };
+    // The cell of `row` that `piece` lies over, when it lies over one only
+    // and within that cell's room; null otherwise.
+    const auto cellUnder = [](const ChainRow& row, const Token* piece) -> Token* {
+        Token* found = nullptr;
+        for (std::size_t k = 0; k < row.tokens.size(); ++k) {
+            Token* c = row.tokens[k];
+            if (!Overlap(c, piece))
+                continue;
+            if (found || (k > 0 && piece->fXMin < row.tokens[k - 1]->fXMaxRaw) ||
+                (k + 1 < row.tokens.size() && piece->fXMaxRaw > row.tokens[k + 1]->fXMin))
+                return nullptr;
+            found = c;
+        }
+        return found;
+    };
+    // The right edge of the room of `cell` in `row`: the next cell's left
+    // edge, but no further than a little beyond the widest of `lines`, the
+    // lines the cell's text wraps into.
+    const auto roomRight = [](const ChainRow& row, const Token* cell, const std::vector<Token*>& lines) {
+        float widest = cell->fXMaxRaw;
+        for (const Token* l : lines)
+            widest = std::max(widest, l->fXMaxRaw);
+        float room = widest + 0.5f * static_cast<float>(cell->dFontSize);
+        for (const Token* t : row.tokens)
+            if (t->fXMin > cell->fXMaxRaw)
+                room = std::min(room, t->fXMin);
+        return room;
+    };
+    bool joined = false;
+    for (std::size_t d = 1; d < rows.size(); ++d) {
+        ChainRow& below = rows[d];
+        if (below.absorbed || below.tokens.size() < 2 || ruled(below))
+            continue;
+        // The rows of one piece per cell right above, nearest first.
+        std::size_t first = d;
+        while (first > 0) {
+            const ChainRow& r = rows[first - 1];
+            const ChainRow& next = rows[first];
+            const double pitch = next.bottom - r.bottom;
+            if (r.absorbed || ruled(r) || r.tokens.size() >= below.tokens.size() || pitch <= 0.0 ||
+                pitch > 1.15 * spacing)
+                break;
+            bool pieces = true;
+            for (const Token* b : r.tokens)
+                pieces = pieces && !IsAnyKindOfNumber(b->sText, false, 0, europNumbers) && cellUnder(below, b);
+            if (!pieces)
+                break;
+            --first;
+        }
+        // A run between two rows of cells (prose above a row, a paragraph
+        // over a running foot, has none above it), whose lines follow each
+        // other at the text's own line pitch, closer than the run's first
+        // line stands to the row above it: a cell's lines are set tighter
+        // than the rows. Where every line keeps one pitch (a listing, lines
+        // of a cell set at the top of its row) nothing is joined here.
+        if (first == d || first == 0)
+            continue;
+        const ChainRow& up = rows[first - 1];
+        const double gapAbove = rows[first].bottom - up.bottom;
+        double gapBelow = 0.0;
+        for (std::size_t r = first; r < d; ++r)
+            gapBelow = std::max(gapBelow, static_cast<double>(rows[r + 1].bottom - rows[r].bottom));
+        if (up.absorbed || up.tokens.size() < 2 || ruled(up) || gapAbove > 2.5 * spacing || gapBelow > 1.04 * spacing ||
+            gapAbove <= 1.08 * gapBelow)
+            continue;
+        // The rows of the table keep that wider pitch: the row above the
+        // run or the row after its cells stands as far from its neighbour,
+        // where a paragraph's first line after a wider gap (prose over a
+        // table or a foot) has lines at the tight pitch around it.
+        const auto rowPitch = [&](std::size_t a, std::size_t b) {
+            return !rows[a].absorbed && !rows[b].absorbed && rows[a].tokens.size() >= 2 && rows[b].tokens.size() >= 2 &&
+                   std::fabs((rows[b].bottom - rows[a].bottom) - gapAbove) <= 0.04 * gapAbove;
+        };
+        if (!(first >= 2 && rowPitch(first - 2, first - 1)) && !(d + 1 < rows.size() && rowPitch(d, d + 1)))
+            continue;
+        // Each piece with the lines under it down to its cell: every line
+        // wraps into the next.
+        bool wraps = true;
+        std::vector<std::pair<Token*, std::vector<Token*>>> cells; // cell, its lines from the top
+        for (Token* c : below.tokens) {
+            std::vector<Token*> lines;
+            for (std::size_t r = first; r < d; ++r)
+                for (Token* b : rows[r].tokens)
+                    if (cellUnder(below, b) == c)
+                        lines.push_back(b);
+            if (lines.empty())
+                continue;
+            // Each line fills most of the room and the next word would not
+            // have fitted after it.
+            const float room = roomRight(below, c, lines);
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                wraps = wraps && lines[k]->iRow < (k + 1 < lines.size() ? lines[k + 1]->iRow : c->iRow) &&
+                        lines[k]->fXMaxRaw - lines[k]->fXMin >= 0.6f * (room - c->fXMin) &&
+                        WrapsBefore(lines[k], k + 1 < lines.size() ? lines[k + 1] : c, room);
+            cells.emplace_back(c, std::move(lines));
+        }
+        if (!wraps || cells.empty())
+            continue;
+        bool fits = true;
+        for (const auto& [c, lines] : cells) {
+            std::size_t size = c->sText.size();
+            for (const Token* l : lines)
+                size += l->sText.size() + 1;
+            fits = fits && size <= cellChars;
+        }
+        if (!fits)
+            continue;
+        for (auto& [c, lines] : cells) {
+            // The cell's text as it reads: its lines from the top, then its
+            // own line.
+            Token text(*lines.front());
+            for (std::size_t k = 1; k < lines.size(); ++k)
+                AppendLine(&text, lines[k], true);
+            AppendLine(&text, c, true);
+            c->sText = text.sText;
+            c->vFontIds = text.vFontIds;
+            c->vCharX = text.vCharX;
+            c->vCharInk.clear();
+            c->fXMin = text.fXMin;
+            c->fXMax = text.fXMax;
+            c->fXMaxRaw = text.fXMaxRaw;
+            c->fXMaxClosed = text.fXMaxClosed;
+            c->fYTop = text.fYTop;
+            c->bIsNumber = false;
+            c->iDateKind = -1;
+            for (Token* piece : lines) {
+                piece->bActive = false;
+                piece->bEmpty = true;
+                joinedLines.insert(piece);
+            }
+        }
+        for (std::size_t r = first; r < d; ++r)
+            rows[r].absorbed = true;
+        below.top = std::min(below.top, rows[first].top);
+        joined = true;
+    }
+    return joined;
+}
+
 } // namespace
 
 bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
@@ -937,9 +1115,15 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
             spacing = d;
     }
 
-    bool joined = false;
+    bool joined =
+        JoinLinesAboveTheirRow(rows, spacing, m_ruledTables, m_europNumbers,
+                               m_conversion == CT_MSExcel21 ? kExcel21CellChars : std::size_t(-1), m_joinedLines);
     std::size_t open = 0; // the row that takes the lines below it
-    for (std::size_t i = 1; i < rows.size(); ++i) {
+    while (open < rows.size() && rows[open].absorbed)
+        ++open;
+    for (std::size_t i = open + 1; i < rows.size(); ++i) {
+        if (rows[i].absorbed)
+            continue;
         ChainRow& above = rows[open];
         ChainRow& row = rows[i];
         // The lines of a table ruled with graphic lines have been given

@@ -46,6 +46,38 @@ namespace VUD {
 
 namespace {
 
+// A turned token as the page shows it: its box laid out level from the
+// start of its baseline (left, bottom) and turned counter-clockwise by its
+// angle about that point. The box becomes the page box it covers, and each
+// character's x the x its start reaches on the page.
+Token TurnedIntoPage(const Token& token)
+{
+    Token placed(token);
+    const double a = token.iRotation * 3.14159265358979 / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    const double x0 = token.fXMin, y0 = token.fYBottom;
+    const double w = static_cast<double>(token.fXMax) - token.fXMin;
+    const double h = static_cast<double>(token.fYBottom) - token.fYTop;
+    // Corners (along, up) of the level box, y growing downwards on the page.
+    const double along[4] = {0, w, w, 0}, up[4] = {0, 0, h, h};
+    double left = x0, right = x0, top = y0, bottom = y0;
+    for (int k = 0; k < 4; ++k) {
+        const double x = x0 + along[k] * c - up[k] * s;
+        const double y = y0 - along[k] * s - up[k] * c;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    placed.fXMin = static_cast<float>(left);
+    placed.fXMax = static_cast<float>(right);
+    placed.fYTop = static_cast<float>(top);
+    placed.fYBottom = static_cast<float>(bottom);
+    for (float& x : placed.vCharX)
+        x = static_cast<float>(x0 + (x - x0) * c);
+    return placed;
+}
+
 int Trunc(double v)
 {
     return TruncToIntRange(v);
@@ -402,6 +434,23 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
             }
         }
     }
+    // Turned text, which no line of the page holds: a paragraph per line
+    // it reads along, each token in the box it covers on the page.
+    if (tokenizer)
+        for (const std::vector<Token>& line : TurnedTextLines(*m_doc, number, *tokenizer)) {
+            std::vector<Token> placed;
+            for (const Token& t : line)
+                placed.push_back(TurnedIntoPage(t));
+            std::vector<Token*> run;
+            for (Token& t : placed)
+                run.push_back(&t);
+            const Box box = BoxOf(run);
+            out << "      <para " << box.Attributes() << " indent=\"" << Trunc(run.front()->fXMin - box.left)
+                << "\">\n";
+            for (const Token* t : run)
+                WriteBlock(out, *t);
+            out << "      </para>\n";
+        }
     m_tokenizer = nullptr;
     out << "    </beginpage>\n    </section>\n";
 }

@@ -241,6 +241,40 @@ TEST(DotLeadersPeers, WordProcessorsGiveALineOfDotsAloneAsDrawn)
     }
 }
 
+// A drawing places each token where the page draws it: a title's token
+// carries the dots drawn after it, as many as pdftotext reads on the page,
+// where they went missing from every drawing.
+TEST(DotLeadersPeers, ADrawingShowsTheDotsAsDrawn)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    if (!TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    ScratchDir dir;
+    const std::string pdf = dir / "contents.pdf";
+    WriteFile(pdf, FixturePdf());
+    for (int page = 1; page <= kPages; ++page) {
+        const std::string p = std::to_string(page);
+        const std::string one = dir / ("page" + p + ".pdf");
+        Output({"qpdf", pdf, "--pages", pdf, p, "--", one});
+        const std::string drawn = Unspaced(Words(Output({"pdftotext", one, "-"})));
+        ScratchDir out;
+        const std::vector<std::vector<std::string>> read =
+            FormatTextReaders::ConvertAndRead(one, out, {FormatTextReaders::kDxf});
+        ASSERT_EQ(read.size(), 1u);
+        std::string ours = Unspaced(read[0]);
+        SCOPED_TRACE("page " + p + ": " + Shown(read[0]));
+        EXPECT_EQ(std::count(ours.begin(), ours.end(), '.'), std::count(drawn.begin(), drawn.end(), '.'));
+        std::string letters = drawn;
+        for (std::string* s : {&ours, &letters}) {
+            s->erase(std::remove(s->begin(), s->end(), '.'), s->end());
+            std::sort(s->begin(), s->end());
+        }
+        EXPECT_EQ(ours, letters);
+    }
+}
+
 // The searchable PDF's text layer holds the page's dots again, after the
 // page's own text.
 TEST(DotLeadersPeers, SearchableTextLayerGivesTheDotsAsDrawn)

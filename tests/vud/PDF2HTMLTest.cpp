@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -97,7 +98,7 @@ TEST(PDF2HTML, CSSRulesOfTheOutputFonts)
          "text-decoration: underline}",
          "text-decoration: none}"},
         {MakeFont(L"Helvetica-Oblique", false, false, false), 12, 0xff000000u,
-         "{font-family:\"Helvetica-Oblique\",serif;font-size:12.1px;color:rgb(0,0,0);font-weight:normal;"
+         "{font-family:\"Helvetica\",serif;font-size:12.1px;color:rgb(0,0,0);font-weight:normal;"
          "font-style:oblique;text-decoration: none}",
          "text-decoration: none}"},
         {MakeFont(L"Evil\"</style><b>\\", false, true), 8, 0xffff0000u,
@@ -128,6 +129,30 @@ TEST(PDF2HTML, CSSRulesOfTheOutputFonts)
     EXPECT_EQ(m.writer.GetCSSClass(1234), L"cls_1234");
     (void)first;
     EXPECT_VUD_ERROR(m.writer.GetFontFace(nullptr), ERR_WRONG_PARAM);
+}
+
+TEST(PDF2HTML, FontFamiliesAreTheFamiliesBrowsersKnow)
+{
+    // A face's style words are its rule's weight and style, not part of a
+    // family any browser has: the family is looked up without them.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* face;
+    } cases[] = {
+        {L"Liberation Sans Bold", L"\"Liberation Sans\",serif"},
+        {L"DejaVu Sans Bold Oblique", L"\"DejaVu Sans\",serif"},
+        {L"DejaVuSans-BoldOblique", L"\"DejaVuSans\",serif"},
+        {L"Liberation Serif Italic", L"\"Liberation Serif\",serif"},
+        {L"Latin Modern Roman", L"\"Latin Modern Roman\",serif"},
+        {L"Noto Sans Regular", L"\"Noto Sans\",serif"},
+        {L"Bold", L"\"Bold\",serif"},
+        {L"Font-Bold", L"\"Font\",serif"},
+        {L"Italic Bold Text", L"\"Italic Bold Text\",serif"},
+        {L"Arial-BoldMT", L"Arial,serif"},
+    };
+    Members m;
+    for (const auto& c : cases)
+        EXPECT_EQ(m.writer.GetFontFace(c.name), c.face) << std::string(c.name, c.name + std::wcslen(c.name));
 }
 
 TEST(PDF2HTML, TextIsEscapedForHTML)

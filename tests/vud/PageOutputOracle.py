@@ -111,7 +111,11 @@ class Pages(html.parser.HTMLParser):
                 return
             m = re.search(r"left:([\d.]+)px;top:([\d.]+)px", style)
             if m and self.pages and a.get("class"):
-                self.pages[-1]["words"].append([float(m.group(1)), float(m.group(2)), "", a.get("class")])
+                # A turned division stands at the start of its baseline, not
+                # at its box's corner: its words count, its place is not
+                # compared.
+                turned = "rotate(" in style
+                self.pages[-1]["words"].append([float(m.group(1)), float(m.group(2)), "", a.get("class"), turned])
                 self.stack.append("word")
                 return
             self.stack.append("div")
@@ -154,9 +158,9 @@ def check_html(path, pdf, last=None):
             fail("page %d: similarity %.3f\nours:   %s\ntheirs: %s" % (i, s, ours[:40], theirs[:40]))
         boxes = bbox_words(pdf, i)
         wrong = []
-        for left, top, text, cls in page["words"]:
+        for left, top, text, cls, turned in page["words"]:
             words = normalise(text)
-            if not words:
+            if not words or turned:
                 continue
             size = parser.sizes.get(cls, 12.0)
             near = [b for b in boxes if normalise(b[0])[:1] == words[:1]]

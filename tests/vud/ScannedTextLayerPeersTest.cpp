@@ -27,8 +27,9 @@ const char* const kLayer = "BT 3 Tr /F1 12 Tf 72 700 Td (Scanned words of the fi
 const char* const kVisible = "BT 0 Tr /F1 12 Tf 72 500 Td (Printed caption) Tj ET";
 const char* const kPicture = "q 612 0 0 792 0 0 cm /Im1 Do Q ";
 
-// One page of `content` with Helvetica as F1 and a grey picture of
-// 100 x 100 samples as Im1.
+// One page of `content` with Helvetica as F1, a grey picture of 100 x 100
+// samples as Im1 and the text layer alone in a form as Fm1 (ocrmypdf puts
+// its layer in a form and draws the form before the scan).
 std::string Page(const std::string& content)
 {
     std::string samples;
@@ -38,11 +39,12 @@ std::string Page(const std::string& content)
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 "
-                "0 R >> /XObject << /Im1 6 0 R >> >> >>");
+                "0 R >> /XObject << /Im1 6 0 R /Fm1 7 0 R >> >> >>");
     w.Stream(4, "", content);
     w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.Stream(6, "/Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceGray /BitsPerComponent 8",
              samples);
+    w.Stream(7, "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>", kLayer);
     return w.Finish();
 }
 
@@ -101,6 +103,10 @@ TEST(ScannedTextLayerPeers, InvisibleTextIsTheTextOfScannedPagesOnly)
         bool picture;                   // the DOCX holds the page picture
     } cases[] = {
         {"scan with its text layer", std::string(kPicture) + kLayer, layer, true},
+        // The scan drawn over its layer hides nothing: the layer is the
+        // page's text all the same.
+        {"text layer under the scan", std::string(kLayer) + " " + kPicture, layer, true},
+        {"text layer in a form under the scan", std::string("q /Fm1 Do Q ") + kPicture, layer, true},
         {"picture, printed caption and invisible text", std::string(kPicture) + kVisible + " " + kLayer, caption,
          true},
         {"invisible text alone", kLayer, {}, false},

@@ -2,7 +2,8 @@
 // faults that glue or split cells (a narrow gutter between two columns, a
 // lone "$" beside a date, also in a table of two rows, a ruled table drawn column by column with a
 // number 2 points before the next cell, text clipped at its cell's edge,
-// lines wrapped inside ruled and unruled cells, a ruled table that starts
+// lines wrapped inside ruled and unruled cells and above the foot of their
+// row (as spreadsheet programs print them), a ruled table that starts
 // the page with its labels on each row's second line, a heading of more
 // cells above an unruled table's rows, an amount and its currency set apart
 // in one ruled cell) are converted to every
@@ -195,6 +196,24 @@ showpage
 )",
      {"Serial\nNo.|Description|Price", "14|fees office\ndelta travel|270.94", "26|price sales|354.79",
       "35|east sales net\nshare units\noffice gross|273.38"},
+     {"docx", "odt", "rtf", "html"}},
+
+    // Cells set at the foot of their rows, as Calc and Excel print them: a
+    // wrapped cell's first lines stand above the line of its row's other
+    // cells, 12 points apart, tighter than the rows (14 points), each line
+    // full up to the cell's room. They are the cell below them, not lines
+    // of the cell above.
+    {"lines wrapped above the foot of their row, as spreadsheets print them",
+     R"((Region) 74 710 L (Sales) 150 710 L (Comment) 190 710 L
+(North) 74 696 L (1200) 176 696 R (Short note) 190 696 L
+(Line one of a wrapped) 190 682 L
+(comment that goes on) 190 670 L
+(South) 74 658 L (950) 176 658 R (over three lines) 190 658 L
+(East) 74 644 L (30) 176 644 R (Plain) 190 644 L
+showpage
+)",
+     {"Region|Sales|Comment", "North|1200|Short note",
+      "South|950|Line one of a wrapped\ncomment that goes on\nover three lines", "East|30|Plain"},
      {"docx", "odt", "rtf", "html"}},
 
     // An amount and its currency in one ruled cell, the currency aligned

@@ -7,6 +7,7 @@
 #include "kwb/MainWindow/MainWindowSupport.h"
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/PageFixtures.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
 
 #include "KWB/AcroForms/CheckBoxFormFieldItem.h"
 #include "KWB/AcroForms/ComboBoxFormFieldItem.h"
@@ -15,8 +16,12 @@
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
 #include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
+#include "KWB/OnWholePageEditing/RotatePagesDialog.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Widgets/DialogButtons.h"
+#include "KWB/Widgets/MainTabBar.h"
+#include "KWB/Widgets/SpinBox.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -750,6 +755,65 @@ TEST_F(FormFillingWindowTest, EveryKindIsFilledWithClicksAndKeysAndEveryReaderSe
         },
         {{"color", 0, Same}, {"color", 1, Same}, {"fixed", -1, Same}, {"go", -1, Same}});
     ExpectViewDrawsWhatReadersDraw(m_path, "filled");
+}
+
+// Values filled in make no undo step, so the history can be undone to where
+// it began while they are still to be saved: the tab, Save and the close
+// question still call the document modified, and Save writes the values
+// without the undone edit.
+TEST_F(FormFillingWindowTest, ValuesFilledInOutliveUndoingEveryEdit)
+{
+    const QString source = Ghostscript(QStringLiteral("window-form.pdf"), kForm);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(OpenForm(source));
+    // The name the tab shows, with its star when modified.
+    const auto shown = [this] { return Tabs()->GetTabBar()->GetLabel(0)->text(); };
+    ClickAt(Field(1, QStringLiteral("name")));
+    Type(QStringLiteral("Grace"));
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(shown().startsWith(QLatin1Char('*'))) << shown().toStdString();
+
+    // One page edit with undo, undone: the history is back at its start.
+    {
+        KWB::DialogTest::ModalAnswer answer([](QWidget* w) {
+            auto* dialog = qobject_cast<KWB::RotatePagesDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->GetLastPageSpinBox()->setValue(2);
+            dialog->GetFirstPageSpinBox()->setValue(2);
+            dialog->GetRotateButton()->click();
+        });
+        ASSERT_TRUE(A(51)->isEnabled());
+        A(51)->trigger();
+        ASSERT_TRUE(answer.Answered());
+    }
+    ASSERT_TRUE(A(12)->isEnabled());
+    A(12)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(A(12)->isEnabled());
+    EXPECT_TRUE(m_view->IsDocumentModified());
+    EXPECT_TRUE(A(1)->isEnabled()) << "undoing every edit disabled Save over values still to be saved";
+    EXPECT_TRUE(shown().startsWith(QLatin1Char('*')))
+        << "the tab calls the document unmodified: " << shown().toStdString();
+
+    // Closing asks; Cancel keeps the tab.
+    {
+        Boxes boxes;
+        boxes.SetPolicy([](QWidget* box) {
+            Boxes::Answer(box, KWB::KWBCancel);
+            return qobject_cast<KWB::QuestionMessageDialog*>(box) != nullptr;
+        });
+        EXPECT_FALSE(Tabs()->CloseTab(0));
+        EXPECT_EQ(boxes.Count(QStringLiteral("question: ")), 1);
+    }
+    ASSERT_EQ(Tabs()->count(), 1);
+    A(1)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(A(1)->isEnabled());
+    EXPECT_FALSE(shown().startsWith(QLatin1Char('*')));
+    EXPECT_EQ(PypdfFields(m_path).value(QStringLiteral("name")), QStringLiteral("Grace"));
+    PdfInfoPage page;
+    ASSERT_TRUE(PdfInfo(m_path, 2, page));
+    EXPECT_EQ(page.rotation, 0);
 }
 
 // A LibreOffice export of a document with form controls (made from an HTML

@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -37,6 +38,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -455,6 +457,98 @@ TEST_F(PrintRelayConversion, ConvertsAndReplacesOnlyWithACompletePDF)
     ASSERT_TRUE(Run(other, pdf, true));
     ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
     EXPECT_TRUE(text.contains("Second edition")) << text.constData();
+}
+
+// A job whose PDF cannot be written is reported failed, never done, and
+// leaves no file under the user's name nor a partial one beside it: the
+// output folder removed after the job was named, the disk full (a file size
+// limit with SIGXFSZ ignored, which Ghostscript inherits: its writes fail
+// with EFBIG as they fail with ENOSPC), the disk full for Ghostscript's own
+// output only (it then ends with status 0 and a cut-off file), a name that
+// is a folder; each with and without a file to replace.
+TEST_F(PrintRelayConversion, AJobWhosePDFCannotBeWrittenIsNotDone)
+{
+    enum Fault { FolderRemoved, DiskFull, TemporaryDiskFull, NameIsAFolder };
+    struct Case {
+        const char* what;
+        Fault fault;
+        bool replace;
+    };
+    const Case cases[] = {
+        {"folder removed", FolderRemoved, false},
+        {"disk full", DiskFull, false},
+        {"disk full, replacing", DiskFull, true},
+        {"Ghostscript's disk full", TemporaryDiskFull, false},
+        {"Ghostscript's disk full, replacing", TemporaryDiskFull, true},
+        {"name is a folder", NameIsAFolder, false},
+        {"name is a folder, replacing", NameIsAFolder, true},
+    };
+    // Enough pages that the PDF outgrows the limit.
+    QByteArray big = "%!PS-Adobe-3.0\n%%Corv: big\n/Helvetica findfont 10 scalefont setfont\n";
+    for (int page = 0; page < 40; ++page) {
+        for (int line = 0; line < 60; ++line)
+            big += "40 " + QByteArray::number(60 + line * 11) + " moveto (page " + QByteArray::number(page) + " line " +
+                   QByteArray::number(line) + " some words to fill the page) show\n";
+        big += "showpage\n";
+    }
+    big += "%%EOF\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        QString pdf = QDir(out.path()).filePath(QStringLiteral("job.pdf"));
+        QByteArray old;
+        if (c.fault == FolderRemoved) {
+            pdf = QDir(out.path()).filePath(QStringLiteral("gone/job.pdf"));
+        } else if (c.fault == NameIsAFolder) {
+            ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("job.pdf")));
+        } else if (c.replace) {
+            old = "%PDF-1.4 the user's earlier file\n";
+            ASSERT_TRUE(WriteFile(pdf, old, 0644));
+        }
+        const PrintingJob job = MakeJob(QStringLiteral("big"), big);
+        bool done = false;
+        {
+            rlimit saved{};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            void (*handler)(int) = SIG_DFL;
+            if (c.fault == DiskFull) {
+                handler = std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit = saved;
+                limit.rlim_cur = 20000;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            // Only Ghostscript's own writes fail: a "gs" first on the PATH
+            // that limits itself and runs the real one.
+            const QByteArray path = qgetenv("PATH");
+            QTemporaryDir wrapper;
+            if (c.fault == TemporaryDiskFull) {
+                ASSERT_TRUE(WriteFile(QDir(wrapper.path()).filePath(QStringLiteral("gs")),
+                                      "#!/bin/sh\nulimit -f 20\ntrap '' XFSZ\nexec " +
+                                          QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("gs"))) +
+                                          " \"$@\"\n",
+                                      0700));
+                qputenv("PATH", QFile::encodeName(wrapper.path()) + ":" + path);
+            }
+            done = Run(job, pdf, c.replace);
+            qputenv("PATH", path);
+            if (c.fault == DiskFull) {
+                ::setrlimit(RLIMIT_FSIZE, &saved);
+                std::signal(SIGXFSZ, handler);
+            }
+        }
+        EXPECT_FALSE(done);
+        if (c.fault == NameIsAFolder)
+            EXPECT_TRUE(QFileInfo(pdf).isDir());
+        else if (c.replace) {
+            QFile kept(pdf);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), old);
+        } else
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).size(), 0);
+        EXPECT_FALSE(QFileInfo::exists(job.psFilePath));
+    }
 }
 
 TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
