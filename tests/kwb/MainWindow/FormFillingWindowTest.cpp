@@ -816,6 +816,83 @@ TEST_F(FormFillingWindowTest, ValuesFilledInOutliveUndoingEveryEdit)
     EXPECT_EQ(page.rotation, 0);
 }
 
+// An encrypted form (RC4 and AES-128, qpdf's) opened with its user
+// password, filled and saved in place, with one page edit: the file stays
+// encrypted with both passwords, qpdf finds no damage, and the values and
+// the edit are there once qpdf decrypts it.
+TEST_F(FormFillingWindowTest, AnEncryptedFormIsFilledAndStaysEncrypted)
+{
+    const QString source = Ghostscript(QStringLiteral("window-form.pdf"), kForm);
+    ASSERT_FALSE(source.isEmpty());
+    for (const char* method : {"rc4", "aes128"}) {
+        SCOPED_TRACE(method);
+        const bool aes = QByteArray(method) == "aes128";
+        m_path = m_dir.filePath(QStringLiteral("locked-%1.pdf").arg(QLatin1String(method)));
+        QStringList args;
+        if (!aes)
+            args << QStringLiteral("--allow-weak-crypto");
+        args << QStringLiteral("--encrypt") << QStringLiteral("secret") << QStringLiteral("owner")
+             << QStringLiteral("128") << (aes ? QStringLiteral("--use-aes=y") : QStringLiteral("--use-aes=n"))
+             << QStringLiteral("--") << source << m_path;
+        ASSERT_TRUE(RunProgram(QStringLiteral("qpdf"), args));
+        Window()->resize(1000, 900);
+        Window()->show();
+        QApplication::setActiveWindow(Window());
+        ASSERT_TRUE(Open(QStringList{m_path}, QStringLiteral("secret")));
+        ASSERT_EQ(Tabs()->count(), 1);
+        m_view = Tabs()->GetDocView(0);
+        ASSERT_TRUE(WaitFor([this] { return !Items(1).isEmpty(); }));
+        ClickAt(Field(1, QStringLiteral("name")));
+        Type(QStringLiteral("Encrypted Ada"));
+        Key(Qt::Key_Tab);
+        ClickAt(Field(1, QStringLiteral("agree")));
+        {
+            KWB::DialogTest::ModalAnswer answer([](QWidget* w) {
+                auto* dialog = qobject_cast<KWB::RotatePagesDialog*>(w);
+                ASSERT_NE(dialog, nullptr);
+                dialog->GetLastPageSpinBox()->setValue(2);
+                dialog->GetFirstPageSpinBox()->setValue(2);
+                dialog->GetRotateButton()->click();
+            });
+            A(51)->trigger();
+            ASSERT_TRUE(answer.Answered());
+        }
+        A(1)->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(m_view->IsDocumentModified());
+        for (const char* password : {"secret", "owner"}) {
+            QByteArray shown;
+            ASSERT_TRUE(RunProgram(
+                QStringLiteral("qpdf"),
+                {QStringLiteral("--show-encryption"), QStringLiteral("--password=") + QLatin1String(password), m_path},
+                &shown))
+                << shown.constData();
+            EXPECT_TRUE(shown.contains(aes ? "AESv2" : "R = 3")) << shown.constData();
+            QByteArray check;
+            EXPECT_TRUE(RunProgram(
+                QStringLiteral("qpdf"),
+                {QStringLiteral("--check"), QStringLiteral("--password=") + QLatin1String(password), m_path}, &check))
+                << check.constData();
+        }
+        QByteArray wrong;
+        EXPECT_FALSE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), m_path}, &wrong))
+            << "opens without a password";
+        const QString plain = m_dir.filePath(QStringLiteral("plain-%1.pdf").arg(QLatin1String(method)));
+        ASSERT_TRUE(RunProgram(QStringLiteral("qpdf"),
+                               {QStringLiteral("--decrypt"), QStringLiteral("--password=secret"), m_path, plain}));
+        const QMap<QString, QString> fields = PypdfFields(plain);
+        EXPECT_EQ(fields.value(QStringLiteral("name")), QStringLiteral("Encrypted Ada"));
+        EXPECT_EQ(fields.value(QStringLiteral("agree")), QStringLiteral("/Yes"));
+        PdfInfoPage page;
+        ASSERT_TRUE(PdfInfo(plain, 2, page));
+        EXPECT_EQ(page.rotation, 90);
+        Boxes boxes;
+        EXPECT_TRUE(Tabs()->CloseTab(0));
+        EXPECT_EQ(boxes.Count(QStringLiteral("question: ")), 0);
+        m_view = nullptr;
+    }
+}
+
 // A LibreOffice export of a document with form controls (made from an HTML
 // form, which Writer imports as controls).
 TEST_F(FormFillingWindowTest, LibreOfficeExportIsFilledAndSaved)
