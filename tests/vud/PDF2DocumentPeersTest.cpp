@@ -91,8 +91,8 @@ int PdfPages(const std::string& pdf)
 }
 
 // The sections of a DOCX that start a page, as python3-docx reads them:
-// width, height in points and whether it is landscape, one line each. (The
-// column sections inside a page continue it and are not listed.)
+// width, height in points and whether it is landscape, one line each. (A
+// continuous section, the columns of a part of a page, starts none.)
 std::vector<std::string> DocxSections(const std::string& docx)
 {
     const TestTools::Result r =
