@@ -486,7 +486,7 @@ bool FormField::GenerateNormalAppearance(Std::String&, ADP::Dictionary_ResourceP
     return false;
 }
 
-bool FormField::IsShownByOptionalContent() const
+bool FormField::IsShownByOptionalContent(bool printing) const
 {
     // "OC" is an entry of the widget annotation, which is the field's own
     // dictionary when the two are merged.
@@ -494,7 +494,8 @@ bool FormField::IsShownByOptionalContent() const
     if (widget.IsEmpty() || !m_Core)
         return true;
     try {
-        Rendering::OptionalContent shown(*m_Core);
+        Rendering::OptionalContent shown(*m_Core, printing ? Rendering::OptionalContent::Usage::Print
+                                                           : Rendering::OptionalContent::Usage::View);
         ADP::Memory::AutoLockPtr pin(widget);
         return shown.Shows(widget->m_OCGroup, widget->m_OCMembership);
     } catch (...) {
@@ -508,8 +509,9 @@ void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr r
 {
     resources = WithAppearanceFont(resources);
     ADP::Content::Operators operators(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
-    // A widget of optional content that the document hides draws nothing.
-    if (IsShownByOptionalContent())
+    // A widget of optional content that the document hides (on the screen,
+    // or on paper for a render for print) draws nothing.
+    if (IsShownByOptionalContent(options.PrintUsage))
         operators.Load(std::make_shared<IO::StringBuffer>(content));
     Rendering::Renderer renderer(m_Core, resources, operators, options);
     renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, rotation, BA_NONE,

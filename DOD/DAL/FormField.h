@@ -153,9 +153,10 @@ public:
     ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }
     FieldPtr GetFieldDictionary() const { return m_Field; }
     FieldPtr GetWidgetDictionary() const { return m_Widget; }
-    // Whether the document's optional content shows the widget (its "OC");
-    // true when that cannot be read. A hidden widget draws nothing.
-    bool IsShownByOptionalContent() const;
+    // Whether the document's optional content shows the widget (its "OC")
+    // on the screen, or on paper when `printing`; true when that cannot be
+    // read. A hidden widget draws nothing.
+    bool IsShownByOptionalContent(bool printing = false) const;
 
     // The field's /T and its fully qualified name (the partial names joined
     // by periods), the same for every kind; each validates the field first.

@@ -664,6 +664,10 @@ private:
     // Word-break decision and storing (TokenizerAssembly.cpp).
     bool bJoinsCurrent(NewGlyph& g, bool overlapFlag);
     void AppendToCurrent(NewGlyph& g);
+    // Whether g, a letter of a fixed-pitch face, stands in the grid cell
+    // right after t's last letter of that face (a listing's letters set one
+    // by one on a column grid wider than they are): no word space between.
+    bool OnTypewriterGrid(const Token& t, const NewGlyph& g);
     void StartNewToken(NewGlyph& g);
     void StoreFirstChar(NewGlyph& g, Token& token);
     // Records what the page shows of the glyph just stored as t's last

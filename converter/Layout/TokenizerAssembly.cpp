@@ -1393,6 +1393,45 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     return true;
 }
 
+bool Tokenizer::OnTypewriterGrid(const Token& t, const NewGlyph& g)
+{
+    const std::size_t n = t.sText.size();
+    // A face the file or its widths call fixed-pitch, or a Courier (the
+    // standard font, whose file may give neither).
+    if (g.r != 0 || n == 0 || t.vCharX.size() != n || t.vFontIds.size() != n || !g.font() ||
+        !(g.font()->isFixedPitch || g.FontName().find(L"Courier") != std::wstring::npos))
+        return false;
+    // Dots after a dot are a leader's, spaced by the leader's own rule.
+    if (IsSpace(t.sText[n - 1]) || IsSpace(g.c) || (g.c == u'.' && t.sText[n - 1] == u'.') ||
+        t.vFontIds[n - 1] != GlyphFontId(g, g.c))
+        return false;
+    // Letters of one fixed pitch, the last one as wide as this one, on one
+    // baseline; a cell as wide as a typewriter's (under 0.8 em: not the
+    // square letters of a CJK face).
+    const float w = g.w;
+    const float h = std::fabs(g.h);
+    if (!(w > 0.0f) || w >= 0.8f * h || std::fabs(t.fXMaxClosed - t.vCharX[n - 1] - w) > 0.02f * w ||
+        std::fabs(g.y - t.fYBottom) > 0.05f * h)
+        return false;
+    // Each letter in a cell of its own, the cells at least as wide as the
+    // letters: the next cell starts one pitch on, a blank one two pitches
+    // on, at least two letter widths. A step under 1.45 widths is the next
+    // cell of a grid up to that wide, no blank between, where the letter
+    // before stood the same step before the last one (the grid shows in
+    // the letters set so far: two words of one face set apart by less
+    // than a cell, a margin's label before a line, are no grid). Blanks
+    // inferred between those two are passed over.
+    const float step = g.x - t.vCharX[n - 1];
+    if (!(step >= 0.98f * w && step < 1.45f * w))
+        return false;
+    std::size_t m = n - 1;
+    while (m > 0 && IsSpace(t.sText[m - 1]))
+        --m;
+    if (m == 0 || t.vFontIds[m - 1] != t.vFontIds[n - 1])
+        return false;
+    return std::fabs(t.vCharX[n - 1] - t.vCharX[m - 1] - step) < 0.03f * w;
+}
+
 void Tokenizer::AppendToCurrent(NewGlyph& g)
 {
     Token& t = *pCurrent;
@@ -1681,7 +1720,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 least = std::max(least, 0.1 * size);
             if (afterIndex)
                 least = std::min(least, indexGap);
-            if ((!inRange || (startsRange && !formula)) && !keepDigits && n > 0 &&
+            if ((!inRange || (startsRange && !formula)) && !keepDigits && n > 0 && !OnTypewriterGrid(t, g) &&
                 p > std::max(t.fXMaxClosed + least, threshold)) {
                 double k = 1.0;
                 if (t.sText.back() == u' ' && p < std::max(t.fXMaxClosed + 0.6 * u, threshold))

@@ -960,13 +960,17 @@ bool JoinLinesAboveTheirRow(std::vector<ChainRow>& rows, double spacing,
         if (up.absorbed || up.tokens.size() < 2 || ruled(up) || gapAbove > 2.5 * spacing || gapBelow > 1.04 * spacing ||
             gapAbove <= 1.08 * gapBelow)
             continue;
-        // The rows of the table keep that wider pitch: the row above the
-        // run or the row after its cells stands as far from its neighbour,
-        // where a paragraph's first line after a wider gap (prose over a
-        // table or a foot) has lines at the tight pitch around it.
+        // The rows of the table keep a wider pitch than the run's lines, and
+        // the run's first line stands at least that far below the row above
+        // it (further in a row made taller than its text): the row above
+        // the run or the row after its cells stands that far from its
+        // neighbour. A paragraph's first line after a wider gap (prose over
+        // a table or a foot) has lines at the tight pitch around it.
         const auto rowPitch = [&](std::size_t a, std::size_t b) {
-            return !rows[a].absorbed && !rows[b].absorbed && rows[a].tokens.size() >= 2 && rows[b].tokens.size() >= 2 &&
-                   std::fabs((rows[b].bottom - rows[a].bottom) - gapAbove) <= 0.04 * gapAbove;
+            if (rows[a].absorbed || rows[b].absorbed || rows[a].tokens.size() < 2 || rows[b].tokens.size() < 2)
+                return false;
+            const double pitch = rows[b].bottom - rows[a].bottom;
+            return pitch > 1.08 * gapBelow && gapAbove >= 0.96 * pitch;
         };
         if (!(first >= 2 && rowPitch(first - 2, first - 1)) && !(d + 1 < rows.size() && rowPitch(d, d + 1)))
             continue;

@@ -248,3 +248,53 @@ TEST_F(DALCoreTest, WidgetsOfPendingValuesAreDrawnFromTheirValue)
     EXPECT_EQ(dark(nullptr), 0) << "the stored state, Off";
     EXPECT_GT(dark("Yes"), 20) << "the state the user gave";
 }
+
+// A widget drawn from the value the user gave follows its layer as a stored
+// appearance does: on a layer for print only it is printed and not viewed,
+// on a layer for the screen only viewed and not printed.
+TEST_F(DALCoreTest, WidgetsOfPendingValuesFollowTheUsageOfTheirLayer)
+{
+    const struct {
+        const char* layer;
+        std::string oc;
+        bool viewed, printed;
+    } cases[] = {
+        {"no layer", "", true, true},
+        {"screen only", "/OC 6 0 R", true, false},
+        {"print only", "/OC 7 0 R", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        PdfBuilder b;
+        b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] >> /OCProperties << /OCGs [6 0 R 7 "
+                    "0 R] /D << /OFF [7 0 R] " +
+                        std::string(kBothEvents) + " >> >> >>");
+        b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+        b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 40] /Annots [10 0 R] >>");
+        b.Object(6, "<< /Type /OCG /Name (screen) /Usage << /View << /ViewState /ON >> /Print << /PrintState /OFF >> "
+                    ">> >>");
+        b.Object(7, "<< /Type /OCG /Name (print) /Usage << /View << /ViewState /OFF >> /Print << /PrintState /ON >> "
+                    ">> >>");
+        b.Object(10, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /F 4 /Rect [30 0 70 40] "
+                     "/P 4 0 R /MK << /CA (4) >> /DA (/ZaDb 0 Tf 0 g) /AP << /N << /Yes 8 0 R /Off 9 0 R >> >> " +
+                         c.oc + " >>");
+        b.Stream(8, "/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "0 g 5 5 30 30 re f");
+        b.Stream(9, "/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "");
+        b.ClassicXRef("/Size 11 /Root 1 0 R");
+        auto core = OpenCore(b.data);
+        const auto page = Ref<ADP::Dictionary_PagePtr>(*core, 4);
+        core->GetFormFieldValue(Ref<ADP::Dictionary_InteractiveForm_FieldPtr>(*core, 10)).State = "Yes";
+        for (const Usage usage : {Usage::View, Usage::Print}) {
+            SCOPED_TRACE(usage == Usage::Print ? "printed" : "viewed");
+            std::vector<std::uint8_t> pixels(100 * 40 * 3, 0xFF);
+            DAL::Rendering::PixArray array(pixels.data(), 100, 40, DAL::CM_RGB, DAL::CS_SRGB, {});
+            DAL::Rendering::DrawAnnotationAppearances(core, page, array, 0, 100, 0, 40, 0, 100, 0, 40, 0,
+                                                      DAL::BA_OUTWARD, Event::Ptr(), DAL::Rendering::RenderingOptions(),
+                                                      usage);
+            int dark = 0;
+            for (std::size_t i = 0; i < pixels.size(); i += 3)
+                dark += pixels[i] < 128;
+            EXPECT_EQ(dark > 20, usage == Usage::Print ? c.printed : c.viewed) << dark << " dark pixels";
+        }
+    }
+}

@@ -385,9 +385,11 @@ TEST_F(RenderTest, AppliesTheValidEntriesOfAnExtGState)
                                      {"<< /Type /ExtGState /LW 10 /LC 7 /RI /Nonsense /CA 0.5 >>"});
     EXPECT_EQ(r.errorCount, 2u);
     EXPECT_TRUE(r.HasError(ERR_PDF_SYNTAX, ADP::Content::OP_gs));
-    // The width of 10 applied: the line is thick.
+    // The width of 10 applied: the line is thick; and CA 0.5: it is half
+    // blue over the white page.
     EXPECT_EQ(r.AtPage(50, 53, 2), 255);
-    EXPECT_EQ(r.AtPage(50, 53, 0), 0);
+    EXPECT_NEAR(r.AtPage(50, 53, 0), 127, 1);
+    EXPECT_NEAR(r.AtPage(50, 53, 1), 127, 1);
 }
 
 TEST_F(RenderTest, RestoresStatesAndBoundsTheStack)

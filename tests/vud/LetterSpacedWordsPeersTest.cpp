@@ -292,3 +292,157 @@ TEST(LetterSpacedWordsPeers, TypewriterWordsOnAListingsGridStayWhole)
 }
 
 } // namespace
+
+namespace {
+
+// An index entry in a typewriter face and its leader's dots, each dot 1.25
+// letter widths after the one before (leaders align their dots on a grid of
+// their own), then the page number.
+std::string Leader()
+{
+    std::string content = "BT /F1 10 Tf 22 680 Td (index) Tj ET\n";
+    char head[96];
+    for (int k = 0; k < 6; ++k) {
+        std::snprintf(head, sizeof head, "BT /F1 10 Tf %.4f 680 Td (.) Tj ET\n", 60.0 + 6.5625 * k);
+        content += head;
+    }
+    return content + "BT /F1 10 Tf 110 680 Td (46) Tj ET\n";
+}
+
+// A listing whose letters each stand on their own on a column grid wider
+// than they are (listings set code so): the next cell follows one pitch on,
+// a blank one two pitches on. Each run of filled cells is one word, in the
+// faces a file calls fixed-pitch, in those known fixed only by their
+// widths (TeX's) and in the standard Courier the file gives no widths for,
+// on grids up to 1.33 letter widths; letters of a proportional face set a
+// small word space apart stay words of their own, and so do two runs of a
+// typewriter face less than a cell apart.
+TEST(LetterSpacedWordsPeers, TypewriterLettersOnAColumnGridReadAsTheWordsOfTheirCells)
+{
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const std::vector<std::string> lines = {"\\storebox@immediate\\pdfxform resources {\\the\\",
+                                            "    pdfpageresources}\\collectedbox",
+                                            "\\endgroup\\mathchardef#1=\\pdflastxform", "}%  another line of words"};
+    std::string widths;
+    for (int c = 32; c <= 126; ++c)
+        widths += "525 ";
+    struct Face {
+        const char* name;
+        // The font's objects (10 and 11), its letters' width in thousandths.
+        std::vector<std::pair<int, std::string>> objects;
+        double width;
+    };
+    const std::vector<Face> faces = {
+        {"TeX's typewriter, fixed by its widths",
+         {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /LMMono10-Regular /Encoding /WinAnsiEncoding /FirstChar 32 "
+               "/LastChar 126 /Widths [" +
+                   widths + "] /FontDescriptor 11 0 R >>"},
+          {11, "<< /Type /FontDescriptor /FontName /LMMono10-Regular /Flags 4 /FontBBox [-451 -316 731 1016] "
+               "/ItalicAngle 0 /Ascent 611 /Descent -222 /CapHeight 611 /StemV 69 >>"}},
+         525},
+        {"a face the file calls fixed-pitch",
+         {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /ListingMono /Encoding /WinAnsiEncoding /FirstChar 32 "
+               "/LastChar 126 /Widths [" +
+                   widths + "] /FontDescriptor 11 0 R >>"},
+          {11, "<< /Type /FontDescriptor /FontName /ListingMono /Flags 33 /FontBBox [-20 -250 600 800] "
+               "/ItalicAngle 0 /Ascent 750 /Descent -250 /CapHeight 700 /StemV 80 >>"}},
+         525},
+        {"the standard Courier without widths",
+         {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"}},
+         600},
+    };
+    const std::vector<double> pitches = {1.0, 1.18, 1.257, 1.33};
+    std::vector<std::string> truth;
+    for (const std::string& line : lines)
+        for (const std::string& w : Words(line))
+            truth.push_back(w);
+    const std::vector<FormatTextReaders::Format> formats =
+        FormatTextReaders::TextFlowFormats({"txt", "csv", "docx", "odt", "xlsx", "html"});
+    for (const Face& face : faces) {
+        for (const double pitch : pitches) {
+            SCOPED_TRACE(std::string(face.name) + ", a grid of " + std::to_string(pitch) + " letter widths");
+            std::string content;
+            double y = 700;
+            char head[96];
+            for (const std::string& line : lines) {
+                double x = 72;
+                for (const char c : line) {
+                    if (c != ' ') {
+                        std::snprintf(head, sizeof head, "BT /F1 10 Tf %.3f %.0f Td (", x, y);
+                        content += head + Escaped(std::string(1, c)) + ") Tj ET\n";
+                    }
+                    x += pitch * face.width / 100.0;
+                }
+                y -= 12;
+            }
+            const std::string pdf =
+                PDFSourceTest::OnePage("/Resources << /Font << /F1 10 0 R >> >>", content, face.objects);
+            ScratchDir dir;
+            const std::string file = dir / "grid.pdf";
+            WriteFile(file, pdf);
+            const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(file, dir, formats);
+            ASSERT_EQ(read.size(), formats.size());
+            EXPECT_EQ(read[0], truth) << "txt: " << Shown(read[0]);
+            // The other formats may set a line's words in cells or frames of
+            // their own: their words are those words, whole.
+            std::vector<std::string> sorted = truth;
+            std::sort(sorted.begin(), sorted.end());
+            for (std::size_t i = 1; i < formats.size(); ++i) {
+                std::vector<std::string> words = read[i];
+                std::sort(words.begin(), words.end());
+                EXPECT_EQ(words, sorted) << formats[i].name << ": " << Shown(read[i]);
+            }
+        }
+    }
+
+    // Proportional letters set glyph by glyph, their words 0.3 em apart
+    // (less than 1.4 letter widths): the words stay apart.
+    std::string content;
+    double x = 72;
+    const std::string line = "mine was a good day";
+    for (const char c : line) {
+        char head[96];
+        if (c != ' ') {
+            std::snprintf(head, sizeof head, "BT /F1 10 Tf %.3f 700 Td (", x);
+            content += head + Escaped(std::string(1, c)) + ") Tj ET\n";
+            x += 10.0 * Advance(c);
+        } else {
+            x += 3.0;
+        }
+    }
+    ScratchDir dir;
+    const std::string file = dir / "proportional.pdf";
+    WriteFile(file, PDFSourceTest::OnePage("/Resources << /Font << /F1 10 0 R >> >>", content,
+                                           {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}));
+    const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(file, dir, formats);
+    ASSERT_EQ(read.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        EXPECT_EQ(read[i], Words(line)) << formats[i].name << ": " << Shown(read[i]);
+
+    // Nor is a grid shown by two runs of a typewriter face, each set at its
+    // own advances, the second 1.25 letter widths after the first's last
+    // letter (a figure's label in the margin before a line).
+    ScratchDir apart;
+    const std::string labelled = apart / "label.pdf";
+    WriteFile(labelled, PDFSourceTest::OnePage("/Resources << /Font << /F1 10 0 R >> >>",
+                                               "BT /F1 10 Tf 22 700 Td (Fig. 2) Tj ET\n"
+                                               "BT /F1 10 Tf 54.8125 700 Td (Left winter valley) Tj ET\n" +
+                                                   Leader(),
+                                               faces[0].objects));
+    const std::vector<std::vector<std::string>> label = FormatTextReaders::ConvertAndRead(labelled, apart, formats);
+    ASSERT_EQ(label.size(), formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        // A leader's dots may be left out; none is glued to another.
+        std::vector<std::string> words;
+        for (const std::string& w : label[i]) {
+            EXPECT_TRUE(w == "." || w.find_first_not_of('.') != std::string::npos) << formats[i].name << ": " << w;
+            if (w != ".")
+                words.push_back(w);
+        }
+        EXPECT_EQ(words, Words("Fig. 2 Left winter valley index 46")) << formats[i].name << ": " << Shown(label[i]);
+    }
+}
+
+} // namespace

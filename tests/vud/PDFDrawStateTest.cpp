@@ -484,6 +484,16 @@ TEST(PDFDrawRotation, AutomaticRotationRule)
         // ... unless the file shows them upright.
         {{64, 0, 0, 191}, {1, 0, 0, 10}, 270, 270},
         {{64, 0, 0, 191}, {1, 0, 0, 10}, 90, 0},
+        // One turned sentence beside a running head and its folio (one
+        // short upright line) is the body where the file shows it upright;
+        // not as drawn, nor beside two upright lines or a line of text.
+        {{13, 94, 0, 0}, {1, 1, 0, 0}, 90, 90},
+        {{13, 0, 0, 94}, {1, 0, 0, 1}, 270, 270},
+        {{13, 94, 0, 0}, {1, 1, 0, 0}, 0, 0},
+        {{13, 94, 0, 0}, {1, 1, 0, 0}, 270, 0},
+        {{13, 94, 0, 0}, {2, 1, 0, 0}, 90, 0},
+        {{20, 94, 0, 0}, {1, 1, 0, 0}, 90, 0},
+        {{13, 19, 0, 0}, {1, 1, 0, 0}, 90, 0},
         // Upright text of more than a few lines is a body of its own.
         {{249, 486, 0, 0}, {10, 10, 0, 0}, 0, 0},
         {{90, 810, 0, 0}, {4, 21, 0, 0}, 90, 0},

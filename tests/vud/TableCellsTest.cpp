@@ -216,6 +216,21 @@ showpage
       "South|950|Line one of a wrapped\ncomment that goes on\nover three lines", "East|30|Plain"},
      {"docx", "odt", "rtf", "html"}},
 
+    // The same in a row made taller than its text: the cell's first line
+    // stands further below the row above.
+    {"lines wrapped above the foot of a row taller than its text",
+     R"((Region) 74 710 L (Sales) 150 710 L (Comment) 190 710 L
+(North) 74 696 L (1200) 176 696 R (Short note) 190 696 L
+(Line one of a wrapped) 190 670 L
+(comment that goes on) 190 658 L
+(South) 74 646 L (950) 176 646 R (over three lines) 190 646 L
+(East) 74 632 L (30) 176 632 R (Plain) 190 632 L
+showpage
+)",
+     {"Region|Sales|Comment", "North|1200|Short note",
+      "South|950|Line one of a wrapped\ncomment that goes on\nover three lines", "East|30|Plain"},
+     {"docx", "odt", "rtf", "html"}},
+
     // An amount and its currency in one ruled cell, the currency aligned
     // down a column of its own: the cell's words are one cell, and the
     // sheet column the currency stood in closes up, so the next cell

@@ -233,12 +233,15 @@ TEST(TurnedPagesPeers, BodyTextStaysTextInEveryWriter)
         std::vector<Line> lines;
         // The rotation the conversion page ends with, from the page as drawn.
         unsigned rotation;
+        // The same where the file shows the page turned by 90 degrees.
+        unsigned rotationShown;
     };
     const std::vector<Case> cases = {
         {"one line beside two turned lines",
          {{72, 720, false, "Figure two shows the measured values"},
           {300, 100, true, "The first turned line of ordinary words runs up the page beside the figure"},
           {320, 100, true, "and a second turned line of ordinary words follows right beside it too"}},
+         0,
          0},
         {"turned column headings",
          {{110, 520, true, "Temperature at the inlet of the first stage"},
@@ -250,6 +253,7 @@ TEST(TurnedPagesPeers, BodyTextStaysTextInEveryWriter)
           {72, 470, false, "Run 3     21.25    32.5     1.15     0.65"},
           {72, 455, false, "Run 4     23.5     35.5     1.45     0.95"},
           {72, 430, false, "Table 2: Readings"}},
+         0,
          0},
         {"turned axis label",
          {{100, 285, false, "0"},
@@ -258,6 +262,7 @@ TEST(TurnedPagesPeers, BodyTextStaysTextInEveryWriter)
           {395, 285, false, "15"},
           {85, 320, true, "Signal amplitude measured at the probe in millivolts"},
           {100, 260, false, "Figure 3"}},
+         0,
          0},
         {"landscape table",
          {{150, 100, true, "Alpha station  north ridge  measured  12.25  13.75  14.5"},
@@ -269,6 +274,17 @@ TEST(TurnedPagesPeers, BodyTextStaysTextInEveryWriter)
           {270, 100, true, "Eta station  old harbour  measured  11.75  12.5  13.25"},
           {290, 100, true, "Theta station  lake shore  estimated  10.25  10.75  11.5"},
           {300, 40, false, "7"}},
+         90,
+         90},
+        // A landscape page of one sentence, its running head and folio set
+        // across the page's edge: the sentence is the body where the file
+        // shows it upright.
+        {"one turned sentence beside a running head",
+         {{300, 100, true,
+           "Just to show you how to turn your page completely. If you want to turn one figure, use the option"},
+          {99, 67, false, "Introduction"},
+          {519, 67, false, "5"}},
+         0,
          90},
     };
     const char* const formats[] = {"txt", "html", "xml", "docx", "odt", "pptx", "odp", "xlsx", "ods", "csv"};
@@ -290,8 +306,6 @@ TEST(TurnedPagesPeers, BodyTextStaysTextInEveryWriter)
             }
         }
         program += "showpage\n";
-        // The lines that read upright once the page is turned as it should.
-        const std::vector<std::string> kept = Split(c.rotation == 0 ? upright : turned);
         const std::string drawn = dir / (std::to_string(++n) + "-0.pdf");
         ASSERT_EQ(
             TestTools::PdfFromProgram(dir / (std::to_string(n) + ".ps"), program, drawn, {"-dAutoRotatePages=/None"})
@@ -304,6 +318,9 @@ TEST(TurnedPagesPeers, BodyTextStaysTextInEveryWriter)
         for (const auto& file : files) {
             SCOPED_TRACE(std::string(c.name) + ", /Rotate " + std::to_string(file.first));
             const std::string& pdf = file.second;
+            const unsigned rotation = file.first == 0 ? c.rotation : c.rotationShown;
+            // The lines that read upright once the page is turned as it should.
+            const std::vector<std::string> kept = Split(rotation == 0 ? upright : turned);
             // Every word of the lines is one that pdftotext reads.
             const std::vector<std::string> source =
                 Lacking(kept, WordBag(TestTools::Run({"pdftotext", pdf, "-"}).output));
@@ -315,7 +332,7 @@ TEST(TurnedPagesPeers, BodyTextStaysTextInEveryWriter)
                                   &rotated),
                       6)
                 << pages.output;
-            EXPECT_EQ(rotated, c.rotation);
+            EXPECT_EQ(rotated, rotation);
             for (const char* format : formats) {
                 SCOPED_TRACE(format);
                 const std::string out = dir / (std::to_string(n) + "-" + std::to_string(file.first) + "." + format);

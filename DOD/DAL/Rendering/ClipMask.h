@@ -12,6 +12,11 @@
 // The coverage of a shape is drawn as AGG draws a solid 255 over 0 in an
 // 8-bit gray buffer, and combined with a span's covers as AGG's alpha masks
 // combine them, so the pixels are those of a page-sized mask.
+//
+// The paint running may also be partly transparent: a constant opacity and
+// a soft mask (device pixels over a box, one value outside it) multiply the
+// mask's value. Both are set for each paint (SetPaint) and cost nothing
+// while the paint is opaque and unmasked.
 
 #include <agg_basics.h>
 #include <agg_color_gray.h>
@@ -24,12 +29,25 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
 namespace Rendering {
+
+// A soft mask in device pixels: `values` over the box x1..x2, y1..y2
+// (inclusive, rows of x2 - x1 + 1 bytes), `outside` everywhere else.
+struct SoftMaskPixels {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    std::uint8_t outside = 0;
+    std::vector<std::uint8_t> values;
+
+    bool Inside(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    const std::uint8_t* Row(int y) const { return values.data() + std::size_t(y - y1) * unsigned(x2 - x1 + 1); }
+    std::uint8_t At(int x, int y) const { return Inside(x, y) ? Row(y)[x - x1] : outside; }
+};
 
 class ClipMask {
 public:
@@ -45,6 +63,9 @@ public:
         m_depth = 0;
         m_top = nullptr;
         m_written = 0;
+        m_alpha = cover_full;
+        m_soft = nullptr;
+        m_plain = true;
     }
 
     // Drops every layer and the memory they hold; the count stays.
@@ -52,11 +73,25 @@ public:
     {
         m_depth = 0;
         m_top = nullptr;
+        Update();
         m_layers.clear();
         m_layers.shrink_to_fit();
     }
 
     bool IsOpen() const { return m_depth == 0; }
+
+    // The opacity (0 to 255) and soft mask (none: null) of the paint that
+    // follows; the caller keeps the soft mask alive while it is set.
+    void SetPaint(cover_type alpha, const SoftMaskPixels* soft)
+    {
+        m_alpha = alpha;
+        m_soft = soft;
+        Update();
+    }
+    cover_type PaintAlpha() const { return m_alpha; }
+    const SoftMaskPixels* PaintSoftMask() const { return m_soft; }
+    // Nothing but the pattern layers (if any) is applied.
+    bool PaintOpaque() const { return m_alpha == cover_full && !m_soft; }
     // The layers closing the mask: 0 when open.
     std::size_t Depth() const { return m_depth; }
 
@@ -91,6 +126,7 @@ public:
         m_written += std::uint64_t(w) * h;
         ++m_depth;
         m_top = &layer;
+        Update();
         if (w == 0 || h == 0)
             return;
 
@@ -121,6 +157,7 @@ public:
             return;
         --m_depth;
         m_top = m_depth > 0 ? &m_layers[m_depth - 1] : nullptr;
+        Update();
     }
 
     // Opens the mask.
@@ -128,6 +165,7 @@ public:
     {
         m_depth = 0;
         m_top = nullptr;
+        Update();
     }
 
     // The box (inclusive, device pixels) outside which the mask is 0;
@@ -146,32 +184,39 @@ public:
     // --- The alpha mask of agg::pixfmt_amask_adaptor -----------------------------------
     cover_type pixel(int x, int y) const
     {
-        if (!m_top)
+        if (m_plain)
             return cover_full;
-        return m_top->Inside(x, y) ? m_top->Row(y)[x - m_top->x1] : 0;
+        cover_type v = cover_full;
+        if (m_top)
+            v = m_top->Inside(x, y) ? m_top->Row(y)[x - m_top->x1] : 0;
+        return Paint(v, x, y);
     }
     cover_type combine_pixel(int x, int y, cover_type value) const
     {
-        if (!m_top)
+        if (m_plain)
             return value;
         return cover_type((cover_full + value * pixel(x, y)) >> cover_shift);
     }
     void fill_hspan(int x, int y, cover_type* dst, int count) const
     {
-        if (!m_top) {
+        if (!m_top)
             std::memset(dst, cover_full, std::size_t(std::max(count, 0)));
-            return;
-        }
-        Span(x, y, dst, count, [](cover_type* d, const cover_type* m, int n) { std::memcpy(d, m, std::size_t(n)); });
+        else
+            Span(x, y, dst, count,
+                 [](cover_type* d, const cover_type* m, int n) { std::memcpy(d, m, std::size_t(n)); });
+        if (!m_plain)
+            PaintSpan(x, y, dst, count);
     }
     void combine_hspan(int x, int y, cover_type* dst, int count) const
     {
-        if (!m_top)
+        if (m_plain)
             return;
-        Span(x, y, dst, count, [](cover_type* d, const cover_type* m, int n) {
-            for (int i = 0; i < n; ++i)
-                d[i] = cover_type((cover_full + d[i] * m[i]) >> cover_shift);
-        });
+        if (m_top)
+            Span(x, y, dst, count, [](cover_type* d, const cover_type* m, int n) {
+                for (int i = 0; i < n; ++i)
+                    d[i] = cover_type((cover_full + d[i] * m[i]) >> cover_shift);
+            });
+        PaintSpan(x, y, dst, count);
     }
     void fill_vspan(int x, int y, cover_type* dst, int count) const
     {
@@ -180,7 +225,7 @@ public:
     }
     void combine_vspan(int x, int y, cover_type* dst, int count) const
     {
-        if (!m_top)
+        if (m_plain)
             return;
         for (int i = 0; i < count; ++i)
             dst[i] = combine_pixel(x, y + i, dst[i]);
@@ -238,11 +283,53 @@ private:
             std::memset(dst + (to - x + 1), 0, std::size_t(x + count - 1 - to));
     }
 
+    void Update() { m_plain = !m_top && m_alpha == cover_full && !m_soft; }
+
+    static cover_type Times(cover_type a, cover_type b) { return cover_type((cover_full + a * b) >> cover_shift); }
+
+    // v times the paint's soft mask at (x, y) and its opacity.
+    cover_type Paint(cover_type v, int x, int y) const
+    {
+        if (m_soft)
+            v = Times(v, m_soft->At(x, y));
+        if (m_alpha != cover_full)
+            v = Times(v, m_alpha);
+        return v;
+    }
+
+    // The span's covers times the paint's soft mask and opacity.
+    void PaintSpan(int x, int y, cover_type* dst, int count) const
+    {
+        if (count <= 0)
+            return;
+        if (m_soft) {
+            const SoftMaskPixels& s = *m_soft;
+            int i = 0;
+            if (y >= s.y1 && y <= s.y2 && x + count - 1 >= s.x1 && x <= s.x2) {
+                const int from = std::max(x, s.x1), to = std::min(x + count - 1, s.x2);
+                for (; x + i < from; ++i)
+                    dst[i] = Times(dst[i], s.outside);
+                const std::uint8_t* row = s.Row(y) + (from - s.x1);
+                for (; x + i <= to; ++i)
+                    dst[i] = Times(dst[i], row[x + i - from]);
+            }
+            for (; i < count; ++i)
+                dst[i] = Times(dst[i], s.outside);
+        }
+        if (m_alpha != cover_full)
+            for (int i = 0; i < count; ++i)
+                dst[i] = Times(dst[i], m_alpha);
+    }
+
     int m_width = 0, m_height = 0;
     std::vector<Layer> m_layers;
     std::size_t m_depth = 0;
     const Layer* m_top = nullptr;
     std::uint64_t m_written = 0;
+    cover_type m_alpha = cover_full;
+    const SoftMaskPixels* m_soft = nullptr;
+    // Open, opaque and unmasked: every pixel passes unchanged.
+    bool m_plain = true;
 };
 
 } // namespace Rendering

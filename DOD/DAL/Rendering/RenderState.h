@@ -92,6 +92,12 @@ public:
     ADP::FunctionPtr undercolorRemoval;
     bool undercolorRemovalDefault = true;
     double flatness = 1.0;
+    // Constant opacity of strokes (CA) and of everything else (ca), 0 to 1.
+    double strokeAlpha = 1.0;
+    double fillAlpha = 1.0;
+    // The soft mask in force, in the device pixels of the render; none when
+    // null.
+    std::shared_ptr<const SoftMaskPixels> softMask;
 
     void Reset() { *this = GraphicsStateParams(); }
 };
@@ -254,6 +260,14 @@ struct RenderState {
     std::size_t markedFloor = 0;
     // Converted images of the running pattern fill, one per image.
     WholeImageBuffers wholeImages;
+    // The soft masks made last (each for one mask dictionary under one
+    // CTM), so that a state set again and again is not drawn each time.
+    struct KeptSoftMask {
+        const void* dictionary = nullptr;
+        agg::trans_affine ctm;
+        std::shared_ptr<const SoftMaskPixels> pixels;
+    };
+    std::vector<KeptSoftMask> softMasks;
 
     // Calls f with the pipeline of the render's model; nothing before the
     // first render made one.
@@ -281,6 +295,50 @@ struct RenderState {
 
     // The CTM can map something onto an area: finite and not singular.
     bool CtmUsable() const;
+};
+
+// The clip polygon of a whole device of width x height pixels.
+inline std::shared_ptr<const agg::path_storage> WholeArea(unsigned width, unsigned height)
+{
+    auto whole = std::make_shared<agg::path_storage>();
+    whole->move_to(0, 0);
+    whole->line_to(0, height);
+    whole->line_to(width, height);
+    whole->line_to(width, 0);
+    whole->close_polygon();
+    return whole;
+}
+
+// The opacity byte of an alpha of 0 to 1 (rounded; outside clamped, NaN
+// opaque).
+inline std::uint8_t AlphaByte(double alpha)
+{
+    if (!(alpha >= 0.0))
+        return alpha < 0.0 ? 0 : 255;
+    return alpha >= 1.0 ? 255 : std::uint8_t(alpha * 255.0 + 0.5);
+}
+
+// One paint's opacity and soft mask: while it lives, what is painted passes
+// through the clip mask at the graphics state's alpha of the side (CA for a
+// stroke, ca for everything else) and under its soft mask; when it ends,
+// the mask is as it was (a paint nested in a pattern cell returns to the
+// pattern paint's).
+class PaintScope {
+public:
+    PaintScope(RenderState& st, bool stroke)
+        : m_mask(st.clipMask), m_alpha(m_mask.PaintAlpha()), m_soft(m_mask.PaintSoftMask()), m_keep(st.gs.softMask)
+    {
+        m_mask.SetPaint(AlphaByte(stroke ? st.gs.strokeAlpha : st.gs.fillAlpha), m_keep.get());
+    }
+    ~PaintScope() { m_mask.SetPaint(m_alpha, m_soft); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+private:
+    ClipMask& m_mask;
+    ClipMask::cover_type m_alpha;
+    const SoftMaskPixels* m_soft;
+    std::shared_ptr<const SoftMaskPixels> m_keep;
 };
 
 // Reads an agg::path_storage held const, as a vertex source.

@@ -311,6 +311,8 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
         st.clipMask.Release();
         st.nesting.clear();
         st.sharedImageBuffer.reset();
+        st.gs.softMask.reset();
+        st.softMasks.clear();
     };
     try {
         // Decoders that run long in a codec (JBIG2) ask the same abort check
@@ -510,13 +512,7 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
         r->clip_box(box[0], box[1], box[2], box[3]);
 
     // The first clip: the whole array, not in force.
-    auto whole = std::make_shared<agg::path_storage>();
-    whole->move_to(0, 0);
-    whole->line_to(0, H);
-    whole->line_to(W, H);
-    whole->line_to(W, 0);
-    whole->close_polygon();
-    st.gs.clipPolygon = std::move(whole);
+    st.gs.clipPolygon = WholeArea(W, H);
     st.gs.clipSet = false;
 
     // Nothing visible: the buffer stays as filled.
@@ -579,26 +575,29 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
         st.pathOpen = false;
     }
 
-    // The content starts in the output model's device space, in black.
-    {
-        ADP::ColorSpace::Type family = st.colorModel == CM_GRAY   ? ADP::ColorSpace::TYPE_DEVICE_GRAY
-                                       : st.colorModel == CM_CMYK ? ADP::ColorSpace::TYPE_DEVICE_CMYK
-                                                                  : ADP::ColorSpace::TYPE_DEVICE_RGB;
-        ADP::ColorSpacePtr stroke, fill;
-        stroke.Reset(new ADP::ColorSpace(family));
-        fill.Reset(new ADP::ColorSpace(family));
-        st.gs.strokeColorSpace = stroke;
-        st.gs.fillColorSpace = fill;
-        std::vector<double> initial;
-        Colors::GetDefaultColor(stroke, initial);
-        st.strokeCSName.clear();
-        st.fillCSName.clear();
-        Operator_SC(initial, std::string());
-        Operator_sc(initial, std::string());
-    }
+    StartInDeviceBlack();
 
     st.patternBaseMatrix = st.gs.ctm;
     IterateThroughOps(m_operators);
+}
+
+void Renderer::StartInDeviceBlack()
+{
+    RenderState& st = *m_state;
+    const ADP::ColorSpace::Type family = st.colorModel == CM_GRAY   ? ADP::ColorSpace::TYPE_DEVICE_GRAY
+                                         : st.colorModel == CM_CMYK ? ADP::ColorSpace::TYPE_DEVICE_CMYK
+                                                                    : ADP::ColorSpace::TYPE_DEVICE_RGB;
+    ADP::ColorSpacePtr stroke, fill;
+    stroke.Reset(new ADP::ColorSpace(family));
+    fill.Reset(new ADP::ColorSpace(family));
+    st.gs.strokeColorSpace = stroke;
+    st.gs.fillColorSpace = fill;
+    std::vector<double> initial;
+    Colors::GetDefaultColor(stroke, initial);
+    st.strokeCSName.clear();
+    st.fillCSName.clear();
+    Operator_SC(initial, std::string());
+    Operator_sc(initial, std::string());
 }
 
 // --- The operator loop ------------------------------------------------------------------

@@ -36,8 +36,10 @@
 #include "DOD/ADP/Content/Operators.h"
 #include "DOD/ADP/Dictionary_Pattern_Type2.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Shading.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/BoxAdjustment.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Rendering/PixArray.h"
@@ -105,6 +107,7 @@ struct RenderError {
 };
 
 struct RenderState;
+struct SoftMaskPixels;
 class GraphicsStateParams;
 
 class Renderer {
@@ -284,6 +287,25 @@ public:
     template <class Ras> void DrawPatternType2(ADP::Dictionary_Pattern_Type2Ptr pattern, Ras& region);
     // Paints a shading into the region (device space) under the CTM.
     template <class Ras> void DrawShading(ADP::ShadingPtr shading, Ras& region);
+    // Runs a form XObject's content under the current state, clipped to its
+    // BBox (`name` is where its failures are recorded).
+    void RunForm(const ADP::Stream_XObject_FormPtr& form, const std::string& name);
+    // The soft mask of an ExtGState's SMask dictionary under the current
+    // CTM, in the render's device pixels (RendererTransparency.cpp).
+    std::shared_ptr<const SoftMaskPixels> MakeSoftMask(const ADP::Dictionary_SoftMaskPtr& mask);
+    // Draws a group (a form XObject) into a buffer of width x height pixels
+    // of `model` (rows packed) that holds the device pixels from (x, y) on,
+    // over what the buffer holds: a soft mask's group from the default
+    // state, a transparency group (`inherit`) from the current one; the
+    // content is shown to `monitor` (may be null) and its failures recorded
+    // under `name`.
+    void DrawGroup(const ADP::Stream_XObject_FormPtr& form, ColorModel model, DAL::ColorSpace space,
+                   std::uint8_t* buffer, unsigned width, unsigned height, int x, int y, bool inherit, Monitor* monitor,
+                   const std::string& name);
+    // Paints a transparency group form as one object: drawn on its own and
+    // composited with the state's ca and soft mask; false when it is drawn
+    // as its objects are (opaque and unmasked, or too large).
+    bool PaintTransparencyGroup(const ADP::Stream_XObject_FormPtr& form, const std::string& name);
 
     // The render's internals, for the handler files and the back end.
     RenderState& State() { return *m_state; }
@@ -309,6 +331,9 @@ private:
     void DoRender(PixArray& array, double pageX1, double pageX2, double pageY1, double pageY2, double renderX1,
                   double renderX2, double renderY1, double renderY2, std::int32_t rotation, BoxAdjustment adjustment,
                   Event::Ptr abortEvent, std::size_t checkInterval);
+    // Sets both colour spaces to the output model's device space and both
+    // colours to black, as content starts.
+    void StartInDeviceBlack();
     void Dispatch(const ADP::Content::Operator& op, bool skip);
     void RunGuarded(const ADP::Content::Operator& op, bool skip);
     // Whether the form XObject of this name in the current resources is

@@ -541,6 +541,92 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
             samples.maskHeight = h;
         }
     }
+
+    // An opacity byte per pixel of a grid of its own (a soft mask) or of
+    // the image (colour-key masking), reduced as the image is.
+    auto useOpacity = [&](std::vector<std::uint8_t>&& full, std::uint32_t width, std::uint32_t height) {
+        std::uint32_t mx = 1, my = 1;
+        if (reduce)
+            ReductionFactors(width, height, st.gs.ctm, mx, my);
+        if (mx > 1 && my > 1) {
+            const ImageSource source(full.data(), full.size(), width, height, 1, 8);
+            std::uint32_t w = 0, h = 0;
+            mask = Reduce(m_r, source, mx, my, 0, w, h,
+                          [&](std::uint32_t x, std::uint32_t y, unsigned) { return SampleAt(source, x, y, 0); });
+            width = w, height = h;
+        } else {
+            mask = std::move(full);
+        }
+        samples.mask = mask.data();
+        samples.maskWidth = width;
+        samples.maskHeight = height;
+    };
+    auto checkSize = [](std::uint32_t width, std::uint32_t height) {
+        const std::uint64_t bytes = std::uint64_t(width) * height;
+        if (bytes > kMaxMaskBytes)
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, std::int64_t(bytes));
+    };
+    if (!image.sMask.IsEmpty()) {
+        // The soft mask replaces any Mask: its gray samples (through its
+        // Decode) are the opacity.
+        ADP::Memory::AutoLockPtr maskLock(image.sMask);
+        const ADP::Stream_XObject_Image& m = *image.sMask.operator->();
+        const std::uint8_t bits = m.bitsPerComponent;
+        if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bits);
+        if (m.width != 0 && m.height != 0) {
+            checkSize(m.width, m.height);
+            const ImageSource source(reinterpret_cast<const std::uint8_t*>(m.Data.data()), m.Data.size(), m.width,
+                                     m.height, 1, bits);
+            const double maximum = double((1u << bits) - 1);
+            const double d0 = m.decode.size() >= 2 ? m.decode[0] : 0.0;
+            const double d1 = m.decode.size() >= 2 ? m.decode[1] : 1.0;
+            std::vector<std::uint8_t> full(std::size_t(m.width) * m.height, 0);
+            const std::uint64_t stride = (std::uint64_t(m.width) * bits + 7) / 8;
+            const std::uint32_t rows =
+                std::uint32_t(std::min<std::uint64_t>(m.height, stride ? m.Data.size() / stride : 0));
+            for (std::uint32_t y = 0; y < rows; ++y) {
+                for (std::uint32_t x = 0; x < m.width; ++x)
+                    full[std::size_t(y) * m.width + x] =
+                        AlphaByte(d0 + SampleAt(source, x, y, 0) / maximum * (d1 - d0));
+                if (y % 256 == 255)
+                    m_r.CheckAbort();
+            }
+            useOpacity(std::move(full), m.width, m.height);
+        }
+    } else if (!image.colorKeyMask.IsEmpty() && !image.imageMask) {
+        // Colour-key masking: a pixel whose every sample lies in its range
+        // is not painted.
+        const auto& ranges = *image.colorKeyMask.operator->();
+        if (ranges.size() >= std::size_t(2) * n && n > 0) {
+            std::vector<long long> low(n), high(n);
+            for (unsigned c = 0; c < n; ++c) {
+                low[c] = ranges[2 * c].IsEmpty() ? 0 : ranges[2 * c]->Value;
+                high[c] = ranges[2 * c + 1].IsEmpty() ? -1 : ranges[2 * c + 1]->Value;
+            }
+            checkSize(image.width, image.height);
+            const ImageSource source(reinterpret_cast<const std::uint8_t*>(image.Data.data()), image.Data.size(),
+                                     image.width, image.height, n, bpc);
+            std::vector<std::uint8_t> full(std::size_t(image.width) * image.height, 255);
+            const std::uint64_t stride = (std::uint64_t(image.width) * n * bpc + 7) / 8;
+            const std::uint32_t rows =
+                std::uint32_t(std::min<std::uint64_t>(image.height, stride ? image.Data.size() / stride : 0));
+            for (std::uint32_t y = 0; y < rows; ++y) {
+                for (std::uint32_t x = 0; x < image.width; ++x) {
+                    bool keyed = true;
+                    for (unsigned c = 0; c < n && keyed; ++c) {
+                        const long long v = SampleAt(source, x, y, c);
+                        keyed = v >= low[c] && v <= high[c];
+                    }
+                    if (keyed)
+                        full[std::size_t(y) * image.width + x] = 0;
+                }
+                if (y % 256 == 255)
+                    m_r.CheckAbort();
+            }
+            useOpacity(std::move(full), image.width, image.height);
+        }
+    }
     DrawImage(samples);
 }
 
@@ -567,6 +653,7 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
     if (!image.IsEmpty()) {
         if (skip || !st.optionalContent.ShowsXObject(image.GetRef()))
             return;
+        const PaintScope paint(st, false);
         ReadResource(RenderError::RESOURCE_IMAGE, ObjectNumberOf(image), [&] {
             ADP::Memory::AutoLockPtr lock(image);
             if (image->width == 0 || image->height == 0)
@@ -592,7 +679,13 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
     ADP::Stream_XObject_FormPtr form = Find(xobjects.Entries3, name);
     if (form.IsEmpty())
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    if (!PaintTransparencyGroup(form, name))
+        RunForm(form, name);
+}
 
+void Renderer::RunForm(const ADP::Stream_XObject_FormPtr& form, const std::string& name)
+{
+    RenderState& st = *m_state;
     ADP::Memory::AutoLockPtr lock(form);
     const ADP::Stream_XObject_Form& f = *form.operator->();
     NestingGuard::Scope guard(st.nestingGuard, &f);
@@ -636,6 +729,7 @@ void Renderer::Operator_BI_ID_EI(const Operator* op, bool skip)
     RenderState& st = *m_state;
     if (st.pathOpen || st.pendingClip || skip)
         return;
+    const PaintScope paint(st, false);
     ReadResource(RenderError::RESOURCE_INLINE_IMAGE, 0, [&] {
         const auto* bi = static_cast<const ADP::Content::Operator_BI_ID_EI*>(op);
         const auto* data = reinterpret_cast<const std::uint8_t*>(bi->data.data());

@@ -329,6 +329,7 @@ void Renderer::PaintPath(bool stroke, bool nonZero)
     ras.reset();
     ras.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
     ADP::ColorSpacePtr& space = stroke ? gs.strokeColorSpace : gs.fillColorSpace;
+    const PaintScope paint(st, stroke);
     if (!IsPatternSpace(space)) {
         ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
         st.WithPipeline([&](auto& p) {
@@ -369,13 +370,17 @@ void Renderer::StrokeAndFillPath(bool nonZero)
     ras.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
     ras.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
     ClipPath(st.path, ras, CLIP_FILL, nonZero);
-    st.WithPipeline([&](auto& p) {
-        agg::scanline_u8 sl;
-        agg::render_scanlines(ras, sl, p.fill);
-    });
+    {
+        const PaintScope paint(st, false);
+        st.WithPipeline([&](auto& p) {
+            agg::scanline_u8 sl;
+            agg::render_scanlines(ras, sl, p.fill);
+        });
+    }
     ras.reset();
     ras.filling_rule(agg::fill_non_zero);
     ClipPath(st.path, ras, CLIP_STROKE, true);
+    const PaintScope paint(st, true);
     st.WithPipeline([&](auto& p) {
         agg::scanline_u8 sl;
         agg::render_scanlines(ras, sl, p.stroke);

@@ -348,6 +348,7 @@ void Renderer::Operator_sh(const Operator* op, bool skip)
         region.add_path(whole);
     }
     const ADP::ShadingPtr shading = found->second;
+    const PaintScope paint(st, false);
     ReadResource(RenderError::RESOURCE_SHADING, ObjectNumberOf(shading), [&] { DrawShading(shading, region); });
 }
 

@@ -8,6 +8,8 @@
 #include "DOD/ADP/Number.h"
 #include "DOD/DAL/Rendering/RenderState.h"
 
+#include <algorithm>
+
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
@@ -257,6 +259,21 @@ void Renderer::Operator_gs(const Operator* op)
         apply([&] { setFunction(gs.undercolorRemoval, gs.undercolorRemovalDefault, p.undercolorRemoval2); });
     else if (!p.undercolorRemoval2Name.IsEmpty())
         apply([&] { setDefault(gs.undercolorRemoval, gs.undercolorRemovalDefault, p.undercolorRemoval2Name); });
+
+    // Transparency: constant opacities and the soft mask. Blend modes are
+    // not applied (every paint is composited as Normal).
+    if (!p.strokeAlpha.IsEmpty())
+        apply([&] { gs.strokeAlpha = std::clamp(p.strokeAlpha->GetAsDouble(), 0.0, 1.0); });
+    if (!p.nonStrokeAlpha.IsEmpty())
+        apply([&] { gs.fillAlpha = std::clamp(p.nonStrokeAlpha->GetAsDouble(), 0.0, 1.0); });
+    if (!p.softMask.IsEmpty())
+        apply([&] { gs.softMask = MakeSoftMask(p.softMask); });
+    else if (!p.softMaskName.IsEmpty())
+        apply([&] {
+            if (p.softMaskName->Value != "None")
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            gs.softMask.reset();
+        });
 }
 
 } // namespace Rendering

@@ -481,6 +481,7 @@ bool TextShower::DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& gly
         return true;
     // Bitmap pixel (x, y down) to device space.
     const agg::trans_affine a(signX, 0, 0, -signY, originX + signX * bitmap.left, originY + signY * bitmap.top);
+    const PaintScope paint(m_st, false);
     m_st.WithPipeline([&](auto& pipe) { DrawBitmapGlyphWith(pipe, bitmap, a); });
     return true;
 }

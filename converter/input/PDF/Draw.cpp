@@ -187,6 +187,11 @@ unsigned int Draw::BodyTextTurn(const std::int32_t glyphs[4], const std::int32_t
     const bool text = std::int64_t(glyphs[turn / 90]) >= std::int64_t(kLineGlyphs) * turnedLines;
     if (turned > glyphs[0] && lines[0] <= kFewLines && turnedLines > kFewLines && (text || fileTurn % 360 == turn))
         return turn;
+    // A page the file shows turned whose only upright text is one short
+    // line (a running head with its folio, set across the page's edge)
+    // beside turned lines of text: the turned lines are the page's body.
+    if (turned > glyphs[0] && fileTurn % 360 == turn && lines[0] == 1 && glyphs[0] < kLineGlyphs && text)
+        return turn;
     return 0;
 }
 

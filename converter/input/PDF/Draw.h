@@ -171,7 +171,10 @@ public:
     // folio, a caption) and the turned text in the direction of the turn
     // runs in more than a few lines that read as text (kLineGlyphs glyphs a
     // line on average: not the short labels of a drawing) or that the file
-    // itself shows upright. A few turned lines (axis labels, margin notes,
+    // itself shows upright. Where the file shows the page turned that way
+    // and the upright text is one line of fewer than kLineGlyphs glyphs (a
+    // running head and its folio), turned lines that read as text are the
+    // body however few they are. A few turned lines (axis labels, margin notes,
     // turned column headings) beside upright text leave the page as drawn,
     // whichever way the file shows it.
     static unsigned int BodyTextTurn(const std::int32_t glyphs[4], const std::int32_t lines[4], unsigned int fileTurn);
