@@ -810,6 +810,56 @@ TEST_F(DodrenderProgram, LibreOfficeExportsAgreeWithOtherRenderers)
     CheckCmykInk(page);
 }
 
+// A slide LibreOffice exports with a shape at 40 % opacity (constant alpha)
+// and one whose transparency fades from top to bottom (a luminosity soft
+// mask), both over text and an opaque shape: judged as any page.
+TEST_F(DodrenderProgram, LibreOfficeTransparentShapesAgreeWithOtherRenderers)
+{
+    if (!TestTools::HaveProgram("soffice"))
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string source = Path("slide.fodp");
+    WriteFile(source, R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
+<office:styles>
+ <draw:opacity draw:name="Fade" draw:style="linear" draw:angle="900" draw:start="0%" draw:end="100%"/>
+</office:styles>
+<office:automatic-styles>
+ <style:page-layout style:name="PM1"><style:page-layout-properties fo:page-width="20cm" fo:page-height="15cm"/></style:page-layout>
+ <style:style style:name="dp1" style:family="drawing-page"/>
+ <style:style style:name="half" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#cc2222" draw:opacity="40%" draw:stroke="none"/></style:style>
+ <style:style style:name="fade" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#2244cc" draw:opacity-name="Fade" draw:stroke="none"/></style:style>
+ <style:style style:name="solid" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#22aa44" draw:stroke="none"/></style:style>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/></office:master-styles>
+<office:body><office:presentation>
+ <draw:page draw:name="one" draw:style-name="dp1" draw:master-page-name="Default">
+  <draw:rect draw:style-name="solid" svg:x="2cm" svg:y="2cm" svg:width="8cm" svg:height="11cm"/>
+  <draw:frame svg:x="1cm" svg:y="6cm" svg:width="18cm" svg:height="2cm"><draw:text-box><text:p>Text under the shapes, seen through them</text:p></draw:text-box></draw:frame>
+  <draw:rect draw:style-name="half" svg:x="5cm" svg:y="3cm" svg:width="12cm" svg:height="4cm"/>
+  <draw:rect draw:style-name="fade" svg:x="5cm" svg:y="8cm" svg:width="12cm" svg:height="5cm"/>
+ </draw:page>
+</office:presentation></office:body></office:document>
+)");
+    const TestTools::Result r =
+        TestTools::Soffice(Path("lo-profile"), {"--convert-to", "pdf", "--outdir", Path(""), source});
+    ASSERT_TRUE(r.started && r.status == 0) << r.output;
+    Page page("libreoffice-transparency", Path("slide.pdf"), 1);
+    Apply(TraitsOf(page.pdf, Path("slide-dump.pdf")), page);
+    // The transparency is what this page judges: it is drawn, not left out.
+    EXPECT_EQ(page.leftOut, "soft masks, constant alpha");
+    page.leftOut.clear();
+    Compare(page, 72, false);
+    Compare(page, 72, true);
+    CheckCmykInk(page);
+}
+
 // A page with broken resources renders everything else, and dodrender
 // prints each bad operator and still succeeds.
 

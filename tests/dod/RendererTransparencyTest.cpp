@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -169,7 +170,14 @@ TEST_F(RendererTransparencyTest, EveryPaintIsCompositedWithTheStatesOpacityAsPdf
     };
     const std::string backdropContent = "0.1 0.3 0.9 rg 0 0 50 100 re f";
     const TestSupport::Image theirBackdropGray = poppler(backdropContent, true);
+    // The text's stems stand where the URW font puts them, as pdftoppm
+    // draws it.
+    const bool urw = TestSupport::Exists("/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf");
     for (const Paint& paint : paints) {
+        if (!urw && std::string(paint.name) == "text") {
+            std::printf("[ skipped  ] text: URW fonts not installed\n");
+            continue;
+        }
         // The backdrop alone and the opaque paint, in each model.
         std::vector<Rendered> backdrop, opaque;
         for (ColorModel model : models) {
