@@ -264,6 +264,34 @@ TEST_F(RendererTransparencyTest, SoftMasksOfRepeatedAndSelfNamingStatesDrawTheir
     EXPECT_EQ(many.AtPage(5, 85, 0), 0);
 }
 
+// A soft mask made for a group drawn on its own (a device of the group's
+// box) is made again for the page, also where the group's box starts at
+// the page's corner and the two share the CTM.
+TEST_F(RendererTransparencyTest, ASoftMaskMadeInsideAGroupIsMadeAgainForThePage)
+{
+    const Rendered r =
+        Render(RendererFor(OnePagePdf("q /Half gs /Gr Do Q q /Lum gs 1 0 0 rg 0 0 100 100 re f Q",
+                                      "<< /XObject << /Gr 6 0 R >> /ExtGState << /Half << /ca 0.5 >> /Lum << /SMask 8 "
+                                      "0 R >> >> >>",
+                                      {"stream:/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Group << /S "
+                                       "/Transparency >> /Resources << /ExtGState << /Lum << /SMask 8 0 R >> >> >>|"
+                                       "/Lum gs 0 0 1 rg 0 0 50 50 re f",
+                                       "stream:/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S "
+                                       "/Transparency /CS /DeviceRGB >>|0.5 0.5 0.5 rg 0 0 100 100 re f",
+                                       "<< /Type /Mask /S /Luminosity /G 7 0 R >>"})),
+               100, 100, 100, 100);
+    EXPECT_EQ(r.errorCount, 0u);
+    // The page's paint: red at one half over white, inside the group's box
+    // and beyond it.
+    for (const double x : {25.0, 75.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(r.AtPage(x, 75, 0), 255);
+        EXPECT_NEAR(r.AtPage(x, 75, 1), 128, 2);
+    }
+    EXPECT_EQ(r.AtPage(75, 25, 0), 255);
+    EXPECT_NEAR(r.AtPage(75, 25, 1), 128, 2);
+}
+
 // A monitor that counts the operators it is asked about and leaves text out
 // (as the conversion engine's page picture does).
 class TextLeftOut : public DAL::Rendering::Monitor {

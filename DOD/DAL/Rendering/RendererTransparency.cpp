@@ -285,7 +285,7 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
     // A mask made before for the same dictionary under the same CTM.
     const void* key = maskRef.GetRef() ? static_cast<const void*>(maskRef.GetRef()) : static_cast<const void*>(&mask);
     for (const RenderState::KeptSoftMask& kept : st.softMasks)
-        if (kept.dictionary == key && kept.ctm == st.gs.ctm)
+        if (kept.dictionary == key && kept.ctm == st.gs.ctm && kept.width == st.width && kept.height == st.height)
             return kept.pixels;
 
     // The transfer function as a table of the 256 values.
@@ -364,7 +364,7 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
 
     if (st.softMasks.size() >= kKeptSoftMasks)
         st.softMasks.erase(st.softMasks.begin());
-    st.softMasks.push_back({key, st.gs.ctm, pixels});
+    st.softMasks.push_back({key, st.gs.ctm, st.width, st.height, pixels});
     return pixels;
 }
 
