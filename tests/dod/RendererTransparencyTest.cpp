@@ -338,4 +338,48 @@ TEST_F(RendererTransparencyTest, AMonitorSeesATransparencyGroupOnceAndDecidesWha
             ASSERT_EQ(out.AtPage(x, y, 0), 255) << x << ", " << y;
 }
 
+// A monitor that asks to stop at every check.
+class StopAtOnce : public TextLeftOut {
+public:
+    bool Abort() override { return true; }
+};
+
+// A soft mask's group paints everything, text included, whatever the
+// render's monitor leaves out of the page (the mask is no part of the
+// page's content), and the monitor is not told of its operators; but a
+// long group stops when the monitor asks the render to stop.
+TEST_F(RendererTransparencyTest, ASoftMasksGroupPaintsAllItHoldsAndStopsWhenAsked)
+{
+    std::string group = "1 1 1 rg BT /F1 60 Tf 5 30 Td (II) Tj ET";
+    for (int i = 0; i < 30; ++i)
+        group += " 0 0 0 0 re n";
+    const std::string pdf = OnePagePdf(
+        "/Lum gs 0 0 1 rg 0 0 100 100 re f",
+        "<< /ExtGState << /Lum << /SMask << /Type /Mask /S /Luminosity /G 6 0 R >> >> >> >>",
+        {"stream:/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency /CS /DeviceRGB >> "
+         "/Resources << /Font << /F1 7 0 R >> >>|" +
+             group,
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"});
+    auto& renderer = RendererFor(pdf);
+    std::vector<std::uint8_t> pixels(100 * 100 * 3, 255);
+    DAL::Rendering::PixArray array(pixels.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    TextLeftOut monitor;
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_OUTWARD, &monitor, 10);
+    EXPECT_EQ(renderer.GetErrorCount(), 0u);
+    EXPECT_EQ(monitor.asked[ADP::Content::OP_Tj], 0);
+    EXPECT_EQ(monitor.asked[ADP::Content::OP_re], 1);
+    // Blue where the mask's glyphs are, white elsewhere.
+    int blue = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 3)
+        blue += pixels[i] < 64 && pixels[i + 2] > 192;
+    EXPECT_GT(blue, 200);
+    StopAtOnce stop;
+    try {
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_OUTWARD, &stop, 10);
+        ADD_FAILURE() << "the render was not stopped";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Code(), ERR_ABORTED);
+    }
+}
+
 } // namespace
