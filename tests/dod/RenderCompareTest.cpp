@@ -13,9 +13,11 @@
 // support/ImageCompare.h. Where the two references disagree with each
 // other the page is judged against the nearer one and listed. Pages with
 // annotations are judged against pdftoppm with annotations hidden (mutool
-// draws them); pages of files that use what the renderer leaves out (soft
-// masks, constant alpha, blend modes, optional content, colour-key masks,
-// transfer functions) are rendered and listed, not judged. CMYK renders
+// draws them); pages of files that use what the renderer leaves out (blend
+// modes, optional content, transfer functions) or transparency (soft
+// masks, constant alpha, colour-key masks: drawn, and judged by the
+// transparency tests and the LibreOffice slide below) are rendered and
+// listed, not judged. CMYK renders
 // are checked to put ink exactly where the RGB render has colour. Programs
 // that are missing make their part skip.
 
@@ -367,8 +369,9 @@ std::vector<std::string> ValuesOf(const std::string& dump, const std::string& ke
 
 // What a file holds that the judgement depends on, read from qpdf's
 // uncompressed dump of its objects: annotations, TrueType programs, and
-// what the renderer leaves out (soft masks, constant alpha below 1, blend
-// modes, optional content, colour-key masks, transfer functions), named.
+// what the renderer leaves out (blend modes, optional content, transfer
+// functions) and transparency (soft masks, constant alpha below 1,
+// colour-key masks), named.
 struct FileTraits {
     bool annotations = false;
     bool trueType = false;
@@ -527,8 +530,7 @@ protected:
                         results.back().Describe().c_str());
         }
         if (!page.leftOut.empty()) {
-            std::printf("[ listed   ] %s: uses %s, which the renderer leaves out; not judged\n", tag.c_str(),
-                        page.leftOut.c_str());
+            std::printf("[ listed   ] %s: uses %s; not judged\n", tag.c_str(), page.leftOut.c_str());
             return;
         }
         if (page.hintedByPdftoppm && references.size() == 2) {
