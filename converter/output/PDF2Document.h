@@ -643,6 +643,9 @@ private:
         std::vector<int> pptTabFrom;
         int written = 0;
         double lastWrittenSize = 0.0;
+        // PPTX: tokens taken out of the paragraph's box for boxes of their
+        // own (see TouchesSmallerNext), written after the box closes.
+        std::vector<Token*> pptOwnBoxes;
     };
     Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
     // A column paragraph as a text box of the slide (PDF2DocumentColumns.cpp):
@@ -662,6 +665,8 @@ private:
     // frame (ODT, where the body ends with a paragraph). Elsewhere it waits
     // for the page's end (vDrawnOver).
     void PlaceDrawnOver(Token* token, bool docx, bool inParagraph);
+    // PPTX: `token` in a text box of its own at its place on the slide.
+    void TokenBoxPPTX(Token* token);
     // ODT: `token` as a frame at its place on the page, joined to the
     // paragraph the body ends with.
     void DrawnOverFrameODT(Token* token);

@@ -1188,13 +1188,42 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
             CalcColWidth(i, section, width, iColSpacing);
         }
     }
+    // A large token that the next one touches gets a box of its own (see
+    // the tokens below): the box's lines are placed by the token after it.
+    const auto ownBox = [&](std::size_t i) {
+        const Token* u = tokens[i];
+        return TouchesSmallerNext(*u) && i + 1 < tokens.size() && tokens[i + 1] == u->pNext && !EndsSection(u);
+    };
+    const Token* lead = first;
+    for (std::size_t i = 0; i + 1 < tokens.size() && ownBox(i) && tokens[i] == lead; ++i)
+        lead = tokens[i + 1];
+    // The sizes that set the line spacing are those of the box's own text.
+    {
+        int sum = 0, count = 0, leadMax = 0;
+        bool any = false;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (ownBox(i)) {
+                any = true;
+                continue;
+            }
+            const int half = Trunc(2 * tokens[i]->dFontSize + 0.4);
+            sum += half;
+            ++count;
+            if (tokens[i]->iRow == lead->iRow)
+                leadMax = std::max(leadMax, half);
+        }
+        if (any && count > 0) {
+            p = Trunc(static_cast<double>(sum) / count + 0.5);
+            q = Trunc(std::max(p - 1.0, static_cast<double>(leadMax)) + 0.5);
+        }
+    }
     // Line spacing.
     const double H0 = q * 11.5;
     int G = Trunc(H0);
     if (n > 1) {
-        double firstBase = first->fYBottom;
-        if (first->pNext && first->pNext->fYBottom > first->fYBottom && first->pNext->fYBottom < first->fYBottom + 6)
-            firstBase = first->pNext->fYBottom;
+        double firstBase = lead->fYBottom;
+        if (lead->pNext && lead->pNext->fYBottom > lead->fYBottom && lead->pNext->fYBottom < lead->fYBottom + 6)
+            firstBase = lead->pNext->fYBottom;
         G = Trunc((h - firstBase) / (n - 1) * 20);
     } else if (first->pPrev && first->pPrev->fYBottom < first->fYBottom &&
                first->fYBottom - first->pPrev->fYBottom < H0 / 20) {
@@ -1216,9 +1245,9 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
     const double L0 = columns && column > 0 ? Trunc((*columns)[static_cast<std::size_t>(column)].iLeft / 20.0)
                                             : dMarginLeft;
     const int x = Trunc(a - dMarginLeft);
-    const int y = std::max(0, Trunc(first->fYBottom - G / 20.0 * 19 / 23));
+    const int y = std::max(0, Trunc(lead->fYBottom - G / 20.0 * 19 / 23));
     const int box = Trunc(L0 + columnWidth / 20.0) - x;
-    const double zTop = std::fabs(last->fYTop - last->fYBottom), zSpan = std::fabs(last->fYBottom - first->fYTop);
+    const double zTop = std::fabs(last->fYTop - last->fYBottom), zSpan = std::fabs(last->fYBottom - lead->fYTop);
     const int height = last->dFontSize < 50 ? Trunc(Trunc(zTop) * 0.7 + Trunc(zSpan)) : Trunc(zSpan) + Trunc(zTop) / 3;
     InsertTxtBoxBegPPT2007(x, y, std::max(1, box), std::max(1, height));
     // An indented first line starts with a tab (see the tokens): a reader
@@ -1269,11 +1298,17 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
     // The token whose text was written last in this box.
     const Token* written = nullptr;
     Token* v = nullptr;
-    for (Token* u : tokens) {
+    std::vector<Token*> ownBoxes;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        Token* u = tokens[i];
+        if (ownBox(i)) {
+            ownBoxes.push_back(u);
+            continue;
+        }
         // The pending tab, in twips from the slide's margin.
         int tab = 0;
         const int X = Trunc((u->fXMin - dMarginLeft) * 20);
-        if (!v) {
+        if (!v || (!ownBoxes.empty() && ownBoxes.back() == u->pPrev)) {
             if (u->fXMin - a >= 1)
                 tab = X;
         } else {
@@ -1352,6 +1387,8 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
         << "        </a:p>\n"
         << "      </p:txBody>\n"
         << "    </p:sp>\n";
+    for (Token* u : ownBoxes)
+        TokenBoxPPTX(u);
     if (first->iColParCount > 0 && iFlowPosY + dLastDescent > iColSectBottomY + dColSectBottomDescent) {
         iColSectBottomY = iFlowPosY;
         dColSectBottomDescent = dLastDescent;

@@ -166,6 +166,14 @@ int FooterFrameWidth(const Token& token, int width)
     return std::max(own, std::min(width, room));
 }
 
+bool TouchesSmallerNext(const Token& token)
+{
+    const Token* next = token.pNext;
+    return next && next->iRow == token.iRow && !token.sText.empty() && !next->sText.empty() &&
+           next->fXMin > token.fXMin && next->fXMin < token.fXMax + next->dFontSize &&
+           token.dFontSize >= 1.5 * next->dFontSize;
+}
+
 bool DrawnOverLine(const Token& token, double lineLeft, double lineRight)
 {
     // How much of the token lies over the line's text, and how far back
@@ -971,6 +979,8 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         slide << "        </a:p>\n"
               << "      </p:txBody>\n"
               << "    </p:sp>\n";
+        for (Token* t : rec.pptOwnBoxes)
+            TokenBoxPPTX(t);
     } else if (odt) {
         // No line break and no blank end a paragraph.
         if (StreamIsLastWritten(body, "<text:line-break /></text:p>\n")) {
@@ -1004,6 +1014,31 @@ void PDF2Document::PlaceDrawnOver(Token* token, bool docx, bool inParagraph)
     } else {
         PlaceTokenTextBox(token, docx, GetDOCXDocumentStream());
     }
+}
+
+void PDF2Document::TokenBoxPPTX(Token* t)
+{
+    const double width = static_cast<double>(t->fXMax) - t->fXMin;
+    const double e = Experimental_GetTokenLengthInWord(t);
+    const double scale = e > 5 ? width * 100.0 / e : 100;
+    // The line height of a paragraph of this token alone; the reader puts
+    // the baseline 19/23 of it below the box's top.
+    const int LS = std::max(kMinLineTwips, Trunc(Trunc(2 * t->dFontSize + 0.4) * 11.5));
+    const int top = std::max(0, Trunc(t->fYBottom - LS / 20.0 * 19 / 23));
+    const int height = std::max(1, Trunc(Trunc(std::fabs(t->fYBottom - t->fYTop)) * 1.5));
+    InsertTxtBoxBegPPT2007(Trunc(t->fXMin - dMarginLeft), top, std::max(1, Trunc(t->fXMax) - Trunc(t->fXMin) + 2),
+                           height);
+    std::ostream& slide = pptSlideStream;
+    slide << "        <a:p>\n"
+          << "          <a:pPr>\n"
+          << "            <a:lnSpc>\n"
+          << "              <a:spcPts val=\"" << LS * 5 << "\"/>\n"
+          << "            </a:lnSpc>\n"
+          << "          </a:pPr>\n";
+    PutTokenTextPPT2007(t, scale, false, nullptr);
+    slide << "        </a:p>\n"
+          << "      </p:txBody>\n"
+          << "    </p:sp>\n";
 }
 
 void PDF2Document::DrawnOverFrameODT(Token* t)
@@ -1234,7 +1269,6 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     const double listStartX = L + 0.037 * Trunc(R - L);
     const int halfStep = rec.avgHalf / 2;
     const double tabGap = 1.5 * rec.avgHalf;
-    const double slackLimit = rec.extra - 3;
     const double lowerLimit = 0.2 * rec.maxHalf;
     const int clampValue = Trunc(-0.2 * rec.maxHalf);
     const double shortLine = 0.8 * rec.W2;
@@ -1251,7 +1285,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
     double expectedRight = 0;
     bool tabWritten = false, breakWritten = false, pendingBreak = false;
     bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
-    double carried = -1;
+    // PPTX: the token before t went to a box of its own.
+    bool ownBoxBefore = false;
     // The last token taken into the paragraph, written in its line or kept
     // for a frame of its own.
     Token* handled = nullptr;
@@ -1275,6 +1310,13 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             continue;
         }
         handled = t;
+        // A slide gives a large token that the next one starts inside a
+        // box of its own; the next one is reached with a tab.
+        if (pptx && TouchesSmallerNext(*t) && InFlow(t->pNext) && t->pNext->iBlock == t->iBlock && !parEnds.count(t)) {
+            rec.pptOwnBoxes.push_back(t);
+            ownBoxBefore = true;
+            continue;
+        }
         if (sameLine)
             line.Add(*t);
         else
@@ -1283,7 +1325,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         const int tabPos = Trunc((x - dMarginLeft) * 20);
         const int pptTabPos = Trunc(x - dMarginLeft);
         int pptTab = 0;
-        if (pptx && t == first && Trunc(t->fXMin - L) >= 1)
+        if (pptx && (t == first || ownBoxBefore) && Trunc(t->fXMin - L) >= 1)
             pptTab = pptTabPos;
         const bool opensLine = prev && prev->iRow < t->iRow;
         // A tab on the first line.
@@ -1396,20 +1438,11 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
             if (nearLine)
                 s -= 2;
         }
-        bool borrowing = false;
-        if (rec.firstLine + rec.lines == t->iRow + 2)
-            carried = s;
-        if (rec.firstLine + rec.lines == t->iRow + 1 && carried > 0 &&
-            !(t->pNext && t->pNext->iRow == t->iRow) && !(t->pPrev && t->pPrev->iRow == t->iRow)) {
-            if (carried - s > 1) {
-                const double newRight = t->fXMin + (t->fXMax - t->fXMin) * carried / s;
-                borrowing = !(newRight > pageWidth - dMarginRight - 10 || carried - s > slackLimit);
-            } else {
-                borrowing = true;
-            }
-            if (borrowing)
-                s = carried;
-        }
+        // Every run keeps the scale of its own width on the page, also a
+        // paragraph's last line: the line above may be set in another face
+        // or stretched by its justification, and its scale would make a run
+        // of a typewriter face wider than its room (a listing's last line
+        // wraps, a label runs into the text beside it).
         // The word space after t.
         const std::u16string& text = t->sText;
         const bool endsBlank = text.empty() || text.back() == u' ' || text.back() == u'-';
@@ -1541,10 +1574,11 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         // the tab recorded once per tab.
         if (pptx && !text.empty()) {
             bool tabBefore = false;
-            if (pptTab >= 1 && (s > 100 || t == first || (prev && prev->iRow < t->iRow) || pptTab > expectedRight + 5)) {
+            if (pptTab >= 1 && (s > 100 || t == first || ownBoxBefore || (prev && prev->iRow < t->iRow) ||
+                                pptTab > expectedRight + 5)) {
                 // Measured from the box's left edge.
                 rec.pptTabs.push_back((pptTab - Trunc(L - dMarginLeft)) * 127);
-                const bool lineStart = t == first || (prev && prev->iRow < t->iRow);
+                const bool lineStart = t == first || !prev || (prev && prev->iRow < t->iRow);
                 rec.pptTabFrom.push_back(lineStart ? 0 : std::max(0, Trunc(prevRight - L)) * 127);
                 tabBefore = true;
             }
@@ -1567,6 +1601,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         if (!(pptx && text.empty()))
             prevRight = Right(t);
         prev = t;
+        ownBoxBefore = false;
     }
     return t ? (handled ? handled : first) : nullptr;
 }

@@ -83,6 +83,14 @@ int FooterFrameWidth(const Token& token, int width);
 // of it.)
 bool DrawnOverLine(const Token& token, double lineLeft, double lineRight);
 
+// Whether the next token of `token`'s line starts inside it or less than
+// its own size after it, and is set at most two thirds as large: a large
+// number or initial standing beside lines of text (touching their column,
+// or moved just clear of it). Written in one run with the line, the reader
+// sets the line's baseline and height for the large run, and the line
+// moves; a slide gives the large token a box of its own.
+bool TouchesSmallerNext(const Token& token);
+
 // The span of a line's text written so far: reset by a line's first
 // token, widened by each later one.
 struct LineSpan {

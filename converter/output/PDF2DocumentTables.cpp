@@ -181,6 +181,21 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
         doc << "     </w:tblGrid>\n";
     }
 
+    // A table that fills its page gives way: its rows' heights shrink in
+    // proportion to what the page's body holds after the text above it and
+    // the paragraph that ends the page (the rows of a drawn table filling a
+    // page of a few points ran on onto a page of their own).
+    double rowShare = 1.0;
+    {
+        const int drawn = Trunc(std::fabs(H[static_cast<std::size_t>(nH - 1)].Y - H[0].Y) * 20);
+        const int body = Trunc((Trunc(spCurPage->GetPageLength(true)) - dMarginTop - dMarginBottom) * 20) -
+                         kPageSlackTwips - kAnchorParTwips;
+        const int room = body - iFlowPosY - Trunc(dLastDescent);
+        if (drawn > 0 && room > 0 && drawn > room)
+            rowShare = static_cast<double>(room) / drawn;
+    }
+    const auto rowHeight = [&](double height) { return std::max(kMinLineTwips, Trunc(height * 20 * rowShare)); };
+
     // (B) Rows.
     std::vector<Cell> cells;
     int rowStart = -1;
@@ -207,13 +222,13 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
                 << "     </w:tblPrEx>\n"
                 << "     <w:trPr>\n"
                 << (exact ? "       <w:trHeight w:hRule=\"exact\" w:val=\"" : "       <w:trHeight w:val=\"")
-                << Trunc(std::fabs(bottom - top) * 20) << "\" />\n"
+                << rowHeight(std::fabs(bottom - top)) << "\" />\n"
                 << "     </w:trPr>\n";
         } else {
             if (exact)
-                rtf << "\n\\trowd\\trgaph0\\trrh-" << Trunc(std::fabs(bottom - top) * 20);
+                rtf << "\n\\trowd\\trgaph0\\trrh-" << rowHeight(std::fabs(bottom - top));
             else
-                rtf << "\n\\trowd\\trgaph0\\trrh" << Trunc(std::fabs(bottom - top - 1) * 20);
+                rtf << "\n\\trowd\\trgaph0\\trrh" << rowHeight(std::fabs(bottom - top - 1));
             rtf << "\\trleft" << LI << "\n";
         }
 

@@ -90,15 +90,17 @@ int PdfPages(const std::string& pdf)
     return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 6);
 }
 
-// The sections of a DOCX as python3-docx reads them: width, height in points
-// and whether it is landscape, one line each.
+// The sections of a DOCX that start a page, as python3-docx reads them:
+// width, height in points and whether it is landscape, one line each. (A
+// continuous section, the columns of a part of a page, starts none.)
 std::vector<std::string> DocxSections(const std::string& docx)
 {
     const TestTools::Result r =
         TestTools::Run({"/usr/bin/python3", "-c",
-                        "import sys, docx\nfrom docx.enum.section import WD_ORIENT\n"
+                        "import sys, docx\nfrom docx.enum.section import WD_ORIENT, WD_SECTION\n"
                         "for s in docx.Document(sys.argv[1]).sections:\n"
-                        "    print('%d %d %d' % (round(s.page_width.pt), round(s.page_height.pt),"
+                        "    if s.start_type != WD_SECTION.CONTINUOUS:\n"
+                        "        print('%d %d %d' % (round(s.page_width.pt), round(s.page_height.pt),"
                         " s.orientation == WD_ORIENT.LANDSCAPE))\n",
                         docx},
                        TestTools::ErrorOutput::Passed);

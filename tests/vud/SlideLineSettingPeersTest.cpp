@@ -51,8 +51,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -403,3 +405,62 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
 }
 
 } // namespace
+
+// The lines beside a big stacked number keep their baselines on the slide:
+// the number's lower digit touches the column of text beside it, and
+// written in one run with the line beside it, it gave that line its height
+// (the line, and the lines after it in its box, moved by 6 to 10 points).
+// The page is page 6 of LibreOffice's PDF of its own Impress template
+// Grey_Elegant (four boxes, each a two-digit number set one digit over the
+// other beside a heading and five lines). The digits' own places are left
+// unchecked (the layout moves a digit that touches the text beside it off
+// that text).
+TEST(SlideLineSettingPeers, LinesBesideStackedDigitsKeepTheirBaselines)
+{
+    const std::string missing = TestTools::MissingProgram({"pdftotext", "mutool", "qpdf", "soffice", "timeout"});
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const std::string otp = "/usr/lib/libreoffice/share/template/common/presnt/Grey_Elegant.otp";
+    if (!std::filesystem::exists(otp))
+        GTEST_SKIP() << otp << " is not installed";
+    ScratchDir dir;
+    const TestTools::Result exported =
+        TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "template", otp});
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    const std::string whole = dir / "template/Grey_Elegant.pdf";
+    ASSERT_GE(TestTools::PdfPageCount(whole), 6u);
+    const std::string pdf = dir / "numbered-boxes.pdf";
+    ASSERT_EQ(TestTools::Run({"qpdf", "--empty", "--pages", whole, "6", "--", pdf}).status, 0);
+    // The lines' first words, and the lines' baselines in the source.
+    const std::vector<std::string> starts = {"Lorem", "consectetur", "do", "ut", "aliqua."};
+    std::vector<TestTools::BaselineWord> lines;
+    const std::vector<TestTools::BaselineWord> source = TestTools::BaselineWords(pdf, 1);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        if (std::find(starts.begin(), starts.end(), source[i].text) != starts.end() &&
+            (source[i].text != "Lorem" || (i + 1 < source.size() && source[i + 1].text == "ipsum")))
+            lines.push_back(source[i]);
+    // Five lines in each of four boxes (a heading "Lorem" is no line's
+    // start).
+    ASSERT_EQ(lines.size(), 20u);
+    for (const char* format : {"pptx", "odp"}) {
+        SCOPED_TRACE(format);
+        const std::string out = dir / (std::string("slide-") + format + "." + format);
+        const TestTools::Result converted = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
+        ASSERT_EQ(converted.status, 0) << converted.output;
+        const TestTools::Result office =
+            TestTools::Soffice(dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", out});
+        ASSERT_EQ(office.status, 0) << office.output;
+        const std::vector<TestTools::BaselineWord> words =
+            TestTools::BaselineWords(dir / (std::string("lo/slide-") + format + ".pdf"), 1);
+        for (const TestTools::BaselineWord& line : lines) {
+            const TestTools::BaselineWord* near = nullptr;
+            for (const TestTools::BaselineWord& w : words)
+                if (w.text == line.text &&
+                    (!near || std::fabs(w.left - line.left) + std::fabs(w.baseline - line.baseline) <
+                                  std::fabs(near->left - line.left) + std::fabs(near->baseline - line.baseline)))
+                    near = &w;
+            ASSERT_NE(near, nullptr) << line.text;
+            EXPECT_NEAR(near->baseline, line.baseline, 2.0) << line.text << " at " << line.left;
+        }
+    }
+}

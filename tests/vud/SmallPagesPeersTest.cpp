@@ -1,7 +1,9 @@
 // Small pages through LibreOffice: a label whose letters are taller than
 // the label and whose line runs to its right edge (30 x 10 points, 12-point
-// text), a strip of one line (144 x 12 points, 14-point text) and a
-// business card (252 x 144 points), made by Ghostscript. In LibreOffice's
+// text), a strip of one line (144 x 12 points, 14-point text), a
+// business card (252 x 144 points) and a ruled table of three rows that
+// fills a page 38 points high (its rows, as drawn, leave no room for the
+// paragraphs that begin and end the page), made by Ghostscript. In LibreOffice's
 // PDF of every word-processor output each page's words are there as
 // pdftotext reads the source, on one page: readers wrap a line wider than
 // the page's text area and set a line that does not fit below it on a page
@@ -36,10 +38,10 @@ struct Line {
     const char* text;
 };
 
-std::string SmallPage(int w, int h, const std::vector<Line>& lines)
+std::string SmallPage(int w, int h, const std::vector<Line>& lines, const std::string& drawing)
 {
     std::ostringstream ps;
-    ps << "%!PS\n<< /PageSize [" << w << ' ' << h << "] >> setpagedevice\n";
+    ps << "%!PS\n<< /PageSize [" << w << ' ' << h << "] >> setpagedevice\n" << drawing;
     for (const Line& l : lines)
         ps << '/' << l.font << " findfont " << l.size << " scalefont setfont " << l.x << ' ' << l.y << " moveto ("
            << l.text << ") show\n";
@@ -69,7 +71,16 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
         // Simple RTF flows the text with margins of its own: it keeps a
         // page that holds its lines' height.
         bool simpleRtf = false;
+        // PostScript drawn before the lines.
+        std::string drawing = {};
     };
+    // A ruled table of three rows filling a page 38 points high (its rules
+    // from 0.5 to 37.5), one line of text in each cell.
+    const std::string grid = "0.7 setlinewidth\n"
+                             "1 0.5 moveto 77 0.5 lineto 1 13 moveto 77 13 lineto 1 25 moveto 77 25 lineto "
+                             "1 37.5 moveto 77 37.5 lineto\n"
+                             "1 0.5 moveto 1 37.5 lineto 40 0.5 moveto 40 37.5 lineto 77 0.5 moveto 77 37.5 lineto "
+                             "stroke\n";
     const std::vector<Case> cases = {
         {"label", 30, 10, {{"Helvetica", 12, 1, 2, "Ab"}, {"Helvetica", 12, 15, 2, "Cd"}}},
         {"strip", 144, 12, {{"Helvetica", 14, 2, 1, "Tiny strip label"}}},
@@ -82,6 +93,17 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
           {"Helvetica", 9, 14, 28, "jane@example.org"},
           {"Helvetica", 9, 14, 16, "12 Sample Street, Exampletown"}},
          true},
+        {"table",
+         78,
+         38,
+         {{"Helvetica", 9, 4, 28, "Ab"},
+          {"Helvetica", 9, 44, 28, "Cd"},
+          {"Helvetica", 9, 4, 16, "Ef"},
+          {"Helvetica", 9, 44, 16, "Gh"},
+          {"Helvetica", 9, 4, 4, "Ij"},
+          {"Helvetica", 9, 44, 4, "Kl"}},
+         false,
+         grid},
     };
     const std::vector<std::pair<std::string, std::string>> layoutOutputs = {{"docx", "docx.docx"},
                                                                             {"docx-frames", "docx-frames.docx"},
@@ -96,7 +118,7 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
         const fs::path at = dir / c.name;
         fs::create_directory(at);
         const std::string pdf = at / "page.pdf";
-        WriteFile(at / "page.ps", SmallPage(c.width, c.height, c.lines));
+        WriteFile(at / "page.ps", SmallPage(c.width, c.height, c.lines, c.drawing));
         ASSERT_EQ(TestTools::PdfFromPostScript(at / "page.ps", pdf).status, 0);
         ASSERT_EQ(Pages(pdf), 1u);
         const auto source = NormalisedWordsOf(TestTools::Run({"pdftotext", pdf, "-"}).output);
