@@ -5,6 +5,7 @@
 #include "KWB/PageLogBatch.h"
 #include "KWB/Util/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
+#include "KWB/Wrappers/EntryDrawnAnnotations.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 #include "DOD/DAL/Content.h"
@@ -160,6 +161,8 @@ void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRe
         const QList<QRectF> boxes = renderBoxes.isEmpty() ? QList<QRectF>{QRectF()} : renderBoxes;
         for (const QRectF& box : boxes)
             RenderBox(image, libraryEvent, box, forPrinting);
+        if (forPrinting)
+            DrawEntryAnnotations(image, renderBoxes, DOD::DAL::Rendering::OptionalContent::Usage::Print);
     });
 }
 
@@ -197,7 +200,32 @@ void PdfPage::RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent)
             m_page->GetCore(), m_page->GetPageDictionary(), pixels, crop.x1, crop.x2, crop.y1, crop.y2, crop.x1,
             crop.x2, crop.y1, crop.y2, 0, DOD::DAL::BA_OUTWARD, event ? event->GetAbortEvent() : DOD::Event::Ptr(),
             DOD::DAL::Rendering::RenderingOptions(), DOD::DAL::Rendering::OptionalContent::Usage::View);
+        DrawEntryAnnotations(image, {}, DOD::DAL::Rendering::OptionalContent::Usage::View);
     });
+}
+
+void PdfPage::DrawEntryAnnotations(QImage& image, const QList<QRectF>& renderBoxes,
+                                   DOD::DAL::Rendering::OptionalContent::Usage usage) const
+{
+    const DOD::DAL::RectangleDoubles crop = OrderedCropBox(*m_page);
+    const double cw = crop.x2 - crop.x1, ch = crop.y2 - crop.y1;
+    if (!(cw > 0 && ch > 0))
+        return;
+    // The render boxes (the views' coordinates: y down from the page's
+    // top) in whole pixels around them.
+    QRegion clip;
+    for (const QRectF& box : renderBoxes) {
+        if (box.width() == 0 && box.height() == 0) {
+            clip = QRegion();
+            break;
+        }
+        const DOD::DAL::RectangleDoubles target = Util::FlipY(box);
+        const double sx = image.width() / cw, sy = image.height() / ch;
+        clip += QRect(
+            QPoint(int(std::floor((target.x1 - crop.x1) * sx)), int(std::floor((crop.y2 - target.y2) * sy))),
+            QPoint(int(std::ceil((target.x2 - crop.x1) * sx)) - 1, int(std::ceil((crop.y2 - target.y1) * sy)) - 1));
+    }
+    DrawAnnotationsFromEntries(image, *m_page, crop.x1, crop.x2, crop.y1, crop.y2, usage, clip);
 }
 
 void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const

@@ -26,6 +26,7 @@
 #include "KWB/Util/AbortEvent.h"
 
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/Util/Event.h"
 
 #include <QImage>
@@ -180,6 +181,10 @@ public:
 
 private:
     void RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const;
+    // The annotations without an appearance of their own, drawn from their
+    // entries over a render of the page (KWB/Wrappers/EntryDrawnAnnotations.h).
+    void DrawEntryAnnotations(QImage& image, const QList<QRectF>& renderBoxes,
+                              DOD::DAL::Rendering::OptionalContent::Usage usage) const;
 
     DOD::DAL::Page::Ptr m_page;
     PdfDocument* m_doc;

@@ -164,6 +164,14 @@ void MainController::CreatePDFProcedure(PrintingJob job)
         ReportError(Error(ERR_INCONSISTENCY, __PRETTY_FUNCTION__, __LINE__, 0, "Output file name is empty"));
         return;
     }
+    // The folder the PDF goes to is made when it is not there (a fresh
+    // account without a documents folder, the last PDF's folder removed
+    // since): the job would fail, and its spool file go with it, for a
+    // folder that nothing else needs. A folder that cannot be made fails the
+    // job as before.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink() && !QDir().mkpath(folder))
+        KWB_LOG << Message("The output folder cannot be made: ") << Message(folder);
     // An existing PDF is replaced only by a complete new one (the thread
     // writes beside it and renames over it after success).
     // A PDF a running conversion is about to write counts as existing, so

@@ -2454,6 +2454,124 @@ std::vector<std::int32_t> NumberedHalves(const std::vector<Token*>& tokens, cons
     return starts;
 }
 
+// Whether a cell holds page references only: figures, and the commas,
+// blanks and dashes between them ("26", "5, 23, 31", "12-14").
+bool PageReferences(const std::u16string& text)
+{
+    bool figure = false;
+    for (const char16_t c : text) {
+        if (IsDigit(c))
+            figure = true;
+        else if (c != u',' && c != u' ' && c != u'-' && c != 0x2013)
+            return false;
+    }
+    return figure;
+}
+
+// Whether a cell starts an entry of words: its first character a letter or
+// a command's backslash, and a letter in it.
+bool EntryText(const std::u16string& text)
+{
+    if (text.empty() || !(std::iswalpha(static_cast<wint_t>(text[0])) || text[0] == u'\\'))
+        return false;
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
+}
+
+// Whether a line of an index or a list of changes ends with its page
+// references: a cell of references alone, or words that end with a figure
+// ("glasses, 12").
+bool EndsWithReference(const std::u16string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return end > 0 && IsDigit(text[end - 1]) &&
+           (PageReferences(text) || std::any_of(text.begin(), text.end(),
+                                                [](char16_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; }));
+}
+
+// The first columns of the halves of an index, a glossary or a list of
+// changes set in columns that the row analysis made one table: each half
+// holds entries of words and ends with a column of page references, the
+// next half starting at the first column of entries after it. Such halves
+// count where there are two or more, the table has six rows or more, each
+// half three entries or more, no fewer entries than cells of figures and
+// two lines or more that end with their references, the halves stand apart
+// left to right and none is less than 0.6 times as wide as another. (A
+// table whose rows end in amounts, or whose columns of figures outnumber
+// its names, has no such halves.)
+std::vector<std::int32_t> ReferenceHalves(const std::vector<Token*>& tokens, const std::vector<std::size_t>& members)
+{
+    std::map<std::int32_t, std::vector<const Token*>> columns;
+    std::set<std::int32_t> rows;
+    for (const std::size_t k : members) {
+        columns[tokens[k]->iColumn].push_back(tokens[k]);
+        rows.insert(tokens[k]->iRow);
+    }
+    if (rows.size() < 6 || columns.size() < 3)
+        return {};
+    std::vector<std::int32_t> starts;
+    bool referenced = false;
+    for (const auto& column : columns) {
+        const std::size_t n = column.second.size();
+        std::size_t references = 0, entries = 0;
+        for (const Token* t : column.second) {
+            references += PageReferences(t->sText);
+            entries += EntryText(t->sText);
+        }
+        if (starts.empty()) {
+            starts.push_back(column.first);
+        } else if (referenced && n >= 3 && 5 * entries >= 4 * n) {
+            starts.push_back(column.first);
+            referenced = false;
+        }
+        if (references >= 3 && 5 * references >= 4 * n)
+            referenced = true;
+    }
+    if (starts.size() < 2)
+        return {};
+    const auto halfOf = [&](const Token* t) {
+        std::size_t h = 0;
+        while (h + 1 < starts.size() && t->iColumn >= starts[h + 1])
+            ++h;
+        return h;
+    };
+    struct Half {
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        std::size_t entries = 0;
+        std::size_t references = 0;
+        std::map<std::int32_t, const Token*> lastOfRow;
+    };
+    std::vector<Half> halves(starts.size());
+    for (const std::size_t k : members) {
+        const Token* t = tokens[k];
+        Half& half = halves[halfOf(t)];
+        half.left = std::min(half.left, t->fXMin);
+        half.right = std::max(half.right, t->fXMax);
+        half.entries += EntryText(t->sText);
+        half.references += PageReferences(t->sText);
+        const Token*& last = half.lastOfRow[t->iRow];
+        if (!last || t->iColumn > last->iColumn)
+            last = t;
+    }
+    for (std::size_t h = 0; h < halves.size(); ++h) {
+        const Half& half = halves[h];
+        std::size_t referencedLines = 0;
+        for (const auto& line : half.lastOfRow)
+            referencedLines += EndsWithReference(line.second->sText);
+        if (half.entries < 3 || half.entries < half.references || referencedLines < 2)
+            return {};
+        if (h > 0 && !(half.left > halves[h - 1].right))
+            return {};
+        const float width = half.right - half.left;
+        const float first = halves[0].right - halves[0].left;
+        if (!(width >= 0.6f * first && first >= 0.6f * width))
+            return {};
+    }
+    return starts;
+}
+
 // A table set in two or more halves side by side, as a long table of two
 // columns is set to save room: its heading row repeats the same headings
 // once per half ("Note", "Points", "Note", "Points"). Each half is read
@@ -2524,6 +2642,8 @@ bool ReadTableHalvesInOrder(Token*& chain)
         }
         if (period == 0) {
             starts = NumberedHalves(tokens, members);
+            if (starts.empty())
+                starts = ReferenceHalves(tokens, members);
             for (const std::int32_t column : starts) {
                 float left = std::numeric_limits<float>::max();
                 for (const std::size_t k : members)

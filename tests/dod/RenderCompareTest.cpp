@@ -13,9 +13,11 @@
 // support/ImageCompare.h. Where the two references disagree with each
 // other the page is judged against the nearer one and listed. Pages with
 // annotations are judged against pdftoppm with annotations hidden (mutool
-// draws them); pages of files that use what the renderer leaves out (soft
-// masks, constant alpha, blend modes, optional content, colour-key masks,
-// transfer functions) are rendered and listed, not judged. CMYK renders
+// draws them); pages of files that use what the renderer leaves out (blend
+// modes, optional content, transfer functions) or transparency (soft
+// masks, constant alpha, colour-key masks: drawn, and judged by the
+// transparency tests and the LibreOffice slide below) are rendered and
+// listed, not judged. CMYK renders
 // are checked to put ink exactly where the RGB render has colour. Programs
 // that are missing make their part skip.
 
@@ -367,8 +369,9 @@ std::vector<std::string> ValuesOf(const std::string& dump, const std::string& ke
 
 // What a file holds that the judgement depends on, read from qpdf's
 // uncompressed dump of its objects: annotations, TrueType programs, and
-// what the renderer leaves out (soft masks, constant alpha below 1, blend
-// modes, optional content, colour-key masks, transfer functions), named.
+// what the renderer leaves out (blend modes, optional content, transfer
+// functions) and transparency (soft masks, constant alpha below 1,
+// colour-key masks), named.
 struct FileTraits {
     bool annotations = false;
     bool trueType = false;
@@ -527,8 +530,7 @@ protected:
                         results.back().Describe().c_str());
         }
         if (!page.leftOut.empty()) {
-            std::printf("[ listed   ] %s: uses %s, which the renderer leaves out; not judged\n", tag.c_str(),
-                        page.leftOut.c_str());
+            std::printf("[ listed   ] %s: uses %s; not judged\n", tag.c_str(), page.leftOut.c_str());
             return;
         }
         if (page.hintedByPdftoppm && references.size() == 2) {
@@ -805,6 +807,56 @@ TEST_F(DodrenderProgram, LibreOfficeExportsAgreeWithOtherRenderers)
     ASSERT_TRUE(r.started && r.status == 0) << r.output;
     Page page("libreoffice", Path("letter.pdf"), 1);
     Apply(TraitsOf(page.pdf, Path("letter-dump.pdf")), page);
+    Compare(page, 72, false);
+    Compare(page, 72, true);
+    CheckCmykInk(page);
+}
+
+// A slide LibreOffice exports with a shape at 40 % opacity (constant alpha)
+// and one whose transparency fades from top to bottom (a luminosity soft
+// mask), both over text and an opaque shape: judged as any page.
+TEST_F(DodrenderProgram, LibreOfficeTransparentShapesAgreeWithOtherRenderers)
+{
+    if (!TestTools::HaveProgram("soffice"))
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string source = Path("slide.fodp");
+    WriteFile(source, R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
+<office:styles>
+ <draw:opacity draw:name="Fade" draw:style="linear" draw:angle="900" draw:start="0%" draw:end="100%"/>
+</office:styles>
+<office:automatic-styles>
+ <style:page-layout style:name="PM1"><style:page-layout-properties fo:page-width="20cm" fo:page-height="15cm"/></style:page-layout>
+ <style:style style:name="dp1" style:family="drawing-page"/>
+ <style:style style:name="half" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#cc2222" draw:opacity="40%" draw:stroke="none"/></style:style>
+ <style:style style:name="fade" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#2244cc" draw:opacity-name="Fade" draw:stroke="none"/></style:style>
+ <style:style style:name="solid" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#22aa44" draw:stroke="none"/></style:style>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/></office:master-styles>
+<office:body><office:presentation>
+ <draw:page draw:name="one" draw:style-name="dp1" draw:master-page-name="Default">
+  <draw:rect draw:style-name="solid" svg:x="2cm" svg:y="2cm" svg:width="8cm" svg:height="11cm"/>
+  <draw:frame svg:x="1cm" svg:y="6cm" svg:width="18cm" svg:height="2cm"><draw:text-box><text:p>Text under the shapes, seen through them</text:p></draw:text-box></draw:frame>
+  <draw:rect draw:style-name="half" svg:x="5cm" svg:y="3cm" svg:width="12cm" svg:height="4cm"/>
+  <draw:rect draw:style-name="fade" svg:x="5cm" svg:y="8cm" svg:width="12cm" svg:height="5cm"/>
+ </draw:page>
+</office:presentation></office:body></office:document>
+)");
+    const TestTools::Result r =
+        TestTools::Soffice(Path("lo-profile"), {"--convert-to", "pdf", "--outdir", Path(""), source});
+    ASSERT_TRUE(r.started && r.status == 0) << r.output;
+    Page page("libreoffice-transparency", Path("slide.pdf"), 1);
+    Apply(TraitsOf(page.pdf, Path("slide-dump.pdf")), page);
+    // The transparency is what this page judges: it is drawn, not left out.
+    EXPECT_EQ(page.leftOut, "soft masks, constant alpha");
+    page.leftOut.clear();
     Compare(page, 72, false);
     Compare(page, 72, true);
     CheckCmykInk(page);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -169,7 +170,14 @@ TEST_F(RendererTransparencyTest, EveryPaintIsCompositedWithTheStatesOpacityAsPdf
     };
     const std::string backdropContent = "0.1 0.3 0.9 rg 0 0 50 100 re f";
     const TestSupport::Image theirBackdropGray = poppler(backdropContent, true);
+    // The text's stems stand where the URW font puts them, as pdftoppm
+    // draws it.
+    const bool urw = TestSupport::Exists("/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf");
     for (const Paint& paint : paints) {
+        if (!urw && std::string(paint.name) == "text") {
+            std::printf("[ skipped  ] text: URW fonts not installed\n");
+            continue;
+        }
         // The backdrop alone and the opaque paint, in each model.
         std::vector<Rendered> backdrop, opaque;
         for (ColorModel model : models) {
@@ -256,6 +264,34 @@ TEST_F(RendererTransparencyTest, SoftMasksOfRepeatedAndSelfNamingStatesDrawTheir
     EXPECT_EQ(many.AtPage(5, 85, 0), 0);
 }
 
+// A soft mask made for a group drawn on its own (a device of the group's
+// box) is made again for the page, also where the group's box starts at
+// the page's corner and the two share the CTM.
+TEST_F(RendererTransparencyTest, ASoftMaskMadeInsideAGroupIsMadeAgainForThePage)
+{
+    const Rendered r =
+        Render(RendererFor(OnePagePdf("q /Half gs /Gr Do Q q /Lum gs 1 0 0 rg 0 0 100 100 re f Q",
+                                      "<< /XObject << /Gr 6 0 R >> /ExtGState << /Half << /ca 0.5 >> /Lum << /SMask 8 "
+                                      "0 R >> >> >>",
+                                      {"stream:/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Group << /S "
+                                       "/Transparency >> /Resources << /ExtGState << /Lum << /SMask 8 0 R >> >> >>|"
+                                       "/Lum gs 0 0 1 rg 0 0 50 50 re f",
+                                       "stream:/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S "
+                                       "/Transparency /CS /DeviceRGB >>|0.5 0.5 0.5 rg 0 0 100 100 re f",
+                                       "<< /Type /Mask /S /Luminosity /G 7 0 R >>"})),
+               100, 100, 100, 100);
+    EXPECT_EQ(r.errorCount, 0u);
+    // The page's paint: red at one half over white, inside the group's box
+    // and beyond it.
+    for (const double x : {25.0, 75.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(r.AtPage(x, 75, 0), 255);
+        EXPECT_NEAR(r.AtPage(x, 75, 1), 128, 2);
+    }
+    EXPECT_EQ(r.AtPage(75, 25, 0), 255);
+    EXPECT_NEAR(r.AtPage(75, 25, 1), 128, 2);
+}
+
 // A monitor that counts the operators it is asked about and leaves text out
 // (as the conversion engine's page picture does).
 class TextLeftOut : public DAL::Rendering::Monitor {
@@ -300,6 +336,50 @@ TEST_F(RendererTransparencyTest, AMonitorSeesATransparencyGroupOnceAndDecidesWha
     for (int x = 0; x < 100; ++x)
         for (int y = 55; y < 100; ++y)
             ASSERT_EQ(out.AtPage(x, y, 0), 255) << x << ", " << y;
+}
+
+// A monitor that asks to stop at every check.
+class StopAtOnce : public TextLeftOut {
+public:
+    bool Abort() override { return true; }
+};
+
+// A soft mask's group paints everything, text included, whatever the
+// render's monitor leaves out of the page (the mask is no part of the
+// page's content), and the monitor is not told of its operators; but a
+// long group stops when the monitor asks the render to stop.
+TEST_F(RendererTransparencyTest, ASoftMasksGroupPaintsAllItHoldsAndStopsWhenAsked)
+{
+    std::string group = "1 1 1 rg BT /F1 60 Tf 5 30 Td (II) Tj ET";
+    for (int i = 0; i < 30; ++i)
+        group += " 0 0 0 0 re n";
+    const std::string pdf = OnePagePdf(
+        "/Lum gs 0 0 1 rg 0 0 100 100 re f",
+        "<< /ExtGState << /Lum << /SMask << /Type /Mask /S /Luminosity /G 6 0 R >> >> >> >>",
+        {"stream:/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency /CS /DeviceRGB >> "
+         "/Resources << /Font << /F1 7 0 R >> >>|" +
+             group,
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"});
+    auto& renderer = RendererFor(pdf);
+    std::vector<std::uint8_t> pixels(100 * 100 * 3, 255);
+    DAL::Rendering::PixArray array(pixels.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    TextLeftOut monitor;
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_OUTWARD, &monitor, 10);
+    EXPECT_EQ(renderer.GetErrorCount(), 0u);
+    EXPECT_EQ(monitor.asked[ADP::Content::OP_Tj], 0);
+    EXPECT_EQ(monitor.asked[ADP::Content::OP_re], 1);
+    // Blue where the mask's glyphs are, white elsewhere.
+    int blue = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 3)
+        blue += pixels[i] < 64 && pixels[i + 2] > 192;
+    EXPECT_GT(blue, 200);
+    StopAtOnce stop;
+    try {
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_OUTWARD, &stop, 10);
+        ADD_FAILURE() << "the render was not stopped";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Code(), ERR_ABORTED);
+    }
 }
 
 } // namespace

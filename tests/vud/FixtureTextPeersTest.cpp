@@ -83,6 +83,24 @@ const Exempt kExempt[] = {
      kMutool},
     {"/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf", 12, "pdftotext reads a hex dump column by column",
      kMutool},
+    // The manual of fig2dev (dvips and Ghostscript): the tables of the file
+    // format's fields (type, field, units and values) read row by row in
+    // mutool and in the conversion, column after column in pdftotext. Page
+    // 2 is a figure drawn with pieces of the line and arrow fonts, whose
+    // reading order pdftotext and mutool do not share (their words agree
+    // at 0.26): not compared.
+    {"/usr/share/doc/fig2dev/manual.pdf", 2, "a figure drawn with line-font pieces, read differently by each reader"},
+    {"/usr/share/doc/fig2dev/manual.pdf", 3, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 7, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 14, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 15, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 16, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 17, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 18, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 19, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 20, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 21, "pdftotext reads a table of fields column by column", kMutool},
+    {"/usr/share/doc/fig2dev/manual.pdf", 22, "pdftotext reads a table of fields column by column", kMutool},
     // Page 41 of the bmpsize package's documentation (qpdf's copy of the
     // page): a listing in a monospaced font, its comments right of its
     // code, a macro's name set out in the margin before the code, and code

@@ -49,6 +49,29 @@ def normalise(text):
     return text.split()
 
 
+def joined_hyphens(words):
+    """pdftotext joins a word hyphenated at a line's end ("Sev-", "eral" gives
+    "Several"); the page divisions keep the page's lines, so both sides are
+    compared with such words joined."""
+    out = []
+    for w in words:
+        if out and len(out[-1]) > 1 and out[-1].endswith("-") and out[-1][-2].isalpha() and w[:1].isalpha():
+            out[-1] = out[-1][:-1] + w
+        else:
+            out.append(w)
+    return out
+
+
+def readers_disagree(pdf, n, theirs):
+    """True when pdftotext and mutool read the page's words in orders that
+    agree less than 0.9 (a figure of glyph pieces, say): the page has no
+    reading order to compare against."""
+    if run(["which", "mutool"]).returncode != 0:
+        return False
+    out = run(["mutool", "draw", "-q", "-F", "txt", pdf, str(n)]).stdout
+    return similarity(theirs, joined_hyphens(normalise(out))) < 0.9
+
+
 def similarity(a, b):
     if not a and not b:
         return 1.0
@@ -151,11 +174,20 @@ def check_html(path, pdf, last=None):
     folder = os.path.dirname(path)
     pictures = 0
     for i, page in enumerate(parser.pages, 1):
-        ours = normalise(" ".join(w[2] for w in page["words"]))
-        theirs = page_words(pdf, i)
+        ours = joined_hyphens(normalise(" ".join(w[2] for w in page["words"])))
+        theirs = joined_hyphens(page_words(pdf, i))
         s = similarity(ours, theirs)
-        if s < 0.98:
+        loose = s < 0.98 and readers_disagree(pdf, i, theirs)
+        if s < 0.98 and not loose:
             fail("page %d: similarity %.3f\nours:   %s\ntheirs: %s" % (i, s, ours[:40], theirs[:40]))
+        if loose:
+            # No reading order to hold the page to, nor words (the readers
+            # part a figure's glyphs into words each its own way): its
+            # characters are, and each division stands where a word of
+            # pdftotext's starting with its character does.
+            s = similarity(sorted("".join(ours)), sorted("".join(theirs)))
+            if s < 0.98:
+                fail("page %d: characters alike %.3f" % (i, s))
         boxes = bbox_words(pdf, i)
         wrong = []
         for left, top, text, cls, turned in page["words"]:
@@ -163,7 +195,10 @@ def check_html(path, pdf, last=None):
             if not words or turned:
                 continue
             size = parser.sizes.get(cls, 12.0)
-            near = [b for b in boxes if normalise(b[0])[:1] == words[:1]]
+            if loose:
+                near = [b for b in boxes if b[0][:1] == words[0][:1]]
+            else:
+                near = [b for b in boxes if normalise(b[0])[:1] == words[:1]]
             if not near:
                 wrong.append("no bbox word %r" % words[0])
                 continue

@@ -256,3 +256,119 @@ TEST(TableHalvesPeers, AListSetInColumnsWhoseNumbersRunOnReadsColumnAfterColumn)
 }
 
 } // namespace
+
+namespace {
+
+// A list of changes (or an index) set in two columns, as TeX's
+// documentation sets it: each entry a version line, its text indented
+// under it, the last line's leader and page number at the column's right,
+// the columns' lines on one grid, so the rows run across both. It reads
+// column after column, each entry whole. A table whose rows end in figures
+// beside names (a project's work packages) still reads row by row.
+struct Entry {
+    const char* version;
+    std::vector<const char*> lines;
+    const char* page;
+};
+const std::vector<Entry> kLeftChanges = {
+    {"v1.0", {"General: First release"}, "3"},
+    {"v1.1", {"General: Options for the", "frame and the rule"}, "5"},
+    {"v1.2", {"Macro names changed", "to those of the new", "interface of the kernel"}, "7"},
+    {"v1.3", {"Fixed the spacing"}, "9"},
+};
+const std::vector<Entry> kRightChanges = {
+    {"v2.0", {"General: New package option", "tightpage added"}, "11"},
+    {"v2.1", {"Support for tables"}, "12"},
+    {"v2.2", {"Rewritten the code of", "the page shipout", "and its hooks"}, "14"},
+    {"v2.3", {"Documentation cleaning"}, "15"},
+};
+const char* const kWorkPackages[7][7] = {
+    {"WP1", "Management work", "1", "UoC", "17", "1", "36"},
+    {"WP2", "Development work", "2", "UoP", "21", "1", "36"},
+    {"WP3", "Test work package", "3", "UoT", "23", "1", "36"},
+    {"WP4", "Field trials", "4", "UoF", "12", "6", "30"},
+    {"WP5", "Dissemination work", "5", "UoD", "8", "1", "36"},
+    {"WP6", "Exploitation plan", "6", "UoE", "6", "12", "36"},
+    {"WP7", "Final report", "7", "UoR", "4", "30", "36"},
+};
+
+std::string Shown(double x, double y, const std::string& text, const char* how = "show")
+{
+    char at[64];
+    std::snprintf(at, sizeof at, "%.1f %.1f moveto (", x, y);
+    return at + text + ") " + how + "\n";
+}
+
+TEST(TableHalvesPeers, AListOfChangesSetInTwoColumnsReadsColumnAfterColumn)
+{
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "gs is not installed";
+    const std::string missing = FormatTextReaders::Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    std::string changes = "%!PS\n/rshow { dup stringwidth pop neg 0 rmoveto show } def\n"
+                          "/Times-Bold findfont 12 scalefont setfont\n" +
+                          Shown(72, 730, "Change History") + "/Times-Roman findfont 10 scalefont setfont\n";
+    std::string changesWanted = "Change History ";
+    for (const auto& column : {std::make_pair(72.0, &kLeftChanges), std::make_pair(320.0, &kRightChanges)}) {
+        const double x = column.first;
+        double y = 700;
+        for (const Entry& e : *column.second) {
+            changes += Shown(x, y, e.version);
+            changesWanted += std::string(e.version) + " ";
+            y -= 12;
+            for (std::size_t i = 0; i < e.lines.size(); ++i) {
+                changes += Shown(x + 12, y, e.lines[i]);
+                changesWanted += std::string(e.lines[i]) + " ";
+                if (i + 1 == e.lines.size()) {
+                    changes += Shown(x + 148, y, ". . . . .") + Shown(x + 190, y, e.page, "rshow");
+                    changesWanted += std::string(e.page) + " ";
+                }
+                y -= 12;
+            }
+        }
+    }
+    const double columns[7] = {72, 110, 230, 270, 330, 380, 430};
+    std::string packages =
+        "%!PS\n/Times-Roman findfont 10 scalefont setfont\n" + Shown(72, 730, "The work packages of the project:");
+    std::string packagesWanted = "The work packages of the project: ";
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c) {
+            packages += Shown(columns[c], 700 - 14 * r, kWorkPackages[r][c]);
+            packagesWanted += std::string(kWorkPackages[r][c]) + " ";
+        }
+    struct Case {
+        const char* name;
+        std::string program;
+        std::string wanted;
+    };
+    const Case cases[] = {
+        {"a list of changes in two columns", changes + "showpage\n", changesWanted},
+        {"a table of work packages", packages + "showpage\n", packagesWanted},
+    };
+    // A leader's dots may be written or left out.
+    const auto withoutDots = [](const std::vector<std::string>& words) {
+        std::vector<std::string> kept;
+        for (const std::string& w : words)
+            if (w.find_first_not_of('.') != std::string::npos)
+                kept.push_back(w);
+        return kept;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string pdf = dir / "page.pdf";
+        ASSERT_EQ(TestTools::PdfFromProgram(dir / "page.ps", c.program, pdf).status, 0);
+        const std::vector<FormatTextReaders::Format> formats = FormatTextReaders::ReadWith(
+            FormatTextReaders::TextFlowFormats({"txt", "xml", "html", "rtf-simple"}, {FormatTextReaders::kTxtMemory}),
+            "xml", "xml-blocks");
+        const std::vector<std::vector<std::string>> read = FormatTextReaders::ConvertAndRead(pdf, dir, formats);
+        ASSERT_EQ(read.size(), formats.size());
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            SCOPED_TRACE(formats[i].name);
+            EXPECT_EQ(withoutDots(read[i]), Words(c.wanted)) << FormatTextReaders::Shown(read[i]);
+        }
+    }
+}
+
+} // namespace

@@ -261,10 +261,12 @@ struct RenderState {
     // Converted images of the running pattern fill, one per image.
     WholeImageBuffers wholeImages;
     // The soft masks made last (each for one mask dictionary under one
-    // CTM), so that a state set again and again is not drawn each time.
+    // CTM on a device of one size), so that a state set again and again is
+    // not drawn each time.
     struct KeptSoftMask {
         const void* dictionary = nullptr;
         agg::trans_affine ctm;
+        unsigned width = 0, height = 0;
         std::shared_ptr<const SoftMaskPixels> pixels;
     };
     std::vector<KeptSoftMask> softMasks;

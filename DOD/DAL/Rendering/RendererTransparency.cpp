@@ -134,6 +134,20 @@ private:
     std::size_t m_next = 0;
 };
 
+// Lets a soft mask's group paint everything (the mask is no part of what
+// the render's monitor sorts out) and asks the monitor only whether to stop.
+class AbortOnlyMonitor : public Monitor {
+public:
+    explicit AbortOnlyMonitor(Monitor* monitor) : m_monitor(monitor) {}
+    bool BeforeOperatorProcessing(const ADP::Content::Operator&) override { return true; }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override { return m_monitor->Abort(); }
+
+private:
+    Monitor* m_monitor;
+};
+
 // Soft masks kept per render.
 constexpr std::size_t kKeptSoftMasks = 8;
 // The largest mask drawn (device pixels of its box): a larger one fails its
@@ -285,7 +299,7 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
     // A mask made before for the same dictionary under the same CTM.
     const void* key = maskRef.GetRef() ? static_cast<const void*>(maskRef.GetRef()) : static_cast<const void*>(&mask);
     for (const RenderState::KeptSoftMask& kept : st.softMasks)
-        if (kept.dictionary == key && kept.ctm == st.gs.ctm)
+        if (kept.dictionary == key && kept.ctm == st.gs.ctm && kept.width == st.width && kept.height == st.height)
             return kept.pixels;
 
     // The transfer function as a table of the 256 values.
@@ -321,6 +335,7 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
         bc.clear();
 
     auto pixels = std::make_shared<SoftMaskPixels>();
+    AbortOnlyMonitor abortOnly(st.monitor);
     std::uint8_t backdrop[3] = {0, 0, 0};
     BackdropRGB(bc, backdrop);
     pixels->outside = transfer[luminosity ? Luminosity(backdrop) : 0];
@@ -339,22 +354,22 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
         const std::size_t n = std::size_t(w) * h;
         if (luminosity && grayGroup) {
             std::memset(out, bc.size() == 1 ? backdrop[0] : Luminosity(backdrop), n);
-            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, nullptr, "group");
+            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = transfer[out[i]];
         } else if (luminosity) {
             std::vector<std::uint8_t> rgb(n * 3);
             for (std::size_t i = 0; i < n; ++i)
                 std::memcpy(&rgb[i * 3], backdrop, 3);
-            DrawGroup(mask.m_G, CM_RGB, CS_SRGB, rgb.data(), w, h, x1, y1, false, nullptr, "group");
+            DrawGroup(mask.m_G, CM_RGB, CS_SRGB, rgb.data(), w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = transfer[Luminosity(&rgb[i * 3])];
         } else {
             // Over black a pixel becomes a * c, over white a * c + 1 - a.
             std::vector<std::uint8_t> black(n, 0);
-            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, black.data(), w, h, x1, y1, false, nullptr, "group");
+            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, black.data(), w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
             std::memset(out, 255, n);
-            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, nullptr, "group");
+            DrawGroup(mask.m_G, CM_GRAY, CS_GRAY_GAMMA_2_2, out, w, h, x1, y1, false, st.monitor ? &abortOnly : nullptr, "group");
             for (std::size_t i = 0; i < n; ++i) {
                 const int a = 255 - (int(out[i]) - int(black[i]));
                 out[i] = transfer[std::clamp(a, 0, 255)];
@@ -364,7 +379,7 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
 
     if (st.softMasks.size() >= kKeptSoftMasks)
         st.softMasks.erase(st.softMasks.begin());
-    st.softMasks.push_back({key, st.gs.ctm, pixels});
+    st.softMasks.push_back({key, st.gs.ctm, st.width, st.height, pixels});
     return pixels;
 }
 

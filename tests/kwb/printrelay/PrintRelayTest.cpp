@@ -662,6 +662,65 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
 
 // Seven jobs at once: never more than five Ghostscript processes run at a
 // time (a wrapper on the PATH records them), and every job gives its PDF.
+// A job is never lost to a folder that is not there: with no documents
+// folder yet (a fresh account), or an output folder of the settings that
+// was removed, the PDF goes to the documents folder, made when missing; with
+// the last PDF's folder removed, that folder is made again for it.
+TEST(PrintRelayProgram, AMissingOutputFolderIsMadeNotTheJobLost)
+{
+    if (!HasProgram("gs") || !HasProgram("pdftotext") || !HasProgram("qpdf"))
+        GTEST_SKIP() << "needs gs, pdftotext and qpdf";
+    enum Setting { Default, RemovedOutputFolder, RemovedLastFolder };
+    struct Case {
+        const char* what;
+        Setting setting;
+        const char* folder; // where the PDF is expected, below the home folder
+    };
+    const Case cases[] = {
+        {"no documents folder yet", Default, "Documents"},
+        {"the output folder removed", RemovedOutputFolder, "Documents"},
+        {"the last PDF's folder removed", RemovedLastFolder, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString userData = home.filePath("userdata");
+        ASSERT_TRUE(QDir().mkpath(userData));
+        PDFCreationOptions options;
+        options.SetPromptDestination(false);
+        options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+        options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+        if (c.setting == RemovedLastFolder) {
+            options.SetDefaultFileName(PDFCreationOptions::LastLocationDefaultName);
+            options.SetLastFilePath(home.filePath("old/earlier.pdf"));
+        } else {
+            options.SetDefaultFileName(PDFCreationOptions::DefaultLocationAndName);
+            if (c.setting == RemovedOutputFolder)
+                options.SetOutputDirPath(home.filePath("gone/PDFs"));
+        }
+        options.Save(userData + "/Options.PDFCreation.xml");
+        QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
+        env.remove("XDG_CONFIG_HOME");
+        env.remove("XDG_DOCUMENTS_DIR");
+        const QString folder = UserSpoolFolder(home.filePath("spool"));
+        QProcess relay;
+        relay.setProcessEnvironment(env);
+        relay.start(PRINTRELAY_PATH, QStringList());
+        ASSERT_TRUE(relay.waitForStarted());
+        const QString spool = folder + "/1.ps";
+        ASSERT_TRUE(WriteFile(spool + ".new", Job("%%Corv: Kept"), 0600));
+        ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
+        const QString pdf = home.filePath(QString::fromLatin1(c.folder) + "/Kept.pdf");
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf); }, 60000)) << pdf.toStdString();
+        QByteArray text;
+        EXPECT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+        EXPECT_TRUE(text.contains("Relay works")) << text.constData();
+        relay.terminate();
+        relay.waitForFinished(10000);
+    }
+}
+
 TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
 {
     if (!HasProgram("gs") || !QFileInfo::exists("/usr/bin/gs"))

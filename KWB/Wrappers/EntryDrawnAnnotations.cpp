@@ -1,0 +1,259 @@
+#include "KWB/Wrappers/EntryDrawnAnnotations.h"
+
+#include "DOD/ADP/Dictionary_Annotation.h"
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/COS/Object.h"
+#include "DOD/DAL/Rendering/AnnotationAppearances.h"
+#include "DOD/Util/Error.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
+#include <vector>
+
+namespace Corvanta {
+namespace KWB {
+
+namespace {
+
+namespace COS = DOD::COS;
+
+// The numbers of an array entry (a reference or anything else: none).
+std::vector<double> Numbers(const COS::ConstObjectPtr& object)
+{
+    std::vector<double> numbers;
+    if (!object || object->type != COS::OBJ_ARRAY)
+        return numbers;
+    for (const COS::ObjectPtr& item : object->array.items) {
+        if (!item || item->type != COS::OBJ_NUMERIC)
+            return {};
+        const double v = item->ToDouble();
+        if (!std::isfinite(v))
+            return {};
+        numbers.push_back(v);
+    }
+    return numbers;
+}
+
+double Number(const COS::ConstObjectPtr& object, double fallback)
+{
+    if (!object || object->type != COS::OBJ_NUMERIC)
+        return fallback;
+    const double v = object->ToDouble();
+    return std::isfinite(v) ? v : fallback;
+}
+
+// A colour of one, three or four components; invalid for none (or another
+// count), which draws nothing.
+QColor ColourOf(const std::vector<double>& c)
+{
+    const auto unit = [](double v) { return std::min(1.0, std::max(0.0, v)); };
+    if (c.size() == 1)
+        return QColor::fromRgbF(unit(c[0]), unit(c[0]), unit(c[0]));
+    if (c.size() == 3)
+        return QColor::fromRgbF(unit(c[0]), unit(c[1]), unit(c[2]));
+    if (c.size() == 4)
+        return QColor::fromCmykF(unit(c[0]), unit(c[1]), unit(c[2]), unit(c[3])).toRgb();
+    return QColor();
+}
+
+// The border width: /BS /W, else the third number of /Border, else 1.
+double BorderWidth(const COS::Dictionary& d)
+{
+    const COS::ConstObjectPtr bs = d.Get("BS");
+    if (bs && bs->type == COS::OBJ_DICTIONARY)
+        if (const COS::ConstObjectPtr w = bs->dictionary.Get("W"))
+            return std::max(0.0, Number(w, 1));
+    const std::vector<double> border = Numbers(d.Get("Border"));
+    if (border.size() >= 3)
+        return std::max(0.0, border[2]);
+    return 1;
+}
+
+QPolygonF PointsOf(const std::vector<double>& numbers)
+{
+    QPolygonF points;
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+        points << QPointF(numbers[i], numbers[i + 1]);
+    return points;
+}
+
+// One annotation in PDF units; the painter maps them onto the picture.
+void Draw(QPainter& painter, const COS::Dictionary& d, const double rect[4])
+{
+    const COS::ConstObjectPtr subtypeObject = d.Get("Subtype");
+    if (!subtypeObject || subtypeObject->type != COS::OBJ_NAME)
+        return;
+    const std::string subtype = subtypeObject->value;
+    const QColor stroke = ColourOf(Numbers(d.Get("C")));
+    const QColor fill = ColourOf(Numbers(d.Get("IC")));
+    const double width = BorderWidth(d);
+    painter.setOpacity(std::min(1.0, std::max(0.0, Number(d.Get("CA"), 1))));
+    const auto pen = [&](double w) {
+        QPen p(stroke, w);
+        p.setCapStyle(Qt::RoundCap);
+        p.setJoinStyle(Qt::RoundJoin);
+        return stroke.isValid() && w > 0 ? p : QPen(Qt::NoPen);
+    };
+    const QRectF box(QPointF(rect[0], rect[1]), QPointF(rect[2], rect[3]));
+    if (subtype == "Square" || subtype == "Circle") {
+        const QRectF inner = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        if (!(inner.width() > 0 && inner.height() > 0))
+            return;
+        painter.setPen(pen(width));
+        painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        if (subtype == "Square")
+            painter.drawRect(inner);
+        else
+            painter.drawEllipse(inner);
+    } else if (subtype == "Line") {
+        const std::vector<double> l = Numbers(d.Get("L"));
+        if (l.size() != 4)
+            return;
+        painter.setPen(pen(width));
+        painter.drawLine(QPointF(l[0], l[1]), QPointF(l[2], l[3]));
+    } else if (subtype == "PolyLine" || subtype == "Polygon") {
+        const QPolygonF points = PointsOf(Numbers(d.Get("Vertices")));
+        if (points.size() < 2)
+            return;
+        painter.setPen(pen(width));
+        if (subtype == "Polygon") {
+            painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+            painter.drawPolygon(points);
+        } else {
+            painter.drawPolyline(points);
+        }
+    } else if (subtype == "Ink") {
+        const COS::ConstObjectPtr list = d.Get("InkList");
+        if (!list || list->type != COS::OBJ_ARRAY)
+            return;
+        painter.setPen(pen(width));
+        for (const COS::ObjectPtr& path : list->array.items) {
+            const QPolygonF points = PointsOf(Numbers(path));
+            if (points.size() == 1)
+                painter.drawPoint(points.first());
+            else
+                painter.drawPolyline(points);
+        }
+    } else if (subtype == "Highlight" || subtype == "Underline" || subtype == "StrikeOut" || subtype == "Squiggly") {
+        if (!stroke.isValid())
+            return;
+        const std::vector<double> q = Numbers(d.Get("QuadPoints"));
+        for (std::size_t i = 0; i + 7 < q.size(); i += 8) {
+            // Readers' order: upper left, upper right, lower left, lower right.
+            const QPointF ul(q[i], q[i + 1]), ur(q[i + 2], q[i + 3]), ll(q[i + 4], q[i + 5]), lr(q[i + 6], q[i + 7]);
+            const double height = std::hypot(ul.x() - ll.x(), ul.y() - ll.y());
+            if (!(height > 0))
+                continue;
+            if (subtype == "Highlight") {
+                painter.save();
+                painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(stroke);
+                painter.drawPolygon(QPolygonF(QVector<QPointF>{ul, ur, lr, ll}));
+                painter.restore();
+                continue;
+            }
+            const double w = std::max(0.5, height / 14);
+            painter.setPen(pen(w));
+            // From the bottom edge towards the top one, by `share`.
+            const auto along = [&](double share) { return QLineF(ll + (ul - ll) * share, lr + (ur - lr) * share); };
+            if (subtype == "Underline") {
+                painter.drawLine(along(1.0 / 14));
+            } else if (subtype == "StrikeOut") {
+                painter.drawLine(along(0.5));
+            } else {
+                const QLineF base = along(1.0 / 14), top = along(4.0 / 14);
+                const double length = base.length();
+                const double step = height / 6;
+                QPolygonF wave;
+                for (double t = 0; t <= length; t += step) {
+                    const double s = length > 0 ? t / length : 0;
+                    wave << (int(std::lround(t / step)) % 2 ? top.pointAt(s) : base.pointAt(s));
+                }
+                painter.drawPolyline(wave);
+            }
+        }
+    } else if (subtype == "Text") {
+        // A note of 20 by 20 units at the rectangle's upper left corner,
+        // as readers draw a note without appearance (yellow without /C).
+        const QRectF note(QPointF(rect[0], rect[3] - 20), QSizeF(20, 20));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(stroke.isValid() ? stroke : QColor(255, 255, 0));
+        painter.drawRect(note.adjusted(1, 1, -1, -1));
+        for (int line = 0; line < 3; ++line) {
+            const double y = note.top() + 15 - 5 * line;
+            painter.drawLine(QPointF(note.left() + 4, y), QPointF(note.right() - 4, y));
+        }
+    }
+}
+
+} // namespace
+
+void DrawAnnotationsFromEntries(QImage& image, DOD::DAL::Page& page, double x1, double x2, double y1, double y2,
+                                DOD::DAL::Rendering::OptionalContent::Usage usage, const QRegion& clip)
+{
+    if (image.isNull() || !(x2 - x1 > 0) || !(y2 - y1 > 0))
+        return;
+    const DOD::ADP::Dictionary_PagePtr dictionary = page.GetPageDictionary();
+    if (dictionary.IsEmpty())
+        return;
+    DOD::ADP::Dictionary_Page::Annotations::Ptr annots;
+    {
+        DOD::ADP::Memory::AutoLockPtr pin(dictionary);
+        annots = dictionary->m_Annots;
+    }
+    if (annots.IsEmpty())
+        return;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!clip.isEmpty())
+        painter.setClipRegion(clip);
+    // PDF units, y up, onto the picture's pixels.
+    painter.setTransform(QTransform(image.width() / (x2 - x1), 0, 0, -image.height() / (y2 - y1),
+                                    -x1 * image.width() / (x2 - x1), y2 * image.height() / (y2 - y1)));
+    DOD::ADP::Memory::AutoLockPtr pin(annots);
+    const std::size_t count = annots->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // One annotation that cannot be read costs only itself.
+        try {
+            const auto& item = (*annots.operator->())[i];
+            if (item.Value2.IsEmpty())
+                continue;
+            COS::ObjectPtr raw;
+            double rect[4];
+            {
+                DOD::ADP::Memory::AutoLockPtr annotationPin(item.Value2);
+                const DOD::ADP::Dictionary_Annotation& annotation = *item.Value2.operator->();
+                if (!DOD::DAL::Rendering::AnnotationDrawn(annotation.m_F, usage) ||
+                    !DOD::DAL::Rendering::NormalAppearance(annotation.m_AP, annotation.m_AS).IsEmpty())
+                    continue;
+                std::copy(annotation.m_Rect.begin(), annotation.m_Rect.end(), rect);
+                raw = item.Value2->SaveSerialize();
+            }
+            if (!raw || raw->type != COS::OBJ_DICTIONARY || raw->dictionary.Get("OC"))
+                continue;
+            bool finite = true;
+            for (double v : rect)
+                finite = finite && std::isfinite(v);
+            if (!finite)
+                continue;
+            if (rect[0] > rect[2])
+                std::swap(rect[0], rect[2]);
+            if (rect[1] > rect[3])
+                std::swap(rect[1], rect[3]);
+            painter.save();
+            Draw(painter, raw->dictionary, rect);
+            painter.restore();
+        } catch (const DOD::Error& error) {
+            if (error.Code() == DOD::ERR_ABORTED || error.Code() == DOD::ERR_NOT_ENOUGH_MEMORY)
+                throw;
+        }
+    }
+}
+
+} // namespace KWB
+} // namespace Corvanta
