@@ -183,13 +183,14 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
 
     // A table that fills its page gives way: its rows' heights shrink in
     // proportion to what the page's body holds after the text above it and
-    // the paragraph that ends the page (the rows of a drawn table filling a
-    // page of a few points ran on onto a page of their own).
+    // the paragraphs of a point that open and end the page (the rows of a
+    // drawn table filling a page of a few points ran on onto a page of
+    // their own).
     double rowShare = 1.0;
     {
         const int drawn = Trunc(std::fabs(H[static_cast<std::size_t>(nH - 1)].Y - H[0].Y) * 20);
         const int body = Trunc((Trunc(spCurPage->GetPageLength(true)) - dMarginTop - dMarginBottom) * 20) -
-                         kPageSlackTwips - kAnchorParTwips;
+                         kPageSlackTwips - 2 * kAnchorParTwips;
         const int room = body - iFlowPosY - Trunc(dLastDescent);
         if (drawn > 0 && room > 0 && drawn > room)
             rowShare = static_cast<double>(room) / drawn;

@@ -255,10 +255,14 @@ void PDF2Document::TextBoxesToOutput(bool docx)
     if (docx && StreamIsLastWritten(docxPageStream)) {
         std::iostream& body = GetDOCXDocumentStream();
         const std::string close = "   </w:p>\n";
+        // After a table, a paragraph of their own, one point high: a
+        // paragraph of the reader's default height after a table that
+        // fills its page runs on onto a page of its own.
         if (StreamIsLastWritten(body, close))
             StreamRemoveLastWritten(body, static_cast<unsigned>(close.size()));
         else
-            body << "   <w:p>\n";
+            body << "   <w:p>\n    <w:pPr>\n      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << kMinLineTwips
+                 << "\" w:lineRule=\"exact\" />\n    </w:pPr>\n";
         body << SStreamReset(docxPageStream) << close;
     }
 }

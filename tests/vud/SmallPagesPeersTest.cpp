@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -73,14 +74,22 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
         bool simpleRtf = false;
         // PostScript drawn before the lines.
         std::string drawing = {};
+        // A turned word of the drawing, written as a shape whose text
+        // LibreOffice's PDF holds as a drawing: not among the words read.
+        const char* turned = nullptr;
     };
     // A ruled table of three rows filling a page 38 points high (its rules
-    // from 0.5 to 37.5), one line of text in each cell.
+    // from 0.5 to 37.5), one line of text in each cell and a turned word
+    // in one of them.
     const std::string grid = "0.7 setlinewidth\n"
                              "1 0.5 moveto 77 0.5 lineto 1 13 moveto 77 13 lineto 1 25 moveto 77 25 lineto "
                              "1 37.5 moveto 77 37.5 lineto\n"
                              "1 0.5 moveto 1 37.5 lineto 40 0.5 moveto 40 37.5 lineto 77 0.5 moveto 77 37.5 lineto "
-                             "stroke\n";
+                             "stroke\n"
+                             // A turned word in a cell: the page has an
+                             // object to place after the table.
+                             "gsave /Helvetica findfont 7 scalefont setfont 66 16 moveto 20 rotate (x) show "
+                             "grestore\n";
     const std::vector<Case> cases = {
         {"label", 30, 10, {{"Helvetica", 12, 1, 2, "Ab"}, {"Helvetica", 12, 15, 2, "Cd"}}},
         {"strip", 144, 12, {{"Helvetica", 14, 2, 1, "Tiny strip label"}}},
@@ -103,7 +112,8 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
           {"Helvetica", 9, 4, 4, "Ij"},
           {"Helvetica", 9, 44, 4, "Kl"}},
          false,
-         grid},
+         grid,
+         "x"},
     };
     const std::vector<std::pair<std::string, std::string>> layoutOutputs = {{"docx", "docx.docx"},
                                                                             {"docx-frames", "docx-frames.docx"},
@@ -121,8 +131,13 @@ TEST(SmallPagesPeers, EveryLineStaysOnItsPage)
         WriteFile(at / "page.ps", SmallPage(c.width, c.height, c.lines, c.drawing));
         ASSERT_EQ(TestTools::PdfFromPostScript(at / "page.ps", pdf).status, 0);
         ASSERT_EQ(Pages(pdf), 1u);
-        const auto source = NormalisedWordsOf(TestTools::Run({"pdftotext", pdf, "-"}).output);
+        auto source = NormalisedWordsOf(TestTools::Run({"pdftotext", pdf, "-"}).output);
         ASSERT_FALSE(source.empty());
+        if (c.turned) {
+            const auto at = std::find(source.begin(), source.end(), c.turned);
+            ASSERT_NE(at, source.end()) << c.turned;
+            source.erase(at);
+        }
         const std::vector<std::string> printed = LibreOfficePrints::ConvertAndPrint(at.string(), pdf, outputs);
         ASSERT_EQ(printed.size(), outputs.size());
         for (std::size_t n = 0; n < outputs.size(); ++n) {
