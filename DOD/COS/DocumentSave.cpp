@@ -124,7 +124,9 @@ bool Document::Finalize()
         FlushCompressedObjects();
         const std::int64_t base = OffsetBase();
         CRTSave(base);
-        AppendToFile("\r\nstartxref " + Object::IntegerText(static_cast<long long>(startXRef - base)) +
+        // The offset stands on a line of its own after the keyword, as the
+        // file format has it (readers such as pypdf warn otherwise).
+        AppendToFile("\r\nstartxref\r\n" + Object::IntegerText(static_cast<long long>(startXRef - base)) +
                      "\r\n%%EOF\r\n");
     } catch (...) {
         RestoreAfterFailedFinalize(saved);

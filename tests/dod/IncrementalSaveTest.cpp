@@ -95,6 +95,21 @@ protected:
         ASSERT_TRUE(r.started);
         EXPECT_EQ(r.status, 0) << what << "\n" << r.output;
         EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << what << "\n" << r.output;
+        if (!password.empty())
+            return;
+        // pypdf reads every page and warns of nothing (it warns of an
+        // offset on the startxref line, for one).
+        const TestTools::Result py = TestTools::Run(
+            {"/usr/bin/python3", "-c",
+             "import logging, sys, pypdf\n"
+             "class Warned(logging.Handler):\n"
+             "    def emit(self, record): print('WARNING', record.getMessage())\n"
+             "logging.getLogger('pypdf').addHandler(Warned())\n"
+             "print(len(pypdf.PdfReader(sys.argv[1]).pages))\n",
+             path},
+            TestTools::ErrorOutput::Passed);
+        EXPECT_EQ(py.status, 0) << what << "\n" << py.output;
+        EXPECT_EQ(py.output.find("WARNING"), std::string::npos) << what << "\n" << py.output;
     }
 
     void RequireQpdf()
@@ -160,7 +175,8 @@ TEST_F(IncrementalSaveTest, NewClassicFileThenAnUpdateOfOneObject)
     ASSERT_TRUE(trailer->dictionary.Get("ID"));
     EXPECT_EQ(trailer->dictionary.Get("ID")->array.Size(), 2u);
     EXPECT_FALSE(trailer->dictionary.Get("Prev"));
-    const std::string tail = "\r\nstartxref " + std::to_string(first) + "\r\n%%EOF\r\n";
+    // The offset on a line of its own after the keyword.
+    const std::string tail = "\r\nstartxref\r\n" + std::to_string(first) + "\r\n%%EOF\r\n";
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
     // The information dictionary was made at the save, naming this library.
     EXPECT_EQ(doc.ReadIndirectObject(2, 0)->dictionary.Get("Producer")->value, GetLibraryNameVersionString());

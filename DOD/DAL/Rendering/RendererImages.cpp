@@ -71,6 +71,38 @@ agg::trans_affine ImageMatrix(std::uint32_t width, std::uint32_t height, const a
     return m;
 }
 
+// The CTM an image is drawn with. An image that stands upright (or turned
+// by a quarter) and comes out thinner than one device pixel across gets
+// that pixel whole, the one holding its middle: rules set as scaled 1 x 1
+// images (dvips and Ghostscript draw every rule so) show solid, as other
+// renderers draw them, not as a faint line of partly covered pixels.
+agg::trans_affine ImageCTM(const RenderState& st)
+{
+    agg::trans_affine m = st.gs.ctm;
+    if (!st.options || !st.options->ThinStrokeWidening)
+        return m;
+    const double size = std::fabs(m.sx) + std::fabs(m.sy) + std::fabs(m.shx) + std::fabs(m.shy);
+    const double tiny = 1e-6 * size;
+    const bool upright = std::fabs(m.shx) <= tiny && std::fabs(m.shy) <= tiny;
+    const bool quarter = std::fabs(m.sx) <= tiny && std::fabs(m.sy) <= tiny;
+    if (!(size > 0) || !std::isfinite(size) || !(upright || quarter))
+        return m;
+    // One device axis: x' = a u + b v + t over the unit square.
+    auto fit = [](double& a, double& b, double& t) {
+        const double extent = std::fabs(a) + std::fabs(b);
+        if (!(extent > 0) || extent >= 1)
+            return;
+        const double middle = t + (a + b) / 2;
+        const double k = 1 / extent;
+        a *= k;
+        b *= k;
+        t = std::floor(middle) + 0.5 - (a + b) / 2;
+    };
+    fit(m.sx, m.shx, m.tx);
+    fit(m.shy, m.sy, m.ty);
+    return m;
+}
+
 // How far one device pixel steps through the image, along its x and y.
 struct Steps {
     double kx, ky, angle;
@@ -210,7 +242,7 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
     RenderState& st = m_st;
 
     const std::uint8_t n = Colors::GetNumberOfComponents(image.colorSpace);
-    const agg::trans_affine m = ImageMatrix(image.width, image.height, st.gs.ctm);
+    const agg::trans_affine m = ImageMatrix(image.width, image.height, ImageCTM(st));
     if (!MatrixUsable(m))
         return;
     agg::trans_affine inverse = m;
@@ -285,7 +317,7 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
     }
 
     // The mask on its own grid over the same unit square.
-    const agg::trans_affine mm = ImageMatrix(image.maskWidth, image.maskHeight, st.gs.ctm);
+    const agg::trans_affine mm = ImageMatrix(image.maskWidth, image.maskHeight, ImageCTM(st));
     if (!MatrixUsable(mm))
         return;
     agg::trans_affine maskInverse = mm;
@@ -374,7 +406,7 @@ void ImageDrawer::DrawImageMask(std::uint32_t width, std::uint32_t height, const
     const std::uint8_t paint = MaskPolarity(decode);
     if (width == 0 || height == 0)
         return;
-    const agg::trans_affine m = ImageMatrix(width, height, m_st.gs.ctm);
+    const agg::trans_affine m = ImageMatrix(width, height, ImageCTM(m_st));
     if (!MatrixUsable(m))
         return;
     const ImageSource source(data, length, width, height, 1, 1);
@@ -500,7 +532,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
     std::vector<std::uint8_t> reduced;
     std::uint32_t fx = 1, fy = 1;
     if (reduce && image.colorSpace->type != ADP::ColorSpace::TYPE_INDEXED)
-        ReductionFactors(samples.width, samples.height, st.gs.ctm, fx, fy);
+        ReductionFactors(samples.width, samples.height, ImageCTM(st), fx, fy);
     if (fx > 1 && fy > 1) {
         const ImageSource source(samples.data, samples.length, samples.width, samples.height, n, bpc);
         const unsigned maximum = (1u << bpc) - 1;
@@ -526,7 +558,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
                                          m.height, 1, 1);
             std::uint32_t mx = 1, my = 1;
             if (reduce)
-                ReductionFactors(m.width, m.height, st.gs.ctm, mx, my);
+                ReductionFactors(m.width, m.height, ImageCTM(st), mx, my);
             const std::uint64_t bytes =
                 (std::uint64_t(m.width) + mx - 1) / mx * ((std::uint64_t(m.height) + my - 1) / my);
             if (bytes > kMaxMaskBytes)
@@ -547,7 +579,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
     auto useOpacity = [&](std::vector<std::uint8_t>&& full, std::uint32_t width, std::uint32_t height) {
         std::uint32_t mx = 1, my = 1;
         if (reduce)
-            ReductionFactors(width, height, st.gs.ctm, mx, my);
+            ReductionFactors(width, height, ImageCTM(st), mx, my);
         if (mx > 1 && my > 1) {
             const ImageSource source(full.data(), full.size(), width, height, 1, 8);
             std::uint32_t w = 0, h = 0;
