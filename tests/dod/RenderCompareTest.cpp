@@ -47,6 +47,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -296,6 +297,11 @@ struct Page {
     // moving stems to whole pixels, which dodrender and mutool do not; the
     // page is judged against mutool when it is installed, and listed.
     bool hintedByPdftoppm = false;
+    // CMYK colours: mutool built without colour management (as Debian's is)
+    // turns them into RGB by formula (K black as 0), where pdftoppm and
+    // dodrender go through the colour profiles (K black as dark gray); the
+    // page is judged against pdftoppm, and listed.
+    bool cmykByFormula = false;
     // What the file uses that the renderer leaves out; the page is then
     // listed, not judged.
     std::string leftOut;
@@ -375,8 +381,30 @@ std::vector<std::string> ValuesOf(const std::string& dump, const std::string& ke
 struct FileTraits {
     bool annotations = false;
     bool trueType = false;
+    bool cmyk = false;
     std::string leftOut;
 };
+
+// Whether the (uncompressed) file holds a k or K operator: four numbers
+// before it.
+bool SetsCMYKColours(const std::string& dump)
+{
+    std::istringstream in(dump);
+    std::vector<std::string> last;
+    for (std::string token; in >> token;) {
+        if ((token == "k" || token == "K") && last.size() == 4) {
+            bool numbers = true;
+            for (const std::string& t : last)
+                numbers = numbers && t.find_first_not_of("+-.0123456789") == std::string::npos;
+            if (numbers)
+                return true;
+        }
+        last.push_back(token);
+        if (last.size() > 4)
+            last.erase(last.begin());
+    }
+    return false;
+}
 
 FileTraits TraitsOf(const std::string& pdf, const std::string& dumpPath)
 {
@@ -387,6 +415,7 @@ FileTraits TraitsOf(const std::string& pdf, const std::string& dumpPath)
     const std::string dump = Corvanta::TestSupport::ReadFile(dumpPath);
     traits.annotations = !ValuesOf(dump, "/Annots").empty();
     traits.trueType = !ValuesOf(dump, "/FontFile2").empty();
+    traits.cmyk = dump.find("/DeviceCMYK") != std::string::npos || SetsCMYKColours(dump);
     std::vector<std::string> found;
     const auto use = [&](const std::string& what) {
         if (std::find(found.begin(), found.end(), what) == found.end())
@@ -538,6 +567,12 @@ protected:
             EXPECT_TRUE(results[1].agrees) << references[1].first << ": " << results[1].Describe();
             return;
         }
+        if (page.cmykByFormula && !page.hintedByPdftoppm && references.size() == 2 && m_havePdftoppm) {
+            std::printf("[ listed   ] %s: CMYK colours that mutool converts by formula; judged against pdftoppm\n",
+                        tag.c_str());
+            EXPECT_TRUE(results[0].agrees) << references[0].first << ": " << results[0].Describe();
+            return;
+        }
         bool referencesAgree = true;
         if (references.size() == 2)
             referencesAgree = Corvanta::TestSupport::CompareImages(references[0].second, references[1].second).agrees;
@@ -562,6 +597,7 @@ protected:
     {
         page.annotations = traits.annotations;
         page.hintedByPdftoppm = page.hintedByPdftoppm || traits.trueType;
+        page.cmykByFormula = traits.cmyk;
         page.leftOut = traits.leftOut;
     }
 
@@ -941,3 +977,68 @@ TEST_F(DodrenderProgram, TakesThePdftoppmFormatOption)
 }
 
 } // namespace
+
+// Rules set as 1 x 1 stencil masks scaled thinner than a device pixel (as
+// dvips and Ghostscript draw every rule): each shows as a solid line, as
+// pdftoppm and mutool draw it, not as a faint one of partly covered pixels.
+// Horizontal rules of 0.45 and 0.3 points and a vertical one of 0.4, at
+// 72 dpi, in gray, RGB and CMYK.
+TEST_F(DodrenderProgram, RulesThinnerThanAPixelShowSolid)
+{
+    const std::string pdf = Path("rules.pdf");
+    WriteFile(pdf, [] {
+        PdfBuilder b;
+        b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+        const std::string zero(1, '\0');
+        b.Stream(4, "",
+                 "0 g\nq 150 0 0 0.45 20 150.2 cm BI /IM true /W 1 /H 1 /BPC 1 ID " + zero +
+                     " EI Q\nq 150 0 0 0.3 20 100 cm BI /IM true /W 1 /H 1 /BPC 1 ID " + zero +
+                     " EI Q\nq 0.4 0 0 60 100.3 20 cm BI /IM true /W 1 /H 1 /BPC 1 ID " + zero + " EI Q\n");
+        b.ClassicXRef("/Size 5 /Root 1 0 R");
+        return b.data;
+    }());
+    struct Line {
+        const char* what;
+        bool across;
+        unsigned at; // the column (or row, top first) read along
+    };
+    const Line lines[] = {{"0.45-pt rule", true, 50}, {"0.3-pt rule", true, 50}, {"0.4-pt upright rule", false, 150}};
+    // The darkest pixel along each line's crossing, per program and model.
+    const auto darkest = [](const Image& image, const Line& line, unsigned from, unsigned to) {
+        std::uint8_t least = 255;
+        for (unsigned i = from; i < to; ++i) {
+            const unsigned x = line.across ? line.at : i, y = line.across ? i : line.at;
+            least = std::min(least, image.At(x, y, 0));
+        }
+        return least;
+    };
+    for (const char* model : {"-gray", "", "-cmyk"}) {
+        SCOPED_TRACE(model);
+        std::vector<std::string> args = {m_dodrender, "-r", "72", "-singlefile"};
+        if (*model)
+            args.push_back(model);
+        args.insert(args.end(), {pdf, Path("rules")});
+        const TestTools::Result r = TestTools::Run(args);
+        ASSERT_TRUE(r.started && r.status == 0) << r.output;
+        const Image ours = Read(Path("rules.png"));
+        ASSERT_EQ(ours.width, 200u);
+        // Rows top first: the rules stand near rows 49, 100 and the upright
+        // one at column 100.
+        const std::uint8_t found[] = {darkest(ours, lines[0], 40, 60), darkest(ours, lines[1], 90, 110),
+                                      darkest(ours, lines[2], 95, 106)};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LE(found[i], 40) << lines[i].what;
+    }
+    if (!TestTools::HaveProgram("pdftoppm"))
+        return;
+    // pdftoppm draws them solid too.
+    const TestTools::Result r =
+        TestTools::Run({"pdftoppm", "-r", "72", "-gray", "-png", "-singlefile", pdf, Path("rules-poppler")});
+    ASSERT_TRUE(r.started && r.status == 0) << r.output;
+    const Image theirs = Read(Path("rules-poppler.png"));
+    EXPECT_LE(darkest(theirs, lines[0], 40, 60), 40);
+    EXPECT_LE(darkest(theirs, lines[1], 90, 110), 40);
+    EXPECT_LE(darkest(theirs, lines[2], 95, 106), 40);
+}
