@@ -692,6 +692,23 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
     }
 }
 
+namespace {
+
+// The first position at or after `from`, greater than 0, of a character no
+// web address holds: a straight or typographic double quote or an opening
+// angle bracket; -1 when there is none.
+int FirstNotInAddress(const std::wstring& text, int from)
+{
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (i > 0 && (c == L'"' || c == L'<' || c == L'\u201C' || c == L'\u201D'))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
 void Token::SearchForHyper()
 {
     if (iLinkCount > 1)
@@ -717,15 +734,20 @@ void Token::SearchForHyper()
         const int square = FindPositive(lower, L']', begin);
         const int angle = FindPositive(lower, L'>', begin);
         const int space = FindPositive(lower, L' ', begin);
+        // Characters no address holds (a quote that closes an attribute,
+        // the tag that follows it) end it too.
+        const int other = FirstNotInAddress(lower, begin);
         int end = n;
         bool toEnd = false;
         if (bracketed && angle >= 0) {
             end = (space >= 0 && space < angle) ? space : angle;
-        } else if (comma < 0 && close < 0 && square < 0 && angle < 0 && space < 0) {
+            if (other >= 0)
+                end = std::min(end, other);
+        } else if (comma < 0 && close < 0 && square < 0 && angle < 0 && space < 0 && other < 0) {
             toEnd = true;
         } else {
             end = n;
-            for (const int p : {comma, close, square, angle, space})
+            for (const int p : {comma, close, square, angle, space, other})
                 if (p >= 0)
                     end = std::min(end, p);
         }
@@ -755,12 +777,13 @@ void Token::SearchForHyper()
             const int nClose = FindPositive(units, L')', 0);
             const int nSquare = FindPositive(units, L']', 0);
             const int nSpace = FindPositive(units, L' ', 0);
+            const int nOther = FirstNotInAddress(units, 0);
             int take = -1;
             if (bracketed && nAngle >= 0) {
-                take = nAngle;
+                take = nOther >= 0 ? std::min(nAngle, nOther) : nAngle;
             } else {
                 int stop = static_cast<int>(units.size());
-                for (const int p : {nComma, nAngle, nClose, nSquare, nSpace})
+                for (const int p : {nComma, nAngle, nClose, nSquare, nSpace, nOther})
                     if (p >= 0)
                         stop = std::min(stop, p);
                 if (stop >= 3 && units.size() >= 5) {

@@ -366,6 +366,17 @@ TEST(SearchForHyper, FindsAddressesAsWritten)
          u"www.a.org, www.b.org, www.c.org",
          {{1, 9, L"http://www.a.org/"}, {12, 20, L"http://www.b.org/"}}},
         {"no address", u"example.org", {}},
+        // Characters an address cannot hold end it: a closing quote, an
+        // opening angle bracket, typographic quotes.
+        {"a straight quote ends the address",
+         u"xmlns=\"http://www.w3.org/1999/XSL/Transform\"",
+         {{8, 43, L"http://www.w3.org/1999/XSL/Transform"}}},
+        {"an opening angle bracket ends the address",
+         u"http://example.org/ns</x>",
+         {{1, 21, L"http://example.org/ns"}}},
+        {"typographic quotes end the address",
+         u"\u201Chttp://example.org/a\u201D",
+         {{2, 21, L"http://example.org/a"}}},
     };
     Fixture fx;
     for (const Case& c : cases) {

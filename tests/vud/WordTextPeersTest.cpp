@@ -342,7 +342,9 @@ TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
               0);
     ASSERT_EQ(Vudconvert("rtf", pdf, dir / "h.rtf"), "");
     const std::string rtf = ReadFile(dir / "h.rtf");
-    EXPECT_NE(rtf.find("HYPERLINK \"http://a.eu/a\\{b\\}c\\\\d%22e\""), std::string::npos) << rtf;
+    // The address ends at the quote, which no address holds; its braces
+    // and backslash are escaped.
+    EXPECT_NE(rtf.find("HYPERLINK \"http://a.eu/a\\{b\\}c\\\\d\""), std::string::npos) << rtf;
     int depth = 0;
     for (std::size_t i = 0; i < rtf.size(); ++i) {
         if (rtf[i] == '\\') {
