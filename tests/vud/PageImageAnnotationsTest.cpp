@@ -189,5 +189,74 @@ TEST(PageImages, ShowTheAnnotationsTheScreenShows)
     }
 }
 
+// A highlight's appearance multiplies its colour onto the page (its
+// graphics state's blend mode is Multiply): what it marks shows through,
+// as pdftoppm draws it. A 200 x 40 page, a black bar and a mid-gray bar
+// (y 10..20) under a yellow highlight (y 5..25), in every image format, in
+// colour and in gray.
+TEST(PageImages, HighlightsMultiplyOntoWhatTheyMark)
+{
+    if (!TestTools::HaveProgram("djpeg"))
+        GTEST_SKIP() << "djpeg missing";
+    TestSupport::ScratchDir dir;
+    const std::string pdf = dir / "highlight.pdf";
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 40] /Contents 4 0 R /Resources << >> /Annots [5 0 R] "
+                ">>");
+    w.Stream(4, "", "0 g 30 10 40 10 re f 0.5 g 120 10 40 10 re f");
+    w.Object(5, "<< /Type /Annot /Subtype /Highlight /Rect [10 5 190 25] /QuadPoints [10 25 190 25 10 5 190 5] "
+                "/C [1 1 0] /F 4 /AP << /N 6 0 R >> >>");
+    w.Stream(6, "/Type /XObject /Subtype /Form /BBox [0 0 180 20] /Resources << /ExtGState << /R0 << /BM /Multiply >> "
+                ">> >>",
+             "/R0 gs 1 1 0 rg 0 0 180 20 re f");
+    TestSupport::WriteFile(pdf, w.Finish());
+    std::vector<std::pair<std::string, Gray>> pictures;
+    for (const char* format : {"bmp", "jpeg", "png", "gif", "tiff"})
+        for (const bool gray : {false, true}) {
+            SCOPED_TRACE(std::string(format) + (gray ? " gray" : " colour"));
+            const std::string folder = dir / (std::string(format) + (gray ? "-gray" : "-colour"));
+            fs::create_directories(folder);
+            std::vector<std::string> args = {VUDCONVERT_PATH, "-r", "144"};
+            if (gray)
+                args.push_back("-g");
+            for (const std::string& a : {std::string(format), pdf, folder + "/page"})
+                args.push_back(a);
+            const TestTools::Result r = TestTools::Run(args);
+            ASSERT_EQ(r.status, 0) << r.output;
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(folder))
+                files.push_back(entry.path().string());
+            ASSERT_EQ(files.size(), 1u);
+            const Gray picture = ReadGray(files[0]);
+            ASSERT_EQ(picture.width, 400u);
+            pictures.emplace_back(std::string(format) + (gray ? " gray" : " colour"), picture);
+        }
+    if (TestTools::HaveProgram("pdftoppm")) {
+        const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", "144", "-gray", pdf, dir / "peer"});
+        ASSERT_EQ(r.status, 0) << r.output;
+        Gray peer;
+        const ImageReaders::Decoded d = ImageReaders::ParsePNM(TestSupport::ReadFile(dir / "peer-1.pgm"));
+        ASSERT_TRUE(d.ok);
+        peer.width = d.width;
+        peer.height = d.height;
+        peer.levels.assign(d.pixels.begin(), d.pixels.end());
+        pictures.emplace_back("pdftoppm", peer);
+    }
+    // Yellow reads 170 as the mean of its channels, 226 to 246 as gray; painted
+    // over everything (the Normal blend mode) it would show that on both
+    // bars.
+    for (const auto& [name, picture] : pictures) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(picture.At(0.25, 0.625), 40u) << "the black bar shows through";
+        EXPECT_GT(picture.At(0.7, 0.625), 60u) << "the gray bar";
+        EXPECT_LT(picture.At(0.7, 0.625), 135u) << "the gray bar shows through, darkened";
+        EXPECT_GT(picture.At(0.5, 0.625), 150u) << "yellow over white";
+        EXPECT_LT(picture.At(0.5, 0.625), 252u) << "yellow over white";
+        EXPECT_GT(picture.At(0.975, 0.625), 240u) << "white beside the highlight";
+    }
+}
+
 } // namespace
 } // namespace PDFSourceTest

@@ -61,9 +61,21 @@ public:
         : m_low(low), m_high(high), m_x1(x1), m_y1(y1), m_width(width), m_height(height), m_channels(channels)
     {
     }
+    // Composites with the Multiply blend mode over `backdrop` (the render's
+    // pixels; `subtractive` for CMYK, whose inks multiply as complements)
+    // instead of Normal.
+    void Multiply(const agg::rendering_buffer* backdrop, bool subtractive)
+    {
+        m_backdrop = backdrop;
+        m_subtractive = subtractive;
+    }
     void prepare() {}
     void generate(Color* span, int x, int y, unsigned len)
     {
+        if (m_backdrop) {
+            GenerateMultiplied(span, x, y, len);
+            return;
+        }
         const int row = y - m_y1;
         for (unsigned i = 0; i < len; ++i) {
             const int column = x + int(i) - m_x1;
@@ -84,6 +96,48 @@ public:
     }
 
 private:
+    // The group's colour and opacity at one pixel of its box.
+    unsigned At(int x, int y, std::uint8_t* c) const
+    {
+        const int row = y - m_y1, column = x - m_x1;
+        if (row < 0 || unsigned(row) >= m_height || column < 0 || unsigned(column) >= m_width)
+            return 0;
+        const std::size_t at = (std::size_t(row) * m_width + unsigned(column)) * m_channels;
+        int spread = 0;
+        for (unsigned k = 0; k < m_channels; ++k)
+            spread = std::max(spread, int(m_high[at + k]) - int(m_low[at + k]));
+        const unsigned a = unsigned(255 - std::clamp(spread, 0, 255));
+        if (a != 0)
+            for (unsigned k = 0; k < m_channels; ++k)
+                c[k] = std::uint8_t(std::min(255u, (m_low[at + k] * 255u + a / 2) / a));
+        return a;
+    }
+
+    // backdrop x (1 - a + a x colour), channel by channel, given opaque:
+    // the clip's coverage then blends it with the backdrop.
+    void GenerateMultiplied(Color* span, int x, int y, unsigned len)
+    {
+        const bool rowInside = y >= 0 && unsigned(y) < m_backdrop->height();
+        const std::uint8_t* row = rowInside ? m_backdrop->row_ptr(y) : nullptr;
+        for (unsigned i = 0; i < len; ++i) {
+            const int px = x + int(i);
+            std::uint8_t c[4] = {0, 0, 0, 0}, out[4] = {0, 0, 0, 0};
+            const unsigned a = row && px >= 0 && unsigned(px) < m_backdrop->width() ? At(px, y, c) : 0;
+            if (a == 0) {
+                Set(span[i], out, 0);
+                continue;
+            }
+            const std::uint8_t* b = row + std::size_t(px) * m_channels;
+            for (unsigned k = 0; k < m_channels; ++k) {
+                const unsigned bk = m_subtractive ? 255u - b[k] : b[k];
+                const unsigned ck = m_subtractive ? 255u - c[k] : c[k];
+                const unsigned r = (bk * (255u * 255u - a * (255u - ck)) + 255u * 255u / 2) / (255u * 255u);
+                out[k] = std::uint8_t(m_subtractive ? 255u - r : r);
+            }
+            Set(span[i], out, 255);
+        }
+    }
+
     static void Set(agg::gray8& p, const std::uint8_t* c, std::uint8_t a) { p = agg::gray8(c[0], a); }
     static void Set(agg::rgba8& p, const std::uint8_t* c, std::uint8_t a) { p = agg::rgba8(c[0], c[1], c[2], a); }
     static void Set(agg::cmyka8& p, const std::uint8_t* c, std::uint8_t a)
@@ -95,7 +149,29 @@ private:
     const std::uint8_t* m_high;
     int m_x1, m_y1;
     unsigned m_width, m_height, m_channels;
+    const agg::rendering_buffer* m_backdrop = nullptr;
+    bool m_subtractive = false;
 };
+
+// Whether a form's own graphics states ask for the Multiply blend mode
+// (highlight annotations' appearances do, so the text under them shows):
+// the form is then drawn on its own and multiplied onto the page as one
+// object.
+bool MultipliesOntoThePage(const ADP::Stream_XObject_Form& form)
+{
+    if (form.resources.IsEmpty())
+        return false;
+    ADP::Memory::AutoLockPtr lock(form.resources);
+    for (const auto& entry : form.resources->m_ExtGState.Entries) {
+        if (entry.second.IsEmpty())
+            continue;
+        ADP::Memory::AutoLockPtr stateLock(entry.second);
+        const auto& state = *entry.second.operator->();
+        if (!state.blendMode.IsEmpty() && state.blendMode->Value == "Multiply")
+            return true;
+    }
+    return false;
+}
 
 // Hands a monitor's answers on and keeps them.
 class RecordingMonitor : public Monitor {
@@ -211,14 +287,17 @@ bool FormBox(const ADP::Stream_XObject_Form& form, const agg::trans_affine& ctm,
 bool Renderer::PaintTransparencyGroup(const ADP::Stream_XObject_FormPtr& formRef, const std::string& name)
 {
     RenderState& st = *m_state;
-    if (AlphaByte(st.gs.fillAlpha) == 255 && !st.gs.softMask)
-        return false;
     if (st.uncolouredPattern)
         return false;
     ADP::Memory::AutoLockPtr lock(formRef);
     const ADP::Stream_XObject_Form& form = *formRef.operator->();
-    if (form.group.IsEmpty())
-        return false;
+    const bool multiply = MultipliesOntoThePage(form);
+    if (!multiply) {
+        if (AlphaByte(st.gs.fillAlpha) == 255 && !st.gs.softMask)
+            return false;
+        if (form.group.IsEmpty())
+            return false;
+    }
     int box[4];
     if (!FormBox(form, st.gs.ctm, st.width, st.height, box))
         return true;
@@ -276,6 +355,8 @@ bool Renderer::PaintTransparencyGroup(const ADP::Stream_XObject_FormPtr& formRef
     st.WithPipeline([&](auto& pipe) {
         using Color = typename std::remove_reference_t<decltype(pipe)>::color_type;
         GroupSpan<Color> gen(low.data(), high.data(), box[0], box[1], w, h, channels);
+        if (multiply)
+            gen.Multiply(&st.target, st.colorModel == CM_CMYK);
         agg::span_allocator<Color> allocator;
         ClipAndRender(ras, pipe.base, allocator, gen);
     });
