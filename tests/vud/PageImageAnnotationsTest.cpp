@@ -208,8 +208,9 @@ TEST(PageImages, HighlightsMultiplyOntoWhatTheyMark)
     w.Stream(4, "", "0 g 30 10 40 10 re f 0.5 g 120 10 40 10 re f");
     w.Object(5, "<< /Type /Annot /Subtype /Highlight /Rect [10 5 190 25] /QuadPoints [10 25 190 25 10 5 190 5] "
                 "/C [1 1 0] /F 4 /AP << /N 6 0 R >> >>");
-    w.Stream(6, "/Type /XObject /Subtype /Form /BBox [0 0 180 20] /Resources << /ExtGState << /R0 << /BM /Multiply >> "
-                ">> >>",
+    w.Stream(6,
+             "/Type /XObject /Subtype /Form /BBox [0 0 180 20] /Resources << /ExtGState << /R0 << /BM /Multiply >> "
+             ">> >>",
              "/R0 gs 1 1 0 rg 0 0 180 20 re f");
     TestSupport::WriteFile(pdf, w.Finish());
     std::vector<std::pair<std::string, Gray>> pictures;
