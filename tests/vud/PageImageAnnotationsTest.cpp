@@ -133,15 +133,13 @@ Gray ReadGray(const std::string& path)
     return g;
 }
 
-TEST(PageImages, ShowTheAnnotationsTheScreenShows)
+// The page's picture in each of `formats`, in colour and in gray (each
+// 400 pixels wide at 144 dpi), then pdftoppm's gray one where it is at hand.
+std::vector<std::pair<std::string, Gray>> PicturesOf(const std::string& pdf, const TestSupport::ScratchDir& dir,
+                                                     const std::vector<const char*>& formats)
 {
-    if (!TestTools::HaveProgram("djpeg"))
-        GTEST_SKIP() << "djpeg missing";
-    TestSupport::ScratchDir dir;
-    const std::string pdf = dir / "annotated.pdf";
-    TestSupport::WriteFile(pdf, AnnotatedPage());
     std::vector<std::pair<std::string, Gray>> pictures;
-    for (const char* format : {"bmp", "jpeg", "png", "gif", "gif-all", "tiff", "tiff-all"})
+    for (const char* format : formats)
         for (const bool gray : {false, true}) {
             SCOPED_TRACE(std::string(format) + (gray ? " gray" : " colour"));
             const std::string folder = dir / (std::string(format) + (gray ? "-gray" : "-colour"));
@@ -152,29 +150,46 @@ TEST(PageImages, ShowTheAnnotationsTheScreenShows)
             for (const std::string& a : {std::string(format), pdf, folder + "/page"})
                 args.push_back(a);
             const TestTools::Result r = TestTools::Run(args);
-            ASSERT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(r.status, 0) << r.output;
             // The one picture the page gives.
             std::vector<std::string> files;
             for (const auto& entry : fs::directory_iterator(folder))
                 files.push_back(entry.path().string());
-            ASSERT_EQ(files.size(), 1u);
+            EXPECT_EQ(files.size(), 1u);
+            if (files.size() != 1)
+                continue;
             const Gray picture = ReadGray(files[0]);
-            ASSERT_EQ(picture.width, 400u);
-            ASSERT_EQ(picture.height, 80u);
-            pictures.emplace_back(std::string(format) + (gray ? " gray" : " colour"), picture);
+            EXPECT_EQ(picture.width, 400u);
+            if (picture.width == 400u)
+                pictures.emplace_back(std::string(format) + (gray ? " gray" : " colour"), picture);
         }
-    // pdftoppm's picture of the page, where it is at hand.
     if (TestTools::HaveProgram("pdftoppm")) {
         const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", "144", "-gray", pdf, dir / "peer"});
-        ASSERT_EQ(r.status, 0) << r.output;
-        Gray peer;
+        EXPECT_EQ(r.status, 0) << r.output;
         const ImageReaders::Decoded d = ImageReaders::ParsePNM(TestSupport::ReadFile(dir / "peer-1.pgm"));
-        ASSERT_TRUE(d.ok);
-        peer.width = d.width;
-        peer.height = d.height;
-        peer.levels.assign(d.pixels.begin(), d.pixels.end());
-        pictures.emplace_back("pdftoppm", peer);
+        EXPECT_TRUE(d.ok);
+        if (d.ok) {
+            Gray peer;
+            peer.width = d.width;
+            peer.height = d.height;
+            peer.levels.assign(d.pixels.begin(), d.pixels.end());
+            pictures.emplace_back("pdftoppm", peer);
+        }
     }
+    return pictures;
+}
+
+TEST(PageImages, ShowTheAnnotationsTheScreenShows)
+{
+    if (!TestTools::HaveProgram("djpeg"))
+        GTEST_SKIP() << "djpeg missing";
+    TestSupport::ScratchDir dir;
+    const std::string pdf = dir / "annotated.pdf";
+    TestSupport::WriteFile(pdf, AnnotatedPage());
+    const auto pictures = PicturesOf(pdf, dir, {"bmp", "jpeg", "png", "gif", "gif-all", "tiff", "tiff-all"});
+    ASSERT_EQ(pictures.size(), TestTools::HaveProgram("pdftoppm") ? 15u : 14u);
+    for (const auto& [name, picture] : pictures)
+        EXPECT_EQ(picture.height, 80u) << name;
     for (const auto& [name, picture] : pictures) {
         SCOPED_TRACE(name);
         EXPECT_NEAR(picture.At(0.5, 0.1), 128, 40) << "the content";
@@ -213,38 +228,8 @@ TEST(PageImages, HighlightsMultiplyOntoWhatTheyMark)
              ">> >>",
              "/R0 gs 1 1 0 rg 0 0 180 20 re f");
     TestSupport::WriteFile(pdf, w.Finish());
-    std::vector<std::pair<std::string, Gray>> pictures;
-    for (const char* format : {"bmp", "jpeg", "png", "gif", "tiff"})
-        for (const bool gray : {false, true}) {
-            SCOPED_TRACE(std::string(format) + (gray ? " gray" : " colour"));
-            const std::string folder = dir / (std::string(format) + (gray ? "-gray" : "-colour"));
-            fs::create_directories(folder);
-            std::vector<std::string> args = {VUDCONVERT_PATH, "-r", "144"};
-            if (gray)
-                args.push_back("-g");
-            for (const std::string& a : {std::string(format), pdf, folder + "/page"})
-                args.push_back(a);
-            const TestTools::Result r = TestTools::Run(args);
-            ASSERT_EQ(r.status, 0) << r.output;
-            std::vector<std::string> files;
-            for (const auto& entry : fs::directory_iterator(folder))
-                files.push_back(entry.path().string());
-            ASSERT_EQ(files.size(), 1u);
-            const Gray picture = ReadGray(files[0]);
-            ASSERT_EQ(picture.width, 400u);
-            pictures.emplace_back(std::string(format) + (gray ? " gray" : " colour"), picture);
-        }
-    if (TestTools::HaveProgram("pdftoppm")) {
-        const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", "144", "-gray", pdf, dir / "peer"});
-        ASSERT_EQ(r.status, 0) << r.output;
-        Gray peer;
-        const ImageReaders::Decoded d = ImageReaders::ParsePNM(TestSupport::ReadFile(dir / "peer-1.pgm"));
-        ASSERT_TRUE(d.ok);
-        peer.width = d.width;
-        peer.height = d.height;
-        peer.levels.assign(d.pixels.begin(), d.pixels.end());
-        pictures.emplace_back("pdftoppm", peer);
-    }
+    const auto pictures = PicturesOf(pdf, dir, {"bmp", "jpeg", "png", "gif", "tiff"});
+    ASSERT_EQ(pictures.size(), TestTools::HaveProgram("pdftoppm") ? 11u : 10u);
     // Yellow reads 170 as the mean of its channels, 226 to 246 as gray; painted
     // over everything (the Normal blend mode) it would show that on both
     // bars.
