@@ -37,6 +37,11 @@ Std::String Circle(const std::vector<APStringBuilder::Point>& p)
 
 } // namespace
 
+Std::String APStringBuilder::CirclePath(const std::vector<Point>& points)
+{
+    return Circle(points);
+}
+
 void APStringBuilder::InitCirclePoints(float r, const Point& centre, std::vector<Point>& points)
 {
     if (points.capacity() < 12)

@@ -28,6 +28,9 @@ struct APStringBuilder {
     // Appends the twelve points of a circle of radius r around `centre`,
     // starting at its leftmost point and running clockwise.
     static void InitCirclePoints(float r, const Point& centre, std::vector<Point>& points);
+    // The closed path through the first twelve points ("m" and "c"
+    // operators); ERR_WRONG_PARAM for fewer.
+    static Std::String CirclePath(const std::vector<Point>& points);
     // ERR_WRONG_PARAM when a point list holds fewer than twelve points.
     Std::String MakeYesAP() const;
     Std::String MakeOffAP() const;

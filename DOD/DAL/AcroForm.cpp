@@ -320,19 +320,80 @@ void Core::InitAcroForm()
     }
 }
 
-void Core::EnumTerminalFormFields(TerminalFormFields& list) const
+namespace {
+
+// Whether `kid` is among the kids of `field`.
+bool ListsKid(const FieldPtr& field, const FieldPtr& kid)
+{
+    ADP::Memory::AutoLockPtr pin(field);
+    return std::any_of(field->m_Kids.begin(), field->m_Kids.end(),
+                       [&](const ADP::Dictionary_InteractiveForm_Field::Kids::Slot& k) { return SameObject(k, kid); });
+}
+
+// The terminal fields one entry of /Fields stands for, as other readers
+// take it: a widget listed there besides its field is that field's widget;
+// a widget whose parent does not list it (a parent without /Kids, as some
+// producers write a field whose widgets they list in /Fields) is a terminal
+// field of its own that takes its type, flags and value from the parent.
+void EnumEntry(const FieldPtr& entry, TerminalFormFields& list)
+{
+    if (GetFormFieldDicType(entry) != FFDT_WIDGET) {
+        EnumTerminalFormChildFields(entry, list);
+        return;
+    }
+    const FieldPtr parent = entry->m_Parent;
+    if (parent.IsEmpty() || !IsReadableField(parent))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (ListsKid(parent, entry)) {
+        EnumTerminalFormChildFields(parent, list);
+        return;
+    }
+    ADP::Memory::AutoLockPtr pin(entry);
+    if (ParentType(*entry.operator->()) == ADP::Dictionary_InteractiveForm_Field::FT_NOT_SET &&
+        entry->m_FT == ADP::Dictionary_InteractiveForm_Field::FT_NOT_SET)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    list.emplace_back(entry, FFDT_MERGED);
+}
+
+} // namespace
+
+std::size_t Core::EnumTerminalFormFields(TerminalFormFields& list) const
 {
     list.clear();
     if (Catalog.IsEmpty())
-        return;
+        return 0;
     const ADP::Dictionary_InteractiveFormPtr form = Catalog->m_AcroForm;
     if (form.IsEmpty())
-        return;
+        return 0;
     ADP::Memory::AutoLockPtr pin(form);
     const std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> roots(form->m_Fields.begin(), form->m_Fields.end());
-    for (const auto& root : roots)
-        if (!root.IsEmpty() && IsReadableField(root))
-            EnumTerminalFormChildFields(root, list);
+    std::size_t skipped = 0;
+    std::vector<const void*> listed;
+    for (const auto& root : roots) {
+        if (root.IsEmpty() || !IsReadableField(root))
+            continue;
+        TerminalFormFields found;
+        try {
+            EnumEntry(root, found);
+        } catch (const Error& error) {
+            // Damage of this entry's tree (a loop, a field without kids or
+            // widget, kids mixed behind a widget) leaves out this entry
+            // alone; failures that are not the file's pass.
+            if (error.Code() != ERR_PDF_STRUCTURE && error.Code() != ERR_WRONG_PARAM)
+                throw;
+            ++skipped;
+            continue;
+        }
+        // A field reached through two entries (its own and one of its
+        // widgets) is listed once.
+        for (auto& entry : found) {
+            if (std::find(listed.begin(), listed.end(), entry.first.GetRef()) != listed.end())
+                continue;
+            listed.push_back(entry.first.GetRef());
+            list.push_back(std::move(entry));
+        }
+    }
+    return skipped;
 }
 
 } // namespace DAL

@@ -109,52 +109,13 @@ const FieldFlagBit& CheckBox::FlagBitOf(Flag flag)
     return FindFieldFlag(flag);
 }
 
-ADP::Dictionary_FontPtr CheckBox::CheckFont(ADP::Dictionary_ResourcePtr& resources) const
-{
-    resources = FormResources();
-    if (!resources.IsEmpty()) {
-        const auto at = resources->m_Font.Entries.find("ZaDb");
-        if (at != resources->m_Font.Entries.end() && !at->second.IsEmpty())
-            return at->second;
-    }
-    // A form without "ZaDb": the check is drawn through resources made for
-    // the call.
-    ADP::Dictionary_FontPtr font(new ADP::Dictionary_Font());
-    font->subtype = ADP::Dictionary_Font::Type1;
-    font->baseFont = "ZapfDingbats";
-    resources = ADP::Dictionary_ResourcePtr(
-        resources.IsEmpty() ? new ADP::Dictionary_Resource() : new ADP::Dictionary_Resource(*resources.operator->()));
-    resources->m_Font.Entries["ZaDb"] = font;
-    return font;
-}
-
 void CheckBox::BuildContents(Std::String& checked, Std::String& unchecked, ADP::Dictionary_ResourcePtr& resources) const
 {
     const RectangleDoubles r = WidgetBox();
     const float w = static_cast<float>(r.x2 - r.x1);
     const float h = static_cast<float>(r.y2 - r.y1);
     const Std::String box = "0 0 " + Fixed3(w) + " " + Fixed3(h) + " re \n";
-    const float textSize = GetTextSize();
-    const float size = textSize != 0 ? textSize : (std::min(w, h) * 0.9f) * 0.9f;
-
-    Helpers::TypeSetterOptions options;
-    options.m_width = w;
-    options.m_height = h;
-    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
-    options.m_font = m_Core->Fonts.CacheFont(CheckFont(resources));
-    options.m_fontName = "ZaDb";
-    options.m_fontSize = size;
-    options.m_leading = size * 1.2;
-    const Color color = GetTextColor();
-    options.m_textColor[0] = color.red;
-    options.m_textColor[1] = color.green;
-    options.m_textColor[2] = color.blue;
-    options.m_text = "3";
-    options.SetTextLineWrapping(false);
-    options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
-    options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
-    Helpers::TypeSetter setter(options);
-    const Std::String check = "/Tx BMC \n" + setter.Generate_FormXObjectString() + " EMC \n";
+    const Std::String check = ZapfDingbatsMark("3", w, h, resources);
 
     if (IsMadeWithDOD()) {
         const Std::String gray = Fixed3(GrayOfTemplate(m_Widget->m_CorvAPTemplate, 0));
@@ -165,7 +126,7 @@ void CheckBox::BuildContents(Std::String& checked, Std::String& unchecked, ADP::
     }
     // Another producer's widget: background and border as its /MK gives
     // them, nothing where it gives none.
-    const Std::String frame = box + "W n \n" + BoxLook(box, false, 0, "");
+    const Std::String frame = box + "W n \n" + BoxLook(box, w, h, false, 0, "");
     checked = frame + check;
     unchecked = frame;
 }

@@ -67,10 +67,6 @@ private:
     void ExportValue(const Util::U16String& value);
     // RegenerateAP: the on and off streams drawn anew.
     void RegenerateStates();
-    // The "ZaDb" font of the form's resources, with those resources; a
-    // ZapfDingbats made for the call, with resources holding it, when the
-    // form has none.
-    ADP::Dictionary_FontPtr CheckFont(ADP::Dictionary_ResourcePtr& resources) const;
     // The checked and unchecked contents: the template look for a widget
     // made here, else the /MK colours; `resources` to draw them with.
     void BuildContents(Std::String& checked, Std::String& unchecked, ADP::Dictionary_ResourcePtr& resources) const;

@@ -154,7 +154,7 @@ void ComboBox::SetFlag(Flag flag, bool on)
 Std::String ComboBox::BuildContent(const Util::U16String& value, bool ownLook, double W, double H) const
 {
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
-    Std::String out = box + "W n \n" + BoxLook(box, ownLook, ownLook ? AppearanceGray() : 0, "0 G \n");
+    Std::String out = box + "W n \n" + BoxLook(box, W, H, ownLook, ownLook ? AppearanceGray() : 0, "0 G \n");
     out += "/Tx BMC \n";
     Helpers::TypeSetterOptions options = TextSetterOptions(W, H, 1);
     // The chosen option shows its display text; a typed value shows itself.

@@ -127,9 +127,14 @@ public:
     void InitAcroForm();
     // Appends the field to the form's "Fields", making the form when needed.
     void AddFieldToAcroForm(ADP::Dictionary_InteractiveForm_FieldPtr field);
-    // The document's terminal fields; empty without a form. Stops at the
-    // first damaged field with what was found before it.
-    void EnumTerminalFormFields(TerminalFormFields& list) const;
+    // The document's terminal fields, each once; empty without a form. An
+    // entry of /Fields whose tree is damaged (a loop, a field with neither
+    // kids nor widget, kids mixed behind a widget) is left out with what
+    // hangs below it, and the others are listed; returns how many were
+    // left out. A widget listed in /Fields stands for its field when the
+    // field lists it among its kids, else for a terminal field of its own
+    // under that parent.
+    std::size_t EnumTerminalFormFields(TerminalFormFields& list) const;
     // Draws the stored appearance of every widget of a text field, combo box
     // or list box (its kids, or the field itself when merged) from the value
     // the field holds, but `done`'s (which may be empty). A widget too small
@@ -141,6 +146,17 @@ public:
     // widgets, as a save does; the values stay pending (the save writes them
     // again and clears them).
     void WriteFormFieldValues();
+    // A form whose /NeedAppearances asks readers to build appearances, and
+    // to which field appearances were written here: widgets still without
+    // a normal appearance get theirs drawn, and once every widget has one
+    // the entry is removed (it stays where one cannot be drawn).
+    void SettleNeedAppearances();
+    // Draws the normal appearance of every widget of the form that has
+    // none (or a blank one under a value); true when every widget then has
+    // one. Errors of damaged fields pass.
+    bool DrawMissingNormalAppearances();
+    // Set when a field's generated appearance is stored.
+    bool WroteFieldAppearances = false;
 
     // Appearance forms made for one annotation (a copy of a form it shared,
     // or a new one), as pairs of annotation and form object numbers: that

@@ -3,7 +3,9 @@
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/ADP/String.h"
+#include "DOD/DAL/AcroForm.h"
 #include "DOD/DAL/CheckBox.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/FormField.h"
@@ -212,6 +214,127 @@ bool Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
     return drawn;
 }
 
+namespace {
+
+// Changes the written form of the document's form, which may be a
+// dictionary of the catalog's own.
+void RewriteForm(Core& core, const RawChange& change)
+{
+    ADP::Dictionary_InteractiveFormPtr form = core.Catalog->m_AcroForm;
+    if (form.IsIndirect()) {
+        Rewrite(core.TypedDocument, form, change);
+        return;
+    }
+    COS::ObjectPtr raw = form->SaveSerialize();
+    change(raw->dictionary);
+    ADP::Dictionary_InteractiveFormPtr fresh(new ADP::Dictionary_InteractiveForm(core.TypedDocument, raw));
+    core.Catalog.MarkModified();
+    core.Catalog->m_AcroForm = fresh;
+}
+
+// Whether a widget has a normal appearance that shows something: a
+// stream, or appearance states. A blank stream (some producers write one
+// for every field and leave the look to readers that rebuild) counts as
+// none when the field holds a value.
+bool ShowsNormalAppearance(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
+                           const ADP::Dictionary_InteractiveForm_FieldPtr& widget)
+{
+    ADP::Memory::AutoLockPtr pin(widget);
+    if (widget->m_AP.IsEmpty())
+        return false;
+    const ADP::Dictionary_AppearancePtr ap = widget->m_AP;
+    if (!ap->m_NStates.IsEmpty() && !ap->m_NStates->Entries.empty())
+        return true;
+    if (ap->m_N.IsEmpty())
+        return false;
+    const ADP::Stream_XObject_FormPtr normal = ap->m_N;
+    ADP::Memory::AutoLockPtr pinStream(normal);
+    if (normal->Data.find_first_not_of(" \t\r\n") != Std::String::npos)
+        return true;
+    const auto valued = [](const ADP::Dictionary_InteractiveForm_Field& f) {
+        return (!f.m_VText.IsEmpty() && !f.m_VText->Value.empty()) || !f.m_VArray.IsEmpty();
+    };
+    bool value = false;
+    ADP::Dictionary_InteractiveForm_Field::WalkParents(field, [&](const ADP::Dictionary_InteractiveForm_FieldPtr& f) {
+        value = valued(*f.operator->());
+        return !value;
+    });
+    return !value;
+}
+
+} // namespace
+
+void Core::SettleNeedAppearances()
+{
+    if (!WroteFieldAppearances || Catalog.IsEmpty())
+        return;
+    ADP::Dictionary_InteractiveFormPtr form = Catalog->m_AcroForm;
+    if (form.IsEmpty() || !form->m_NeedAppearances)
+        return;
+    // Readers that build appearances throw away those written here, and
+    // often draw worse (Greek and CJK text lost, a selected radio button
+    // off): once every widget has a look of its own the flag goes. Widgets
+    // without one get theirs drawn now; where one cannot be drawn (or an
+    // entry of the form cannot be read), the flag stays.
+    try {
+        if (!DrawMissingNormalAppearances())
+            return;
+    } catch (const Error&) {
+        // A field or widget that cannot be read: readers build what it
+        // shows.
+        return;
+    }
+    RewriteForm(*this, [](COS::Dictionary& d) { d.Erase("NeedAppearances"); });
+}
+
+bool Core::DrawMissingNormalAppearances()
+{
+    TerminalFormFields terminal;
+    if (EnumTerminalFormFields(terminal) != 0)
+        return false;
+    const Core::Ptr self(this, [](Core*) {});
+    for (const auto& entry : terminal) {
+        const ADP::Dictionary_InteractiveForm_FieldPtr& field = entry.first;
+        const auto missing = [&] {
+            for (const auto& widget : WidgetsOf(field))
+                if (widget->m_IsWidget && !ShowsNormalAppearance(field, widget))
+                    return true;
+            return false;
+        };
+        if (!missing())
+            continue;
+        FormField::Type type;
+        try {
+            type = FormField::GetFieldType(field);
+        } catch (const Error&) {
+            return false;
+        }
+        if (type == FormField::TypeText || type == FormField::TypeComboBox || type == FormField::TypeListBox) {
+            RegenerateFieldAppearances(field, ADP::Dictionary_InteractiveForm_FieldPtr());
+        } else if (type == FormField::TypeCheckBox || type == FormField::TypeRadioButton) {
+            const FormFieldMaker make = GetFormFieldMaker(type);
+            for (const auto& widget : WidgetsOf(field)) {
+                if (!make || !widget->m_IsWidget || ShowsNormalAppearance(field, widget))
+                    continue;
+                try {
+                    ADP::Dictionary_PagePtr page = widget->m_P;
+                    if (page.IsEmpty())
+                        page = FindPage(1);
+                    const FormField::Ptr object = make(type, self, page, field, widget);
+                    if (const auto box = std::dynamic_pointer_cast<CheckBox>(object))
+                        box->DrawMissingStates();
+                    else if (const auto radio = std::dynamic_pointer_cast<RadioButton>(object))
+                        radio->DrawMissingStates();
+                } catch (const Error&) {
+                }
+            }
+        }
+        if (missing())
+            return false;
+    }
+    return true;
+}
+
 void Core::WriteFormFieldValues()
 {
     bool needAppearances = false;
@@ -264,7 +387,11 @@ void Core::WriteFormFieldValues()
         if (!RegenerateTextAppearances(ADP::Dictionary_InteractiveForm_FieldPtr(value.Field)))
             needAppearances = true;
     }
-    if (!needAppearances || Catalog.IsEmpty())
+    if (!needAppearances) {
+        SettleNeedAppearances();
+        return;
+    }
+    if (Catalog.IsEmpty())
         return;
     // Some new values have no appearance streams of their own: readers are
     // asked to build them. Where every widget was drawn the form is left as
@@ -273,16 +400,7 @@ void Core::WriteFormFieldValues()
     ADP::Dictionary_InteractiveFormPtr form = Catalog->m_AcroForm;
     if (form.IsEmpty())
         return;
-    const RawChange need = [](COS::Dictionary& d) { d.Set("NeedAppearances", std::make_shared<COS::Object>(true)); };
-    if (form.IsIndirect()) {
-        Rewrite(TypedDocument, form, need);
-        return;
-    }
-    COS::ObjectPtr raw = form->SaveSerialize();
-    need(raw->dictionary);
-    ADP::Dictionary_InteractiveFormPtr fresh(new ADP::Dictionary_InteractiveForm(TypedDocument, raw));
-    Catalog.MarkModified();
-    Catalog->m_AcroForm = fresh;
+    RewriteForm(*this, [](COS::Dictionary& d) { d.Set("NeedAppearances", std::make_shared<COS::Object>(true)); });
 }
 
 } // namespace DAL

@@ -196,6 +196,87 @@ float Clamp01(float v)
 
 } // namespace
 
+Std::String FormField::StandardBaseName(const Std::String& name)
+{
+    // The names the default resources of Acrobat's forms give the standard
+    // fonts, and the library's own "F1".
+    static const std::pair<const char*, const char*> kShort[] = {{"Helv", "Helvetica"},
+                                                                 {"HeBo", "Helvetica-Bold"},
+                                                                 {"HeOb", "Helvetica-Oblique"},
+                                                                 {"HeBO", "Helvetica-BoldOblique"},
+                                                                 {"TiRo", "Times-Roman"},
+                                                                 {"TiBo", "Times-Bold"},
+                                                                 {"TiIt", "Times-Italic"},
+                                                                 {"TiBI", "Times-BoldItalic"},
+                                                                 {"Cour", "Courier"},
+                                                                 {"CoBo", "Courier-Bold"},
+                                                                 {"CoOb", "Courier-Oblique"},
+                                                                 {"CoBO", "Courier-BoldOblique"},
+                                                                 {"Symb", "Symbol"},
+                                                                 {"ZaDb", "ZapfDingbats"},
+                                                                 {"F1", "Helvetica"}};
+    static const char* const kStandard[] = {
+        "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+        "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+        "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+        "Symbol",      "ZapfDingbats"};
+    for (const auto& entry : kShort)
+        if (name == entry.first)
+            return entry.second;
+    // A subset's tag: six capital letters and "+".
+    Std::String base = name;
+    if (base.size() > 7 && base[6] == '+' &&
+        std::all_of(base.begin(), base.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; }))
+        base = base.substr(7);
+    for (const char* standard : kStandard)
+        if (base == standard)
+            return base;
+    // Any other name: the standard font of its design, so that every
+    // reader draws the same face (a name no reader knows would be drawn in
+    // each one's own default font).
+    Std::String lower(base);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const auto has = [&](const char* part) { return lower.find(part) != Std::String::npos; };
+    if (has("dingbat"))
+        return "ZapfDingbats";
+    if (has("symbol"))
+        return "Symbol";
+    const bool bold = has("bold") || has("black") || has("heavy");
+    const bool italic = has("italic") || has("oblique");
+    if (has("courier") || has("mono"))
+        return Std::String("Courier") + (bold && italic ? "-BoldOblique" : bold ? "-Bold" : italic ? "-Oblique" : "");
+    if (has("times") || (has("serif") && !has("sans")) || (has("roman") && !has("sans")))
+        return Std::String(bold && italic ? "Times-BoldItalic"
+                           : bold         ? "Times-Bold"
+                           : italic       ? "Times-Italic"
+                                          : "Times-Roman");
+    return Std::String("Helvetica") + (bold && italic ? "-BoldOblique" : bold ? "-Bold" : italic ? "-Oblique" : "");
+}
+
+const FormField::StandardFontEntry& FormField::StandardFont(const Std::String& name) const
+{
+    StandardFontEntry& entry = m_StandardFonts[name];
+    if (!entry.font.IsEmpty())
+        return entry;
+    const Std::String base = StandardBaseName(name);
+    entry.font = ADP::Dictionary_FontPtr(new ADP::Dictionary_Font());
+    entry.font->subtype = ADP::Dictionary_Font::Type1;
+    entry.font->baseFont = base;
+    if (base != "Symbol" && base != "ZapfDingbats")
+        entry.font->encodingName = "WinAnsiEncoding";
+    entry.basic = m_Core->Fonts.CacheFont(entry.font);
+    // The widths the text was laid out with, so that every reader places
+    // the glyphs where the appearance does, whichever font stands in.
+    std::vector<double> widths;
+    for (unsigned c = 32; c < 256; ++c)
+        widths.push_back(std::round(entry.basic->GetWidth(Std::String(1, static_cast<char>(c))) * 1000));
+    entry.font->firstChar = 32;
+    entry.font->lastChar = 255;
+    entry.font->widths = widths;
+    return entry;
+}
+
 FormField::FormField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page)
     : m_Type(type), m_Core(std::move(core)), m_Page(std::move(page))
 {
@@ -403,9 +484,29 @@ void FormField::SetTextSize(float size)
     RegenerateAP();
 }
 
+namespace {
+
+// The field's /DA; empty for a field without any (its buttons are drawn
+// all the same: black, of automatic size), other failures pass.
+Std::String DAOrNone(const std::function<Std::String()>& read)
+{
+    try {
+        return read();
+    } catch (const Error& error) {
+        if (error.Code() != ERR_OBJECT_NOT_FOUND)
+            throw;
+        return Std::String();
+    }
+}
+
+} // namespace
+
 float FormField::GetTextSize() const
 {
-    DAParser parser(GetDAStringValue());
+    const Std::String da = DAOrNone([&] { return GetDAStringValue(); });
+    if (da.empty())
+        return m_TextSize;
+    DAParser parser(da);
     return parser.Parse() ? parser.GetFontSize() : m_TextSize;
 }
 
@@ -419,7 +520,10 @@ void FormField::SetTextColor(const Color& color)
 
 FormField::Color FormField::GetTextColor() const
 {
-    DAParser parser(GetDAStringValue());
+    const Std::String da = DAOrNone([&] { return GetDAStringValue(); });
+    if (da.empty())
+        return m_TextColor;
+    DAParser parser(da);
     if (!parser.Parse())
         return m_TextColor;
     return Color{Clamp01(parser.GetRed()), Clamp01(parser.GetGreen()), Clamp01(parser.GetBlue())};
@@ -447,10 +551,11 @@ Helpers::BasicFont::Ptr FormField::GetBasicFont() const
         return it == fonts.end() ? ADP::Dictionary_FontPtr() : ADP::Dictionary_FontPtr(it->second);
     };
     ADP::Dictionary_FontPtr font = find(name);
-    // A /DA font the default resources lack: the text is set in Helvetica,
-    // as "F1" names it where the library writes appearances.
-    if (font.IsEmpty())
-        font = find("F1");
+    // A /DA font the default resources lack is the standard font of that
+    // name (AppearanceFontName, WithAppearanceFont), as other readers take
+    // it; "F1", the library's own name, is Helvetica.
+    if (font.IsEmpty() && name != "F1")
+        return StandardFont(name).basic;
     if (font.IsEmpty())
         font = FallbackFont();
     return m_Core->Fonts.CacheFont(font);
@@ -469,15 +574,27 @@ ADP::Dictionary_FontPtr FormField::FallbackFont() const
 
 ADP::Dictionary_ResourcePtr FormField::WithAppearanceFont(ADP::Dictionary_ResourcePtr resources) const
 {
-    // Contents built here name "F1" where /DR lacks the /DA font; a form
-    // without "F1" shows its text all the same, set in Helvetica through a
-    // copy of the resources (the document is left as it is).
-    if (resources.IsEmpty() || !resources->m_Font.Entries.count("F1")) {
-        resources =
-            ADP::Dictionary_ResourcePtr(resources.IsEmpty() ? new ADP::Dictionary_Resource()
-                                                            : new ADP::Dictionary_Resource(*resources.operator->()));
-        resources->m_Font.Entries["F1"] = FallbackFont();
+    // Contents built here name the /DA font, which a form's /DR may lack
+    // (the standard font of that name then), or "F1" for a /DA without a
+    // font; a form without them shows its text all the same through a copy
+    // of the resources (the document is left as it is).
+    Std::String name;
+    try {
+        name = GetFontName();
+    } catch (const Error&) {
     }
+    const ADP::Dictionary_ResourcePtr form = FormResources();
+    const bool standard = !name.empty() && name != "F1" && (form.IsEmpty() || !form->m_Font.Entries.count(name)) &&
+                          (resources.IsEmpty() || !resources->m_Font.Entries.count(name));
+    const bool f1 = resources.IsEmpty() || !resources->m_Font.Entries.count("F1");
+    if (!standard && !f1)
+        return resources;
+    resources = ADP::Dictionary_ResourcePtr(
+        resources.IsEmpty() ? new ADP::Dictionary_Resource() : new ADP::Dictionary_Resource(*resources.operator->()));
+    if (f1)
+        resources->m_Font.Entries["F1"] = FallbackFont();
+    if (standard)
+        resources->m_Font.Entries[name] = StandardFont(name).font;
     return resources;
 }
 
@@ -774,6 +891,42 @@ Std::String FormField::MKColorOperator(const std::vector<double>& c, bool stroke
     }
 }
 
+Std::String FormField::StoredBackground(double W, double H) const
+{
+    ADP::Stream_XObject_FormPtr stream;
+    Std::String data;
+    try {
+        stream = StoredAppearance(AppearanceNormal, Std::String());
+        if (stream.IsEmpty())
+            return Std::String();
+        ADP::Memory::AutoLockPtr pin(stream);
+        data = stream->Data;
+    } catch (const Error&) {
+        return Std::String();
+    }
+    Std::String colour;
+    std::vector<double> rect;
+    for (const DAOperation& op : Operations(data)) {
+        if (op.op == "BT" || op.op == "Do" || op.op == "Tj")
+            break;
+        if ((op.op == "g" && op.operands.size() == 1) || (op.op == "rg" && op.operands.size() == 3) ||
+            (op.op == "k" && op.operands.size() == 4)) {
+            colour.clear();
+            for (const Std::String& operand : op.operands)
+                colour += operand + " ";
+            colour += op.op + "\n";
+        } else if (op.op == "re" && op.operands.size() == 4) {
+            rect.clear();
+            for (const Std::String& operand : op.operands)
+                rect.push_back(std::fabs(ToFloat(operand)));
+        } else if ((op.op == "f" || op.op == "F" || op.op == "f*") && !colour.empty() && rect.size() == 4 &&
+                   rect[2] >= 0.9 * W && rect[3] >= 0.9 * H) {
+            return colour;
+        }
+    }
+    return Std::String();
+}
+
 Std::String FormField::AppearanceFontName() const
 {
     Std::String name;
@@ -781,10 +934,7 @@ Std::String FormField::AppearanceFontName() const
         name = GetFontName();
     } catch (const Error&) {
     }
-    const ADP::Dictionary_ResourcePtr resources = FormResources();
-    if (name.empty() || resources.IsEmpty() || !resources->m_Font.Entries.count(name))
-        return "F1";
-    return name;
+    return name.empty() ? Std::String("F1") : name;
 }
 
 ADP::Stream_XObject_FormPtr FormField::StoredAppearance(Appearance appearance, const Std::String& state) const
@@ -877,9 +1027,10 @@ ADP::Stream_XObject_FormPtr FormField::StoreGeneratedAppearance(Appearance appea
     }
     ADP::Memory::AutoLockPtr pinStream(stream);
     stream.MarkModified();
+    m_Core->WroteFieldAppearances = true;
     stream->Data = content;
     stream->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, width, height));
-    stream->resources = WithFallbackFonts(FormResources());
+    stream->resources = WithFallbackFonts(WithAppearanceFont(FormResources()));
     return stream;
 }
 

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -196,9 +197,9 @@ public:
     // Writes the cached font, size and colour into the field's /DA in place
     // of its Tf and colour operators, keeping its other operators.
     virtual void RegenerateDA();
-    // The font object of the /DA font in the form's /DR; Helvetica (the
-    // default resources' "F1", or one made for the call) when /DR lacks it.
-    // ERR_UNKNOWN when the /DA does not parse.
+    // The font object of the /DA font in the form's /DR; the standard font
+    // of that name (StandardFont) when /DR lacks it; Helvetica (the default
+    // resources' "F1", or one made for the object) for a /DA without font.
     Helpers::BasicFont::Ptr GetBasicFont() const;
 
     virtual ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate GetTemplate() const;
@@ -256,6 +257,12 @@ protected:
     Color m_TextColor;
     // Helvetica for a /DA font that /DR lacks, made once per object.
     mutable ADP::Dictionary_FontPtr m_FallbackFont;
+    // The standard fonts (StandardFont) made for this object, by name.
+    struct StandardFontEntry {
+        ADP::Dictionary_FontPtr font;
+        Helpers::BasicFont::Ptr basic;
+    };
+    mutable std::map<Std::String, StandardFontEntry> m_StandardFonts;
 
     // /T of the field; ERR_OBJECT_NOT_FOUND without field. The setter
     // refuses an empty name and one holding a period (ERR_WRONG_PARAM).
@@ -320,6 +327,18 @@ protected:
     ADP::Dictionary_ResourcePtr WithAppearanceFont(ADP::Dictionary_ResourcePtr resources) const;
     // Helvetica (WinAnsiEncoding) for a font the form's resources lack.
     ADP::Dictionary_FontPtr FallbackFont() const;
+    // The base-14 font a font name stands for when no program comes with
+    // it: the short names of Acrobat's default resources ("Helv", "TiRo",
+    // "ZaDb", ...) and the library's "F1" their standard fonts, a standard
+    // name (a subset tag left out) itself, any other name the standard font
+    // of its design (Courier for fixed-pitch names, Times for serif ones,
+    // else Helvetica; bold and italic as the name says).
+    static Std::String StandardBaseName(const Std::String& name);
+    // A Type 1 font dictionary of no document for StandardBaseName(name)
+    // (WinAnsiEncoding but for Symbol and ZapfDingbats, with the widths of
+    // the installed font that draws it), and its font object; made once
+    // per object and name.
+    const StandardFontEntry& StandardFont(const Std::String& name) const;
 
     // The widget's /Rect with its corners in order; ERR_OBJECT_NOT_FOUND
     // without one.
@@ -341,9 +360,9 @@ protected:
     // feed, numbers in fixed notation: one component gray, three RGB, four
     // CMYK; empty for no component. ERR_UNKNOWN for another count.
     static Std::String MKColorOperator(const std::vector<double>& components, bool stroke);
-    // The font resource name a generated appearance writes: the /DA's when
-    // the form's /DR has it, else "F1" (the Helvetica GetBasicFont falls
-    // back on).
+    // The font resource name a generated appearance writes: the /DA's (the
+    // standard font of that name where the form's /DR lacks it, listed in
+    // the appearance's own resources), else "F1".
     Std::String AppearanceFontName() const;
     // Fixed notation with three decimals, whatever the process locale.
     static Std::String Fixed3(double value);
@@ -399,7 +418,26 @@ protected:
     // in `gray` and framed in black, `black` being the stroke colour
     // operator as the kind writes it; for another producer's widget its /MK
     // background and frame, each only where /MK has the colour.
-    Std::String BoxLook(const Std::String& box, bool ownLook, double gray, const char* black) const;
+    // The frame is drawn at BorderWidth inside the box of W by H, and a
+    // widget without /MK keeps the background its stored appearance filled
+    // the box with (StoredBackground).
+    Std::String BoxLook(const Std::String& box, double W, double H, bool ownLook, double gray, const char* black) const;
+    // The widget's /BS /W, else the third number of its /Border, else 1.
+    double BorderWidth() const;
+    // The mark of a check box or radio button in a box of w by h: the
+    // ZapfDingbats character /MK /CA names ("4" a check, "8" a cross, "l"
+    // a dot, ...), else `standard`, at the /DA size (automatic: most of the
+    // box) and colour, centred; `resources` become the form's with "ZaDb"
+    // (a ZapfDingbats made for the call when the form lacks it).
+    Std::String ZapfDingbatsMark(const Std::String& standard, double w, double h,
+                                 ADP::Dictionary_ResourcePtr& resources) const;
+    // The form's "ZaDb", with the form's resources; a ZapfDingbats made for
+    // the call, with a copy of them holding it, when the form has none.
+    ADP::Dictionary_FontPtr ZapfDingbatsFont(ADP::Dictionary_ResourcePtr& resources) const;
+    // The fill colour operator (and line feed) with which the widget's
+    // stored normal appearance fills (most of) its box of W by H before any
+    // text; empty when it fills none.
+    Std::String StoredBackground(double W, double H) const;
     // The box gray GetAppearanceTemplate's value gives (0 for a custom
     // template).
     double AppearanceGray() const;

@@ -8,11 +8,14 @@
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/COS/Object.h"
 #include "DOD/DAL/AppearanceText.h"
 #include "DOD/DAL/Helpers/FallbackFonts.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/Libfreetype.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -135,20 +138,92 @@ Std::String FormField::TurnedContent(const std::function<Std::String(double, dou
     }
 }
 
-Std::String FormField::BoxLook(const Std::String& box, bool ownLook, double gray, const char* black) const
+Std::String FormField::BoxLook(const Std::String& box, double W, double H, bool ownLook, double gray,
+                               const char* black) const
 {
     if (ownLook)
         return Fixed3(gray) + " g \n" + box + "f \n" + black + box + "1 w \nS \n";
     Std::String out;
+    Std::String bg, bc;
+    if (!m_Widget->m_MK.IsEmpty()) {
+        bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
+        bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
+    }
+    // A widget without /MK keeps the background its old appearance filled
+    // the box with (its producer said nothing of colours in /MK).
     if (m_Widget->m_MK.IsEmpty())
-        return out;
-    const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
-    const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
+        bg = StoredBackground(W, H);
     if (!bg.empty())
         out += bg + box + "f \n";
-    if (!bc.empty())
-        out += bc + box + "1 w \nS \n";
+    // The frame at the file's width, inside the box as readers draw it.
+    const double width = BorderWidth();
+    if (!bc.empty() && width > 0)
+        out += bc + Fixed3(width / 2) + " " + Fixed3(width / 2) + " " + Fixed3(W - width) + " " + Fixed3(H - width) +
+               " re \n" + Fixed3(width) + " w \nS \n";
     return out;
+}
+
+ADP::Dictionary_FontPtr FormField::ZapfDingbatsFont(ADP::Dictionary_ResourcePtr& resources) const
+{
+    resources = FormResources();
+    ADP::Dictionary_FontPtr font;
+    if (!resources.IsEmpty()) {
+        const auto at = resources->m_Font.Entries.find("ZaDb");
+        if (at != resources->m_Font.Entries.end() && !at->second.IsEmpty())
+            font = at->second;
+    }
+    if (font.IsEmpty()) {
+        font = ADP::Dictionary_FontPtr(new ADP::Dictionary_Font());
+        font->subtype = ADP::Dictionary_Font::Type1;
+        font->baseFont = "ZapfDingbats";
+        resources =
+            ADP::Dictionary_ResourcePtr(resources.IsEmpty() ? new ADP::Dictionary_Resource()
+                                                            : new ADP::Dictionary_Resource(*resources.operator->()));
+        resources->m_Font.Entries["ZaDb"] = font;
+    }
+    return font;
+}
+
+Std::String FormField::ZapfDingbatsMark(const Std::String& standard, double w, double h,
+                                        ADP::Dictionary_ResourcePtr& resources) const
+{
+    const ADP::Dictionary_FontPtr font = ZapfDingbatsFont(resources);
+    const float textSize = GetTextSize();
+    const float size = textSize != 0 ? textSize : static_cast<float>(std::min(w, h) * 0.9 * 0.9);
+    Helpers::TypeSetterOptions options;
+    options.m_width = w;
+    options.m_height = h;
+    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
+    options.m_font = m_Core->Fonts.CacheFont(font);
+    options.m_fontName = "ZaDb";
+    options.m_fontSize = size;
+    options.m_leading = size * 1.2;
+    const Color color = GetTextColor();
+    options.m_textColor[0] = color.red;
+    options.m_textColor[1] = color.green;
+    options.m_textColor[2] = color.blue;
+    options.m_text = standard;
+    if (!m_Widget->m_MK.IsEmpty() && !m_Widget->m_MK->m_CA.IsEmpty()) {
+        const Util::U16String& ca = m_Widget->m_MK->m_CA->Value;
+        if (!ca.empty() && ca[0] > 0x20 && ca[0] < 0x7F)
+            options.m_text = Std::String(1, static_cast<char>(ca[0]));
+    }
+    options.SetTextLineWrapping(false);
+    options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
+    options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
+    Helpers::TypeSetter setter(options);
+    return "/Tx BMC \n" + setter.Generate_FormXObjectString() + " EMC \n";
+}
+
+double FormField::BorderWidth() const
+{
+    if (!m_Widget->m_BS.IsEmpty())
+        return std::max(0.0, static_cast<double>(m_Widget->m_BS->m_W));
+    const COS::ConstObjectPtr border = m_Widget->Unmodelled.entries.Get("Border");
+    if (border && border->type == COS::OBJ_ARRAY && border->array.Size() >= 3 && border->array[2] &&
+        border->array[2]->type == COS::OBJ_NUMERIC)
+        return std::max(0.0, border->array[2]->ToDouble());
+    return 1;
 }
 
 double FormField::AppearanceGray() const
@@ -186,8 +261,14 @@ struct FormField::AppearanceFonts {
         bool used = false;
         // Of the appearance being replaced.
         bool previous = false;
+        // The standard font that sets the text in place of a /DA font
+        // lacking glyphs for it (no codes of its own to hold).
+        bool standard = false;
     };
     bool store = false;
+    // The entry of that standard font once a build of the scope needed it:
+    // every later build of the scope sets its text in it too.
+    int standard = -1;
     std::vector<Entry> entries;
     // Made on first need; null when no font is installed.
     std::unique_ptr<Helpers::FallbackFonts> fonts;
@@ -206,6 +287,83 @@ bool IsHighUnit(char16_t unit)
 bool IsLowUnit(char16_t unit)
 {
     return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// Whether one of the scope's fonts, or a font of the form's resources, has
+// the resource name.
+template <typename Entries>
+bool NameTaken(const Entries& entries, const ADP::Dictionary_ResourcePtr& form, const Std::String& name)
+{
+    for (const auto& e : entries)
+        if (e.name == name)
+            return true;
+    return !form.IsEmpty() && form->m_Font.Entries.count(name) != 0;
+}
+
+// Blanks, which have no outline in any font.
+bool IsBlank(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000;
+}
+
+// Whether an embedded font (a subset, often) lacks a glyph for a character
+// of `text`: a code without glyph, a Type 1 glyph name the program lacks,
+// an empty outline where a subset left the glyph out but kept its place,
+// or (for a subset) no code at all. A full font's missing codes are left
+// to the fallback fonts; fonts without a face of their own (Type 3) are
+// taken as they are.
+bool LacksGlyphs(const Helpers::BasicFont& font, const Util::U16String& text)
+{
+    if (!font.IsEmbedded())
+        return false;
+    const Std::String name = font.GetBaseFontName();
+    const bool subset = name.size() > 7 && name[6] == '+' &&
+                        std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; });
+    FreeType::Face::Ptr face;
+    try {
+        face = font.GetFace();
+    } catch (const Error&) {
+        return false;
+    }
+    if (!face || !face->GetHandle())
+        return false;
+    const FT_Face handle = face->GetHandle();
+    for (std::size_t at = 0; at < text.size();) {
+        const char16_t unit = text[at];
+        const std::size_t units = IsHighUnit(unit) && at + 1 < text.size() && IsLowUnit(text[at + 1]) ? 2 : 1;
+        const Util::U16String piece = text.substr(at, units);
+        at += units;
+        if (unit == u'\r' || unit == u'\n' || IsBlank(unit))
+            continue;
+        Std::String code;
+        FreeType::GID gid = 0;
+        try {
+            if (font.GetCharCode(piece, code) == 0 || code.empty()) {
+                if (subset)
+                    return true;
+                continue;
+            }
+            gid = font.GetGID(code);
+        } catch (const Error&) {
+            if (subset)
+                return true;
+            continue;
+        }
+        if (gid == 0 || static_cast<FT_Long>(gid) >= handle->num_glyphs)
+            return true;
+        try {
+            const Std::String name = font.GetCharName(code);
+            if (name.empty() || face->GetGID(name) != gid)
+                return true;
+        } catch (const Error&) {
+            // Only Type 1 fonts name their glyphs.
+        }
+        if (Util::GetLibfreetype().Load_Glyph(handle, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+            return true;
+        if (handle->glyph->format == FT_GLYPH_FORMAT_OUTLINE && handle->glyph->outline.n_points == 0)
+            return true;
+    }
+    return false;
 }
 
 // The fonts of `resources` made for characters a /DA font lacked.
@@ -356,6 +514,35 @@ void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
     if (!fonts || !options.m_font)
         return;
     const Util::U16String& text = options.GetText();
+    // New text is set in an embedded font (a subset, often of another face
+    // than the /DA names) only where it has a glyph for every character;
+    // else in the standard font of its name, which has them (and the
+    // fallback fonts below for what that one cannot encode).
+    if (fonts->standard < 0 && LacksGlyphs(*options.m_font, text)) {
+        const StandardFontEntry& standard = StandardFont(options.m_font->GetBaseFontName());
+        // The one an earlier drawing of the widget took, when kept.
+        for (std::size_t i = 0; i < fonts->entries.size() && fonts->standard < 0; ++i)
+            if (fonts->entries[i].standard && SameObject(fonts->entries[i].font, standard.font))
+                fonts->standard = static_cast<int>(i);
+        if (fonts->standard < 0) {
+            const ADP::Dictionary_ResourcePtr form = FormResources();
+            const auto taken = [&](const Std::String& name) { return NameTaken(fonts->entries, form, name); };
+            AppearanceFonts::Entry entry;
+            for (int number = 0; entry.name.empty() || taken(entry.name); ++number)
+                entry.name = "Std" + std::to_string(number);
+            entry.font = standard.font;
+            entry.basic = standard.basic;
+            entry.standard = true;
+            fonts->entries.push_back(std::move(entry));
+            fonts->standard = static_cast<int>(fonts->entries.size() - 1);
+        }
+    }
+    if (fonts->standard >= 0) {
+        AppearanceFonts::Entry& standard = fonts->entries[static_cast<std::size_t>(fonts->standard)];
+        standard.used = true;
+        options.m_font = standard.basic;
+        options.m_fontName = standard.name;
+    }
     // The characters the font has no code for, each once, in order; and
     // the fonts already made that hold the others.
     std::u32string missing;
@@ -414,12 +601,7 @@ void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
             byFace[face] += c;
         }
         const ADP::Dictionary_ResourcePtr form = FormResources();
-        const auto taken = [&](const Std::String& name) {
-            for (const auto& e : fonts->entries)
-                if (e.name == name)
-                    return true;
-            return !form.IsEmpty() && form->m_Font.Entries.count(name) != 0;
-        };
+        const auto taken = [&](const Std::String& name) { return NameTaken(fonts->entries, form, name); };
         int number = 0;
         for (const int face : order) {
             AppearanceFonts::Entry entry;

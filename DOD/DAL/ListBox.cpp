@@ -272,7 +272,7 @@ void ListBox::SetFlag(Flag flag, bool on)
 Std::String ListBox::BuildContent(const Values& selection, bool ownLook, double W, double H) const
 {
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
-    Std::String out = "0 G \n" + box + "W n \n" + BoxLook(box, ownLook, ownLook ? AppearanceGray() : 0, "0 G \n");
+    Std::String out = "0 G \n" + box + "W n \n" + BoxLook(box, W, H, ownLook, ownLook ? AppearanceGray() : 0, "0 G \n");
 
     const ChoiceOptions choices = ChoiceOptions::Of(m_Field);
     Helpers::TypeSetterOptions options = TextSetterOptions(W, H, 1.2);

@@ -262,7 +262,9 @@ public:
     std::shared_ptr<FormField> GetFormField(std::uint32_t position) const;
     // One object per pair; signature fields are left out.
     std::vector<std::shared_ptr<FormField>> EnumerateFormFields() const;
-    void EnumTerminalFormFields(std::vector<FieldWidgetPair>& pairs) const;
+    // Returns how many entries of the form's /Fields were left out as
+    // damaged (Core::EnumTerminalFormFields).
+    std::size_t EnumTerminalFormFields(std::vector<FieldWidgetPair>& pairs) const;
     void EnumWidgets(std::vector<FieldPtr>& widgets) const;
     // The object of the class of the field's type. ERR_WRONG_PARAM for an
     // empty reference; the errors of FormField::GetFieldType.

@@ -79,14 +79,14 @@ void Page::EnumWidgets(std::vector<FieldPtr>& widgets) const
             widgets.push_back(item.Value1);
 }
 
-void Page::EnumTerminalFormFields(std::vector<FieldWidgetPair>& pairs) const
+std::size_t Page::EnumTerminalFormFields(std::vector<FieldWidgetPair>& pairs) const
 {
     CheckPage(CORVANTA_HERE);
     pairs.clear();
     if (FormOf(*m_Core).IsEmpty())
-        return;
+        return 0;
     TerminalFormFields terminal;
-    m_Core->EnumTerminalFormFields(terminal);
+    const std::size_t skipped = m_Core->EnumTerminalFormFields(terminal);
     std::vector<FieldPtr> widgets;
     EnumWidgets(widgets);
     // The page's widgets by identity, so that each kid is looked up once.
@@ -105,6 +105,7 @@ void Page::EnumTerminalFormFields(std::vector<FieldWidgetPair>& pairs) const
             if (!kid.IsEmpty() && onPage.count(kid.GetRef()))
                 pairs.push_back(FieldWidgetPair{field, kid});
     }
+    return skipped;
 }
 
 FormField::Ptr Page::CreateConcreteFormField(FieldPtr field, FieldPtr widget) const

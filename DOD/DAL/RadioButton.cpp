@@ -210,8 +210,34 @@ void RadioButton::RegenerateStates()
 void RadioButton::BuildLooks(Std::String& selected, Std::String& off) const
 {
     const APStringBuilder builder = Builder();
-    selected = builder.MakeYesAP();
-    off = builder.MakeOffAP();
+    if (IsMadeWithDOD()) {
+        selected = builder.MakeYesAP();
+        off = builder.MakeOffAP();
+        return;
+    }
+    // Another producer's button: round, in its /MK background and frame
+    // (at the file's width), nothing where /MK gives no colour, and when
+    // selected the ZapfDingbats mark /MK /CA names (a dot by default), as
+    // readers draw such a button.
+    Std::String frame = "0 0 " + Fixed3(builder.width) + " " + Fixed3(builder.height) + " re W n \n";
+    if (!m_Widget->m_MK.IsEmpty()) {
+        const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
+        const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
+        const double width = BorderWidth();
+        if (!bg.empty())
+            frame += bg + APStringBuilder::CirclePath(builder.outerPoints) + "f \n";
+        if (!bc.empty() && width > 0) {
+            // The frame's outer edge on the circle of the background.
+            const float inset = static_cast<float>(width / 2);
+            std::vector<APStringBuilder::Point> points;
+            APStringBuilder::InitCirclePoints(std::max(0.f, builder.size * 0.475f - inset),
+                                              {builder.width * 0.5f, builder.height * 0.5f}, points);
+            frame += bc + Fixed3(width) + " w \n" + APStringBuilder::CirclePath(points) + "S \n";
+        }
+    }
+    ADP::Dictionary_ResourcePtr resources;
+    off = frame;
+    selected = frame + ZapfDingbatsMark("l", builder.width, builder.height, resources);
 }
 
 void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -223,7 +249,7 @@ void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, doub
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     const bool checked = GetState() == StateChecked;
     const bool stateless = NormalStates(m_Widget).IsEmpty();
-    if (!IsMadeWithDOD() && !(stateless && checked)) {
+    if (!IsMadeWithDOD() && !stateless) {
         // Another producer's button shows the look its producer stored for
         // the state: its cross, square or star, not this library's dot;
         // nothing where it stored none, as other readers show it.
@@ -231,11 +257,13 @@ void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, doub
         RenderCommon(StoredStateAppearance(appearance, state, stateless), pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
-    // A button without states, once selected, shows the looks the save
-    // draws for it (DrawMissingStates).
-    const APStringBuilder builder = Builder();
-    Std::String content = checked ? builder.MakeYesAP() : builder.MakeOffAP();
-    RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+    // A button without states shows the looks the save draws for it
+    // (DrawMissingStates): its frame before it is used.
+    Std::String selected, off;
+    BuildLooks(selected, off);
+    ADP::Dictionary_ResourcePtr resources;
+    ZapfDingbatsFont(resources);
+    RenderCommon(checked ? selected : off, resources, pixels, x1, x2, y1, y2, rotation, options);
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(RadioButton)

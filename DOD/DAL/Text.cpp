@@ -226,15 +226,35 @@ Std::String Text::CombBlock(const Util::U16String& value, std::uint32_t cells, d
     return out;
 }
 
+Std::String Text::CombDividers(std::uint32_t cells, double W, double H) const
+{
+    if (m_Widget->m_MK.IsEmpty())
+        return Std::String();
+    const Std::String colour = MKColorOperator(m_Widget->m_MK->m_BC, true);
+    const double width = BorderWidth();
+    if (colour.empty() || width <= 0 || cells < 2)
+        return Std::String();
+    const double cell = (W - 2) / cells;
+    Std::String out = colour;
+    for (std::uint32_t i = 1; i < cells; ++i) {
+        const Std::String x = Fixed3(1 + static_cast<double>(i) * cell);
+        out += x + " 0 m " + x + " " + Fixed3(H) + " l \n";
+    }
+    return out + Fixed3(width) + " w \nS \n";
+}
+
 Std::String Text::BuildContent(const Util::U16String& value, bool ownLook, double W, double H) const
 {
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
     // The frame's colour operator is written without the blank the other
     // kinds put before its line feed, as text fields always wrote it.
-    Std::String out = box + "W n \n" + BoxLook(box, ownLook, GrayOfTemplate(m_Widget->m_CorvAPTemplate, 1), "0 G\n");
+    Std::String out =
+        box + "W n \n" + BoxLook(box, W, H, ownLook, GrayOfTemplate(m_Widget->m_CorvAPTemplate, 1), "0 G\n");
     out += "/Tx BMC \n";
     if (const std::uint32_t cells = CombCells()) {
         // A comb field shows one character per cell, as readers draw it.
+        if (!ownLook)
+            out += CombDividers(cells, W, H);
         out += CombBlock(value, cells, W, H);
         out += " EMC \n";
         return out;

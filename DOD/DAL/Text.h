@@ -77,6 +77,10 @@ private:
     // first where /Q puts it (left: the first cell; centred: half the
     // missing characters' cells in; right: all of them in).
     Std::String CombBlock(const Util::U16String& value, std::uint32_t cells, double width, double height) const;
+    // Another producer's comb field with a frame colour (/MK /BC): the
+    // lines between its cells, in that colour at the frame's width, as
+    // readers draw them.
+    Std::String CombDividers(std::uint32_t cells, double width, double height) const;
 };
 
 } // namespace DAL

@@ -83,7 +83,11 @@ QVector<AcroFormPtr> PdfPage::GetFormFields(Error* error) const
         if (count == 0)
             return models;
         std::vector<DOD::DAL::Page::FieldWidgetPair> pairs;
-        m_page->EnumTerminalFormFields(pairs);
+        // A damaged entry of the form's field list is left out alone: the
+        // page's other fields stay fillable.
+        if (m_page->EnumTerminalFormFields(pairs) != 0)
+            LogPage("An entry of the form's field list cannot be read and is left out; page ", GetPageNo(), __LINE__,
+                    __PRETTY_FUNCTION__);
         models.resize(int(count));
         // Position n names the n-th pair, as long as the page lists that
         // many widgets.

@@ -23,8 +23,10 @@ namespace {
 // (field with widget 18). 19: widget of 11 with a "T" of its own besides
 // widget-only siblings. 20: a field whose widget part goes elsewhere.
 // 24: a radio group whose widgets 25 and 26 repeat its /FT, as LibreOffice
-// writes them; 28: a field whose kid 29 gives another /FT of its own.
-std::string FormFile(const std::string& acroForm, const std::string& extra = std::string())
+// writes them; 28: a field whose kid 29 gives another /FT of its own; 30
+// to 32: the caller's.
+std::string FormFile(const std::string& acroForm, const std::string& extra = std::string(),
+                     const std::string& extra31 = "null", const std::string& extra32 = "null")
 {
     PdfBuilder b;
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R " + acroForm + " >>");
@@ -53,7 +55,9 @@ std::string FormFile(const std::string& acroForm, const std::string& extra = std
     b.Object(28, "<< /FT /Btn /T (mixed) /Kids [29 0 R] >>");
     b.Object(29, "<< /Type /Annot /Subtype /Widget /Parent 28 0 R /FT /Tx /Rect [0 0 9 9] >>");
     b.Object(30, extra.empty() ? "null" : extra);
-    b.ClassicXRef("/Size 31 /Root 1 0 R");
+    b.Object(31, extra31);
+    b.Object(32, extra32);
+    b.ClassicXRef("/Size 33 /Root 1 0 R");
     return b.data;
 }
 
@@ -182,26 +186,44 @@ TEST_F(AcroFormTest, KindsOfFieldDictionaries)
 
 TEST_F(AcroFormTest, TerminalFieldsOfTheForm)
 {
-    const auto list = [&](const std::string& fields, const std::string& extra = "null") {
-        auto core = OpenCore(FormFile("/AcroForm << /Fields [" + fields + "] >>", extra));
+    const auto list = [&](const std::string& fields, const std::string& extra = "null",
+                          const std::string& extra31 = "null", const std::string& extra32 = "null") {
+        auto core = OpenCore(FormFile("/AcroForm << /Fields [" + fields + "] >>", extra, extra31, extra32));
         DAL::TerminalFormFields terminal;
         std::string out;
-        const ErrorCode code = CodeOf([&] { core->EnumTerminalFormFields(terminal); });
+        std::size_t skipped = 0;
+        const ErrorCode code = CodeOf([&] { skipped = core->EnumTerminalFormFields(terminal); });
         for (const auto& pair : terminal)
             out += std::to_string(pair.first.GetObjNum()) + (pair.second == DAL::FFDT_MERGED ? "m " : "f ");
+        if (skipped)
+            out += "skipped " + std::to_string(skipped);
         return code == ERR_SUCCESS ? out : out + "error " + std::to_string(code);
     };
     EXPECT_EQ(list("10 0 R 11 0 R 15 0 R"), "10m 11f 16m 17f ");
     EXPECT_EQ(list(""), "");
     EXPECT_EQ(list("24 0 R 28 0 R"), "24f 29m ");
-    // A widget at the top, a field without kids, mixed kids behind a widget,
-    // and a node that is its own kid or descendant: damage, with the pairs
-    // found before it.
-    EXPECT_EQ(list("10 0 R 12 0 R"), "10m error " + std::to_string(ERR_WRONG_PARAM));
-    EXPECT_EQ(list("10 0 R 30 0 R", "<< /T (empty) >>"), "10m error " + std::to_string(ERR_PDF_STRUCTURE));
-    EXPECT_EQ(list("30 0 R", "<< /T (mixed) /Kids [12 0 R 16 0 R] >>"), "error " + std::to_string(ERR_PDF_STRUCTURE));
-    EXPECT_EQ(list("30 0 R", "<< /T (self) /Kids [30 0 R] >>"), "error " + std::to_string(ERR_PDF_STRUCTURE));
-    EXPECT_EQ(list("30 0 R", "<< /T (loop) /Kids [15 0 R 30 0 R] >>"), "error " + std::to_string(ERR_PDF_STRUCTURE));
+    // A widget listed beside its field stands for that field, listed once,
+    // wherever the field's own entry is.
+    EXPECT_EQ(list("10 0 R 12 0 R"), "10m 11f ");
+    EXPECT_EQ(list("12 0 R 11 0 R 13 0 R 10 0 R"), "11f 10m ");
+    // A widget whose parent has no kids (or does not list it) is a field of
+    // its own under that parent; the parent without kids or widget is
+    // damage and left out alone.
+    EXPECT_EQ(list("30 0 R 31 0 R 32 0 R 10 0 R", "<< /FT /Btn /Ff 49152 /T (nokids) >>",
+                   "<< /Type /Annot /Subtype /Widget /Parent 30 0 R /Rect [0 0 9 9] >>",
+                   "<< /Type /Annot /Subtype /Widget /Parent 30 0 R /Rect [9 0 18 9] >>"),
+              "31m 32m 10m skipped 1");
+    // A field without kids, mixed kids behind a widget, and a node that is
+    // its own kid or descendant: damage of that entry alone; the fields of
+    // the other entries stay listed.
+    EXPECT_EQ(list("10 0 R 30 0 R 11 0 R", "<< /T (empty) >>"), "10m 11f skipped 1");
+    EXPECT_EQ(list("30 0 R 10 0 R", "<< /T (mixed) /Kids [12 0 R 16 0 R] >>"), "10m skipped 1");
+    EXPECT_EQ(list("30 0 R", "<< /T (self) /Kids [30 0 R] >>"), "skipped 1");
+    EXPECT_EQ(list("30 0 R 15 0 R", "<< /T (loop) /Kids [15 0 R 30 0 R] >>"), "16m 17f skipped 1");
+    // A widget at the top without any field type above it is damage too.
+    EXPECT_EQ(list("30 0 R 31 0 R 10 0 R", "<< /T (untyped) >>",
+                   "<< /Type /Annot /Subtype /Widget /Parent 30 0 R /Rect [0 0 9 9] >>"),
+              "10m skipped 2");
 }
 
 TEST_F(AcroFormTest, WidgetEntriesMoveAndFieldEntriesGo)

@@ -231,8 +231,11 @@ TEST_F(FormFieldTest, DefaultAppearanceStrings)
     EXPECT_FLOAT_EQ(da->GetTextSize(), 0);
     da->SetTextSize(0.00001f);
     EXPECT_EQ(F(40)->m_DA->Value.find("e-"), std::string::npos) << F(40)->m_DA->Value;
-    // A /DA font the default resources lack is set in their Helvetica.
-    EXPECT_EQ(da->GetBasicFont()->GetFontDictionary().GetRef(), F(44).GetRef());
+    // A /DA font the default resources lack is the standard font of its
+    // name, not a font of the default resources.
+    EXPECT_NE(da->GetBasicFont()->GetFontDictionary().GetRef(), F(44).GetRef());
+    EXPECT_EQ(da->GetBasicFont()->GetFontDictionary()->baseFont, "Helvetica");
+    EXPECT_FALSE(da->GetBasicFont()->IsEmbedded());
 
     // Inherited, and none at all.
     auto kid = Make(42, 42);

@@ -87,9 +87,15 @@ TEST_F(DALCoreTest, PendingFormValuesAreWrittenIntoTheirFieldsAndWidgets)
     EXPECT_EQ(Name(Raw(*saved, 14)->dictionary.Get("V")), "B");
     EXPECT_EQ(Name(Raw(*saved, 15)->dictionary.Get("AS")), "Off");
     EXPECT_EQ(Name(Raw(*saved, 16)->dictionary.Get("AS")), "B");
+    // The text field without /DA gets its appearance drawn (black, in
+    // Helvetica): no reader is asked to build one.
     const auto form = Follow(*saved, Raw(*saved, 1)->dictionary.Get("AcroForm"));
-    ASSERT_TRUE(form && form->dictionary.Get("NeedAppearances"));
-    EXPECT_TRUE(form->dictionary.Get("NeedAppearances")->ToBoolean());
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->dictionary.Get("NeedAppearances") && form->dictionary.Get("NeedAppearances")->ToBoolean());
+    const auto ap = Follow(*saved, Raw(*saved, 10)->dictionary.Get("AP"));
+    ASSERT_TRUE(ap && ap->type == COS::OBJ_DICTIONARY);
+    const auto normal = Follow(*saved, ap->dictionary.Get("N"));
+    ASSERT_TRUE(normal && normal->type == COS::OBJ_STREAM);
     // What the fields keep besides is kept.
     EXPECT_EQ(Raw(*saved, 14)->dictionary.Get("Ff")->ToInt(), 49152);
     EXPECT_EQ(Follow(*saved, Raw(*saved, 1)->dictionary.Get("AcroForm"))->dictionary.Get("Fields")->array.Size(), 3u);
@@ -99,8 +105,8 @@ TEST_F(DALCoreTest, PendingFormValuesAreWrittenIntoTheirFieldsAndWidgets)
         WriteFile(path, out);
         const auto r = TestTools::Run({"qpdf", "--json", "--json-key=acroform", "--json-key=qpdf", path},
                                       TestTools::ErrorOutput::Passed);
-        EXPECT_NE(r.output.find("\"needappearances\": true"), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("\"/NeedAppearances\": true"), std::string::npos);
+        EXPECT_NE(r.output.find("\"needappearances\": false"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("\"/NeedAppearances\": true"), std::string::npos);
         EXPECT_NE(r.output.find("\"/AS\": \"/B\""), std::string::npos);
         EXPECT_NE(r.output.find("\"/V\": \"/Yes\""), std::string::npos);
     }

@@ -172,6 +172,31 @@ const char kBareForm[] = R"(%!PS
 showpage
 )";
 
+// One page of 300 x 300 whose /Fields lists, besides the text fields
+// "name" and "after", a radio group "pick" without /Kids and its two
+// buttons (each naming it as /Parent, with looks of their own, One
+// selected), and a text field "pair" beside its only widget: other readers
+// take each button as a field under the group and the widget as its
+// field's; the group itself (no kids, no widget) holds nothing to fill.
+const char kOddFieldsForm[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+[/_objdef {on} /BBox [0 0 20 20] /BP pdfmark 0 0 1 setrgbcolor 2 2 16 16 rectfill [/EP pdfmark
+[/_objdef {off} /BBox [0 0 20 20] /BP pdfmark 0 setgray 2 2 16 16 rectstroke [/EP pdfmark
+[/_objdef {pick} /type /dict /OBJ pdfmark
+[/_objdef {pair} /type /dict /OBJ pdfmark
+[/_objdef {tx} /Rect [10 250 150 270] /Subtype /Widget /FT /Tx /T (name) /F 4 /DA (/Helv 12 Tf 0 g) /ANN pdfmark
+[/_objdef {p1} /Rect [10 200 30 220] /Subtype /Widget /Parent {pick} /F 4 /AS /One
+  /AP << /N << /One {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {p2} /Rect [40 200 60 220] /Subtype /Widget /Parent {pick} /F 4 /AS /Off
+  /AP << /N << /Two {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {pw} /Rect [10 150 150 170] /Subtype /Widget /Parent {pair} /F 4 /ANN pdfmark
+[/_objdef {af} /Rect [10 100 150 120] /Subtype /Widget /FT /Tx /T (after) /F 4 /DA (/Helv 12 Tf 0 g) /ANN pdfmark
+[{pick} << /FT /Btn /Ff 49152 /T (pick) /V /One >> /PUT pdfmark
+[{pair} << /FT /Tx /T (pair) /DA (/Helv 12 Tf 0 g) /Kids [{pw}] >> /PUT pdfmark
+[{Catalog} << /AcroForm << /Fields [{tx} {pick} {p1} {p2} {pw} {pair} {af}] /DA (/Helv 0 Tf 0 g) >> >> /PUT pdfmark
+showpage
+)";
+
 // pypdf's fields of a file: name to value as text ("" for none, a list
 // joined by "|").
 QMap<QString, QString> PypdfFields(const QString& path)
@@ -986,6 +1011,34 @@ TEST_F(FormFillingWindowTest, FormWithoutDefaultResourcesShowsItsValues)
     SaveAndCheck({{"name", QStringLiteral("typed")}, {"radio", QStringLiteral("/Two")}, {"combo", QStringLiteral("x")}},
                  {{"combo", -1, Same}, {"push", -1, Same}});
     ExpectViewDrawsWhatReadersDraw(m_path, "bare-filled");
+}
+
+// A form whose /Fields lists a group without kids and the widgets of its
+// fields beside them: every widget is a field to fill, each once, and what
+// is filled is saved as every reader reads it.
+TEST_F(FormFillingWindowTest, OddFieldListEntriesLeaveEveryWidgetFillable)
+{
+    const QString source = Ghostscript(QStringLiteral("window-form-odd.pdf"), kOddFieldsForm);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(OpenForm(source));
+    QStringList names;
+    for (KWB::ProxyFormFieldItem* item : Items(1))
+        names << NameOf(item);
+    names.sort();
+    EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "after,name,pair,pick,pick");
+    ClickAt(Field(1, QStringLiteral("name")));
+    Type(QStringLiteral("first"));
+    ClickAt(Field(1, QStringLiteral("pair")));
+    Type(QStringLiteral("second"));
+    ClickAt(Field(1, QStringLiteral("after")));
+    Type(QStringLiteral("third"));
+    Key(Qt::Key_Tab);
+    ClickAt(Field(1, QStringLiteral("pick"), 1));
+    // pdftk reads this form's odd list its own way (it gives the group's
+    // states to "pair" before and after filling): "pair" is judged by pypdf.
+    SaveAndCheck({{"name", QStringLiteral("first")}, {"after", QStringLiteral("third")}}, {{"pick", 0, Same}});
+    EXPECT_EQ(PypdfFields(m_path).value(QStringLiteral("pair")).toStdString(), "second");
+    ExpectViewDrawsWhatReadersDraw(m_path, "odd-filled");
 }
 
 // A field that still has the focus when the user saves or closes: what was
