@@ -1162,7 +1162,17 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                 ruled = over && under && others >= 2;
             }
             if (ruled) {
+                // A number of its own under a number is the next row of a
+                // column of numbers, however the rules group the rows.
                 join = true;
+                for (const Token* b : row.tokens) {
+                    if (!IsAnyKindOfNumber(b->sText, false, 0, m_europNumbers))
+                        continue;
+                    for (const Token* a : above.tokens)
+                        if (Overlap(a, b) &&
+                            IsAnyKindOfNumber(a->sText.substr(0, a->sText.find(u'\n')), false, 0, m_europNumbers))
+                            join = false;
+                }
             } else if (!divided && spacing > 0.0 && pitch <= 1.15 * spacing &&
                        row.tokens.size() < above.tokens.size() && !firstOfLikeRows(i)) {
                 // Without rules: only text, each piece under one cell of
@@ -1488,6 +1498,33 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
             piece.lines.push_back(t);
         }
     }
+    // The sheet rows at which a ruled row holds rows of the table, not a
+    // cell's wrapped lines: a table framed with its column rules and few
+    // rules across (a header rule, a rule over the totals) has grid cells
+    // of many lines. A line that holds a number of its own in a column of
+    // numbers (more than half its lines, three at least: two figures in one
+    // ruled cell may be its two lines) starts a row, and that row starts
+    // there in every column of the ruled row.
+    const auto rowsInRuledRow = [&](const std::map<PieceKey, Piece>& pieces) {
+        std::set<int> starts;
+        for (const auto& piece : pieces) {
+            std::map<int, bool> lineNumbers; // per sheet row: all its tokens are numbers
+            for (const Token* t : piece.second.lines) {
+                const bool number = IsAnyKindOfNumber(t->sText, false, 0, m_europNumbers);
+                const auto at = lineNumbers.emplace(t->iRow, number).first;
+                at->second = at->second && number;
+            }
+            std::size_t numbers = 0;
+            for (const auto& line : lineNumbers)
+                numbers += line.second ? 1 : 0;
+            if (numbers < 3 || 2 * numbers <= lineNumbers.size())
+                continue;
+            for (auto line = std::next(lineNumbers.begin()); line != lineNumbers.end(); ++line)
+                if (line->second)
+                    starts.insert(line->first);
+        }
+        return starts;
+    };
     Tokenizer* const owner = m_page->PageTokenizer.get();
     const auto setHead = [&](Token* head) {
         if (owner && owner->pSecondChain == chain)
@@ -1519,6 +1556,7 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
         }
         if (top == bottom && !setApart)
             continue;
+        const std::set<int> rowStarts = rowsInRuledRow(ruledRow.second);
         // A piece's lines in sheet order, cut where a drawn rule crosses
         // them (a rule that the table's grid left out, as it leaves out a
         // rule running beyond the table's frame). An Excel 2.1 cell holds
@@ -1544,7 +1582,7 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                 Token* const t = lines[k];
                 const bool newLine = k > 0 && t->iRow != lines[k - 1]->iRow;
                 if (k == 0 ||
-                    (newLine && (ruleCrosses(lineBottom, t, left, right) ||
+                    (newLine && (rowStarts.count(t->iRow) || ruleCrosses(lineBottom, t, left, right) ||
                                  (m_conversion == CT_MSExcel21 && size + 1 + t->sText.size() > kExcel21CellChars)))) {
                     runs.back().emplace_back();
                     size = 0;
