@@ -1119,9 +1119,31 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
             spacing = d;
     }
 
+    // The pitch of the table's rows: the median distance from a row of two
+    // cells or more to the next row of at least as many cells (no wrapped
+    // line of the row above). A line of fewer cells that stands that far
+    // below its row is the next row of the table with cells left empty; a
+    // wrapped cell's lines stand closer.
+    const auto rowPitchOf = [&]() {
+        std::vector<double> pitches;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const ChainRow& a = rows[i - 1];
+            const ChainRow& b = rows[i];
+            const double d = b.bottom - a.bottom;
+            if (!a.absorbed && !b.absorbed && a.tokens.size() >= 2 && b.tokens.size() >= a.tokens.size() &&
+                d > 0.5 * std::max(a.size, b.size) && d <= 2.5 * std::max(a.size, b.size))
+                pitches.push_back(d);
+        }
+        if (pitches.size() < 2)
+            return 0.0;
+        std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+        return pitches[pitches.size() / 2];
+    };
+
     bool joined =
         JoinLinesAboveTheirRow(rows, spacing, m_ruledTables, m_europNumbers,
                                m_conversion == CT_MSExcel21 ? kExcel21CellChars : std::size_t(-1), m_joinedLines);
+    const double rowPitch = rowPitchOf();
     std::size_t open = 0; // the row that takes the lines below it
     while (open < rows.size() && rows[open].absorbed)
         ++open;
@@ -1174,7 +1196,8 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                             join = false;
                 }
             } else if (!divided && spacing > 0.0 && pitch <= 1.15 * spacing &&
-                       row.tokens.size() < above.tokens.size() && !firstOfLikeRows(i)) {
+                       row.tokens.size() < above.tokens.size() && !firstOfLikeRows(i) &&
+                       !(rowPitch > 0.0 && std::fabs(pitch - rowPitch) <= 0.04 * rowPitch)) {
                 // Without rules: only text, each piece under one cell of
                 // the row above and within that cell's room.
                 join = true;

@@ -18,7 +18,9 @@ Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
                    address wraps into a second line;
   records-framed   the same framed, with column rules and no rules across;
   records-foot     the address's first line above the record's line (a
-                   cell set at the foot of its row).
+                   cell set at the foot of its row);
+  sparse           countries, capitals, languages and notes, no rules, some
+                   cells empty: rows of fewer cells at the table's pitch.
 
 `check` prints each row that differs and exits 1 when one does: every
 table row must be one sheet row, a wrapped cell's lines one cell (its lines
@@ -160,7 +162,24 @@ def records(kind):
     return content, rows
 
 
+SPARSE = [["Country", "Capital", "Language", "Note"], ["France", "Paris", "French", "founding member"],
+          ["Germany", "Berlin", "German"], ["Italy", "Rome", "", "founding member"], ["Spain", "", "Spanish"],
+          ["Portugal", "Lisbon", "Portuguese", "joined later"], ["Austria", "Vienna"],
+          ["Belgium", "Brussels", "Dutch", "founding member"]]
+
+
+def sparse():
+    content = ""
+    for r, row in enumerate(SPARSE):
+        for x, text in zip([LEFT, 170, 260, 360], row):
+            if text:
+                content += show(x, 720 - 12 * r, text)
+    return content, SPARSE
+
+
 def table(kind):
+    if kind == "sparse":
+        return sparse()
     if kind.startswith("numbers"):
         return numbers(kind)
     if kind.startswith("wrapped"):
