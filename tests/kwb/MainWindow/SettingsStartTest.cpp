@@ -40,11 +40,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -602,8 +604,25 @@ TEST_F(LongDocumentLog, OpeningAndConvertingFourHundredPagesLogsAFewLines)
     // one a page.
     EXPECT_LE(many.filter(QStringLiteral("Page item")).size(), 10) << all.toStdString();
     EXPECT_TRUE(many.filter(QStringLiteral("Page item rotation")).isEmpty()) << all.toStdString();
-    // Nothing else grows with the pages either.
-    EXPECT_LE(many.size(), few.size() + 10) << all.toStdString();
+    // Nothing else grows with the pages either. Rendering logs the pages it
+    // draws (the first page and the thumbnails in sight, more or fewer as
+    // renders are restarted while the window settles): those lines name
+    // only pages near the start, and the others are as many as for 8 pages.
+    const auto rendering = [](const QString& line) {
+        return line.contains(QLatin1String("Renderer.cpp")) || line.contains(QLatin1String("pdfpage "));
+    };
+    const auto others = [&](const QStringList& lines) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return !rendering(line); });
+    };
+    EXPECT_LE(others(many), others(few) + 10) << all.toStdString();
+    const QRegularExpression page(QStringLiteral("(?:for page|page no|rendering of page) (\\d+)"));
+    for (const QString& line : many)
+        if (rendering(line)) {
+            const QRegularExpressionMatch match = page.match(line);
+            if (match.hasMatch()) {
+                EXPECT_LE(match.captured(1).toInt(), 20) << line.toStdString();
+            }
+        }
 }
 
 } // namespace
