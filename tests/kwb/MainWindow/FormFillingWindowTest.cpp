@@ -378,10 +378,7 @@ protected:
         m_path = m_dir.filePath(QStringLiteral("form.pdf"));
         if (!QFile::copy(source, m_unfilled) || !QFile::copy(source, m_path))
             return false;
-        Window()->resize(1000, 900);
-        Window()->show();
-        QApplication::setActiveWindow(Window());
-        if (!Open(m_path))
+        if (!OpenInShownWindow(m_path))
             return false;
         m_view = Tabs()->GetDocView(0);
         return m_view && WaitFor([this] { return !Items(1).isEmpty(); });
