@@ -22,6 +22,7 @@
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/LineEdit.h"
 #include "KWB/Widgets/MainTabWidget.h"
+#include "KWB/Widgets/ProgressWidgets.h"
 #include "KWB/Widgets/RadioButton.h"
 #include "KWB/Widgets/Slider.h"
 #include "KWB/Widgets/SpinBox.h"
@@ -33,7 +34,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTest>
 #include <QUrl>
+
+#include <atomic>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -585,6 +591,60 @@ TEST_F(ConversionControllerTest, WordSettingsDecideTheJob)
         }
     }
     EXPECT_EQ(m_busy, 0);
+}
+
+// A cancelled conversion never looks finished: once Cancel is pressed on
+// the progress box over a long document, its bar stays where it was (never
+// 100 %), and the box closes only when the conversion thread has done its
+// work.
+TEST_F(ConversionControllerTest, ACancelledBarStaysWhereItWasUntilTheThreadEnds)
+{
+    Open(SeveralPagesPdf(400));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString out = QDir(NewFolder(QStringLiteral("cancelbar"))).filePath(QStringLiteral("out.txt"));
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+    Questions questions(KWB::KWBYes);
+    InfoBoxes info;
+    KWB::AsyncDocumentConverter* converter = m_doc->GetAsyncConverter();
+    // The thread's work is over once it has told its outcome (from the
+    // thread itself, before it ends).
+    std::atomic<bool> workDone{false};
+    QObject::connect(
+        converter, &KWB::AsyncDocumentConverter::ConversionCancelled, converter, [&] { workDone = true; },
+        Qt::DirectConnection);
+    QPointer<KWB::MainProgressDialog> box;
+    int valueAtCancel = -1;
+    QList<int> afterCancel;
+    bool closedBeforeTheWorkEnded = false;
+    bool closed = false;
+    QObject::connect(converter, &KWB::AsyncDocumentConverter::Progress, m_view, [&](int value) {
+        if (box || value <= 0)
+            return;
+        box = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog());
+        if (!box)
+            return;
+        QObject::connect(box->GetProgressBar(), &QProgressBar::valueChanged, box, [&](int v) { afterCancel << v; });
+        QObject::connect(box, &QDialog::finished, [&] {
+            closed = true;
+            closedBeforeTheWorkEnded = !workDone;
+        });
+        valueAtCancel = box->GetProgressBar()->value();
+        // The user's click on the box's own Cancel button.
+        QTest::mouseClick(box->GetCancelButton(), Qt::LeftButton);
+    });
+    m_controller->ConvertToText();
+    ASSERT_TRUE(WaitForEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return closed || !box || !box->isVisible(); }));
+    ASSERT_GE(valueAtCancel, 0) << "the cancel was never pressed";
+    EXPECT_TRUE(workDone) << "the conversion was not cancelled";
+    for (int v : afterCancel) {
+        EXPECT_LT(v, 100) << "the bar moved to " << v << " after the cancel";
+        EXPECT_EQ(v, valueAtCancel) << "the bar moved after the cancel";
+    }
+    EXPECT_FALSE(closedBeforeTheWorkEnded);
+    EXPECT_TRUE(!box || !box->isVisible()) << "the box stays after the thread ended";
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 } // namespace
