@@ -339,6 +339,31 @@ TEST_F(FormFillingTest, FieldsTakeInputExactlyInTheModesThatFillTheFormIn)
     EXPECT_TRUE(takesMouse(agree));
 }
 
+TEST_F(FormFillingTest, AFocusedFieldTakesNoMoreCharactersThanItsMaxLen)
+{
+    // "short" has /MaxLen 5 and no value; "plain" has no limit.
+    struct Row {
+        const char* field;
+        const char* typed;
+        const char* held;
+    };
+    const Row rows[] = {{"short", "abcdefgh", "abcde"}, {"plain", "abcdefgh", "helloabcdefgh"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        TextEditFormFieldItem* item = Item(row.field);
+        ASSERT_NE(item, nullptr);
+        Click(item);
+        ASSERT_TRUE(item->hasFocus());
+        item->GetLineEdit()->end(false);
+        Type(QString::fromLatin1(row.typed));
+        EXPECT_EQ(item->GetText(), QString::fromLatin1(row.held)) << "while focused";
+        item->clearFocus();
+        EXPECT_EQ(ModelNamed<TextAcroForm>(*m_doc->GetPdfPage(1), QString::fromLatin1(row.field))->GetText(),
+                  QString::fromLatin1(row.held))
+            << "what the field holds is what was shown";
+    }
+}
+
 TEST_F(FormFillingTest, CheckBoxesToggleByAnyButtonAndTheirNameFollows)
 {
     ASSERT_EQ(m_checks.value(QStringLiteral("agree")).size(), 1);
