@@ -2,10 +2,11 @@
 // commands with their save panels and replace questions answered as a user
 // does, the progress dialog over the view, the end handlers, the names the
 // controller settles, and the choice dialog.
+#include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
-#include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
 
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Conversion/AsyncDocumentConverter.h"
@@ -176,6 +177,36 @@ TEST_F(ConversionControllerTest, TheSettledNameIsAskedAboutAndTheChosenOneKept)
     EXPECT_EQ(m_busy, 0);
     EXPECT_EQ(ReadFile(doc), "user doc");
     EXPECT_EQ(ReadFile(docx), "user docx");
+}
+
+// The replace question answered with a single Space, Return or Escape as
+// it opens: nothing is replaced, the panel comes back (and is cancelled).
+TEST_F(ConversionControllerTest, ASingleKeyOnTheReplaceQuestionReplacesNothing)
+{
+    Open(SeveralPagesPdf(1));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("keys"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(WriteFile(out, "user text"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(QTest::toString(key));
+        Panels panels(
+            {[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }, [](QFileDialog* p) { Panels::Cancel(p); }});
+        int asked = 0;
+        ModalWatch<KWB::QuestionMessageDialog> questions(
+            [&](KWB::QuestionMessageDialog* box) {
+                ++asked;
+                KWB::DialogTest::PressOnBox(box, key);
+                return true;
+            },
+            0);
+        m_controller->ConvertToText();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(panels.Count(), 2);
+        EXPECT_EQ(m_busy, 0);
+        EXPECT_EQ(ReadFile(out), "user text");
+    }
 }
 
 TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
