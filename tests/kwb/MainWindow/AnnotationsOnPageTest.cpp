@@ -525,6 +525,60 @@ TEST_F(AnnotationsOnPageTest, WithAnnotationItemsThePictureLeavesOutWhatTheItems
     EXPECT_EQ(shownItems, shownWithModel);
 }
 
+// The main view's picture of a changed area (a render box): the
+// annotations inside the box are drawn over the new content there, the
+// picture outside the box is left as it was, and with annotation items the
+// kinds they draw are left out, an appearance's and an entry-drawn one's
+// alike.
+TEST_F(DocumentTest, TheViewsPictureOfARenderBoxHoldsTheAnnotationsInIt)
+{
+    const QString file = LibraryFile();
+    ASSERT_FALSE(file.isEmpty());
+    const auto doc = OpenPdf(file);
+    ASSERT_TRUE(doc);
+    const std::shared_ptr<KWB::PdfPage> page = doc->GetPdfPage(1);
+    // Around the stamp (red frame, appearance) and the square (blue frame,
+    // yellow inside, no appearance), in the views' coordinates.
+    const QRectF box(20, -350, 100, 140);
+    const QRect pixels(20, 50, 100, 140); // one pixel a point
+    for (bool items : {false, true}) {
+        SCOPED_TRACE(items ? "with annotation items" : "without");
+        QImage image(400, 400, QImage::Format_RGB888);
+        image.fill(Qt::magenta);
+        {
+            KWB::ScopedLock lock(doc.get());
+            page->RenderForView(image, nullptr, {box}, items);
+        }
+        int outsideChanged = 0, red = 0, yellow = 0, magenta = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool isMagenta = c.red() > 240 && c.green() < 15 && c.blue() > 240;
+                if (!pixels.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                    outsideChanged += !isMagenta;
+                    continue;
+                }
+                if (!pixels.contains(x, y))
+                    continue; // the box's edge pixels, partly in it
+                magenta += isMagenta;
+                red += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+                yellow += c.red() > 230 && c.green() > 230 && c.blue() < 60;
+            }
+        const QString dir = QDir::current().filePath(QStringLiteral("test-artefacts/annotations-on-page"));
+        QDir().mkpath(dir);
+        image.save(dir + QStringLiteral("/render-box-%1.png").arg(items ? "items" : "picture"));
+        EXPECT_EQ(outsideChanged, 0) << "the picture outside the box is left as it was";
+        EXPECT_EQ(magenta, 0) << "the box is drawn anew";
+        if (items) {
+            EXPECT_EQ(red, 0) << "the stamp is an item's";
+            EXPECT_EQ(yellow, 0) << "the square is an item's";
+        } else {
+            EXPECT_GT(red, 200) << "the stamp's appearance";
+            EXPECT_GT(yellow, 3000) << "the square from its entries";
+        }
+    }
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta
