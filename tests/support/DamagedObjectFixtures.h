@@ -123,8 +123,9 @@ inline std::vector<DamagedObjectFixture> DamagedObjectFixtures()
                         {"first page words", "second page words"}});
 
     // Boxes: empty under an empty parent box (US Letter), inverted, of no
-    // width (the parent's box), and an empty crop box on a small page (the
-    // media box).
+    // width with a crop box beyond the box above (the parent's box, the crop
+    // box clipped to it), and an empty crop box on a small page (the media
+    // box).
     fixtures.push_back({"page-boxes",
                         Build({{1, catalog},
                                {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 9 0 R 8 0 R] /Count 4 /MediaBox [0 0 0 0] >>"},
@@ -132,7 +133,7 @@ inline std::vector<DamagedObjectFixture> DamagedObjectFixtures()
                                {4, Page(2, 6, "/MediaBox [612 792 0 0]")},
                                {5, Content("empty box words")},
                                {6, Content("inverted box words")},
-                               {7, Page(9, 10, "/MediaBox [100 100 100 500]")},
+                               {7, Page(9, 10, "/MediaBox [100 100 100 500] /CropBox [0 0 700 900]")},
                                {8, Page(2, 11, "/MediaBox [0 0 300 300] /CropBox [10 10 10 10]")},
                                {9, "<< /Type /Pages /Parent 2 0 R /Kids [7 0 R] /Count 1 /MediaBox [0 0 400 500] >>"},
                                {10, Content("zero area words", 72, 400)},
