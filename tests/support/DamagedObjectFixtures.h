@@ -26,14 +26,15 @@ namespace DamagedObjects {
 
 // Objects numbered from 1 in the order given, each with its generation
 // text ("0" unless said), then a classic table listing each at generation
-// 0, or no table at all (`table` false: the reader must scan).
+// 0, or no table at all (`table` false: the reader must scan); the trailer
+// names object 1 as the catalog, and holds `trailer` besides.
 struct Obj {
     int number;
     std::string body;
     std::string generation = "0";
 };
 
-inline std::string Build(const std::vector<Obj>& objects, bool table = true)
+inline std::string Build(const std::vector<Obj>& objects, bool table = true, const std::string& trailer = "")
 {
     std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::map<int, std::size_t> offsets;
@@ -43,7 +44,7 @@ inline std::string Build(const std::vector<Obj>& objects, bool table = true)
     }
     const int last = offsets.rbegin()->first;
     if (!table)
-        return pdf + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+        return pdf + "trailer\n<< /Root 1 0 R " + trailer + " >>\n%%EOF\n";
     const std::size_t xref = pdf.size();
     pdf += "xref\n0 " + std::to_string(last + 1) + "\n0000000000 65535 f \n";
     for (int n = 1; n <= last; ++n) {
@@ -54,7 +55,7 @@ inline std::string Build(const std::vector<Obj>& objects, bool table = true)
             std::snprintf(line, sizeof line, "0000000000 00001 f \n");
         pdf += line;
     }
-    return pdf + "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R >>\nstartxref\n" +
+    return pdf + "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R " + trailer + " >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
 }
 
