@@ -403,6 +403,8 @@ std::vector<Document::EntryCheck> Document::CRTCheckEntries(bool whole) const
                 header = named == entry.objNum && gen->ToInt() == entry.genNum;
             }
         } catch (const Error&) {
+            // Unreadable as a header, it names no object: the entry is judged
+            // below by its bytes.
         }
         if (header)
             continue;
@@ -480,9 +482,12 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
     std::int64_t lastOffset = 0;
     // One entry of the table: its offset (or next free number), generation
     // and kind ('n' in use, 'f' free).
-    auto takeEntry = [&](std::int64_t offset, GenerationNumber gen, char kind) {
+    auto takeEntry = [&](std::int64_t offset, std::int64_t generation, char kind) {
+        const GenerationNumber gen = static_cast<GenerationNumber>(generation);
         if (kind == 'n') {
-            if (n != 0 && n <= kMaxObjectNumber) {
+            // An entry in use whose generation no object can have locates
+            // nothing: the object reads as missing.
+            if (n != 0 && n <= kMaxObjectNumber && generation >= 0 && generation <= kMaxGeneration) {
                 if (offset < 0 || (haveLastOffset && offset == lastOffset && offset != 0))
                     throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, offset);
                 if (offset == 0) {
@@ -521,7 +526,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
             char kind = 0;
             std::int64_t after = 0;
             if (bytes.Entry(reader.GetReadPos(), offset, generation, kind, after)) {
-                takeEntry(offset, static_cast<GenerationNumber>(generation), kind);
+                takeEntry(offset, generation, kind);
                 reader.SetReadPos(after);
                 continue;
             }
@@ -561,7 +566,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
             break;
         }
         const std::int64_t offset = a->ToInt();
-        const GenerationNumber gen = static_cast<GenerationNumber>(b->ToInt());
+        const std::int64_t gen = b->ToInt();
         if (!IsKeyword(c, "n") && !IsKeyword(c, "f"))
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, c->value);
         takeEntry(offset, gen, c->value[0]);
@@ -716,6 +721,9 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
             } else if (type == 1) {
                 if (f2 > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                     throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                // No object in use has such a generation: it reads as missing.
+                if (f3 > kMaxGeneration)
+                    continue;
                 if (f2 != 0) {
                     CRTAddEntry(CRTEntry(n, g, 0, static_cast<long long>(f2), true, false), false);
                 } else {
@@ -776,6 +784,8 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xr
                 if (size->type == OBJ_NUMERIC && size->ToInt() > 0)
                     tableSize = static_cast<std::uint64_t>(size->ToInt());
             } catch (const Error&) {
+                // A /Size that does not read leaves tableSize unknown: the
+                // checks go without the hint.
             }
         }
         if (!encrypt) {
