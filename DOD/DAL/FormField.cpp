@@ -430,6 +430,8 @@ void FormField::RegenerateDA()
     try {
         old = GetDAStringValue();
     } catch (const Error&) {
+        // A /DA that does not read has no operators to keep: the new one holds
+        // the font and the colour alone.
     }
     for (const DAOperation& op : Operations(old)) {
         if (op.op == "Tf") {
@@ -537,6 +539,7 @@ Helpers::BasicFont::Ptr FormField::GetBasicFont() const
     try {
         name = GetFontName();
     } catch (const Error&) {
+        // The name stays empty: F1, below.
     }
     if (name.empty())
         name = "F1";
@@ -933,6 +936,7 @@ Std::String FormField::AppearanceFontName() const
     try {
         name = GetFontName();
     } catch (const Error&) {
+        // The name stays empty: the appearance uses F1.
     }
     return name.empty() ? Std::String("F1") : name;
 }
