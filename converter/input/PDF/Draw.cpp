@@ -1363,8 +1363,9 @@ void Draw::SubFunc_SetClippingPaths()
     if (!bClipPending)
         return;
     bClipPending = false;
-    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule,
-                      m_ClippedReads.ClipOperand(pState->ClipPath));
+    const ClipSpans* spans = nullptr;
+    const agg::clipper_operand* operand = m_ClippedReads.ClipOperand(pState->ClipPath, &spans);
+    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule, operand, spans);
 }
 
 } // namespace PDF
