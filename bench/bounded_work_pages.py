@@ -5,6 +5,10 @@ without bound or stayed with the page long after it should have:
                rendered for minutes)
   big-clip     2,000 curved fills under one clip of 24,000 vertices (the
                check of the clipper's work once sorted the clip per fill)
+  function-shading
+               a function-based shading over the page whose colours come
+               from a PostScript calculator function (once evaluated at
+               every pixel)
   bit-masks    40 images under soft masks of one bit a sample, 34,862 x
                4,332 each (a scan's pages; each mask was once made a byte a
                sample before it was shrunk)
@@ -89,7 +93,15 @@ def bit_masks(path, count=40, width=34862, height=4332):
     w.write(path, w.add("<< /Type /Catalog /Pages %d 0 R >>" % pages))
 
 
-PAGES = {"huge-glyph": huge_glyph, "big-clip": big_clip, "bit-masks": bit_masks}
+def function_shading(path):
+    function = Writer.stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]",
+                             "{ 2 copy mul 3 1 roll 2 copy 360 mul sin 0.5 mul 0.5 add exch 540 mul cos 0.5 mul "
+                             "0.5 add mul 3 1 roll add 2 div }")
+    one_page(path, "/Sh0 sh", "<< /Shading << /Sh0 << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] "
+             "/Matrix [612 0 0 792 0 0] /Function %(n0)d 0 R >> >> >>", [function])
+
+
+PAGES = {"huge-glyph": huge_glyph, "big-clip": big_clip, "bit-masks": bit_masks, "function-shading": function_shading}
 
 
 def make(outdir, names=None):
