@@ -9,6 +9,9 @@ without bound or stayed with the page long after it should have:
                a function-based shading over the page whose colours come
                from a PostScript calculator function (once evaluated at
                every pixel)
+  mesh-shading a Coons patch mesh of 12 x 16 patches over the page, each
+               corner of its own colour (once painted piece by piece with a
+               rasteriser made anew for each)
   bit-masks    40 images under soft masks of one bit a sample, 34,862 x
                4,332 each (a scan's pages; each mask was once made a byte a
                sample before it was shrunk)
@@ -101,7 +104,45 @@ def function_shading(path):
              "/Matrix [612 0 0 792 0 0] /Function %(n0)d 0 R >> >> >>", [function])
 
 
-PAGES = {"huge-glyph": huge_glyph, "big-clip": big_clip, "bit-masks": bit_masks, "function-shading": function_shading}
+def mesh_shading(path, columns=12, rows=16):
+    # Type 6: per patch a flag byte, 12 points (2 x 16 bits), 4 colours
+    # (3 x 8 bits); the patches tile the page, edges bulging.
+    data = bytearray()
+    cw, ch = 612.0 / columns, 792.0 / rows
+
+    def coord(v, size):
+        return max(0, min(65535, int(round(v / size * 65535))))
+
+    for r in range(rows):
+        for c in range(columns):
+            x0, y0 = c * cw, r * ch
+            pts = []
+            # Boundary from corner (x0, y0) counter-clockwise: bottom edge,
+            # right edge, top edge (back), left edge (down).
+            b = 0.2
+            for k in range(4):
+                pts.append((x0 + cw * k / 3, y0 + (b * ch if k in (1, 2) else 0) * (1 if (r + c) % 2 else -1) * 0.3))
+            for k in range(1, 4):
+                pts.append((x0 + cw + (b * cw if k in (1, 2) else 0) * 0.3, y0 + ch * k / 3))
+            for k in range(2, -1, -1):
+                pts.append((x0 + cw * k / 3, y0 + ch))
+            for k in range(2, 0, -1):
+                pts.append((x0, y0 + ch * k / 3))
+            data.append(0)
+            for x, y in pts:
+                data += coord(x, 612).to_bytes(2, "big") + coord(y, 792).to_bytes(2, "big")
+            for k in range(4):
+                data += bytes(((r * 53 + c * 97 + k * 71) % 256, (r * 31 + c * 17 + k * 151) % 256,
+                               (r * 7 + c * 211 + k * 37) % 256))
+    import zlib as z
+    packed = z.compress(bytes(data), 6)
+    shading = (b"<< /ShadingType 6 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+               b"/BitsPerFlag 8 /Decode [0 612 0 792 0 1 0 1 0 1] /Filter /FlateDecode /Length %d >>\nstream\n"
+               % len(packed) + packed + b"\nendstream")
+    one_page(path, "/Sh0 sh", "<< /Shading << /Sh0 %(n0)d 0 R >> >>", [shading])
+
+
+PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "bit-masks": bit_masks, "function-shading": function_shading}
 
 
 def make(outdir, names=None):
