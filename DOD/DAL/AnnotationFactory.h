@@ -1,12 +1,8 @@
 #pragma once
 // The table from annotation subtype to the class the document access layer
-// makes for it. A subtype whose own class is not built yet is made as its
-// nearest base that is (MarkupAnnotation for markup subtypes, Annotation
-// for the others), so that lists, counts and removals already see every
-// annotation; nothing is made for PrinterMark, TrapNet, Watermark (whose
-// objects only the page's watermark members make), 3D and unknown subtypes.
-// A class registers itself by replacing its subtype's line in
-// AnnotationFactory.cpp with MakeAnnotation<ItsClass>.
+// makes for it (AnnotationFactory.cpp, one line per subtype). Nothing is
+// made for PrinterMark, TrapNet, Watermark (whose objects only the page's
+// watermark members make), 3D and unknown subtypes.
 
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Page.h"

@@ -1,9 +1,6 @@
 #pragma once
 // The table from form-field type to the class the document access layer
-// makes for it. A type whose own class is not built yet is made as the
-// FormField base, so that the page's lists, counts and removals already see
-// every field. A class registers itself by replacing its type's line in
-// FormFieldFactory.cpp with MakeFormField<ItsClass>.
+// makes for it (FormFieldFactory.cpp, one line per type).
 
 #include "DOD/DAL/FormField.h"
 
@@ -23,14 +20,6 @@ FormField::Ptr MakeFormField(FormField::Type, const Core::Ptr& core, const ADP::
 {
     return std::make_shared<T>(core, page, field, widget);
 }
-template <>
-inline FormField::Ptr MakeFormField<FormField>(FormField::Type type, const Core::Ptr& core,
-                                               const ADP::Dictionary_PagePtr& page, const FormField::FieldPtr& field,
-                                               const FormField::FieldPtr& widget)
-{
-    return std::make_shared<FormField>(type, core, page, field, widget);
-}
-
 // Null for a value outside the six types.
 FormFieldMaker GetFormFieldMaker(FormField::Type type);
 

@@ -43,13 +43,6 @@ const unsigned int kCreationOrder[] = {
 };
 static_assert(std::size(kCreationOrder) == 263, "263 commands");
 
-constexpr unsigned int kExcelActionId = 72;
-constexpr unsigned int kExitActionId = 11;
-constexpr unsigned int kPreviewToggleId = 49;
-constexpr unsigned int kHidePreviewId = 107;
-constexpr unsigned int kShowPreviewId = 108;
-constexpr unsigned int kSelectionToolId = 179;
-
 constexpr unsigned int kFormFieldGroup = 0;
 constexpr unsigned int kAnnotationGroup = 1;
 constexpr unsigned int kSpreadsheetGroup = 3;
@@ -63,22 +56,24 @@ void ApplyPageNavigation(ActionManager* registry, const MainDocView* view, const
     const quint32 page = view ? view->GetCurrentPageNo() : 0;
     const bool back = view && page > 1;
     const bool forward = view && page >= 1 && page < pages;
-    for (unsigned int id : {25u, 26u, 28u, 27u}) {
+    for (unsigned int id : {FirstPageAction, PreviousPageAction, LastPageAction, NextPageAction}) {
         Action* action = registry->GetAction(id);
         if (action && (!only || only == action))
-            action->SetEnabled(id <= 26 ? back : forward);
+            action->SetEnabled(id == FirstPageAction || id == PreviousPageAction ? back : forward);
     }
 }
 
 bool IsSpreadsheetTool(unsigned int id)
 {
-    return (id >= 86 && id <= 93) || (id >= 98 && id <= 100);
+    return (id >= AddTableToolAction && id <= DeleteRowToolAction) ||
+           (id >= EditHeaderToolAction && id <= NoSpreadsheetToolAction);
 }
 
 // The commands whose mode changes re-apply their selection-dependent state.
 bool IsSelectionDependentConversion(unsigned int id)
 {
-    return id == 82 || (id >= 72 && id <= 76) || (id >= 78 && id <= 81) || id == 83;
+    return id == CopyAsTextAction || (id >= ExcelConversionAction && id <= PowerPointConversionAction) ||
+           (id >= OpenOfficeConversionAction && id <= TextConversionAction) || id == ImagesConversionAction;
 }
 
 // Custom spreadsheet tools by value (0 to 9), in the order they are mapped.
@@ -86,23 +81,30 @@ struct ToolMapping {
     unsigned int action;
     int value;
 };
-const ToolMapping kSpreadsheetTools[] = {{89, 1}, {88, 2}, {91, 3}, {90, 4}, {92, 5},
-                                         {93, 6}, {99, 8}, {98, 9}, {86, 0}, {87, 7}};
-const ToolMapping kFormFieldTools[] = {{110, 0}, {111, 1}, {112, 2}, {115, 3}, {114, 4}, {113, 5}};
+const ToolMapping kSpreadsheetTools[] = {
+    {ColumnLinesToolAction, 1},  {RowLinesToolAction, 2},   {EraseColumnLineToolAction, 3}, {EraseRowLineToolAction, 4},
+    {DeleteColumnToolAction, 5}, {DeleteRowToolAction, 6},  {EditFooterToolAction, 8},      {EditHeaderToolAction, 9},
+    {AddTableToolAction, 0},     {DeleteTableToolAction, 7}};
+// Form-field tools by value (ToolValues.h), from the first tool action on.
+const ToolMapping kFormFieldTools[] = {
+    {FirstFormFieldToolAction + 0, FormToolTextField},   {FirstFormFieldToolAction + 1, FormToolCheckBox},
+    {FirstFormFieldToolAction + 2, FormToolRadioButton}, {FirstFormFieldToolAction + 5, FormToolPushButton},
+    {FirstFormFieldToolAction + 4, FormToolDropDown},    {FirstFormFieldToolAction + 3, FormToolListBox}};
 
-// Annotation tool value to action: 1 to 40 are 136 + value; then the
-// selection, no-operation and delete-all entries. 0 for other values.
+// Annotation tool value to action: 1 to 40 follow the first tool in order;
+// then the selection, no-operation and delete-all entries. 0 for other
+// values.
 unsigned int AnnotationToolAction(int value)
 {
     if (value >= 1 && value <= 40)
-        return 136 + static_cast<unsigned int>(value);
+        return FirstAnnotationToolAction - 1 + static_cast<unsigned int>(value);
     switch (value) {
-    case 42:
-        return 179;
-    case 43:
-        return 180;
-    case 44:
-        return 178;
+    case AnnotToolSelection:
+        return SelectionToolAction;
+    case AnnotToolNoOperation:
+        return NoAnnotationToolAction;
+    case AnnotToolDeleteAll:
+        return DeleteAllAnnotationsAction;
     default:
         return 0;
     }
@@ -159,7 +161,7 @@ Action* ActionManager::GetAction(unsigned int identifier) const
 Action* ActionManager::CreateAction(unsigned int identifier, ModeManager* manager)
 {
     Action* action =
-        identifier == kExcelActionId ? new ExcelAction(manager, this) : new Action(manager, identifier, this);
+        identifier == ExcelConversionAction ? new ExcelAction(manager, this) : new Action(manager, identifier, this);
     m_actions.insert(identifier, action);
     return action;
 }
@@ -185,61 +187,61 @@ void ActionManager::InitActions(ModeManager* manager)
     };
 
     for (unsigned int id : kCreationOrder) {
-        Action* action = CreateAction(id, id == kExitActionId ? nullptr : manager);
+        Action* action = CreateAction(id, id == ExitAction ? nullptr : manager);
 
         if (IsSelectionDependentConversion(id))
             connect(action, &Action::InteractionModeChanged, this, &ActionManager::OnActionInteractionModeChanged);
         // After a page command has applied its mode row, the current view's
         // page corrects it (without a view the row stands: no document, off).
-        if (id >= 25 && id <= 28)
+        if (id >= FirstPageAction && id <= LastPageAction)
             connect(action, &Action::InteractionModeChanged, this, [this, action] {
                 if (MainDocView* view = CurrentView())
                     ApplyPageNavigation(this, view, action);
             });
         if (IsSpreadsheetTool(id))
             join(action, spreadsheetTools);
-        else if (id >= 137 && id <= 181)
+        else if (id >= FirstAnnotationToolAction && id <= LastAnnotationToolAction)
             join(action, annotationTools);
-        else if (id >= 212 && id <= 214)
+        else if (id >= FirstLineCapAction && id <= LastLineCapAction)
             join(action, lineCaps);
-        else if (id >= 215 && id <= 217)
+        else if (id >= FirstLineJoinAction && id <= LastLineJoinAction)
             join(action, lineJoins);
-        else if (id >= 220 && id <= 225)
+        else if (id >= FirstShapeCreatorAction && id <= LastShapeCreatorAction)
             join(action, shapeCreators);
 
         switch (id) {
-        case 30:
-        case 31:
-        case 32:
-        case 48:
-        case 49:
-        case 200:
-        case 201:
-        case 202:
+        case SinglePageViewAction:
+        case SinglePageContinuousViewAction:
+        case TwoPageViewAction:
+        case ExcelPanelAction:
+        case ExcelPreviewToggleAction:
+        case TokenBoldAction:
+        case TokenItalicAction:
+        case TokenUnderlineAction:
             action->setCheckable(true);
             break;
-        case 33:
+        case TwoPageContinuousViewAction:
             action->setCheckable(true);
-            GetAction(31)->setChecked(true);
+            GetAction(SinglePageContinuousViewAction)->setChecked(true);
             break;
-        case 85:
+        case UnshownConversionAction:
             spreadsheetTools = new ActionGroup(this);
             break;
-        case 108:
-            GetAction(71)->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
-            GetAction(67)->setCheckable(true);
+        case ShowExcelPreviewAction:
+            GetAction(RotateInEditingModeAction)->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+            GetAction(SelectAreaAction)->setCheckable(true);
             break;
-        case 109:
+        case PdfCreationProgressAction:
             action->SetEnabled(false);
             break;
-        case 136:
+        case CancelAddingFormFieldAction:
             annotationTools = new ActionGroup(this);
             break;
-        case 211:
+        case LineStyleAction:
             lineCaps = new ActionGroup(this);
             lineJoins = new ActionGroup(this);
             break;
-        case 244:
+        case LastContentAndLayoutAction:
             shapeCreators = new ActionGroup(this);
             break;
         default:
@@ -277,7 +279,7 @@ void ActionManager::InitActions(ModeManager* manager)
     };
     for (const StampText& stamp : kStamps)
         GetAction(stamp.id)->setText(tr(stamp.text));
-    GetAction(152)->setText(QStringLiteral("For Comment"));
+    GetAction(ForCommentStampAction)->setText(QStringLiteral("For Comment"));
 }
 
 QSignalMapper* ActionManager::GetMapper(unsigned int group)
@@ -300,7 +302,7 @@ void ActionManager::MapAction(unsigned int identifier, unsigned int group, unsig
 void ActionManager::MapAnnotationActions()
 {
     std::vector<std::pair<unsigned int, int>> tools;
-    for (int value = 1; value <= 44; ++value)
+    for (int value = 1; value <= AnnotToolDeleteAll; ++value)
         if (const unsigned int id = AnnotationToolAction(value))
             tools.emplace_back(id, value);
     for (const auto& [id, value] : tools)
@@ -322,11 +324,11 @@ void ActionManager::MapCustomExcelConversionActions()
             connect(action, &QAction::toggled, mapper, qOverload<>(&QSignalMapper::map));
     connect(mapper, &QSignalMapper::mappedInt, this, &ActionManager::CastCustomExcelConversionAction);
 
-    if (Action* toggle = GetAction(kPreviewToggleId))
+    if (Action* toggle = GetAction(ExcelPreviewToggleAction))
         connect(toggle, &QAction::toggled, this, &ActionManager::ExcelPreviewActionToggled);
-    if (Action* hide = GetAction(kHidePreviewId))
+    if (Action* hide = GetAction(HideExcelPreviewAction))
         connect(hide, &QAction::triggered, this, &ActionManager::ExcelHidePreviewWidgetActionTriggered);
-    if (Action* show = GetAction(kShowPreviewId))
+    if (Action* show = GetAction(ShowExcelPreviewAction))
         connect(show, &QAction::triggered, this, &ActionManager::ExcelShowPreviewWidgetActionTriggered);
 }
 
@@ -351,7 +353,7 @@ void ActionManager::CastAnnotationSignalId(int value)
         emit AnnotationToolChanged(static_cast<ANNOTATION_TOOL>(value));
     // Read again: a receiver may have changed the tool meanwhile.
     action = GetAction(id);
-    if (action && !action->isChecked() && id != kSelectionToolId)
+    if (action && !action->isChecked() && id != SelectionToolAction)
         emit AnnotationToolChanged(AnnotToolSelection);
 }
 
@@ -378,7 +380,7 @@ void ActionManager::CastCustomExcelConversionAction(int value)
 
 void ActionManager::SetPreviewChecked(bool checked)
 {
-    Action* toggle = GetAction(kPreviewToggleId);
+    Action* toggle = GetAction(ExcelPreviewToggleAction);
     if (!toggle)
         return;
     disconnect(toggle, &QAction::toggled, this, &ActionManager::ExcelPreviewActionToggled);
@@ -398,17 +400,16 @@ void ActionManager::ExcelShowPreviewWidgetActionTriggered()
 
 void ActionManager::ExcelPreviewActionToggled(bool toggle)
 {
-    if (Action* command = GetAction(toggle ? kShowPreviewId : kHidePreviewId))
+    if (Action* command = GetAction(toggle ? ShowExcelPreviewAction : HideExcelPreviewAction))
         command->activate(QAction::Trigger);
 }
 
-void ActionManager::Bind(QObject* sender, const char* signal, QObject* receiver, const char* slot)
+template <typename Sender, typename Signal, typename Receiver, typename Slot>
+void ActionManager::Bind(Sender* sender, Signal signal, Receiver* receiver, Slot slot)
 {
+    // A view without the controller (a text document has no spreadsheet
+    // controller, for example) gets no connection for it.
     if (!sender || !receiver)
-        return;
-    // A controller without the slot (not built yet) gets no connection.
-    if (receiver->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot + 1).constData()) < 0 ||
-        sender->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signal + 1).constData()) < 0)
         return;
     const QMetaObject::Connection connection = connect(sender, signal, receiver, slot);
     if (connection)
@@ -436,41 +437,38 @@ void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
         return;
 
     auto* doc = qobject_cast<BasicConversionDocument*>(current->GetDoc());
-    QObject* selection = current->GetConversionSelectionController();
-    QObject* search = current->GetSearchTextController();
-    QObject* spreadsheet = current->GetCECDocController();
-    QObject* annotations = current->GetAnnotationController();
+    ConversionSelectionController* selection = current->GetConversionSelectionController();
+    SearchTextController* search = current->GetSearchTextController();
+    CECDocController* spreadsheet = current->GetCECDocController();
+    AnnotationController* annotations = current->GetAnnotationController();
 
-    if (Action* area = GetAction(67)) {
-        bool on = false;
-        if (selection && selection->metaObject()->indexOfMethod("IsAreaSelection()") >= 0)
-            QMetaObject::invokeMethod(selection, "IsAreaSelection", Qt::DirectConnection, Q_RETURN_ARG(bool, on));
-        area->setChecked(on);
-    }
+    if (Action* area = GetAction(SelectAreaAction))
+        area->setChecked(selection && selection->IsAreaSelection());
     const quint32 pages = current->GetPageCount();
-    SetEnabledOf(52, pages > 1);
-    SetEnabledOf(53, pages > 1);
-    SetEnabledOf(54, true);
-    SetEnabledOf(55, true);
-    SetEnabledOf(51, true);
+    SetEnabledOf(DeletePagesAction, pages > 1);
+    SetEnabledOf(MovePagesAction, pages > 1);
+    SetEnabledOf(ResizePagesAction, true);
+    SetEnabledOf(ScalePagesAction, true);
+    SetEnabledOf(RotatePagesAction, true);
     ApplyPageNavigation(this, current);
 
-    Bind(current, SIGNAL(CurrentPageNoChanged(quint32)), this, SLOT(UpdateDocumentNavigationActions()));
-    Bind(GetAction(15), SIGNAL(triggered()), selection, SLOT(SelectPageRange()));
-    Bind(GetAction(16), SIGNAL(triggered()), selection, SLOT(SelectAll()));
-    Bind(GetAction(17), SIGNAL(triggered()), selection, SLOT(SelectCurrentPage()));
-    Bind(GetAction(18), SIGNAL(triggered()), selection, SLOT(DeselectAll()));
-    Bind(GetAction(19), SIGNAL(triggered()), selection, SLOT(DeselectLast()));
-    Bind(GetAction(26), SIGNAL(triggered()), current, SLOT(GoToPreviousPage()));
-    Bind(GetAction(27), SIGNAL(triggered()), current, SLOT(GoToNextPage()));
-    Bind(GetAction(25), SIGNAL(triggered()), current, SLOT(GoToFirstPage()));
-    Bind(GetAction(28), SIGNAL(triggered()), current, SLOT(GoToLastPage()));
-    Bind(GetAction(40), SIGNAL(triggered()), current, SLOT(RotateCW()));
-    Bind(GetAction(41), SIGNAL(triggered()), current, SLOT(RotateCCW()));
+    using Selection = ConversionSelectionController;
+    Bind(current, &BasicDocView::CurrentPageNoChanged, this, &ActionManager::UpdateDocumentNavigationActions);
+    Bind(GetAction(SelectPageRangeAction), &QAction::triggered, selection, &Selection::SelectPageRange);
+    Bind(GetAction(SelectAllPagesAction), &QAction::triggered, selection, &Selection::SelectAll);
+    Bind(GetAction(SelectAllOnPageAction), &QAction::triggered, selection, &Selection::SelectCurrentPage);
+    Bind(GetAction(DeselectAllAction), &QAction::triggered, selection, &Selection::DeselectAll);
+    Bind(GetAction(DeselectLastAction), &QAction::triggered, selection, &Selection::DeselectLast);
+    Bind(GetAction(PreviousPageAction), &QAction::triggered, current, &BasicDocView::GoToPreviousPage);
+    Bind(GetAction(NextPageAction), &QAction::triggered, current, &BasicDocView::GoToNextPage);
+    Bind(GetAction(FirstPageAction), &QAction::triggered, current, &BasicDocView::GoToFirstPage);
+    Bind(GetAction(LastPageAction), &QAction::triggered, current, &BasicDocView::GoToLastPage);
+    Bind(GetAction(RotateViewClockwiseAction), &QAction::triggered, current, &BasicDocView::RotateCW);
+    Bind(GetAction(RotateViewCounterclockwiseAction), &QAction::triggered, current, &BasicDocView::RotateCCW);
 
     // The preview toggle keeps exactly one connection, to this registry; it
     // is not tied to the view and so is not in the list.
-    if (Action* toggle = GetAction(kPreviewToggleId)) {
+    if (Action* toggle = GetAction(ExcelPreviewToggleAction)) {
         disconnect(toggle, &QAction::toggled, nullptr, nullptr);
         toggle->setChecked(Options::GetInstance()->GetCustomExcelPreviewVisible());
         connect(toggle, &QAction::toggled, this, &ActionManager::ExcelPreviewActionToggled);
@@ -478,7 +476,7 @@ void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
 
     if (doc && doc->GetCECDocumentSettings()) {
         const int tool = int(doc->GetCECDocumentSettings()->tool);
-        unsigned int id = tool == int(CEC::ToolNone) ? 100 : 0;
+        unsigned int id = tool == int(CEC::ToolNone) ? NoSpreadsheetToolAction : 0;
         for (const ToolMapping& mapping : kSpreadsheetTools)
             if (mapping.value == tool)
                 id = mapping.action;
@@ -486,52 +484,64 @@ void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
             action->setChecked(true);
     }
 
-    Bind(GetAction(67), SIGNAL(toggled(bool)), selection, SLOT(SetAreaSelection(bool)));
-    Bind(GetAction(70), SIGNAL(triggered()), search, SLOT(OnSearchStart()));
-    Bind(GetAction(20), SIGNAL(triggered()), search, SLOT(OnSearchNext()));
+    Bind(GetAction(SelectAreaAction), &QAction::toggled, selection, &Selection::SetAreaSelection);
+    Bind(GetAction(SearchAction), &QAction::triggered, search, &SearchTextController::OnSearchStart);
+    Bind(GetAction(SearchNextAction), &QAction::triggered, search, &SearchTextController::OnSearchNext);
 
-    Bind(this, SIGNAL(CustomExcelToolChanged(CEC::Tool)), spreadsheet, SLOT(SetTool(CEC::Tool)));
-    Bind(GetAction(72), SIGNAL(CustomConvertToExcel()), spreadsheet, SLOT(ConvertToExcel()));
-    Bind(GetAction(97), SIGNAL(triggered()), spreadsheet, SLOT(ConvertToExcel()));
-    Bind(GetAction(94), SIGNAL(triggered()), spreadsheet, SLOT(RecalculateVerticalLines()));
-    Bind(GetAction(96), SIGNAL(triggered()), spreadsheet, SLOT(DeactivateCustomExcelConversion()));
-    Bind(GetAction(101), SIGNAL(triggered()), spreadsheet, SLOT(ShowHorizontalLines()));
-    Bind(GetAction(102), SIGNAL(triggered()), spreadsheet, SLOT(OnHideHorizontalLines()));
-    Bind(GetAction(103), SIGNAL(triggered()), spreadsheet, SLOT(EnableCustomHorizontaLines()));
-    Bind(GetAction(104), SIGNAL(triggered()), spreadsheet, SLOT(OnDisableCustomHorizontalLines()));
-    Bind(GetAction(95), SIGNAL(triggered()), spreadsheet, SLOT(UpdateTablePreview()));
-    Bind(GetAction(108), SIGNAL(triggered()), spreadsheet, SLOT(SetPreviewDockSettingShown()));
-    Bind(GetAction(107), SIGNAL(triggered()), spreadsheet, SLOT(SetPreviewDockSettingHidden()));
-    Bind(this, SIGNAL(AnnotationToolChanged(ANNOTATION_TOOL)), annotations, SLOT(SetTool(ANNOTATION_TOOL)));
+    using Spreadsheet = CECDocController;
+    Bind(this, &ActionManager::CustomExcelToolChanged, spreadsheet, &Spreadsheet::SetTool);
+    Bind(qobject_cast<ExcelAction*>(GetAction(ExcelConversionAction)), &ExcelAction::CustomConvertToExcel, spreadsheet,
+         &Spreadsheet::ConvertToExcel);
+    Bind(GetAction(CustomExcelConvertAction), &QAction::triggered, spreadsheet, &Spreadsheet::ConvertToExcel);
+    Bind(GetAction(RecalculateColumnLinesAction), &QAction::triggered, spreadsheet,
+         &Spreadsheet::RecalculateVerticalLines);
+    Bind(GetAction(LeaveCustomExcelAction), &QAction::triggered, spreadsheet,
+         &Spreadsheet::DeactivateCustomExcelConversion);
+    Bind(GetAction(ShowHorizontalLinesAction), &QAction::triggered, spreadsheet, &Spreadsheet::ShowHorizontalLines);
+    Bind(GetAction(HideHorizontalLinesAction), &QAction::triggered, spreadsheet, &Spreadsheet::OnHideHorizontalLines);
+    Bind(GetAction(CustomHorizontalLinesOnAction), &QAction::triggered, spreadsheet,
+         qOverload<>(&Spreadsheet::EnableCustomHorizontaLines));
+    Bind(GetAction(CustomHorizontalLinesOffAction), &QAction::triggered, spreadsheet,
+         &Spreadsheet::OnDisableCustomHorizontalLines);
+    Bind(GetAction(UpdateTablePreviewAction), &QAction::triggered, spreadsheet, &Spreadsheet::UpdateTablePreview);
+    Bind(GetAction(ShowExcelPreviewAction), &QAction::triggered, spreadsheet, &Spreadsheet::SetPreviewDockSettingShown);
+    Bind(GetAction(HideExcelPreviewAction), &QAction::triggered, spreadsheet,
+         &Spreadsheet::SetPreviewDockSettingHidden);
+    Bind(this, &ActionManager::AnnotationToolChanged, annotations, &AnnotationController::SetTool);
 
     auto* basic = qobject_cast<BasicDocument*>(current->GetDoc());
     if (doc && basic && basic->GetDocumentInteractionMode() == DocumentInteractionMode::Conversion &&
         basic->GetDocumentInteractionSubMode() == DocumentInteractionSubMode::Conversion) {
         const bool selected = doc->HasSelectionSet();
-        for (unsigned int id : {72u, 73u, 75u, 74u, 76u, 79u, 80u, 81u, 83u, 78u})
-            SetEnabledOf(id, id == 74 ? selected && ConversionOptions::GetInstance()->GetMSWordFormat() != 2 : selected);
+        for (unsigned int id :
+             {ExcelConversionAction, WordStandardConversionAction, WordFramesConversionAction,
+              WordTextOnlyConversionAction, PowerPointConversionAction, HtmlConversionAction, AutoCadConversionAction,
+              TextConversionAction, ImagesConversionAction, OpenOfficeConversionAction})
+            SetEnabledOf(id, id == WordTextOnlyConversionAction
+                                 ? selected && ConversionOptions::GetInstance()->GetMSWordFormat() != 2
+                                 : selected);
     }
 
     UpdateDeselectActions(doc && doc->CanDeselectLast());
-    Bind(doc, SIGNAL(CanDeselectLastChanged(bool)), this, SLOT(UpdateDeselectActions(bool)));
+    Bind(doc, &BasicConversionDocument::CanDeselectLastChanged, this, &ActionManager::UpdateDeselectActions);
 
     if (current->GetDoc() && current->GetDoc()->GetType() == 0) {
-        QObject* stack = current->GetUndoStack();
-        Bind(GetAction(12), SIGNAL(triggered()), stack, SLOT(Undo()));
-        Bind(GetAction(13), SIGNAL(triggered()), stack, SLOT(Redo()));
-        Bind(stack, SIGNAL(CanRedoChanged(bool)), this, SLOT(SetRedoActionEnabled(bool)));
-        Bind(stack, SIGNAL(CanUndoChanged(bool)), this, SLOT(SetUndoActionEnabled(bool)));
-        Bind(stack, SIGNAL(CleanChanged(bool)), this, SLOT(SetSaveActionsDisabled(bool)));
         UndoStack* undo = current->GetUndoStack();
-        SetEnabledOf(12, undo && undo->CanUndo());
-        SetEnabledOf(13, undo && undo->CanRedo());
+        Bind(GetAction(UndoAction), &QAction::triggered, undo, &UndoStack::Undo);
+        Bind(GetAction(RedoAction), &QAction::triggered, undo, &UndoStack::Redo);
+        Bind(undo, &UndoStack::CanRedoChanged, this, &ActionManager::SetRedoActionEnabled);
+        Bind(undo, &UndoStack::CanUndoChanged, this, &ActionManager::SetUndoActionEnabled);
+        Bind(undo, &UndoStack::CleanChanged, this, &ActionManager::SetSaveActionsDisabled);
+        SetEnabledOf(UndoAction, undo && undo->CanUndo());
+        SetEnabledOf(RedoAction, undo && undo->CanRedo());
         const bool modified = current->IsDocumentModified();
-        SetEnabledOf(1, modified);
-        SetEnabledOf(2, modified);
-        SetEnabledOf(4, true);
-        SetEnabledOf(24, true);
+        SetEnabledOf(SaveAction, modified);
+        SetEnabledOf(SaveAsAction, modified);
+        SetEnabledOf(DocumentInformationAction, true);
+        SetEnabledOf(ViewerPreferencesAction, true);
     } else {
-        for (unsigned int id : {12u, 13u, 1u, 2u, 4u, 24u})
+        for (unsigned int id :
+             {UndoAction, RedoAction, SaveAction, SaveAsAction, DocumentInformationAction, ViewerPreferencesAction})
             SetEnabledOf(id, false);
     }
 }
@@ -544,7 +554,10 @@ void ActionManager::OnActionInteractionModeChanged(DocumentInteractionMode mode,
     auto* doc = view ? qobject_cast<BasicConversionDocument*>(view->GetDoc()) : nullptr;
     const bool selected = doc && doc->HasSelectionSet();
     QObject* origin = sender();
-    for (unsigned int id : {72u, 73u, 75u, 74u, 76u, 79u, 80u, 81u, 82u, 83u, 78u}) {
+    for (unsigned int id :
+         {ExcelConversionAction, WordStandardConversionAction, WordFramesConversionAction, WordTextOnlyConversionAction,
+          PowerPointConversionAction, HtmlConversionAction, AutoCadConversionAction, TextConversionAction,
+          CopyAsTextAction, ImagesConversionAction, OpenOfficeConversionAction}) {
         Action* action = GetAction(id);
         if (action && action == origin)
             action->SetEnabled(selected);
@@ -553,8 +566,8 @@ void ActionManager::OnActionInteractionModeChanged(DocumentInteractionMode mode,
 
 void ActionManager::UpdateDeselectActions(bool canDeselect)
 {
-    SetEnabledOf(19, canDeselect);
-    SetEnabledOf(18, canDeselect);
+    SetEnabledOf(DeselectLastAction, canDeselect);
+    SetEnabledOf(DeselectAllAction, canDeselect);
 }
 
 void ActionManager::UpdateDocumentNavigationActions()
@@ -565,37 +578,37 @@ void ActionManager::UpdateDocumentNavigationActions()
 
 void ActionManager::SetSaveActionsEnabled(bool enabled)
 {
-    SetEnabledOf(1, enabled);
-    SetEnabledOf(2, enabled);
+    SetEnabledOf(SaveAction, enabled);
+    SetEnabledOf(SaveAsAction, enabled);
 }
 
 void ActionManager::SetUndoActionEnabled(bool enabled)
 {
-    SetEnabledOf(12, enabled);
+    SetEnabledOf(UndoAction, enabled);
 }
 
 void ActionManager::SetRedoActionEnabled(bool enabled)
 {
-    SetEnabledOf(13, enabled);
+    SetEnabledOf(RedoAction, enabled);
 }
 
 void ActionManager::SetSaveActionsDisabled(bool disabled)
 {
     MainDocView* view = CurrentView();
     const bool modified = view && qobject_cast<PdfDocument*>(view->GetDoc()) && view->IsDocumentModified();
-    for (unsigned int id : {1u, 2u})
+    for (unsigned int id : {SaveAction, SaveAsAction})
         if (Action* action = GetAction(id))
             action->SetEnabled(!(disabled && !modified));
 }
 
 void ActionManager::SetUndoActionDisabled(bool disabled)
 {
-    SetEnabledOf(12, !disabled);
+    SetEnabledOf(UndoAction, !disabled);
 }
 
 void ActionManager::SetRedoActionDisabled(bool disabled)
 {
-    SetEnabledOf(13, !disabled);
+    SetEnabledOf(RedoAction, !disabled);
 }
 
 } // namespace KWB

@@ -63,6 +63,7 @@
 //     215 to 217 line joins, 220 to 225 shape creators);
 //   unbound or unshown: 56 to 58, 182, 184, 193 to 195, 245 to 273.
 
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ToolValues.h"
 #include "KWB/DocumentSwap.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
@@ -150,7 +151,9 @@ private:
     void MapCustomExcelConversionActions();
     void SetupModes();
     void SetPreviewChecked(bool checked);
-    void Bind(QObject* sender, const char* signal, QObject* receiver, const char* slot);
+    // Connects for the current view only; nothing when either end is null.
+    template <typename Sender, typename Signal, typename Receiver, typename Slot>
+    void Bind(Sender* sender, Signal signal, Receiver* receiver, Slot slot);
     void SetEnabledOf(unsigned int identifier, bool enabled);
 
     QMap<unsigned int, Action*> m_actions;

@@ -23,37 +23,10 @@ ActionPixmapButton::~ActionPixmapButton() = default;
 
 void ActionPixmapButton::SetAction(Action* action)
 {
-    if (!action)
-        return;
-    if (m_action) {
-        UnlinkButtonFromAction(this, m_action);
-        disconnect(m_action, &QAction::changed, this, &ActionPixmapButton::OnActionChanged);
-        removeAction(m_action);
-    }
-    m_action = action;
-    setEnabled(action->isEnabled());
-    setCheckable(action->isCheckable());
-    if (action->isCheckable())
-        setChecked(action->isChecked());
-    connect(action, &QAction::changed, this, &ActionPixmapButton::OnActionChanged);
-    LinkButtonToAction(this, action, action->isCheckable());
-    addAction(action);
+    Bind(this, action);
 }
 
 void ActionPixmapButton::SetInteractionMode(const DocumentInteractionMode&, const DocumentInteractionSubMode&) {}
-
-void ActionPixmapButton::OnActionChanged()
-{
-    if (!m_action)
-        return;
-    if (isEnabled() != m_action->isEnabled())
-        setEnabled(m_action->isEnabled());
-    if (isCheckable() != m_action->isCheckable()) {
-        UnlinkButtonFromAction(this, m_action);
-        setCheckable(m_action->isCheckable());
-        LinkButtonToAction(this, m_action, isCheckable());
-    }
-}
 
 } // namespace KWB
 } // namespace Corvanta

@@ -1,28 +1,22 @@
 #pragma once
-// An image button bound to a user command (Action.h): it takes the action's
-// enabled, checkable and checked states and follows the action's changed()
-// signal; a checkable action and the button keep each other's checked state
-// through toggled()/setChecked() both ways, and for any other action a click
-// calls the action's trigger(). The action is added to the button's own
-// actions, so its shortcut works while the button has the focus.
+// An image button bound to a user command (Action.h), as
+// ActionButtonBinding (ActionButtonLink.h) binds one: a checkable action and
+// the button keep each other's checked state through toggled()/setChecked()
+// both ways, and for any other action a click calls the action's trigger().
 //
 // It has no mode manager and ignores mode changes itself: the action's table
 // reaches it through the action's enabled state. SetAction rebinds it at any
-// time, dropping every link to the previous action (which also leaves the
-// button's actions); an action turning checkable or plain later switches the
-// button between toggling and triggering. The action is not owned; a button
-// that outlives its action keeps its last state.
+// time.
 
+#include "KWB/Widgets/ActionButtonLink.h"
 #include "KWB/Widgets/PixmapButton.h"
-
-#include <QPointer>
 
 namespace Corvanta {
 namespace KWB {
 
 class Action;
 
-class ActionPixmapButton : public PixmapButton {
+class ActionPixmapButton : public PixmapButton, private ActionButtonBinding {
     Q_OBJECT
 
 public:
@@ -33,7 +27,7 @@ public:
 
     // The action must not be null.
     void SetAction(Action* action);
-    Action* GetAction() const { return m_action; }
+    Action* GetAction() const { return GetBoundAction(); }
 
     // Plain QWidget::setEnabled / setDisabled; the action may change the
     // state again on its next change.
@@ -42,12 +36,6 @@ public:
 
     // Does nothing: the button follows its action.
     void SetInteractionMode(const DocumentInteractionMode& mode, const DocumentInteractionSubMode& subMode) override;
-
-private slots:
-    void OnActionChanged();
-
-private:
-    QPointer<Action> m_action;
 };
 
 } // namespace KWB

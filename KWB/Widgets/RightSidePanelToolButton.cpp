@@ -118,37 +118,10 @@ ActionToolButton::~ActionToolButton() = default;
 
 void ActionToolButton::SetAction(Action* action)
 {
-    if (!action)
-        return;
-    if (m_action) {
-        UnlinkButtonFromAction(this, m_action);
-        disconnect(m_action, &QAction::changed, this, &ActionToolButton::OnActionChanged);
-        removeAction(m_action);
-    }
-    m_action = action;
-    setEnabled(action->isEnabled());
-    setCheckable(action->isCheckable());
-    if (action->isCheckable())
-        setChecked(action->isChecked());
-    connect(action, &QAction::changed, this, &ActionToolButton::OnActionChanged);
-    LinkButtonToAction(this, action, action->isCheckable());
-    addAction(action);
+    Bind(this, action);
 }
 
 void ActionToolButton::SetInteractionMode(const DocumentInteractionMode&, const DocumentInteractionSubMode&) {}
-
-void ActionToolButton::OnActionChanged()
-{
-    if (!m_action)
-        return;
-    if (isEnabled() != m_action->isEnabled())
-        setEnabled(m_action->isEnabled());
-    if (isCheckable() == m_action->isCheckable())
-        return;
-    UnlinkButtonFromAction(this, m_action);
-    setCheckable(m_action->isCheckable());
-    LinkButtonToAction(this, m_action, isCheckable());
-}
 
 } // namespace RightSidePanel
 } // namespace KWB

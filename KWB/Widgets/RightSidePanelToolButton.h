@@ -10,11 +10,12 @@
 // ModeToolButton adds a mode item: a non-empty row of its table for the new
 // pair is written onto it as properties, an empty row changes nothing.
 // ActionToolButton has no mode manager and follows its action (enabled,
-// checkable, checked) as the kit's action image buttons do; the action is
-// not owned.
+// checkable, checked) through the ActionButtonBinding the kit's action
+// image buttons use; the action is not owned.
 
 #include "KWB/Actions/Action.h"
 #include "KWB/ModeManager/ModeObjectItem.h"
+#include "KWB/Widgets/ActionButtonLink.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -69,7 +70,7 @@ public:
     void SetInteractionMode(const DocumentInteractionMode& mode, const DocumentInteractionSubMode& subMode) override;
 };
 
-class ActionToolButton : public ModeToolButton {
+class ActionToolButton : public ModeToolButton, private ActionButtonBinding {
     Q_OBJECT
 
 public:
@@ -79,18 +80,12 @@ public:
     ~ActionToolButton() override;
 
     void SetAction(Action* action);
-    Action* GetAction() const { return m_action; }
+    Action* GetAction() const { return GetBoundAction(); }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
     void SetDisabled(bool disabled) { setDisabled(disabled); }
 
     // Does nothing: the button follows its action.
     void SetInteractionMode(const DocumentInteractionMode& mode, const DocumentInteractionSubMode& subMode) override;
-
-private slots:
-    void OnActionChanged();
-
-private:
-    QPointer<Action> m_action;
 };
 
 } // namespace RightSidePanel

@@ -42,7 +42,7 @@ enum class SampleStyle { Solid, Dashed, Beveled };
     F(StringPtr, secondForm, "F", Kit::Ref(Kit::IfUntaken))                                                            \
     F(DatePtr, modified, "M", Kit::Ref())
 
-// A dictionary class of the kind later issues write, using every rule.
+// A dictionary class written as the typed classes are, using every rule.
 class Dictionary_Sample : public DictionaryBase {
 public:
     static constexpr Kit::EnumName<SampleStyle> kStyles[] = {

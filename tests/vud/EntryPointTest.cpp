@@ -170,9 +170,9 @@ void MarkTokens(TestDocument& doc)
 }
 
 // Switches the custom spreadsheet mode on over the selected pages as one
-// range. The column analysis is not built yet and leaves the range skipped
-// with an empty selection, which the mode never has once tables are found:
-// the range's page keeps a table area's rectangle.
+// range. The column analysis finds no table on these few tokens and leaves
+// the range skipped with an empty selection, which the mode never has when
+// it finds tables: the range's page keeps a table area's rectangle.
 void EnterCustomMode(TestDocument& doc)
 {
     doc.EnableCustSpreadsheetMode(Document::ForecastOneRange, nullptr);

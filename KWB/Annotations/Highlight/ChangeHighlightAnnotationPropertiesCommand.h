@@ -1,18 +1,14 @@
 #pragma once
-// Changes the colour, opacity, title and subject of a Highlight annotation as
-// its properties dialog was accepted, with undo and redo.
+// Changes the colour, opacity, title and subject of a highlight annotation as
+// its properties dialog was accepted, with undo and redo: the text markups'
+// command (KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h).
 
-#include "KWB/Annotations/Highlight/HighlightAnnotationController.h"
-#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
+#include "KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class ChangeHighlightAnnotationPropertiesCommand
-    : public Annotations::PropertiesCommand<HighlightAnnotationController, InDialogTextMarkupAnnotationProperties> {
-public:
-    using PropertiesCommand::PropertiesCommand;
-};
+using ChangeHighlightAnnotationPropertiesCommand = ChangeTextMarkupAnnotationPropertiesCommand;
 
 } // namespace KWB
 } // namespace Corvanta

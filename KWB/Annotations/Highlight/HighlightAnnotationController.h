@@ -1,41 +1,15 @@
 #pragma once
-// The controller of the Highlight annotations of one document view: an accepted
-// properties dialog of their page items becomes one undo command
-// (ChangeHighlightAnnotationPropertiesCommand) on the view's stack, and a property record is applied
-// to every loaded model of the annotation.
+// The controller of the highlight annotations of one document view: a text
+// markup controller (KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h).
 
-#include "KWB/Annotations/Highlight/HighlightAnnotationViewItem.h"
-#include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
-
-#include <QObject>
+#include "KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class AnnotationController;
-class MainDocView;
-
-class HighlightAnnotationController : public QObject {
-    Q_OBJECT
+class HighlightAnnotationController : public TextMarkupAnnotationController {
 public:
-    HighlightAnnotationController(AnnotationController* parent, MainDocView* view);
-    ~HighlightAnnotationController() override = default;
-
-    AnnotationController* GetAnnotationController() const { return m_annotationController; }
-    MainDocView* GetView() const { return m_view; }
-
-    // Colour, opacity, title and subject, in this order, each with `force`.
-    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info,
-                                    const KWB::InDialogTextMarkupAnnotationProperties& properties, bool force);
-
-public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::HighlightAnnotationViewItem* invoker,
-                                                KWB::InDialogTextMarkupAnnotationProperties oldProps,
-                                                KWB::InDialogTextMarkupAnnotationProperties newProps);
-
-private:
-    AnnotationController* m_annotationController;
-    MainDocView* m_view;
+    using TextMarkupAnnotationController::TextMarkupAnnotationController;
 };
 
 } // namespace KWB

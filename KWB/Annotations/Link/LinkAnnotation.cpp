@@ -47,18 +47,13 @@ LINK_HIGHLIGHT_MODE LinkAnnotation::GetHighlightMode() const
 
 void LinkAnnotation::SetHighlightMode(LINK_HIGHLIGHT_MODE mode, bool emitIfUnchanged)
 {
-    if (mode == GetHighlightMode()) {
-        if (emitIfUnchanged)
-            emit HighlightModeChanged(mode);
-        return;
-    }
-    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
-        Handle();
-        GetDODLink()->SetHighlightMode(DOD::ADP::Dictionary_Annotation::Link::H(mode));
-        return true;
-    });
-    if (written)
-        emit HighlightModeChanged(mode);
+    BorderModel::WriteIfChanged(
+        GetDocument(), KWB_SITE, GetHighlightMode(), mode, emitIfUnchanged,
+        [&] {
+            Handle();
+            GetDODLink()->SetHighlightMode(DOD::ADP::Dictionary_Annotation::Link::H(mode));
+        },
+        [this](LINK_HIGHLIGHT_MODE value) { emit HighlightModeChanged(value); });
 }
 
 BORDER_LINE_STYLE LinkAnnotation::GetBorderStyle() const
@@ -69,25 +64,19 @@ BORDER_LINE_STYLE LinkAnnotation::GetBorderStyle() const
         // so not through the library's refusal).
         if (!GetDODLink()->HasBorderStyle())
             return BORDER_LINE_SOLID;
-        const unsigned style = unsigned(GetDODLink()->GetBorderStyle());
-        return style <= 4 ? BORDER_LINE_STYLE(style) : BORDER_LINE_SOLID;
+        return BorderModel::ItemStyle(GetDODLink()->GetBorderStyle());
     });
 }
 
 void LinkAnnotation::SetBorderStyle(const BORDER_LINE_STYLE& style, bool emitIfUnchanged)
 {
-    if (style == GetBorderStyle()) {
-        if (emitIfUnchanged)
-            emit BorderStyleChanged(style);
-        return;
-    }
-    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
-        Handle();
-        GetDODLink()->SetBorderStyle(DOD::ADP::Dictionary_BorderStyle::S(style));
-        return true;
-    });
-    if (written)
-        emit BorderStyleChanged(style);
+    BorderModel::WriteIfChanged(
+        GetDocument(), KWB_SITE, GetBorderStyle(), style, emitIfUnchanged,
+        [&] {
+            Handle();
+            GetDODLink()->SetBorderStyle(DOD::ADP::Dictionary_BorderStyle::S(style));
+        },
+        [this](BORDER_LINE_STYLE value) { emit BorderStyleChanged(value); });
 }
 
 DashPattern LinkAnnotation::GetLineDashPattern() const
@@ -126,18 +115,13 @@ qreal LinkAnnotation::GetLineWidth() const
 
 void LinkAnnotation::SetLineWidth(qreal width, bool emitIfUnchanged)
 {
-    if (width == GetLineWidth()) {
-        if (emitIfUnchanged)
-            emit LineWidthChanged(width);
-        return;
-    }
-    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
-        Handle();
-        GetDODLink()->SetLineWidth(width);
-        return true;
-    });
-    if (written)
-        emit LineWidthChanged(width);
+    BorderModel::WriteIfChanged(
+        GetDocument(), KWB_SITE, GetLineWidth(), width, emitIfUnchanged,
+        [&] {
+            Handle();
+            GetDODLink()->SetLineWidth(width);
+        },
+        [this](qreal value) { emit LineWidthChanged(value); });
 }
 
 void LinkAnnotation::MoveAnnotation(QPointF offset)

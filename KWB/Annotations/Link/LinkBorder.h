@@ -76,10 +76,38 @@ inline bool IsWritableDashArray(const QVector<double>& dashes)
 
 namespace BorderModel {
 
+// The /BS style as the page items know it: a style beyond the five known
+// reads as solid.
+inline BORDER_LINE_STYLE ItemStyle(DOD::ADP::Dictionary_BorderStyle::S style)
+{
+    const unsigned value = unsigned(style);
+    return value <= 4 ? BORDER_LINE_STYLE(value) : BORDER_LINE_SOLID;
+}
+
+// How the link's and the screen's border setters write: nothing when
+// `value` equals `current` (the listeners are told only when
+// `emitIfUnchanged`); otherwise `write` runs guarded and, once it has
+// succeeded, `announce` tells the listeners.
+template <typename Value, typename Write, typename Announce>
+void WriteIfChanged(Lockable* lock, const Wrappers::CallSite& site, const Value& current, const Value& value,
+                    bool emitIfUnchanged, Write write, Announce announce)
+{
+    if (value == current) {
+        if (emitIfUnchanged)
+            announce(value);
+        return;
+    }
+    const bool written = Wrappers::Guarded(lock, site, nullptr, false, [&] {
+        write();
+        return true;
+    });
+    if (written)
+        announce(value);
+}
+
 // The pattern of a border: its /D lengths (phase 0) when the style is
 // dashed, else the solid pattern. A failure gives no lengths, phase 0.
-template <typename Dod>
-DashPattern ReadDashPattern(Lockable* lock, const Wrappers::CallSite& site, Dod& dod)
+template <typename Dod> DashPattern ReadDashPattern(Lockable* lock, const Wrappers::CallSite& site, Dod& dod)
 {
     DashPattern empty;
     return Wrappers::Guarded(lock, site, nullptr, empty, [&] {
@@ -110,7 +138,8 @@ bool WriteDashPattern(Lockable* lock, const Wrappers::CallSite& site, Dod& dod, 
         DOD::DAL::LineDashPattern dashes;
         dashes.dashArray.assign(pattern.dashes.begin(), pattern.dashes.end());
         dashes.phase = 0;
-        const auto style = solid ? DOD::ADP::Dictionary_BorderStyle::S_SOLID : DOD::ADP::Dictionary_BorderStyle::S_DASHED;
+        const auto style =
+            solid ? DOD::ADP::Dictionary_BorderStyle::S_SOLID : DOD::ADP::Dictionary_BorderStyle::S_DASHED;
         dod.SetBorderStyle(style);
         dod.SetLineDashPattern(dashes);
         return true;

@@ -74,47 +74,35 @@ qreal ScreenAnnotation::GetBorderLineWidth() const
 
 void ScreenAnnotation::SetBorderLineWidth(double width, bool emitIfUnchanged)
 {
-    if (width == GetBorderLineWidth()) {
-        if (emitIfUnchanged) {
-            emit BorderLineWidthChanged(width);
-            emit AnnotationBorderLineWidthChanged(width);
-        }
-        return;
-    }
-    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
-        Handle();
-        GetDODScreen()->SetBorderLineWidth(width);
-        return true;
-    });
-    if (written) {
-        emit BorderLineWidthChanged(width);
-        emit AnnotationBorderLineWidthChanged(width);
-    }
+    BorderModel::WriteIfChanged(
+        GetDocument(), KWB_SITE, GetBorderLineWidth(), qreal(width), emitIfUnchanged,
+        [&] {
+            Handle();
+            GetDODScreen()->SetBorderLineWidth(width);
+        },
+        [this](qreal value) {
+            emit BorderLineWidthChanged(value);
+            emit AnnotationBorderLineWidthChanged(value);
+        });
 }
 
 BORDER_LINE_STYLE ScreenAnnotation::GetBorderStyle() const
 {
     return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, BORDER_LINE_SOLID, [&] {
         Handle();
-        const unsigned style = unsigned(GetDODScreen()->GetBorderStyle());
-        return style <= 4 ? BORDER_LINE_STYLE(style) : BORDER_LINE_SOLID;
+        return BorderModel::ItemStyle(GetDODScreen()->GetBorderStyle());
     });
 }
 
 void ScreenAnnotation::SetBorderStyle(const BORDER_LINE_STYLE& style, bool emitIfUnchanged)
 {
-    if (style == GetBorderStyle()) {
-        if (emitIfUnchanged)
-            emit BorderStyleChanged(style);
-        return;
-    }
-    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
-        Handle();
-        GetDODScreen()->SetBorderStyle(DOD::ADP::Dictionary_BorderStyle::S(style));
-        return true;
-    });
-    if (written)
-        emit BorderStyleChanged(style);
+    BorderModel::WriteIfChanged(
+        GetDocument(), KWB_SITE, GetBorderStyle(), style, emitIfUnchanged,
+        [&] {
+            Handle();
+            GetDODScreen()->SetBorderStyle(DOD::ADP::Dictionary_BorderStyle::S(style));
+        },
+        [this](BORDER_LINE_STYLE value) { emit BorderStyleChanged(value); });
 }
 
 DashPattern ScreenAnnotation::GetLineDashPattern() const

@@ -1,18 +1,14 @@
 #pragma once
-// Changes the colour, opacity, title and subject of a Squiggly annotation as
-// its properties dialog was accepted, with undo and redo.
+// Changes the colour, opacity, title and subject of a squiggly annotation as
+// its properties dialog was accepted, with undo and redo: the text markups'
+// command (KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h).
 
-#include "KWB/Annotations/Squiggly/SquigglyAnnotationController.h"
-#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
+#include "KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class ChangeSquigglyAnnotationPropertiesCommand
-    : public Annotations::PropertiesCommand<SquigglyAnnotationController, InDialogTextMarkupAnnotationProperties> {
-public:
-    using PropertiesCommand::PropertiesCommand;
-};
+using ChangeSquigglyAnnotationPropertiesCommand = ChangeTextMarkupAnnotationPropertiesCommand;
 
 } // namespace KWB
 } // namespace Corvanta

@@ -1,49 +1,19 @@
 #pragma once
-// The page item of a Squiggly annotation (annotation type 10): it paints
-// a wave along its bottom edge, clipped to its rectangle, shows the annotation's contents as a tool tip (not while
-// Control is held), opens its pop-up note on a double click (through the annotation controller) and runs its properties
-// dialog with a live preview of colour and opacity. It never writes to its model: an accepted dialog becomes
-// InDialogPropertiesChanged with the values before and after. The item
-// follows its model's colour and opacity. GUI thread only.
+// The page item of a squiggly annotation: a text markup item of that kind
+// (KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h).
 
-#include "KWB/Annotations/MarkupAnnotationViewItem.h"
 #include "KWB/Annotations/Squiggly/SquigglyAnnotation.h"
-#include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
-#include <QPainterPath>
+#include "KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class SquigglyAnnotationViewItem : public MarkupAnnotationViewItem {
-    Q_OBJECT
+class SquigglyAnnotationViewItem
+    : public TypedTextMarkupAnnotationViewItem<SquigglyAnnotation, TextMarkupAnnotationViewItem::Kind::Squiggly> {
 public:
-    SquigglyAnnotationViewItem(std::shared_ptr<SquigglyAnnotation> annotation, MainDocViewPageItem* pageItem,
-                               QGraphicsItem* parent);
-    ~SquigglyAnnotationViewItem() override;
+    using TypedTextMarkupAnnotationViewItem::TypedTextMarkupAnnotationViewItem;
 
-    std::shared_ptr<SquigglyAnnotation> GetSquigglyAnnotation() const { return m_annotation; }
-    // The wave, built once from the rectangle the item was made with.
-    QPainterPath GetWave() const { return m_wave; }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    QRectF boundingRect() const override;
-
-public slots:
-    void ShowPropertiesDialog() override;
-
-signals:
-    void InDialogPropertiesChanged(KWB::SquigglyAnnotationViewItem* invoker,
-                                   KWB::InDialogTextMarkupAnnotationProperties oldHighlightProps,
-                                   KWB::InDialogTextMarkupAnnotationProperties newHighlightProps);
-
-protected:
-    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
-    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
-    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
-
-private:
-    std::shared_ptr<SquigglyAnnotation> m_annotation;
-    QPainterPath m_wave;
+    std::shared_ptr<SquigglyAnnotation> GetSquigglyAnnotation() const { return GetTypedAnnotation(); }
 };
 
 } // namespace KWB

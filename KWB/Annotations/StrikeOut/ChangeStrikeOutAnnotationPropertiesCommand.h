@@ -1,18 +1,14 @@
 #pragma once
-// Changes the colour, opacity, title and subject of a StrikeOut annotation as
-// its properties dialog was accepted, with undo and redo.
+// Changes the colour, opacity, title and subject of a strike-out annotation as
+// its properties dialog was accepted, with undo and redo: the text markups'
+// command (KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h).
 
-#include "KWB/Annotations/StrikeOut/StrikeOutAnnotationController.h"
-#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
+#include "KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class ChangeStrikeOutAnnotationPropertiesCommand
-    : public Annotations::PropertiesCommand<StrikeOutAnnotationController, InDialogTextMarkupAnnotationProperties> {
-public:
-    using PropertiesCommand::PropertiesCommand;
-};
+using ChangeStrikeOutAnnotationPropertiesCommand = ChangeTextMarkupAnnotationPropertiesCommand;
 
 } // namespace KWB
 } // namespace Corvanta

@@ -1,18 +1,14 @@
 #pragma once
-// Changes the colour, opacity, title and subject of a Underline annotation as
-// its properties dialog was accepted, with undo and redo.
+// Changes the colour, opacity, title and subject of a underline annotation as
+// its properties dialog was accepted, with undo and redo: the text markups'
+// command (KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h).
 
-#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
-#include "KWB/Annotations/Underline/UnderlineAnnotationController.h"
+#include "KWB/Annotations/TextMarkup/TextMarkupAnnotationController.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class ChangeUnderlinePropertiesCommand
-    : public Annotations::PropertiesCommand<UnderlineAnnotationController, InDialogTextMarkupAnnotationProperties> {
-public:
-    using PropertiesCommand::PropertiesCommand;
-};
+using ChangeUnderlinePropertiesCommand = ChangeTextMarkupAnnotationPropertiesCommand;
 
 } // namespace KWB
 } // namespace Corvanta

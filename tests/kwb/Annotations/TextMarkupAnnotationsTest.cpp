@@ -505,9 +505,9 @@ TEST_F(TextMarkupTest, UnderlineAndCaretDialogControls)
         sliderAtOpen = d->findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->value();
         PressOk(d);
     });
-    QSignalSpy request(Item(2), SIGNAL(InDialogPropertiesChanged(KWB::SquigglyAnnotationViewItem*,
-                                                                 KWB::InDialogTextMarkupAnnotationProperties,
-                                                                 KWB::InDialogTextMarkupAnnotationProperties)));
+    auto* squigglyItem = dynamic_cast<KWB::SquigglyAnnotationViewItem*>(Item(2));
+    ASSERT_TRUE(squigglyItem);
+    QSignalSpy request(squigglyItem, &KWB::SquigglyAnnotationViewItem::InDialogPropertiesChanged);
     Item(2)->ShowPropertiesDialog();
     EXPECT_EQ(sliderAtOpen, 1);
     ASSERT_EQ(request.count(), 1);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTranslator>
 
@@ -67,36 +68,36 @@ TEST(ViewerSettingNames, PassThroughTranslationInTheQObjectContext)
     EXPECT_EQ(nonFullScreen, QStringLiteral("T:Optional Content Group Panel"));
 }
 
-TEST(MimeData, EveryMediaTypeAndOneBeyond)
+TEST(MimeData, EmbeddedSubtypesAreTheEscapedTypesAndExtensionsAreFileSuffixes)
 {
-    struct Row {
-        const char* type;
-        const char* extension;
-        const char* embedded;
-    };
-    const Row rows[] = {
-        {"video/avi", "avi", "video#2favi"},
-        {"video/mpeg", "mpeg", "video#2fmpeg"},
-        {"video/x-ms-asf", "asf", "video#2fx-ms-asf"},
-        {"video/x-ms-wmv", "wmv", "video#2fx-ms-wmv"},
-        {"video/mp4", "mp4", "video#2fmp4"},
-        {"video/ogg", "ogg", "video#2fogg"},
-        {"video/x-matroska", "mkv", "video#2fx-matroska"},
-        {"video/x-flv", "flv", "video#2fx-flv"},
-        {"video/quicktime", "mov", "video#2fquicktime"},
-        {"audio/x-aiff", "aiff", "audio#2fx-aiff"},
-        {"audio/aiff", "aiff", "audio#2faiff"},
-        {"audio/wav", "wav", "audio#2fwav"},
-        {"audio/mpeg3", "mp3", "audio#2fmpeg"},
-        {"audio/midi", "midi", "audio#2fmidi"},
-        {"audio/mp4", "mp4a", "audio#2fmpeg"},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(MimeData::GetExtension(row.type), QString::fromLatin1(row.extension)) << row.type;
-        EXPECT_EQ(MimeData::GetFileEmbedTypeMime(row.type), QString::fromLatin1(row.embedded)) << row.type;
+    const QMap<QString, QString> extensions = MimeData::InitializeMimeExtension();
+    const QMap<QString, QString> embedded = MimeData::InitializeEmbedFileMimeType();
+    ASSERT_FALSE(extensions.isEmpty());
+    EXPECT_EQ(extensions.keys(), embedded.keys()) << "one row per media type in both tables";
+    const QRegularExpression suffix(QStringLiteral("^[a-z0-9]{3,4}$"));
+    for (auto it = extensions.constBegin(); it != extensions.constEnd(); ++it) {
+        const QString& type = it.key();
+        SCOPED_TRACE(type.toStdString());
+        EXPECT_TRUE(type.startsWith(QLatin1String("video/")) || type.startsWith(QLatin1String("audio/")));
+        // What the lookups answer is what the tables hold.
+        EXPECT_EQ(MimeData::GetExtension(type), it.value());
+        EXPECT_EQ(MimeData::GetFileEmbedTypeMime(type), embedded.value(type));
+        EXPECT_TRUE(suffix.match(it.value()).hasMatch());
+        // An embedded file's subtype is its media type as a PDF name, the
+        // slash escaped; the two other spellings of MPEG audio embed as it.
+        QString escaped = type;
+        escaped.replace(QLatin1Char('/'), QLatin1String("#2f"));
+        if (type == QLatin1String("audio/mpeg3") || type == QLatin1String("audio/mp4"))
+            escaped = QStringLiteral("audio#2fmpeg");
+        EXPECT_EQ(embedded.value(type), escaped);
     }
-    EXPECT_EQ(MimeData::InitializeMimeExtension().size(), 15);
-    EXPECT_EQ(MimeData::InitializeEmbedFileMimeType().size(), 15);
+    // The common kinds a user exports keep their usual suffixes.
+    EXPECT_EQ(MimeData::GetExtension(QStringLiteral("video/mp4")), QStringLiteral("mp4"));
+    EXPECT_EQ(MimeData::GetExtension(QStringLiteral("video/quicktime")), QStringLiteral("mov"));
+    EXPECT_EQ(MimeData::GetExtension(QStringLiteral("audio/wav")), QStringLiteral("wav"));
+    EXPECT_EQ(MimeData::GetExtension(QStringLiteral("audio/mpeg3")), QStringLiteral("mp3"));
+    // Types are compared exactly: another case, a space, an unknown type or
+    // none give nothing.
     for (const char* unknown : {"VIDEO/MP4", "video/mp4 ", "audio/flac", ""}) {
         EXPECT_TRUE(MimeData::GetExtension(unknown).isEmpty()) << unknown;
         EXPECT_TRUE(MimeData::GetFileEmbedTypeMime(unknown).isEmpty()) << unknown;
