@@ -342,15 +342,21 @@ void SetLastOpenSaveDirPath(const QString& path)
 
 QString MoveFileAside(const QString& path)
 {
-    const QString stem = path + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 1; n < 100; ++n) {
-        const QString target = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
-        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
-            continue;
-        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0)
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged.%1").arg(n));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(target).constData(),
+                        RENAME_NOREPLACE) == 0)
             return target;
-        return QString();
+        if (errno == EINVAL) {
+            // A file system without the no-replace rename: a name that shows
+            // nothing is taken.
+            if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+                continue;
+            return std::rename(from.constData(), QFile::encodeName(target).constData()) == 0 ? target : QString();
+        }
+        if (errno != EEXIST)
+            return QString();
     }
     return QString();
 }

@@ -4,7 +4,9 @@
 // there: a view that makes the items of every page of a long document at
 // once would otherwise write thousands of lines, each on its own, before its
 // first page shows. Whoever holds the batch logs one line for all of them.
-// Batches nest; other threads log as before.
+// Batches nest; other threads log as before. Page items turned outside a
+// batch are still logged as one line for each pass of the event loop (see
+// BasicPageItem::SetRotation), never one line a page.
 
 namespace Corvanta {
 namespace KWB {

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -73,10 +74,41 @@ Util::U8String Resolve(const Util::U8String& path)
     return Join(folder, name);
 }
 
-// The prefix of the hidden names for `target`'s new files.
+// The prefix of the hidden names for `target`'s new files: the target's
+// name cut (at a character's start) so that prefix and suffix fit in one
+// name of the folder.
 Util::U8String HiddenPrefix(const Util::U8String& target)
 {
-    return ".~" + NameOf(target) + ".";
+    Util::U8String name = NameOf(target);
+    const std::size_t room = NAME_MAX - 3 - kSuffixLength;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return ".~" + name + ".";
+}
+
+// The mark every hidden file of this class carries from its making on: an
+// extended attribute naming the file it is to replace. A sweep removes only
+// files with it, so that a user's own file of a hidden name's form is never
+// taken for a left one. A file system without extended attributes gives no
+// mark, and its left files then stay.
+const char kMarkAttribute[] = "user.corvanta.replacement";
+
+void Mark(int fd, const Util::U8String& target)
+{
+    const Util::U8String name = NameOf(target);
+    (void)::fsetxattr(fd, kMarkAttribute, name.data(), name.size(), 0);
+}
+
+bool IsMarked(int fd, const Util::U8String& target)
+{
+    const Util::U8String name = NameOf(target);
+    std::vector<char> value(name.size() + 1);
+    const ssize_t got = ::fgetxattr(fd, kMarkAttribute, value.data(), value.size());
+    return got == static_cast<ssize_t>(name.size()) && name.compare(0, name.size(), value.data(), name.size()) == 0;
 }
 
 bool IsHiddenNameOf(const Util::U8String& entry, const Util::U8String& prefix)
@@ -135,6 +167,7 @@ ReplacementFile::ReplacementFile(const Util::U8String& path, mode_t newFileMode)
     if (fd < 0) {
         fd = MakeHiddenFile();
     } else {
+        Mark(fd, m_target);
         // Held for as long as the file exists under a hidden name, so that
         // it is never taken for one left by a killed process. A file system
         // without locks cannot have it; its left files then are never
@@ -170,10 +203,11 @@ void ReplacementFile::RemoveLeftFiles() const
             continue;
         struct stat opened {};
         struct stat named {};
-        // Only a regular file of this user's that no live process holds, and
-        // still the file under that name once the lock is taken.
+        // Only a regular file of this user's that carries this class's mark
+        // for this target, that no live process holds, and still the file
+        // under that name once the lock is taken.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            IsMarked(fd, m_target) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
             named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
             ::unlink(path.c_str());
         ::close(fd);
@@ -205,6 +239,7 @@ int ReplacementFile::MakeHiddenFile()
         // A file system without locks cannot have one; a sweep cannot take
         // one either, so the file is safe as it is.
         if (ours && (locked == 0 || (locked != EWOULDBLOCK && locked != EINTR))) {
+            Mark(fd, m_target);
             m_work.assign(name.data());
             return fd;
         }

@@ -10,10 +10,15 @@
 // Where the file system allows it the new file has no name until Commit
 // (O_TMPFILE): a process killed while writing it leaves nothing in the
 // folder. Elsewhere it is a hidden file named after the target
-// (".~NAME.XXXXXX"); the whole time it exists its stream holds an exclusive
-// flock on it (where the file system has locks), and a later
-// ReplacementFile for the same target removes such files whose lock it can
-// take (their process is gone). Commit gives the unnamed file that name for
+// (".~NAME.XXXXXX", NAME cut short where the whole would not fit in a file
+// name); the whole time it exists its stream holds an exclusive flock on it
+// (where the file system has locks). Every such file carries a mark from its
+// making on (an extended attribute naming the target), and a later
+// ReplacementFile for the same target removes such files that carry the
+// mark and whose lock it can take (their process is gone): never a file
+// only because its name has this form (a user's own ".~doc.pdf.ABC123"
+// stays). Where the file system has no extended attributes, left files
+// stay. Commit gives the unnamed file that name for
 // the instant before the rename, under the lock.
 //
 // The path may name a symbolic link (or a chain of them, also one that leads

@@ -44,13 +44,18 @@ void MainProgressDialog::Initialize(int minimum, int maximum, int value, QString
 
 void MainProgressDialog::SetProgress(int value)
 {
+    // After a cancel the bar stays where the work was: the work unwinding
+    // (or the steps it reports on its way out) is no progress.
+    if (m_cancelled)
+        return;
     m_progressBar->setValue(value);
 }
 
 void MainProgressDialog::SetFinished()
 {
     m_cancelButton->setEnabled(false);
-    m_progressBar->setValue(m_progressBar->maximum());
+    if (!m_cancelled)
+        m_progressBar->setValue(m_progressBar->maximum());
 }
 
 void MainProgressDialog::SetMessage(QString message)
@@ -60,6 +65,7 @@ void MainProgressDialog::SetMessage(QString message)
 
 void MainProgressDialog::OnCancelButtonClicked()
 {
+    m_cancelled = true;
     m_messageLabel->SetText(QStringLiteral("Cancelling..."));
     emit CancelClicked();
 }

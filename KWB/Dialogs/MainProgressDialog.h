@@ -4,8 +4,10 @@
 // owner connects the work's start (range, value, message) to Initialize, its
 // progress to SetProgress, its message to SetMessage, its end to accept()
 // and CancelClicked() to its cancel handler. A cancel shows "Cancelling..."
-// and emits CancelClicked() once; the panel stays open until its owner
-// closes it.
+// and emits CancelClicked() once; from then on the bar stays where it was
+// (progress and SetFinished no longer move it: a cancelled job never looks
+// finished), and the panel stays open until its owner closes it when the
+// work has ended.
 
 #include "KWB/Dialogs/ProgressDialog.h"
 
@@ -40,7 +42,7 @@ signals:
 public slots:
     void Initialize(int minimum, int maximum, int value, QString message);
     void SetProgress(int value);
-    // Cancel disabled, close left enabled, the bar full.
+    // Cancel disabled, close left enabled, the bar full (unless cancelled).
     void SetFinished();
     void SetMessage(QString message);
     void OnCancelButtonClicked();
@@ -50,6 +52,7 @@ private:
     Progress::ProgressBar* m_progressBar;
     Progress::ProgressLabel* m_progressLabel;
     bool m_flag;
+    bool m_cancelled = false;
 };
 
 } // namespace KWB

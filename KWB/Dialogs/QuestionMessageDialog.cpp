@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShowEvent>
 
 namespace Corvanta {
 namespace KWB {
@@ -46,6 +47,12 @@ QuestionMessageDialog::QuestionMessageDialog(const QString& text, KWBDialogButto
         m_cancelButton->hide();
     }
     FinishLayout(nullptr, m_okButton, m_yesButton, m_noButton, m_cancelButton);
+    // The answer a single key gives is never Yes: the focus, which Space
+    // presses, starts on Cancel, No, or OK in a box without them.
+    m_safeButton = value == (KWBYes | KWBNo | KWBCancel) ? m_cancelButton
+                   : value == (KWBYes | KWBNo)           ? m_noButton
+                                                         : m_okButton;
+    m_safeButton->setFocus(Qt::OtherFocusReason);
 }
 
 QuestionMessageDialog::~QuestionMessageDialog() = default;
@@ -78,6 +85,12 @@ void QuestionMessageDialog::OnCancelClicked()
 void QuestionMessageDialog::OnOkClicked()
 {
     done(KWBOk);
+}
+
+void QuestionMessageDialog::showEvent(QShowEvent* event)
+{
+    MessageDialog::showEvent(event);
+    m_safeButton->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionMessageDialog::keyPressEvent(QKeyEvent* event)

@@ -3,7 +3,9 @@
 // by PadShortMessage), and Yes and No (buttons 3), Yes, No and Cancel
 // (buttons 11) or OK alone (any other value). Results: Yes 1, No 2, OK 4,
 // Cancel 8. Escape answers No (2) whatever the box shows; every other key is
-// swallowed, so Return presses nothing. ShowQuestion answers 8 for a box
+// swallowed, so Return presses nothing. The box opens with the focus on
+// Cancel (Yes, No and Cancel), No (Yes and No) or OK, so that Space, the key
+// a focused button takes, never answers Yes. ShowQuestion answers 8 for a box
 // closed another way (the window's close control). The title is the
 // caller's, "Question" when empty; the label widths are those of the
 // information box.
@@ -38,11 +40,14 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     FooterButton* m_yesButton;
     FooterButton* m_noButton;
     FooterButton* m_cancelButton;
+    // The button that has the focus when the box opens.
+    FooterButton* m_safeButton = nullptr;
 };
 
 } // namespace KWB

@@ -2,6 +2,7 @@
 
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ReplaceFile.h"
+#include "KWB/Options/SettingsFile.h"
 #include "KWB/Options/XMLDoc.h"
 
 #include <QFileInfo>
@@ -79,18 +80,14 @@ void CommonUIOptions::Load(const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     Reset();
-    try {
-        const XML::Doc doc(path, 0);
-        const XML::Node ui = XML::GetSettingsSection(doc, QStringLiteral("UI"));
-        if (!ui.IsValid())
-            return;
-        ui.GetVar(QStringLiteral("UIScaleFactor"), m_uiScaleFactor);
-        m_uiScaleFactor = NotNegative(m_uiScaleFactor);
-        ui.GetVar(QStringLiteral("ContentScaleFactor"), m_contentScaleFactor);
-        m_contentScaleFactor = NotNegative(m_contentScaleFactor);
-    } catch (...) {
-        // A damaged file: the factors keep what was read before the damage.
-    }
+    SettingsFile file(path);
+    const XML::Node ui = file.Section(QStringLiteral("UI"));
+    if (!ui.IsValid())
+        return;
+    const auto notNegative = [](double factor) { return factor >= 0.0; };
+    file.ReadDouble(ui, QStringLiteral("UIScaleFactor"), QStringLiteral("UIScaleFactor"), notNegative, m_uiScaleFactor);
+    file.ReadDouble(ui, QStringLiteral("ContentScaleFactor"), QStringLiteral("ContentScaleFactor"), notNegative,
+                    m_contentScaleFactor);
 }
 
 void CommonUIOptions::Save(const QString& path) const

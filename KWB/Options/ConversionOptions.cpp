@@ -2,9 +2,12 @@
 
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ReplaceFile.h"
+#include "KWB/Options/SettingsFile.h"
 #include "KWB/Options/XMLDoc.h"
 
 #include <QFileInfo>
+
+#include <type_traits>
 
 namespace Corvanta {
 namespace KWB {
@@ -17,17 +20,6 @@ const double kMinScale = 0.00001;
 const double kMaxScale = 100000.0;
 
 ConversionOptions l_ConversionOptions;
-
-// An integer element that counts only when it reads and is one of the
-// accepted values.
-bool ReadChoice(const XML::Node& node, const char* name, int low, int high, int& value)
-{
-    int read = 0;
-    if (!node.GetVar(QString::fromLatin1(name), read) || read < low || read > high)
-        return false;
-    value = read;
-    return true;
-}
 
 } // namespace
 
@@ -88,44 +80,34 @@ void ConversionOptions::Load(const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     Reset();
-    try {
-        const XML::Doc doc(path, 0);
-        const XML::Node conversion = XML::GetSettingsSection(doc, QStringLiteral("Conversion"));
-        if (!conversion.IsValid())
-            return;
-        int value = 0;
-        if (ReadChoice(conversion, "MSPowerPointFormat", 1, 1, value))
-            m_msPowerPointFormat = MSPowerPointFormat(value);
-        if (ReadChoice(conversion, "MSExcelFormat", 1, 2, value))
-            m_msExcelFormat = MSExcelFormat(value);
-        if (ReadChoice(conversion, "MSWordFormat", 1, 2, value))
-            m_msWordFormat = MSWordFormat(value);
-        conversion.GetVar(QStringLiteral("OpenFileAfterConversion"), m_openFileAfterConversion);
+    SettingsFile file(path);
+    const XML::Node conversion = file.Section(QStringLiteral("Conversion"));
+    if (!conversion.IsValid())
+        return;
+    // Each value that reads and is one of the accepted ones is taken; every
+    // other keeps its default.
+    const auto choice = [&](const XML::Node& node, const char* group, const char* name, int low, int high,
+                            auto& field) {
+        int value = int(field);
+        const QString key = QString::fromLatin1(group) + QString::fromLatin1(name);
+        if (file.ReadInt(node, QString::fromLatin1(name), key, low, high, value))
+            field = std::remove_reference_t<decltype(field)>(value);
+    };
+    choice(conversion, "", "MSPowerPointFormat", 1, 1, m_msPowerPointFormat);
+    choice(conversion, "", "MSExcelFormat", 1, 2, m_msExcelFormat);
+    choice(conversion, "", "MSWordFormat", 1, 2, m_msWordFormat);
+    file.ReadBool(conversion, QStringLiteral("OpenFileAfterConversion"), QStringLiteral("OpenFileAfterConversion"),
+                  m_openFileAfterConversion);
 
-        const XML::Node cad = conversion.GetNode(QStringLiteral("AutoCAD"));
-        if (!cad.IsValid())
-            return;
-        if (ReadChoice(cad, "Format", 0, 1, value))
-            m_autoCADFormat = ConversionParams::TargetFormat(value);
-        if (ReadChoice(cad, "ColorPalette", 0, 1, value))
-            m_autoCADColorPalette = AutoCADConversionOptions::ColorPalette(value);
-        if (ReadChoice(cad, "Units", 0, 1, value))
-            m_autoCADUnits = AutoCADConversionOptions::Units(value);
-        if (ReadChoice(cad, "PolylineWidth", 0, 1, value))
-            m_autoCADPolylineWidth = AutoCADConversionOptions::PolylineWidth(value);
-        cad.GetVar(QStringLiteral("X"), m_autoCADX);
-        if (!IsValidAutoCADX(m_autoCADX))
-            m_autoCADX = 0.0;
-        cad.GetVar(QStringLiteral("Y"), m_autoCADY);
-        if (!IsValidAutoCADY(m_autoCADY))
-            m_autoCADY = 0.0;
-        cad.GetVar(QStringLiteral("Merge"), m_autoCADMerge);
-        cad.GetVar(QStringLiteral("Scale"), m_autoCADScale);
-        if (!IsValidAutoCADScale(m_autoCADScale))
-            m_autoCADScale = 1.0;
-    } catch (...) {
-        // A damaged file: what was read before the damage stays.
-    }
+    const XML::Node cad = conversion.GetNode(QStringLiteral("AutoCAD"));
+    choice(cad, "AutoCAD/", "Format", 0, 1, m_autoCADFormat);
+    choice(cad, "AutoCAD/", "ColorPalette", 0, 1, m_autoCADColorPalette);
+    choice(cad, "AutoCAD/", "Units", 0, 1, m_autoCADUnits);
+    choice(cad, "AutoCAD/", "PolylineWidth", 0, 1, m_autoCADPolylineWidth);
+    file.ReadDouble(cad, QStringLiteral("X"), QStringLiteral("AutoCAD/X"), IsValidAutoCADX, m_autoCADX);
+    file.ReadDouble(cad, QStringLiteral("Y"), QStringLiteral("AutoCAD/Y"), IsValidAutoCADY, m_autoCADY);
+    file.ReadBool(cad, QStringLiteral("Merge"), QStringLiteral("AutoCAD/Merge"), m_autoCADMerge);
+    file.ReadDouble(cad, QStringLiteral("Scale"), QStringLiteral("AutoCAD/Scale"), IsValidAutoCADScale, m_autoCADScale);
 }
 
 void ConversionOptions::Save(const QString& path) const

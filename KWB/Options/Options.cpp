@@ -1,12 +1,14 @@
 #include "KWB/Options/Options.h"
 
 #include "KWB/FileSystem.h"
+#include "KWB/Options/SettingsFile.h"
+#include "KWB/Options/XmlParser.h"
 #include "KWB/Options/XmlSettings.h"
 #include "KWB/Util/Units.h"
 
 #include <QFileInfo>
 
-#include <functional>
+#include <algorithm>
 #include <memory>
 
 namespace Corvanta {
@@ -18,19 +20,84 @@ namespace {
 
 const QString kFileName = QStringLiteral("Options.UI.xml");
 
-// An int setting, applied only when the key is present (a text that is not
-// a number gives 0).
-void ReadInt(const XmlSettings& settings, const char* key, const std::function<void(int)>& apply)
-{
-    const QVariant value = settings.Value(QString::fromLatin1(key), QVariant());
-    if (value.isValid())
-        apply(value.toInt());
-}
+// The values of the settings store's file, each kept as "<key>/_type_" and
+// "<key>/_value_" (see XmlSettings): a key is there when either is (an empty
+// text leaves no value entry). A key that is missing, or whose text is no
+// value of its kind, leaves the caller's value (the default) and is listed.
+class StoreReader {
+public:
+    StoreReader(const QMap<QString, QVariant>& map, SettingsFile& file) : m_map(map), m_file(file) {}
 
-bool ReadBool(const XmlSettings& settings, const char* key)
-{
-    return settings.Value(QString::fromLatin1(key), QVariant()).toBool();
-}
+    bool Present(const QString& key) const
+    {
+        return m_map.contains(key + QLatin1Char('/') + XmlSettings::s_typeSuffix) ||
+               m_map.contains(key + QLatin1Char('/') + XmlSettings::s_valueSuffix);
+    }
+    QString Text(const QString& key) const
+    {
+        return m_map.value(key + QLatin1Char('/') + XmlSettings::s_valueSuffix).toString();
+    }
+    bool ReadText(const char* name, QString& value)
+    {
+        const QString key = QString::fromLatin1(name);
+        if (!Present(key)) {
+            m_file.Missing(key);
+            return false;
+        }
+        value = Text(key);
+        return true;
+    }
+    bool ReadBool(const char* name, bool& value)
+    {
+        QString text;
+        if (!ReadText(name, text))
+            return false;
+        text = text.trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+            value = true;
+        else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+            value = false;
+        else
+            return Refuse(name);
+        return true;
+    }
+    bool ReadInt(const char* name, int low, int high, int& value)
+    {
+        QString text;
+        if (!ReadText(name, text))
+            return false;
+        bool ok = false;
+        const int number = text.trimmed().toInt(&ok, 10);
+        if (!ok || number < low || number > high)
+            return Refuse(name);
+        value = number;
+        return true;
+    }
+    // Bytes kept as hexadecimal digits.
+    bool ReadHex(const char* name, QByteArray& value)
+    {
+        QString text;
+        if (!ReadText(name, text))
+            return false;
+        text = text.trimmed();
+        if (text.size() % 2 != 0 || !std::all_of(text.begin(), text.end(), [](QChar c) {
+                return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+            }))
+            return Refuse(name);
+        value = QByteArray::fromHex(text.toLatin1());
+        return true;
+    }
+
+private:
+    bool Refuse(const char* name)
+    {
+        m_file.Refused(QString::fromLatin1(name));
+        return false;
+    }
+
+    const QMap<QString, QVariant>& m_map;
+    SettingsFile& m_file;
+};
 
 } // namespace
 
@@ -87,37 +154,48 @@ void Options::SetFooterToolbarVisible(bool visible)
 void Options::LoadDefault()
 {
     Reset();
-    const QString path = DefaultPath();
-    if (!QFileInfo::exists(path))
+    SettingsFile file(DefaultPath());
+    if (!file.IsRead())
         return;
-    std::unique_ptr<XmlSettings> settings(new XmlSettings(path, this));
-    const QVariant none;
-    m_mainWindowGeometry =
-        QByteArray::fromHex(settings->Value(QStringLiteral("MainWindow/Geometry"), none).toString().toLatin1());
-    m_mainWindowState =
-        QByteArray::fromHex(settings->Value(QStringLiteral("MainWindow/State"), none).toString().toLatin1());
-    ReadInt(*settings, "MainWindow/Width", [this](int width) { m_mainWindowSize.setWidth(width); });
-    ReadInt(*settings, "MainWindow/Height", [this](int height) { m_mainWindowSize.setHeight(height); });
-    m_footerToolbarVisible = ReadBool(*settings, "FooterToolbar/Visible");
-    m_mainToolbarVisible = ReadBool(*settings, "MainToolbar/Visible");
-    m_balloonsVisible = ReadBool(*settings, "Balloons/Visible");
-    ReadInt(*settings, "MenuBar/Height", [this](int height) { m_menuBarHeight = height; });
-    const int count = settings->BeginReadArray(QStringLiteral("RecentFiles"));
-    for (int i = 0; i < count; ++i) {
-        settings->SetArrayIndex(i);
-        const QString file = settings->Value(QStringLiteral("FilePath"), none).toString();
-        if (!file.isEmpty())
-            m_recentFileList.append(file);
+    QMap<QString, QVariant> map;
+    if (!XmlParser::ParseXmlSettings(file.Bytes(), map)) {
+        file.SetAside(QStringLiteral("it is no well-formed settings document"));
+        return;
     }
-    settings->EndArray();
-    ReadInt(*settings, "Conversion/OptionsCommonUnit", [](int unit) {
-        if (unit >= UnitInch && unit <= UnitPoint)
-            SetCommonUnit(CommonUnit(unit));
-    });
-    SetLastOpenSaveDirPath(settings->Value(QStringLiteral("FileOpenDialog/LastFileOpenedDir"), none).toString());
-    m_customExcelPanelVisible = ReadBool(*settings, "CustomExcelPanel/Visible");
-    m_customExcelPreviewVisible = ReadBool(*settings, "CustomExcelPreview/Visible");
-    m_downloadServer = settings->Value(QStringLiteral("MissingResources/DownloadServer"), none).toString();
+    StoreReader store(map, file);
+    store.ReadHex("MainWindow/Geometry", m_mainWindowGeometry);
+    store.ReadHex("MainWindow/State", m_mainWindowState);
+    int width = 0, height = 0;
+    const int maxSide = 1 << 16;
+    if (store.ReadInt("MainWindow/Width", -1, maxSide, width))
+        m_mainWindowSize.setWidth(width);
+    if (store.ReadInt("MainWindow/Height", -1, maxSide, height))
+        m_mainWindowSize.setHeight(height);
+    store.ReadBool("FooterToolbar/Visible", m_footerToolbarVisible);
+    store.ReadBool("MainToolbar/Visible", m_mainToolbarVisible);
+    store.ReadBool("Balloons/Visible", m_balloonsVisible);
+    store.ReadInt("MenuBar/Height", 0, maxSide, m_menuBarHeight);
+    // The recent files: "RecentFiles/size" (written by the store itself,
+    // untyped, and only when there is an entry) and one "FilePath" per
+    // entry, numbered from 1.
+    bool sized = false;
+    const int count = map.value(QStringLiteral("RecentFiles/size")).toString().toInt(&sized);
+    if (map.contains(QStringLiteral("RecentFiles/size")) && (!sized || count < 0 || count > 1000))
+        file.Refused(QStringLiteral("RecentFiles"));
+    for (int i = 1; sized && i <= count && i <= 1000; ++i) {
+        const QString recent = store.Text(QStringLiteral("RecentFiles/%1/FilePath").arg(i));
+        if (!recent.isEmpty())
+            m_recentFileList.append(recent);
+    }
+    int unit = int(GetCommonUnit());
+    if (store.ReadInt("Conversion/OptionsCommonUnit", UnitInch, UnitPoint, unit))
+        SetCommonUnit(CommonUnit(unit));
+    QString folder;
+    if (store.ReadText("FileOpenDialog/LastFileOpenedDir", folder))
+        SetLastOpenSaveDirPath(folder);
+    store.ReadBool("CustomExcelPanel/Visible", m_customExcelPanelVisible);
+    store.ReadBool("CustomExcelPreview/Visible", m_customExcelPreviewVisible);
+    store.ReadText("MissingResources/DownloadServer", m_downloadServer);
 }
 
 void Options::SaveDefault()
@@ -142,8 +220,7 @@ void Options::SaveDefault()
     settings->SetValue(QStringLiteral("FileOpenDialog/LastFileOpenedDir"), GetLastOpenSaveDirPath());
     settings->SetValue(QStringLiteral("CustomExcelPanel/Visible"), m_customExcelPanelVisible);
     settings->SetValue(QStringLiteral("CustomExcelPreview/Visible"), m_customExcelPreviewVisible);
-    if (!m_downloadServer.isEmpty())
-        settings->SetValue(QStringLiteral("MissingResources/DownloadServer"), m_downloadServer);
+    settings->SetValue(QStringLiteral("MissingResources/DownloadServer"), m_downloadServer);
     // Destroying the store writes the file (the previous one stays when
     // that fails).
 }

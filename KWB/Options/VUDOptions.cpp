@@ -3,8 +3,8 @@
 #include "KWB/DebugLogger.h"
 #include "KWB/Error.h"
 #include "KWB/FileSystem.h"
-#include "KWB/Util/MoveAside.h"
 #include "KWB/Options/ReplaceFile.h"
+#include "KWB/Options/SettingsFile.h"
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/XML/Doc.h"
@@ -170,6 +170,31 @@ bool VUDOptions::LoadStandard(ErrorHandler& handler)
     return Run(handler, CORVANTA_HERE, [] { return ERR_MISSING_RESOURCE; });
 }
 
+namespace {
+
+// A record filled from a settings document's text; throws as the engine
+// refuses it, and when the text is no conversion settings document.
+void LoadText(VUD::Options& options, const std::string& text)
+{
+    const VUD::XML::Doc doc(text);
+    const VUD::XML::Node root = VUD::Document::ReadVUDNode(doc);
+    if (!options.Load(root))
+        throw VUD::Error(VUD::ERR_WRONG_FORMAT, CORVANTA_HERE);
+}
+
+// The record's text with every setting.
+std::string AllSettingsText(const VUD::Options& options)
+{
+    VUD::XML::Node root;
+    VUD::XML::Doc doc = VUD::Document::CreateVUDDocAndNode(root);
+    options.Save(root, true);
+    std::string text;
+    doc.Save(text);
+    return text;
+}
+
+} // namespace
+
 bool VUDOptions::LoadDefault(ErrorHandler& handler)
 {
     {
@@ -177,23 +202,41 @@ bool VUDOptions::LoadDefault(ErrorHandler& handler)
         m_setAsideCopy.clear();
     }
     const QString path = UserCopyPath();
-    if (!QFileInfo::exists(path))
+    // No reinstall ever replaces the user's own copy: read as every settings
+    // file is, a copy that cannot be read goes aside, so the program starts
+    // on the installed defaults and the next save writes a good one; a
+    // refused value keeps its default. The copy holds only what differs from
+    // the defaults, so a missing setting is no news.
+    SettingsFile file(path, kMaxFileSize);
+    if (file.IsMissing())
         return LoadStandard(handler);
-    ErrorHandler userCopy;
-    if (Load(path, userCopy))
+    VUD::Options loaded;
+    SettingsFile::EngineForm form;
+    form.section = "Options";
+    form.listMissing = false;
+    form.probe = [](const std::string& text) {
+        VUD::Options probe;
+        LoadText(probe, text);
+    };
+    form.load = [&loaded](const std::string& text) { LoadText(loaded, text); };
+    form.written = [&loaded] { return AllSettingsText(loaded); };
+    form.defaults = [] { return AllSettingsText(VUD::Options()); };
+    bool read = false;
+    try {
+        read = file.ReadEngineDocument(form);
+    } catch (...) {
+        file.SetAside(QStringLiteral("its settings cannot be taken"));
+    }
+    if (read) {
+        loaded.SetOCRMode(VUD::Options::OCRModeAuto);
+        Assign(loaded);
+        handler.ResetLastError();
         return true;
-    // No reinstall ever replaces the user's own copy: it goes aside, so the
-    // program starts on the installed defaults and the next save writes a
-    // good one.
-    const QString aside = MoveFileAside(path);
-    KWB_LOG << Message("The conversion settings file \"") << Message(path) << Message("\" cannot be read (")
-            << Message(userCopy.m_lastError) << Message(aside.isEmpty() ? QStringLiteral("); it could not be moved")
-                                                                      : QStringLiteral("); moved to \"") + aside +
-                                                                            QStringLiteral("\""));
+    }
     if (!LoadStandard(handler))
         return false;
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_setAsideCopy = aside.isEmpty() ? path : aside;
+    m_setAsideCopy = file.KeptAs().isEmpty() ? path : file.KeptAs();
     return true;
 }
 

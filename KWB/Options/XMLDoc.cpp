@@ -58,6 +58,15 @@ Doc::Doc(const QString& filePath, int)
 
 Doc::Doc(const Poco::AutoPtr<Poco::XML::Document>& document) : m_document(document) {}
 
+Doc Doc::Parse(const QByteArray& text)
+{
+    Poco::AutoPtr<Poco::XML::Document> document =
+        Common::DOM::Parse(std::string(text.constData(), static_cast<std::size_t>(text.size())));
+    if (document.isNull())
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
+    return Doc(document);
+}
+
 Doc::Doc(const Doc& other) = default;
 
 Doc& Doc::operator=(const Doc& other) = default;

@@ -34,6 +34,9 @@ public:
     // selects this form. ERR_WRONG_PARAM when there is no readable file.
     Doc(const QString& filePath, int);
     explicit Doc(const Poco::AutoPtr<Poco::XML::Document>& document);
+    // Parses `text` whole (a NUL byte is no part of XML text); the parser's
+    // exceptions pass on.
+    static Doc Parse(const QByteArray& text);
     Doc(const Doc& other);
     Doc& operator=(const Doc& other);
     virtual ~Doc();

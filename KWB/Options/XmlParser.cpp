@@ -66,6 +66,17 @@ bool XmlParser::ReadXmlSettingsFile(QIODevice& device, QMap<QString, QVariant>& 
     return true;
 }
 
+bool XmlParser::ParseXmlSettings(const QByteArray& text, QMap<QString, QVariant>& map)
+{
+    QDomDocument document;
+    if (!document.setContent(text, false) || document.documentElement().tagName() != kRootName)
+        return false;
+    QMap<QString, QVariant> read;
+    VisitNodeRead(document, document.documentElement(), read);
+    map.swap(read);
+    return true;
+}
+
 // Walks the tree below the root depth first, in document order, without
 // recursion: a text node gives the key made of the components of its
 // ancestors below the root.

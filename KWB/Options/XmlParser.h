@@ -23,6 +23,10 @@ public:
     // Inserts every key of the device's document into `map`; a document that
     // is not well-formed gives the keys read before the fault. Always true.
     static bool ReadXmlSettingsFile(QIODevice& device, QMap<QString, QVariant>& map);
+    // Fills `map` with every key of `text`, only when the whole text is a
+    // well-formed document whose root is the store's own; false otherwise
+    // (the map is then left as it was).
+    static bool ParseXmlSettings(const QByteArray& text, QMap<QString, QVariant>& map);
     // Writes the whole map as one document; false when the device did not take
     // all of it. A value holding a character XML 1.0 cannot carry is left out.
     static bool WriteXmlSettingsFile(QIODevice& device, const QMap<QString, QVariant>& map);

@@ -1,10 +1,13 @@
 #include "KWB/PDFCreation/PCROptions.h"
 
+#include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Error.h"
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ReplaceFile.h"
+#include "KWB/Options/SettingsFile.h"
 #include "pdfcreator/Error.h"
+#include "pdfcreator/XML/XMLDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +82,20 @@ QString FromBytes(const std::string& bytes)
 std::wstring ToEnginePath(const QString& path)
 {
     return ToWide(QDir::toNativeSeparators(path));
+}
+
+// Fills a reset record from a settings document's text; throws as the
+// engine refuses it.
+void LoadText(PCR::Options& options, const std::string& text)
+{
+    PCR::XMLDocument doc;
+    if (!doc.Load(text))
+        throw PCR::Error(PCR::ERR_FILE_OPEN, CORVANTA_HERE);
+    const PCR::XMLNode::Ptr root = doc.GetNode(PCR::Options::KEY_ROT);
+    if (!root)
+        throw PCR::Error(PCR::ERR_WRONG_PARAM, CORVANTA_HERE);
+    options.Reset();
+    options.Load(root);
 }
 
 } // namespace
@@ -264,11 +281,31 @@ QString PCROptions::DefaultPath()
 
 void PCROptions::LoadDefault()
 {
-    const QString path = DefaultPath();
-    if (QFileInfo::exists(path))
-        Load(path);
-    else
-        Reset();
+    // The program's own file goes through the common reading of settings
+    // files: nothing is shown here, a damaged file is set aside and reported
+    // with the others, a refused value keeps its default.
+    try {
+        PCR::Options loaded;
+        loaded.Reset();
+        SettingsFile file(DefaultPath(), PCR::Options::MAX_FILE_SIZE);
+        SettingsFile::EngineForm form;
+        form.probe = [](const std::string& text) {
+            PCR::Options probe;
+            LoadText(probe, text);
+        };
+        form.load = [&loaded](const std::string& text) { LoadText(loaded, text); };
+        form.written = [&loaded] { return loaded.ToText(); };
+        form.defaults = [] {
+            PCR::Options defaults;
+            defaults.Reset();
+            return defaults.ToText();
+        };
+        file.ReadEngineDocument(form);
+        m_options = loaded;
+    } catch (...) {
+        KWB_LOG << Message("The PDF creation settings could not be set up; the engine's standard values are used");
+        KWB_PCR_GUARD_VOID(m_options.Reset());
+    }
 }
 
 void PCROptions::SaveDefault() const

@@ -224,7 +224,10 @@ public:
     void LoadStandard();
     void Load(const QString& path);
     void Save(const QString& path) const;
-    // The default file when it exists, else the standard values (silently).
+    // The default file when it exists, else the standard values. Read as
+    // every settings file is (KWB/Options/SettingsFile.h), and never shows a
+    // box: a damaged file is set aside for the common notice, a refused
+    // value keeps its standard value.
     void LoadDefault();
     void SaveDefault() const;
     // The user data directory followed by "Options.PCR.pcrt".

@@ -2,9 +2,12 @@
 
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ReplaceFile.h"
+#include "KWB/Options/SettingsFile.h"
 #include "KWB/Options/XMLDoc.h"
 
 #include <QFileInfo>
+
+#include <type_traits>
 
 namespace Corvanta {
 namespace KWB {
@@ -25,31 +28,6 @@ const QString kReplaceAction = QStringLiteral("ReplaceAction");
 QString WithoutTrailingSlash(const QString& path)
 {
     return path.endsWith(QLatin1Char('/')) ? path.left(path.size() - 1) : path;
-}
-
-// "true" or "1", "false" or "0"; any other text leaves the value.
-void ReadSwitch(const XML::Node& node, const QString& name, bool& value)
-{
-    QString text;
-    if (!node.GetVar(name, text))
-        return;
-    if (text == QLatin1String("true") || text == QLatin1String("1"))
-        value = true;
-    else if (text == QLatin1String("false") || text == QLatin1String("0"))
-        value = false;
-}
-
-// A decimal number from 0 to `last`; anything else leaves the value.
-template <typename Enumeration>
-void ReadChoice(const XML::Node& node, const QString& name, int last, Enumeration& value)
-{
-    QString text;
-    if (!node.GetVar(name, text))
-        return;
-    bool ok = false;
-    const int number = text.toInt(&ok, 10);
-    if (ok && number >= 0 && number <= last)
-        value = static_cast<Enumeration>(number);
 }
 
 } // namespace
@@ -111,26 +89,25 @@ void PDFCreationOptions::Load(const QString& path)
         return;
     Reset();
     // A file this large is no settings file; reading it would only cost time.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileSize)
+    SettingsFile file(path, kMaxFileSize);
+    const XML::Node section = file.Section(QStringLiteral("PDFCreation"));
+    if (!section.IsValid())
         return;
-    try {
-        const XML::Doc doc(path, 0);
-        const XML::Node section = XML::GetSettingsSection(doc, QStringLiteral("PDFCreation"));
-        if (!section.IsValid())
-            return;
-        ReadSwitch(section, kShowProgress, m_showProgress);
-        ReadChoice(section, kOpenResultAction, DoNothing, m_openResultAction);
-        ReadSwitch(section, kPromptDestination, m_promptDestination);
-        ReadChoice(section, kDefaultFileName, LastLocationDefaultName, m_defaultFileName);
-        section.GetVar(kLastFilePath, m_lastFilePath);
-        QString outputDir;
-        if (section.GetVar(kOutputDirPath, outputDir))
-            m_outputDirPath = WithoutTrailingSlash(outputDir);
-        ReadChoice(section, kReplaceAction, AlterFileName, m_replaceExistingAction);
-    } catch (...) {
-        // A damaged file: the fields keep what was read before the damage.
-    }
+    // A decimal number from 0 to `last`; anything else keeps the default.
+    const auto choice = [&](const QString& name, int last, auto& field) {
+        int value = int(field);
+        if (file.ReadInt(section, name, name, 0, last, value))
+            field = std::remove_reference_t<decltype(field)>(value);
+    };
+    file.ReadBool(section, kShowProgress, kShowProgress, m_showProgress);
+    choice(kOpenResultAction, DoNothing, m_openResultAction);
+    file.ReadBool(section, kPromptDestination, kPromptDestination, m_promptDestination);
+    choice(kDefaultFileName, LastLocationDefaultName, m_defaultFileName);
+    file.ReadText(section, kLastFilePath, kLastFilePath, m_lastFilePath);
+    QString outputDir;
+    if (file.ReadText(section, kOutputDirPath, kOutputDirPath, outputDir))
+        m_outputDirPath = WithoutTrailingSlash(outputDir);
+    choice(kReplaceAction, AlterFileName, m_replaceExistingAction);
 }
 
 void PDFCreationOptions::Save(const QString& path) const

@@ -237,7 +237,9 @@ void AttachmentsWidget::ExportAttachment()
     if (!m_document || m_table->currentRow() < 0)
         return;
     const QString name = CurrentName();
-    QString proposal = name;
+    // The panel opens in the folder the user last chose, whatever folder the
+    // attachment's name holds.
+    QString proposal = Util::PlainFileName(name);
     for (;;) {
         const QString path =
             FileDialog::GetSaveAsDialog(this, proposal, tr("All Files (*.*)"), nullptr, QString(), false);

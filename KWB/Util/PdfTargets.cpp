@@ -16,14 +16,16 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
-#include <QUrlQuery>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,12 +94,106 @@ QString MoveToFreshName(const QString& path, const QString& prefix, const QStrin
     return target;
 }
 
+// The longest address handed to the desktop: the opener gets it as one
+// argument, and the kernel takes no argument of 128 KiB or more.
+constexpr int kLongestUri = 32768;
+
+// The text of a file's head with every PDF signature blanked, so that what
+// the rest of it is decides its type.
+QByteArray WithoutPdfSignature(QByteArray head)
+{
+    for (int at = head.indexOf("%PDF-"); at >= 0; at = head.indexOf("%PDF-", at))
+        head.replace(at, 5, "%xxx-");
+    return head;
+}
+
+bool IsPdfType(const QMimeType& type)
+{
+    return type.name() == kPdfType || type.inherits(kPdfType);
+}
+
+// Whether a file would run as a program when handed to the desktop: any
+// execute bit, a script ("#!"), a desktop entry.
+bool IsProgramFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))
+        return true;
+    QByteArray head;
+    if (!Head(path, head))
+        return false;
+    if (head.startsWith("#!"))
+        return true;
+    if (QFileInfo(path).suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForData(WithoutPdfSignature(head));
+    for (const char* program :
+         {"application/x-desktop", "application/x-executable", "application/x-sharedlib",
+          "application/x-pie-executable", "application/x-ms-dos-executable", "application/x-shellscript"})
+        if (type.name() == QLatin1String(program) || type.inherits(QLatin1String(program)))
+            return true;
+    return false;
+}
+
 bool Ask(const QString& question, QWidget* parent)
 {
     return QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), parent) == KWBYes;
 }
 
 } // namespace
+
+QString OneLine(const QString& text)
+{
+    QString line;
+    line.reserve(std::min(text.size(), kLongestShownText));
+    for (const QChar c : text)
+        line += (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                    ? QLatin1Char(' ')
+                    : c;
+    if (line.size() <= kLongestShownText)
+        return line;
+    int keep = kLongestShownText - 1;
+    if (line.at(keep - 1).isHighSurrogate())
+        --keep;
+    return line.left(keep) + QChar(0x2026);
+}
+
+QString PlainFileName(const QString& name)
+{
+    QString last = name;
+    const int slash = std::max(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\')));
+    if (slash >= 0)
+        last = last.mid(slash + 1);
+    QString plain;
+    for (const QChar c : last)
+        if (c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            plain += c;
+    // No hidden file, and no name that is all dots or blanks.
+    int lead = 0;
+    while (lead < plain.size() && (plain.at(lead) == QLatin1Char('.') || plain.at(lead).isSpace()))
+        ++lead;
+    plain = plain.mid(lead).trimmed();
+    if (plain.toUtf8().size() > 255) {
+        // Shortened before its extension, when it has a short one.
+        const int dot = plain.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > 0 && plain.size() - dot <= 16 ? plain.mid(dot) : QString();
+        QString stem = plain.left(plain.size() - extension.size());
+        while (!stem.isEmpty() && (stem + extension).toUtf8().size() > 255) {
+            stem.chop(1);
+            if (!stem.isEmpty() && stem.at(stem.size() - 1).isHighSurrogate())
+                stem.chop(1);
+        }
+        plain = stem.trimmed() + extension;
+    }
+    return plain.isEmpty() ? QStringLiteral("attachment") : plain;
+}
+
+QString KindText(const PdfTargetContent& content)
+{
+    return content.type.isEmpty() ? Tr("unknown data") : content.type;
+}
 
 PdfTabOpener TabOpenerOf(BasicDocView* view)
 {
@@ -170,7 +266,16 @@ PdfTargetContent SniffPdfTarget(const QString& path)
         content.extension = QStringLiteral("pdf");
         return content;
     }
-    content.type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name();
+    // Not a PDF, whatever signature it holds: the type is what the rest of
+    // its bytes say, and none when they say nothing.
+    QByteArray head;
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly))
+        head = file.read(16384);
+    const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForData(WithoutPdfSignature(head));
+    if (type.isValid() && !type.isDefault() && !IsPdfType(type))
+        content.type = type.name();
     content.extension = MediaTableExtension(content.type);
     if (!content.extension.isEmpty())
         content.kind = PdfTargetContent::Media;
@@ -192,8 +297,8 @@ bool OpenPdfExportedFile(const QString& path, const QString& displayName, const 
     const bool quiet = (content.kind == PdfTargetContent::Pdf && openInTab) ||
                        (content.kind == PdfTargetContent::Media && claimMatches);
     if (!quiet) {
-        const QString question =
-            Tr("The file \"%1\" is of the type %2.\nDo you want to open it?").arg(displayName, content.type);
+        const QString question = Tr("The file \"%1\" is of the type %2.\nDo you want to open it?")
+                                     .arg(OneLine(displayName), KindText(content));
         if (!Ask(question, parent)) {
             QFile::remove(path);
             return false;
@@ -217,7 +322,8 @@ bool OpenPdfExportedFile(const QString& path, const QString& displayName, const 
 
 bool IsSafePdfUri(const QString& uri)
 {
-    const QUrl url(uri.trimmed(), QUrl::TolerantMode);
+    const QString text = uri.trimmed();
+    const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -225,10 +331,24 @@ bool IsSafePdfUri(const QString& uri)
         return true;
     if (scheme != QLatin1String("mailto"))
         return false;
-    const QUrlQuery query(url);
-    for (const auto& item : query.queryItems()) {
-        const QString key = item.first.toLower();
-        if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
+    // Mail programs differ in how they split and decode a mailto address:
+    // the text as the document gives it is decoded until nothing changes,
+    // and every part between "?", "&", ";" and "," is looked at, so that no
+    // spelling of an attachment key (attach%3D, ;attach=, ATTACH=) passes.
+    QByteArray raw = text.toUtf8();
+    for (int round = 0; round < 8; ++round) {
+        const QByteArray decoded = QByteArray::fromPercentEncoding(raw);
+        if (decoded == raw)
+            break;
+        raw = decoded;
+    }
+    const QString decoded = QString::fromUtf8(raw).toLower();
+    const QStringList parts =
+        decoded.mid(decoded.indexOf(QLatin1Char(':')) + 1).split(QRegularExpression(QStringLiteral("[?&;,]")));
+    for (int i = 1; i < parts.size(); ++i) {
+        QString key = parts.at(i).section(QLatin1Char('='), 0, 0);
+        key.remove(QRegularExpression(QStringLiteral("[\\s\\x00-\\x1f]")));
+        if (key.startsWith(QLatin1String("attach")))
             return false;
     }
     return true;
@@ -237,11 +357,26 @@ bool IsSafePdfUri(const QString& uri)
 bool OpenPdfUri(const QString& uri, QWidget* parent)
 {
     if (!IsSafePdfUri(uri)) {
-        KWB_LOG << Message("An address the document names is not opened:") << Message(uri);
-        InfoMessageDialog::ShowInfo(Tr("This address is not opened:\n%1").arg(uri), parent);
+        KWB_LOG << Message("An address the document names is not opened:") << Message(uri.left(kLongestUri));
+        InfoMessageDialog::ShowInfo(Tr("This address is not opened:\n%1").arg(OneLine(uri)), parent);
         return false;
     }
-    return QDesktopServices::openUrl(QUrl(uri.trimmed(), QUrl::TolerantMode));
+    const QUrl url(uri.trimmed(), QUrl::TolerantMode);
+    if (url.toEncoded().size() > kLongestUri) {
+        KWB_LOG << Message("An address the document names is too long to be opened:")
+                << Message(QString::number(url.toEncoded().size()));
+        InfoMessageDialog::ShowInfo(Tr("This address is too long to be opened (%1 characters):\n%2")
+                                        .arg(url.toEncoded().size())
+                                        .arg(OneLine(uri)),
+                                    parent);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        KWB_LOG << Message("The desktop did not open an address:") << Message(uri);
+        InfoMessageDialog::ShowInfo(Tr("The address could not be opened:\n%1").arg(OneLine(uri)), parent);
+        return false;
+    }
+    return true;
 }
 
 QString ResolvePdfPath(const QString& path, const QString& documentPath)
@@ -262,7 +397,8 @@ bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, const P
     const QFileInfo info(target);
     if (target.isEmpty() || !info.exists()) {
         KWB_LOG << Message("A file the document names does not exist:") << Message(path);
-        InfoMessageDialog::ShowInfo(Tr("The file does not exist:\n%1").arg(target.isEmpty() ? path : target), parent);
+        InfoMessageDialog::ShowInfo(Tr("The file does not exist:\n%1").arg(OneLine(target.isEmpty() ? path : target)),
+                                    parent);
         return false;
     }
     if (openInTab && info.isFile() && IsPdfDocumentFile(target)) {
@@ -282,20 +418,26 @@ bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, const P
         if (!source.open(QIODevice::ReadOnly) ||
             Platform::CopyNewFile(QFile::encodeName(copy).toStdString(), source.handle(), step) != 0) {
             KWB_LOG << Message("The document could not be copied:") << Message(target);
-            ErrorMessageDialog::ShowError(Tr("The file could not be read:\n%1").arg(target), parent);
+            ErrorMessageDialog::ShowError(Tr("The file could not be read:\n%1").arg(OneLine(target)), parent);
             return false;
         }
         return openInTab(copy, target);
     }
-    const QString type =
-        info.isFile() ? QMimeDatabase().mimeTypeForFile(target, QMimeDatabase::MatchContent).name() : QString();
+    if (IsProgramFile(target)) {
+        KWB_LOG << Message("A program the document names is not opened:") << Message(target);
+        InfoMessageDialog::ShowInfo(Tr("The document asks to open this file, which is a program or a script:\n%1\n"
+                                       "Programs are not started from a document's links; it is not opened.")
+                                        .arg(OneLine(target)),
+                                    parent);
+        return false;
+    }
     const QString question =
-        (type.isEmpty()
-             ? Tr("The document asks to open this file, which is no PDF document:\n%1\nDo you want to open it?")
-                   .arg(target)
-             : Tr("The document asks to open this file, which is no PDF document:\n%1\nIts type is %2.\n"
-                  "Do you want to open it?")
-                   .arg(target, type));
+        info.isFile()
+            ? Tr("The document asks to open this file, which is no PDF document:\n%1\nIts type is %2.\n"
+                 "Do you want to open it?")
+                  .arg(OneLine(target), KindText(SniffPdfTarget(target)))
+            : Tr("The document asks to open this file, which is no PDF document:\n%1\nDo you want to open it?")
+                  .arg(OneLine(target));
     if (!Ask(question, parent))
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
@@ -314,18 +456,18 @@ bool StartPdfProgram(const QString& commandLine, const QString& documentPath, QW
         if (!resolved.isEmpty())
             program = resolved;
     }
-    QString shown = Tr("The document asks to start this program:\n%1").arg(program);
+    QString shown = Tr("The document asks to start this program:\n%1").arg(OneLine(program));
     if (arguments.isEmpty())
         shown += Tr("\nwithout arguments.");
     for (int i = 0; i < arguments.size(); ++i)
-        shown += Tr("\nArgument %1: %2").arg(i + 1).arg(arguments.at(i));
+        shown += Tr("\nArgument %1: %2").arg(i + 1).arg(OneLine(arguments.at(i)));
     shown += Tr("\nDo you want to start it?");
     if (!Ask(shown, parent))
         return false;
     const QString folder = documentPath.isEmpty() ? QString() : QFileInfo(documentPath).absolutePath();
     if (!QProcess::startDetached(program, arguments, folder)) {
         KWB_LOG << Message("A program the document names could not be started:") << Message(program);
-        ErrorMessageDialog::ShowError(Tr("The program could not be started:\n%1").arg(program), parent);
+        ErrorMessageDialog::ShowError(Tr("The program could not be started:\n%1").arg(OneLine(program)), parent);
         return false;
     }
     return true;

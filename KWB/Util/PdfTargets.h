@@ -13,20 +13,26 @@
 //   type the sniffed one inherits. It is handed to the desktop under a
 //   fresh name of the private temporary folder with the table's extension.
 // Anything else is asked about first (yes/no, default No), naming the file
-// and its detected type. An exported file the user agrees to open gets a
+// and the kind the sniffing found (never a type the PDF signature in a file
+// that is no PDF suggests). An exported file the user agrees to open gets a
 // fresh name whose extension is the media table's for the detected type,
 // "pdf" for a PDF, otherwise "bin"; no other extension is used and no file
 // is ever marked executable. Every text from the PDF is shown as plain text.
 // GUI thread only.
 //
 // OpenPdfUri hands an address to the system only when its scheme is http,
-// https or mailto (a mailto carrying an "attach" or "attachment" parameter
-// excepted); any other address gets an information message naming it.
+// https or mailto (a mailto carrying an "attach" or "attachment" key in any
+// spelling excepted: "&" or ";" separated, percent-encoded, any case); any
+// other address, one longer than an opener's argument can be, and one the
+// desktop does not take get an information message naming it. Every text
+// from a PDF in a question or message is one line (OneLine).
 //
 // OpenPdfRemoteFile opens a file another document names: a relative path is
 // taken from the folder of `documentPath`. A PDF document opens in a tab (a
 // file named ".pdf" as itself, any other under a private copy named
-// ".pdf"); any other existing target is the user's own file and is handed to
+// ".pdf"); a program (a file with an execute bit, a script starting with
+// "#!", a desktop entry) is never handed to the desktop, and a message says
+// why; any other existing target is the user's own file and is handed to
 // the desktop as itself only after the question, which shows its absolute
 // path and type; a missing one gets a message.
 //
@@ -60,13 +66,31 @@ using PdfTabOpener = std::function<bool(const QString& path, const QString& show
 PdfTabOpener TabOpenerOf(BasicDocView* view);
 
 // What the bytes of a file are, for the rules above.
+// The longest text from a PDF that a question or message shows.
+constexpr int kLongestShownText = 300;
+// A text from a PDF as one line of a question: newlines and every other
+// control character as spaces, at most kLongestShownText characters (a
+// longer one cut, its last character an ellipsis).
+QString OneLine(const QString& text);
+// A name a PDF gives (an attachment's, a clip's, a link's) as a plain file
+// name: its last component ("/" and "\\" separate), without NUL, control
+// characters, leading dots and blanks, at most 255 bytes in UTF-8 (cut
+// before a short extension); "attachment" when nothing is left. It never
+// names a folder.
+QString PlainFileName(const QString& name);
+
 struct PdfTargetContent {
     enum Kind { Pdf, Media, Other };
     Kind kind = Other;
-    QString type;      // the detected MIME type's name
+    // The detected MIME type's name: "application/pdf" for a PDF, else the
+    // type the bytes give with any PDF signature in them disregarded; empty
+    // when they give none (or only the default type).
+    QString type;
     QString extension; // "pdf", the media table's extension, or "bin"
 };
 PdfTargetContent SniffPdfTarget(const QString& path);
+// The kind a question names: the type, or "unknown data".
+QString KindText(const PdfTargetContent& content);
 bool IsPdfDocumentFile(const QString& path);
 // The media table's extension for a MIME type (a key of the table, or a
 // type that QMimeDatabase finds equal to, or inheriting from, one of its

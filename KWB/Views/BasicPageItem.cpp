@@ -7,8 +7,10 @@
 #include "KWB/Util/UIScale.h"
 #include "KWB/Views/BasicDocView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -22,6 +24,46 @@ int RoundAway(double v)
     if (!std::isfinite(v))
         return 1;
     return static_cast<int>(std::lround(v));
+}
+
+// The turns of items outside a batch (a view turned, a page's rotation set)
+// come one item after another within one pass of the event loop: they are
+// counted and logged as one line when the loop comes round. GUI thread.
+struct PendingTurns {
+    int count = 0;
+    quint16 last = 0;
+    bool scheduled = false;
+};
+
+PendingTurns& Pending()
+{
+    static PendingTurns pending;
+    return pending;
+}
+
+void LogTurn(quint16 rotation)
+{
+    PendingTurns& pending = Pending();
+    ++pending.count;
+    pending.last = rotation;
+    if (pending.scheduled)
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        KWB_LOG << Message(QStringLiteral("Page item rotation: %1").arg(rotation));
+        pending.count = 0;
+        return;
+    }
+    pending.scheduled = true;
+    QTimer::singleShot(0, application, [] {
+        PendingTurns& turns = Pending();
+        if (turns.count == 1)
+            KWB_LOG << Message(QStringLiteral("Page item rotation: %1").arg(turns.last));
+        else if (turns.count > 1)
+            KWB_LOG << Message(
+                QStringLiteral("Page item rotation: %1 items, the last at %2").arg(turns.count).arg(turns.last));
+        turns = PendingTurns();
+    });
 }
 
 double Finite(double v, double fallback)
@@ -231,7 +273,7 @@ void BasicPageItem::SetRotation(quint16 rotation)
 {
     ApplyRotation(rotation);
     if (!PageLogBatch::Active())
-        KWB_LOG << Message(QStringLiteral("Page item rotation: %1").arg(rotation));
+        LogTurn(rotation);
 }
 
 void BasicPageItem::UpdateRotation()

@@ -446,13 +446,24 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
     // does not wait for all of its pages.
     const bool deferRest = !IsFirstPageShown() && isVisible() && GetPageCount() > 8;
     const QSet<quint32> nearPages = deferRest ? GetVisiblePages() + GetPrefetchPages() : QSet<quint32>();
-    for (quint32 p = 1; p <= GetPageCount(); ++p) {
-        if (deferRest && !nearPages.contains(p) && p > 2)
-            continue;
-        if (MainDocViewPageItem* item = GetPageItem(p)) {
-            item->SetPageInteractionMode(mainMode, subMode);
-            UpdatePageRotation(item);
+    {
+        // One line for the turns of all the items, not one for each page.
+        const PageLogBatch batch;
+        quint32 taken = 0;
+        for (quint32 p = 1; p <= GetPageCount(); ++p) {
+            if (deferRest && !nearPages.contains(p) && p > 2)
+                continue;
+            if (MainDocViewPageItem* item = GetPageItem(p)) {
+                item->SetPageInteractionMode(mainMode, subMode);
+                UpdatePageRotation(item);
+                ++taken;
+            }
         }
+        if (taken > 0)
+            KWB_LOG << Message(QStringLiteral("Page items took the mode: %1 of %2 pages, view turned by %3")
+                                   .arg(taken)
+                                   .arg(GetPageCount())
+                                   .arg(GetViewRotation()));
     }
     if (deferRest && !m_farPagesPending) {
         // The far pages take the document's mode of that time: one pass

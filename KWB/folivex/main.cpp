@@ -7,29 +7,25 @@
 // standard input is not a terminal, data already waiting there up to the
 // first line feed is the document's password; start-up never waits for it.
 
+#include "KWB/Actions/ActionManager.h"
 #include "KWB/Application.h"
 #include "KWB/Config.h"
 #include "KWB/Conversion/ConversionOutputs.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/DebugLogger.h"
-#include "KWB/Dialogs/TempFolderNotice.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/Dialogs/TempFolderNotice.h"
 #include "KWB/ErrorHandler.h"
 #include "KWB/FileSystem.h"
 #include "KWB/MainController.h"
 #include "KWB/MainWindow.h"
+#include "KWB/MessagesLogger.h"
 #include "KWB/MissingResourceHandler.h"
-#include "KWB/Actions/ActionManager.h"
-#include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
-#include "KWB/Dialogs/InfoMessageDialog.h"
+#include "KWB/Options/CommonUIOptions.h"
+#include "KWB/Options/Options.h"
+#include "KWB/Options/StartSettings.h"
 #include "KWB/RecentFiles.h"
 #include "KWB/TerminationSignals.h"
-#include "KWB/MessagesLogger.h"
-#include "KWB/Options/CommonUIOptions.h"
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Options/Options.h"
-#include "KWB/Options/VUDOptions.h"
 #include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/UIScale.h"
 
@@ -40,7 +36,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 #include <cstdio>
 #include <poll.h>
@@ -124,12 +119,6 @@ int main(int argc, char** argv)
     app.setStyleSheet(QStringLiteral("QMainWindow::separator{background: rgb( 160, 160, 160 );width: %1px;}")
                           .arg(KWB::GetUIScaledSize(1.0)));
 
-    KWB::Options::GetInstance()->LoadDefault();
-    KWB::RecentFiles::Instance()->LoadFromSettings();
-    KWB::ConversionOptions::GetInstance()->LoadDefault();
-    KWB::PDFCreationOptions::GetInstance().LoadDefault();
-    KWB::l_MissingResourceHandler.SetDownloadServer(KWB::Options::GetInstance()->GetDownloadServer());
-
     const QString dataDir = QDir::toNativeSeparators(KWB::GetDataDirPath(true));
     const QString userDataDir = QDir::toNativeSeparators(KWB::GetUserDataDirPath(true));
     // The engines work in the program's own private temporary folder.
@@ -167,13 +156,6 @@ int main(int argc, char** argv)
     }
     MAIN_LOG << KWB::Message("VUD Initialization is finished!");
 
-    KWB::ErrorHandler handler;
-    if (!KWB::VUDOptions::GetInstance()->LoadDefault(handler)) {
-        KWB::ErrorMessageDialog::ShowError(QObject::tr(
-            "One of the application components is missing.\nPlease reinstall the application and try again."));
-        return 0;
-    }
-
     MAIN_LOG << KWB::Message("PCR Initialization is started!");
     const PCR::Error pcr = PCR::Initialize(L"Folivex", tempRoot.toStdWString(),
                                            QDir::toNativeSeparators(KWB::GetMainAppDirPath(true)).toStdWString());
@@ -183,7 +165,14 @@ int main(int argc, char** argv)
     }
     MAIN_LOG << KWB::Message("PCR Initialization is finished!");
 
-    KWB::PCROptions::GetInstance().LoadDefault();
+    // Every settings file, read one way: a damaged one is set aside and
+    // told of once the window is up.
+    KWB::ErrorHandler handler;
+    if (!KWB::LoadStartSettings(handler)) {
+        KWB::ErrorMessageDialog::ShowError(QObject::tr(
+            "One of the application components is missing.\nPlease reinstall the application and try again."));
+        return 0;
+    }
 
     auto* controller = new KWB::MainController();
     app.installEventFilter(controller);
@@ -210,15 +199,7 @@ int main(int argc, char** argv)
         }
     }
     // Told once the window is up; the document opens meanwhile.
-    const QString setAside = KWB::VUDOptions::GetInstance()->SetAsideCopy();
-    if (!setAside.isEmpty())
-        QTimer::singleShot(0, controller, [controller, setAside] {
-            KWB::InfoMessageDialog::ShowInfo(
-                QObject::tr("Your conversion settings could not be read. The standard settings are used instead; "
-                            "the damaged file was kept as \"%1\".")
-                    .arg(QDir::toNativeSeparators(setAside)),
-                controller->GetMainWindow());
-        });
+    KWB::NoticeDamagedSettings(controller->GetMainWindow());
     const int exitCode = app.exec();
 
     app.removeEventFilter(controller);

@@ -162,6 +162,8 @@ void GlyphSorter::AppendGlyph(UCS2Char ch, float x, float y, float width, float 
     glyph.iRotation = rotation;
     glyph.uColor = colour;
     glyph.pFont = font;
+    if (!bObserved)
+        return;
     if (GlyphObserver* observer = Draw::GetGlyphObserver())
         observer->OnCollectorGlyph(glyph);
 }

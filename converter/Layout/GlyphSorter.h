@@ -168,6 +168,9 @@ public:
     std::int32_t iMaxX = -10000;
     std::int32_t iMaxY = -10000;
     std::shared_ptr<Glyphs> pGlyphs;
+    // False for a list kept aside until its glyphs are known to be the
+    // page's: the glyph observer does not see what is appended to it.
+    bool bObserved = true;
 };
 
 } // namespace VUD

@@ -633,7 +633,12 @@ private:
     void PutAccentOnLastLetter(UCS2Char accent, float x, float y, float h, int r);
     void AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
                        unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped);
-    bool bHiddenUnderLaterDrawing(const NewGlyph& g) const;
+    // What a later drawing does to the glyph's middle: nothing, hide it (an
+    // opaque fill or a picture), or lay a picture of the whole page (or most
+    // of it) over it and nothing else: the glyph is the text layer of a
+    // scan, the page's text in whatever mode it was drawn.
+    enum class LaterCover { None, Hidden, PageScan };
+    LaterCover CoverByLaterDrawing(const NewGlyph& g) const;
     // The overlap step of the assembly (TokenizerOverlap.cpp).
     OverlapOutcome EliminateOverlapped(const NewGlyph& g);
     // The step for one character: a surrogate pair's first half comes with

@@ -590,7 +590,7 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         return;
     }
 
-    if (options.GetUseZOrder() && g.z > 0 && bHiddenUnderLaterDrawing(g))
+    if (options.GetUseZOrder() && g.z > 0 && CoverByLaterDrawing(g) == LaterCover::Hidden)
         return;
 
     // Text after an image or a form widget starts in a token of its own.
@@ -1026,7 +1026,7 @@ void Tokenizer::AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& i
     pCurrent = token;
 }
 
-bool Tokenizer::bHiddenUnderLaterDrawing(const NewGlyph& g) const
+Tokenizer::LaterCover Tokenizer::CoverByLaterDrawing(const NewGlyph& g) const
 {
     Page::Ptr holder;
     const Page* page = AssemblyPage(holder);
@@ -1034,7 +1034,7 @@ bool Tokenizer::bHiddenUnderLaterDrawing(const NewGlyph& g) const
     // page's picture (ocrmypdf draws it first, the scan over it): nothing
     // hides it, it is the page's text.
     if (!page || page->Kind == Page::PK_IMAGE)
-        return false;
+        return LaterCover::None;
     const double cx = g.x + g.w / 2.0;
     const double cy = g.y - g.h / 2.0;
     if (g.z < page->PathZOrderLast && page->PathShapes) {
@@ -1046,21 +1046,36 @@ bool Tokenizer::bHiddenUnderLaterDrawing(const NewGlyph& g) const
                     continue;
                 if (PointInsidePath({cx, cy}, outline.Outline.data(), static_cast<int>(outline.Outline.size()), 2.0,
                                     true) != 0)
-                    return true;
+                    return LaterCover::Hidden;
             }
         }
     }
+    LaterCover cover = LaterCover::None;
     if (g.z < page->ImageZOrderLast) {
+        // A scanner's searchable page draws its recognised text first and
+        // the picture of the page over it, in any render mode, and may
+        // print a line of its own beside or over the picture: a picture
+        // as large as most of the page hides no text, it is the text's
+        // scan. A smaller picture over text hides it.
+        const double pageWidth = page->GetPageWidth(true), pageLength = page->GetPageLength(true);
+        const auto coversPage = [&](const Token* t) {
+            const double w = std::min<double>(t->fXMax, pageWidth) - std::max<double>(t->fXMin, 0.0);
+            const double h = std::min<double>(t->fYBottom, pageLength) - std::max<double>(t->fYTop, 0.0);
+            return pageWidth > 0.0 && pageLength > 0.0 && w >= 0.75 * pageWidth && h >= 0.75 * pageLength;
+        };
         // The image just drawn, still the current token, hides too.
         const Token* end = pCurrent && pCurrent->iType == Token::Image ? pCurrent->pNext : pCurrent;
         for (const Token* t = pFirst; t && t != end; t = t->pNext) {
             if (t->iType != Token::Image || t->uImageColor < 0x01000000u || t->bClipped || t->iZOrder <= g.z)
                 continue;
-            if (cx >= t->fXMin && cx <= t->fXMax && cy >= t->fYTop && cy <= t->fYBottom)
-                return true;
+            if (cx >= t->fXMin && cx <= t->fXMax && cy >= t->fYTop && cy <= t->fYBottom) {
+                if (!coversPage(t))
+                    return LaterCover::Hidden;
+                cover = LaterCover::PageScan;
+            }
         }
     }
-    return false;
+    return cover;
 }
 
 bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)

@@ -1119,9 +1119,31 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
             spacing = d;
     }
 
+    // The pitch of the table's rows: the median distance from a row of two
+    // cells or more to the next row of at least as many cells (no wrapped
+    // line of the row above). A line of fewer cells that stands that far
+    // below its row is the next row of the table with cells left empty; a
+    // wrapped cell's lines stand closer.
+    const auto rowPitchOf = [&]() {
+        std::vector<double> pitches;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const ChainRow& a = rows[i - 1];
+            const ChainRow& b = rows[i];
+            const double d = b.bottom - a.bottom;
+            if (!a.absorbed && !b.absorbed && a.tokens.size() >= 2 && b.tokens.size() >= a.tokens.size() &&
+                d > 0.5 * std::max(a.size, b.size) && d <= 2.5 * std::max(a.size, b.size))
+                pitches.push_back(d);
+        }
+        if (pitches.size() < 2)
+            return 0.0;
+        std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+        return pitches[pitches.size() / 2];
+    };
+
     bool joined =
         JoinLinesAboveTheirRow(rows, spacing, m_ruledTables, m_europNumbers,
                                m_conversion == CT_MSExcel21 ? kExcel21CellChars : std::size_t(-1), m_joinedLines);
+    const double rowPitch = rowPitchOf();
     std::size_t open = 0; // the row that takes the lines below it
     while (open < rows.size() && rows[open].absorbed)
         ++open;
@@ -1162,9 +1184,20 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                 ruled = over && under && others >= 2;
             }
             if (ruled) {
+                // A number of its own under a number is the next row of a
+                // column of numbers, however the rules group the rows.
                 join = true;
+                for (const Token* b : row.tokens) {
+                    if (!IsAnyKindOfNumber(b->sText, false, 0, m_europNumbers))
+                        continue;
+                    for (const Token* a : above.tokens)
+                        if (Overlap(a, b) &&
+                            IsAnyKindOfNumber(a->sText.substr(0, a->sText.find(u'\n')), false, 0, m_europNumbers))
+                            join = false;
+                }
             } else if (!divided && spacing > 0.0 && pitch <= 1.15 * spacing &&
-                       row.tokens.size() < above.tokens.size() && !firstOfLikeRows(i)) {
+                       row.tokens.size() < above.tokens.size() && !firstOfLikeRows(i) &&
+                       !(rowPitch > 0.0 && std::fabs(pitch - rowPitch) <= 0.04 * rowPitch)) {
                 // Without rules: only text, each piece under one cell of
                 // the row above and within that cell's room.
                 join = true;
@@ -1488,6 +1521,33 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
             piece.lines.push_back(t);
         }
     }
+    // The sheet rows at which a ruled row holds rows of the table, not a
+    // cell's wrapped lines: a table framed with its column rules and few
+    // rules across (a header rule, a rule over the totals) has grid cells
+    // of many lines. A line that holds a number of its own in a column of
+    // numbers (more than half its lines, three at least: two figures in one
+    // ruled cell may be its two lines) starts a row, and that row starts
+    // there in every column of the ruled row.
+    const auto rowsInRuledRow = [&](const std::map<PieceKey, Piece>& pieces) {
+        std::set<int> starts;
+        for (const auto& piece : pieces) {
+            std::map<int, bool> lineNumbers; // per sheet row: all its tokens are numbers
+            for (const Token* t : piece.second.lines) {
+                const bool number = IsAnyKindOfNumber(t->sText, false, 0, m_europNumbers);
+                const auto at = lineNumbers.emplace(t->iRow, number).first;
+                at->second = at->second && number;
+            }
+            std::size_t numbers = 0;
+            for (const auto& line : lineNumbers)
+                numbers += line.second ? 1 : 0;
+            if (numbers < 3 || 2 * numbers <= lineNumbers.size())
+                continue;
+            for (auto line = std::next(lineNumbers.begin()); line != lineNumbers.end(); ++line)
+                if (line->second)
+                    starts.insert(line->first);
+        }
+        return starts;
+    };
     Tokenizer* const owner = m_page->PageTokenizer.get();
     const auto setHead = [&](Token* head) {
         if (owner && owner->pSecondChain == chain)
@@ -1519,6 +1579,7 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
         }
         if (top == bottom && !setApart)
             continue;
+        const std::set<int> rowStarts = rowsInRuledRow(ruledRow.second);
         // A piece's lines in sheet order, cut where a drawn rule crosses
         // them (a rule that the table's grid left out, as it leaves out a
         // rule running beyond the table's frame). An Excel 2.1 cell holds
@@ -1544,7 +1605,7 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                 Token* const t = lines[k];
                 const bool newLine = k > 0 && t->iRow != lines[k - 1]->iRow;
                 if (k == 0 ||
-                    (newLine && (ruleCrosses(lineBottom, t, left, right) ||
+                    (newLine && (rowStarts.count(t->iRow) || ruleCrosses(lineBottom, t, left, right) ||
                                  (m_conversion == CT_MSExcel21 && size + 1 + t->sText.size() > kExcel21CellChars)))) {
                     runs.back().emplace_back();
                     size = 0;

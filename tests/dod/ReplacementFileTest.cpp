@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -22,6 +23,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -230,23 +233,55 @@ TEST_F(ReplacementFileTest, RefusalsSayWhyAndAFileNotCommittedLeavesNothing)
     EXPECT_EQ(TestSupport::ReadFile(here + "/file.pdf"), "a file");
 }
 
-// Hidden files of earlier replacements of the same file: one whose lock can
-// be taken (its process is gone) goes; one whose lock is held, names that
-// are not of this form or of another file, a folder and a link stay.
+// Hidden files of earlier replacements of the same file: the ones that
+// killed saves left (marked as this class marks them, their lock free) go;
+// one whose lock is held, a user's own files of the same name form (no
+// mark), names that are not of this form or of another file, a folder and a
+// link stay.
 TEST_F(ReplacementFileTest, HiddenFilesOfKilledReplacementsGoAtTheNextOne)
 {
     const std::string here = Folder("here");
     const std::string target = here + "/doc.pdf";
     TestSupport::WriteFile(target, "old");
-    const char* const left[] = {".~doc.pdf.Ab12Cd", ".~doc.pdf.zzzzzz"};
-    const char* const kept[] = {".~doc.pdf.Ab12C",    ".~doc.pdf.Ab12Cde", ".~doc.pdf.Ab-2Cd",
+    // A save killed while writing, in a mount namespace without /proc, so
+    // that its file has a hidden name from the start.
+    const std::set<std::string> before = Entries(here);
+    for (int i = 0; i < 1; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", "/proc", "tmpfs", 0, "size=64k") != 0)
+                ::_exit(20);
+            ReplacementFile file(target);
+            file.PutChars(0, std::string("killed while writing"));
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(30);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 20)
+            GTEST_SKIP() << "no mount namespace of its own for the child";
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    std::set<std::string> left;
+    for (const std::string& name : Entries(here))
+        if (!before.count(name))
+            left.insert(name);
+    ASSERT_EQ(left.size(), 1u);
+    char mark[8];
+    if (::getxattr((here + "/" + *left.begin()).c_str(), "user.corvanta.replacement", mark, sizeof mark) < 0)
+        GTEST_SKIP() << "the file system keeps no extended attributes: left files stay";
+
+    const char* const kept[] = {".~doc.pdf.ABC123",   ".~doc.pdf.Ab12Cd",  ".~doc.pdf.zzzzzz",
+                                ".~doc.pdf.Ab12C",    ".~doc.pdf.Ab12Cde", ".~doc.pdf.Ab-2Cd",
                                 ".~other.pdf.Ab12Cd", "doc.pdf.Ab12Cd",    ".doc.pdf.Ab12Cd"};
-    for (const char* name : left)
-        TestSupport::WriteFile(here + "/" + name, "left by a killed save");
     for (const char* name : kept)
-        TestSupport::WriteFile(here + "/" + name, "not a left file");
+        TestSupport::WriteFile(here + "/" + name, "a user's own file");
+    // A live save's file: marked, its lock held.
     const std::string held = here + "/.~doc.pdf.HELD00";
     TestSupport::WriteFile(held, "a live save's");
+    ASSERT_EQ(::setxattr(held.c_str(), "user.corvanta.replacement", "doc.pdf", 7, 0), 0);
     const int fd = ::open(held.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
@@ -254,7 +289,7 @@ TEST_F(ReplacementFileTest, HiddenFilesOfKilledReplacementsGoAtTheNextOne)
     ASSERT_EQ(::symlink("doc.pdf", (here + "/.~doc.pdf.LINK00").c_str()), 0);
 
     std::set<std::string> expected = Entries(here);
-    for (const char* name : left)
+    for (const std::string& name : left)
         expected.erase(name);
     {
         ReplacementFile file(target);
@@ -268,7 +303,31 @@ TEST_F(ReplacementFileTest, HiddenFilesOfKilledReplacementsGoAtTheNextOne)
     EXPECT_EQ(Entries(here), expected);
     EXPECT_EQ(TestSupport::ReadFile(target), "new");
     EXPECT_EQ(TestSupport::ReadFile(held), "a live save's");
+    for (const char* name : kept)
+        EXPECT_EQ(TestSupport::ReadFile(here + "/" + name), "a user's own file") << name;
     ::close(fd);
+}
+
+// A name as long as a folder takes: the hidden name is cut to fit, and the
+// file is saved under the whole name.
+TEST_F(ReplacementFileTest, ANameOfTheLongestLengthIsSaved)
+{
+    const std::string here = Folder("here");
+    std::string accented(117, 'x');
+    for (int i = 0; i < 65; ++i)
+        accented += "\xc3\xa9";
+    for (const std::string& name : {std::string(255, 'n'), std::string(251, 'n') + ".pdf", accented + ".pdf"}) {
+        ASSERT_LE(name.size(), 255u);
+        const std::string target = here + "/" + name;
+        {
+            ReplacementFile file(target);
+            file.PutChars(0, std::string("long"));
+            file.Commit();
+        }
+        EXPECT_EQ(TestSupport::ReadFile(target), "long");
+        EXPECT_EQ(Entries(here).size(), 1u);
+        ::unlink(target.c_str());
+    }
 }
 
 #if defined(__x86_64__)

@@ -1134,3 +1134,50 @@ TEST(AnnotationAppearances, FreeTextWithoutAppearanceKeepsCharactersItsFontLacks
 }
 
 } // namespace
+
+TEST(DamagedSourceText, CoordinatesBeyondTheIntRangeConvert)
+{
+    // 2^128: a page box, a path and pictures there saturate the page's int
+    // boxes (a picture without width or height is widened by a unit each
+    // way); the sanitizer build reports any overflow on the way.
+    const std::string huge = "340282366920938463463374607431768211456";
+    const std::string samples(100, '\xC8');
+    const auto page = [&](const std::string& box, const std::string& content) {
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [" + box +
+                        "] /Contents 4 0 R /Resources << /Font << /F1 19 0 R >> /XObject << /Im1 5 0 R >> >> >>");
+        w.Stream(4, "", content + " " + Text("Huge coordinates"));
+        w.Stream(5, "/Type /XObject /Subtype /Image /Width 10 /Height 10 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                 samples);
+        w.Object(19, kHelvetica);
+        return w.Finish();
+    };
+    const std::string picture = "q " + huge + " 0 0 " + huge + " 0 0 cm /Im1 Do Q";
+    const std::string farPicture = "q 1 0 0 1 " + huge + " " + huge + " cm /Im1 Do Q";
+    const std::string path = "0 0 m " + huge + " " + huge + " l S " + huge + " " + huge + " " + huge + " 10 re f";
+    const struct {
+        const char* name;
+        std::string pdf;
+    } cases[] = {
+        {"page box", page("0 0 " + huge + " " + huge, picture + " " + farPicture + " " + path)},
+        {"picture", page("0 0 612 792", picture)},
+        {"picture beyond the page", page("0 0 612 792", farPicture)},
+        {"path", page("0 0 612 792", path)},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = dir / "in.pdf";
+        WriteFile(pdf, c.pdf);
+        for (const char* format : {"txt", "docx", "odt", "xlsx", "html", "dxf"}) {
+            SCOPED_TRACE(format);
+            const std::string target = dir / (std::string("out.") + format);
+            std::remove(target.c_str());
+            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, target});
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+        }
+    }
+}

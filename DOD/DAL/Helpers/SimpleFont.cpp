@@ -418,13 +418,23 @@ FontTrueType::FontTrueType(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr fo
 {
     ADP::Memory::AutoLockPtr lock(m_Font);
     FreeType::Face& face = *m_Face;
-    const bool symbolic = IsFlagSet(Flags::Symbolic);
     const bool hasEncoding = HasEncodingEntry();
+    // The installed font that stands in for a font without a program of its
+    // own knows nothing of the codes of the missing program: with an
+    // encoding, its glyphs are found by the encoding's glyph names whatever
+    // the flags say, as other readers do (a /Flags 4 ArialMT with
+    // WinAnsiEncoding, common in filled forms, would show its accented
+    // letters as the Mac Roman ones of their codes). A stand-in that has
+    // neither a Unicode nor a Mac Roman charmap (a symbol font) still takes
+    // its codes directly.
+    const bool symbolic = IsFlagSet(Flags::Symbolic) &&
+                          (m_Embedded || !hasEncoding ||
+                           !(face.SetCharmap(FreeType::Face::WinUnicode) || face.SetCharmap(FreeType::Face::MacRoman)));
 
     bool selected = false;
     if (symbolic || !hasEncoding)
         selected = face.SetCharmap(FreeType::Face::WinSymbol) || face.SetCharmap(FreeType::Face::MacRoman);
-    else if (m_BaseEncoding == ENC_MACROMAN || m_BaseEncoding == ENC_WINANSI)
+    else if (m_BaseEncoding == ENC_MACROMAN || m_BaseEncoding == ENC_WINANSI || !m_Embedded)
         selected = face.SetCharmap(FreeType::Face::WinUnicode) || face.SetCharmap(FreeType::Face::MacRoman);
     if (!selected && face.GetCharmapsNum() > 0)
         selected = face.SetCharmap(FreeType::Face::Any);

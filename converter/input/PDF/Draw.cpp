@@ -454,6 +454,9 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
 
     iZOrder = 0;
     iProgressStep = 0;
+    oInvisibleGlyphs.DeleteGlyphs();
+    oInvisibleGlyphs.bObserved = false;
+    vPagePictures.clear();
     const DOD::DAL::Content::Ptr content = page->GetContent();
     const OperatorList* list = content ? &content->GetOperatorList() : nullptr;
     const int count = list ? static_cast<int>(std::min<std::size_t>(list->size(), 0x7FFFFFFF)) : 0;
@@ -475,6 +478,7 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
         if (list)
             for (auto it = list->begin(); it != list->end(); ++it)
                 DrawOperator(it);
+        KeepScanTextLayer();
         // The annotations shown over the content count in the page's
         // survey (their text turns the page as the content's does).
         DrawAnnotationAppearances(method);

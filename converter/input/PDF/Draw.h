@@ -280,6 +280,23 @@ public:
     // The page being drawn is an image page (text only in rendering mode 3
     // over an image): its invisible text is collected as its text.
     bool bInvisibleTextIsPageText = false;
+    // The text being shown is invisible text on a page that is no image
+    // page (ShowText): it is collected, and kept only where a later picture
+    // of most of the page covers it (KeepScanTextLayer).
+    bool bInvisibleLayer = false;
+    // Those glyphs, kept aside.
+    GlyphSorter oInvisibleGlyphs;
+    // The pictures of most of the page drawn in this pass (their boxes on
+    // the page) and the z-order of each.
+    struct PagePicture {
+        std::int32_t zOrder;
+        double left, top, right, bottom;
+    };
+    std::vector<PagePicture> vPagePictures;
+    // Drops the invisible glyphs of this pass that no later picture of
+    // most of the page lies over: a scan's text layer is the page's text,
+    // other invisible text is not.
+    void KeepScanTextLayer();
     // The text shown is mirrored left to right: its glyphs stand upright
     // and each one's box runs leftwards from its origin.
     bool bMirroredText = false;

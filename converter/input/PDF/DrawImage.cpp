@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace Corvanta {
 namespace VUD {
@@ -31,14 +32,18 @@ namespace DC = DOD::ADP::Content;
 
 void AddImageRect(int left, int top, int right, int bottom, std::list<ImageRect>& rects, int zOrder, bool merge)
 {
-    if (left == right) {
-        left -= 1;
-        right += 1;
-    }
-    if (top == bottom) {
-        top -= 1;
-        bottom += 1;
-    }
+    // A rectangle without width or height is widened a unit each way, as
+    // far as an int reaches (a box at 2^128 is saturated to the int range).
+    const auto widen = [](int& low, int& high) {
+        if (low != high)
+            return;
+        if (low > std::numeric_limits<int>::min())
+            --low;
+        if (high < std::numeric_limits<int>::max())
+            ++high;
+    };
+    widen(left, right);
+    widen(top, bottom);
     auto insert = [&] {
         ImageRect rect;
         rect.iLeft = left;
@@ -435,6 +440,11 @@ bool Draw::SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image)
                 page.NeedsBackgroundImage = true;
                 imageColor &= 0x00FFFFFF;
             }
+            // A picture of most of the page: the scan a text layer drawn
+            // before it belongs to.
+            if (visibleWidth >= 0.75 * pageWidth && visibleHeight >= 0.75 * pageLength && pageWidth > 0 &&
+                pageLength > 0)
+                vPagePictures.push_back({iZOrder, left, bottom - visibleHeight, left + visibleWidth, bottom});
             if (page.PageTokenizer)
                 page.PageTokenizer->AddNewGlyph('P', left, bottom, visibleWidth, visibleHeight, 0xFF000000, nullptr,
                                                 true, image, imageColor, rotation, flipped, false, false, false,

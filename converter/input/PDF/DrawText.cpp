@@ -344,7 +344,8 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
 {
     GraphicsState& state = *pState;
     const double th = state.HorizScaling;
-    const double tfs = state.FontSize;
+    // The sign of a negative size is in the glyph's angle (ShowText).
+    const double tfs = std::fabs(state.FontSize);
     // Trm = [Th x Tfs, 0, 0, Tfs, 0, rise] x Tm x CTM; the origin is its
     // translation, the point (0, rise) of text space.
     double x = 0, y = state.Rise;
@@ -449,19 +450,21 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             continue;
         if (!pGlyphSorter)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-        pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
-                                  iZOrder, angle);
+        GlyphSorter& sorter = bInvisibleLayer ? oInvisibleGlyphs : *pGlyphSorter;
+        sorter.AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont, iZOrder,
+                           angle);
         if (joins)
-            pGlyphSorter->SetLastGlyphJoins();
+            sorter.SetLastGlyphJoins();
         // Of a glyph the clip cuts, the page shows only the part inside:
         // that part belongs to the cell the clip bounds, not the cell
         // beside it that the rest of the glyph would reach into.
         if (clipping && bClipIsRect && angle == 0 && (left < aClipRect[0] || right > aClipRect[2])) {
             const double inkLeft = std::max(left, aClipRect[0]);
             const double inkRight = std::max(inkLeft, std::min(right, aClipRect[2]));
-            pGlyphSorter->SetLastGlyphInk(static_cast<float>(inkLeft), static_cast<float>(inkRight));
+            sorter.SetLastGlyphInk(static_cast<float>(inkLeft), static_cast<float>(inkRight));
         }
-        CountGlyphAngle(unit, angle, xk, yk);
+        if (!bInvisibleLayer)
+            CountGlyphAngle(unit, angle, xk, yk);
         noteActualTextEnd(xk + r * cosT, yk - r * sinT);
     }
 }
@@ -492,17 +495,22 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     bType3UnitIsEm = type3 && font.useTextSize;
     bType3EmByBox = bType3UnitIsEm && font.Type3EmByBox();
 
+    // A negative size scales text space by -1 both ways: glyphs of the
+    // absolute size, set along the text matrix turned half round.
     agg::trans_affine m = mtxText * state.CTM;
+    if (state.FontSize < 0)
+        m = agg::trans_affine(-1.0, 0.0, 0.0, -1.0, 0.0, 0.0) * m;
+    const double size = std::fabs(state.FontSize);
     bool rotated = false;
     const bool toBackground = options.GetRotatedCharsToBkgrnd();
-    int angle = TextAngle(m, state.FontSize, toBackground, rotated);
+    int angle = TextAngle(m, size, toBackground, rotated);
     // Vertical writing (a -V CMap) stands its glyphs a quarter turn from
     // the text direction: they are turned unless that sets them upright,
     // as on a page the automatic rotation has turned.
     const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
     if (vertical)
         rotated = (angle + 270) % 360 != 0;
-    bMirroredText = !vertical && !rotated && MirroredUpright(m, state.FontSize);
+    bMirroredText = !vertical && !rotated && MirroredUpright(m, size);
     if (bMirroredText)
         angle = 0;
     const bool backgroundText = toBackground && rotated;
@@ -514,16 +522,19 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     if (background)
         pDocument->BackgroundPicture = true;
 
-    if (state.FontSize < 0)
-        m.sy = -m.sy;
     const double scaleX = std::sqrt(m.sx * m.sx + m.shy * m.shy);
     const double scaleY = std::sqrt(m.shx * m.shx + m.sy * m.sy);
     const double th = state.HorizScaling;
     const double tfs = state.FontSize;
     const bool expand = options.GetUnicodeExpandLigatures() != 0;
     const bool invisible = (state.RenderMode == DC::TEXT_RENDER_INVISIBLE && !bInvisibleTextIsPageText) || hidden;
-    const bool collect = !invisible && !backgroundText && pPage &&
-                         pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
+    // Invisible text of a page that is no image page is collected all the
+    // same: where a later picture of the page covers it, it is the scan's
+    // text layer (Tokenizer::CoverByLaterDrawing); the tokenizer drops it
+    // elsewhere. It counts for no orientation.
+    bInvisibleLayer = invisible && !hidden;
+    const bool collect = (!invisible || bInvisibleLayer) && !backgroundText && pPage && pPage->PageTokenizer &&
+                         !pPage->PageTokenizer->bTokenized;
     if (collect)
         PrepareClip();
     // Turned text that goes into the background picture is not collected,
@@ -768,6 +779,30 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         }
     }
     return !hidden;
+}
+
+void Draw::KeepScanTextLayer()
+{
+    const std::shared_ptr<Glyphs> layer = oInvisibleGlyphs.pGlyphs;
+    if (!layer || layer->empty())
+        return;
+    if (pGlyphSorter && pGlyphSorter->pGlyphs) {
+        pGlyphSorter->pGlyphs->HoldFontsOf(*layer);
+        for (const VUD::Glyph& g : *layer) {
+            const double cx = g.fX + g.fWidth / 2.0, cy = g.fY - g.fHeight / 2.0;
+            const bool scanned = std::any_of(vPagePictures.begin(), vPagePictures.end(), [&](const PagePicture& p) {
+                return p.zOrder > g.iZOrder && cx >= p.left && cx <= p.right && cy >= p.top && cy <= p.bottom;
+            });
+            if (!scanned)
+                continue;
+            pGlyphSorter->AppendGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, g.iZOrder,
+                                      g.iRotation);
+            pGlyphSorter->SetLastGlyphInk(g.fInkLeft, g.fInkRight);
+            if (g.bJoinsPrevious)
+                pGlyphSorter->SetLastGlyphJoins();
+        }
+    }
+    oInvisibleGlyphs.DeleteGlyphs();
 }
 
 void Draw::FlushActualText()

@@ -2,10 +2,11 @@
 // commands with their save panels and replace questions answered as a user
 // does, the progress dialog over the view, the end handlers, the names the
 // controller settles, and the choice dialog.
+#include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
-#include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
 
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Conversion/AsyncDocumentConverter.h"
@@ -22,6 +23,7 @@
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/LineEdit.h"
 #include "KWB/Widgets/MainTabWidget.h"
+#include "KWB/Widgets/ProgressWidgets.h"
 #include "KWB/Widgets/RadioButton.h"
 #include "KWB/Widgets/Slider.h"
 #include "KWB/Widgets/SpinBox.h"
@@ -33,7 +35,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTest>
 #include <QUrl>
+
+#include <atomic>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -170,6 +177,36 @@ TEST_F(ConversionControllerTest, TheSettledNameIsAskedAboutAndTheChosenOneKept)
     EXPECT_EQ(m_busy, 0);
     EXPECT_EQ(ReadFile(doc), "user doc");
     EXPECT_EQ(ReadFile(docx), "user docx");
+}
+
+// The replace question answered with a single Space, Return or Escape as
+// it opens: nothing is replaced, the panel comes back (and is cancelled).
+TEST_F(ConversionControllerTest, ASingleKeyOnTheReplaceQuestionReplacesNothing)
+{
+    Open(SeveralPagesPdf(1));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("keys"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(WriteFile(out, "user text"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(QTest::toString(key));
+        Panels panels(
+            {[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }, [](QFileDialog* p) { Panels::Cancel(p); }});
+        int asked = 0;
+        ModalWatch<KWB::QuestionMessageDialog> questions(
+            [&](KWB::QuestionMessageDialog* box) {
+                ++asked;
+                KWB::DialogTest::PressOnBox(box, key);
+                return true;
+            },
+            0);
+        m_controller->ConvertToText();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(panels.Count(), 2);
+        EXPECT_EQ(m_busy, 0);
+        EXPECT_EQ(ReadFile(out), "user text");
+    }
 }
 
 TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
@@ -585,6 +622,60 @@ TEST_F(ConversionControllerTest, WordSettingsDecideTheJob)
         }
     }
     EXPECT_EQ(m_busy, 0);
+}
+
+// A cancelled conversion never looks finished: once Cancel is pressed on
+// the progress box over a long document, its bar stays where it was (never
+// 100 %), and the box closes only when the conversion thread has done its
+// work.
+TEST_F(ConversionControllerTest, ACancelledBarStaysWhereItWasUntilTheThreadEnds)
+{
+    Open(SeveralPagesPdf(400));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString out = QDir(NewFolder(QStringLiteral("cancelbar"))).filePath(QStringLiteral("out.txt"));
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+    Questions questions(KWB::KWBYes);
+    InfoBoxes info;
+    KWB::AsyncDocumentConverter* converter = m_doc->GetAsyncConverter();
+    // The thread's work is over once it has told its outcome (from the
+    // thread itself, before it ends).
+    std::atomic<bool> workDone{false};
+    QObject::connect(
+        converter, &KWB::AsyncDocumentConverter::ConversionCancelled, converter, [&] { workDone = true; },
+        Qt::DirectConnection);
+    QPointer<KWB::MainProgressDialog> box;
+    int valueAtCancel = -1;
+    QList<int> afterCancel;
+    bool closedBeforeTheWorkEnded = false;
+    bool closed = false;
+    QObject::connect(converter, &KWB::AsyncDocumentConverter::Progress, m_view, [&](int value) {
+        if (box || value <= 0)
+            return;
+        box = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog());
+        if (!box)
+            return;
+        QObject::connect(box->GetProgressBar(), &QProgressBar::valueChanged, box, [&](int v) { afterCancel << v; });
+        QObject::connect(box, &QDialog::finished, [&] {
+            closed = true;
+            closedBeforeTheWorkEnded = !workDone;
+        });
+        valueAtCancel = box->GetProgressBar()->value();
+        // The user's click on the box's own Cancel button.
+        QTest::mouseClick(box->GetCancelButton(), Qt::LeftButton);
+    });
+    m_controller->ConvertToText();
+    ASSERT_TRUE(WaitForEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return closed || !box || !box->isVisible(); }));
+    ASSERT_GE(valueAtCancel, 0) << "the cancel was never pressed";
+    EXPECT_TRUE(workDone) << "the conversion was not cancelled";
+    for (int v : afterCancel) {
+        EXPECT_LT(v, 100) << "the bar moved to " << v << " after the cancel";
+        EXPECT_EQ(v, valueAtCancel) << "the bar moved after the cancel";
+    }
+    EXPECT_FALSE(closedBeforeTheWorkEnded);
+    EXPECT_TRUE(!box || !box->isVisible()) << "the box stays after the thread ended";
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -110,6 +111,22 @@ private:
     int m_tries = 0;
     bool m_answered = false;
 };
+
+// Presses `key` as a user does on a box just shown: to the widget that holds
+// the box's keyboard focus (the box itself when none does). A box the key
+// left open is then closed with Escape, so that the question's caller goes
+// on. Answers whether the key alone closed the box.
+inline bool PressOnBox(QWidget* box, Qt::Key key)
+{
+    QPointer<QWidget> guard(box);
+    QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+    QTest::keyClick(focus, key);
+    QApplication::processEvents();
+    if (!guard || !guard->isVisible())
+        return true;
+    QTest::keyClick(guard.data(), Qt::Key_Escape);
+    return false;
+}
 
 } // namespace DialogTest
 } // namespace KWB

@@ -19,6 +19,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -143,6 +144,43 @@ TEST(QuestionMessageDialog, ButtonsAndResultsTable)
                 EXPECT_TRUE(seen.openAfterReturn);
             }
         }
+    }
+}
+
+// A box just shown answers a single Space, Return or Escape with its safe
+// answer: Cancel where it offers one, else No, else OK; never Yes.
+TEST(QuestionMessageDialog, SingleKeysNeverAnswerYes)
+{
+    ScopedScale scale(1.0);
+    struct KeyCase {
+        int buttons;
+        Qt::Key key;
+        int expected;
+        bool closes; // the key alone closes the box
+    };
+    const KeyCase cases[] = {
+        {3, Qt::Key_Space, KWBNo, true},   {3, Qt::Key_Return, KWBNo, false},    {3, Qt::Key_Enter, KWBNo, false},
+        {3, Qt::Key_Escape, KWBNo, true},  {11, Qt::Key_Space, KWBCancel, true}, {11, Qt::Key_Return, KWBNo, false},
+        {11, Qt::Key_Escape, KWBNo, true}, {4, Qt::Key_Space, KWBOk, true},      {4, Qt::Key_Return, KWBNo, false},
+        {4, Qt::Key_Escape, KWBNo, true},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE("buttons " + std::to_string(c.buttons) + ", key " + QTest::toString(c.key));
+        bool closed = false;
+        QString focused;
+        ModalAnswer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QuestionMessageDialog*>(modal);
+            ASSERT_TRUE(box);
+            if (auto* button = qobject_cast<QPushButton*>(box->focusWidget()))
+                focused = button->text();
+            closed = DialogTest::PressOnBox(box, c.key);
+        });
+        const int result =
+            QuestionMessageDialog::ShowQuestion(QStringLiteral("Run the program?"), KWBDialogButtons(c.buttons));
+        ASSERT_TRUE(answerer.Answered());
+        EXPECT_EQ(result, c.expected) << "focus was on " << focused.toStdString();
+        EXPECT_NE(result, int(KWBYes));
+        EXPECT_EQ(closed, c.closes);
     }
 }
 

@@ -216,22 +216,25 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     ClickRow(RemoteMissing);
     EXPECT_EQ(recorder.urls.size(), 1);
     m_view.TakeErrors();
-    ClickRow(RemoteScript); // the fixture's timer says No
+    // A script is a program: never handed to the desktop, not even asked
+    // about; a message names it.
+    ClickRow(RemoteScript);
     EXPECT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(m_view.TakeErrors().size(), 1);
+    const QStringList refusal = m_view.TakeErrors();
+    ASSERT_EQ(refusal.size(), 1);
+    EXPECT_TRUE(refusal[0].contains(QDir(m_dir.path()).absoluteFilePath("script.sh"))) << refusal[0].toStdString();
     {
-        m_view.SetClosingBoxes(false);
+        // A user set to say Yes meets no question (the message is closed
+        // by the fixture).
         Answerer yes(true);
         ClickRow(RemoteScript);
-        ASSERT_EQ(recorder.urls.size(), 2);
-        EXPECT_EQ(recorder.urls[1].toLocalFile(), QDir(m_dir.path()).absoluteFilePath("script.sh"));
-        ASSERT_EQ(yes.questions.size(), 1);
-        EXPECT_TRUE(yes.questions[0].contains(QDir(m_dir.path()).absoluteFilePath("script.sh")));
-        m_view.SetClosingBoxes(true);
+        EXPECT_EQ(recorder.urls.size(), 1);
+        EXPECT_TRUE(yes.questions.isEmpty());
+        EXPECT_EQ(m_view.TakeErrors().size(), 1);
     }
     EXPECT_EQ(tabs.count(), 1);
-    // Announced: the two https addresses, the PDF and the script opened.
-    EXPECT_EQ(executed.count(), 4);
+    // Announced: the two https addresses and the PDF opened.
+    EXPECT_EQ(executed.count(), 3);
 
     // The launch: nothing without yes; with yes the words of the command line
     // (split at spaces, double quotes grouping) as the argument vector, never

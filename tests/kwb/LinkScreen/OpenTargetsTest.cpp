@@ -74,7 +74,7 @@ std::string RealPdf()
 }
 
 enum Source { Link, Screen, Sound, Attachment };
-enum Outcome { OwnFile, SystemFile, Tab };
+enum Outcome { OwnFile, SystemFile, Tab, Refused };
 
 struct Case {
     const char* what;
@@ -85,33 +85,36 @@ struct Case {
     bool asked;         // a question comes first
     Outcome outcome;    // after yes, or without a question
     const char* suffix; // of a file of this system's naming; "" for the target itself
+    const char* kind;   // the kind a question names
 };
 
 std::vector<Case> Cases()
 {
     return {
-        {"shell script claiming %PDF-, go-to target", Link, "poly.sh", kScript, "", true, OwnFile, ""},
-        {"desktop entry claiming %PDF-, go-to target", Link, "poly.desktop", kDesktop, "", true, OwnFile, ""},
-        {"WAV-headed script, clip without type", Screen, "x.sh", kWavScript, "", false, SystemFile, "wav"},
+        {"shell script claiming %PDF-, go-to target", Link, "poly.sh", kScript, "", false, Refused, "", ""},
+        {"desktop entry claiming %PDF-, go-to target", Link, "poly.desktop", kDesktop, "", false, Refused, "", ""},
+        {"WAV-headed script, clip without type", Screen, "x.sh", kWavScript, "", false, SystemFile, "wav", ""},
         {"WAV-headed script, octet-stream clip", Screen, "x.desktop", kWavScript, "application/octet-stream", true,
-         SystemFile, "wav"},
-        {"sound with /CO desktop and a WAV header", Sound, "", kWavScript, "", false, SystemFile, "wav"},
-        {"real PDF named .pdf, go-to target", Link, "real.pdf", RealPdf(), "", false, Tab, ""},
-        {"PDF named .txt, go-to target", Link, "pdf.txt", RealPdf(), "", false, Tab, "pdf"},
+         SystemFile, "wav", "audio/x-wav"},
+        {"sound with /CO desktop and a WAV header", Sound, "", kWavScript, "", false, SystemFile, "wav", ""},
+        {"real PDF named .pdf, go-to target", Link, "real.pdf", RealPdf(), "", false, Tab, "", ""},
+        {"PDF named .txt, go-to target", Link, "pdf.txt", RealPdf(), "", false, Tab, "pdf", ""},
         {"PDF after 200 bytes of junk, go-to target", Link, "junk.dat", std::string(200, '#') + "\n" + RealPdf(), "",
-         false, Tab, "pdf"},
-        {"WAV named .wav, attachment", Attachment, "sound.wav", kWav, "", false, SystemFile, "wav"},
-        {"WAV named .jar, attachment", Attachment, "sound.jar", kWav, "", false, SystemFile, "wav"},
-        {"WAV named .jar, go-to target", Link, "sound.jar", kWav, "", true, OwnFile, ""},
-        {"MP3 clip of the table's type", Screen, "song.mp3", kMp3, "audio/mpeg3", false, SystemFile, "mp3"},
-        {"MP3 clip without type", Screen, "track.dat", kMp3, "", false, SystemFile, "mp3"},
-        {"MP3 clip claiming to be video", Screen, "song.mp4", kMp3, "video/mp4", true, SystemFile, "mp3"},
-        {"AVI clip without type", Screen, "clip.avi", kAvi, "", false, SystemFile, "avi"},
-        {"MP4 clip without type", Screen, "clip.dat", kMp4, "", false, SystemFile, "mp4"},
+         false, Tab, "pdf", ""},
+        {"WAV named .wav, attachment", Attachment, "sound.wav", kWav, "", false, SystemFile, "wav", ""},
+        {"WAV named .jar, attachment", Attachment, "sound.jar", kWav, "", false, SystemFile, "wav", ""},
+        {"WAV named .jar, go-to target", Link, "sound.jar", kWav, "", true, OwnFile, "", "audio/x-wav"},
+        {"MP3 clip of the table's type", Screen, "song.mp3", kMp3, "audio/mpeg3", false, SystemFile, "mp3", ""},
+        {"MP3 clip without type", Screen, "track.dat", kMp3, "", false, SystemFile, "mp3", ""},
+        {"MP3 clip claiming to be video", Screen, "song.mp4", kMp3, "video/mp4", true, SystemFile, "mp3", "audio/mpeg"},
+        {"AVI clip without type", Screen, "clip.avi", kAvi, "", false, SystemFile, "avi", ""},
+        {"MP4 clip without type", Screen, "clip.dat", kMp4, "", false, SystemFile, "mp4", ""},
         {"desktop entry with %PDF- in its first kilobyte, attachment", Attachment, "x.desktop", kDesktop, "", true,
-         SystemFile, "bin"},
-        {"real PDF, attachment", Attachment, "inner.pdf", RealPdf(), "", false, Tab, "pdf"},
-        {"PDF clip", Screen, "doc.pdf", RealPdf(), "application/pdf", false, Tab, "pdf"},
+         SystemFile, "bin", "application/x-desktop"},
+        {"shell script with %PDF- in its first kilobyte, attachment", Attachment, "y.pdf", kScript, "", true,
+         SystemFile, "bin", "application/x-shellscript"},
+        {"real PDF, attachment", Attachment, "inner.pdf", RealPdf(), "", false, Tab, "pdf", ""},
+        {"PDF clip", Screen, "doc.pdf", RealPdf(), "application/pdf", false, Tab, "pdf", ""},
     };
 }
 
@@ -285,6 +288,25 @@ TEST_F(OpenTargetsTest, OnlyContentThatMatchesTheSystemsNameOpensWithoutAQuestio
         SCOPED_TRACE(c.what);
         const QByteArray bytes(c.bytes.data(), int(c.bytes.size()));
 
+        // A program is refused with a message that names it, and nothing
+        // is asked.
+        if (c.outcome == Refused) {
+            desktop.urls.clear();
+            m_tabs.clear();
+            m_cv.SetClosingBoxes(true);
+            m_cv.TakeErrors();
+            Answerer yes(true);
+            Run(i);
+            EXPECT_TRUE(yes.questions.isEmpty()) << yes.questions.value(0).toStdString();
+            const QStringList messages = m_cv.TakeErrors();
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].contains(QLatin1String("program or a script"))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.name)));
+            EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.value(0).toString().toStdString();
+            EXPECT_TRUE(m_tabs.isEmpty());
+            m_cv.SetClosingBoxes(false);
+            continue;
+        }
         // No: nothing reaches the desktop or a tab, and no exported copy stays.
         if (c.asked) {
             desktop.urls.clear();
@@ -298,6 +320,9 @@ TEST_F(OpenTargetsTest, OnlyContentThatMatchesTheSystemsNameOpensWithoutAQuestio
                 EXPECT_TRUE(no.questions[0].contains(QString::fromLatin1(c.name))) << no.questions[0].toStdString();
             }
             EXPECT_TRUE(no.questions[0].contains(QStringLiteral("/"))) << no.questions[0].toStdString();
+            // ... by the kind its bytes are, never by a PDF signature in them.
+            EXPECT_TRUE(no.questions[0].contains(QLatin1String(c.kind))) << no.questions[0].toStdString();
+            EXPECT_FALSE(no.questions[0].contains(QLatin1String("application/pdf"))) << no.questions[0].toStdString();
             EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.value(0).toString().toStdString();
             EXPECT_TRUE(m_tabs.isEmpty());
             EXPECT_EQ(QDir(privateFolder).entryList(QDir::Files), before);

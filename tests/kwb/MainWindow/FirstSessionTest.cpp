@@ -9,6 +9,7 @@
 // says so; a render failure that arrives from another thread shows its box.
 #include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
 
 #include "KWB/Conversion/AsyncDocumentConverter.h"
@@ -492,8 +493,14 @@ TEST_F(FirstSession, AWriteProtectedFileIsReplacedOnlyAfterAQuestionThatSaysSo)
         const char* name;
         int answer;
         bool replaced;
+        int key = 0; // a single key pressed on the question instead of a click
     };
-    const Case cases[] = {{"No keeps it", KWB::KWBNo, false}, {"Yes replaces it", KWB::KWBYes, true}};
+    // A single key, pressed on the question as it opens, keeps it too.
+    const Case cases[] = {{"No keeps it", KWB::KWBNo, false},
+                          {"Space keeps it", KWB::KWBNo, false, Qt::Key_Space},
+                          {"Return keeps it", KWB::KWBNo, false, Qt::Key_Return},
+                          {"Escape keeps it", KWB::KWBNo, false, Qt::Key_Escape},
+                          {"Yes replaces it", KWB::KWBYes, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList questions;
@@ -511,7 +518,10 @@ TEST_F(FirstSession, AWriteProtectedFileIsReplacedOnlyAfterAQuestionThatSaysSo)
                     Panels::TypeAndAccept(panel, target);
                 } else if (auto* question = qobject_cast<KWB::QuestionMessageDialog*>(box)) {
                     questions << question->GetMessageLabel()->text();
-                    (c.answer == KWB::KWBYes ? question->GetYesButton() : question->GetNoButton())->click();
+                    if (c.key)
+                        KWB::DialogTest::PressOnBox(question, Qt::Key(c.key));
+                    else
+                        (c.answer == KWB::KWBYes ? question->GetYesButton() : question->GetNoButton())->click();
                 }
                 return true;
             },

@@ -158,7 +158,9 @@ TEST_F(UiOptions, HandMadeFilesLeaveWhatTheyLack)
         Options::Destroy();
         Options* options = Options::GetInstance();
         options->LoadDefault();
-        EXPECT_FALSE(options->GetFooterToolbarVisible()) << c.unit;
+        // A key the file lacks keeps its default: the footer stays.
+        EXPECT_TRUE(options->GetFooterToolbarVisible()) << c.unit;
+        EXPECT_TRUE(options->GetMainToolbarVisible()) << c.unit;
         EXPECT_EQ(options->GetMainWindowSize(), QSize(640, -1)) << c.unit;
         EXPECT_EQ(options->GetMenuBarHeight(), 0) << c.unit;
         EXPECT_EQ(GetCommonUnit(), c.expected) << c.unit;

@@ -234,7 +234,7 @@ TEST_F(VUDOptionsFiles, AnUnreadableUserCopyGoesAsideAndTheInstalledDefaultsServ
             EXPECT_EQ(options, c.user.isNull() ? Changed() : VUDOptions());
         }
         const QStringList aside =
-            QDir(m_user.path()).entryList({QStringLiteral("Options.VUD.vuzo.damaged-*")}, QDir::Files);
+            QDir(m_user.path()).entryList({QStringLiteral("Options.VUD.vuzo.damaged*")}, QDir::Files);
         if (!c.setAside) {
             EXPECT_TRUE(aside.isEmpty());
             EXPECT_TRUE(options.SetAsideCopy().isEmpty());
@@ -249,7 +249,8 @@ TEST_F(VUDOptionsFiles, AnUnreadableUserCopyGoesAsideAndTheInstalledDefaultsServ
     }
 }
 
-// Two damaged copies moved aside within the same second keep both.
+// Damaged copies moved aside one after another keep each other: NAME.damaged,
+// NAME.damaged.2, NAME.damaged.3.
 TEST(MoveFileAside, ANameTakenGetsANumber)
 {
     QTemporaryDir dir;
@@ -262,8 +263,10 @@ TEST(MoveFileAside, ANameTakenGetsANumber)
         EXPECT_FALSE(QFileInfo::exists(path));
     }
     EXPECT_EQ(QSet<QString>(moved.begin(), moved.end()).size(), 3);
-    for (const QString& name : moved)
-        EXPECT_TRUE(QFileInfo(name).fileName().startsWith(QLatin1String("settings.xml.damaged-"))) << name.toStdString();
+    const QStringList names{QStringLiteral("settings.xml.damaged"), QStringLiteral("settings.xml.damaged.2"),
+                            QStringLiteral("settings.xml.damaged.3")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QFileInfo(moved[i]).fileName(), names[i]);
     EXPECT_EQ(ReadFile(moved[0]), QByteArray("first"));
     EXPECT_EQ(ReadFile(moved[2]), QByteArray("third"));
     EXPECT_TRUE(MoveFileAside(QDir(dir.path()).filePath(QStringLiteral("absent"))).isEmpty());

@@ -14,12 +14,15 @@
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/FileSystem.h"
 #include "KWB/ModeManager/ModeManager.h"
-#include "KWB/StagedOutput.h"
 #include "KWB/PreviewPanel/AttachmentsWidget.h"
+#include "KWB/StagedOutput.h"
+#include "KWB/Util/PdfTargets.h"
 #include "KWB/Widgets/TableWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -185,6 +188,102 @@ protected:
     std::unique_ptr<OpenedDocument> m_document;
     std::unique_ptr<KWB::AttachmentsWidget> m_panel;
 };
+
+// Names of attachments that try to pick a folder or a hidden name: Export
+// proposes only the plain name, in the folder the user last chose, and that
+// folder stays the remembered one for the next file panel.
+class AttachmentsExportNames : public DocumentTest {};
+
+TEST_F(AttachmentsExportNames, OnlyPlainNamesAreProposedInTheUsersFolder)
+{
+    if (!HasProgram("qpdf"))
+        GTEST_SKIP() << "qpdf missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string longName = std::string(396, 'n') + ".pdf"; // 400 bytes
+    const struct {
+        std::string key; // as PDF string syntax
+        QString proposed;
+    } cases[] = {
+        {"(a/b.pdf)", QStringLiteral("b.pdf")},
+        {"(../../x.desktop)", QStringLiteral("x.desktop")},
+        {"(/etc/x)", QStringLiteral("x")},
+        {"(.bashrc)", QStringLiteral("bashrc")},
+        {"(" + longName + ")", QString::fromStdString(std::string(251, 'n') + ".pdf")},
+        {"()", QStringLiteral("attachment")},
+        {"(ctl\\n\\r\\tx.txt)", QStringLiteral("ctlx.txt")},
+        {"(" + QDir::homePath().toStdString() + "/.config/autostart/evil.desktop)", QStringLiteral("evil.desktop")},
+    };
+    std::vector<std::string> extra;
+    std::string names;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int spec = 4 + int(2 * i);
+        // Name-tree keys are unique and sorted; the file name is the case's.
+        const std::string key = "(k" + std::to_string(10 + i) + ")";
+        extra.push_back("<< /Type /Filespec /F " + cases[i].key + " /UF " + cases[i].key + " /EF << /F " +
+                        std::to_string(spec + 1) + " 0 R >> >>");
+        extra.push_back("<< /Type /EmbeddedFile /Length 5 >>\nstream\nbytes\nendstream");
+        names += key + " " + std::to_string(spec) + " 0 R ";
+    }
+    const QString pdf = QDir(dir.path()).filePath(QStringLiteral("names.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PagesPdf(1, extra, "/Names << /EmbeddedFiles << /Names [" + names + "] >> >>"));
+    }
+    KWB::ModeManager modes;
+    KWB::ActionManager::GetInstance(&modes);
+    {
+        OpenedDocument document(dir, pdf);
+        ASSERT_TRUE(document.Ok());
+        KWB::AttachmentsWidget panel(&modes);
+        panel.show();
+        panel.SetDoc(document.Pdf());
+        ASSERT_EQ(panel.GetTable()->rowCount(), int(std::size(cases)));
+        const QString chosen = QDir(dir.path()).filePath(QStringLiteral("exports"));
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        KWB::SetLastOpenSaveDirPath(chosen);
+        for (int row = 0; row < panel.GetTable()->rowCount(); ++row) {
+            const QString shown = panel.GetTable()->item(row, 0)->text();
+            SCOPED_TRACE(shown.toStdString());
+            QString expected;
+            for (const auto& c : cases)
+                if (KWB::Util::PlainFileName(shown) == c.proposed)
+                    expected = c.proposed;
+            ASSERT_FALSE(expected.isEmpty()) << "no case proposes " << KWB::Util::PlainFileName(shown).toStdString();
+            panel.GetTable()->setCurrentCell(row, 0);
+            QString folder, name;
+            Boxes boxes;
+            bool accepted = false;
+            boxes.SetPolicy([&](QWidget* box) {
+                auto* panel = qobject_cast<QFileDialog*>(box);
+                if (!panel || accepted)
+                    return false;
+                accepted = true;
+                folder = panel->directory().absolutePath();
+                if (auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name = field->text();
+                // The user takes the proposal as it stands.
+                Boxes::TypeFileAndAccept(box, name);
+                return true;
+            });
+            panel.GetExportAction()->trigger();
+            ASSERT_TRUE(accepted);
+            EXPECT_EQ(QDir(folder).canonicalPath(), QDir(chosen).canonicalPath());
+            EXPECT_EQ(name, expected);
+            EXPECT_LE(name.toUtf8().size(), 255);
+            EXPECT_TRUE(QFileInfo(QDir(chosen).filePath(expected)).isFile())
+                << QDir(chosen).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString() << " | "
+                << boxes.Seen().join(QLatin1Char(' ')).toStdString();
+            // The next panel, a conversion's among them, opens where the user was.
+            EXPECT_EQ(QDir(KWB::GetLastOpenSaveDirPath()).canonicalPath(), QDir(chosen).canonicalPath());
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/.config/autostart/evil.desktop")));
+        EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)));
+    }
+    KWB::ActionManager::Destroy();
+    QApplication::processEvents();
+}
 
 TEST_F(AttachmentsPanelTest, RowsShowNamesSizesAndDatesAndSortByCountAndTime)
 {

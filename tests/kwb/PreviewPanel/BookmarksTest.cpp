@@ -9,11 +9,13 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
+#include "KWB/Dialogs/QuestionMessageDialog.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AddNewBookmarkDialog.h"
 #include "KWB/PreviewPanel/BookmarkItem.h"
 #include "KWB/PreviewPanel/BookmarkItemModel.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"
+#include "KWB/Widgets/DialogButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +23,13 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -243,6 +248,62 @@ TEST_F(BookmarksTest, TreeEqualsQpdfsOutlineAndClicksGoToPagesOrRunActions)
     Click(tree, Find(tree, QStringLiteral("Link")));
     ASSERT_EQ(urls.urls.size(), 1);
     EXPECT_EQ(urls.urls.first(), QUrl(QStringLiteral("https://example.org/bookmark")));
+}
+
+// A bookmark whose action launches a shell: clicked in the panel, its
+// question answered with a single Space, nothing runs and nothing reaches
+// the desktop (its openers are logging stand-ins first on the PATH).
+TEST_F(BookmarksTest, ALaunchBookmarkAnsweredWithSpaceRunsNothing)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString log = QDir(bin.path()).filePath(QStringLiteral("opened.log"));
+    for (const char* opener : {"xdg-open", "gio", "kde-open", "kde-open5", "exo-open", "gnome-open", "gvfs-open"}) {
+        const QString path = QDir(bin.path()).filePath(QString::fromLatin1(opener));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho \"$0 $*\" >> '" + log.toUtf8() + "'\n");
+        file.close();
+        ASSERT_TRUE(
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
+    const QString ran = QDir(m_dir.path()).filePath(QStringLiteral("ran"));
+    const std::vector<std::string> extra = {
+        "<< /Type /Outlines /First 5 0 R /Last 5 0 R /Count 1 >>",
+        "<< /Title (Run) /Parent 4 0 R /A << /S /Launch /F (/bin/sh -c \"touch '" + ran.toStdString() + "'\") >> >>",
+    };
+    const QString pdf = QDir(m_dir.path()).filePath(QStringLiteral("launch-bookmark.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PagesPdf(1, extra, "/Outlines 4 0 R"));
+    }
+    {
+        OpenedDocument document(m_dir, pdf);
+        ASSERT_TRUE(document.Ok());
+        auto panel = Panel(document);
+        QStringList questions;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<KWB::QuestionMessageDialog*>(QApplication::activeModalWidget())) {
+                if (!box->isVisible())
+                    return;
+                questions << box->GetMessageLabel()->text();
+                KWB::DialogTest::PressOnBox(box, Qt::Key_Space);
+            }
+        });
+        answer.start(10);
+        Click(panel->GetTree(), Find(panel->GetTree(), QStringLiteral("Run")));
+        QTest::qWait(500); // a program started would have run by now
+        answer.stop();
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].contains(QLatin1String("/bin/sh"))) << questions[0].toStdString();
+    }
+    qputenv("PATH", oldPath);
+    EXPECT_FALSE(QFileInfo::exists(ran)) << "Space started the program";
+    EXPECT_FALSE(QFileInfo::exists(log)) << "something was handed to the desktop";
 }
 
 TEST_F(BookmarksTest, ExpandingAndCollapsingFlipTheCountsQpdfReadsAfterSaving)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QPainter>
 
 #include <cmath>
@@ -285,8 +287,7 @@ TEST_F(PageItemTest, LayersMadeLateHaveTheStatesOfTheModesTakenBefore)
 }
 
 // A view that makes the items of all its pages at once logs one line for
-// them, not one per page; the rotation of its items later is logged per
-// item as before.
+// them, not one per page; turning all its items later is one line too.
 TEST_F(PageItemTest, AViewLogsOneLineForTheItemsOfAllItsPages)
 {
     LogTail log;
@@ -302,7 +303,13 @@ TEST_F(PageItemTest, AViewLogsOneLineForTheItemsOfAllItsPages)
     EXPECT_EQ(made.count(QStringLiteral("Page items made: 40 of 40 pages, 3 of them rotated")), 1)
         << made.toStdString();
     view.RotateCW();
-    EXPECT_EQ(log.Text().count(QStringLiteral("Page item rotation")), 40);
+    QCoreApplication::processEvents();
+    const QString turned = log.Text();
+    EXPECT_EQ(turned.count(QStringLiteral("Page item rotation")), 1) << turned.toStdString();
+    const QRegularExpression items(QStringLiteral("Page item rotation: (\\d+) items"));
+    const QRegularExpressionMatch match = items.match(turned);
+    ASSERT_TRUE(match.hasMatch()) << turned.toStdString();
+    EXPECT_GE(match.captured(1).toInt(), 40);
 }
 
 } // namespace

@@ -574,7 +574,7 @@ TEST_F(FolivexUnderXvfb, ATextFileADamagedFileAndThePasswordOnStandardInput)
 }
 
 // A user's own conversion settings file that cannot be read does not lock
-// the user out: it is kept aside under a dated name, the log says where, one
+// the user out: it is kept aside as NAME.damaged, the log says where, one
 // box says so, and the program starts on the installed defaults and shows
 // the document.
 TEST_F(FolivexUnderXvfb, ADamagedSettingsFileOfTheUserIsSetAsideAndTheProgramStarts)
@@ -604,7 +604,7 @@ TEST_F(FolivexUnderXvfb, ADamagedSettingsFileOfTheUserIsSetAsideAndTheProgramSta
         EXPECT_TRUE(run.dialog) << "one box tells the user";
         EXPECT_FALSE(PageRect(run.Shot("page1"), run.window).isEmpty()) << "the document is shown";
         const QStringList aside =
-            QDir(UserData()).entryList({QStringLiteral("Options.VUD.vuzo.damaged-*")}, QDir::Files);
+            QDir(UserData()).entryList({QStringLiteral("Options.VUD.vuzo.damaged*")}, QDir::Files);
         ASSERT_EQ(aside.size(), 1) << QDir(UserData()).entryList().join(' ').toStdString();
         QFile kept(QDir(UserData()).filePath(aside.front()));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

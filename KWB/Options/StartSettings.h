@@ -1,0 +1,27 @@
+#pragma once
+// The settings of folivex as the program starts: every settings file read
+// the one way of KWB/Options/SettingsFile.h, after the engines are set up
+// (their settings need them), and the one message about the files that
+// could not be read, shown once the main window is there. The user-interface
+// scale ("Options.UI.Common.xml") is read earlier, before any widget exists,
+// through the same reading.
+
+class QWidget;
+
+namespace Corvanta {
+namespace KWB {
+
+class ErrorHandler;
+
+// The user-interface settings with the recent files, the conversion and
+// PDF-creation preferences and both engines' settings. False only when the
+// conversion engine's installed defaults cannot be read (the program is
+// incomplete; `handler` holds why); a damaged file of the user's never fails.
+bool LoadStartSettings(ErrorHandler& handler);
+
+// Shows the message about the settings files set aside so far, as soon as
+// the event loop runs, over `window`.
+void NoticeDamagedSettings(QWidget* window);
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,233 @@
+#!/usr/bin/python3
+"""The tables of TableRowsPeersTest.cpp: one-page PDFs whose rows and cells
+are known, and the check of a conversion's CSV or XLSX against them.
+
+Usage: TableRowsFixtures.py make KIND OUT.pdf
+       TableRowsFixtures.py check KIND FILE.csv|FILE.xlsx
+
+Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
+  numbers          30 rows of a label and five figures, no rules;
+  numbers-framed   the same framed, with its column rules and a rule under
+                   the heading only: each grid cell holds 30 lines;
+  numbers-grouped  the same with a rule under every fifth row;
+  numbers-pairs    no column rules, a rule under every second row;
+  wrapped          items whose descriptions wrap into 1 to 3 lines set at
+                   the top of their rows, no rules;
+  wrapped-framed   the same framed, with column rules and no rules across;
+  records          names, addresses, cities and balances: every other
+                   address wraps into a second line;
+  records-framed   the same framed, with column rules and no rules across;
+  records-foot     the address's first line above the record's line (a
+                   cell set at the foot of its row);
+  sparse           countries, capitals, languages and notes, no rules, some
+                   cells empty: rows of fewer cells at the table's pitch.
+
+`check` prints each row that differs and exits 1 when one does: every
+table row must be one sheet row, a wrapped cell's lines one cell (its lines
+in order, read with blanks between them). Numbers compare by value.
+"""
+import csv
+import os
+import random
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from TextLayerFixtures import HELVETICA, write  # noqa: E402
+
+LEFT = 72
+# Helvetica widths (per 1000 em) of the characters the tables use.
+WIDTHS = {" ": 278, ",": 278, ".": 278, "-": 333}
+for c in "0123456789":
+    WIDTHS[c] = 556
+for c, w in zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                [667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611,
+                 722, 667, 944, 667, 667, 611]):
+    WIDTHS[c] = w
+for c, w in zip("abcdefghijklmnopqrstuvwxyz",
+                [556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, 556, 556, 333, 500, 278,
+                 556, 500, 722, 500, 500, 500]):
+    WIDTHS[c] = w
+
+
+def width(text, size=9):
+    return sum(WIDTHS.get(c, 556) for c in text) * size / 1000.0
+
+
+def show(x, y, text, right=False):
+    if right:
+        x -= width(text)
+    text = text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
+    return "BT /F1 9 Tf %.2f %.2f Td (%s) Tj ET\n" % (x, y, text)
+
+
+def rule(x1, y1, x2, y2):
+    return "%.1f %.1f m %.1f %.1f l S\n" % (x1, y1, x2, y2)
+
+
+def frame(xs, top, bottom, heading):
+    out = "0.5 w\n" + rule(xs[0], top, xs[-1], top) + rule(xs[0], heading, xs[-1], heading)
+    out += rule(xs[0], bottom, xs[-1], bottom)
+    for x in xs:
+        out += rule(x, top, x, bottom)
+    return out
+
+
+def numbers(kind):
+    random.seed(7)
+    rights = [None, 170, 260, 350, 440, 530]
+    head = ["Region", "2019", "2020", "2021", "2022", "2023"]
+    rows = [head]
+    y = 720
+    content = show(LEFT, y, head[0]) + "".join(show(rights[k], y, head[k], True) for k in range(1, 6))
+    baselines = []
+    for r in range(30):
+        y -= 12 if r else 16
+        row = ["Area %d" % (r + 1)] + ["%.1f" % random.uniform(10, 9999) for _ in range(5)]
+        content += show(LEFT, y, row[0]) + "".join(show(rights[k], y, row[k], True) for k in range(1, 6))
+        rows.append(row)
+        baselines.append(y)
+    top, heading, bottom = 731, 715, baselines[-1] - 4
+    if kind == "numbers-framed":
+        content += frame([66, 135, 225, 315, 405, 495, 536], top, bottom, heading)
+    elif kind == "numbers-grouped":
+        content += frame([66, 135, 225, 315, 405, 495, 536], top, bottom, heading)
+        for r in range(4, 29, 5):
+            content += rule(66, baselines[r] - 3.5, 536, baselines[r] - 3.5)
+    elif kind == "numbers-pairs":
+        content += "0.5 w\n" + rule(66, heading, 536, heading)
+        for r in range(1, 30, 2):
+            content += rule(66, baselines[r] - 3.5, 536, baselines[r] - 3.5)
+    return content, rows
+
+
+ITEMS = [["Steel bolts, zinc plated,", "box of one hundred"], ["Washers"],
+         ["Hex nuts, stainless steel,", "metric thread, assorted", "sizes in a tray"], ["Wood screws"],
+         ["Hinges, brass finish,", "pair"], ["Anchors"], ["Cable ties, black,", "pack of fifty"], ["Rivets"]]
+
+
+def wrapped(kind):
+    y = 720
+    rows = [["Item", "Description", "Qty", "Price"]]
+    content = show(LEFT, y, "Item") + show(120, y, "Description") + show(400, y, "Qty", True)
+    content += show(480, y, "Price", True)
+    y -= 18
+    for i, lines in enumerate(ITEMS):
+        row = ["A%02d" % (i + 1), " ".join(lines), str(10 * (i + 1)), "%.2f" % (1.25 * (i + 3))]
+        content += show(LEFT, y, row[0]) + show(120, y, lines[0]) + show(400, y, row[2], True)
+        content += show(480, y, row[3], True)
+        for line in lines[1:]:
+            y -= 10.5
+            content += show(120, y, line)
+        rows.append(row)
+        y -= 15
+    if kind == "wrapped-framed":
+        content += frame([66, 115, 360, 410, 490], 731, y + 10, 714)
+    return content, rows
+
+
+NAMES = ["Jane Smith", "John Brown", "Mary Jones", "Robert Miller", "Linda Davis", "Michael Wilson", "Susan Moore",
+         "David Taylor"]
+CITIES = ["Springfield", "Riverside", "Fairview"]
+
+
+def records(kind):
+    y = 720
+    rows = [["Name", "Address", "City", "Balance"]]
+    content = show(LEFT, y, "Name") + show(200, y, "Address") + show(380, y, "City") + show(530, y, "Balance", True)
+    y -= 18
+    for i, name in enumerate(NAMES):
+        if i % 2 == 0:
+            address = ["%d Washington Street" % (100 + 7 * i), "Apartment %d, Building C" % (i + 2)]
+        else:
+            address = ["%d Oak Road" % (20 + i)]
+        row = [name, " ".join(address), CITIES[i % 3], "%.2f" % (100 + 37.5 * i)]
+        if kind == "records-foot":
+            for line in address[:-1]:
+                content += show(200, y, line)
+                y -= 11
+            record_line = address[-1]
+        else:
+            record_line = address[0]
+        content += show(LEFT, y, name) + show(200, y, record_line) + show(380, y, row[2])
+        content += show(530, y, row[3], True)
+        if kind != "records-foot":
+            for line in address[1:]:
+                y -= 11
+                content += show(200, y, line)
+        rows.append(row)
+        y -= 16
+    if kind == "records-framed":
+        content += frame([66, 195, 375, 460, 536], 731, y + 11, 714)
+    return content, rows
+
+
+SPARSE = [["Country", "Capital", "Language", "Note"], ["France", "Paris", "French", "founding member"],
+          ["Germany", "Berlin", "German"], ["Italy", "Rome", "", "founding member"], ["Spain", "", "Spanish"],
+          ["Portugal", "Lisbon", "Portuguese", "joined later"], ["Austria", "Vienna"],
+          ["Belgium", "Brussels", "Dutch", "founding member"]]
+
+
+def sparse():
+    content = ""
+    for r, row in enumerate(SPARSE):
+        for x, text in zip([LEFT, 170, 260, 360], row):
+            if text:
+                content += show(x, 720 - 12 * r, text)
+    return content, SPARSE
+
+
+def table(kind):
+    if kind == "sparse":
+        return sparse()
+    if kind.startswith("numbers"):
+        return numbers(kind)
+    if kind.startswith("wrapped"):
+        return wrapped(kind)
+    return records(kind)
+
+
+def cells(path):
+    if path.endswith(".xlsx"):
+        import openpyxl
+        sheet = openpyxl.load_workbook(path).worksheets[0]
+        rows = [["" if v is None else str(v) for v in row] for row in sheet.iter_rows(values_only=True)]
+    else:
+        with open(path, encoding="utf-8-sig", newline="") as f:
+            rows = list(csv.reader(f))
+    out = []
+    for row in rows:
+        row = [" ".join(c.split()) for c in row]
+        while row and not row[-1]:
+            row.pop()
+        if row:
+            out.append(row)
+    return out
+
+
+def same(a, b):
+    try:
+        return abs(float(a) - float(b)) < 1e-6
+    except ValueError:
+        return a == b
+
+
+def check(kind, path):
+    want = table(kind)[1]
+    got = cells(path)
+    bad = 0
+    for i in range(max(len(want), len(got))):
+        w = want[i] if i < len(want) else []
+        g = got[i] if i < len(got) else []
+        if len(w) != len(g) or not all(same(x, y) for x, y in zip(w, g)):
+            print("row %d: want %s, got %s" % (i + 1, w, g))
+            bad += 1
+    print("%d of %d rows differ (%d sheet rows)" % (bad, len(want), len(got)))
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        write(sys.argv[3], table(sys.argv[2])[0], {"F1": HELVETICA})
+    else:
+        sys.exit(check(sys.argv[2], sys.argv[3]))

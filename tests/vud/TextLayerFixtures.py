@@ -1,0 +1,275 @@
+#!/usr/bin/python3
+"""Writes the one-page PDFs of TextLayersPeersTest.cpp.
+
+Usage: TextLayerFixtures.py KIND OUT.pdf
+
+  scan-fill       a scanner's searchable page: its recognised words in fill
+                  mode, each placed by its own Td without blanks, then a
+                  picture of the whole page over them, then a visible
+                  footer line of the page's own over the picture;
+  scan-invisible  the same with the words in render mode 3;
+  scan-partly     words in fill mode and a picture over the second of their
+                  lines only (a stamp, a photograph): that line is hidden;
+  ocr             an OCR layer in view: words placed by their own Td, no
+                  blanks, in a CID TrueType font (Liberation Sans);
+  arabic          Arabic lines in a CID TrueType font (Amiri), presentation
+                  forms, each word placed on its own from the right margin;
+  negative        lines set at -9 Tf on a page turned 180 degrees, which
+                  shows them upright.
+
+The CID fonts are embedded whole (FontFile2, Identity-H) with widths from
+the font's hmtx and a ToUnicode map giving each glyph its letter.
+"""
+import struct
+import sys
+import unicodedata
+import zlib
+
+LATIN = [
+    "Lorem ipsum dolor sit amet consetetur",
+    "sadipscing elitr sed diam nonumy eirmod",
+    "tempor invidunt ut labore et dolore",
+    "magna aliquyam erat sed diam voluptua",
+]
+ARABIC = [
+    "هذا نص عربي قصير للتجربة في المحول",
+    "الكلمات تبقى منفصلة بمسافات واضحة",
+    "سطر ثالث من النص العربي هنا",
+]
+SANS = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
+AMIRI = "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf"
+
+
+def tables(data):
+    count = struct.unpack(">H", data[4:6])[0]
+    found = {}
+    for i in range(count):
+        tag, _, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        found[tag.decode("latin-1")] = data[offset:offset + length]
+    return found
+
+
+def character_map(table):
+    """Unicode to glyph id, from the (3, 1) or (3, 10) subtable."""
+    count = struct.unpack(">H", table[2:4])[0]
+    best = None
+    for i in range(count):
+        platform, encoding, offset = struct.unpack(">HHI", table[4 + 8 * i:12 + 8 * i])
+        fmt = struct.unpack(">H", table[offset:offset + 2])[0]
+        if platform == 3 and encoding in (1, 10) and fmt in (4, 12) and (best is None or fmt == 12):
+            best = (fmt, offset)
+    fmt, offset = best
+    glyphs = {}
+    if fmt == 12:
+        groups = struct.unpack(">I", table[offset + 12:offset + 16])[0]
+        for k in range(groups):
+            first, last, glyph = struct.unpack(">III", table[offset + 16 + 12 * k:offset + 28 + 12 * k])
+            for c in range(first, last + 1):
+                glyphs[c] = glyph + c - first
+        return glyphs
+    twice = struct.unpack(">H", table[offset + 6:offset + 8])[0]
+    segments = twice // 2
+    ends = struct.unpack(">%dH" % segments, table[offset + 14:offset + 14 + twice])
+    starts = struct.unpack(">%dH" % segments, table[offset + 16 + twice:offset + 16 + 2 * twice])
+    deltas = struct.unpack(">%dh" % segments, table[offset + 16 + 2 * twice:offset + 16 + 3 * twice])
+    at = offset + 16 + 3 * twice
+    ranges = struct.unpack(">%dH" % segments, table[at:at + twice])
+    for s in range(segments):
+        for c in range(starts[s], ends[s] + 1):
+            if c == 0xFFFF:
+                continue
+            if ranges[s] == 0:
+                glyph = (c + deltas[s]) & 0xFFFF
+            else:
+                a = at + 2 * s + ranges[s] + 2 * (c - starts[s])
+                glyph = struct.unpack(">H", table[a:a + 2])[0]
+                glyph = (glyph + deltas[s]) & 0xFFFF if glyph else 0
+            if glyph:
+                glyphs[c] = glyph
+    return glyphs
+
+
+class CidFont:
+    """A TrueType font embedded as a CID font; `Codes` gives a word's glyphs."""
+
+    def __init__(self, path):
+        self.data = open(path, "rb").read()
+        t = tables(self.data)
+        self.units = struct.unpack(">H", t["head"][18:20])[0]
+        self.metrics = struct.unpack(">H", t["hhea"][34:36])[0]
+        self.hmtx = t["hmtx"]
+        self.cmap = character_map(t["cmap"])
+        self.used = {}
+
+    def advance(self, glyph):
+        g = min(glyph, self.metrics - 1)
+        return struct.unpack(">H", self.hmtx[4 * g:4 * g + 2])[0] * 1000.0 / self.units
+
+    def glyphs(self, text):
+        out = []
+        for c in text:
+            glyph = self.cmap.get(ord(c), 0)
+            d = unicodedata.decomposition(c).split()
+            # A presentation form reads as its letter.
+            self.used[glyph] = chr(int(d[1], 16)) if len(d) == 2 and d[0].startswith("<") else c
+            out.append(glyph)
+        return out
+
+    def width(self, glyphs, size):
+        return sum(self.advance(g) for g in glyphs) * size / 1000.0
+
+    def objects(self, first):
+        """The font's objects numbered from `first` (the Type0 font)."""
+        ids = sorted(self.used)
+        widths = "[" + " ".join("%d [%d]" % (g, round(self.advance(g))) for g in ids) + "]"
+        cmap = ("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry (Adobe) "
+                "/Ordering (UCS) /Supplement 0 >> def /CMapName /Adobe-Identity-UCS def /CMapType 2 def "
+                "1 begincodespacerange <0000> <FFFF> endcodespacerange\n%d beginbfchar\n" % len(ids))
+        for g in ids:
+            cmap += "<%04X> <%s>\n" % (g, self.used[g].encode("utf-16-be").hex().upper())
+        cmap += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end\n"
+        n = first
+        return [
+            "<< /Type /Font /Subtype /Type0 /BaseFont /Embedded /Encoding /Identity-H /DescendantFonts [%d 0 R] "
+            "/ToUnicode %d 0 R >>" % (n + 1, n + 3),
+            "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Embedded /CIDSystemInfo << /Registry (Adobe) "
+            "/Ordering (Identity) /Supplement 0 >> /FontDescriptor %d 0 R /DW 1000 /W %s /CIDToGIDMap /Identity >>"
+            % (n + 2, widths),
+            "<< /Type /FontDescriptor /FontName /Embedded /Flags 4 /FontBBox [-500 -500 1500 1200] /ItalicAngle 0 "
+            "/Ascent 900 /Descent -300 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>" % (n + 4),
+            ("", cmap.encode()),
+            ("/Filter /FlateDecode /Length1 %d" % len(self.data), zlib.compress(self.data)),
+        ]
+
+
+def hex_of(glyphs):
+    return "<" + "".join("%04X" % g for g in glyphs) + ">"
+
+
+def words_by_td(font, lines, size, mode, x=72.0, y=700.0, gap=0.25):
+    """Each word placed by its own Td after the one before, no blanks."""
+    out = "BT %d Tr /F1 %g Tf 1 0 0 1 %.2f %.2f Tm\n" % (mode, size, x, y)
+    for n, line in enumerate(lines):
+        words = [font.glyphs(w) for w in line.split()]
+        if n:
+            out += "1 0 0 1 %.2f %.2f Tm\n" % (x, y - n * 1.5 * size)
+        for k, w in enumerate(words):
+            if k:
+                out += "%.2f 0 Td\n" % (font.width(words[k - 1], size) + gap * size)
+            out += hex_of(w) + " Tj\n"
+    return out + "ET\n"
+
+
+# Arabic joining: letters that join the letter before them only.
+RIGHT_JOINING = set("اأإآدذرزوؤءةى")
+FORMS = {}
+for cp in range(0xFE70, 0xFEFD):
+    d = unicodedata.decomposition(chr(cp)).split()
+    if len(d) == 2 and d[0].startswith("<"):
+        FORMS.setdefault(chr(int(d[1], 16)), {})[d[0][1:-1]] = chr(cp)
+
+
+def shaped(word):
+    """The presentation forms of an Arabic word, in reading order."""
+    out = []
+    for i, c in enumerate(word):
+        forms = FORMS.get(c)
+        if not forms:
+            out.append(c)
+            continue
+        before = i > 0 and word[i - 1] in FORMS and word[i - 1] not in RIGHT_JOINING
+        after = i + 1 < len(word) and word[i + 1] in FORMS and c not in RIGHT_JOINING
+        kind = {(False, False): "isolated", (True, False): "final", (False, True): "initial",
+                (True, True): "medial"}[(before, after)]
+        out.append(forms.get(kind) or forms.get("isolated") or c)
+    return "".join(out)
+
+
+def right_to_left(font, lines, size):
+    """Each word on its own from the right margin, its glyphs left to right."""
+    out = "BT /F1 %g Tf\n" % size
+    y = 700.0
+    for line in lines:
+        x = 540.0
+        for word in line.split():
+            glyphs = font.glyphs(shaped(word))
+            x -= font.width(glyphs, size)
+            out += "1 0 0 1 %.2f %.2f Tm %s Tj\n" % (x, y, hex_of(list(reversed(glyphs))))
+            x -= 0.3 * size
+        y -= 1.6 * size
+    return out + "ET\n"
+
+
+def write(path, content, fonts, page_entries="", xobjects=None):
+    """One US Letter page; `fonts` maps names to object lists (or strings)."""
+    objects = ["<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", None,
+               ("", content.encode())]
+    resources = "/Font <<"
+    for name, font in fonts.items():
+        resources += " /%s %d 0 R" % (name, len(objects) + 1)
+        objects += [font] if isinstance(font, str) else font.objects(len(objects) + 1)
+    resources += " >>"
+    if xobjects:
+        resources += " /XObject <<"
+        for name, xobject in xobjects.items():
+            resources += " /%s %d 0 R" % (name, len(objects) + 1)
+            objects.append(xobject)
+        resources += " >>"
+    objects[2] = ("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << %s >> %s >>"
+                  % (resources, page_entries))
+    out = b"%PDF-1.4\n"
+    offsets = []
+    for i, o in enumerate(objects, 1):
+        offsets.append(len(out))
+        if isinstance(o, tuple):
+            out += b"%d 0 obj\n<< %s /Length %d >>\nstream\n" % (i, o[0].encode(), len(o[1])) + o[1]
+            out += b"\nendstream\nendobj\n"
+        else:
+            out += b"%d 0 obj\n%s\nendobj\n" % (i, o.encode())
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    open(path, "wb").write(out)
+
+
+def picture():
+    """A grey checked picture of 100 x 100 samples."""
+    samples = bytes(200 if (i // 1000 + i % 100 // 10) % 2 else 230 for i in range(10000))
+    return ("/Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceGray /BitsPerComponent 8",
+            samples)
+
+
+HELVETICA = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+FOOTER = "BT 0 Tr /F2 9 Tf 72 40 Td (Scanned page footer line) Tj ET\n"
+
+
+def main():
+    kind, path = sys.argv[1], sys.argv[2]
+    if kind in ("scan-fill", "scan-invisible", "scan-partly"):
+        font = CidFont(SANS)
+        layer = words_by_td(font, LATIN, 12, 3 if kind == "scan-invisible" else 0)
+        if kind == "scan-partly":
+            # A picture over the second and third lines only.
+            content = layer + "q 460 0 0 40 66 656 cm /Im1 Do Q\n"
+        else:
+            content = layer + "q 612 0 0 792 0 0 cm /Im1 Do Q\n" + FOOTER
+        write(path, content, {"F1": font, "F2": HELVETICA}, xobjects={"Im1": picture()})
+    elif kind == "ocr":
+        font = CidFont(SANS)
+        write(path, words_by_td(font, LATIN, 11, 0), {"F1": font})
+    elif kind == "arabic":
+        font = CidFont(AMIRI)
+        write(path, right_to_left(font, ARABIC, 14), {"F1": font})
+    elif kind == "negative":
+        content = "BT /F1 -9 Tf\n"
+        for n, line in enumerate(LATIN):
+            content += "1 0 0 1 540 %d Tm (%s) Tj\n" % (100 + 14 * n, line)
+        write(path, content + "ET\n", {"F1": HELVETICA}, "/Rotate 180")
+    else:
+        raise SystemExit("unknown kind " + kind)
+
+
+if __name__ == "__main__":
+    main()
