@@ -1,5 +1,7 @@
 #include "KWB/StagedOutput.h"
 
+#include "converter/OutputStaging.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -139,31 +141,6 @@ int RemoveTree(const std::string& path) {
     return result;
 }
 
-// Syncs a file or folder; a folder's entries are synced first.
-int SyncTree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return errno;
-    if (S_ISLNK(st.st_mode))
-        return 0;
-    if (S_ISDIR(st.st_mode)) {
-        std::vector<std::string> names;
-        if (const int r = ListNames(path, names))
-            return r;
-        for (const std::string& name : names) {
-            if (const int r = SyncTree(path + "/" + name))
-                return r;
-        }
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return errno;
-    int result = fsync(fd) == 0 ? 0 : errno;
-    if (close(fd) != 0 && result == 0)
-        result = errno;
-    return result;
-}
-
 int SyncDir(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -173,11 +150,6 @@ int SyncDir(const std::string& path) {
         result = errno;
     return result;
 }
-
-// A staging folder without a lock file, or with an empty one, is given this
-// long (seconds) before it counts as abandoned: its owner makes and fills
-// the lock file right after making the folder.
-constexpr time_t kUnlockedGrace = 60;
 
 // Takes the lock of the new staging folder `staging`: the lock file is made
 // exclusively, locked, and given the owner's process id (a lock file with
@@ -206,42 +178,10 @@ int TakeLock(const std::string& staging) {
     return fd;
 }
 
-// Removes the staging folder `path` (a folder of the user's own, mode 0700,
-// found in an output folder) when the job that made it is gone: its lock can
-// be taken and was once held, or it has had no lock for longer than a job
-// takes to make one. The lock is held while the folder goes.
-void RemoveIfStale(const std::string& path, const struct stat& folder) {
-    const time_t now = time(nullptr);
-    const std::string lock = path + "/" + kLockName;
-    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT && now - folder.st_mtime > kUnlockedGrace)
-            RemoveTree(path);
-        return;
-    }
-    struct stat st;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        (st.st_size > 0 || now - st.st_mtime > kUnlockedGrace))
-        RemoveTree(path);
-    close(fd);
-}
-
 } // namespace
 
 void StagedOutput::RemoveStale(const QString& dir) {
-    const std::string folder = QFile::encodeName(dir).toStdString();
-    std::vector<std::string> names;
-    if (ListNames(folder, names) != 0)
-        return;
-    const std::string prefix = StagingPrefix();
-    for (const std::string& name : names) {
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0)
-            RemoveIfStale(path, st);
-    }
+    VUD::Staging::SweepStale(QFile::encodeName(dir).toStdString(), StagingPrefix(), kLockName);
 }
 
 void StagedOutput::LimitReplacing(const QStringList& finalPaths) {
@@ -341,57 +281,25 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     }
     if (!MayMove(names, error))
         return false;
-
+    // One set: every entry in place, or (on a failure, or after a kill, once
+    // the next staging in this folder has cleaned up) none.
+    std::vector<VUD::Staging::Move> moves;
     for (const std::string& name : names) {
-        const std::string from = staging + "/" + name;
-        const std::string to = target + "/" + name;
-        if (const int r = SyncTree(from)) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, from);
-            return false;
-        }
-        Observe(Step::Synced, from);
-        struct stat fromStat, toStat;
-        if (lstat(from.c_str(), &fromStat) != 0) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, from);
-            return false;
-        }
-        const bool toExists = lstat(to.c_str(), &toStat) == 0;
-        if (S_ISDIR(fromStat.st_mode) && toExists && S_ISDIR(toStat.st_mode)) {
-            // A folder cannot be renamed over a full one: the old one goes
-            // aside (into the staging folder) and is removed after the move.
-            const std::string aside = staging + "/.previous-" + name;
-            if (rename(to.c_str(), aside.c_str()) != 0) {
-                Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, to);
-                return false;
-            }
-            if (rename(from.c_str(), to.c_str()) != 0) {
-                const int err = errno;
-                rename(aside.c_str(), to.c_str());
-                Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, err, to);
-                return false;
-            }
-            Observe(Step::Renamed, to);
-            if (const int r = RemoveTree(aside)) {
-                Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, aside);
-                return false;
-            }
-            continue;
-        }
-        if (toExists && S_ISDIR(toStat.st_mode) != S_ISDIR(fromStat.st_mode)) {
-            Fail(error, ERR_FILE_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, EISDIR, to);
-            return false;
-        }
-        if (rename(from.c_str(), to.c_str()) != 0) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, to);
-            return false;
-        }
-        Observe(Step::Renamed, to);
+        const bool agreed = !m_limited || m_replaceable.contains(QFile::decodeName(QByteArray::fromStdString(name)));
+        moves.push_back({staging + "/" + name, target + "/" + name, agreed});
     }
-    if (syncFolder) {
-        if (const int r = SyncDir(target)) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, target);
-            return false;
-        }
+    std::string failed;
+    const int r = VUD::Staging::CommitMoves(
+        staging, moves,
+        [](bool renamed, const std::string& path) { Observe(renamed ? Step::Renamed : Step::Synced, path); }, &failed,
+        syncFolder);
+    if (r != 0) {
+        Fail(error,
+             r == EEXIST                   ? ERR_FILE_EXISTS
+             : r == EISDIR || r == ENOTDIR ? ERR_FILE_ACCESS_DENIED
+                                           : ERR_FILE_IO,
+             __PRETTY_FUNCTION__, __LINE__, r, failed);
+        return false;
     }
     return true;
 }

@@ -68,6 +68,7 @@
 
 #include "converter/OutputNames.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -101,6 +102,64 @@ void RefuseSourceOutputs(const Document& doc, OutputFormat format, const std::ws
 // for a writer that then opens it by name: ERR_FILE_CREATE with the error
 // number (EEXIST for anything at the path, also a link) and the path.
 void CreateOutputFile(const std::wstring& path);
+
+// What every staging of this system shares, the engine's OutputStaging
+// below and the application's staged outputs (KWB::StagedOutput): the
+// commit that puts a staging folder's entries in place as one set, and the
+// recognition and clean-up of staging folders left by processes that are
+// gone.
+//
+// A commit first writes a journal into the staging folder (every move with
+// the identity of the entry it puts in place; flushed, and named only once
+// complete), then moves: a name that is free is taken with
+// RENAME_NOREPLACE, so that a name that was not agreed is never replaced,
+// also when an entry appears under it during the commit; an agreed name is
+// exchanged with what stands there (RENAME_EXCHANGE), so that the old entry
+// lies in the staging folder from that instant on. Any failure puts every
+// entry back as it was before the commit (the old ones under their names,
+// the new ones in the staging folder). Once every move is made (and the
+// folders they were made in are flushed) the journal goes, and the old
+// entries go with the staging folder. Every old entry is thus, at every
+// instant, under its name or in the staging folder that the journal names;
+// a commit that was killed is taken back by the next clean-up of that
+// folder before anything else (RecoverInterrupted), so that the old set
+// stands whole again.
+namespace Staging {
+
+struct Move {
+    std::string from; // in the staging folder
+    std::string to;   // the final name
+    // An entry at `to` may be replaced (the user agreed): it is exchanged
+    // for the new one when it is of the same kind (file or folder); an entry
+    // of the other kind is refused (EISDIR or ENOTDIR).
+    bool mayReplace;
+};
+// Told each entry flushed (renamed false, the staged path) and each entry
+// moved into place (renamed true, the final path).
+using StepObserver = std::function<void(bool renamed, const std::string& path)>;
+// Flushes every entry of `moves` and then commits them as above. Answers 0
+// or the error number, with the path concerned in `failed`; on failure
+// nothing has changed under the final names. Without `syncTargets` the
+// folders of the final names are not flushed (the caller does it later).
+int CommitMoves(const std::string& staging, const std::vector<Move>& moves, const StepObserver& observe,
+                std::string* failed, bool syncTargets = true);
+// Takes back an interrupted commit of the staging folder `staging` (one
+// whose owner is gone): every entry its journal moved is put back, the old
+// ones under their names. Nothing for a folder without journal.
+void RecoverInterrupted(const std::string& staging);
+// Whether the entry `name` of the folder `dirFd` is a staging folder of
+// this system whose owner is gone: a folder of the user's own, mode 0700,
+// whose name starts with `prefix`, holding the lock file
+// `lockName` (a regular file, empty or holding its owner's process id and a
+// line break) whose lock can be taken. A folder without that lock file is
+// never taken for one, whatever its name and age. With true, `lockFd`
+// holds the lock taken (the caller closes it once the folder is gone).
+bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefix, const char* lockName, int* lockFd);
+// Removes every staging folder of `folder` that IsStaleStaging finds,
+// after RecoverInterrupted.
+void SweepStale(const std::string& folder, const std::string& prefix, const char* lockName);
+
+} // namespace Staging
 
 class OutputStaging {
 public:
