@@ -63,7 +63,7 @@ private:
 
 // The name of the lock file in every staging folder: its owner holds an
 // exclusive flock on it for as long as the staging folder serves a job.
-constexpr const char* kLockName = ".~folivex-staging.lock";
+const char* const kLockName = VUD::Staging::kLockName;
 
 // The names in a folder other than "." and ".." (and, with `staged`, other
 // than the staging folder's lock file). Answers 0 or the error number.
@@ -151,37 +151,10 @@ int SyncDir(const std::string& path) {
     return result;
 }
 
-// Takes the lock of the new staging folder `staging`: the lock file is made
-// exclusively, locked, and given the owner's process id (a lock file with
-// content is one whose owner had taken it). Answers the descriptor, or -1
-// with errno set.
-int TakeLock(const std::string& staging) {
-    const std::string path = staging + "/" + kLockName;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    const std::string pid = std::to_string(getpid()) + "\n";
-    int err = 0;
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            err = errno;
-            break;
-        }
-    }
-    if (err == 0 && write(fd, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
-        err = errno ? errno : EIO;
-    if (err != 0) {
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 void StagedOutput::RemoveStale(const QString& dir) {
-    VUD::Staging::SweepStale(QFile::encodeName(dir).toStdString(), StagingPrefix(), kLockName);
+    VUD::Staging::SweepStale(QFile::encodeName(dir).toStdString());
 }
 
 void StagedOutput::LimitReplacing(const QStringList& finalPaths) {
@@ -204,7 +177,7 @@ void StagedOutput::ReleaseLock() {
 }
 
 const char* StagedOutput::StagingPrefix() {
-    return ".~folivex-staging-";
+    return VUD::Staging::kPrefix;
 }
 
 StagedOutput::~StagedOutput() {
@@ -215,28 +188,15 @@ bool StagedOutput::Begin(const QString& finalPath, Error* error) {
     Discard();
     const QFileInfo info(finalPath);
     const QString dir = info.absolutePath();
-    RemoveStale(dir);
-    const std::string templ = QFile::encodeName(dir).toStdString() + "/" + StagingPrefix() + "XXXXXX";
-    std::vector<char> buffer(templ.begin(), templ.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) {
-        Fail(error, ERR_DIR_CREATE, __PRETTY_FUNCTION__, __LINE__, errno, templ);
-        return false;
-    }
-    const std::string staging(buffer.data());
-    struct stat st;
-    if (lstat(staging.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & 077) != 0) {
-        const int err = errno ? errno : EPERM;
-        rmdir(staging.c_str());
-        Fail(error, ERR_FILE_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, err, staging);
-        return false;
-    }
-    const int lock = TakeLock(staging);
-    if (lock < 0) {
-        const int err = errno;
-        RemoveTree(staging);
-        Fail(error, ERR_FILE_CREATE, __PRETTY_FUNCTION__, __LINE__, err, staging + "/" + kLockName);
+    std::string staging, failed;
+    int lock = -1;
+    VUD::Staging::CreateStep step = VUD::Staging::CreateStep::Folder;
+    if (const int err = VUD::Staging::Create(QFile::encodeName(dir).toStdString(), &staging, &lock, &step, &failed)) {
+        Fail(error,
+             step == VUD::Staging::CreateStep::Folder  ? ERR_DIR_CREATE
+             : step == VUD::Staging::CreateStep::Check ? ERR_FILE_ACCESS_DENIED
+                                                       : ERR_FILE_CREATE,
+             __PRETTY_FUNCTION__, __LINE__, err, failed);
         return false;
     }
     m_lockFd = lock;

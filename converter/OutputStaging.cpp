@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -25,17 +26,19 @@
 namespace Corvanta {
 namespace VUD {
 
-const char* const OutputStaging::kPrefix = ".~vud-staging-";
+const char* const Staging::kPrefix = ".~folivex-staging-";
+const char* const Staging::kLockName = ".~folivex-staging.lock";
+const char* const OutputStaging::kPrefix = Staging::kPrefix;
+const char* const OutputStaging::kLockName = Staging::kLockName;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLockName = ".lock";
 // The lock file is made and locked under this name and only then takes its
 // own: a sweep that finds the lock file always finds it held while its
 // owner lives.
-const char* const kNewLockName = ".lock-new";
+const char* const kNewLockName = ".~folivex-staging.lock-new";
 // What a commit takes out of the outputs' folder again is moved into the
 // staging folder under this prefix, and goes with it.
 const char* const kTakenPrefix = ".taken-";
@@ -418,8 +421,10 @@ bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefi
     return true;
 }
 
-void SweepStale(const std::string& folder, const std::string& prefix, const char* lockName)
+void SweepStale(const std::string& folder)
 {
+    const std::string prefix = kPrefix;
+    const char* const lockName = kLockName;
     const std::string base = folder.empty() ? std::string(".") : folder;
     const Platform::ScopedFd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<std::string> names;
@@ -434,6 +439,69 @@ void SweepStale(const std::string& folder, const std::string& prefix, const char
         RemoveTree(path);
         ::close(lock);
     }
+}
+
+bool IsOwnStaging(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat info {};
+    if (name.compare(0, std::strlen(kPrefix), kPrefix) != 0 || ::lstat(path.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return false;
+    const Platform::ScopedFd lock(::open((path + "/" + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    char buffer[32];
+    const ssize_t n = lock.Get() < 0 ? -1 : ::pread(lock.Get(), buffer, sizeof buffer, 0);
+    if (n <= 0 || std::string(buffer, static_cast<std::size_t>(n)) != std::to_string(::getpid()) + "\n")
+        return false;
+    // Held: by this process, whose id it holds.
+    return ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+int Create(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
+{
+    const std::string base = folder.empty() ? std::string("./") : folder.back() == '/' ? folder : folder + "/";
+    SweepStale(base);
+    std::string pattern = base + kPrefix + "XXXXXX";
+    if (!::mkdtemp(&pattern[0])) {
+        *step = CreateStep::Folder;
+        *failed = base;
+        return errno;
+    }
+    struct stat info {};
+    if (::lstat(pattern.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0) {
+        const int error = errno ? errno : EPERM;
+        ::rmdir(pattern.c_str());
+        *step = CreateStep::Check;
+        *failed = pattern;
+        return error;
+    }
+    const std::string fresh = pattern + "/" + kNewLockName;
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    const int fd = ::open(fresh.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int error = fd < 0 ? errno : 0;
+    while (error == 0 && ::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            error = errno;
+    if (error == 0)
+        error = WriteAll(fd, pid);
+    if (error == 0 && ::rename(fresh.c_str(), (pattern + "/" + kLockName).c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        RemoveTree(pattern);
+        *step = CreateStep::Lock;
+        *failed = pattern + "/" + kLockName;
+        return error;
+    }
+    *staging = pattern;
+    *lockFd = fd;
+    return 0;
 }
 
 } // namespace Staging
@@ -485,6 +553,7 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
     if (m_names.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     m_folder = FolderOf(m_names.front().path);
+    m_direct = Staging::IsOwnStaging(SystemFolder(m_folder));
     const std::string sourceCanonical = source.empty() ? std::string() : WeakCanonical(source);
     std::string existing;
     bool existingPage = false;
@@ -496,6 +565,8 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
             (name.folder && !sourceCanonical.empty() &&
              sourceCanonical.compare(0, WeakCanonical(path).size() + 1, WeakCanonical(path) + "/") == 0))
             throw NamedError(ERR_WRONG_PARAM, CORVANTA_HERE, EEXIST, "the output is the source document: " + path);
+        if (m_direct)
+            continue;
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno != ENOENT)
@@ -524,20 +595,15 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
     if (!existing.empty())
         throw NamedError(existingPage ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, EEXIST, existing);
 
-    const std::string folder = SystemFolder(m_folder);
-    Staging::SweepStale(folder, kPrefix, kLockName);
-    std::string pattern = folder + kPrefix + "XXXXXX";
-    if (!::mkdtemp(&pattern[0]))
-        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, errno, folder);
-    m_staging = ToWStr(pattern) + L"/";
-    const std::string newLock = pattern + "/" + kNewLockName;
-    m_lock = ::open(newLock.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_lock < 0 || ::flock(m_lock, LOCK_EX) != 0 ||
-        ::rename(newLock.c_str(), (pattern + "/" + kLockName).c_str()) != 0) {
-        const int error = errno;
-        Remove();
-        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, error, folder);
+    if (m_direct) {
+        m_staging = m_folder.empty() ? std::wstring(L"./") : m_folder;
+        return;
     }
+    std::string staging, failed;
+    Staging::CreateStep step = Staging::CreateStep::Folder;
+    if (const int error = Staging::Create(SystemFolder(m_folder), &staging, &m_lock, &step, &failed))
+        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, error, SystemFolder(m_folder));
+    m_staging = ToWStr(staging) + L"/";
 }
 
 void OutputStaging::RememberOldFiles(const std::string& folder)
@@ -560,6 +626,12 @@ OutputStaging::~OutputStaging()
 
 void OutputStaging::Remove() noexcept
 {
+    if (m_direct) {
+        // The folder is the application's: what the writer left there goes
+        // with it.
+        m_staging.clear();
+        return;
+    }
     if (!m_staging.empty()) {
         RemoveTree(ToU8(m_staging));
         m_staging.clear();
@@ -582,6 +654,11 @@ void OutputStaging::Commit()
 {
     if (m_done || m_staging.empty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    if (m_direct) {
+        m_done = true;
+        m_staging.clear();
+        return;
+    }
     const std::string staging = ToU8(m_staging);
 
     // What the writer made, each entry a listed name of its kind.

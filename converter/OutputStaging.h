@@ -63,6 +63,11 @@
 // another conversion has since put under one of the names, or into a
 // companion folder this commit made, stays (and so does that folder).
 //
+// Outputs whose folder is a staging folder of this process's own (the
+// application has staged the job and commits it itself, with the same
+// commit) are written there directly: nothing is staged twice, and Commit
+// moves nothing.
+//
 // Paths are the engine's wide paths. One staging object serves one
 // conversion on one thread.
 
@@ -126,6 +131,23 @@ void CreateOutputFile(const std::wstring& path);
 // stands whole again.
 namespace Staging {
 
+// The prefix of every staging folder's name and the name of the lock file
+// in it.
+extern const char* const kPrefix;
+extern const char* const kLockName;
+
+// Where Create failed.
+enum class CreateStep { Folder, Check, Lock };
+// Makes a new staging folder in `folder` (a path, "" for the working
+// folder), once the stale ones there are gone (SweepStale): made exclusively
+// (mkdtemp, mode 0700), checked to be a folder of the user's own and no
+// link, its lock file made exclusively under another name, locked, given
+// this process's id and a line break and only then given its own name, so
+// that it never stands unlocked while its owner lives. Answers 0 with the
+// folder's path (no "/" at its end) and the lock's descriptor, or the error
+// number with the step and the path concerned.
+int Create(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed);
+
 struct Move {
     std::string from; // in the staging folder
     std::string to;   // the final name
@@ -155,9 +177,11 @@ void RecoverInterrupted(const std::string& staging);
 // never taken for one, whatever its name and age. With true, `lockFd`
 // holds the lock taken (the caller closes it once the folder is gone).
 bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefix, const char* lockName, int* lockFd);
-// Removes every staging folder of `folder` that IsStaleStaging finds,
-// after RecoverInterrupted.
-void SweepStale(const std::string& folder, const std::string& prefix, const char* lockName);
+// Whether `folder` is a staging folder whose lock this very process holds.
+bool IsOwnStaging(const std::string& folder);
+// Removes every staging folder of `folder` that IsStaleStaging finds (with
+// kPrefix and kLockName), after RecoverInterrupted.
+void SweepStale(const std::string& folder);
 
 } // namespace Staging
 
@@ -179,8 +203,10 @@ public:
     std::wstring Staged(const std::wstring& path) const;
     void Commit();
 
-    // The prefix of staging folders' names.
+    // The prefix of staging folders' names and their lock file's name
+    // (Staging::kPrefix and Staging::kLockName).
     static const char* const kPrefix;
+    static const char* const kLockName;
 
 private:
     void Remove() noexcept;
@@ -194,6 +220,10 @@ private:
     std::wstring m_staging; // ending with "/"
     int m_lock = -1;
     bool m_done = false;
+    // The outputs' folder is a staging folder this process holds (the
+    // application stages the job and commits it): the writer writes there
+    // directly, and this object neither stages again nor moves anything.
+    bool m_direct = false;
     // Replacing: the files an existing companion folder held at the check.
     std::vector<std::pair<std::string, EntryId>> m_oldFiles;
 };

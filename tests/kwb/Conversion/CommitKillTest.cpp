@@ -152,23 +152,24 @@ std::vector<Call> ReadLog(const QString& log)
     return calls;
 }
 
-// The calls of the commit: from the first call on an entry of the staging
-// folder (not one of the engine's own staging inside it) to the last call
-// that names the staging folder, on the thread that commits.
+// The calls of the commit: from the first flush of an entry of the staging
+// folder to the last call that names the staging folder, on the thread that
+// commits.
 std::vector<Call> CommitCalls(const std::vector<Call>& calls)
 {
     const QString prefix = QLatin1String(KWB::StagedOutput::StagingPrefix());
+    static const QRegularExpression entry(QStringLiteral("^fsync\\(\\d+<.*/") + QRegularExpression::escape(prefix) +
+                                          QStringLiteral("[A-Za-z0-9]{6}/[^/>]+>"));
     std::size_t first = calls.size(), last = 0;
     QString thread;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const Call& c = calls[i];
-        if (!c.line.contains(prefix) || c.line.contains(QLatin1String("vud-staging")))
-            continue;
-        if (first == calls.size()) {
+        const QString call = c.line.section(QRegularExpression(QStringLiteral("^\\d+\\s+")), 1);
+        if (first == calls.size() && entry.match(call).hasMatch()) {
             first = i;
             thread = c.thread;
         }
-        if (c.thread == thread)
+        if (first != calls.size() && c.thread == thread && c.line.contains(prefix))
             last = i;
     }
     std::vector<Call> commit;
