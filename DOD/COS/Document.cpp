@@ -462,6 +462,45 @@ void Document::ReadCryptFilterNames(const Object& dictionary)
         eff = stmF;
 }
 
+ObjectPtr Document::WithDirectCryptFilters(const ObjectPtr& dictionary) const
+{
+    // Writers keep /CF, or the crypt filters in it, as objects of their own;
+    // the handler and the per-object code read them as direct values. The
+    // encryption dictionary's own objects are never encrypted.
+    const auto direct = [this](const ConstObjectPtr& value) -> ConstObjectPtr {
+        if (!value || value->type != OBJ_REFERENCE)
+            return value;
+        return ReadIndirectObjectInternal(value->objNum, value->genNum, true, false, false);
+    };
+    const ConstObjectPtr cf = dictionary->dictionary.Get("CF");
+    if (!cf)
+        return dictionary;
+    const ConstObjectPtr filters = direct(cf);
+    if (!filters || filters->type != OBJ_DICTIONARY)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    auto resolved = std::make_shared<Object>(*filters);
+    for (std::size_t i = 0; i < filters->dictionary.Size(); ++i) {
+        const Dictionary::DicItem& item = filters->dictionary[i];
+        if (!item.object || item.object->type != OBJ_REFERENCE)
+            continue;
+        // A filter that cannot be read fails when it is used, as one
+        // missing from /CF does.
+        ObjectPtr filter;
+        try {
+            filter = std::make_shared<Object>(*direct(item.object));
+        } catch (const Error& e) {
+            if (!IsDamage(e.Code()) && e.Code() != ERR_OBJECT_NOT_FOUND)
+                throw;
+            filter = std::make_shared<Object>();
+            filter->MakeNullObject();
+        }
+        resolved->dictionary.Set(item.key, filter);
+    }
+    auto copy = std::make_shared<Object>(*dictionary);
+    copy->dictionary.Set("CF", resolved);
+    return copy;
+}
+
 void Document::SetUpEncryption()
 {
     if (!securityHandler)
@@ -485,9 +524,8 @@ void Document::SetUpEncryption()
         cryptVersion = static_cast<std::uint8_t>(value);
     }
     if (UsesCryptFilters()) {
+        dictionary = WithDirectCryptFilters(dictionary);
         ReadCryptFilterNames(*dictionary);
-        if (eff != stmF)
-            throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
     }
     securityHandler->OnDocumentOpen(*dictionary, format.version, id0, id1, cryptVersion);
     if (!UsesCryptFilters())

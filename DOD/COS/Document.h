@@ -73,6 +73,8 @@ public:
     static constexpr ObjectNumber kMaxObjectNumber = 9999999999ULL;
     // The free-list head's generation; names no object.
     static constexpr GenerationNumber kNoGeneration = 65535;
+    // The greatest generation an object in use can have.
+    static constexpr GenerationNumber kMaxGeneration = 65534;
 
     // Opens the PDF file in `stream` (read-only streams are fine). Tolerant
     // (`strict` false) rebuilds a damaged table by scanning the file.
@@ -208,8 +210,10 @@ public:
                            // does not hold, or a null: the file is read as not encrypted
         ObjectCut,         // an object (its number the detail) whose data ends inside it, in a
                            // file or object stream cut off: read as far as it goes
-        HeaderDamaged      // an object (its number the detail) whose header at the offset the
+        HeaderDamaged,     // an object (its number the detail) whose header at the offset the
                            // table gives is damaged: read from there as the table says
+        ValueTooDeep       // an object (its number the detail) holding a value nested past the
+                           // reader's limit: read without that value
     };
     // The failure met (its code and extra value: an offset or object number
     // where one is known) and what was done about it.
@@ -427,6 +431,9 @@ private:
     void ReadCatalogVersion(PDFVersion& version);
     void SetUpEncryption();
     void ReadCryptFilterNames(const Object& dictionary);
+    // The encryption dictionary with /CF and each crypt filter in it as a
+    // direct value (a copy when any was a reference).
+    ObjectPtr WithDirectCryptFilters(const ObjectPtr& dictionary) const;
     // Decrypts (`decrypt`) or encrypts one object in place.
     void CryptObjectData(Object& object, ObjectNumber objNum, GenerationNumber genNum, bool decrypt) const;
     void Create(ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum, GenerationNumber infoGen);

@@ -480,9 +480,12 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
     std::int64_t lastOffset = 0;
     // One entry of the table: its offset (or next free number), generation
     // and kind ('n' in use, 'f' free).
-    auto takeEntry = [&](std::int64_t offset, GenerationNumber gen, char kind) {
+    auto takeEntry = [&](std::int64_t offset, std::int64_t generation, char kind) {
+        const GenerationNumber gen = static_cast<GenerationNumber>(generation);
         if (kind == 'n') {
-            if (n != 0 && n <= kMaxObjectNumber) {
+            // An entry in use whose generation no object can have locates
+            // nothing: the object reads as missing.
+            if (n != 0 && n <= kMaxObjectNumber && generation >= 0 && generation <= kMaxGeneration) {
                 if (offset < 0 || (haveLastOffset && offset == lastOffset && offset != 0))
                     throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, offset);
                 if (offset == 0) {
@@ -521,7 +524,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
             char kind = 0;
             std::int64_t after = 0;
             if (bytes.Entry(reader.GetReadPos(), offset, generation, kind, after)) {
-                takeEntry(offset, static_cast<GenerationNumber>(generation), kind);
+                takeEntry(offset, generation, kind);
                 reader.SetReadPos(after);
                 continue;
             }
@@ -561,7 +564,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
             break;
         }
         const std::int64_t offset = a->ToInt();
-        const GenerationNumber gen = static_cast<GenerationNumber>(b->ToInt());
+        const std::int64_t gen = b->ToInt();
         if (!IsKeyword(c, "n") && !IsKeyword(c, "f"))
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, c->value);
         takeEntry(offset, gen, c->value[0]);
@@ -716,6 +719,9 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
             } else if (type == 1) {
                 if (f2 > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                     throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                // No object in use has such a generation: it reads as missing.
+                if (f3 > kMaxGeneration)
+                    continue;
                 if (f2 != 0) {
                     CRTAddEntry(CRTEntry(n, g, 0, static_cast<long long>(f2), true, false), false);
                 } else {

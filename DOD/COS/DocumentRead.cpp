@@ -186,7 +186,10 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     // A tolerant read keeps what there is of an object that the file's end
     // cuts off (the next header of a repaired file still ends it as damage).
     reader.CloseAtDataEnd(!strict);
+    reader.SkipTooDeep(!strict);
     const ObjectPtr value = reader.ReadObject(skeleton, true);
+    if (reader.SkippedTooDeep())
+        NoteDamage(Repair::ValueTooDeep, ERR_PDF_STRUCTURE, static_cast<std::int64_t>(entry.objNum));
     if (reader.ClosedAtDataEnd()) {
         // So is one that runs on over an "endobj" (its own or a later
         // object's): the file goes on after it.
@@ -311,7 +314,10 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
     // The data of an object stream that a cut file holds in part (its
     // stream inflated as far as it goes) may end inside its last object.
     reader.CloseAtDataEnd(!strict);
+    reader.SkipTooDeep(!strict);
     const ObjectPtr value = reader.ReadObject(skeleton, false);
+    if (reader.SkippedTooDeep())
+        NoteDamage(Repair::ValueTooDeep, ERR_PDF_STRUCTURE, static_cast<std::int64_t>(entry.objNum));
     if (reader.ClosedAtDataEnd()) {
         // Only the last object the data holds can be cut off by its end:
         // one that runs on over the next object was left open.

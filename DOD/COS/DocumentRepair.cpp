@@ -90,10 +90,16 @@ bool ProbeHeader(const ScanWindow& window, std::int64_t p, std::int64_t& start, 
         objNum = objNum * 10 + static_cast<ObjectNumber>(window.At(k) - '0');
     if (objNum > Document::kMaxObjectNumber)
         return false;
-    // The generation keeps its low 16 bits, whatever its length.
+    // A generation past the last one an object can have ("6
+    // 9223372036854775807 obj") heads no object the file can refer to: it
+    // is left out of the table, and a reference to its number reads as
+    // missing. Leading zeros do not count.
     std::uint32_t gen = 0;
-    for (std::int64_t k = genStart; k <= genEnd; ++k)
-        gen = (gen * 10 + static_cast<std::uint32_t>(window.At(k) - '0')) & 0xFFFFu;
+    for (std::int64_t k = genStart; k <= genEnd; ++k) {
+        gen = gen * 10 + static_cast<std::uint32_t>(window.At(k) - '0');
+        if (gen > Document::kMaxGeneration)
+            return false;
+    }
     genNum = static_cast<GenerationNumber>(gen);
     return true;
 }

@@ -230,6 +230,7 @@ void ReaderWriter::BeginRead()
         m_length = readLimit;
     m_depth = 0;
     m_closedAtEnd = false;
+    m_skippedTooDeep = false;
     // The bytes of a stream that cannot change stay good from one call to
     // the next: reads of neighbouring objects (the entries of a table, the
     // numbers and keyword before an object's value) share one window. A
@@ -642,8 +643,60 @@ ObjectPtr ReaderWriter::HexStringContext(bool skeleton)
     }
 }
 
+ObjectPtr ReaderWriter::SkipNestedValue()
+{
+    m_skippedTooDeep = true;
+    // Brackets are counted, not followed: strings and comments are passed
+    // over so that brackets inside them do not count.
+    std::int64_t open = 1;
+    while (open > 0) {
+        if (readPos >= m_length) {
+            if (EndsOpenObject())
+                break;
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        }
+        const char c = Next();
+        switch (c) {
+        case '%':
+            while (readPos < m_length && !IsEOL(Next())) {
+            }
+            break;
+        case '(':
+            Recycle(LiteralStringContext(true));
+            break;
+        case '[':
+            ++open;
+            break;
+        case ']':
+            --open;
+            break;
+        case '<':
+            if (readPos < m_length && At(readPos) == '<') {
+                ++readPos;
+                ++open;
+            } else {
+                Recycle(HexStringContext(true));
+            }
+            break;
+        case '>':
+            if (readPos < m_length && At(readPos) == '>') {
+                ++readPos;
+                --open;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    auto object = NewObject();
+    object->MakeNullObject();
+    return object;
+}
+
 ObjectPtr ReaderWriter::ArrayContext(bool skeleton)
 {
+    if (m_skipTooDeep && m_depth >= kMaxNestingDepth)
+        return SkipNestedValue();
     DepthGuard guard(m_depth);
     auto object = NewObject();
     object->MakeArray();
@@ -674,6 +727,8 @@ ObjectPtr ReaderWriter::ArrayContext(bool skeleton)
 
 ObjectPtr ReaderWriter::DictonaryOrStreamContext(bool skeleton)
 {
+    if (m_skipTooDeep && m_depth >= kMaxNestingDepth)
+        return SkipNestedValue();
     auto object = NewObject();
     {
         DepthGuard guard(m_depth);

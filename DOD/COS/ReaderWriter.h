@@ -61,6 +61,15 @@ public:
     // is damage to record.
     void CloseAtDataEnd(bool close) { m_closeAtEnd = close; }
     bool ClosedAtDataEnd() const { return m_closedAtEnd; }
+    // With `skip` on, an array or dictionary that opens past the nesting
+    // limit is passed over to its closing bracket without being followed
+    // and read as null (a dictionary entry with it is dropped), so that the
+    // rest of the object reads; SkippedTooDeep then tells whether the last
+    // read did so, which is damage to record. Off, such a value fails the
+    // read with ERR_PDF_STRUCTURE. Tolerant reads of a document's objects
+    // turn it on.
+    void SkipTooDeep(bool skip) { m_skipTooDeep = skip; }
+    bool SkippedTooDeep() const { return m_skippedTooDeep; }
 
     // The next object from the read position, moving past it. `skeleton`
     // skips string contents and stream data; `references` recognises
@@ -94,6 +103,8 @@ private:
     bool m_readOnlyStream = false;
     bool m_closeAtEnd = false;
     bool m_closedAtEnd = false;
+    bool m_skipTooDeep = false;
+    bool m_skippedTooDeep = false;
     // Whether the data ends at readPos and what is open may close there.
     bool EndsOpenObject()
     {
@@ -147,6 +158,9 @@ private:
     ObjectPtr LiteralStringContext(bool skeleton);
     ObjectPtr HexStringContext(bool skeleton);
     ObjectPtr ArrayContext(bool skeleton);
+    // Passes over the rest of an array or dictionary opened past the
+    // nesting limit; a null object.
+    ObjectPtr SkipNestedValue();
     ObjectPtr DictonaryOrStreamContext(bool skeleton);
     void StreamContext(Object& object, bool skeleton);
     std::int64_t StreamLength(const Object& object);

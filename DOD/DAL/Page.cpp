@@ -8,6 +8,8 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Memory/SwapableRef.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -72,6 +74,18 @@ ADP::RectanglePtr MakeRectangle(const RectangleDoubles& box)
 }
 
 } // namespace
+
+bool IsUsablePageBox(const ADP::RectanglePtr& box)
+{
+    if (box.IsEmpty())
+        return false;
+    const double x1 = box->LowerLeftX.GetAsDouble(), y1 = box->LowerLeftY.GetAsDouble();
+    const double x2 = box->UpperRightX.GetAsDouble(), y2 = box->UpperRightY.GetAsDouble();
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return false;
+    const double width = std::fabs(x2 - x1), height = std::fabs(y2 - y1);
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
+}
 
 // The entries of a page dictionary that measure the page, read by the page
 // class's own rules (the same entries, kinds and defaults) without building
@@ -197,16 +211,42 @@ PageOwnMeasures OwnMeasuresOf(const ADP::Dictionary_PagePtr& page)
     return own;
 }
 
+// The page's own box when it is usable, else the first usable one of its
+// ancestors'; empty when none is.
+ADP::RectanglePtr UsableInherited(Core& core, const ADP::Dictionary_PagePtr& page, const ADP::RectanglePtr& own,
+                                  ADP::RectanglePtr ADP::Dictionary_PageTreeNode::*nodeEntry)
+{
+    if (IsUsablePageBox(own))
+        return own;
+    for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
+        ADP::RectanglePtr entry = (*node.operator->()).*nodeEntry;
+        if (IsUsablePageBox(entry))
+            return entry;
+    }
+    return ADP::RectanglePtr();
+}
+
 void MediaBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
 {
     const ADP::RectanglePtr media =
-        Inherited<ADP::RectanglePtr>(core, page, own.MediaBox, &ADP::Dictionary_PageTreeNode::m_MediaBox);
+        UsableInherited(core, page, own.MediaBox, &ADP::Dictionary_PageTreeNode::m_MediaBox);
     if (media.IsEmpty()) {
         box.x2 = 612;
         box.y2 = 792;
         return;
     }
     Fill(media, box);
+}
+
+// The crop box in force: the usable one the page has or inherits, else the
+// media box.
+void CropBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
+{
+    const ADP::RectanglePtr crop = UsableInherited(core, page, own.CropBox, &ADP::Dictionary_PageTreeNode::m_CropBox);
+    if (crop.IsEmpty())
+        MediaBoxOf(core, page, own, box);
+    else
+        Fill(crop, box);
 }
 
 } // namespace
@@ -279,25 +319,21 @@ void Page::GetCropBox(RectangleDoubles& box) const
 {
     CheckPage(CORVANTA_HERE);
     box = RectangleDoubles();
-    const PageOwnMeasures own = OwnMeasuresOf(m_Page);
-    const ADP::RectanglePtr crop =
-        Inherited<ADP::RectanglePtr>(*m_Core, m_Page, own.CropBox, &ADP::Dictionary_PageTreeNode::m_CropBox);
-    if (crop.IsEmpty())
-        MediaBoxOf(*m_Core, m_Page, own, box);
-    else
-        Fill(crop, box);
+    CropBoxOf(*m_Core, m_Page, OwnMeasuresOf(m_Page), box);
 }
 
+// A bleed, trim or art box of the page's own when it is usable, else the
+// crop box.
 #define CORVANTA_PAGE_OWN_BOX(Get, Set, member)                                                                        \
     void Page::Get(RectangleDoubles& box) const                                                                        \
     {                                                                                                                  \
         CheckPage(CORVANTA_HERE);                                                                                      \
         box = RectangleDoubles();                                                                                      \
         const ADP::RectanglePtr own = m_Page->member;                                                                  \
-        if (own.IsEmpty())                                                                                             \
-            GetCropBox(box);                                                                                           \
-        else                                                                                                           \
+        if (IsUsablePageBox(own))                                                                                      \
             Fill(own, box);                                                                                            \
+        else                                                                                                           \
+            GetCropBox(box);                                                                                           \
     }                                                                                                                  \
     void Page::Set(const RectangleDoubles& box)                                                                        \
     {                                                                                                                  \

@@ -12,8 +12,11 @@
 // where viewers look; only a page the tree does not hold climbs its "Parent"
 // chain (a loop there ends the climb). Without any such entry the media box
 // is [0 0 612 792], the crop box the media box, the rotation 0; the bleed,
-// trim and art boxes are never inherited and fall back to the crop box. No
-// box is clipped to another.
+// trim and art boxes are never inherited and fall back to the crop box.
+// A box of no area (empty, of zero width or height) or with a number that
+// is not finite counts as absent, as other readers take it: the media box
+// then comes from above, else is US Letter; any other box of no area falls
+// back as an absent one does. No box is clipped to another.
 //
 // Writing: each setter writes the page's own entry, through the page's write
 // step (undo record, modified mark), and never a node above it: setting the

@@ -31,6 +31,11 @@ struct PageOwnMeasures {
     double UserUnit = 1.0;
 };
 
+// Whether a page box can measure a page: present, its numbers finite, of
+// some width and some height (the corners in either order). Any other box
+// counts as absent.
+bool IsUsablePageBox(const ADP::RectanglePtr& box);
+
 // The measures of a page dictionary, read from its raw object (a skeleton
 // will do); false when the object is no dictionary or cannot be read so.
 bool ReadPageOwnMeasures(ADP::Document& document, const COS::ConstObjectPtr& object, PageOwnMeasures& measures);

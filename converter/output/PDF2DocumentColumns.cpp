@@ -33,7 +33,6 @@ namespace VUD {
 
 namespace {
 
-
 bool HasLeader(const Token* t)
 {
     return t->fDotsEndX > t->fXMax;
@@ -67,22 +66,33 @@ void PDF2Document::BreakColParsNew(Token* first, int column, int section)
             parEnds.insert(t);
     };
 
+    // The run of lines read as one paragraph so far.
     struct Run {
-        int L = 0;
-        Token *F = nullptr, *T = nullptr, *P = nullptr;
-        double w = 0, g = 0, y = 0, w1 = 0, y1 = 0;
-        int m = 0;
-        double d = -99;
-        bool x = false;
-        int z = 0;
+        // The lines of the run.
+        int lines = 0;
+        // The current line's first and last token, and the last token of
+        // the line before it.
+        Token *first = nullptr, *last = nullptr, *previousLast = nullptr;
+        // The current line's width, the widest gap between two of its
+        // tokens and its bottom; the width and bottom of the line before.
+        double width = 0, widestGap = 0, bottom = 0, previousWidth = 0, previousBottom = 0;
+        // The tokens of the current line.
+        int lineTokens = 0;
+        // The run's leftmost edge; -99 while it has none.
+        double leftmost = -99;
+        // Whether a token of the run has a dot leader.
+        bool leader = false;
+        // The lines that start as a paragraph does (a wide gap on the line,
+        // or an indented first token).
+        int breaks = 0;
         bool fresh = true;
     } r;
-    const auto hasD = [&r] { return r.d > -98; };
-    const auto indented = [&](const Token* f) { return f && hasD() && f->fXMin - r.d > f->dFontSize / 5; };
+    const auto hasD = [&r] { return r.leftmost > -98; };
+    const auto indented = [&](const Token* f) { return f && hasD() && f->fXMin - r.leftmost > f->dFontSize / 5; };
     const auto softReset = [&r] {
-        r.L = 0;
-        r.z = 0;
-        r.d = -99;
+        r.lines = 0;
+        r.breaks = 0;
+        r.leftmost = -99;
     };
 
     std::size_t runStart = 0;
@@ -90,28 +100,29 @@ void PDF2Document::BreakColParsNew(Token* first, int column, int section)
     bool anyLine = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Token* u = tokens[i];
-        if (anyLine && r.L >= 1 && u->iRow <= lastLine) {
-            r.g = std::max(r.g, static_cast<double>(u->fXMin) - r.T->fXMax);
-            r.w += static_cast<double>(u->fXMax) - r.T->fXMax;
-            r.d = hasD() ? std::min(r.d, static_cast<double>(u->fXMin)) : u->fXMin;
-            ++r.m;
-            r.x = r.x || HasLeader(u);
-            r.T = u;
+        if (anyLine && r.lines >= 1 && u->iRow <= lastLine) {
+            r.widestGap = std::max(r.widestGap, static_cast<double>(u->fXMin) - r.last->fXMax);
+            r.width += static_cast<double>(u->fXMax) - r.last->fXMax;
+            r.leftmost = hasD() ? std::min(r.leftmost, static_cast<double>(u->fXMin)) : u->fXMin;
+            ++r.lineTokens;
+            r.leader = r.leader || HasLeader(u);
+            r.last = u;
             continue;
         }
         anyLine = true;
         lastLine = u->iRow;
-        if (r.L >= 1) {
-            if ((r.m >= 2 && r.g > r.T->dFontSize) || indented(r.F))
-                ++r.z;
-            const double below = u->fYBottom - r.y;
+        if (r.lines >= 1) {
+            if ((r.lineTokens >= 2 && r.widestGap > r.last->dFontSize) || indented(r.first))
+                ++r.breaks;
+            const double below = u->fYBottom - r.bottom;
             bool restart = false;
-            if (r.P && r.L >= 2)
-                restart = r.z > 1 || (r.L >= 3 && indented(r.F)) || 0.75 * r.w > r.w1 || (r.y - r.y1) > 1.44 * below;
+            if (r.previousLast && r.lines >= 2)
+                restart = r.breaks > 1 || (r.lines >= 3 && indented(r.first)) || 0.75 * r.width > r.previousWidth ||
+                          (r.bottom - r.previousBottom) > 1.44 * below;
             if (restart) {
                 // Read again from the token after P with a fresh run.
-                mark(r.P);
-                const auto at = std::find(tokens.begin() + static_cast<long>(runStart), tokens.end(), r.P);
+                mark(r.previousLast);
+                const auto at = std::find(tokens.begin() + static_cast<long>(runStart), tokens.end(), r.previousLast);
                 if (at != tokens.end()) {
                     runStart = static_cast<std::size_t>(at - tokens.begin()) + 1;
                     r = Run();
@@ -120,15 +131,15 @@ void PDF2Document::BreakColParsNew(Token* first, int column, int section)
                     continue;
                 }
             }
-            if (r.L >= 2 && (below > 1.44 * (r.y - r.y1) || 0.75 * r.w1 > r.w)) {
-                mark(r.T);
+            if (r.lines >= 2 && (below > 1.44 * (r.bottom - r.previousBottom) || 0.75 * r.previousWidth > r.width)) {
+                mark(r.last);
                 softReset();
             }
-            if (r.L >= 1 && (std::fabs(r.T->dFontSize - u->dFontSize) > 1.5 ||
-                             (r.T->uUniformFontId != 0 && u->uUniformFontId != 0 &&
-                              r.T->uUniformFontId != u->uUniformFontId) ||
-                             r.x)) {
-                mark(r.T);
+            if (r.lines >= 1 && (std::fabs(r.last->dFontSize - u->dFontSize) > 1.5 ||
+                                 (r.last->uUniformFontId != 0 && u->uUniformFontId != 0 &&
+                                  r.last->uUniformFontId != u->uUniformFontId) ||
+                                 r.leader)) {
+                mark(r.last);
                 softReset();
             }
         }
@@ -137,23 +148,23 @@ void PDF2Document::BreakColParsNew(Token* first, int column, int section)
             r = Run();
             r.fresh = false;
         }
-        ++r.L;
-        r.P = r.T;
-        r.F = r.T = u;
-        r.w1 = r.w;
-        r.y1 = r.y;
-        r.w = static_cast<double>(u->fXMax) - u->fXMin;
-        r.y = u->fYBottom;
-        r.g = 0;
-        r.m = 1;
-        r.d = hasD() ? std::min(r.d, static_cast<double>(u->fXMin)) : u->fXMin;
-        r.x = r.x || HasLeader(u);
+        ++r.lines;
+        r.previousLast = r.last;
+        r.first = r.last = u;
+        r.previousWidth = r.width;
+        r.previousBottom = r.bottom;
+        r.width = static_cast<double>(u->fXMax) - u->fXMin;
+        r.bottom = u->fYBottom;
+        r.widestGap = 0;
+        r.lineTokens = 1;
+        r.leftmost = hasD() ? std::min(r.leftmost, static_cast<double>(u->fXMin)) : u->fXMin;
+        r.leader = r.leader || HasLeader(u);
     }
-    if (r.L >= 1) {
-        if ((r.m >= 2 && r.g > r.T->dFontSize) || indented(r.F))
-            ++r.z;
-        if (r.z > 1 || (r.L >= 3 && indented(r.F)))
-            mark(r.P);
+    if (r.lines >= 1) {
+        if ((r.lineTokens >= 2 && r.widestGap > r.last->dFontSize) || indented(r.first))
+            ++r.breaks;
+        if (r.breaks > 1 || (r.lines >= 3 && indented(r.first)))
+            mark(r.previousLast);
     }
 }
 
@@ -284,8 +295,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                     (lastSpacing > 0 && dist > 1.5 * lastSpacing) ||
                     dist > 2.5 * std::max(prev->dFontSize, u->dFontSize) || (n > 2 && !leftAligned) ||
                     (n >= 2 && 0.75 * maxPrevWidth > curWidth) ||
-                    (n == 1 && k == 1 &&
-                     (IsNumber(first) || (first->sText.size() <= 9 && u->sText.size() <= 9))) ||
+                    (n == 1 && k == 1 && (IsNumber(first) || (first->sText.size() <= 9 && u->sText.size() <= 9))) ||
                     (wideGap && u->iRow > first->iRow && u->fXMin > a + s * 0.5 / std::max(1, k)) ||
                     (n >= 2 && leftAligned && justified &&
                      std::max(b, uEnd) - std::min(cSet ? c : prevEnd, prevEnd) > s * 0.7 / std::max(1, k));
@@ -353,7 +363,9 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         bFooterFrames = false;
     const bool justify = justified && leftAligned && !options.GetNoJustifyAlign();
     const char* align = justify ? "\\qj " : "\\ql ";
-    const auto number = [&](const Token* t) { return IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers()); };
+    const auto number = [&](const Token* t) {
+        return IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
+    };
     const auto scaleOf = [&](Token* t) {
         const double len = Experimental_GetTokenLengthInWord(t);
         return len > 5 ? (static_cast<double>(t->fXMax) - t->fXMin) * 100 / len : 100.0;
@@ -407,8 +419,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 ++iOOFrameNo;
                 body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
                      << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(a, 1584.0)) << "\" svg:y=\""
-                     << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\"" << Points(FooterFrameWidth(*first, W + 100) / 20.0)
-                     << "\" draw:z-index=\"0\">\n"
+                     << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\""
+                     << Points(FooterFrameWidth(*first, W + 100) / 20.0) << "\" draw:z-index=\"0\">\n"
                      << "    <draw:text-box fo:min-height=\"" << Points(p * 0.5) << "\">\n";
                 AddOOParStyle("fo:text-align=\"justify\"", false);
                 AddOOPar("");
@@ -442,7 +454,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                     rtf << "\\absh-" << Trunc(pageLength * 20 - Trel);
                 rtf << ' ';
                 const int len = static_cast<int>(first->sText.size());
-                rtf << "\\expndtw" << WholeTwipSpacing(CharSpacingX(S, p, len, false, first, 0.39), len, 0.0) << "\\charscalex"
+                rtf << "\\expndtw" << WholeTwipSpacing(CharSpacingX(S, p, len, false, first, 0.39), len, 0.0)
+                    << "\\charscalex"
                     << CharScaleX(S, p, len, number(first), upLimit, static_cast<double>(first->fXMax) - first->fXMin,
                                   0.39)
                     << ' ';
@@ -603,8 +616,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             } else {
                 const int x = std::min(Trunc(a * 20) - 100, kMaxTwips);
                 const int y = std::min(T0, kMaxTwips);
-                ShowTokenInTextBox(x, y, x + W + 300, y + Trunc(first->dFontSize * 20) + 100, 10001,
-                                   Trunc(q * 11.5), first, S, false);
+                ShowTokenInTextBox(x, y, x + W + 300, y + Trunc(first->dFontSize * 20) + 100, 10001, Trunc(q * 11.5),
+                                   first, S, false);
             }
             iPrevFlowPosY = iFlowPosY;
             return first;
@@ -660,8 +673,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 InsertOOStyleProperties(odtAlign, false);
                 odtFiller = true;
             } else if (docx) {
-                AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), G,
-                                columnBreak, 0);
+                AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), G, columnBreak,
+                                0);
                 columnBreak = false;
             } else {
                 rtf << "\\li" << I << "\\sb0\\sl-" << G << "\\slmult0 \\par\\pard" << align;
@@ -737,8 +750,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << G << "\" w:lineRule=\"exact\" />\n"
                 << "      <w:ind w:firstLine=\"" << fi << "\" />\n";
         else {
-            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << frameWidth << " \\sl-" << G
-                << "\\slmult0";
+            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << frameWidth << " \\sl-" << G << "\\slmult0";
             if (fi > 0)
                 rtf << "\\fi" << fi;
         }
@@ -757,8 +769,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             else if (3 * f < Q)
                 Q -= 3 * f;
             std::string properties = "fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
-                                     Points(std::max(0, Q - 4 * q) / 20.0) + "\" fo:line-height=\"" +
-                                     Points(G / 20.0) + "\"";
+                                     Points(std::max(0, Q - 4 * q) / 20.0) + "\" fo:line-height=\"" + Points(G / 20.0) +
+                                     "\"";
             if (first->fXMin > a)
                 properties += " fo:text-indent=\"" + Points(first->fXMin - a) + "\"";
             InsertOOStyleProperties(properties, false);
@@ -997,9 +1009,9 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             // Indented line starts.
             if (!frames && (!v || u->iRow != v->iRow)) {
                 if (u->fXMin > a2) {
-                    if (!indentPending && (first->iAlignment == 0 || first->iAlignment == 1 ||
-                                           first->iAlignment == 4) &&
-                        u != first && StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\\tab "))
+                    if (!indentPending &&
+                        (first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4) && u != first &&
+                        StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\\tab "))
                         indentPending = true;
                 } else if (indentPending) {
                     if (first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4)
@@ -1155,7 +1167,8 @@ void PDF2Document::MoveFirstColumnSpace(int before, int after)
     const std::string old = "fo:margin-top=\"";
     if (iOOStylePropsPos + static_cast<long>(old.size()) > end)
         return;
-    const std::string at = StreamRead(styles, iOOStylePropsPos, static_cast<unsigned>(std::min(80L, end - iOOStylePropsPos)));
+    const std::string at =
+        StreamRead(styles, iOOStylePropsPos, static_cast<unsigned>(std::min(80L, end - iOOStylePropsPos)));
     if (at.compare(0, old.size(), old) != 0)
         return;
     const std::size_t quote = at.find('"', old.size());
@@ -1173,7 +1186,7 @@ void PDF2Document::MoveFirstColumnSpace(int before, int after)
 }
 
 Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q, int W,
-                                  const std::vector<Tokenizer::Column>* columns, int section, int column)
+                                   const std::vector<Tokenizer::Column>* columns, int section, int column)
 {
     Token* first = tokens.front();
     Token* last = tokens.back();
@@ -1242,8 +1255,8 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
     int columnWidth = 10, spacing = 10;
     if (columns)
         CalcColWidth(column, section, columnWidth, spacing);
-    const double L0 = columns && column > 0 ? Trunc((*columns)[static_cast<std::size_t>(column)].iLeft / 20.0)
-                                            : dMarginLeft;
+    const double L0 =
+        columns && column > 0 ? Trunc((*columns)[static_cast<std::size_t>(column)].iLeft / 20.0) : dMarginLeft;
     const int x = Trunc(a - dMarginLeft);
     const int y = std::max(0, Trunc(lead->fYBottom - G / 20.0 * 19 / 23));
     const int box = Trunc(L0 + columnWidth / 20.0) - x;

@@ -194,12 +194,18 @@ TEST_F(DocumentTest, EncryptionChecksAtOpen)
     ExpectDODError([&] { Open(file("<< /V 5 /R 5 /Filter /Standard >>"), false, handler); }, ERR_PDF_SYNTAX);
     ExpectDODError([&] { Open(file("<< /V 6 " + standard + ">>"), false, handler); }, ERR_PDF_SYNTAX);
     ExpectDODError([&] { Open(file("<< /V 4 /CF 5 " + standard + ">>"), false, handler); }, ERR_PDF_SYNTAX);
+    // /CF may be an object of its own, but must then be a dictionary.
+    ExpectDODError([&] { Open(file("<< /V 4 /CF 2 0 R " + standard + ">>"), false, handler); }, ERR_PDF_WRONG_PASSWORD);
+    ExpectDODError([&] { Open(file("<< /V 4 /CF 1 0 R " + standard + ">>"), false, handler); }, ERR_PDF_WRONG_PASSWORD);
+    ExpectDODError([&] { Open(file("<< /V 4 /CF [1 0 R] " + standard + ">>"), false, handler); }, ERR_PDF_SYNTAX);
+    // An embedded-file filter other than the stream filter is read like any
+    // other: these bytes hold no real password, which is what is left to fail.
     ExpectDODError(
         [&] {
             Open(file("<< /V 4 /StmF /StdCF /EFF /Identity /CF << /StdCF << /CFM /AESV2 >> >> " + standard + ">>"),
                  false, handler);
         },
-        ERR_NOT_IMPLEMENTED);
+        ERR_PDF_WRONG_PASSWORD);
 }
 
 TEST_F(DocumentTest, MissingInformationDictionaryGetsANumberWithoutMarkingModified)

@@ -84,12 +84,35 @@ TEST_F(DocumentTest, RepairHeaderForms)
     }
 }
 
-TEST_F(DocumentTest, RepairGenerationKeepsLow16Bits)
+TEST_F(DocumentTest, RepairLeavesOutGenerationsNoObjectCanHave)
 {
-    PdfBuilder b = SimpleDocument();
-    b.data += "\n7 65536 obj\n(wrapped)\nendobj\n";
-    auto doc = Open(b.data + kTrailer);
-    EXPECT_EQ(Access::Entry(*doc, 7)->genNum, 0);
+    // The last generation an object in use can have is 65534; a header with
+    // a greater one (however many digits) heads nothing the file can refer
+    // to, and is left out of the table rather than taken for another
+    // generation. Leading zeros do not count.
+    const struct {
+        const char* generation;
+        bool listed;
+    } cases[] = {{"65534", true},
+                 {"0065534", true},
+                 {"65535", false},
+                 {"65536", false},
+                 {"131072", false},
+                 {"9223372036854775807", false},
+                 {"99999999999999999999999", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generation);
+        PdfBuilder b = SimpleDocument();
+        b.data += std::string("\n7 ") + c.generation + " obj\n(seven)\nendobj\n";
+        auto doc = Open(b.data + kTrailer);
+        const CRTEntry* entry = Access::Entry(*doc, 7);
+        ASSERT_EQ(entry != nullptr, c.listed);
+        if (entry) {
+            EXPECT_EQ(entry->genNum, 65534);
+            EXPECT_EQ(doc->ReadIndirectObject(7, 65534)->value, "seven");
+        }
+        EXPECT_EQ(doc->ReadIndirectObject(1, 0)->type, OBJ_DICTIONARY);
+    }
 }
 
 TEST_F(DocumentTest, RepairTrailerRules)

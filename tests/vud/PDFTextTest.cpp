@@ -169,6 +169,29 @@ TEST_F(PDFText, DirectionsAreTheAnglesDrawn)
     EXPECT_LT(mirrored[1].fX, mirrored[0].fX);
 }
 
+TEST_F(PDFText, NegativeSizesTurnTheTextHalfRound)
+{
+    // A negative size scales text space by -1 both ways: glyphs of the
+    // absolute size, with widths of their own, along the text matrix turned
+    // half round.
+    VUD::Options fixed;
+    fixed.SetUseAutoRotation(false);
+    const std::vector<VUD::Glyph> turned = Draw("BT /F1 -10 Tf 1 0 0 1 300 300 Tm (AB) Tj ET", fixed);
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_EQ(turned[0].iRotation, 180);
+    EXPECT_NEAR(turned[0].fX, 300, 0.01);
+    EXPECT_NEAR(turned[0].fWidth, kA / 100, 0.01);
+    EXPECT_NEAR(turned[0].fHeight, 10, 0.01);
+    EXPECT_NEAR(turned[1].fX, 300 - kA / 100, 0.01);
+    // Turned half round by the text matrix too, the text stands upright.
+    const std::vector<VUD::Glyph> upright = Draw("BT /F1 -10 Tf -1 0 0 -1 300 300 Tm (AB) Tj ET", fixed);
+    ASSERT_EQ(upright.size(), 2u);
+    EXPECT_EQ(upright[0].iRotation, 0);
+    EXPECT_NEAR(upright[0].fX, 300, 0.01);
+    EXPECT_NEAR(upright[0].fWidth, kA / 100, 0.01);
+    EXPECT_NEAR(upright[1].fX, 300 + kA / 100, 0.01);
+}
+
 TEST_F(PDFText, InvisibleAndClippedText)
 {
     // Mode 3 moves the position without glyphs.

@@ -12,6 +12,7 @@
 #include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/PageTree.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/IO/File.h"
@@ -50,10 +51,10 @@ std::vector<Inherited> InheritedByNode(const DAL::PageIndex& index, const Inheri
         ADP::Dictionary_PageTreeNodePtr node = entry.Node;
         ADP::Memory::AutoLockPtr pin(node);
         const ADP::RectanglePtr crop = node->m_CropBox;
-        if (!crop.IsEmpty())
+        if (DAL::IsUsablePageBox(crop))
             value.CropBox = crop;
         const ADP::RectanglePtr media = node->m_MediaBox;
-        if (!media.IsEmpty())
+        if (DAL::IsUsablePageBox(media))
             value.MediaBox = media;
         const ADP::Dictionary_ResourcePtr resources = node->m_Resources;
         if (!resources.IsEmpty())

@@ -10,6 +10,7 @@
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Release.h"
+#include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/Renderer.h"
@@ -34,7 +35,8 @@ namespace {
 // NaN or infinities counts as absent).
 bool ReadBox(const ADP::RectanglePtr& rect, double box[4])
 {
-    if (rect.IsEmpty())
+    // A box of no area counts as absent too, as the library's pages take it.
+    if (!DAL::IsUsablePageBox(rect))
         return false;
     const double v[4] = {rect->LowerLeftX.GetAsDouble(), rect->LowerLeftY.GetAsDouble(),
                          rect->UpperRightX.GetAsDouble(), rect->UpperRightY.GetAsDouble()};
@@ -97,6 +99,15 @@ std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(DAL::Core& core, const AD
     return result;
 }
 
+template <typename T> bool Present(const T& value)
+{
+    return !value.IsEmpty();
+}
+bool Present(const ADP::RectanglePtr& box)
+{
+    return DAL::IsUsablePageBox(box);
+}
+
 // The page's own entry, else the nearest ancestor's.
 template <typename T, typename PageMember, typename NodeMember>
 T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own, NodeMember nodeEntry)
@@ -104,12 +115,12 @@ T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own
     {
         ADP::Memory::AutoLockPtr pin(page);
         T value = (*page.operator->()).*own;
-        if (!value.IsEmpty())
+        if (Present(value))
             return value;
     }
     for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
         T value = (*node.operator->()).*nodeEntry;
-        if (!value.IsEmpty())
+        if (Present(value))
             return value;
     }
     return T();
@@ -136,7 +147,7 @@ Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr 
     else if (DAL::ReadUnbuiltPageMeasures(m_Page, read))
         own = &read;
     if (own) {
-        Measure(own->MediaBox.IsEmpty() ? mediaBox : own->MediaBox, own->CropBox.IsEmpty() ? cropBox : own->CropBox,
+        Measure(Present(own->MediaBox) ? own->MediaBox : mediaBox, Present(own->CropBox) ? own->CropBox : cropBox,
                 own->Rotate.IsEmpty() ? rotate : own->Rotate, own->UserUnit);
         return;
     }
@@ -145,7 +156,7 @@ Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr 
     const ADP::RectanglePtr ownMedia = m_Page->m_MediaBox;
     const ADP::RectanglePtr ownCrop = m_Page->m_CropBox;
     const ADP::IntegerPtr ownRotate = m_Page->m_Rotate;
-    Measure(ownMedia.IsEmpty() ? mediaBox : ownMedia, ownCrop.IsEmpty() ? cropBox : ownCrop,
+    Measure(Present(ownMedia) ? ownMedia : mediaBox, Present(ownCrop) ? ownCrop : cropBox,
             ownRotate.IsEmpty() ? rotate : ownRotate, m_Page->m_UserUnit);
 }
 
@@ -275,8 +286,8 @@ void Page::RecordDamage(VUD::Document& document, const DOD::COS::Document::Damag
         document.Skipped.Add(0, "cut object", static_cast<std::uint32_t>(damage.detail), damage.code, true);
 }
 
-void Page::RecordUnreadResource(VUD::Document& document, PageNumber page,
-                                const DAL::Rendering::RenderError& error, std::int32_t zOrder)
+void Page::RecordUnreadResource(VUD::Document& document, PageNumber page, const DAL::Rendering::RenderError& error,
+                                std::int32_t zOrder)
 {
     using Error = DAL::Rendering::RenderError;
     const char* kind = nullptr;
