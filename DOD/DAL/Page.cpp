@@ -238,15 +238,61 @@ void MediaBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMe
     Fill(media, box);
 }
 
+// Whether the page's media box fell back: the first one its chain holds
+// (its own, else the nearest ancestor's) cannot measure a page.
+bool MediaBoxFellBack(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own)
+{
+    if (!own.MediaBox.IsEmpty())
+        return !IsUsablePageBox(own.MediaBox);
+    for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
+        const ADP::RectanglePtr entry = node->m_MediaBox;
+        if (!entry.IsEmpty())
+            return !IsUsablePageBox(entry);
+    }
+    return false;
+}
+
+// `box` clipped to `media`; false, leaving `box` as it was, when nothing of
+// it is inside.
+bool ClipToMedia(const RectangleDoubles& media, RectangleDoubles& box)
+{
+    RectangleDoubles clipped;
+    clipped.x1 = std::max(std::min(box.x1, box.x2), std::min(media.x1, media.x2));
+    clipped.y1 = std::max(std::min(box.y1, box.y2), std::min(media.y1, media.y2));
+    clipped.x2 = std::min(std::max(box.x1, box.x2), std::max(media.x1, media.x2));
+    clipped.y2 = std::min(std::max(box.y1, box.y2), std::max(media.y1, media.y2));
+    if (!(clipped.x2 > clipped.x1) || !(clipped.y2 > clipped.y1))
+        return false;
+    box = clipped;
+    return true;
+}
+
+// `box` (a crop, bleed, trim or art box) as it counts on the page: the file's
+// own corners, or where the media box fell back, clipped to that media box
+// as other readers clip it; false when nothing of it is inside.
+bool InForce(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
+{
+    if (!MediaBoxFellBack(core, page, own))
+        return true;
+    RectangleDoubles media;
+    MediaBoxOf(core, page, own, media);
+    return ClipToMedia(media, box);
+}
+
 // The crop box in force: the usable one the page has or inherits, else the
 // media box.
 void CropBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
 {
     const ADP::RectanglePtr crop = UsableInherited(core, page, own.CropBox, &ADP::Dictionary_PageTreeNode::m_CropBox);
-    if (crop.IsEmpty())
-        MediaBoxOf(core, page, own, box);
-    else
-        Fill(crop, box);
+    if (!crop.IsEmpty()) {
+        RectangleDoubles candidate;
+        Fill(crop, candidate);
+        if (InForce(core, page, own, candidate)) {
+            box = candidate;
+            return;
+        }
+    }
+    MediaBoxOf(core, page, own, box);
 }
 
 } // namespace
@@ -322,18 +368,23 @@ void Page::GetCropBox(RectangleDoubles& box) const
     CropBoxOf(*m_Core, m_Page, OwnMeasuresOf(m_Page), box);
 }
 
-// A bleed, trim or art box of the page's own when it is usable, else the
-// crop box.
+// A bleed, trim or art box of the page's own when it is usable (and, where
+// the media box fell back, inside it), else the crop box.
 #define CORVANTA_PAGE_OWN_BOX(Get, Set, member)                                                                        \
     void Page::Get(RectangleDoubles& box) const                                                                        \
     {                                                                                                                  \
         CheckPage(CORVANTA_HERE);                                                                                      \
         box = RectangleDoubles();                                                                                      \
         const ADP::RectanglePtr own = m_Page->member;                                                                  \
-        if (IsUsablePageBox(own))                                                                                      \
-            Fill(own, box);                                                                                            \
-        else                                                                                                           \
-            GetCropBox(box);                                                                                           \
+        if (IsUsablePageBox(own)) {                                                                                    \
+            RectangleDoubles candidate;                                                                                \
+            Fill(own, candidate);                                                                                      \
+            if (InForce(*m_Core, m_Page, OwnMeasuresOf(m_Page), candidate)) {                                          \
+                box = candidate;                                                                                       \
+                return;                                                                                                \
+            }                                                                                                          \
+        }                                                                                                              \
+        GetCropBox(box);                                                                                               \
     }                                                                                                                  \
     void Page::Set(const RectangleDoubles& box)                                                                        \
     {                                                                                                                  \

@@ -16,7 +16,10 @@
 // A box of no area (empty, of zero width or height) or with a number that
 // is not finite counts as absent, as other readers take it: the media box
 // then comes from above, else is US Letter; any other box of no area falls
-// back as an absent one does. No box is clipped to another.
+// back as an absent one does. Where the media box fell back so, the crop,
+// bleed, trim and art boxes are clipped to the media box in force (one with
+// nothing inside it counts as absent), as other readers clip them; no box is
+// clipped to another otherwise.
 //
 // Writing: each setter writes the page's own entry, through the page's write
 // step (undo record, modified mark), and never a node above it: setting the

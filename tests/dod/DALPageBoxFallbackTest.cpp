@@ -1,8 +1,10 @@
 // Page boxes that cannot measure a page (empty, of no width or height, not
 // numbers) count as absent, as other readers take them: the media box comes
 // from above, else is US Letter; a crop, bleed, trim or art box falls back
-// as an absent one does. Inverted corners are read in order. Every getter
-// of the page handle answers so.
+// as an absent one does. Where the media box fell back, the other boxes are
+// clipped to it (one with nothing inside counts as absent); a sound media
+// box clips nothing. Inverted corners are read in order. Every getter of
+// the page handle answers so.
 
 #include "DALCoreTestSupport.h"
 
@@ -66,6 +68,20 @@ TEST_F(DALPageBoxFallbackTest, UnusableBoxesFallBackAsAbsentOnesDo)
          {0, 0, 400, 500},
          {0, 0, 400, 500},
          {0, 0, 400, 500}},
+        {"no width, a crop box beyond the box above",
+         "/MediaBox [0 0 400 500]",
+         "/MediaBox [100 100 100 500] /CropBox [0 0 700 900] /TrimBox [-50 100 200 600]",
+         {0, 0, 400, 500},
+         {0, 0, 400, 500},
+         {0, 100, 200, 500}},
+        {"empty, a crop box outside US Letter", "",
+         "/MediaBox [0 0 0 0] /CropBox [700 800 900 1000] /TrimBox [700 800 900 1000]", letter, letter, letter},
+        {"a sound media box clips nothing",
+         "",
+         "/MediaBox [0 0 300 300] /CropBox [-10 100 200 400] /TrimBox [400 400 500 500]",
+         {0, 0, 300, 300},
+         {-10, 100, 200, 400},
+         {400, 400, 500, 500}},
         {"crop box of no area",
          "",
          "/MediaBox [0 0 300 300] /CropBox [10 10 10 10]",

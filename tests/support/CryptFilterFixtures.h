@@ -11,6 +11,7 @@
 // gives it. qpdf reads every form back (the tests check that it does);
 // the callers skip when qpdf is missing.
 
+#include "support/DamagedObjectFixtures.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -44,42 +45,19 @@ inline const char* CryptFixtureTitle()
 // A plain two-page file with an attachment and a title.
 inline std::string CryptFixtureSource()
 {
-    const auto page = [](int parent, int contents) {
-        return "<< /Type /Page /Parent " + std::to_string(parent) +
-               " 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> "
-               "/Contents " +
-               std::to_string(contents) + " 0 R >>";
-    };
-    const auto stream = [](const std::string& dict, const std::string& data) {
-        return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-    };
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(file.txt) 7 0 R] >> >> >>",
-        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] >>",
-        page(2, 5),
-        page(2, 6),
-        stream("", "BT /F1 20 Tf 72 700 Td (" + CryptFixturePageWords()[0] + ") Tj ET"),
-        stream("", "BT /F1 20 Tf 72 700 Td (" + CryptFixturePageWords()[1] + ") Tj ET"),
-        "<< /Type /Filespec /F (file.txt) /UF (file.txt) /EF << /F 8 0 R >> >>",
-        stream("/Type /EmbeddedFile", CryptFixtureAttachment()),
-        std::string("<< /Title (") + CryptFixtureTitle() + ") >>",
-    };
-    std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t k = 0; k < objects.size(); ++k) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info 9 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    using namespace DamagedObjects;
+    const std::string attachment = CryptFixtureAttachment();
+    return Build({{1, "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(file.txt) 7 0 R] >> >> >>"},
+                  {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] >>"},
+                  {3, Page(2, 5)},
+                  {4, Page(2, 6)},
+                  {5, Content(CryptFixturePageWords()[0])},
+                  {6, Content(CryptFixturePageWords()[1])},
+                  {7, "<< /Type /Filespec /F (file.txt) /UF (file.txt) /EF << /F 8 0 R >> >>"},
+                  {8, "<< /Type /EmbeddedFile /Length " + std::to_string(attachment.size()) + " >>\nstream\n" +
+                          attachment + "\nendstream"},
+                  {9, std::string("<< /Title (") + CryptFixtureTitle() + ") >>"}},
+                 true, "/Info 9 0 R");
 }
 
 // One revision of the standard security handler as qpdf writes it.

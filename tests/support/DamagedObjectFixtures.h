@@ -26,14 +26,15 @@ namespace DamagedObjects {
 
 // Objects numbered from 1 in the order given, each with its generation
 // text ("0" unless said), then a classic table listing each at generation
-// 0, or no table at all (`table` false: the reader must scan).
+// 0, or no table at all (`table` false: the reader must scan); the trailer
+// names object 1 as the catalog, and holds `trailer` besides.
 struct Obj {
     int number;
     std::string body;
     std::string generation = "0";
 };
 
-inline std::string Build(const std::vector<Obj>& objects, bool table = true)
+inline std::string Build(const std::vector<Obj>& objects, bool table = true, const std::string& trailer = "")
 {
     std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::map<int, std::size_t> offsets;
@@ -43,7 +44,7 @@ inline std::string Build(const std::vector<Obj>& objects, bool table = true)
     }
     const int last = offsets.rbegin()->first;
     if (!table)
-        return pdf + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+        return pdf + "trailer\n<< /Root 1 0 R " + trailer + " >>\n%%EOF\n";
     const std::size_t xref = pdf.size();
     pdf += "xref\n0 " + std::to_string(last + 1) + "\n0000000000 65535 f \n";
     for (int n = 1; n <= last; ++n) {
@@ -54,7 +55,7 @@ inline std::string Build(const std::vector<Obj>& objects, bool table = true)
             std::snprintf(line, sizeof line, "0000000000 00001 f \n");
         pdf += line;
     }
-    return pdf + "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R >>\nstartxref\n" +
+    return pdf + "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R " + trailer + " >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
 }
 
@@ -123,8 +124,9 @@ inline std::vector<DamagedObjectFixture> DamagedObjectFixtures()
                         {"first page words", "second page words"}});
 
     // Boxes: empty under an empty parent box (US Letter), inverted, of no
-    // width (the parent's box), and an empty crop box on a small page (the
-    // media box).
+    // width with a crop box beyond the box above (the parent's box, the crop
+    // box clipped to it), and an empty crop box on a small page (the media
+    // box).
     fixtures.push_back({"page-boxes",
                         Build({{1, catalog},
                                {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 9 0 R 8 0 R] /Count 4 /MediaBox [0 0 0 0] >>"},
@@ -132,7 +134,7 @@ inline std::vector<DamagedObjectFixture> DamagedObjectFixtures()
                                {4, Page(2, 6, "/MediaBox [612 792 0 0]")},
                                {5, Content("empty box words")},
                                {6, Content("inverted box words")},
-                               {7, Page(9, 10, "/MediaBox [100 100 100 500]")},
+                               {7, Page(9, 10, "/MediaBox [100 100 100 500] /CropBox [0 0 700 900]")},
                                {8, Page(2, 11, "/MediaBox [0 0 300 300] /CropBox [10 10 10 10]")},
                                {9, "<< /Type /Pages /Parent 2 0 R /Kids [7 0 R] /Count 1 /MediaBox [0 0 400 500] >>"},
                                {10, Content("zero area words", 72, 400)},
