@@ -231,6 +231,8 @@ void UnInitFileSystem()
             ::rmdir(TempFallback().dir.c_str());
         TempFallback() = Fallback();
     } catch (...) {
+        // What stays behind holds nothing of the user's, and the next start
+        // removes it as it does after a program that was killed.
     }
 }
 

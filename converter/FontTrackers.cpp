@@ -217,6 +217,7 @@ bool FontTracker::OpenFace()
         m_file = OpenFile(fontPath);
         return true;
     } catch (...) {
+        // The font's own file does not open: the best match by name is tried.
     }
     try {
         std::wstring matchedName;
@@ -226,6 +227,7 @@ bool FontTracker::OpenFace()
         m_file = OpenFile(matchedPath);
         return true;
     } catch (...) {
+        // No match opens either: the callers take their fallbacks.
     }
     return false;
 }

@@ -44,6 +44,7 @@ bool SkippedContent::Add(PageNumber page, const std::string& kind, std::uint32_t
     } catch (const Error& e) {
         code = e.Code();
     } catch (...) {
+        // A failure of another kind is listed as ERR_UNKNOWN.
     }
     return Add(page, kind, object, code, library);
 }

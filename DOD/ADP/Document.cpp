@@ -277,6 +277,7 @@ void Document::AddNewObject(const Memory::SwapablePtrBase& reference)
         try {
             SwapOne();
         } catch (const Error&) {
+            // The objects stay loaded: only memory is spent.
         }
     }
 }

@@ -403,6 +403,8 @@ std::vector<Document::EntryCheck> Document::CRTCheckEntries(bool whole) const
                 header = named == entry.objNum && gen->ToInt() == entry.genNum;
             }
         } catch (const Error&) {
+            // Unreadable as a header, it names no object: the entry is judged
+            // below by its bytes.
         }
         if (header)
             continue;
@@ -782,6 +784,8 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xr
                 if (size->type == OBJ_NUMERIC && size->ToInt() > 0)
                     tableSize = static_cast<std::uint64_t>(size->ToInt());
             } catch (const Error&) {
+                // A /Size that does not read leaves tableSize unknown: the
+                // checks go without the hint.
             }
         }
         if (!encrypt) {

@@ -293,7 +293,11 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
                 objectStreamCache.emplace(c, std::move(kept));
                 header = keptHeader.get();
             } catch (const Error&) {
+                // Not kept: the object is read from the stream's data in
+                // memory, as without the option.
             } catch (const std::exception&) {
+                // Out of memory for the cache: not kept either, and read from
+                // memory all the same.
             }
         }
     }

@@ -370,6 +370,8 @@ void Document::CRTLoadDamaged(const std::vector<CRTEntry>& sure, const std::vect
             found = true;
             format.xrefStreams = true;
         } catch (const Error&) {
+            // Not usable; an older one may be, and the catalogs below stand in
+            // when none is.
         }
     }
     // Should the named catalog not read, the others that a trailer names, and

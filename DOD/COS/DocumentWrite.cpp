@@ -215,6 +215,9 @@ void Document::CreateObjectStream()
         try {
             CRTFreeEntry(objNum, genNum);
         } catch (...) {
+            // Only the entry's backup can fail here (memory): the number then
+            // stays taken, unused, and the failure that brought us here is
+            // rethrown below.
         }
         throw;
     }

@@ -52,6 +52,8 @@ void RollBack(bool localeAcquired, bool fileSystemInited)
         try {
             Util::ReleaseStdLocale();
         } catch (const Error&) {
+            // The locale was acquired by this start-up, so its release is not
+            // refused; the start-up's own failure is the one reported.
         }
     }
 }
@@ -183,6 +185,8 @@ void ReleaseDecumentID(unsigned int id)
             }
         }
     } catch (...) {
+        // A lock that cannot be taken leaves the number's slot in use: one
+        // number fewer for later documents, nothing of this one lost.
     }
 }
 

@@ -1002,6 +1002,8 @@ void ReaderWriter::WriteObject(const Object& object)
             try {
                 Flush();
             } catch (...) {
+                // The write's own failure is rethrown below; a flush that fails
+                // as well adds nothing to it.
             }
             throw;
         }

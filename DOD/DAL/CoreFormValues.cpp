@@ -43,6 +43,8 @@ void RewriteWidget(ADP::Document& document, const ADP::Memory::RefPtr& record, c
         Rewrite(document, ADP::Dictionary_InteractiveForm_FieldPtr(record), change);
         return;
     } catch (const Error&) {
+        // Not readable as a field: the widget is rewritten as the annotation it
+        // is.
     }
     Rewrite(document, ADP::Dictionary_AnnotationPtr(record), change);
 }
@@ -121,6 +123,8 @@ void DrawMissingButtonStates(Core& core, const ADP::Dictionary_InteractiveForm_F
                     radio->DrawMissingStates();
             }
         } catch (const Error&) {
+            // This widget keeps the look it had; the value is saved all the
+            // same.
         }
     }
 }
@@ -159,6 +163,8 @@ bool Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
         if (const auto list = std::dynamic_pointer_cast<ListBox>(make(type, self, page, field, widget)))
             list->RefreshI();
     } catch (const Error&) {
+        // Lost: /I keeps the old selection, which readers that trust it show
+        // beside the new /V, and the caller is not told.
     }
     return drawn;
 }

@@ -349,6 +349,8 @@ void FormField::RegenerateDA()
     try {
         old = GetDAStringValue();
     } catch (const Error&) {
+        // A /DA that does not read has no operators to keep: the new one holds
+        // the font and the colour alone.
     }
     for (const DAOperation& op : Operations(old)) {
         if (op.op == "Tf") {
@@ -433,6 +435,7 @@ Helpers::BasicFont::Ptr FormField::GetBasicFont() const
     try {
         name = GetFontName();
     } catch (const Error&) {
+        // The name stays empty: F1, below.
     }
     if (name.empty())
         name = "F1";
@@ -780,6 +783,7 @@ Std::String FormField::AppearanceFontName() const
     try {
         name = GetFontName();
     } catch (const Error&) {
+        // The name stays empty: the appearance uses F1.
     }
     const ADP::Dictionary_ResourcePtr resources = FormResources();
     if (name.empty() || resources.IsEmpty() || !resources->m_Font.Entries.count(name))

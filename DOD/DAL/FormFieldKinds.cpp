@@ -240,6 +240,8 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
             try {
                 stream = field.StoredAppearance(a, Std::String());
             } catch (const Error&) {
+                // An appearance that does not read gives no fonts to take
+                // again: new ones are made for the characters that need them.
             }
             if (stream.IsEmpty())
                 continue;
@@ -379,6 +381,8 @@ void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
             Std::String code;
             encoded = options.m_font->GetCharCode(piece, code) != 0 && !code.empty();
         } catch (const Error&) {
+            // A code the font cannot give counts as none: a fallback font sets
+            // the character.
         }
         if (encoded)
             continue;

@@ -246,6 +246,9 @@ void PushShared(std::mutex& lock, Error& shared, const Error& error) noexcept
         std::lock_guard<std::mutex> guard(lock);
         shared.Push(error);
     } catch (...) {
+        // Lost: should the lock or the copy of the record fail (memory for its
+        // description), this failure is not recorded, and a caller whose record
+        // stays empty takes its work as done.
     }
 }
 

@@ -93,6 +93,8 @@ AcroFormField::~AcroFormField()
         ScopedLock lock(m_lockable);
         m_field.reset();
     } catch (...) {
+        // Should the document lock fail, the field's share goes with the
+        // member; a destructor reports nothing.
     }
 }
 

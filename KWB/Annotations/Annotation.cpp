@@ -95,6 +95,8 @@ Annotation::~Annotation()
         ScopedLock lock(m_document);
         m_annotation.reset();
     } catch (...) {
+        // Should the document lock fail, the annotation's share goes with the
+        // member; a destructor reports nothing.
     }
 }
 

@@ -102,6 +102,8 @@ void CommonUIOptions::Save(const QString& path) const
         // Nothing is reported; a failed write leaves the previous file.
         ReplaceFileContent(path, doc.ToText());
     } catch (...) {
+        // Lost: the changed options are not saved and the user is not told; the
+        // next start reads the previous file.
     }
 }
 

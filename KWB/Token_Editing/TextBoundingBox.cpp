@@ -186,6 +186,8 @@ void TextBoundingBox::SaveText()
                 if (PDFPageContentEditor* editor = m_pageItem->GetContentEditor())
                     m_frame->ReplaceTokens({editor->GetTextToken(unsigned(info.index))});
             } catch (...) {
+                // The edit is made and can be undone; only this frame keeps
+                // the token it read before.
             }
             Update();
         }

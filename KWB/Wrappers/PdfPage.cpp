@@ -48,6 +48,8 @@ PdfPage::~PdfPage()
         m_page.reset();
         SetVUDPage(nullptr);
     } catch (...) {
+        // Should the document lock fail, the page's share goes with the member;
+        // a destructor reports nothing.
     }
 }
 

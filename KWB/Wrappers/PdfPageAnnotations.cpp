@@ -111,6 +111,8 @@ template <typename T> void Release(PdfDocument* doc, T& handles)
         ScopedLock lock(doc);
         handles = T();
     } catch (...) {
+        // Should the document lock fail, the handles go with their owner,
+        // later; nothing is lost.
     }
 }
 

@@ -238,6 +238,8 @@ void DirectoryWatcher::Reject(const std::string& name, const struct stat* st, co
         m_transport->OnRejected(QString::fromUtf8(job.c_str()).toStdWString(),
                                 QString::fromLatin1(reason).toStdWString());
     } catch (...) {
+        // The rejection is in the log already (above); a transport that cannot
+        // pass it on changes nothing of the spool file.
     }
 }
 

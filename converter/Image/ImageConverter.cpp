@@ -568,10 +568,14 @@ void Abandon(void* handle, const std::wstring& path, End end)
     try {
         end(handle);
     } catch (...) {
+        // The handle goes as far as it can; the writing's own failure is the
+        // one reported.
     }
     try {
         FileRemove(path);
     } catch (...) {
+        // A file that cannot be removed stays behind; the writing's own failure
+        // is the one reported.
     }
 }
 

@@ -165,6 +165,9 @@ public:
             try {
                 Traits::Remove(m_path);
             } catch (...) {
+                // Not closed means not finished: the failure that left it so is
+                // the caller's to report; a file that cannot be removed stays
+                // behind.
             }
         }
     }
@@ -196,6 +199,8 @@ public:
                 try {
                     Traits::Remove(m_path);
                 } catch (...) {
+                    // The flush's failure is rethrown below; a file that cannot
+                    // be removed stays behind.
                 }
             }
             throw;
@@ -234,6 +239,8 @@ public:
             try {
                 Traits::Remove(m_path);
             } catch (...) {
+                // The failure to open is thrown below; an empty temporary file
+                // may stay behind.
             }
             throw Error(Traits::kFileCreate, CORVANTA_HERE, err, Traits::ToU8(m_path));
         }
@@ -248,6 +255,8 @@ public:
         try {
             Traits::Remove(m_path);
         } catch (...) {
+            // A temporary file that cannot be removed stays in the temporary
+            // folder; nothing reads it.
         }
     }
 
@@ -316,6 +325,8 @@ private:
             if (!path.empty() && Traits::Exists(path))
                 Traits::Remove(path);
         } catch (...) {
+            // The failure that left the file unfinished is the caller's to
+            // report; a file that cannot be removed stays behind.
         }
     }
 

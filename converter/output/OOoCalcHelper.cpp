@@ -232,6 +232,8 @@ OOoCalcHelper::~OOoCalcHelper()
         try {
             ArchiveClose(archive);
         } catch (...) {
+            // Only a package that was not finished is still open here: its
+            // failure is the one reported.
         }
     }
 }
@@ -296,6 +298,8 @@ void OOoCalcHelper::WritePackage(const std::wstring& path, void (OOoCalcHelper::
             try {
                 ArchiveClose(archive);
             } catch (...) {
+                // The package's own failure is rethrown below; the guard
+                // removes its file.
             }
         }
         throw;

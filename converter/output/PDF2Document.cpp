@@ -175,6 +175,8 @@ PDF2Document::~PDF2Document()
         try {
             ArchiveClose(archive);
         } catch (...) {
+            // Only an unfinished package is still open here; outputRemover
+            // removes its file.
         }
     }
 }
@@ -395,15 +397,20 @@ void PDF2Document::CleanUp(RunState& run) noexcept
             ArchiveClose(archive);
         }
     } catch (...) {
+        // The run's own failure is the one reported; the guard removes the
+        // unfinished file.
     }
     try {
         pDoc->UnMarkAllSelectedTokens();
     } catch (...) {
+        // Clearing the marks throws nothing in practice.
     }
     try {
         if (run.cadKind != 0)
             pDoc->FlushAllPages(false, true);
     } catch (...) {
+        // The run's own failure is the one reported; a page whose tokens
+        // stay keeps the drawing run's reading until it is flushed.
     }
 }
 

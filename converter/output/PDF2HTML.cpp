@@ -619,6 +619,8 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             try {
                 doc.UnMarkAllSelectedTokens();
             } catch (...) {
+                // Clearing the marks throws nothing in practice; the
+                // conversion's own result stands.
             }
         }
     } reset{doc, m_body};

@@ -392,6 +392,8 @@ PDF2OOoImpress::~PDF2OOoImpress()
         try {
             ArchiveClose(m_archive);
         } catch (...) {
+            // Only a package that was not finished is still open here: its
+            // failure is the one reported.
         }
     }
 }
@@ -483,6 +485,8 @@ void PDF2OOoImpress::CreateODP(const std::wstring& path, ProgressMonitor* monito
             try {
                 ArchiveClose(m_archive);
             } catch (...) {
+                // The package's own failure is rethrown below; the guard
+                // removes its file.
             }
             m_archive = nullptr;
         }

@@ -335,6 +335,7 @@ void PDF2XML::WriteMetadata()
                 modified = DateText(info->m_ModDate);
             }
         } catch (const DOD::Error&) {
+            // Damaged information: NA.
         }
         out << "<created>" << created << "</created>\n"
             << "<lastmod>" << modified << "</lastmod>\n"

@@ -230,6 +230,8 @@ UnmarkTokensOnExit::~UnmarkTokensOnExit()
     try {
         m_doc.UnMarkAllSelectedTokens();
     } catch (...) {
+        // Clearing the marks throws nothing in practice; the conversion's own
+        // result stands.
     }
 }
 

@@ -22,6 +22,8 @@ FilesAutoRemove::~FilesAutoRemove()
         try {
             FileRemove(path);
         } catch (...) {
+            // A temporary file that cannot be removed stays in the temporary
+            // folder; the result does not depend on it.
         }
     }
 }

@@ -53,6 +53,7 @@ bool ReadInteger(const ConstObjectPtr& o, std::int64_t& value)
         value = o->ToInt();
         return true;
     } catch (const Error&) {
+        // Not read as an integer: the reading as a real below decides.
     }
     try {
         const double d = o->ToDouble();

@@ -89,6 +89,8 @@ ScratchBuffer::~ScratchBuffer()
     try {
         ReleaseBuffer(m_data);
     } catch (...) {
+        // m_data follows the shared buffer through every Grow, so its release
+        // is not refused; a destructor reports nothing.
     }
 }
 

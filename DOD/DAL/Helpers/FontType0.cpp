@@ -113,6 +113,7 @@ std::uint16_t FontType0::GetUCS2Code(const Std::String& codes) const
             if (m_IdentityCollection)
                 return 0;
         } catch (const Error&) {
+            // The CMap cannot answer: the CID does, below.
         }
     }
     const CID cid = CidOf(codes);
@@ -136,6 +137,8 @@ Util::U16String FontType0::GetUnicodeChar(const Std::String& codes) const
                     return pair;
             }
         } catch (const Error&) {
+            // The CMap cannot answer: the base font's reading of the code
+            // stands.
         }
     }
     return BasicFont::GetUnicodeChar(codes);
@@ -151,6 +154,8 @@ Util::U16String FontType0::GetUnicodeText(const Std::String& codes) const
             if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text) && !text.empty())
                 return text;
         } catch (const Error&) {
+            // The CMap cannot answer: the base font's reading of the code
+            // stands.
         }
     }
     return BasicFont::GetUnicodeChar(codes);
@@ -232,6 +237,7 @@ FreeType::GID FontType0::GetGID(const Std::String& codes) const
             if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text))
                 return cmap(UnicodeOf(text));
         } catch (const Error&) {
+            // The CMap cannot answer: the glyph goes by the CID.
         }
     }
     return m_TrueTypeBased ? cid : cmap(cid);

@@ -342,6 +342,7 @@ Util::U16String SimpleFont::GetUnicodeChar(const Std::String& codes) const
                 return named.substr(0, 2);
         }
     } catch (const Error&) {
+        // The map cannot answer: the base font's reading of the code stands.
     }
     return BasicFont::GetUnicodeChar(codes);
 }
@@ -359,6 +360,7 @@ Util::U16String SimpleFont::GetUnicodeText(const Std::String& codes) const
             return m_NameTexts[static_cast<std::uint8_t>(codes[0])];
         }
     } catch (const Error&) {
+        // The map cannot answer: the base font's reading of the code stands.
     }
     return BasicFont::GetUnicodeChar(codes);
 }

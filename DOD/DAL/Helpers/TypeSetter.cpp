@@ -111,6 +111,7 @@ PieceKind KindOfCode(const BasicFont& font, const Std::String& code)
     try {
         unicode = font.GetUCS2Code(code);
     } catch (const Error&) {
+        // No value from the font: the byte decides, below.
     }
     if (unicode == 0 && code.size() == 1)
         unicode = static_cast<unsigned char>(code[0]);
@@ -130,6 +131,8 @@ void AddCode(std::vector<Piece>& pieces, PieceKind kind, Std::String bytes, cons
         try {
             code.width = measure.GetWidth(code.bytes) * options.m_fontSize;
         } catch (const Error&) {
+            // Not measurable: the code takes no width and is written all the
+            // same.
         }
         if (!std::isfinite(code.width))
             code.width = 0;
@@ -156,6 +159,7 @@ std::vector<Piece> CodePieces(const TypeSetterOptions& options)
         try {
             size = options.m_font->GetCharCodeSize(text.substr(at, 4));
         } catch (const Error&) {
+            // Not sizable: the code is taken as one byte.
         }
         if (size == 0 || size > text.size() - at)
             size = 1;
@@ -199,6 +203,7 @@ int FallbackOf(const TypeSetterOptions& options, const Util::U16String& text, st
         if (options.m_font->GetCharCode(text.substr(at, units), own) != 0 && !own.empty())
             return 0;
     } catch (const Error&) {
+        // No code from the options' font: the fallback fonts are asked.
     }
     for (std::size_t i = 0; i < options.m_fallbackFonts.size(); ++i) {
         const auto found = options.m_fallbackFonts[i].codes.find(c);

@@ -114,6 +114,8 @@ bool BasicContentAnalyzer::Analyze(ADP::Dictionary_PagePtr page,
                 try {
                     core.ReleaseUnrefContent();
                 } catch (...) {
+                    // Only memory: the content stays loaded until the core lets
+                    // it go.
                 }
             }
         } release{*m_Core};

@@ -349,6 +349,8 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method, const
                 try {
                     formResources = pPDFDocument->GetAcroFormResources();
                 } catch (const Error&) {
+                    // No form resources: appearances go with their own, and one
+                    // that fails to draw is recorded below.
                 }
             }
             DrawAppearance(stream, rect, formResources, into);
@@ -587,6 +589,8 @@ void Draw::DrawFormWidgets(Options::FormConversionMethod method)
     try {
         formResources = pPDFDocument->GetAcroFormResources();
     } catch (const Error&) {
+        // No form resources: widgets go with their own, and one that fails to
+        // draw is recorded below.
     }
     std::vector<const void*> parents;
     for (const FieldPtr& widget : widgets) {
@@ -617,6 +621,8 @@ ImageConverter::Ptr Draw::DrawWidgetsOnBackground(const ImageConverter::Ptr& bac
     try {
         formResources = pPDFDocument->GetAcroFormResources();
     } catch (const Error&) {
+        // No form resources: appearances go with their own, and one that fails
+        // to draw is recorded below.
     }
     const DOD::DAL::Core::Ptr core = pPDFDocument->GetCore();
     bool drawn = false;

@@ -83,6 +83,7 @@ bool Type3WithoutAdvances(const DOD::DAL::Helpers::BasicFont& basic)
             if (width != 0 && std::isfinite(width))
                 return false;
         } catch (const DOD::Error&) {
+            // A width that does not read is no advance.
         }
     }
     return true;
@@ -361,6 +362,7 @@ std::u16string Font::GetSupplementaryChar(const DOD::Std::String& code) const
         if (text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
             return std::u16string(text.begin(), text.begin() + 2);
     } catch (const DOD::Error&) {
+        // No text for the code: no pair.
     }
     return std::u16string();
 }

@@ -484,6 +484,8 @@ VUD::Page::PixelBuffer Page::RenderPicture(double x1, double y1, double x2, doub
                 try {
                     core.ReleaseUnrefContent();
                 } catch (...) {
+                    // Only memory: the content stays loaded until the core lets
+                    // it go.
                 }
             }
         }
