@@ -20,8 +20,8 @@ bool RenderJob::operator==(const RenderJob& other) const
 {
     // QRectF's own equality is Qt's fuzzy one.
     return pageNo == other.pageNo && zoom == other.zoom && xResolution == other.xResolution &&
-           yResolution == other.yResolution && size == other.size && source == other.source &&
-           rects == other.rects && type == other.type;
+           yResolution == other.yResolution && size == other.size && source == other.source && rects == other.rects &&
+           type == other.type && annotationItems == other.annotationItems;
 }
 
 void RegisterRenderMetaTypes()

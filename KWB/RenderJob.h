@@ -9,8 +9,8 @@
 // and optionally the image to draw into (null: a new image of `size`).
 //
 // Two jobs are equal when page, zoom, resolutions, size, source, areas
-// (fuzzily compared) and type are; the abort event, the image and the
-// form-field flag do not count.
+// (fuzzily compared), type and the annotation-item flag are; the abort
+// event, the image and the form-field flag do not count.
 
 #include "KWB/Util/AbortEvent.h"
 
@@ -62,6 +62,9 @@ struct RenderJob {
     QImage image;
     Type type = Foreground;
     bool renderFormFields = false;
+    // A main-view job whose view draws annotations as items of its own: the
+    // picture leaves out the kinds those items draw (PdfPage::RenderForView).
+    bool annotationItems = false;
 
     // Given by the renderer when it queues the job, so that it can tell the
     // queued job itself from an equal later one; 0 before that.

@@ -379,17 +379,21 @@ Renderer::Outcome Renderer::RenderOneJob(const RenderJob& job, IPagePtr& page)
                                                            : QStringLiteral(" from Thumbnail view")));
         QElapsedTimer timer;
         timer.start();
-        page->Render(image, GetCurrentAbortEvent(), job.rects, false);
-        // A thumbnail is the page as shown: the main view draws annotations
-        // as items of its own, a thumbnail has them in its picture.
-        if (job.source == ThumbnailView && job.rects.isEmpty())
-            if (const auto pdfPage = std::dynamic_pointer_cast<PdfPage>(page))
+        // Both views show the page with its annotations: a thumbnail has
+        // them all in its picture; the main view's picture has those that
+        // no item of the view draws (form fields and, where the view makes
+        // annotation items, the kinds they draw, are items over it).
+        const auto pdfPage = std::dynamic_pointer_cast<PdfPage>(page);
+        if (pdfPage && job.source == MainView) {
+            pdfPage->RenderForView(image, GetCurrentAbortEvent(), job.rects, job.annotationItems);
+        } else {
+            page->Render(image, GetCurrentAbortEvent(), job.rects, false);
+            if (pdfPage && job.source == ThumbnailView && job.rects.isEmpty())
                 pdfPage->RenderAnnotations(image, GetCurrentAbortEvent());
-        KWB_LOG << Message(QStringLiteral("Render Finished in : %1").arg(timer.elapsed()));
-        if (job.source == MainView && job.renderFormFields) {
-            if (const auto pdfPage = std::dynamic_pointer_cast<PdfPage>(page))
-                RenderFormFields(job, *pdfPage);
         }
+        KWB_LOG << Message(QStringLiteral("Render Finished in : %1").arg(timer.elapsed()));
+        if (pdfPage && job.source == MainView && job.renderFormFields)
+            RenderFormFields(job, *pdfPage);
         {
             std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
             // Superseded or withdrawn while it rendered: its image is stale.

@@ -17,6 +17,9 @@
 // - a render that fails for another reason than an abort emits Exception and
 //   then JobFailed with the job; a job for a page the document no longer has
 //   emits JobFailed only (with a log line). Aborts are silent.
+// - a main-view job of a PDF page gets the page as that view shows it, with
+//   the annotations no item of the view draws (PdfPage::RenderForView); a
+//   thumbnail of the whole page gets every annotation the screen shows;
 // - a main-view job that asks for them also gets the form-field images of a
 //   PDF page that has fields (FormFieldsAreRenderedSignal, before
 //   PageFinished); text pages have none.

@@ -3,8 +3,12 @@
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QGraphicsSceneWheelEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 
 namespace Corvanta {
@@ -33,7 +37,7 @@ QString EditingSheet(const QColor& color)
     return QStringLiteral("QComboBox::drop-down {  border-image: url(%1);}QComboBox::down-arrow { border-image: "
                           "url(%2); height: 10px; width: 10px}QComboBox{ background: transparent}QComboBox{ color: "
                           "rgb(%3, %4, %5);}QComboBox{ border: 0px solid transparent}QComboBox QAbstractItemView "
-                          "{border: 1px solid black; selection-background-color: lightgray; backgroung: "
+                          "{border: 1px solid black; selection-background-color: lightgray; background: "
                           "white;}QComboBox QAbstractItemView {color: rgb(%6, %7, %8)}")
         .arg(DropDownImage, ArrowImage, r, g, b, r, g, b);
 }
@@ -117,6 +121,7 @@ void ComboBoxFormFieldWidget::showPopup()
 {
     emit ShowPopUp();
     QComboBox::showPopup();
+    emit PopUpOpened();
 }
 
 void ComboBoxFormFieldWidget::hidePopup()
@@ -149,6 +154,7 @@ ComboBoxFormFieldItem::ComboBoxFormFieldItem(bool newField, FormFieldsControler*
     SetFormsType(FF_COMBO_BOX);
     connect(m_widget, &ComboBoxFormFieldWidget::ShowPopUp, this, &ComboBoxFormFieldItem::ShowPopUp);
     connect(m_widget, &ComboBoxFormFieldWidget::HidePopUp, this, &ComboBoxFormFieldItem::HidePopUp);
+    connect(m_widget, &ComboBoxFormFieldWidget::PopUpOpened, this, &ComboBoxFormFieldItem::PlacePopUp);
     connect(m_widget->GetLine(), &QLineEdit::textEdited, this, &ComboBoxFormFieldItem::OnTextTyped);
     ConnectChoice(true);
 }
@@ -243,6 +249,53 @@ void ComboBoxFormFieldItem::ShowPopUp()
     if (GetBackground())
         GetBackground()->setZValue(PopUpZValue);
     SetLook(true);
+}
+
+void ComboBoxFormFieldItem::PlacePopUp()
+{
+    QAbstractItemView* list = m_widget->view();
+    QGraphicsProxyWidget* popup = list && list->window() ? list->window()->graphicsProxyWidget() : nullptr;
+    QGraphicsScene* shownIn = scene();
+    if (!popup || !shownIn)
+        return;
+    QGraphicsView* view = nullptr;
+    for (QGraphicsView* candidate : shownIn->views())
+        if (candidate->isVisible() && (!view || candidate->hasFocus()))
+            view = candidate;
+    if (!view)
+        return;
+    const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+    const QRectF field = sceneBoundingRect();
+    QRectF shown = popup->sceneBoundingRect();
+    if (!(visible.height() > 0) || !(shown.height() > 0))
+        return;
+    // The popup's own units per scene unit (the page item's zoom).
+    const double scale = popup->geometry().height() / shown.height();
+    if (shown.height() > visible.height()) {
+        popup->resize(popup->size().width(), visible.height() * scale);
+        shown = popup->sceneBoundingRect();
+    }
+    double top = shown.top();
+    if (shown.bottom() > visible.bottom() || shown.top() < visible.top()) {
+        if (field.bottom() + shown.height() <= visible.bottom() && field.bottom() >= visible.top())
+            top = field.bottom();
+        else if (field.top() - shown.height() >= visible.top())
+            top = field.top() - shown.height();
+        else
+            top = visible.top();
+    }
+    double left = shown.left();
+    if (shown.right() > visible.right())
+        left = visible.right() - shown.width();
+    if (left < visible.left())
+        left = visible.left();
+    const QPointF target(left, top);
+    if (target == shown.topLeft())
+        return;
+    // The proxy's position is in its parent's units.
+    QGraphicsItem* parent = popup->parentItem();
+    popup->setPos(popup->pos() + (parent ? parent->mapFromScene(target) - parent->mapFromScene(shown.topLeft())
+                                         : target - shown.topLeft()));
 }
 
 void ComboBoxFormFieldItem::HidePopUp()

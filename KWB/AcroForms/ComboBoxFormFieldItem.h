@@ -53,6 +53,8 @@ public:
 signals:
     void HidePopUp();
     void ShowPopUp();
+    // After the list has opened (and taken its place).
+    void PopUpOpened();
 
 protected:
     void focusInEvent(QFocusEvent* event) override { QComboBox::focusInEvent(event); }
@@ -118,6 +120,10 @@ private:
     void WriteSelection(const QString& text);
     void ShowModelSelection();
     void SetLook(bool editing);
+    // Moves the open list (a proxy of the scene) into the part of the page
+    // its view shows: below the field where it fits there, else above it,
+    // else as high as it fits; no taller than the view.
+    void PlacePopUp();
 
     bool m_mousePressed = false;
     bool m_popUpShown = false;

@@ -3,25 +3,26 @@
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
 #include "KWB/AcroForms/CheckBoxAcroForm.h"
 #include "KWB/AcroForms/CheckBoxFormFieldItem.h"
+#include "KWB/AcroForms/ComboBoxAcroForm.h"
 #include "KWB/AcroForms/ComboBoxFormFieldItem.h"
 #include "KWB/AcroForms/EditHoverIndicatorBorder.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
 #include "KWB/AcroForms/ListBoxAcroForm.h"
 #include "KWB/AcroForms/ListFormFieldItem.h"
-#include "KWB/AcroForms/ComboBoxAcroForm.h"
-#include "KWB/AcroForms/PushButtonAcroForm.h"
-#include "KWB/AcroForms/RadioButtonAcroForm.h"
-#include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/AcroForms/ProxyFormFieldItem.h"
+#include "KWB/AcroForms/PushButtonAcroForm.h"
 #include "KWB/AcroForms/PushButtonFormFieldItem.h"
+#include "KWB/AcroForms/RadioButtonAcroForm.h"
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
+#include "KWB/AcroForms/TabOrder.h"
+#include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Error.h"
-#include "KWB/Wrappers/PdfPage.h"
-#include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Wrappers/PdfPage.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -678,22 +679,41 @@ void FormFieldsControler::SetScrollingEnabled(bool enabled)
         view->SetScrollingEnabled(enabled);
 }
 
+QVector<int> FormFieldsControler::GetTabOrder() const
+{
+    QVector<int> numbers;
+    QVector<QRectF> rects;
+    QVector<AcroFormPtr> models;
+    for (int i = 0; i < m_items.size(); ++i)
+        if (ProxyFormFieldItem* item = m_items.at(i)) {
+            numbers << i;
+            rects << item->geometry();
+            models << item->GetModel();
+        }
+    MainDocViewPageItem* pageItem = MainPageItem(this);
+    const auto page = pageItem ? std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage()) : nullptr;
+    const QString tabs = page ? page->GetTabOrder() : QString();
+    // Without the page, the widgets' places are their fields' order.
+    const QVector<int> positions = page ? page->GetWidgetPositions(models) : numbers;
+    QVector<int> order;
+    for (int k : TabOrder(tabs, rects, positions))
+        order << numbers.at(k);
+    return order;
+}
+
 void FormFieldsControler::ManageFocusTransition(unsigned int index, bool backwards)
 {
-    const int count = m_items.size();
-    if (count == 0 || index >= static_cast<unsigned int>(count))
+    if (index >= static_cast<unsigned int>(m_items.size()) || !m_items.at(static_cast<int>(index)))
         return;
-    // The next (or previous) field that has an item, wrapping within the
-    // page.
-    for (int step = 1; step <= count; ++step) {
-        const int at = backwards ? (static_cast<int>(index) - step + count) % count
-                                 : (static_cast<int>(index) + step) % count;
-        ProxyFormFieldItem* next = m_items.at(at);
-        if (next) {
-            next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-            return;
-        }
-    }
+    // The next (or previous) item in the page's tab order, wrapping within
+    // the page.
+    const QVector<int> order = GetTabOrder();
+    const int count = order.size();
+    const int at = order.indexOf(static_cast<int>(index));
+    if (at < 0 || count < 2)
+        return;
+    ProxyFormFieldItem* next = m_items.at(order.at(backwards ? (at - 1 + count) % count : (at + 1) % count));
+    next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 MainFormFieldsControler* FormFieldsControler::GetMainFormFieldControler() const

@@ -129,10 +129,13 @@ public:
     quint16 GetPageRotation() const;
     // Turns the scrolling of the page's document view on or off.
     void SetScrollingEnabled(bool enabled);
-    // Gives keyboard focus to the item after `index` in the page's item
-    // list, or to the first after the last; nothing for a larger index.
-    // Backwards: the item before it, or the last before the first.
+    // Gives keyboard focus to the item after `index` in the page's tab
+    // order (the page's /Tabs, AcroForms/TabOrder.h), or to the first after
+    // the last; nothing for a larger index. Backwards: the item before it,
+    // or the last before the first.
     void ManageFocusTransition(unsigned int index, bool backwards = false);
+    // The numbers of the page's items in the page's tab order.
+    QVector<int> GetTabOrder() const;
     MainFormFieldsControler* GetMainFormFieldControler() const;
     // The page's form-field items in page order; null for a field that
     // cannot be shown (its number stays taken).

@@ -49,6 +49,11 @@ long long TextAcroForm::GetMaxLength() const
     return 0;
 }
 
+unsigned TextAcroForm::GetCharacterLimit() const
+{
+    return UnderLock([&] { return unsigned(GetDODText()->GetMaxLength()); });
+}
+
 void TextAcroForm::SetMaxLength(long long)
 {
     UnderLock([] {});

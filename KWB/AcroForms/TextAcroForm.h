@@ -40,6 +40,9 @@ public:
     // The model keeps no maximum length: 0, and nothing written.
     long long GetMaxLength() const;
     void SetMaxLength(long long length);
+    // The field's /MaxLen as the library reads it (from the widget up), the
+    // most characters SetText keeps; 0 for no limit.
+    unsigned GetCharacterLimit() const;
     bool GetTextSpecificFlag(Flags flag) const;
     void SetTextSpecificFlag(Flags flag, bool on);
 

@@ -8,6 +8,8 @@
 #include <QGraphicsSceneWheelEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -110,6 +112,7 @@ void TextEditFormFieldItem::ReadEditorState(bool fillFromModel)
             m_state.color = m_textModel->GetTextColor();
         }
         m_state.password = m_textModel->GetTextSpecificFlag(TextAcroForm::Password);
+        m_state.limit = m_textModel->GetCharacterLimit();
     }, false);
     if (fillFromModel) {
         // As read up to a refusal, the rest as the defaults.
@@ -139,6 +142,12 @@ QWidget* TextEditFormFieldItem::MakeEditor()
         m_lineEdit->SetFontSize(*m_state.size);
     m_lineEdit->SetTextColor(m_state.color);
     m_lineEdit->setEchoMode(m_state.password ? QLineEdit::Password : QLineEdit::Normal);
+    // What the field keeps is what can be typed (a comb's cells), so that
+    // nothing typed is dropped when the text is written; QLineEdit counts
+    // UTF-16 units, the library characters, which differ only beyond the
+    // Basic Multilingual Plane.
+    if (m_state.limit > 0)
+        m_lineEdit->setMaxLength(int(std::min<unsigned>(m_state.limit, 32767)));
     connect(m_lineEdit, &QLineEdit::textEdited, this, &TextEditFormFieldItem::WriteTypedText);
     return m_lineEdit;
 }

@@ -114,6 +114,8 @@ private:
         std::optional<double> size;
         QColor color;
         bool password = false;
+        // /MaxLen: the single-line editor takes no more characters.
+        unsigned limit = 0;
     };
     void ReadEditorState(bool fillFromModel);
     // What the user types reaches the field at once, so that the document

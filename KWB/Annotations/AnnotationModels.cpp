@@ -68,7 +68,18 @@ const Wrap kWraps[] = {
     &WrapAs<DOD::DAL::Screen, ScreenAnnotation>,
 };
 
+// One library class for each subtype from Text to Screen, in the order of
+// their numbers.
+static_assert(sizeof(kWraps) / sizeof(kWraps[0]) == DOD::ADP::Dictionary_Annotation::SUBTYPE_SCREEN + 1,
+              "a model for every subtype from Text to Screen");
+
 } // namespace
+
+bool HasAnnotationModel(DOD::ADP::Dictionary_Annotation::Subtype subtype)
+{
+    return subtype >= DOD::ADP::Dictionary_Annotation::SUBTYPE_TEXT &&
+           subtype <= DOD::ADP::Dictionary_Annotation::SUBTYPE_SCREEN;
+}
 
 AnnotationPtr MakeAnnotationModel(const std::shared_ptr<DOD::DAL::Annotation>& handle, PdfDocument* document)
 {

@@ -4,6 +4,7 @@
 
 #include "KWB/Annotations/Annotation.h"
 
+#include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/DAL/Date.h"
 
 #include <QDateTime>
@@ -20,6 +21,12 @@ namespace Annotations {
 // accepts. Takes no lock: the caller holds the document's lock or owns the
 // handle alone.
 AnnotationPtr MakeAnnotationModel(const std::shared_ptr<DOD::DAL::Annotation>& handle, PdfDocument* document);
+
+// Whether annotations of the subtype have a model: each of Text to Screen
+// has its library class and its model, and so its item in a main view that
+// makes annotation items; widgets, printer's marks, trap networks,
+// watermarks, 3D and unknown subtypes have none.
+bool HasAnnotationModel(DOD::ADP::Dictionary_Annotation::Subtype subtype);
 
 // The move of a model whose geometry is its rectangle: an offset within
 // 1e-12 of zero both ways only announces the current rectangle (the views

@@ -354,9 +354,10 @@ void BasicDocView::UpdateScrolls()
 
 RenderJob BasicDocView::MakeJob(BasicPageItem* item, quint32 pageNo, RenderJob::Type type) const
 {
-    return RenderJob(pageNo, item->scale(), item->GetPixelsPerUnitX(), item->GetPixelsPerUnitY(),
-                     item->GetRenderSize(), m_source, IAbortEvent::Ptr(AbortEventFactory::GetAbortEvent(item->GetPage())),
-                     type);
+    RenderJob job(pageNo, item->scale(), item->GetPixelsPerUnitX(), item->GetPixelsPerUnitY(), item->GetRenderSize(),
+                  m_source, IAbortEvent::Ptr(AbortEventFactory::GetAbortEvent(item->GetPage())), type);
+    job.annotationItems = m_source == MainView && HasAnnotationItems();
+    return job;
 }
 
 RenderJob BasicDocView::WithdrawalJob(BasicPageItem* item, quint32 pageNo, RenderJob::Type type) const
@@ -721,6 +722,20 @@ void BasicDocView::RepostForNewContent(quint32 first, quint32 last)
         PostJob(item, MakeJob(item, p, RenderJob::Foreground));
     }
     Relayout(GetCurrentPageNo());
+}
+
+void BasicDocView::RepostShownPages()
+{
+    bool any = false;
+    for (BasicPageItem* item : m_pageItems)
+        if (item->renderState == BasicPageItem::Rendered && item->HoldsImage()) {
+            item->renderState = BasicPageItem::NeedsRendering;
+            any = true;
+        } else if (item->renderState == BasicPageItem::RenderPending) {
+            any = true;
+        }
+    if (any)
+        Relayout(GetCurrentPageNo());
 }
 
 void BasicDocView::OnDocumentPagesScaled(quint32 first, quint32 last)

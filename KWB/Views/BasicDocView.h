@@ -194,6 +194,12 @@ protected:
     // Applies what the render thread delivered now, or keeps it for the end
     // of the document's Busy mode (see above); kept results go first.
     void DeliverRenderResult(std::function<void()> apply);
+    // Whether the view draws annotations as items of its own, so that its
+    // page pictures leave them out (RenderJob::annotationItems).
+    virtual bool HasAnnotationItems() const { return false; }
+    // The pages that hold or await an image are rendered again (their
+    // images stay until the new ones come): what they show has changed.
+    void RepostShownPages();
 
 public slots:
     // Reached from the scroll bars, the slider timer and the renderer; public

@@ -308,8 +308,11 @@ void MainDocView::SetMainFormFieldControler(MainFormFieldsControler* controller)
 
 AnnotationController* MainDocView::CreateAnnotationController()
 {
-    if (!m_annotationController)
+    if (!m_annotationController) {
         m_annotationController = new AnnotationController(this);
+        // The pictures shown so far hold the annotations that items now draw.
+        RepostShownPages();
+    }
     return m_annotationController;
 }
 

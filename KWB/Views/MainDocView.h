@@ -216,6 +216,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Once the annotation controller is made, its items draw the annotations
+    // of the kinds that have models; the page pictures leave them out.
+    bool HasAnnotationItems() const override { return m_annotationController != nullptr; }
 
 private:
     void ShowRendererError(const KWB::Error& error);

@@ -194,7 +194,8 @@ void Draw(QPainter& painter, const COS::Dictionary& d, const double rect[4])
 } // namespace
 
 void DrawAnnotationsFromEntries(QImage& image, DOD::DAL::Page& page, double x1, double x2, double y1, double y2,
-                                DOD::DAL::Rendering::OptionalContent::Usage usage, const QRegion& clip)
+                                DOD::DAL::Rendering::OptionalContent::Usage usage, const QRegion& clip,
+                                const DOD::DAL::Rendering::AnnotationChoice& choice)
 {
     if (image.isNull() || !(x2 - x1 > 0) || !(y2 - y1 > 0))
         return;
@@ -229,6 +230,7 @@ void DrawAnnotationsFromEntries(QImage& image, DOD::DAL::Page& page, double x1, 
                 DOD::ADP::Memory::AutoLockPtr annotationPin(item.Value2);
                 const DOD::ADP::Dictionary_Annotation& annotation = *item.Value2.operator->();
                 if (!DOD::DAL::Rendering::AnnotationDrawn(annotation.m_F, usage) ||
+                    (choice && !choice(i, false, annotation.m_Subtype)) ||
                     !DOD::DAL::Rendering::NormalAppearance(annotation.m_AP, annotation.m_AS).IsEmpty())
                     continue;
                 std::copy(annotation.m_Rect.begin(), annotation.m_Rect.end(), rect);

@@ -18,6 +18,7 @@
 // cannot be read are left out. GUI thread or the document's lock holder.
 
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/OptionalContent.h"
 
 #include <QImage>
@@ -28,9 +29,10 @@ namespace KWB {
 
 // `image` shows the page's box x1..x2, y1..y2 (PDF units, y up) unturned,
 // its first row at y2; only `clip` (pixels; the whole image when empty) is
-// drawn.
+// drawn; only the annotations `choice` takes (all when it is empty).
 void DrawAnnotationsFromEntries(QImage& image, DOD::DAL::Page& page, double x1, double x2, double y1, double y2,
-                                DOD::DAL::Rendering::OptionalContent::Usage usage, const QRegion& clip = QRegion());
+                                DOD::DAL::Rendering::OptionalContent::Usage usage, const QRegion& clip = QRegion(),
+                                const DOD::DAL::Rendering::AnnotationChoice& choice = {});
 
 } // namespace KWB
 } // namespace Corvanta

@@ -1,5 +1,6 @@
 #include "KWB/Wrappers/PdfPage.h"
 
+#include "KWB/Annotations/AnnotationModels.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Lockable.h"
 #include "KWB/PageLogBatch.h"
@@ -8,8 +9,12 @@
 #include "KWB/Wrappers/EntryDrawnAnnotations.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Name.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/ContentEditor.h"
+#include "DOD/DAL/FormField.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace Corvanta {
 namespace KWB {
@@ -206,8 +212,28 @@ void PdfPage::RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent)
     });
 }
 
+void PdfPage::RenderForView(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRectF>& renderBoxes,
+                            bool annotationItems)
+{
+    Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true, [&] {
+        if (image.isNull() || image.format() != QImage::Format_RGB888)
+            throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, image.isNull() ? 0 : int(image.format()));
+        const auto* event = dynamic_cast<const PdfAbortEvent*>(abortEvent.get());
+        const DOD::Event::Ptr libraryEvent = event ? event->GetAbortEvent() : DOD::Event::Ptr();
+        const DOD::DAL::Rendering::AnnotationChoice choice =
+            [annotationItems](std::size_t, bool widget, DOD::ADP::Dictionary_Annotation::Subtype subtype) {
+                return !widget && !(annotationItems && Annotations::HasAnnotationModel(subtype));
+            };
+        const QList<QRectF> boxes = renderBoxes.isEmpty() ? QList<QRectF>{QRectF()} : renderBoxes;
+        for (const QRectF& box : boxes)
+            RenderBox(image, libraryEvent, box, false, &choice);
+        DrawEntryAnnotations(image, renderBoxes, DOD::DAL::Rendering::OptionalContent::Usage::View, choice);
+    });
+}
+
 void PdfPage::DrawEntryAnnotations(QImage& image, const QList<QRectF>& renderBoxes,
-                                   DOD::DAL::Rendering::OptionalContent::Usage usage) const
+                                   DOD::DAL::Rendering::OptionalContent::Usage usage,
+                                   const DOD::DAL::Rendering::AnnotationChoice& choice) const
 {
     const DOD::DAL::RectangleDoubles crop = OrderedCropBox(*m_page);
     const double cw = crop.x2 - crop.x1, ch = crop.y2 - crop.y1;
@@ -227,10 +253,62 @@ void PdfPage::DrawEntryAnnotations(QImage& image, const QList<QRectF>& renderBox
             QPoint(int(std::floor((target.x1 - crop.x1) * sx)), int(std::floor((crop.y2 - target.y2) * sy))),
             QPoint(int(std::ceil((target.x2 - crop.x1) * sx)) - 1, int(std::ceil((crop.y2 - target.y1) * sy)) - 1));
     }
-    DrawAnnotationsFromEntries(image, *m_page, crop.x1, crop.x2, crop.y1, crop.y2, usage, clip);
+    DrawAnnotationsFromEntries(image, *m_page, crop.x1, crop.x2, crop.y1, crop.y2, usage, clip, choice);
 }
 
-void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const
+QString PdfPage::GetTabOrder() const
+{
+    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, QString(), [&] {
+        const DOD::ADP::Dictionary_PagePtr page = m_page->GetPageDictionary();
+        if (page.IsEmpty())
+            return QString();
+        DOD::ADP::Memory::AutoLockPtr pin(page);
+        const DOD::ADP::NamePtr tabs = page->m_Tabs;
+        if (tabs.IsEmpty())
+            return QString();
+        DOD::ADP::Memory::AutoLockPtr namePin(tabs);
+        return QString::fromStdString(tabs->Value);
+    });
+}
+
+QVector<int> PdfPage::GetWidgetPositions(const QVector<AcroFormPtr>& fields) const
+{
+    QVector<int> positions(fields.size(), -1);
+    Wrappers::GuardedVoid(m_doc, KWB_SITE, nullptr, [&] {
+        const DOD::ADP::Dictionary_PagePtr page = m_page->GetPageDictionary();
+        if (page.IsEmpty())
+            return;
+        DOD::ADP::Dictionary_Page::Annotations::Ptr annots;
+        {
+            DOD::ADP::Memory::AutoLockPtr pin(page);
+            annots = page->m_Annots;
+        }
+        if (annots.IsEmpty())
+            return;
+        std::unordered_map<const void*, int> at;
+        {
+            DOD::ADP::Memory::AutoLockPtr pin(annots);
+            const std::size_t count = annots->size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto& entry = (*annots.operator->())[i];
+                if (!entry.Value1.IsEmpty())
+                    at.emplace(entry.Value1.GetRef(), int(i));
+            }
+        }
+        for (int n = 0; n < fields.size(); ++n) {
+            const std::shared_ptr<DOD::DAL::FormField> field = fields[n] ? fields[n]->GetDODFormField() : nullptr;
+            if (!field)
+                continue;
+            const auto found = at.find(field->GetWidgetDictionary().GetRef());
+            if (found != at.end())
+                positions[n] = found->second;
+        }
+    });
+    return positions;
+}
+
+void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting,
+                        const DOD::DAL::Rendering::AnnotationChoice* viewChoice) const
 {
     const auto width = std::uint32_t(image.width()), height = std::uint32_t(image.height());
     // A page whose content cannot be read at all (data that does not decode,
@@ -249,8 +327,7 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
     DOD::DAL::Rendering::RenderingOptions options;
     options.Spare = forPrinting;
     // Paper shows what the document has printed: its layers as used for
-    // print, and the annotations meant for print drawn as they appear. The
-    // view draws annotations as items of its own.
+    // print, and the annotations meant for print drawn as they appear.
     options.PrintUsage = forPrinting;
     auto render = [&](std::uint8_t* bits, std::uint32_t w, std::uint32_t h, int bytesPerLine,
                       const DOD::DAL::RectangleDoubles& page, const DOD::DAL::RectangleDoubles& target) {
@@ -268,6 +345,11 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
                                                            page.x1, page.x2, page.y1, page.y2, target.x1, target.x2,
                                                            target.y1, target.y2, 0, DOD::DAL::BA_OUTWARD, event,
                                                            options, DOD::DAL::Rendering::OptionalContent::Usage::Print);
+        else if (viewChoice)
+            DOD::DAL::Rendering::DrawAnnotationAppearances(
+                m_page->GetCore(), m_page->GetPageDictionary(), pixels, page.x1, page.x2, page.y1, page.y2, target.x1,
+                target.x2, target.y1, target.y2, 0, DOD::DAL::BA_OUTWARD, event, options,
+                DOD::DAL::Rendering::OptionalContent::Usage::View, *viewChoice);
     };
     if (box.width() == 0 && box.height() == 0) {
         render(image.bits(), width, height, image.bytesPerLine(), crop, crop);

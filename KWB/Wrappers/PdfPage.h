@@ -26,6 +26,7 @@
 #include "KWB/Util/AbortEvent.h"
 
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/Util/Event.h"
 
@@ -92,6 +93,15 @@ public:
     // annotation items are not over it (thumbnails). Same conventions as
     // Render.
     void RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent);
+    // The page as the main view shows it: Render, and over it, inside the
+    // render boxes, the annotations the screen shows (by their flags and the
+    // view's optional content), as RenderAnnotations draws them. Widgets are
+    // left out (the view's form-field items draw them), and so, with
+    // `annotationItems` set, is every kind that has a model
+    // (Annotations::HasAnnotationModel): the view's annotation items draw
+    // those. Same conventions as Render.
+    void RenderForView(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRectF>& renderBoxes,
+                       bool annotationItems);
 
     DOD::DAL::Page::Ptr GetDODPage() const { return m_page; }
 
@@ -158,6 +168,13 @@ public:
     // call, in any order, repeats counting once). The first failure ends
     // the removal; fields removed before it stay removed.
     void RemoveFormFields(QList<quint32> indices, Error* error = nullptr);
+    // The page's /Tabs name ("R", "C", "S", ...); empty when it has none or
+    // it cannot be read.
+    QString GetTabOrder() const;
+    // Where each field's widget stands in the page's annotation array, for
+    // the fields in their order; -1 for a widget not there (or a field that
+    // cannot be read).
+    QVector<int> GetWidgetPositions(const QVector<AcroFormPtr>& fields) const;
     // The appearance images of every field, each model's Renderer given the
     // three numbers; `size` is not used. Failures are thrown.
     ImageVector RenderFormFields(qreal zoom, qreal scaleX, qreal scaleY, QSize size);
@@ -180,11 +197,16 @@ public:
     void AddPointsToVectorToken(VectorTokenToolInfoPtr info, Error* error = nullptr);
 
 private:
-    void RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const;
+    // Draws one render box of the page; for printing with the annotations
+    // meant for print, otherwise with those `viewChoice` takes from the ones
+    // the screen shows (none without it).
+    void RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting,
+                   const DOD::DAL::Rendering::AnnotationChoice* viewChoice = nullptr) const;
     // The annotations without an appearance of their own, drawn from their
     // entries over a render of the page (KWB/Wrappers/EntryDrawnAnnotations.h).
     void DrawEntryAnnotations(QImage& image, const QList<QRectF>& renderBoxes,
-                              DOD::DAL::Rendering::OptionalContent::Usage usage) const;
+                              DOD::DAL::Rendering::OptionalContent::Usage usage,
+                              const DOD::DAL::Rendering::AnnotationChoice& choice = {}) const;
 
     DOD::DAL::Page::Ptr m_page;
     PdfDocument* m_doc;

@@ -1,5 +1,6 @@
 #pragma once
-// Internal to the glyph-to-token assembly (TokenizerAssembly.cpp and
+// Internal to the glyph-to-token assembly (TokenizerAssembly.cpp,
+// TokenizerGlyphJoining.cpp, TokenizerGlyphStoring.cpp and
 // TokenizerOverlap.cpp): the values of one glyph as the assembly's steps see
 // them, and what the overlap step decides about it.
 

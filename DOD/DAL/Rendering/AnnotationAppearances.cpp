@@ -130,10 +130,12 @@ bool WidgetArray(const PixArray& array, double pageX1, double pageX2, double pag
 
 // The annotation's appearance and rectangle when it is shown for `usage`.
 bool Shown(const ADP::Dictionary_Page::Annotations::Ptr& annots, std::size_t index, OptionalContent& shown,
-           OptionalContent::Usage usage, Placed& out)
+           OptionalContent::Usage usage, const AnnotationChoice& choice, Placed& out)
 {
     const auto& item = (*annots.operator->())[index];
     if (!item.Value1.IsEmpty()) {
+        if (choice && !choice(index, true, ADP::Dictionary_Annotation::SUBTYPE_UNKNOWN))
+            return false;
         ADP::Memory::AutoLockPtr pin(item.Value1);
         const Field& widget = *item.Value1.operator->();
         if (widget.m_Rect.IsEmpty() || !AnnotationDrawn(widget.m_F, usage) ||
@@ -151,7 +153,7 @@ bool Shown(const ADP::Dictionary_Page::Annotations::Ptr& annots, std::size_t ind
         {
             ADP::Memory::AutoLockPtr pin(item.Value2);
             const ADP::Dictionary_Annotation& annotation = *item.Value2.operator->();
-            if (!AnnotationDrawn(annotation.m_F, usage))
+            if (!AnnotationDrawn(annotation.m_F, usage) || (choice && !choice(index, false, annotation.m_Subtype)))
                 return false;
             std::copy(annotation.m_Rect.begin(), annotation.m_Rect.end(), out.rect);
             out.stream = NormalAppearance(annotation.m_AP, annotation.m_AS);
@@ -230,7 +232,7 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
                                double pageX1, double pageX2, double pageY1, double pageY2, double renderX1,
                                double renderX2, double renderY1, double renderY2, std::int32_t rotation,
                                BoxAdjustment adjustment, const Event::Ptr& abortEvent, RenderingOptions options,
-                               OptionalContent::Usage usage)
+                               OptionalContent::Usage usage, const AnnotationChoice& choice)
 {
     if (!core || page.IsEmpty())
         return;
@@ -262,7 +264,7 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
             double fit[6];
             // One annotation that cannot be read costs only itself.
             try {
-                if (!Shown(annots, i, shown, usage, placed))
+                if (!Shown(annots, i, shown, usage, choice, placed))
                     continue;
                 if (!placed.widget.IsEmpty() && unturned && core->FindFormFieldValue(TerminalField(placed.widget))) {
                     pending.push_back(placed);

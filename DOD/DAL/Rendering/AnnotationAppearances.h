@@ -12,6 +12,7 @@
 // whose field holds a value the user gave, not yet written into the
 // document, is drawn by its field from that value, as the view draws it.
 
+#include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Appearance.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Name.h"
@@ -23,7 +24,9 @@
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 #include "DOD/Util/Event.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace Corvanta {
 namespace DOD {
@@ -44,8 +47,15 @@ ADP::Stream_XObject_FormPtr NormalAppearance(const ADP::Dictionary_AppearancePtr
 // or rectangle.
 bool FitAppearance(const double box[4], const double matrix[6], const double rect[4], double fit[6]);
 
+// Which entries of the page's /Annots a picture draws, for a caller that
+// draws some of them another way: the entry's position, whether it is a
+// widget, and the subtype of an annotation that is none (unused for a
+// widget). Empty: every entry.
+using AnnotationChoice =
+    std::function<bool(std::size_t index, bool widget, ADP::Dictionary_Annotation::Subtype subtype)>;
+
 // Draws the appearances of the annotations of `page` that are shown for
-// `usage` onto `array`, whose whole area is the page box (pageX1..pageX2,
+// `usage` (and that `choice` takes) onto `array`, whose whole area is the page box (pageX1..pageX2,
 // pageY1..pageY2) turned by `rotation`, as Renderer::Render maps it; only
 // the render box is drawn, and the pixels the appearances leave alone keep
 // what they hold. An annotation that cannot be read is left out; what an
@@ -55,7 +65,7 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
                                double pageX1, double pageX2, double pageY1, double pageY2, double renderX1,
                                double renderX2, double renderY1, double renderY2, std::int32_t rotation,
                                BoxAdjustment adjustment, const Event::Ptr& abortEvent, RenderingOptions options,
-                               OptionalContent::Usage usage);
+                               OptionalContent::Usage usage, const AnnotationChoice& choice = AnnotationChoice());
 
 } // namespace Rendering
 } // namespace DAL

@@ -8,6 +8,7 @@
 #include "kwb/PDFCreation/ErrorBoxes.h"
 
 #include <QAbstractItemView>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsSceneWheelEvent>
 #include <QListWidget>
 #include <QScrollBar>
@@ -136,6 +137,44 @@ TEST_F(FormChoiceItemsTest, ComboListChoiceIsWrittenAtOnce)
     const QpdfForm q(saved);
     EXPECT_EQ(FieldValue(q, "combo"), QStringLiteral("2")); // b's export
     EXPECT_TRUE(SavedText(saved).contains(QStringLiteral("b")));
+}
+
+TEST_F(FormChoiceItemsTest, ComboListOpensInsideTheViewOnAWhiteGround)
+{
+    ASSERT_TRUE(m_combo);
+    ComboBoxFormFieldWidget* combo = m_combo->GetComboBox();
+    // More entries than fit below the field, which sits at the bottom of
+    // the view.
+    QStringList entries;
+    for (int i = 0; i < 8; ++i)
+        entries << QStringLiteral("entry %1").arg(i);
+    m_combo->SetItems(entries);
+    const int bottom = ViewPoint(m_combo, m_combo->boundingRect().bottomLeft()).y();
+    ASSERT_GT(bottom, 150);
+    ShowWithViewport(*m_view, QSize(500, bottom + 6));
+    QGraphicsView* view = m_view->GetGraphicsView();
+    const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+    ASSERT_TRUE(visible.contains(m_combo->sceneBoundingRect())) << "the field is in sight";
+
+    OpenComboList();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QApplication::processEvents();
+    QGraphicsProxyWidget* list = combo->view()->window()->graphicsProxyWidget();
+    ASSERT_NE(list, nullptr) << "the list opens in the scene";
+    const QRectF shown = list->sceneBoundingRect();
+    Artefact(QStringLiteral("combo-open-at-bottom.png"));
+    EXPECT_TRUE(visible.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
+        << "list " << shown.top() << ".." << shown.bottom() << " in a view of " << visible.top() << ".."
+        << visible.bottom();
+    EXPECT_GE(shown.height(), combo->view()->sizeHintForRow(0) * 2) << "at least two entries show";
+    // Above the field, not over it.
+    EXPECT_LE(shown.bottom(), m_combo->sceneBoundingRect().top() + 0.5);
+    // The editing look's list: white behind the entries, in a property Qt
+    // knows.
+    EXPECT_TRUE(combo->styleSheet().contains(QStringLiteral("background: white")));
+    EXPECT_FALSE(combo->styleSheet().contains(QStringLiteral("backgroung")));
+    EXPECT_EQ(combo->view()->palette().color(QPalette::Base), QColor(Qt::white));
+    combo->hidePopup();
 }
 
 TEST_F(FormChoiceItemsTest, CustomComboTextIsWrittenAtTabAndNotAtBacktab)

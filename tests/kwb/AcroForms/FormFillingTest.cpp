@@ -12,6 +12,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace Corvanta {
 namespace KWBTest {
 namespace {
@@ -335,6 +339,31 @@ TEST_F(FormFillingTest, FieldsTakeInputExactlyInTheModesThatFillTheFormIn)
     EXPECT_TRUE(takesMouse(agree));
 }
 
+TEST_F(FormFillingTest, AFocusedFieldTakesNoMoreCharactersThanItsMaxLen)
+{
+    // "short" has /MaxLen 5 and no value; "plain" has no limit.
+    struct Row {
+        const char* field;
+        const char* typed;
+        const char* held;
+    };
+    const Row rows[] = {{"short", "abcdefgh", "abcde"}, {"plain", "abcdefgh", "helloabcdefgh"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        TextEditFormFieldItem* item = Item(row.field);
+        ASSERT_NE(item, nullptr);
+        Click(item);
+        ASSERT_TRUE(item->hasFocus());
+        item->GetLineEdit()->end(false);
+        Type(QString::fromLatin1(row.typed));
+        EXPECT_EQ(item->GetText(), QString::fromLatin1(row.held)) << "while focused";
+        item->clearFocus();
+        EXPECT_EQ(ModelNamed<TextAcroForm>(*m_doc->GetPdfPage(1), QString::fromLatin1(row.field))->GetText(),
+                  QString::fromLatin1(row.held))
+            << "what the field holds is what was shown";
+    }
+}
+
 TEST_F(FormFillingTest, CheckBoxesToggleByAnyButtonAndTheirNameFollows)
 {
     ASSERT_EQ(m_checks.value(QStringLiteral("agree")).size(), 1);
@@ -496,6 +525,94 @@ TEST(ToggleWidgetTest, IndicatorSquareIsTheShorterSideCentred)
         EXPECT_EQ(widget.FigureRectangle(), c.square) << c.size.width() << "x" << c.size.height();
     }
 }
+
+// Page 400 x 300 of six text fields A to F in two rows (C a little lower
+// than A and B, still in their row), each its own widget. The form lists
+// them F D B A C E, the page's /Annots E A F C B D; `tabs` is the page's
+// /Tabs entry (none when empty).
+QString TabOrderPdf(const std::string& tabs)
+{
+    struct Field {
+        const char* name;
+        const char* rect;
+    };
+    const Field fields[] = {{"A", "30 240 130 260"}, {"B", "160 240 260 260"}, {"C", "290 236 390 258"},
+                            {"D", "30 180 130 200"}, {"E", "165 180 265 200"}, {"F", "290 180 390 200"}};
+    // Objects 5 to 10 are A to F.
+    const auto ref = [](char name) { return std::to_string(5 + (name - 'A')) + " 0 R"; };
+    std::string form, annots;
+    for (char c : std::string("FDBACE"))
+        form += ref(c) + " ";
+    for (char c : std::string("EAFCBD"))
+        annots += ref(c) + " ";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + form +
+            "] /DR << /Font << /Helv 3 0 R >> >> /DA (/Helv 10 Tf 0 g) >> >>",
+        "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] " + (tabs.empty() ? "" : "/Tabs /" + tabs + " ") +
+            "/Annots [" + annots + "] >>"};
+    for (const Field& f : fields)
+        objects.push_back(std::string("<< /Type /Annot /Subtype /Widget /FT /Tx /T (") + f.name + ") /V (" + f.name +
+                          ") /Rect [" + f.rect + "] /P 4 0 R /F 4 /DA (/Helv 10 Tf 0 g) >>");
+    return WriteFixture(QString::fromStdString("tab-order-" + (tabs.empty() ? std::string("none") : tabs) + ".pdf"),
+                        BuildPdf(objects));
+}
+
+struct TabCase {
+    const char* tabs;  // the page's /Tabs, "" for none
+    const char* order; // the fields Tab visits, from the first
+};
+
+class TabOrderTest : public FormPageTest, public ::testing::WithParamInterface<TabCase> {
+protected:
+    QString Source() override { return TabOrderPdf(GetParam().tabs); }
+    // The name of the field item with the keyboard focus.
+    QString Focused() const
+    {
+        for (auto it = m_items.begin(); it != m_items.end(); ++it)
+            if (it.value()->hasFocus())
+                return it.key();
+        return QStringLiteral("none");
+    }
+};
+
+TEST_P(TabOrderTest, TabAndShiftTabWalkThePageInItsTabsOrder)
+{
+    const QString order = QString::fromLatin1(GetParam().order);
+    ASSERT_EQ(m_items.size(), 6);
+    TextEditFormFieldItem* first = Item(qPrintable(order.left(1)));
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(first->hasFocus());
+    // Forwards round the page, back to the first.
+    QString walked = Focused();
+    for (int i = 0; i < 6; ++i) {
+        Key(Qt::Key_Tab);
+        walked += Focused();
+    }
+    EXPECT_EQ(walked, order + order.left(1));
+    // Backwards from the first: the last, then the one before it, and so
+    // round.
+    QString back;
+    for (int i = 0; i < 6; ++i) {
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        back += Focused();
+    }
+    QString reversed = order;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(back, reversed);
+}
+
+// Rows top to bottom, each left to right; columns left to right, each top
+// to bottom; the order of /Annots for S and without /Tabs (never the
+// form's F D B A C E).
+INSTANTIATE_TEST_SUITE_P(Tabs, TabOrderTest,
+                         ::testing::Values(TabCase{"R", "ABCDEF"}, TabCase{"C", "ADBECF"}, TabCase{"S", "EAFCBD"},
+                                           TabCase{"", "EAFCBD"}),
+                         [](const ::testing::TestParamInfo<TabCase>& info) {
+                             return std::string(*info.param.tabs ? info.param.tabs : "None");
+                         });
 
 } // namespace
 } // namespace KWBTest

@@ -378,10 +378,7 @@ protected:
         m_path = m_dir.filePath(QStringLiteral("form.pdf"));
         if (!QFile::copy(source, m_unfilled) || !QFile::copy(source, m_path))
             return false;
-        Window()->resize(1000, 900);
-        Window()->show();
-        QApplication::setActiveWindow(Window());
-        if (!Open(m_path))
+        if (!OpenInShownWindow(m_path))
             return false;
         m_view = Tabs()->GetDocView(0);
         return m_view && WaitFor([this] { return !Items(1).isEmpty(); });
@@ -708,6 +705,12 @@ TEST_F(FormFillingWindowTest, EveryKindIsFilledWithClicksAndKeysAndEveryReaderSe
     Type(QStringLiteral("second"));
     ClickAt(Field(1, QStringLiteral("code")));
     Type(QStringLiteral("AB12CD99")); // two beyond the six cells
+    // The focused comb takes no more than its cells: nothing typed is
+    // dropped later.
+    if (auto* code = qobject_cast<KWB::TextEditFormFieldItem*>(Field(1, QStringLiteral("code"))))
+        EXPECT_EQ(code->GetText(), QStringLiteral("AB12CD"));
+    else
+        ADD_FAILURE() << "no text item for the comb";
     Key(Qt::Key_Tab);
     // Check box and radio; the radio on page 2 comes after.
     ClickAt(Field(1, QStringLiteral("agree")));

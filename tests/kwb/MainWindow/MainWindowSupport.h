@@ -164,6 +164,14 @@ protected:
         return Settle();
     }
     bool Open(const QString& path) { return Open(QStringList{path}); }
+    // The window shown at 1000 x 900 and active, then the file opened.
+    bool OpenInShownWindow(const QString& path)
+    {
+        Window()->resize(1000, 900);
+        Window()->show();
+        QApplication::setActiveWindow(Window());
+        return Open(path);
+    }
     // True once every tab holds a view and no factory is at work (a factory
     // whose password question was cancelled stays for a later request).
     bool Settle(int ms = 300000)

@@ -104,7 +104,7 @@ TestSupport::Image ToTestImage(const QImage& source)
     return out;
 }
 
-bool Pdftoppm(const QString& path, int n, int dpi, TestSupport::Image& out, QSize size)
+bool Pdftoppm(const QString& path, int n, int dpi, TestSupport::Image& out, QSize size, const QStringList& extra)
 {
     if (!HasProgram("pdftoppm"))
         return false;
@@ -118,7 +118,7 @@ bool Pdftoppm(const QString& path, int n, int dpi, TestSupport::Image& out, QSiz
              << QString::number(size.height());
     else
         args << QStringLiteral("-r") << QString::number(dpi);
-    if (!RunProgram(QStringLiteral("pdftoppm"), args + QStringList{path, root}))
+    if (!RunProgram(QStringLiteral("pdftoppm"), args + extra + QStringList{path, root}))
         return false;
     return TestSupport::ReadPng((root + QStringLiteral(".png")).toStdString(), out);
 }

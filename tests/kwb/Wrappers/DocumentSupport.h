@@ -59,8 +59,10 @@ std::unique_ptr<KWB::PdfDocument> OpenPdf(const QString& path, const QString& pa
 QImage RenderPage(KWB::BasicConversionDocument& doc, unsigned n, QSize size, KWB::IAbortEvent::Ptr abort = nullptr,
                   const QList<QRectF>& boxes = {});
 TestSupport::Image ToTestImage(const QImage& image);
-// pdftoppm's render of page `n` at `dpi` (or scaled to `size` when given).
-bool Pdftoppm(const QString& path, int n, int dpi, TestSupport::Image& out, QSize size = QSize());
+// pdftoppm's render of page `n` at `dpi` (or scaled to `size` when given),
+// with the options `extra` added.
+bool Pdftoppm(const QString& path, int n, int dpi, TestSupport::Image& out, QSize size = QSize(),
+              const QStringList& extra = {});
 
 } // namespace KWBTest
 } // namespace Corvanta
