@@ -41,6 +41,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::Read);
     SetAction(SIGTERM, &OnSignal);
     SetAction(SIGHUP, &OnSignal);
+    SetAction(SIGINT, &OnSignal);
 }
 
 TerminationSignals::~TerminationSignals() {
@@ -48,6 +49,7 @@ TerminationSignals::~TerminationSignals() {
         return;
     SetAction(SIGTERM, SIG_DFL);
     SetAction(SIGHUP, SIG_DFL);
+    SetAction(SIGINT, SIG_DFL);
     delete m_notifier;
     close(g_pipe[0]);
     close(g_pipe[1]);

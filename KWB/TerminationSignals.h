@@ -1,6 +1,7 @@
 #pragma once
-// SIGTERM and SIGHUP (the session ending, a kill without -9) as a Qt signal:
-// while the object lives, the two signals are caught, and Requested is
+// SIGTERM, SIGHUP and SIGINT (the session ending, a kill without -9,
+// Control+C in a terminal) as a Qt signal: while the object lives, the three
+// signals are caught, and Requested is
 // emitted on the thread that made the object, from its event loop. A program
 // then ends what runs as its Cancel buttons do, so that no staging folder or
 // partial file is left behind, and quits. One object per process.

@@ -11,6 +11,9 @@
 #include <system_error>
 #include <thread>
 
+#include <sched.h>
+#include <unistd.h>
+
 namespace Corvanta {
 namespace VUD {
 
@@ -225,6 +228,29 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
 
 } // namespace
 
+unsigned PageParallel::UsableProcessors()
+{
+    // The affinity of the calling thread (taskset, a container's CPU set):
+    // the machine's other processors never run this process's workers.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return unsigned(n);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned PageParallel::WorkersForMemory()
+{
+    const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || size <= 0)
+        return kMaxWorkers;
+    const std::uint64_t available = std::uint64_t(pages) * std::uint64_t(size);
+    return unsigned(std::min<std::uint64_t>(kMaxWorkers, std::max<std::uint64_t>(1, available / kMemoryPerWorker)));
+}
+
 std::size_t PageParallel::PagesAhead(unsigned workers)
 {
     return std::size_t(workers) * kPagesPerChunk * kChunksAheadPerWorker;
@@ -234,9 +260,9 @@ unsigned PageParallel::WorkerCount(std::size_t pages, unsigned limit)
 {
     if (pages < kMinPages)
         return 0;
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned processors = UsableProcessors();
     const std::size_t byPages = pages / kPagesPerWorker;
-    const unsigned n = static_cast<unsigned>(std::min<std::size_t>({hardware, byPages, limit}));
+    const unsigned n = static_cast<unsigned>(std::min<std::size_t>({processors, WorkersForMemory(), byPages, limit}));
     return n < 2 ? 0 : n;
 }
 

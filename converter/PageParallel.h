@@ -29,6 +29,7 @@
 #include "converter/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -54,10 +55,21 @@ public:
     // the page the calling thread hands on next.
     static std::size_t PagesAhead(unsigned workers);
 
+    // The memory a worker's own open document and page may take, by which
+    // the memory available bounds the workers.
+    static constexpr std::uint64_t kMemoryPerWorker = std::uint64_t(256) << 20;
+
     // How many workers convert `pages` pages with at most `limit` workers:
-    // min(hardware threads, pages / kPagesPerWorker, limit), 0 below
-    // kMinPages pages or for fewer than two.
+    // min(processors the process may use, workers the available memory
+    // carries, pages / kPagesPerWorker, limit), 0 below kMinPages pages or
+    // for fewer than two.
     static unsigned WorkerCount(std::size_t pages, unsigned limit);
+    // The processors the calling thread may run on (its CPU affinity), at
+    // least 1.
+    static unsigned UsableProcessors();
+    // The workers the memory now available carries (kMemoryPerWorker
+    // each), 1 to kMaxWorkers.
+    static unsigned WorkersForMemory();
 
     // One page's conversion into a result of the writer's own; `monitor` is
     // null on a worker.
@@ -81,8 +93,8 @@ public:
     // Converts `pages` of `doc` (selected, in order) with at most
     // `maxWorkers` workers (1: all on the calling thread). `progress` is
     // asked for a cancel while the calling thread waits.
-    static void Run(Document& doc, const std::vector<PageNumber>& pages, unsigned maxWorkers,
-                    ProgressMonitor* monitor, ProgressMonitorWrapper& progress, const Hooks& hooks);
+    static void Run(Document& doc, const std::vector<PageNumber>& pages, unsigned maxWorkers, ProgressMonitor* monitor,
+                    ProgressMonitorWrapper& progress, const Hooks& hooks);
 };
 
 } // namespace VUD

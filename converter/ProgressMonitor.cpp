@@ -75,5 +75,26 @@ bool ProgressMonitorWrapper::InterruptionRequested()
     return Monitor && Monitor->InterruptionRequested();
 }
 
+namespace {
+
+thread_local ProgressMonitor* t_renderMonitor = nullptr;
+
+} // namespace
+
+RenderCancelScope::RenderCancelScope(ProgressMonitor* monitor) : m_previous(t_renderMonitor)
+{
+    t_renderMonitor = monitor;
+}
+
+RenderCancelScope::~RenderCancelScope()
+{
+    t_renderMonitor = m_previous;
+}
+
+bool RenderCancelScope::Requested()
+{
+    return t_renderMonitor && t_renderMonitor->InterruptionRequested();
+}
+
 } // namespace VUD
 } // namespace Corvanta

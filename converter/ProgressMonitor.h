@@ -81,5 +81,24 @@ private:
     int Map(int value) const;
 };
 
+// The monitor that the page pictures rendered on this thread ask about a
+// cancel while the scope lives: a page's render call takes no monitor, and
+// a page of one long object (a fill under a clip of thousands of points,
+// a huge image) would otherwise be drawn to its end. Scopes nest; a null
+// monitor asks nothing.
+class RenderCancelScope {
+public:
+    explicit RenderCancelScope(ProgressMonitor* monitor);
+    ~RenderCancelScope();
+    RenderCancelScope(const RenderCancelScope&) = delete;
+    RenderCancelScope& operator=(const RenderCancelScope&) = delete;
+
+    // Whether the innermost scope's monitor asks for a cancel.
+    static bool Requested();
+
+private:
+    ProgressMonitor* m_previous;
+};
+
 } // namespace VUD
 } // namespace Corvanta

@@ -42,6 +42,19 @@ bool IsUnsafeResourceName(const Util::U8String& name)
     return false;
 }
 
+// "Resource "<name>" not found in: <dir>, <dir>": what a missing resource's
+// error says, so that a user (or an installer) sees which file is missing
+// and where it was looked for.
+std::string MissingResourceText(const Util::U8String& name, const std::vector<Util::U8String>& dirs)
+{
+    std::string text = "Resource \"" + name + "\" not found in: ";
+    for (std::size_t i = 0; i < dirs.size(); ++i)
+        text += (i ? ", " : "") + dirs[i];
+    if (dirs.empty())
+        text += "(no data folder)";
+    return text;
+}
+
 // Whether anything exists at `path`. A query that fails for another reason
 // than a missing entry (no permission on a folder, a name too long) counts
 // as nothing there.
@@ -187,11 +200,9 @@ Util::U8String GetResourceFullPath(const Util::U8String& name, bool askHandler)
             if (ExistsQuietly(candidate))
                 return candidate;
         }
-        if (asked || !askHandler || !l_MissResHandlerPtr)
-            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        if (asked || !askHandler || !l_MissResHandlerPtr || !l_MissResHandlerPtr->GetMissingResource(name))
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE, 0, MissingResourceText(name, *l_DataDirPaths));
         asked = true;
-        if (!l_MissResHandlerPtr->GetMissingResource(name))
-            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     }
 }
 

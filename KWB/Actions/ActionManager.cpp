@@ -476,7 +476,7 @@ void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
 
     if (doc && doc->GetCECDocumentSettings()) {
         const int tool = int(doc->GetCECDocumentSettings()->tool);
-        unsigned int id = tool == int(CEC::ToolNone) ? NoSpreadsheetToolAction : 0;
+        unsigned int id = tool == int(CEC::ToolNone) ? unsigned(NoSpreadsheetToolAction) : 0u;
         for (const ToolMapping& mapping : kSpreadsheetTools)
             if (mapping.value == tool)
                 id = mapping.action;

@@ -7,6 +7,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -27,6 +28,9 @@ namespace PCR {
 namespace {
 
 constexpr const char* kClaimMark = ".taken.";
+// The entries of the folder that were reported and left in place, so that a
+// later start does not report them again (hidden: no backend's name).
+constexpr const char* kKeptFile = ".printrelay-kept";
 
 std::string Narrow(const std::wstring& path)
 {
@@ -39,9 +43,67 @@ bool SameFile(const struct stat& a, const struct stat& b)
            a.st_nlink == b.st_nlink;
 }
 
-// "<digits>.ps" + kClaimMark + "<pid>": the claim of a relay; its job name and
-// the relay's process id.
-bool IsClaim(const std::string& name, std::string& job, long& pid)
+// This boot's identity (/proc/sys/kernel/random/boot_id without its dashes);
+// empty when it cannot be read.
+const std::string& BootId()
+{
+    static const std::string id = [] {
+        std::string text;
+        if (FILE* file = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+            char buffer[64] = {};
+            if (std::fgets(buffer, sizeof buffer, file))
+                text = buffer;
+            std::fclose(file);
+        }
+        std::string hex;
+        for (char c : text)
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                hex += char(std::tolower(static_cast<unsigned char>(c)));
+        return hex.size() == 32 ? hex : std::string();
+    }();
+    return id;
+}
+
+// The start time of process `pid` (clock ticks after boot, field 22 of
+// /proc/<pid>/stat), or empty when there is no such process.
+std::string StartTime(long pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    char buffer[1024];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0)
+        return std::string();
+    const std::string stat(buffer, std::size_t(n));
+    // The command name in parentheses may hold spaces and parentheses: the
+    // fields after it start at the last ")".
+    std::size_t at = stat.rfind(')');
+    if (at == std::string::npos)
+        return std::string();
+    // Field 3 (the state) follows; the start time is the 20th field after
+    // the name.
+    ++at;
+    for (int field = 3; field <= 22; ++field) {
+        at = stat.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return std::string();
+        const std::size_t end = stat.find(' ', at);
+        if (field == 22) {
+            const std::string value = stat.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            return value.find_first_not_of("0123456789") == std::string::npos ? value : std::string();
+        }
+        at = end;
+    }
+    return std::string();
+}
+
+// "<digits>.ps" + kClaimMark + owner: the claim of a relay; its job name and
+// the owner, which is "<pid>.<start time>.<boot id>" (a bare "<pid>" in the
+// claims of earlier versions).
+bool IsClaim(const std::string& name, std::string& job, std::string& owner)
 {
     const std::size_t mark = name.find(kClaimMark);
     if (mark == std::string::npos)
@@ -50,11 +112,36 @@ bool IsClaim(const std::string& name, std::string& job, long& pid)
     int number = 0;
     if (!PortMon::DirectoryWatcher::IsPrintJobFile(job, number))
         return false;
-    const std::string digits = name.substr(mark + std::strlen(kClaimMark));
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    owner = name.substr(mark + std::strlen(kClaimMark));
+    const std::size_t first = owner.find('.');
+    const std::string pid = owner.substr(0, first);
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    pid = std::strtol(digits.c_str(), nullptr, 10);
-    return pid > 0;
+    if (first == std::string::npos)
+        return true;
+    const std::size_t second = owner.find('.', first + 1);
+    if (second == std::string::npos)
+        return false;
+    const std::string start = owner.substr(first + 1, second - first - 1);
+    const std::string boot = owner.substr(second + 1);
+    return !start.empty() && start.find_first_not_of("0123456789") == std::string::npos && boot.size() == 32 &&
+           boot.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Whether the relay that made a claim with this owner still runs: a process
+// of that id, started at that time, in this boot. A bare process id tells
+// nothing (ids are used again, after a reboot the more so): such a claim's
+// relay counts as ended.
+bool OwnerRuns(const std::string& owner)
+{
+    const std::size_t first = owner.find('.');
+    if (first == std::string::npos)
+        return false;
+    const std::size_t second = owner.find('.', first + 1);
+    if (BootId().empty() || owner.substr(second + 1) != BootId())
+        return false;
+    const std::string start = StartTime(std::strtol(owner.substr(0, first).c_str(), nullptr, 10));
+    return !start.empty() && start == owner.substr(first + 1, second - first - 1);
 }
 
 } // namespace
@@ -74,7 +161,7 @@ MessageTransport::~MessageTransport() = default;
 
 void MessageTransport::OnError(const Error&) {}
 
-void MessageTransport::OnRejected(const std::wstring&, const std::wstring&) {}
+void MessageTransport::OnRejected(const std::wstring&, const std::wstring&, const std::wstring&) {}
 
 namespace PortMon {
 
@@ -97,7 +184,7 @@ std::string UserSpoolDir()
 DirectoryWatcher::DirectoryWatcher(MessageTransport* transport, std::string watchDir, unsigned int waitStep,
                                    unsigned int waitLimit)
     : m_transport(transport), m_watchDir(std::move(watchDir)), m_waitStep(waitStep), m_waitLimit(waitLimit),
-      m_userId(::geteuid()), m_claimSuffix(kClaimMark + std::to_string(::getpid()))
+      m_userId(::geteuid()), m_claimSuffix(kClaimMark + ClaimOwner(::getpid()))
 {
     if (!m_watchDir.empty() && m_watchDir.back() != '/')
         m_watchDir += '/';
@@ -106,6 +193,14 @@ DirectoryWatcher::DirectoryWatcher(MessageTransport* transport, std::string watc
     passwd* found = nullptr;
     if (::getpwuid_r(m_userId, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         m_userName = found->pw_name;
+}
+
+std::string DirectoryWatcher::ClaimOwner(pid_t pid)
+{
+    const std::string start = StartTime(long(pid));
+    if (start.empty() || BootId().empty())
+        return std::to_string(pid);
+    return std::to_string(pid) + "." + start + "." + BootId();
 }
 
 void DirectoryWatcher::Shutdown()
@@ -222,25 +317,116 @@ std::wstring DirectoryWatcher::GetPrintJobOrigin(int fd)
 void DirectoryWatcher::Reject(const std::string& name, const struct stat* st, const char* reason, bool remove)
 {
     const std::string path = m_watchDir + name;
-    if (st && m_kept.count({st->st_dev, st->st_ino}))
+    if (st && m_kept.count(KeptId(*st)))
         return;
     bool removed = false;
-    if (remove)
+    int removeError = 0;
+    if (remove) {
         removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    if (!removed && st)
-        m_kept.insert({st->st_dev, st->st_ino});
-    KWB_LOG << KWB::Message(QStringLiteral("Spool file \"%1\" not taken: %2%3")
-                                .arg(QString::fromUtf8(path.c_str()), QString::fromLatin1(reason),
-                                     removed ? QStringLiteral(" (removed)") : QStringLiteral(" (left in place)")));
+        removeError = removed ? 0 : errno;
+    }
+    // What was done with the entry, in the words the user is shown.
+    QString done = QStringLiteral("it was removed");
+    if (!removed) {
+        if (st && S_ISDIR(st->st_mode))
+            done = QStringLiteral("it was left in place because it is a folder");
+        else if (!remove)
+            done = QStringLiteral("it was left in place");
+        else if (st && st->st_uid != m_userId && (removeError == EACCES || removeError == EPERM))
+            done = QStringLiteral("it was left in place because it is not yours");
+        else
+            done = QStringLiteral("it was left in place because it cannot be removed");
+        if (st) {
+            m_kept[KeptId(*st)] = name;
+            SaveKept();
+        }
+    }
+    KWB_LOG << KWB::Message(QStringLiteral("Spool file \"%1\" not taken: %2; %3")
+                                .arg(QString::fromUtf8(path.c_str()), QString::fromLatin1(reason), done));
     // A claimed file is reported by the job's own name.
     const std::string job = name.substr(0, name.find(kClaimMark));
     try {
         m_transport->OnRejected(QString::fromUtf8(job.c_str()).toStdWString(),
-                                QString::fromLatin1(reason).toStdWString());
+                                QString::fromLatin1(reason).toStdWString(), done.toStdWString());
     } catch (...) {
         // The rejection is in the log already (above); a transport that cannot
         // pass it on changes nothing of the spool file.
     }
+}
+
+DirectoryWatcher::Kept DirectoryWatcher::KeptId(const struct stat& st)
+{
+    return Kept{st.st_dev, st.st_ino, (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+void DirectoryWatcher::LoadKept()
+{
+    m_kept.clear();
+    const std::string path = m_watchDir + kKeptFile;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == m_userId && st.st_size < 65536) {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 65536)
+            text.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    // Lines "<device> <inode> <change time in ns> <name>"; an entry counts
+    // only while that name is still that entry (a new folder may get the
+    // inode of a removed one, never its change time).
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        unsigned long long device = 0, inode = 0;
+        long long changed = 0;
+        char name[256] = {};
+        if (std::sscanf(line.c_str(), "%llu %llu %lld %255s", &device, &inode, &changed, name) != 4)
+            continue;
+        int number = 0;
+        std::string job = name, owner;
+        if (!IsPrintJobFile(name, number) && !IsClaim(name, job, owner))
+            continue;
+        struct stat now {};
+        if (::lstat((m_watchDir + name).c_str(), &now) == 0 &&
+            KeptId(now) == Kept{dev_t(device), ino_t(inode), changed})
+            m_kept[KeptId(now)] = name;
+    }
+}
+
+void DirectoryWatcher::SaveKept()
+{
+    // Entries gone since are forgotten.
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        struct stat now {};
+        const bool same = ::lstat((m_watchDir + it->second).c_str(), &now) == 0 && KeptId(now) == it->first;
+        it = same ? std::next(it) : m_kept.erase(it);
+    }
+    const std::string path = m_watchDir + kKeptFile;
+    if (m_kept.empty()) {
+        ::unlink(path.c_str());
+        return;
+    }
+    std::string text;
+    for (const auto& [id, name] : m_kept)
+        text += std::to_string((unsigned long long)std::get<0>(id)) + " " +
+                std::to_string((unsigned long long)std::get<1>(id)) + " " + std::to_string(std::get<2>(id)) + " " +
+                name + "\n";
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return;
+    bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
+        ::unlink(temporary.c_str());
 }
 
 DirectoryWatcher::Intake DirectoryWatcher::TakeClaimed(const std::string& claim, const struct stat& before)
@@ -283,7 +469,7 @@ DirectoryWatcher::Intake DirectoryWatcher::Examine(const std::string& name)
         m_pending.erase(name);
         return Intake::Gone;
     }
-    if (m_kept.count({st.st_dev, st.st_ino}))
+    if (m_kept.count(KeptId(st)))
         return Intake::Gone;
     if (S_ISDIR(st.st_mode)) {
         Reject(name, &st, "a folder", false);
@@ -334,12 +520,12 @@ void DirectoryWatcher::RecoverClaims()
         return;
     std::vector<std::pair<std::string, std::string>> orphans;
     while (dirent* entry = ::readdir(dir)) {
-        std::string job;
-        long pid = 0;
-        if (!IsClaim(entry->d_name, job, pid) || pid == long(::getpid()))
+        std::string job, owner;
+        if (!IsClaim(entry->d_name, job, owner))
             continue;
-        // A relay that still runs keeps its claims.
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        // A relay that still runs keeps its claims (this one's own included:
+        // a second watcher of this process has made them).
+        if (OwnerRuns(owner))
             continue;
         orphans.emplace_back(entry->d_name, job);
     }
@@ -421,6 +607,7 @@ void DirectoryWatcher::run()
             continue;
         }
         if (!recovered) {
+            LoadKept();
             RecoverClaims();
             recovered = true;
         }

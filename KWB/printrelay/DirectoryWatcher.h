@@ -10,16 +10,23 @@
 // scan finds it complete, so it never holds back the jobs after it; after
 // the waiting bound it is given up. A complete file (the user's, mode 0600,
 // one link) is claimed by renaming it, in the same folder, to
-// job ".ps.taken." + the relay's process id: only one relay can win that
+// job ".ps.taken." + the relay's identity (ClaimOwner: process id, the
+// process's start time and the boot's id): only one relay can win that
 // rename, so no job is taken twice, whatever the timing of the backend's last
 // calls. The claimed file is checked again on the descriptor that reads it,
 // its title read from its second line, and the job handed on; the conversion
 // reads the claimed file and removes it.
 //
-// Anything else under a backend's name (a link, a folder, a file of another
-// owner or mode, a file without a title line) is removed, with one log line
-// and a report to the transport, which tells the user. Claims left by a relay
-// that no longer runs are taken again when the watcher starts.
+// Anything else under a backend's name (a link, a file of another owner or
+// mode, a file without a title line) is removed, with one log line and a
+// report to the transport, which tells the user; a folder, or an entry that
+// cannot be removed, is left in place and reported once (its device, inode
+// and change time are kept in the folder's hidden file ".printrelay-kept").
+// Claims left by a relay that no longer runs are taken again when the
+// watcher starts: a claim whose process id now belongs to another process,
+// or to this relay itself (ids come round again, after a reboot the more
+// so), is one of a relay that ended, because that process started at
+// another time or in another boot.
 //
 // Between two scans the watcher waits a second, or less: a change in the
 // folder (as the kernel's inotify reports it) ends the wait at once.
@@ -36,6 +43,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -64,9 +72,11 @@ public:
     // One call per job found, on the watcher's thread.
     virtual void OnNewJob(const std::wstring& title, const std::wstring& spoolPath, const SpoolJobFile& file) = 0;
     virtual void OnError(const Error& error);
-    // A file of the spool folder that was removed without being converted,
-    // with the reason; on the watcher's thread.
-    virtual void OnRejected(const std::wstring& name, const std::wstring& reason);
+    // An entry of the spool folder that is not converted, with the reason and
+    // what was done with it ("it was removed", or "it was left in place
+    // because ..."); on the watcher's thread. An entry left in place is
+    // reported once, also across starts of the relay.
+    virtual void OnRejected(const std::wstring& name, const std::wstring& reason, const std::wstring& done);
 };
 
 namespace PortMon {
@@ -97,6 +107,12 @@ public:
     // The title from the open spool file `fd` (its second line after
     // "%%Corv: ", UTF-8); empty when there is none.
     static std::wstring GetPrintJobOrigin(int fd);
+    // What a claim of process `pid` carries after ".taken.": "<pid>.<start
+    // time>.<boot id>", the start time in clock ticks after boot as
+    // /proc/<pid>/stat gives it, the boot id as
+    // /proc/sys/kernel/random/boot_id gives it without dashes; the bare pid
+    // when either cannot be read.
+    static std::string ClaimOwner(pid_t pid);
 
     const std::string& GetUserName() const { return m_userName; }
     const std::string& GetWatchDir() const { return m_watchDir; }
@@ -108,6 +124,10 @@ private:
     void Reject(const std::string& name, const struct ::stat* st, const char* reason, bool remove = true);
     // Takes the claims of relays that no longer run.
     void RecoverClaims();
+    // The entries reported and left in place at earlier starts (the hidden
+    // file ".printrelay-kept" of the folder), and writing them back.
+    void LoadKept();
+    void SaveKept();
     // Whether the folder can be watched (it exists, is the user's own and
     // private); makes it private again when the user opened it up.
     bool FolderUsable();
@@ -136,8 +156,11 @@ private:
         std::chrono::steady_clock::time_point since;
     };
     std::map<std::string, Pending> m_pending;
-    // Entries that could not be removed (device, inode): reported once.
-    std::set<std::pair<dev_t, ino_t>> m_kept;
+    // Entries left in place (device, inode, change time; name): reported
+    // once.
+    using Kept = std::tuple<dev_t, ino_t, long long>;
+    static Kept KeptId(const struct ::stat& st);
+    std::map<Kept, std::string> m_kept;
 };
 
 // A transport that owns the watcher and its thread: watching starts with

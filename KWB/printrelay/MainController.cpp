@@ -64,14 +64,22 @@ MainController::MainController(QObject* parent) : QObject(parent), m_consumer(ne
 
 MainController::~MainController()
 {
+    m_quitting = true;
+    m_destroying = true;
     delete m_listener;
     m_listener = nullptr;
     m_consumer->RequestStop();
-    m_consumer->wait();
-    for (PDFCreationThread* thread : m_threads) {
-        thread->Cancel();
+    // The consumer may be handing a job over (a blocking call into this
+    // thread): the handover is let through, and the job kept for the next
+    // start.
+    while (!m_consumer->wait(20))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // The relay ends: conversions stop, and their jobs stay claimed for the
+    // next start, as do the jobs still queued.
+    for (PDFCreationThread* thread : m_threads)
+        thread->Stop();
+    for (PDFCreationThread* thread : m_threads)
         thread->wait();
-    }
     StoreLastFilePath();
     delete m_optionsDialog;
     qDeleteAll(m_recentMenus);
@@ -85,16 +93,17 @@ void MainController::CreateMessageListener(const std::string& watchDir, unsigned
     m_listener = new PCRMessageListener(nullptr, watchDir, waitStep, waitLimit);
     connect(m_listener, &PCRMessageListener::MessageReceivedToListener, this, &MainController::EnqueuePrintingRequest);
     connect(m_listener, &PCRMessageListener::SpoolFileRejected, this, &MainController::SpoolFileRejected);
+    // Only now that every report has its receiver.
+    m_listener->Start();
 }
 
-void MainController::SpoolFileRejected(QString name, QString reason)
+void MainController::SpoolFileRejected(QString name, QString reason, QString done)
 {
     if (m_quitting)
         return;
-    ReportError(Error(ERR_FILE_WRONG_FORMAT, __PRETTY_FUNCTION__, __LINE__, 0,
-                      QStringLiteral("The print job \"%1\" could not be converted (%2); it was removed.")
-                          .arg(name, reason)
-                          .toStdString()));
+    ReportError(Error(
+        ERR_FILE_WRONG_FORMAT, __PRETTY_FUNCTION__, __LINE__, 0,
+        QStringLiteral("The print job \"%1\" could not be converted (%2); %3.").arg(name, reason, done).toStdString()));
 }
 
 void MainController::EnqueuePrintingRequest(PrintingJob job)
@@ -146,6 +155,10 @@ void MainController::ReportError(const Error& error)
 
 void MainController::CreatePDFProcedure(PrintingJob job)
 {
+    if (m_destroying) {
+        DropJob(job, true);
+        return;
+    }
     PCROptions pcr = PCROptions::GetInstance();
     PDFCreationOptions options = PDFCreationOptions::GetInstance();
     QString path = ProposedOutputPath(job.docName, options);

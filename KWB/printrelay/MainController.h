@@ -64,8 +64,9 @@ public slots:
     void CreatePDFProcedure(PrintingJob job);
     void CreateMessageListener(const std::string& watchDir = PCR::PortMon::UserSpoolDir(), unsigned int waitStep = 1,
                                unsigned int waitLimit = 900);
-    // Tells the user that a file of the spool folder was removed unconverted.
-    void SpoolFileRejected(QString name, QString reason);
+    // Tells the user that an entry of the spool folder is not converted, why,
+    // and what was done with it.
+    void SpoolFileRejected(QString name, QString reason, QString done);
     void EnqueuePrintingRequest(PrintingJob job);
     void Quit(bool beSilent = false);
 
@@ -103,6 +104,7 @@ private:
     void StoreLastFilePath();
 
     bool m_quitting = false;
+    bool m_destroying = false;
     ConsumingPrintingJobsThread* m_consumer;
     PCRMessageListener* m_listener = nullptr;
     QList<PDFCreationThread*> m_threads;

@@ -1,5 +1,6 @@
 #include "KWB/printrelay/PDFCreationThread.h"
 
+#include "KWB/DebugLogger.h"
 #include "KWB/PDFCreation/PDFCreationProgressListener.h"
 
 #include "DOD/Util/Error.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <unistd.h>
@@ -68,6 +70,13 @@ void PDFCreationThread::RemovePSFile() const
 
 void PDFCreationThread::Cancel()
 {
+    m_userCancelled = true;
+    m_progressListener->Cancel();
+}
+
+void PDFCreationThread::Stop()
+{
+    m_relayEnding = true;
     m_progressListener->Cancel();
 }
 
@@ -77,6 +86,9 @@ void PDFCreationThread::run()
     const bool staged = m_replaceExisting && (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
     const QString output = staged ? StagingPath(target) : target;
     bool done = false;
+    // Ghostscript ended from outside by the signals a session's end sends:
+    // nothing the job can be blamed for.
+    bool endedFromOutside = false;
     try {
         PCR::PS2PDFInternal(m_options.GetOptions(), QDir::toNativeSeparators(m_job.copyPath).toStdWString(),
                             output.toStdWString(), std::wstring(), true, m_progressListener);
@@ -89,6 +101,10 @@ void PDFCreationThread::run()
     } catch (const Error& error) {
         m_lastError = error;
     } catch (const PCR::Error& error) {
+        for (unsigned i = 0; i < error.count; ++i)
+            if (error.entries[i].code == PCR::ERR_PROC_GET_EXIT_CODE &&
+                (error.entries[i].sec == SIGTERM || error.entries[i].sec == SIGHUP || error.entries[i].sec == SIGINT))
+                endedFromOutside = true;
         m_lastError = Error(error);
     } catch (const DOD::Error& error) {
         m_lastError = Error(error);
@@ -97,7 +113,11 @@ void PDFCreationThread::run()
     } catch (...) {
         m_lastError = Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__);
     }
-    RemovePSFile();
+    m_kept = !done && !m_userCancelled && (m_relayEnding || endedFromOutside);
+    if (m_kept)
+        KWB_LOG << Message("The relay ends: the job is left for its next start: ") << Message(m_job.psFilePath);
+    else
+        RemovePSFile();
     if (done) {
         QString password;
         const PCR::Options::Security& security = m_options.GetOptions().GetSecurity();

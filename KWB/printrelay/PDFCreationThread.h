@@ -3,8 +3,15 @@
 // job's private copy into the PDF, the engine post-processes it, and the
 // finished file is placed at the output path. With `replaceExisting` a file
 // already there stays until the new PDF is complete, which then takes its
-// place; a failed or cancelled job leaves it as it was. The spool file and
-// the private copy are removed after the conversion, whatever its outcome.
+// place; a failed or cancelled job leaves it as it was.
+//
+// The spool file goes with a finished PDF, a conversion the user cancelled
+// (Cancel, the progress window's button) and one that failed on the job
+// itself (the user is shown the failure): such a job is never tried again.
+// A conversion that ends because the relay ends (Stop), or because its
+// Ghostscript was ended by the session's end (SIGTERM, SIGHUP or SIGINT)
+// leaves its claimed spool file in place, so that the relay's next start
+// converts it.
 
 #include "KWB/Error.h"
 #include "KWB/PDFCreation/PCROptions.h"
@@ -12,6 +19,8 @@
 #include "KWB/printrelay/PrintingJobs.h"
 
 #include <QThread>
+
+#include <atomic>
 
 namespace Corvanta {
 namespace KWB {
@@ -35,7 +44,15 @@ public:
     const PrintingJob& GetJob() const { return m_job; }
     const QString& GetPDFFilePath() const { return m_pdfFilePath; }
 
+    // The relay ends: the conversion stops as Cancel stops it, but its job
+    // is kept for the next start (unless the user had cancelled it).
+    void Stop();
+    // After the thread has finished: whether the job's spool file was left
+    // for the next start.
+    bool KeptForNextStart() const { return m_kept; }
+
 public slots:
+    // The user's cancel: the job goes.
     void Cancel();
 
 signals:
@@ -53,6 +70,9 @@ private:
     QString m_pdfFilePath;
     PDFCreationOptions::OpenResultAction m_openResultAction = PDFCreationOptions::DoNothing;
     bool m_replaceExisting = false;
+    std::atomic<bool> m_userCancelled{false};
+    std::atomic<bool> m_relayEnding{false};
+    bool m_kept = false;
 };
 
 } // namespace KWB

@@ -83,7 +83,6 @@ PCRMessageListener::PCRMessageListener(QObject* parent, const std::string& watch
     : QObject(parent), PCR::PortMon::MessageTransport(watchDir, waitStep, waitLimit)
 {
     qRegisterMetaType<PrintingJob>("PrintingJob");
-    Start();
 }
 
 PCRMessageListener::~PCRMessageListener()
@@ -105,9 +104,10 @@ void PCRMessageListener::OnNewJob(const std::wstring& title, const std::wstring&
     emit MessageReceivedToListener(job);
 }
 
-void PCRMessageListener::OnRejected(const std::wstring& name, const std::wstring& reason)
+void PCRMessageListener::OnRejected(const std::wstring& name, const std::wstring& reason, const std::wstring& done)
 {
-    emit SpoolFileRejected(QString::fromStdWString(name), QString::fromStdWString(reason));
+    emit SpoolFileRejected(QString::fromStdWString(name), QString::fromStdWString(reason),
+                           QString::fromStdWString(done));
 }
 
 void PCRMessageListener::OnQuit()

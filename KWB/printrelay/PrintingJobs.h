@@ -65,20 +65,25 @@ namespace KWB {
 class PCRMessageListener : public QObject, public PCR::PortMon::MessageTransport {
     Q_OBJECT
 public:
-    // Watches `watchDir`; the watcher starts once the listener is built.
+    // Watches `watchDir` once Start is called: a job the watcher finds is
+    // reported through the signals below, so whoever receives them connects
+    // first and starts the watcher after (a report made before a connection
+    // exists reaches nobody, and its claimed job would wait for the next
+    // start of the relay).
     explicit PCRMessageListener(QObject* parent = nullptr,
                                 const std::string& watchDir = PCR::PortMon::UserSpoolDir(), unsigned int waitStep = 1,
                                 unsigned int waitLimit = 900);
     ~PCRMessageListener() override;
 
     void OnNewJob(const std::wstring& title, const std::wstring& spoolPath, const PCR::SpoolJobFile& file) override;
-    void OnRejected(const std::wstring& name, const std::wstring& reason) override;
+    void OnRejected(const std::wstring& name, const std::wstring& reason, const std::wstring& done) override;
     virtual void OnQuit();
 
 signals:
     void MessageReceivedToListener(PrintingJob job);
-    // A file of the spool folder was removed without being converted.
-    void SpoolFileRejected(QString name, QString reason);
+    // An entry of the spool folder is not converted: why, and what was done
+    // with it.
+    void SpoolFileRejected(QString name, QString reason, QString done);
 };
 
 class ConsumingPrintingJobsThread : public QThread {

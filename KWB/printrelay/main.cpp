@@ -163,8 +163,9 @@ int main(int argc, char** argv)
         controller.CreateMessageListener();
         QGuiApplication::setQuitOnLastWindowClosed(false);
         // Stopped from outside (the session ends, its user unit is stopped,
-        // a plain kill): it quits as the tray's Exit does without asking, so
-        // that the end is a normal one and its temporary entries go.
+        // a plain kill, Control+C): it quits as the tray's Exit does without
+        // asking, so that the end is a normal one and its temporary entries
+        // go; the jobs it was converting stay claimed for its next start.
         KWB::TerminationSignals termination;
         QObject::connect(&termination, &KWB::TerminationSignals::Requested, &controller, [&controller](int number) {
             MAIN_LOG << KWB::Message("Ended by signal") << KWB::Message(unsigned(number));

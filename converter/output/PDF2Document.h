@@ -605,6 +605,23 @@ public:
 
 private:
     struct RunState;
+    // The phases of Word_RTF_ColPar (PDF2DocumentColumns.cpp) over the
+    // state of one column paragraph.
+    struct ColParState;
+    Token* WriteColParPlainText(ColParState& st);
+    void MeasureColPar(ColParState& st);
+    bool ColParFooterFrame(ColParState& st);
+    void OpenColPar(ColParState& st);
+    bool ColParDropCapital(ColParState& st);
+    void SpaceColPar(ColParState& st);
+    void WriteColParHead(ColParState& st);
+    Token* WriteColParTokens(ColParState& st);
+    void WriteColParGap(ColParState& st, Token* u, Token* v, int X);
+    void CloseColPar(ColParState& st, Token* lastWritten);
+    // Whether `u`, after `prev`, starts another paragraph than a column
+    // paragraph's; the width scale of a token's text.
+    bool ColParStopsBefore(const Token* u, const Token* prev);
+    double ColParTokenScale(Token* t);
     // The measures of one paragraph, shared by its scan, its properties and
     // its runs.
     struct ParagraphRecord {

@@ -168,6 +168,153 @@ void PDF2Document::BreakColParsNew(Token* first, int column, int section)
     }
 }
 
+// What the phases of a column paragraph (Word_RTF_ColPar) share: the
+// paragraph and the writer's flavour, the paragraph's measures (points on
+// the page, "half points" twice a font size, twips a twentieth of a point)
+// and what its head decided for its tokens.
+struct PDF2Document::ColParState {
+    ColParState(Token* first, bool frames, bool docx, bool odt, const Options& options, Tokenizer& tokenizer,
+                double pageWidth, double pageLength, int upLimit, bool lineBreaks, std::iostream& rtf,
+                std::iostream& doc, std::iostream& body)
+        : first(first), frames(frames), docx(docx), odt(odt), options(options), tokenizer(tokenizer),
+          pageWidth(pageWidth), pageLength(pageLength), upLimit(upLimit), lineBreaks(lineBreaks), rtf(rtf), doc(doc),
+          body(body)
+    {
+    }
+
+    Token* first;
+    bool frames;
+    bool docx;
+    bool odt;
+    const Options& options;
+    Tokenizer& tokenizer;
+    double pageWidth;
+    double pageLength;
+    int upLimit;
+    bool lineBreaks;
+    std::iostream& rtf;
+    std::iostream& doc;
+    std::iostream& body;
+
+    // The paragraph's column section and column (from 0), the section's
+    // columns in the tokenizer's lists (null outside a section) and their
+    // number (1 outside a section).
+    int section = -1;
+    int column = -1;
+    const std::vector<Tokenizer::Column>* columns = nullptr;
+    int columnCount = 1;
+
+    // MeasureColPar: the paragraph's tokens; its leftmost token start (not
+    // left of the page), the rightmost end of its lines (dot leaders
+    // included), the rightmost token end and the lowest baseline, in
+    // points.
+    std::vector<Token*> tokens;
+    double left = 1e9;
+    double lineEndRight = -1e9;
+    double right = -1e9;
+    double lowestBaseline = -1e9;
+    // Its lines and tokens.
+    int lines = 1;
+    int tokenCount = 0;
+    // The baseline of each row (rows 0 to 299) in twips; -1 where the row's
+    // tokens stand on different baselines.
+    std::map<int, int> rowBaselines;
+    // The tokens' mean font size in half points; the size the line spacing
+    // is measured by (that less one, or the first token's largest size), in
+    // half points.
+    int halfPoints = 0;
+    int lineHalfPoints = 0;
+    // The width from the leftmost start to the rightmost token end, in
+    // twips.
+    int widthTwips = 0;
+    // The first token's top on the page, and its top and baseline in the
+    // flow (from the page's top offset), in twips, at least 1.
+    int topTwips = 0;
+    int topInFlow = 0;
+    int baselineInFlow = 0;
+    // Whether the paragraph is set justified, and its RTF alignment word.
+    bool justify = false;
+    const char* rtfAlign = "";
+
+    // OpenColPar: the paragraph's ODT alignment property, whether a DOCX
+    // column break waits for its first run, and its left indent in twips.
+    std::string odtAlign;
+    bool columnBreak = false;
+    int leftIndent = 0;
+
+    // SpaceColPar: the right boundary of its column or page, its natural
+    // line spacing (from its size), its line spacing and space before, in
+    // twips; whether an ODT filler paragraph gave it its alignment; where
+    // the DOCX paragraph's properties start (-1 outside DOCX).
+    int rightBoundary = 0;
+    double naturalSpacing = 0;
+    int lineSpacing = 0;
+    int spaceBefore = 0;
+    bool odtFiller = false;
+    int docxTabPos = -1;
+
+    // WriteColParHead: its right indent in twips, and where the RTF
+    // paragraph's text starts (-1 outside RTF).
+    int rightIndent = 0;
+    int rtfTabPos = -1;
+
+    // WriteColParTokens: whether the line written ends with a break, the tab
+    // (twips from the origin), break and blank that wait for the next DOCX
+    // run, where the RTF of the current line starts (-1 before the second
+    // line) and the lowest row written.
+    bool lineEnd = false;
+    int pendingTab = 0;
+    bool pendingBreak = false;
+    bool pendingBlank = false;
+    int lineStartPos = -1;
+    int maxLine = 0;
+
+    // How close token `u` ends to the paragraph's right edge: 1 within
+    // three half points of it, 2 within five, 0 farther.
+    int RightClass(const Token* u) const
+    {
+        const double room = (rightBoundary - rightIndent) - 20.0 * u->fXMax + 10;
+        return room < 3 * halfPoints ? 1 : room < 5 * halfPoints ? 2 : 0;
+    }
+
+    bool RtfEndsWith(const std::string& text) const { return StreamIsLastWritten(rtf, text); }
+    void RtfBlank()
+    {
+        if (!RtfEndsWith(" "))
+            rtf << ' ';
+    }
+    // Whether the RTF written last, its last 7 characters, holds a line break.
+    bool LineInLast7() const
+    {
+        const long end = static_cast<long>(rtf.tellp());
+        const long from = std::max(0L, end - 7);
+        return StreamRead(rtf, from, static_cast<unsigned>(end - from)).find("\\line") != std::string::npos;
+    }
+    bool BodyEndsWith(const std::string& text) const { return StreamIsLastWritten(body, text); }
+    void ReplaceBodyEnd(const std::string& from, const std::string& to)
+    {
+        if (BodyEndsWith(from)) {
+            StreamRemoveLastWritten(body, static_cast<unsigned>(from.size()));
+            body << to;
+        }
+    }
+    void CloseSection(bool& sectionOpen)
+    {
+        if (sectionOpen) {
+            body << "</text:section>\n";
+            sectionOpen = false;
+        }
+    }
+    bool ReadsAsNumber(const Token* t) const
+    {
+        return IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
+    }
+};
+
+// A column paragraph, from `first` to the first token that starts another
+// paragraph, in its phases: measured, then a slide's text box, a footer
+// frame, a drop capital, or a paragraph opened, spaced, given its head and
+// its tokens, and closed. Returns the paragraph's last token.
 Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, bool docx)
 {
     if (!first)
@@ -176,79 +323,94 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;
-    Tokenizer& tokenizer = *spCurPage->PageTokenizer;
-    const double pageWidth = spCurPage->GetPageWidth(true);
-    const double pageLength = spCurPage->GetPageLength(true);
-    const int upLimit = options.GetScalingForFontExpandUpLimit();
-    const bool lineBreaks = options.GetLineBreaks();
-    std::iostream& rtf = GetRTFStream();
-    std::iostream& doc = GetDOCXDocumentStream();
-    std::iostream& body = GetODTBodyStream();
-    const auto bodyEndsWith = [&body](const std::string& text) { return StreamIsLastWritten(body, text); };
-    const auto replaceEnd = [&body, &bodyEndsWith](const std::string& from, const std::string& to) {
-        if (bodyEndsWith(from)) {
-            StreamRemoveLastWritten(body, static_cast<unsigned>(from.size()));
-            body << to;
-        }
-    };
-    // The ODT paragraph written last ends with a line break.
-    const auto odtLineBreak = [this] { InsertOOLineBreak(); };
-    const auto closeSection = [&] {
-        if (bOOSectOpen) {
-            body << "</text:section>\n";
-            bOOSectOpen = false;
-        }
-    };
-    const auto rtfEndsWith = [&rtf](const std::string& text) { return StreamIsLastWritten(rtf, text); };
-    const auto rtfBlank = [&] {
-        if (!rtfEndsWith(" "))
-            rtf << ' ';
-    };
-    const auto lineInLast7 = [&rtf] {
-        const long end = static_cast<long>(rtf.tellp());
-        const long from = std::max(0L, end - 7);
-        return StreamRead(rtf, from, static_cast<unsigned>(end - from)).find("\\line") != std::string::npos;
-    };
+    ColParState st{first,
+                   frames,
+                   docx,
+                   odt,
+                   options,
+                   *spCurPage->PageTokenizer,
+                   static_cast<double>(spCurPage->GetPageWidth(true)),
+                   static_cast<double>(spCurPage->GetPageLength(true)),
+                   options.GetScalingForFontExpandUpLimit(),
+                   options.GetLineBreaks(),
+                   GetRTFStream(),
+                   GetDOCXDocumentStream(),
+                   GetODTBodyStream()};
 
     // The section and column of the paragraph, checked against the
     // tokenizer's lists.
-    const int section = first->iColParCount - 1;
-    const int column = first->iColParColumn - 1;
-    const std::vector<Tokenizer::Column>* columns = nullptr;
+    st.section = first->iColParCount - 1;
+    st.column = first->iColParColumn - 1;
     if (first->iColParCount > 0)
-        columns = &ColumnSection(section, column);
-    const int N = columns ? static_cast<int>(columns->size()) : 1;
+        st.columns = &ColumnSection(st.section, st.column);
+    st.columnCount = st.columns ? static_cast<int>(st.columns->size()) : 1;
 
     if (first == pFirstFlowToken)
         dLastDescent = 41;
-    const auto stopsBefore = [&](const Token* u, const Token* prev) {
-        return !u->bActive || u->iType != Token::Text || StartsColumn(u) || (bFlowMode && u->iWordTable >= 0) ||
-               (prev && parEnds.count(prev)) || (u->iColParCount == 0 && u->iBlock != iCurParId);
-    };
 
-    // With ColParToPlainText the RTF paragraph is its plain text.
-    if (!docx && !odt && !frames && options.GetColParToPlainText()) {
-        if (rtfEndsWith(" "))
-            StreamRemoveLastWritten(rtf, 1);
-        rtf << (bNoParMark ? "" : "\\par") << "\\pard";
-        bNoParMark = false;
-        rtf << "\\par\\pard\\li1400\\ri1200\\sb0\\sl-240\\slmult0";
-        Token* last = first;
-        for (Token* u = first; u; u = u->pNext) {
-            if (u != first && stopsBefore(u, last))
-                return last;
-            GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
-            last = u;
-        }
-        return nullptr;
+    if (!docx && !odt && !frames && options.GetColParToPlainText())
+        return WriteColParPlainText(st);
+    MeasureColPar(st);
+    if (pptx)
+        return ColParToSlide(st.tokens, st.left, st.lowestBaseline, st.lines, st.halfPoints, st.lineHalfPoints,
+                             st.widthTwips, st.columns, st.section, st.column);
+    if (ColParFooterFrame(st))
+        return first;
+    OpenColPar(st);
+    if (ColParDropCapital(st))
+        return first;
+    SpaceColPar(st);
+    WriteColParHead(st);
+    Token* const lastWritten = WriteColParTokens(st);
+    CloseColPar(st, lastWritten);
+    return lastWritten;
+}
+
+bool PDF2Document::ColParStopsBefore(const Token* u, const Token* prev)
+{
+    return !u->bActive || u->iType != Token::Text || StartsColumn(u) || (bFlowMode && u->iWordTable >= 0) ||
+           (prev && parEnds.count(prev)) || (u->iColParCount == 0 && u->iBlock != iCurParId);
+}
+
+double PDF2Document::ColParTokenScale(Token* t)
+{
+    const double len = Experimental_GetTokenLengthInWord(t);
+    return len > 5 ? (static_cast<double>(t->fXMax) - t->fXMin) * 100 / len : 100.0;
+}
+
+// With ColParToPlainText the RTF paragraph is its plain text.
+Token* PDF2Document::WriteColParPlainText(ColParState& st)
+{
+    Token* const first = st.first;
+    std::iostream& rtf = st.rtf;
+    if (st.RtfEndsWith(" "))
+        StreamRemoveLastWritten(rtf, 1);
+    rtf << (bNoParMark ? "" : "\\par") << "\\pard";
+    bNoParMark = false;
+    rtf << "\\par\\pard\\li1400\\ri1200\\sb0\\sl-240\\slmult0";
+    Token* last = first;
+    for (Token* u = first; u; u = u->pNext) {
+        if (u != first && ColParStopsBefore(u, last))
+            return last;
+        GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
+        last = u;
     }
+    return nullptr;
+}
 
-    // The extent and measures of the paragraph.
-    std::vector<Token*> tokens;
-    double a = 1e9, b = -1e9, e = -1e9, h = -1e9;
-    double c = 0;
-    bool cSet = false;
-    int n = 1, k = 0, s = 0;
+// The paragraph's tokens, from `first` to the first that starts another
+// paragraph, and its measures (extent, lines, sizes, alignment); the flow's
+// last line moves to its lines.
+void PDF2Document::MeasureColPar(ColParState& st)
+{
+    Token* const first = st.first;
+    const Options& options = st.options;
+    const double pageWidth = st.pageWidth;
+    // The leftmost end of a line before the last, and the sum of the
+    // tokens' font sizes in half points.
+    double shortestLineEnd = 0;
+    bool hasShortestLineEnd = false;
+    int sizeSum = 0;
     double curLineLeft = first->fXMin, curWidth = 0, maxPrevWidth = 0;
     double curBaseline = first->fYBottom, lastSpacing = 0;
     int lastLineSeen = first->iRow;
@@ -256,11 +418,10 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     for (std::size_t i = 0; i < first->vFontIds.size(); ++i)
         if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(first->vFontIds[i]))
             firstMax2 = std::max(firstMax2, 2 * tracker->size);
-    std::map<int, int> lineBase;
     bool leftAligned = true, justified = true, wideGap = false;
     for (Token* u = first; u; u = u->pNext) {
-        Token* prev = tokens.empty() ? nullptr : tokens.back();
-        if (u != first && stopsBefore(u, prev)) {
+        Token* prev = st.tokens.empty() ? nullptr : st.tokens.back();
+        if (u != first && ColParStopsBefore(u, prev)) {
             break;
         }
         if (!u->bEmpty && u->fXMax > pageWidth) {
@@ -291,23 +452,26 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 const double prevEnd = LineEnd(prev);
                 const double dist = u->fYBottom - curBaseline;
                 const double uEnd = LineEnd(u);
-                const bool cut =
-                    (lastSpacing > 0 && dist > 1.5 * lastSpacing) ||
-                    dist > 2.5 * std::max(prev->dFontSize, u->dFontSize) || (n > 2 && !leftAligned) ||
-                    (n >= 2 && 0.75 * maxPrevWidth > curWidth) ||
-                    (n == 1 && k == 1 && (IsNumber(first) || (first->sText.size() <= 9 && u->sText.size() <= 9))) ||
-                    (wideGap && u->iRow > first->iRow && u->fXMin > a + s * 0.5 / std::max(1, k)) ||
-                    (n >= 2 && leftAligned && justified &&
-                     std::max(b, uEnd) - std::min(cSet ? c : prevEnd, prevEnd) > s * 0.7 / std::max(1, k));
+                const bool cut = (lastSpacing > 0 && dist > 1.5 * lastSpacing) ||
+                                 dist > 2.5 * std::max(prev->dFontSize, u->dFontSize) ||
+                                 (st.lines > 2 && !leftAligned) || (st.lines >= 2 && 0.75 * maxPrevWidth > curWidth) ||
+                                 (st.lines == 1 && st.tokenCount == 1 &&
+                                  (IsNumber(first) || (first->sText.size() <= 9 && u->sText.size() <= 9))) ||
+                                 (wideGap && u->iRow > first->iRow &&
+                                  u->fXMin > st.left + sizeSum * 0.5 / std::max(1, st.tokenCount)) ||
+                                 (st.lines >= 2 && leftAligned && justified &&
+                                  std::max(st.lineEndRight, uEnd) -
+                                          std::min(hasShortestLineEnd ? shortestLineEnd : prevEnd, prevEnd) >
+                                      sizeSum * 0.7 / std::max(1, st.tokenCount));
                 if (cut) {
                     parEnds.insert(prev);
                     break;
                 }
-                c = cSet ? std::min(c, prevEnd) : prevEnd;
-                cSet = true;
-                if (n > 2 && std::fabs(u->fXMin - a) > 10)
+                shortestLineEnd = hasShortestLineEnd ? std::min(shortestLineEnd, prevEnd) : prevEnd;
+                hasShortestLineEnd = true;
+                if (st.lines > 2 && std::fabs(u->fXMin - st.left) > 10)
                     leftAligned = false;
-                ++n;
+                ++st.lines;
                 lastSpacing = dist;
                 curBaseline = u->fYBottom;
                 maxPrevWidth = std::max(maxPrevWidth, curWidth);
@@ -318,187 +482,208 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             }
         }
         iLastLineY = std::max(1, Trunc((u->fYBottom - dTopOffset) * 20));
-        a = std::min(a, std::max(0.0, static_cast<double>(u->fXMin)));
-        b = std::max(b, LineEnd(u));
-        e = std::max(e, static_cast<double>(u->fXMax));
-        h = std::max(h, static_cast<double>(u->fYBottom));
-        ++k;
-        s += Trunc(2 * u->dFontSize + 0.4);
+        st.left = std::min(st.left, std::max(0.0, static_cast<double>(u->fXMin)));
+        st.lineEndRight = std::max(st.lineEndRight, LineEnd(u));
+        st.right = std::max(st.right, static_cast<double>(u->fXMax));
+        st.lowestBaseline = std::max(st.lowestBaseline, static_cast<double>(u->fYBottom));
+        ++st.tokenCount;
+        sizeSum += Trunc(2 * u->dFontSize + 0.4);
         curWidth = Trunc(u->fXMax - curLineLeft);
         if (u->iRow >= 0 && u->iRow < 300) {
             const int base = Trunc(u->fYBottom * 20);
-            auto it = lineBase.find(u->iRow);
-            if (it == lineBase.end())
-                lineBase[u->iRow] = base;
+            auto it = st.rowBaselines.find(u->iRow);
+            if (it == st.rowBaselines.end())
+                st.rowBaselines[u->iRow] = base;
             else if (it->second != base)
                 it->second = -1;
         }
-        if (cSet && b - c > s * 0.7 / k)
+        if (hasShortestLineEnd && st.lineEndRight - shortestLineEnd > sizeSum * 0.7 / st.tokenCount)
             justified = false;
-        tokens.push_back(u);
+        st.tokens.push_back(u);
         if (EndsSection(u) || parEnds.count(u))
             break;
     }
-    if (!cSet)
-        c = b;
-    const int p = Trunc(static_cast<double>(s) / k + 0.5);
-    if (justified && n > 1) {
+    if (!hasShortestLineEnd)
+        shortestLineEnd = st.lineEndRight;
+    st.halfPoints = Trunc(static_cast<double>(sizeSum) / st.tokenCount + 0.5);
+    if (justified && st.lines > 1) {
         double spread = 0;
-        for (const Token* u : tokens)
-            if (u->fXMax >= c && u->fXMax <= b)
-                spread += std::max(b - u->fXMax, u->fXMax - c);
-        justified = spread / n <= 0.4 * p;
+        for (const Token* u : st.tokens)
+            if (u->fXMax >= shortestLineEnd && u->fXMax <= st.lineEndRight)
+                spread += std::max(st.lineEndRight - u->fXMax, u->fXMax - shortestLineEnd);
+        justified = spread / st.lines <= 0.4 * st.halfPoints;
     } else {
         justified = false;
     }
-    const int W = std::abs(Trunc((e - a) * 20));
-    const int q = Trunc(std::max(p - 1.0, firstMax2) + 0.5);
-    const int T0 = std::max(1, Trunc(first->fYTop * 20));
-    int Trel = std::max(1, Trunc((first->fYTop - dTopOffset) * 20));
-    const int Brel = std::max(1, Trunc((first->fYBottom - dTopOffset) * 20));
-    if (n == 1)
-        iLastLineY = Brel;
-    iLastLineY = std::max(iLastLineY, Trel);
+    st.widthTwips = std::abs(Trunc((st.right - st.left) * 20));
+    st.lineHalfPoints = Trunc(std::max(st.halfPoints - 1.0, firstMax2) + 0.5);
+    st.topTwips = std::max(1, Trunc(first->fYTop * 20));
+    st.topInFlow = std::max(1, Trunc((first->fYTop - dTopOffset) * 20));
+    st.baselineInFlow = std::max(1, Trunc((first->fYBottom - dTopOffset) * 20));
+    if (st.lines == 1)
+        iLastLineY = st.baselineInFlow;
+    iLastLineY = std::max(iLastLineY, st.topInFlow);
     if (first->iColParState == 2)
         bFooterFrames = false;
-    const bool justify = justified && leftAligned && !options.GetNoJustifyAlign();
-    const char* align = justify ? "\\qj " : "\\ql ";
-    const auto number = [&](const Token* t) {
-        return IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
-    };
-    const auto scaleOf = [&](Token* t) {
-        const double len = Experimental_GetTokenLengthInWord(t);
-        return len > 5 ? (static_cast<double>(t->fXMax) - t->fXMin) * 100 / len : 100.0;
-    };
+    st.justify = justified && leftAligned && !options.GetNoJustifyAlign();
+    st.rtfAlign = st.justify ? "\\qj " : "\\ql ";
+}
 
-    if (pptx)
-        return ColParToSlide(tokens, a, h, n, p, q, W, columns, section, column);
-
-    // Footer frames: text at the page's foot, one frame per token.
-    {
-        const double footerLine = pageLength - options.GetFooterDistance() - (bFooterFrames ? 30 : 0);
-        if (!bFooterFrames)
-            pFirstFooterFrame = nullptr;
-        bool footer = first->fYBottom > footerLine;
-        if (footer && first->pPrev) {
-            const int line = first->pPrev->iRow;
-            std::size_t steps = 0;
-            for (Token* v = first->pPrev; v && v->iRow == line && steps < 10000; v = v->pPrev, ++steps) {
-                const double above = first->fYBottom - v->fYBottom;
-                const bool overlaps = v->fXMax + p >= first->fXMin && first->fXMax + p >= v->fXMin;
-                if (above >= 0 && above <= p / 2.0 && overlaps) {
-                    bool framed = false;
-                    if (pFirstFooterFrame) {
-                        std::size_t walk = 0;
-                        for (Token* f = pFirstFooterFrame; f && walk < 100000; f = f->pNext, ++walk) {
-                            if (f == v) {
-                                framed = true;
-                                break;
-                            }
-                            if (f == first || f->iRow < pFirstFooterFrame->iRow || f->iRow > first->iRow ||
-                                f->iColParColumn != pFirstFooterFrame->iColParColumn)
-                                break;
+// Footer frames: text at the page's foot, one frame per token. True when
+// the paragraph's first token went into a frame (and the paragraph ends
+// with it).
+bool PDF2Document::ColParFooterFrame(ColParState& st)
+{
+    Token* const first = st.first;
+    const bool frames = st.frames;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    const Options& options = st.options;
+    const double pageLength = st.pageLength;
+    const int upLimit = st.upLimit;
+    std::iostream& rtf = st.rtf;
+    std::iostream& doc = st.doc;
+    std::iostream& body = st.body;
+    const int section = st.section;
+    const double footerLine = pageLength - options.GetFooterDistance() - (bFooterFrames ? 30 : 0);
+    if (!bFooterFrames)
+        pFirstFooterFrame = nullptr;
+    bool footer = first->fYBottom > footerLine;
+    if (footer && first->pPrev) {
+        const int line = first->pPrev->iRow;
+        std::size_t steps = 0;
+        for (Token* v = first->pPrev; v && v->iRow == line && steps < 10000; v = v->pPrev, ++steps) {
+            const double above = first->fYBottom - v->fYBottom;
+            const bool overlaps = v->fXMax + st.halfPoints >= first->fXMin && first->fXMax + st.halfPoints >= v->fXMin;
+            if (above >= 0 && above <= st.halfPoints / 2.0 && overlaps) {
+                bool framed = false;
+                if (pFirstFooterFrame) {
+                    std::size_t walk = 0;
+                    for (Token* f = pFirstFooterFrame; f && walk < 100000; f = f->pNext, ++walk) {
+                        if (f == v) {
+                            framed = true;
+                            break;
                         }
+                        if (f == first || f->iRow < pFirstFooterFrame->iRow || f->iRow > first->iRow ||
+                            f->iColParColumn != pFirstFooterFrame->iColParColumn)
+                            break;
                     }
-                    if (!framed)
-                        footer = false;
-                    break;
                 }
+                if (!framed)
+                    footer = false;
+                break;
             }
-        }
-        if (footer) {
-            const double S = scaleOf(first);
-            const int x = std::min(Trunc(a * 20), kMaxTwips);
-            if (odt) {
-                if (bodyEndsWith("</text:p>\n")) {
-                    StreamRemoveLastWritten(body, 10);
-                } else {
-                    AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
-                    body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
-                }
-                ++iOOFrameNo;
-                body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
-                     << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(a, 1584.0)) << "\" svg:y=\""
-                     << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\""
-                     << Points(FooterFrameWidth(*first, W + 100) / 20.0) << "\" draw:z-index=\"0\">\n"
-                     << "    <draw:text-box fo:min-height=\"" << Points(p * 0.5) << "\">\n";
-                AddOOParStyle("fo:text-align=\"justify\"", false);
-                AddOOPar("");
-                GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
-                body << "    </draw:text-box>\n"
-                     << "   </draw:frame>"
-                     << "</text:p>\n";
-                if (EndsSection(first))
-                    closeSection();
-            } else if (docx) {
-                // Text runs through the frame, as in the paragraph writer's
-                // footer frames.
-                doc << "   <w:p>\n"
-                    << "    <w:pPr>\n"
-                    << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, W + 100)
-                    << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\""
-                    << std::min(T0, kMaxTwips) << "\" />\n"
-                    << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((first->fYBottom - first->fYTop) * 20)
-                    << "\" w:lineRule=\"atLeast\" />\n";
-                if (EndsSection(first) && !first->pNext && !frames)
-                    AddSectDOCX(section, false);
-                doc << "    </w:pPr>\n";
-                iDocxParTextPos = static_cast<int>(doc.tellp());
-                PutTokenTextDOCX(doc, first, SStreamReset(docxPageStream), S, 0, 0, false, false, 0);
-                doc << "   </w:p>\n";
-            } else {
-                FooterFrameStartsRTF(frames);
-                rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(T0, kMaxTwips) << "\\absw"
-                    << FooterFrameWidth(*first, W + 100);
-                if (pageLength < first->fYTop + 0.575 * q)
-                    rtf << "\\absh-" << Trunc(pageLength * 20 - Trel);
-                rtf << ' ';
-                const int len = static_cast<int>(first->sText.size());
-                rtf << "\\expndtw" << WholeTwipSpacing(CharSpacingX(S, p, len, false, first, 0.39), len, 0.0)
-                    << "\\charscalex"
-                    << CharScaleX(S, p, len, number(first), upLimit, static_cast<double>(first->fXMax) - first->fXMin,
-                                  0.39)
-                    << ' ';
-                GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
-                if (iRtfSbPos > 0) {
-                    // The paragraph before the first footer frame loses 3
-                    // points of its space before.
-                    const long end = static_cast<long>(rtf.tellp());
-                    const std::string at = StreamRead(rtf, iRtfSbPos, 13);
-                    if (at.compare(0, 3, "\\sb") == 0) {
-                        std::size_t digits = 0;
-                        while (3 + digits < at.size() && digits < 10 && at[3 + digits] >= '0' && at[3 + digits] <= '9')
-                            ++digits;
-                        if (digits > 0) {
-                            const long value = std::stol(at.substr(3, digits));
-                            std::string text = std::to_string(std::max(0L, value - 60));
-                            if (text.size() < digits)
-                                text.insert(0, digits - text.size(), '0');
-                            if (text.size() == digits) {
-                                rtf.seekp(iRtfSbPos + 3);
-                                rtf << text;
-                                rtf.seekp(end);
-                            }
-                        }
-                    }
-                    iRtfSbPos = -1;
-                }
-            }
-            dLastDescent = 0;
-            bFooterFrames = true;
-            if (!pFirstFooterFrame)
-                pFirstFooterFrame = first;
-            if (EndsSection(first) && docx && first->pNext && !frames)
-                AddSectDOCX(section, true);
-            if (EndsSection(first))
-                iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
-            return first;
         }
     }
+    if (footer) {
+        const double S = ColParTokenScale(first);
+        const int x = std::min(Trunc(st.left * 20), kMaxTwips);
+        if (odt) {
+            if (st.BodyEndsWith("</text:p>\n")) {
+                StreamRemoveLastWritten(body, 10);
+            } else {
+                AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
+                body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+            }
+            ++iOOFrameNo;
+            body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                 << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(st.left, 1584.0)) << "\" svg:y=\""
+                 << Points(std::min(1584.0, st.topInFlow / 20.0)) << "\" svg:width=\""
+                 << Points(FooterFrameWidth(*first, st.widthTwips + 100) / 20.0) << "\" draw:z-index=\"0\">\n"
+                 << "    <draw:text-box fo:min-height=\"" << Points(st.halfPoints * 0.5) << "\">\n";
+            AddOOParStyle("fo:text-align=\"justify\"", false);
+            AddOOPar("");
+            GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
+            body << "    </draw:text-box>\n"
+                 << "   </draw:frame>"
+                 << "</text:p>\n";
+            if (EndsSection(first))
+                st.CloseSection(bOOSectOpen);
+        } else if (docx) {
+            // Text runs through the frame, as in the paragraph writer's
+            // footer frames.
+            doc << "   <w:p>\n"
+                << "    <w:pPr>\n"
+                << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, st.widthTwips + 100)
+                << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\""
+                << std::min(st.topTwips, kMaxTwips) << "\" />\n"
+                << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((first->fYBottom - first->fYTop) * 20)
+                << "\" w:lineRule=\"atLeast\" />\n";
+            if (EndsSection(first) && !first->pNext && !frames)
+                AddSectDOCX(section, false);
+            doc << "    </w:pPr>\n";
+            iDocxParTextPos = static_cast<int>(doc.tellp());
+            PutTokenTextDOCX(doc, first, SStreamReset(docxPageStream), S, 0, 0, false, false, 0);
+            doc << "   </w:p>\n";
+        } else {
+            FooterFrameStartsRTF(frames);
+            rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(st.topTwips, kMaxTwips) << "\\absw"
+                << FooterFrameWidth(*first, st.widthTwips + 100);
+            if (pageLength < first->fYTop + 0.575 * st.lineHalfPoints)
+                rtf << "\\absh-" << Trunc(pageLength * 20 - st.topInFlow);
+            rtf << ' ';
+            const int len = static_cast<int>(first->sText.size());
+            rtf << "\\expndtw" << WholeTwipSpacing(CharSpacingX(S, st.halfPoints, len, false, first, 0.39), len, 0.0)
+                << "\\charscalex"
+                << CharScaleX(S, st.halfPoints, len, st.ReadsAsNumber(first), upLimit,
+                              static_cast<double>(first->fXMax) - first->fXMin, 0.39)
+                << ' ';
+            GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
+            if (iRtfSbPos > 0) {
+                // The paragraph before the first footer frame loses 3
+                // points of its space before.
+                const long end = static_cast<long>(rtf.tellp());
+                const std::string at = StreamRead(rtf, iRtfSbPos, 13);
+                if (at.compare(0, 3, "\\sb") == 0) {
+                    std::size_t digits = 0;
+                    while (3 + digits < at.size() && digits < 10 && at[3 + digits] >= '0' && at[3 + digits] <= '9')
+                        ++digits;
+                    if (digits > 0) {
+                        const long value = std::stol(at.substr(3, digits));
+                        std::string text = std::to_string(std::max(0L, value - 60));
+                        if (text.size() < digits)
+                            text.insert(0, digits - text.size(), '0');
+                        if (text.size() == digits) {
+                            rtf.seekp(iRtfSbPos + 3);
+                            rtf << text;
+                            rtf.seekp(end);
+                        }
+                    }
+                }
+                iRtfSbPos = -1;
+            }
+        }
+        dLastDescent = 0;
+        bFooterFrames = true;
+        if (!pFirstFooterFrame)
+            pFirstFooterFrame = first;
+        if (EndsSection(first) && docx && first->pNext && !frames)
+            AddSectDOCX(section, true);
+        if (EndsSection(first))
+            iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+        return true;
+    }
+    return false;
+}
 
-    // Opening.
+// The paragraph's opening: its left indent, the start of a column section
+// (its columns set) or of a later column (a column break), and its
+// alignment.
+void PDF2Document::OpenColPar(ColParState& st)
+{
+    Token* const first = st.first;
+    const bool frames = st.frames;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    const Options& options = st.options;
+    std::iostream& rtf = st.rtf;
+    std::iostream& doc = st.doc;
+    std::iostream& body = st.body;
+    const int section = st.section;
+    const int column = st.column;
+    const std::vector<Tokenizer::Column>* const columns = st.columns;
     if (odt) {
-        replaceEnd(" </text:p>\n", "</text:p>\n");
+        st.ReplaceBodyEnd(" </text:p>\n", "</text:p>\n");
         if (!bOOSectOpen) {
             ++iOOSectNo;
             body << "<text:section text:style-name=\"Sect" << iOOSectNo << "\" text:name=\"Section" << iOOSectNo
@@ -508,7 +693,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         AddOOParStyle("", false);
         AddOOPar("");
     } else if (!docx) {
-        if (rtfEndsWith(" "))
+        if (st.RtfEndsWith(" "))
             StreamRemoveLastWritten(rtf, 1);
         if (!bNoParMark)
             rtf << "\\par";
@@ -517,20 +702,22 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
 
     // Left indent.
-    int I = std::max(0, std::min(kMaxTwips, Trunc(20 * (a - dMarginLeft))));
+    st.leftIndent = std::max(0, std::min(kMaxTwips, Trunc(20 * (st.left - dMarginLeft))));
     if (columns) {
         const Tokenizer::Column& col = (*columns)[static_cast<std::size_t>(column)];
         if (column == 0)
-            I = std::max(std::min(kMaxTwips, Trunc(col.iLeft - 20 * dMarginLeft)), Trunc(20 * (a - dMarginLeft)));
+            st.leftIndent =
+                std::max(std::min(kMaxTwips, Trunc(col.iLeft - 20 * dMarginLeft)), Trunc(20 * (st.left - dMarginLeft)));
         else
-            I = std::max(10, std::min(Trunc(20 * a - col.iLeft), col.iWidth) - 10);
+            st.leftIndent = std::max(10, std::min(Trunc(20 * st.left - col.iLeft), col.iWidth) - 10);
         // The widest line keeps its room in the column, with a margin for
         // a reader's font that sets it wider: an indent that left less
         // (figures set flush right against the next column, as line numbers
         // are) would break the line after each character.
         int width = 10, spacing = 10;
         CalcColWidth(column, section, width, spacing);
-        I = std::max(column == 0 ? 0 : 10, std::min(I, width - W - W / 4 - 60));
+        st.leftIndent =
+            std::max(column == 0 ? 0 : 10, std::min(st.leftIndent, width - st.widthTwips - st.widthTwips / 4 - 60));
     }
 
     // A column section starts.
@@ -543,8 +730,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 styles << "  <style:style style:name=\"Sect" << iOOSectNo << "\" style:family=\"section\">\n"
                        << "   <style:section-properties text:dont-balance-text-columns=\"true\" "
                           "style:editable=\"false\">\n"
-                       << "    <style:columns fo:column-count=\"" << N << "\">";
-                for (int i = 0; i < N; ++i) {
+                       << "    <style:columns fo:column-count=\"" << st.columnCount << "\">";
+                for (int i = 0; i < st.columnCount; ++i) {
                     iColSpacing = 10;
                     int width = 10;
                     CalcColWidth(i, section, width, iColSpacing);
@@ -561,12 +748,12 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                     AddSectDOCX(-1, true);
                 iColSpacing = iDistBetweenCols(0, section);
             } else {
-                rtf << "\\sect\\sectd\\sbknone\\cols" << N;
+                rtf << "\\sect\\sectd\\sbknone\\cols" << st.columnCount;
                 if (options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode)
                     rtf << "\\marglsxn" << Trunc(dMarginLeft * 20) << "\\margrsxn" << Trunc(dMarginRight * 20)
                         << "\\margtsxn-" << Trunc(std::fabs(dMarginTop) * 20) << "\\margbsxn-"
                         << Trunc(std::fabs(dMarginBottom) * 20);
-                for (int i = 0; i < N; ++i) {
+                for (int i = 0; i < st.columnCount; ++i) {
                     iColSpacing = 10;
                     int width = 10;
                     CalcColWidth(i, section, width, iColSpacing);
@@ -576,81 +763,104 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         }
     }
     // A later column starts.
-    bool columnBreak = false;
     if ((first->iColParState == 2 || first->iColParState == 6) && !frames) {
         if (docx)
-            columnBreak = true;
+            st.columnBreak = true;
         else if (odt)
             InsertOOStyleProperties("fo:break-before=\"column\"", false);
         else
             rtf << "\\column ";
     }
     if (!docx && !odt)
-        rtf << align;
-    const std::string odtAlign = justify ? "fo:text-align=\"justify\"" : "fo:text-align=\"left\"";
+        rtf << st.rtfAlign;
+    st.odtAlign = st.justify ? "fo:text-align=\"justify\"" : "fo:text-align=\"left\"";
+}
 
-    // A drop capital: one large letter beside smaller text.
-    if (!odt && tokens.size() == 1 && first->sText.size() == 1 && first->dFontSize > 30) {
+// A drop capital: one large letter beside smaller text, written as a text
+// box. True when the paragraph was one.
+bool PDF2Document::ColParDropCapital(ColParState& st)
+{
+    Token* const first = st.first;
+    const bool frames = st.frames;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    Tokenizer& tokenizer = st.tokenizer;
+    std::iostream& rtf = st.rtf;
+    if (!odt && st.tokens.size() == 1 && first->sText.size() == 1 && first->dFontSize > 30) {
         const Token* next = first->pNext;
         if (!next || next->iColParCount != first->iColParCount || next->iColParColumn != first->iColParColumn ||
-            next->fYTop <= first->fYBottom + q * 9.0 / 20 * 4 / 23 + 5) {
-            Trel += 50;
+            next->fYTop <= first->fYBottom + st.lineHalfPoints * 9.0 / 20 * 4 / 23 + 5) {
+            st.topInFlow += 50;
             if (!docx && !frames) {
                 bool firstFiller = true;
-                while (Trel - iFlowPosY > 108) {
+                while (st.topInFlow - iFlowPosY > 108) {
                     if (!firstFiller)
                         rtf << "\\par\\pard";
                     firstFiller = false;
                     rtf << "\\li" << Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20) << "\\sb0\\sl-108\\slmult0"
-                        << align;
+                        << st.rtfAlign;
                     iPrevFlowPosY = iFlowPosY;
                     iFlowPosY += 108;
                 }
             }
-            const double S = scaleOf(first);
+            const double S = ColParTokenScale(first);
             if (docx) {
-                const float x = std::min(static_cast<float>(a), 1584.0f);
+                const float x = std::min(static_cast<float>(st.left), 1584.0f);
                 const float y = std::min(1584.0f, std::max(1.0f, first->fYTop + 5));
-                AddTextBoxDOCX(docxPageStream, x, y, x + W / 20.0f + 15, y + static_cast<float>(first->dFontSize) + 5,
-                               Trunc(first->dFontSize * 20), first, S, 0);
+                AddTextBoxDOCX(docxPageStream, x, y, x + st.widthTwips / 20.0f + 15,
+                               y + static_cast<float>(first->dFontSize) + 5, Trunc(first->dFontSize * 20), first, S, 0);
             } else {
-                const int x = std::min(Trunc(a * 20) - 100, kMaxTwips);
-                const int y = std::min(T0, kMaxTwips);
-                ShowTokenInTextBox(x, y, x + W + 300, y + Trunc(first->dFontSize * 20) + 100, 10001, Trunc(q * 11.5),
-                                   first, S, false);
+                const int x = std::min(Trunc(st.left * 20) - 100, kMaxTwips);
+                const int y = std::min(st.topTwips, kMaxTwips);
+                ShowTokenInTextBox(x, y, x + st.widthTwips + 300, y + Trunc(first->dFontSize * 20) + 100, 10001,
+                                   Trunc(st.lineHalfPoints * 11.5), first, S, false);
             }
             iPrevFlowPosY = iFlowPosY;
-            return first;
+            return true;
         }
     }
+    return false;
+}
 
+// The paragraph's right boundary, line spacing and space before, with the
+// empty paragraphs that fill the space down to it; the flow moves on.
+void PDF2Document::SpaceColPar(ColParState& st)
+{
+    Token* const first = st.first;
+    const bool frames = st.frames;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    Tokenizer& tokenizer = st.tokenizer;
+    const double pageWidth = st.pageWidth;
+    std::iostream& rtf = st.rtf;
+    std::iostream& doc = st.doc;
+    const int column = st.column;
+    const std::vector<Tokenizer::Column>* const columns = st.columns;
     // Right boundary.
-    int R;
-    if (columns && column + 1 < N)
-        R = (*columns)[static_cast<std::size_t>(column + 1)].iLeft - iColSpacing;
+    if (columns && column + 1 < st.columnCount)
+        st.rightBoundary = (*columns)[static_cast<std::size_t>(column + 1)].iLeft - iColSpacing;
     else
-        R = Trunc((pageWidth - dMarginRight) * 20 - iColSpacing);
+        st.rightBoundary = Trunc((pageWidth - dMarginRight) * 20 - iColSpacing);
 
     // Line spacing, fillers and space before.
-    const double H0 = q * 11.5;
-    int G;
+    st.naturalSpacing = st.lineHalfPoints * 11.5;
     bool sbAllowed = true;
-    if (n == 1) {
-        G = Trunc(H0);
+    if (st.lines == 1) {
+        st.lineSpacing = Trunc(st.naturalSpacing);
         if (first->pPrev && first->pPrev->fYBottom < first->fYBottom &&
-            first->fYBottom - first->pPrev->fYBottom < H0 / 20) {
-            G = Trunc((first->fYBottom - first->pPrev->fYBottom) * 20);
-            sbAllowed = q > 13;
+            first->fYBottom - first->pPrev->fYBottom < st.naturalSpacing / 20) {
+            st.lineSpacing = Trunc((first->fYBottom - first->pPrev->fYBottom) * 20);
+            sbAllowed = st.lineHalfPoints > 13;
         }
     } else {
         double firstBase = first->fYBottom;
         if (first->pNext && first->pNext->fYBottom > first->fYBottom && first->pNext->fYBottom < first->fYBottom + 6)
             firstBase = first->pNext->fYBottom;
-        G = Trunc((h - firstBase) / (n - 1) * 20);
+        st.lineSpacing = Trunc((st.lowestBaseline - firstBase) / (st.lines - 1) * 20);
     }
-    if (G < 9 * p)
-        G = p > 14 ? std::max(G, 8 * p) : Trunc(9.5 * p);
-    G = std::max(G, kMinLineTwips);
+    if (st.lineSpacing < 9 * st.halfPoints)
+        st.lineSpacing = st.halfPoints > 14 ? std::max(st.lineSpacing, 8 * st.halfPoints) : Trunc(9.5 * st.halfPoints);
+    st.lineSpacing = std::max(st.lineSpacing, kMinLineTwips);
     int sectionOffset = 0;
     if (StartsColumn(first)) {
         iPrevFlowPosY = iFlowPosY;
@@ -660,157 +870,175 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         if (odt && first->iColParState == 2)
             sectionOffset = iOOSectSpaceBefore;
     }
-    bool odtFiller = false;
-    while (G < Brel - sectionOffset - iFlowPosY - Trunc(dLastDescent + G * 19.0 / 23.0)) {
+    while (st.lineSpacing <
+           st.baselineInFlow - sectionOffset - iFlowPosY - Trunc(dLastDescent + st.lineSpacing * 19.0 / 23.0)) {
         if (!frames) {
             if (odt) {
                 dOOParMarginLeft = std::min(1584.0, tokenizer.fBlockXMin - dMarginLeft);
                 InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) +
-                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Points(G / 20.0) + "\"",
+                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" +
+                                            Points(st.lineSpacing / 20.0) + "\"",
                                         false);
                 AddOOParStyle("", false);
                 AddOOPar("");
-                InsertOOStyleProperties(odtAlign, false);
-                odtFiller = true;
+                InsertOOStyleProperties(st.odtAlign, false);
+                st.odtFiller = true;
             } else if (docx) {
-                AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), G, columnBreak,
-                                0);
-                columnBreak = false;
+                AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), st.lineSpacing,
+                                st.columnBreak, 0);
+                st.columnBreak = false;
             } else {
-                rtf << "\\li" << I << "\\sb0\\sl-" << G << "\\slmult0 \\par\\pard" << align;
+                rtf << "\\li" << st.leftIndent << "\\sb0\\sl-" << st.lineSpacing << "\\slmult0 \\par\\pard"
+                    << st.rtfAlign;
             }
         }
-        iFlowPosY += G;
+        iFlowPosY += st.lineSpacing;
         iPrevFlowPosY = iFlowPosY;
     }
-    int D = Brel - iFlowPosY - Trunc(G * 19.0 / 23.0 + dLastDescent);
-    if (D < 0 && 9 * q < G) {
-        int G2 = n == 1 ? std::min(Trunc((Brel - iFlowPosY - dLastDescent) * 23.0 / 19.0), G) : G + D / n;
-        G2 = std::max(std::max(G2, 9 * q), kMinLineTwips);
-        D = Brel - iFlowPosY + (n == 1 ? 0 : (n - 1) * (G - G2)) - Trunc(G2 * 19.0 / 23.0 + dLastDescent);
-        G = G2;
+    int D = st.baselineInFlow - iFlowPosY - Trunc(st.lineSpacing * 19.0 / 23.0 + dLastDescent);
+    if (D < 0 && 9 * st.lineHalfPoints < st.lineSpacing) {
+        int G2 = st.lines == 1
+                     ? std::min(Trunc((st.baselineInFlow - iFlowPosY - dLastDescent) * 23.0 / 19.0), st.lineSpacing)
+                     : st.lineSpacing + D / st.lines;
+        G2 = std::max(std::max(G2, 9 * st.lineHalfPoints), kMinLineTwips);
+        D = st.baselineInFlow - iFlowPosY + (st.lines == 1 ? 0 : (st.lines - 1) * (st.lineSpacing - G2)) -
+            Trunc(G2 * 19.0 / 23.0 + dLastDescent);
+        st.lineSpacing = G2;
     }
     if (D < 0) {
         iLastLineY -= D;
         D = 0;
     }
     dPrevDescent = dLastDescent;
-    dLastDescent = 4.0 * G / 23;
-    int B = sbAllowed ? D : 0;
+    dLastDescent = 4.0 * st.lineSpacing / 23;
+    st.spaceBefore = sbAllowed ? D : 0;
     // A reader sets the space before the first paragraph of a column
     // section above all of the section's columns, so that every later
     // column would start that much lower than its own space says: the
     // first column gets its space as an empty paragraph of that height,
     // which stays in the first column, and every column starts at the
     // section's top.
-    if (!odt && !frames && columns && first->iColParState == 1 && B > 0) {
+    if (!odt && !frames && columns && first->iColParState == 1 && st.spaceBefore > 0) {
         if (docx)
-            AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), B, false, 0);
+            AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), st.spaceBefore,
+                            false, 0);
         else
-            rtf << "\\li" << I << "\\sb0\\sl-" << B << "\\slmult0 \\par\\pard" << align;
-        B = 0;
+            rtf << "\\li" << st.leftIndent << "\\sb0\\sl-" << st.spaceBefore << "\\slmult0 \\par\\pard" << st.rtfAlign;
+        st.spaceBefore = 0;
     }
     if (docx)
         doc << "   <w:p>\n";
     if (odt && !frames) {
         if (first->iColParState == 1) {
             iOOStylePropsPos = -1;
-            iOOSectSpaceBefore = odtFiller ? 0 : B;
+            iOOSectSpaceBefore = st.odtFiller ? 0 : st.spaceBefore;
         } else if (first->iColParState == 2 || first->iColParState == 6) {
-            const int D2 = B - iOOSectSpaceBefore;
+            const int D2 = st.spaceBefore - iOOSectSpaceBefore;
             if (D2 < 0) {
                 if (first->iColParColumn == 2 && iOOStylePropsPos > 0)
-                    MoveFirstColumnSpace(B, -D2);
-                iOOSectSpaceBefore = B;
+                    MoveFirstColumnSpace(st.spaceBefore, -D2);
+                iOOSectSpaceBefore = st.spaceBefore;
             }
-            B = std::max(0, D2);
+            st.spaceBefore = std::max(0, D2);
         }
     }
-    int docxTabPos = -1;
     if (docx) {
         iDocxParTextPos = static_cast<int>(doc.tellp());
         doc << "    <w:pPr>\n";
-        docxTabPos = static_cast<int>(doc.tellp());
+        st.docxTabPos = static_cast<int>(doc.tellp());
     }
+}
 
+// The paragraph's properties (a frame's place, the indents and spacing),
+// ending its head; the column section's bottom moves to it.
+void PDF2Document::WriteColParHead(ColParState& st)
+{
+    Token* const first = st.first;
+    const bool frames = st.frames;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    const Options& options = st.options;
+    std::iostream& rtf = st.rtf;
+    std::iostream& doc = st.doc;
     // Paragraph properties.
-    const int fi = first->fXMin > a ? Trunc((first->fXMin - a) * 20) : 0;
-    int Q = 0;
+    const int fi = first->fXMin > st.left ? Trunc((first->fXMin - st.left) * 20) : 0;
     if (frames) {
-        int Y = std::min(Trel, kMaxTwips);
-        if (n > 1 && H0 + 1 < G)
-            Y = std::max(0, Trunc(H0 + Y - G));
-        FitFrameOnPage(Y, G, n, Trunc(spCurPage->GetPageLength(true)) * 20 - kPageSlackTwips);
-        int x = std::min(Trunc(20 * a), kMaxTwips);
-        const int frameWidth = FrameWidthOnPage(x, W, Trunc(spCurPage->GetPageWidth(true) * 20));
+        int Y = std::min(st.topInFlow, kMaxTwips);
+        if (st.lines > 1 && st.naturalSpacing + 1 < st.lineSpacing)
+            Y = std::max(0, Trunc(st.naturalSpacing + Y - st.lineSpacing));
+        FitFrameOnPage(Y, st.lineSpacing, st.lines, Trunc(spCurPage->GetPageLength(true)) * 20 - kPageSlackTwips);
+        int x = std::min(Trunc(20 * st.left), kMaxTwips);
+        const int frameWidth = FrameWidthOnPage(x, st.widthTwips, Trunc(spCurPage->GetPageWidth(true) * 20));
         if (docx)
             doc << "     <w:framePr w:w=\"" << frameWidth
                 << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\"" << Y
                 << "\" />\n"
-                << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << G << "\" w:lineRule=\"exact\" />\n"
+                << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << st.lineSpacing
+                << "\" w:lineRule=\"exact\" />\n"
                 << "      <w:ind w:firstLine=\"" << fi << "\" />\n";
         else {
-            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << frameWidth << " \\sl-" << G << "\\slmult0";
+            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << frameWidth << " \\sl-" << st.lineSpacing
+                << "\\slmult0";
             if (fi > 0)
                 rtf << "\\fi" << fi;
         }
     } else if (odt) {
-        const auto marginTop = "fo:margin-top=\"" + Points(B / 20.0) + "\"" + std::string(38, ' ');
-        dOOParMarginLeft = std::min(1584.0, I / 20.0);
-        if (n == 1) {
+        const auto marginTop = "fo:margin-top=\"" + Points(st.spaceBefore / 20.0) + "\"" + std::string(38, ' ');
+        dOOParMarginLeft = std::min(1584.0, st.leftIndent / 20.0);
+        if (st.lines == 1) {
             InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:line-height=\"" +
-                                        Points(G / 20.0) + "\"",
+                                        Points(st.lineSpacing / 20.0) + "\"",
                                     false);
         } else {
-            Q = R - Trunc(20 * a) - W;
-            const int f = std::max(20, p);
-            if (5 * f < Q)
-                Q -= 5 * f;
-            else if (3 * f < Q)
-                Q -= 3 * f;
+            st.rightIndent = st.rightBoundary - Trunc(20 * st.left) - st.widthTwips;
+            const int f = std::max(20, st.halfPoints);
+            if (5 * f < st.rightIndent)
+                st.rightIndent -= 5 * f;
+            else if (3 * f < st.rightIndent)
+                st.rightIndent -= 3 * f;
             std::string properties = "fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
-                                     Points(std::max(0, Q - 4 * q) / 20.0) + "\" fo:line-height=\"" + Points(G / 20.0) +
-                                     "\"";
-            if (first->fXMin > a)
-                properties += " fo:text-indent=\"" + Points(first->fXMin - a) + "\"";
+                                     Points(std::max(0, st.rightIndent - 4 * st.lineHalfPoints) / 20.0) +
+                                     "\" fo:line-height=\"" + Points(st.lineSpacing / 20.0) + "\"";
+            if (first->fXMin > st.left)
+                properties += " fo:text-indent=\"" + Points(first->fXMin - st.left) + "\"";
             InsertOOStyleProperties(properties, false);
         }
-        InsertOOStyleProperties(marginTop, first->iColParState == 1 && !odtFiller);
+        InsertOOStyleProperties(marginTop, first->iColParState == 1 && !st.odtFiller);
         // A filler gave the paragraph its alignment already.
-        if (!odtFiller)
-            InsertOOStyleProperties(odtAlign, false);
-    } else if (n == 1) {
+        if (!st.odtFiller)
+            InsertOOStyleProperties(st.odtAlign, false);
+    } else if (st.lines == 1) {
         if (docx) {
-            doc << "      <w:spacing w:before=\"" << B << "\" w:after=\"0\" w:line=\"" << G
+            doc << "      <w:spacing w:before=\"" << st.spaceBefore << "\" w:after=\"0\" w:line=\"" << st.lineSpacing
                 << "\" w:lineRule=\"exact\" />\n"
-                << "      <w:ind w:left=\"" << I << "\" />\n";
+                << "      <w:ind w:left=\"" << st.leftIndent << "\" />\n";
         } else {
-            rtf << "\\li" << I;
-            if (B > 10)
+            rtf << "\\li" << st.leftIndent;
+            if (st.spaceBefore > 10)
                 iRtfSbPos = static_cast<int>(rtf.tellp());
-            rtf << "\\sb" << B << "\\sl-" << G << "\\slmult0";
+            rtf << "\\sb" << st.spaceBefore << "\\sl-" << st.lineSpacing << "\\slmult0";
         }
     } else {
-        Q = R - Trunc(20 * a) - W;
-        const int f = std::max(20, p);
-        if (5 * f < Q)
-            Q -= 5 * f;
-        else if (3 * f < Q)
-            Q -= 3 * f;
+        st.rightIndent = st.rightBoundary - Trunc(20 * st.left) - st.widthTwips;
+        const int f = std::max(20, st.halfPoints);
+        if (5 * f < st.rightIndent)
+            st.rightIndent -= 5 * f;
+        else if (3 * f < st.rightIndent)
+            st.rightIndent -= 3 * f;
         if (options.GetNoRightIndent())
-            Q = 0;
+            st.rightIndent = 0;
         if (docx) {
-            doc << "      <w:spacing w:before=\"" << B << "\" w:after=\"0\" w:line=\"" << G
+            doc << "      <w:spacing w:before=\"" << st.spaceBefore << "\" w:after=\"0\" w:line=\"" << st.lineSpacing
                 << "\" w:lineRule=\"exact\" />\n"
-                << "      <w:ind w:left=\"" << I << "\" w:right=\"" << Q << "\"";
+                << "      <w:ind w:left=\"" << st.leftIndent << "\" w:right=\"" << st.rightIndent << "\"";
             if (fi > 0)
                 doc << " w:firstLine=\"" << fi << "\"";
             doc << " />\n";
         } else {
-            rtf << "\\li" << I << "\\ri" << Q;
-            if (B > 10)
+            rtf << "\\li" << st.leftIndent << "\\ri" << st.rightIndent;
+            if (st.spaceBefore > 10)
                 iRtfSbPos = static_cast<int>(rtf.tellp());
-            rtf << "\\sb" << B << "\\sl-" << G << "\\slmult0";
+            rtf << "\\sb" << st.spaceBefore << "\\sl-" << st.lineSpacing << "\\slmult0";
             if (fi > 0)
                 rtf << "\\fi" << fi;
         }
@@ -819,13 +1047,12 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     // End of the paragraph head.
     iLastParLineY = iLastLineY;
     iLastFlowKind = 1;
-    int rtfTabPos = -1;
     if (docx) {
-        doc << (justify ? "      <w:jc w:val=\"both\" />\n" : "      <w:jc w:val=\"left\" />\n") << "    </w:pPr>\n";
+        doc << (st.justify ? "      <w:jc w:val=\"both\" />\n" : "      <w:jc w:val=\"left\" />\n") << "    </w:pPr>\n";
         iDocxParTextPos = static_cast<int>(doc.tellp());
     } else if (!odt) {
-        rtfBlank();
-        rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
+        st.RtfBlank();
+        st.rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
     }
     if (first->iColParState != 2 && first->iColParState != 6)
         iPrevFlowPosY = iFlowPosY;
@@ -840,45 +1067,156 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             dColSectBottomDescent = dLastDescent;
         }
     }
+}
 
-    // The tokens.
-    const int d1 = p > 15 ? p / 4 : 4;
-    const int d2 = p > 23 ? p / 6 : 4;
-    const int d3 = p / 2;
-    const int d4 = p < 14 ? 7 : p / 2;
-    const double a2 = a + 0.037 * Trunc(tokenizer.fBlockXMax - a);
+// The paragraph's tokens, line by line: the breaks, tabs and blanks
+// between them, raised and lowered tokens, each token's width scale and
+// text. Returns the last token written.
+// The gap between token `u` and the token `v` written before it in a column
+// paragraph, `X` twips from the line's origin: a line break with a tab, a
+// tab or blanks on the line, a hard break after a short line.
+void PDF2Document::WriteColParGap(ColParState& st, Token* u, Token* v, int X)
+{
+    Token* const first = st.first;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    const bool lineBreaks = st.lineBreaks;
+    std::iostream& rtf = st.rtf;
+    const int d1 = st.halfPoints > 15 ? st.halfPoints / 4 : 4;
+    const int d2 = st.halfPoints > 23 ? st.halfPoints / 6 : 4;
+    const int d3 = st.halfPoints / 2;
+    const int d4 = st.halfPoints < 14 ? 7 : st.halfPoints / 2;
+    const double Z =
+        st.tokens.empty() ? 0 : (static_cast<double>(st.tokens.back()->fXMax) - st.tokens.back()->fXMin) * 20;
+    if (u->iRow > st.maxLine && st.maxLine != 0 && !docx)
+        st.lineStartPos = static_cast<int>(rtf.tellp());
+    st.maxLine = std::max(st.maxLine, u->iRow);
+    const double g = u->fXMin - LineEnd(v);
+    if (u->iRow > first->iRow && u->iRow > v->iRow) {
+        if ((u->fXMin - st.left) * 20 > 2 * st.halfPoints) {
+            if (docx) {
+                st.pendingTab = X;
+            } else if (odt) {
+                InsertOOLineBreak();
+                InsertTab(st.rtfTabPos, X, false, &st.lineStartPos);
+            } else {
+                if (!st.LineInLast7())
+                    rtf << "\\line";
+                InsertTab(st.rtfTabPos, X, false, &st.lineStartPos);
+            }
+            st.lineEnd = true;
+        } else if ((st.lineEnd && lineBreaks) || HasLeader(u)) {
+            if (docx)
+                st.pendingBreak = true;
+            else if (odt)
+                InsertOOLineBreak();
+            else if (!st.LineInLast7())
+                rtf << "\\line";
+        }
+    } else if (u->iRow > first->iRow && u->iRow == v->iRow) {
+        if (g > st.halfPoints / 2.0 && !odt) {
+            if (docx) {
+                st.pendingTab = X - d3;
+            } else {
+                if (st.lineStartPos > 0 && lineBreaks)
+                    InsertLineSignRTF(st.lineStartPos);
+                InsertTab(st.rtfTabPos, X - d3, u->bDotsBefore, &st.lineStartPos);
+            }
+        }
+    } else if (u->iRow == first->iRow) {
+        const int cls = st.RightClass(u);
+        const auto tab = [&](int at) {
+            if (docx) {
+                st.pendingTab = at;
+            } else if (odt) {
+                if (cls == 0)
+                    st.ReplaceBodyEnd(" </text:p>\n", "</text:p>\n");
+                InsertTab(st.rtfTabPos, at, u->bDotsBefore, &st.lineStartPos);
+            } else {
+                if (cls == 0 && st.RtfEndsWith(" ") && !(v->sText.size() && v->sText.back() == u' '))
+                    StreamRemoveLastWritten(rtf, 1);
+                InsertTab(st.rtfTabPos, at, u->bDotsBefore, &st.lineStartPos);
+            }
+        };
+        const auto isNum = [&](const Token* t) {
+            return !t->sText.empty() && (st.ReadsAsNumber(t) || t->sText[0] == u'$');
+        };
+        if (g > d4 || (st.lines == 1 && g > std::max((LineEnd(v) - v->fXMin) / 3, st.halfPoints / 4.0))) {
+            tab(cls == 1 ? X - 50 : cls == 2 ? X - 20 : X - 5);
+        } else if (g > d1 && isNum(u) && isNum(v)) {
+            tab(cls == 0 ? X - 5 : X - 20);
+        } else if (g > d1) {
+            if (docx)
+                st.pendingBlank = true;
+            else if (!odt)
+                rtf << (st.RtfEndsWith(" ") ? " " : "  ");
+        } else if (g > d2) {
+            if (docx)
+                st.pendingBlank = true;
+            else if (!odt)
+                st.RtfBlank();
+        } else if (g <= st.halfPoints / 20.0 && !docx && !odt && st.RtfEndsWith(" ")) {
+            StreamRemoveLastWritten(rtf, 1);
+        }
+    }
+    // A hard break after a short line.
+    if (u->iRow > v->iRow && !st.lineEnd && lineBreaks) {
+        const int E = Trunc((v->fXMax - st.left) * 20);
+        const int kk = std::max(1, st.tokenCount);
+        const int Zi = Trunc(Z);
+        if (st.widthTwips - E + 30 > Zi / kk || E < 0.8 * st.widthTwips || Zi / kk < 250 ||
+            (st.widthTwips - Zi) / kk <= 99) {
+            if (docx)
+                st.pendingBreak = true;
+            else if (odt)
+                InsertOOLineBreak();
+            else if (!st.LineInLast7())
+                rtf << "\\line ";
+        }
+    }
+}
+
+Token* PDF2Document::WriteColParTokens(ColParState& st)
+{
+    Token* const first = st.first;
+    const bool frames = st.frames;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    const Options& options = st.options;
+    Tokenizer& tokenizer = st.tokenizer;
+    const int upLimit = st.upLimit;
+    const bool lineBreaks = st.lineBreaks;
+    std::iostream& rtf = st.rtf;
+    std::iostream& doc = st.doc;
+    const std::vector<Tokenizer::Column>* const columns = st.columns;
+    const double a2 = st.left + 0.037 * Trunc(tokenizer.fBlockXMax - st.left);
     const auto origin = [&](const Token* u) {
         if (frames)
-            return a;
+            return st.left;
         if (u->iColParCount > 0 && u->iColParColumn > 1 && columns &&
             static_cast<std::size_t>(u->iColParColumn - 1) < columns->size())
             return (*columns)[static_cast<std::size_t>(u->iColParColumn - 1)].iLeft / 20.0 - 1;
         return dMarginLeft;
     };
-    const auto rightClass = [&](const Token* u) {
-        const double room = (R - Q) - 20.0 * u->fXMax + 10;
-        return room < 3 * p ? 1 : room < 5 * p ? 2 : 0;
-    };
-    const double Z = tokens.empty() ? 0 : (static_cast<double>(tokens.back()->fXMax) - tokens.back()->fXMin) * 20;
-    bool lineEnd = false;
-    int pendingTab = 0;
-    bool pendingBreak = false;
-    bool pendingBlank = false;
+    st.lineEnd = false;
+    st.pendingTab = 0;
+    st.pendingBreak = false;
+    st.pendingBlank = false;
     bool previousBlankAfter = false;
     bool spaceAfterAdded = false;
     bool indentPending = false;
     int lastShift = 0;
     int currentUp = 0;
-    int lineStartPos = -1;
-    int maxLine = first->iRow;
+    st.lineStartPos = -1;
+    st.maxLine = first->iRow;
     Token* lastWritten = nullptr;
     // The token written last and the span of its line's text.
     Token* kept = nullptr;
     LineSpan line;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        Token* u = tokens[i];
+    for (std::size_t i = 0; i < st.tokens.size(); ++i) {
+        Token* u = st.tokens[i];
         Token* v = kept;
-        Token* next = i + 1 < tokens.size() ? tokens[i + 1] : nullptr;
+        Token* next = i + 1 < st.tokens.size() ? st.tokens[i + 1] : nullptr;
         if (v && u->iRow == v->iRow && !u->sText.empty() && DrawnOverLine(*u, line.left, line.right)) {
             PlaceDrawnOver(u, docx, docx || !frames);
             lastWritten = u;
@@ -897,98 +1235,13 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         const double O = origin(u);
         const int X = Trunc((u->fXMin - O) * 20);
         bool endAfter = false;
-        if (v) {
-            if (u->iRow > maxLine && maxLine != 0 && !docx)
-                lineStartPos = static_cast<int>(rtf.tellp());
-            maxLine = std::max(maxLine, u->iRow);
-            const double g = u->fXMin - LineEnd(v);
-            if (u->iRow > first->iRow && u->iRow > v->iRow) {
-                if ((u->fXMin - a) * 20 > 2 * p) {
-                    if (docx) {
-                        pendingTab = X;
-                    } else if (odt) {
-                        odtLineBreak();
-                        InsertTab(rtfTabPos, X, false, &lineStartPos);
-                    } else {
-                        if (!lineInLast7())
-                            rtf << "\\line";
-                        InsertTab(rtfTabPos, X, false, &lineStartPos);
-                    }
-                    lineEnd = true;
-                } else if ((lineEnd && lineBreaks) || HasLeader(u)) {
-                    if (docx)
-                        pendingBreak = true;
-                    else if (odt)
-                        odtLineBreak();
-                    else if (!lineInLast7())
-                        rtf << "\\line";
-                }
-            } else if (u->iRow > first->iRow && u->iRow == v->iRow) {
-                if (g > p / 2.0 && !odt) {
-                    if (docx) {
-                        pendingTab = X - d3;
-                    } else {
-                        if (lineStartPos > 0 && lineBreaks)
-                            InsertLineSignRTF(lineStartPos);
-                        InsertTab(rtfTabPos, X - d3, u->bDotsBefore, &lineStartPos);
-                    }
-                }
-            } else if (u->iRow == first->iRow) {
-                const int cls = rightClass(u);
-                const auto tab = [&](int at) {
-                    if (docx) {
-                        pendingTab = at;
-                    } else if (odt) {
-                        if (cls == 0)
-                            replaceEnd(" </text:p>\n", "</text:p>\n");
-                        InsertTab(rtfTabPos, at, u->bDotsBefore, &lineStartPos);
-                    } else {
-                        if (cls == 0 && rtfEndsWith(" ") && !(v->sText.size() && v->sText.back() == u' '))
-                            StreamRemoveLastWritten(rtf, 1);
-                        InsertTab(rtfTabPos, at, u->bDotsBefore, &lineStartPos);
-                    }
-                };
-                const auto isNum = [&](const Token* t) {
-                    return !t->sText.empty() && (number(t) || t->sText[0] == u'$');
-                };
-                if (g > d4 || (n == 1 && g > std::max((LineEnd(v) - v->fXMin) / 3, p / 4.0))) {
-                    tab(cls == 1 ? X - 50 : cls == 2 ? X - 20 : X - 5);
-                } else if (g > d1 && isNum(u) && isNum(v)) {
-                    tab(cls == 0 ? X - 5 : X - 20);
-                } else if (g > d1) {
-                    if (docx)
-                        pendingBlank = true;
-                    else if (!odt)
-                        rtf << (rtfEndsWith(" ") ? " " : "  ");
-                } else if (g > d2) {
-                    if (docx)
-                        pendingBlank = true;
-                    else if (!odt)
-                        rtfBlank();
-                } else if (g <= p / 20.0 && !docx && !odt && rtfEndsWith(" ")) {
-                    StreamRemoveLastWritten(rtf, 1);
-                }
-            }
-            // A hard break after a short line.
-            if (u->iRow > v->iRow && !lineEnd && lineBreaks) {
-                const int E = Trunc((v->fXMax - a) * 20);
-                const int kk = std::max(1, k);
-                const int Zi = Trunc(Z);
-                if (W - E + 30 > Zi / kk || E < 0.8 * W || Zi / kk < 250 || (W - Zi) / kk <= 99) {
-                    if (docx)
-                        pendingBreak = true;
-                    else if (odt)
-                        odtLineBreak();
-                    else if (!lineInLast7())
-                        rtf << "\\line ";
-                }
-            }
-        }
+        if (v)
+            WriteColParGap(st, u, v, X);
         // Raised and lowered tokens.
         const int shift = Trunc((u->iRowY - u->fYBottom) * 2);
         if (!docx && !odt) {
-            const auto base = lineBase.find(u->iRow);
-            const bool mixed = u->iRow >= 300 || (base != lineBase.end() && base->second == -1);
+            const auto base = st.rowBaselines.find(u->iRow);
+            const bool mixed = u->iRow >= 300 || (base != st.rowBaselines.end() && base->second == -1);
             if (std::abs(shift) < Trunc(options.GetMinVertShift()) || std::abs(shift) > 4) {
                 rtf << "\\up0 ";
                 currentUp = 0;
@@ -996,7 +1249,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 rtf << (shift > 0 ? "\\up" : "\\dn") << std::abs(shift) << ' ';
                 currentUp = shift;
                 if (shift < -3 && !spaceAfterAdded && std::abs(lastShift - shift) > 3) {
-                    InsertParAfter(rtfTabPos, lineStartPos, -10 * shift);
+                    InsertParAfter(st.rtfTabPos, st.lineStartPos, -10 * shift);
                     spaceAfterAdded = true;
                     if (next && next->iRow > u->iRow)
                         endAfter = true;
@@ -1015,7 +1268,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                         indentPending = true;
                 } else if (indentPending) {
                     if (first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4)
-                        rtfBlank();
+                        st.RtfBlank();
                     indentPending = false;
                 }
             }
@@ -1026,26 +1279,27 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         const int nu = static_cast<int>(u->sText.size());
         const double len = Experimental_GetTokenLengthInWord(u);
         double S = len > u->dFontSize / 2 ? w * 100 / len : 100;
-        const int cls = rightClass(u);
+        const int cls = st.RightClass(u);
         if (cls == 1 || cls == 2) {
-            if ((R - Q) - 20 * u->fXMax >= p)
+            if ((st.rightBoundary - st.rightIndent) - 20 * u->fXMax >= st.halfPoints)
                 S *= 0.98;
             else if (S <= 102)
                 S *= 0.96;
             else
                 S = std::max(100.0, S * 0.9);
         }
-        if (p > 2 && next && next->iRow == first->iRow && nu > 0 && u->sText.back() != u' ' &&
+        if (st.halfPoints > 2 && next && next->iRow == first->iRow && nu > 0 && u->sText.back() != u' ' &&
             u->sText.back() != u'-') {
             const double gap = next->fXMin - u->fXMax;
-            if (gap >= p / 20.0 && gap <= p / 6.0)
-                S = S * nu / (nu + 0.75 * (1 - gap / (p / 6.0)));
+            if (gap >= st.halfPoints / 20.0 && gap <= st.halfPoints / 6.0)
+                S = S * nu / (nu + 0.75 * (1 - gap / (st.halfPoints / 6.0)));
         }
         if (S > 125)
-            lineEnd = true;
+            st.lineEnd = true;
         // Text.
-        const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0) ||
-                                (next && next->iRow == u->iRow && StartsOverToken(*u, *next));
+        const bool blankAfter =
+            !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= st.halfPoints / 20.0) ||
+            (next && next->iRow == u->iRow && StartsOverToken(*u, *next));
         // A line end between two Chinese or Japanese letters ends no word.
         const bool joinsNext = next && next->iRow > u->iRow && JoinsWithoutBlank(u->sText, next->sText);
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
@@ -1056,50 +1310,50 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             // leaves a line in a wider written font too long for its column,
             // and it wraps. Either one changed needs a text style of its own.
             const double S1 = std::min(0.99 * S, static_cast<double>(upLimit));
-            const double spacing = std::min(0.0, CharSpacingX(S1, p, nu, false, u, 0.39));
-            const int scaleX = CharScaleX(S1, p, nu, number(u), upLimit, w, 0.39);
+            const double spacing = std::min(0.0, CharSpacingX(S1, st.halfPoints, nu, false, u, 0.39));
+            const int scaleX = CharScaleX(S1, st.halfPoints, nu, st.ReadsAsNumber(u), upLimit, w, 0.39);
             if (spacing != dCurLetterSpacing || scaleX != iCurFontScale)
                 bNewOOTextStyle = true;
             dCurLetterSpacing = spacing;
             iCurFontScale = scaleX;
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
-                InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
+                InsertTab(st.rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &st.lineStartPos);
             if (!endsBlank && !endsHyphen && !joinsNext)
                 InsertOOCharText(' ');
             else if (joinsNext)
                 for (char c : std::string("\xE2\x80\x8B"))
                     InsertOOCharText(c);
         } else if (docx) {
-            if (pendingBreak) {
+            if (st.pendingBreak) {
                 SmallBlankBeforeBreak(doc);
                 doc << "          <w:r><w:br /></w:r>\n";
             }
-            pendingBreak = false;
-            if (pendingTab > 0)
-                InsertTabDOCX(u, docxTabPos, pendingTab, u->bDotsBefore);
-            const int mode = pendingBlank && !previousBlankAfter && pendingTab <= 0
+            st.pendingBreak = false;
+            if (st.pendingTab > 0)
+                InsertTabDOCX(u, st.docxTabPos, st.pendingTab, u->bDotsBefore);
+            const int mode = st.pendingBlank && !previousBlankAfter && st.pendingTab <= 0
                                  ? -1
                                  : (!endsBlank && !endsHyphen && blankAfter ? (joinsNext ? kJoinAfter : 1) : 0);
-            pendingTab = 0;
-            pendingBlank = false;
-            PutTokenTextDOCX(doc, u, SStreamReset(docxPageStream), S, shift, mode, columnBreak, false, 0);
-            columnBreak = false;
+            st.pendingTab = 0;
+            st.pendingBlank = false;
+            PutTokenTextDOCX(doc, u, SStreamReset(docxPageStream), S, shift, mode, st.columnBreak, false, 0);
+            st.columnBreak = false;
             previousBlankAfter = mode == 1;
             if (HasLeader(u))
-                InsertTabDOCX(u, docxTabPos, Trunc((u->fDotsEndX - O) * 20), true);
+                InsertTabDOCX(u, st.docxTabPos, Trunc((u->fDotsEndX - O) * 20), true);
         } else {
             const RunFit fit = FitRunWidth(u, S, RunHalfPoints(u));
             const int sp = fit.spacing, charScale = fit.scale;
             rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
-            rtfBlank();
+            st.RtfBlank();
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
-                InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
+                InsertTab(st.rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &st.lineStartPos);
             if (!endsBlank && !endsHyphen && !joinsNext) {
                 const int narrow = HasLeader(u) ? kBlankFitsGap : NarrowBlankSpacing(u, charScale, sp);
                 if (narrow == kBlankFitsGap)
-                    rtfBlank();
+                    st.RtfBlank();
                 else
                     rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
             }
@@ -1107,13 +1361,13 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 rtf << "\\u8203?";
         }
         if (endsHyphen && next && next->iRow > u->iRow)
-            lineEnd = true;
-        if (p > 40)
-            lineEnd = true;
-        if (lineEnd && next && next->iRow > u->iRow && lineBreaks) {
-            lineEnd = false;
+            st.lineEnd = true;
+        if (st.halfPoints > 40)
+            st.lineEnd = true;
+        if (st.lineEnd && next && next->iRow > u->iRow && lineBreaks) {
+            st.lineEnd = false;
             if (docx)
-                pendingBreak = true;
+                st.pendingBreak = true;
             else if (odt)
                 InsertOOLineBreak();
             else
@@ -1130,8 +1384,18 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
     if (!lastWritten)
         lastWritten = first;
+    return lastWritten;
+}
 
-    // End of the paragraph.
+// The end of the paragraph after its last written token.
+void PDF2Document::CloseColPar(ColParState& st, Token* lastWritten)
+{
+    const bool frames = st.frames;
+    const bool docx = st.docx;
+    const bool odt = st.odt;
+    std::iostream& rtf = st.rtf;
+    std::iostream& doc = st.doc;
+    const int section = st.section;
     if (docx) {
         doc << "   </w:p>\n";
         // Frames stand on the page where they are: a section of columns
@@ -1140,10 +1404,10 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         if (EndsSection(lastWritten) && !frames)
             AddSectDOCX(section, true);
     } else if (odt) {
-        replaceEnd("<text:line-break /></text:p>\n", "</text:p>\n");
-        replaceEnd(" </text:p>\n", "</text:p>\n");
+        st.ReplaceBodyEnd("<text:line-break /></text:p>\n", "</text:p>\n");
+        st.ReplaceBodyEnd(" </text:p>\n", "</text:p>\n");
         if (EndsSection(lastWritten))
-            closeSection();
+            st.CloseSection(bOOSectOpen);
     } else {
         const long end = static_cast<long>(rtf.tellp());
         const long from = std::max(0L, end - 7);
@@ -1154,7 +1418,6 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
     if (EndsSection(lastWritten))
         iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
-    return lastWritten;
 }
 
 void PDF2Document::MoveFirstColumnSpace(int before, int after)

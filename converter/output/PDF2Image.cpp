@@ -143,6 +143,8 @@ PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wst
     }
 
     ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(pageCount), 0);
+    // The renders ask about a cancel inside each page as well.
+    const RenderCancelScope cancel(monitor);
     ImageConverter::ImgVector pictures;
     const std::uint16_t delay =
         static_cast<std::uint16_t>(std::min<unsigned int>(frameDelay, std::numeric_limits<std::uint16_t>::max()));

@@ -47,6 +47,8 @@ int GetAppProgramDirPath(std::string& dir)
     return GetProgramDirPath(dir);
 }
 
+const char* const kDataMarker = "ICCs/ISOcoated_v2_bas.ICC";
+
 int GetAppDataDirPath(std::string& dir)
 {
     if (Override(kDataDirEnv, dir))
@@ -54,18 +56,30 @@ int GetAppDataDirPath(std::string& dir)
     std::string program;
     if (int err = GetAppProgramDirPath(program))
         return err;
+    // The first candidate that holds the engine's data; without one, the
+    // first that exists (a resource looked up there then names what it
+    // missed and where it looked).
+    std::string chosen;
     for (const char* relative : {"../share/corvanta", "../data"}) {
         const std::string candidate = program + relative;
         if (!IsDirectory(candidate))
             continue;
-        char* resolved = ::realpath(candidate.c_str(), nullptr);
-        if (!resolved)
-            return errno ? errno : ENOENT;
-        dir = WithSlash(resolved);
-        std::free(resolved);
-        return 0;
+        struct stat st {};
+        if (::stat((candidate + "/" + kDataMarker).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            chosen = candidate;
+            break;
+        }
+        if (chosen.empty())
+            chosen = candidate;
     }
-    return ENOENT;
+    if (chosen.empty())
+        return ENOENT;
+    char* resolved = ::realpath(chosen.c_str(), nullptr);
+    if (!resolved)
+        return errno ? errno : ENOENT;
+    dir = WithSlash(resolved);
+    std::free(resolved);
+    return 0;
 }
 
 int GetAppUserDataDirPath(const std::string& relative, std::string& dir)

@@ -6,9 +6,10 @@
 // the folder of the running program:
 // - program directory: the running program's folder (Process.h, overridden
 //   by CORVANTA_PROGRAM_DIR);
-// - data directory: the first existing one of <program dir>/../share/corvanta/
-//   (installed) and <program dir>/../data/ (the build tree), overridden by
-//   CORVANTA_DATA_DIR;
+// - data directory: the first of <program dir>/../share/corvanta/ (installed)
+//   and <program dir>/../data/ (the build tree) that holds the engine's data
+//   (kDataMarker, the CMYK output profile every engine start needs), else
+//   the first of them that exists; overridden by CORVANTA_DATA_DIR;
 // - user data directory: the home directory followed by a path the caller
 //   gives, overridden by CORVANTA_USER_DATA_DIR.
 // An override is used when it is set to a non-empty value, as it is, without
@@ -24,12 +25,17 @@ namespace Platform {
 
 extern const char* const kDataDirEnv;     // "CORVANTA_DATA_DIR"
 extern const char* const kUserDataDirEnv; // "CORVANTA_USER_DATA_DIR"
+// The file below the data directory that shows it holds the engine's data:
+// "ICCs/ISOcoated_v2_bas.ICC".
+extern const char* const kDataMarker;
 
 // The program directory.
 int GetAppProgramDirPath(std::string& dir);
 
 // The data directory, symbolic links resolved. ENOENT when neither candidate
-// is a directory.
+// is a directory. (A folder that exists without the data, such as an
+// installed tree's share/corvanta holding only the printer's PPD, never
+// hides one that holds it.)
 int GetAppDataDirPath(std::string& dir);
 
 // The user data directory: the override, else the home directory ($HOME, or

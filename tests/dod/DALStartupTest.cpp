@@ -195,6 +195,24 @@ TEST_F(DALStartupTest, HandlerIsAskedOnceAndOnlyWhenAllowed)
     EXPECT_EQ(fetcher.names.size(), 1u);
 }
 
+// A missing resource's error names the file and every folder it was looked
+// for in, so that an installation without the engine's data says what is
+// missing where.
+TEST_F(DALStartupTest, AMissingResourceNamesTheFileAndTheFoldersTried)
+{
+    ASSERT_TRUE(Start({m_first.Path(), m_second.Path()}, nullptr).IsEmpty());
+    try {
+        DAL::GetResourceFullPath("ICCs/ISOcoated_v2_bas.ICC", true);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Code(), ERR_OBJECT_NOT_FOUND);
+        const std::string text = error.entries[0].description;
+        EXPECT_NE(text.find("\"ICCs/ISOcoated_v2_bas.ICC\""), std::string::npos) << text;
+        EXPECT_NE(text.find(m_first.Path()), std::string::npos) << text;
+        EXPECT_NE(text.find(m_second.Path()), std::string::npos) << text;
+    }
+}
+
 TEST_F(DALStartupTest, NothingTheHostGaveOutlivesTheStop)
 {
     // Started and stopped several times in one process, each start sees only

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <zlib.h>
 #include <string>
 
 using namespace Corvanta;
@@ -454,4 +457,81 @@ TEST_F(RenderTest, BilevelImagesDrawTheSamePixelsAsTheirEightBitForm)
         EXPECT_EQ(differ, 0u) << "of " << a.pixels.size() << " bytes";
         EXPECT_GT(drawn, a.pixels.size() / 50) << "the image drew nothing";
     }
+}
+
+namespace {
+
+// `data` compressed for FlateDecode.
+std::string Deflated(const std::string& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    std::string out(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
+                        uLong(data.size()), 6),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// Rows of a one-bit mask `width` samples wide: the left half all 1, the
+// right half 1 and 0 by turns.
+std::string HalfAndStripes(std::uint32_t width, std::uint32_t height)
+{
+    const std::size_t stride = (width + 7) / 8;
+    std::string row(stride, '\xAA');
+    std::fill(row.begin(), row.begin() + std::ptrdiff_t(width / 16), '\xFF');
+    std::string rows;
+    rows.reserve(stride * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        rows += row;
+    return rows;
+}
+
+// The same samples a byte each: 255 for 1, 0 for 0.
+std::string AsBytes(const std::string& bits, std::uint32_t width, std::uint32_t height)
+{
+    const std::size_t stride = (width + 7) / 8;
+    std::string bytes(std::size_t(width) * height, '\0');
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            bytes[std::size_t(y) * width + x] =
+                (std::uint8_t(bits[y * stride + x / 8]) >> (7 - x % 8)) & 1 ? '\xFF' : '\0';
+    return bytes;
+}
+
+} // namespace
+
+// A soft mask of one bit a sample that the page shows far smaller than its
+// grid is shrunk straight from its bits, in bands: it gives what the same
+// mask a byte a sample gives, and a mask of more samples than a byte each
+// could hold (280 million) is drawn, where it was refused before. The image
+// under it is black: the mask's left half shows it, its right half of
+// alternate columns shows it at half strength.
+TEST_F(RenderTest, OneBitSoftMasksShrinkStraightFromTheirBits)
+{
+    const std::string black = "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 /SMask 7 0 R ";
+    const std::string image = ImageObject(black, std::string(4, '\0'));
+    auto mask = [](std::uint32_t w, std::uint32_t h, int bits, const std::string& data) {
+        return "stream:/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+               " /ColorSpace /DeviceGray /BitsPerComponent " + std::to_string(bits) + " /Filter /FlateDecode|" +
+               Deflated(data);
+    };
+    for (const char* place : {"80 0 0 80 10 10 cm", "40 0 0 25 30 40 cm", "0 60 -70 0 85 20 cm"}) {
+        SCOPED_TRACE(place);
+        const std::uint32_t w = 3000, h = 1200;
+        const std::string bits = HalfAndStripes(w, h);
+        const std::string content = std::string("q ") + place + " /Im0 Do Q";
+        const Rendered one = RenderContent(content, kImageResources, {image, mask(w, h, 1, bits)});
+        const Rendered eight = RenderContent(content, kImageResources, {image, mask(w, h, 8, AsBytes(bits, w, h))});
+        EXPECT_EQ(one.errorCount, 0u);
+        EXPECT_EQ(eight.errorCount, 0u);
+        EXPECT_TRUE(one.pixels == eight.pixels);
+    }
+    const std::uint32_t w = 40000, h = 7000;
+    const Rendered huge = RenderContent("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources,
+                                        {image, mask(w, h, 1, HalfAndStripes(w, h))});
+    EXPECT_EQ(huge.errorCount, 0u);
+    ExpectNear(huge, 30, 50, kBlack, 2, "left half");
+    ExpectNear(huge, 70, 50, RGB{128, 128, 128}, 4, "right half");
+    ExpectNear(huge, 95, 50, kWhite, 0, "beside the image");
 }

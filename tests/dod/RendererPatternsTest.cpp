@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+
 using namespace Corvanta;
 using namespace Corvanta::DOD;
 using namespace CorvantaTest;
@@ -133,6 +136,78 @@ TEST_F(RenderTest, PaintsRadialAndFunctionShadings)
     EXPECT_TRUE(r.HasError(ERR_PDF_SYNTAX, ADP::Content::OP_sh));
     EXPECT_EQ(r.errorCount, 2u);
     EXPECT_EQ(r.AtPage(50, 50, 1), 255);
+}
+
+// A function-based shading's colours, taken at the nodes of a fine grid
+// over what the device shows and interpolated between them, are its
+// function's at each pixel: a smooth PostScript calculator function (the
+// gray x * y over the Domain [0 1 0 1]) within a level everywhere, at
+// several sizes and turned, through a clip that shows a corner of it only;
+// a step of the function stays where it is. The same under a matrix that
+// shows a tiny part of the Domain magnified (a grid would be too coarse
+// there if it covered the whole Domain).
+TEST_F(RenderTest, FunctionShadingsPaintTheirFunctionAtEveryPixel)
+{
+    const std::string smooth = "stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ mul }";
+    const std::string step = "stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ pop 0.5 gt { 1 } { 0 } ifelse }";
+    const struct {
+        const char* matrix;
+        const char* clip;
+        const std::string* function;
+    } cases[] = {
+        {"100 0 0 100 0 0", "", &smooth},
+        {"60 0 0 80 20 10", "", &smooth},
+        {"0 90 -90 0 95 5", "", &smooth},
+        {"100 0 0 100 0 0", "60 60 30 30 re W n ", &smooth},
+        {"100000 0 0 100000 -40000 -70000", "", &smooth},
+        {"100 0 0 100 0 0", "", &step},
+    };
+    // The device value of each gray level k / 99, filled as 1-point stripes.
+    std::string stripes;
+    for (int k = 0; k < 100; ++k)
+        stripes += std::to_string(k / 99.0) + " g " + std::to_string(k) + " 0 1 100 re f ";
+    const Rendered levels = RenderContent(stripes);
+    auto device = [&](double gray) {
+        const double at = std::min(std::max(gray, 0.0), 1.0) * 99;
+        const int k = std::min(int(at), 98);
+        return levels.AtPage(k, 50) + (at - k) * (levels.AtPage(k + 1, 50) - levels.AtPage(k, 50));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.matrix + std::string(c.clip));
+        const Rendered r = RenderContent(std::string(c.clip) + "/Sh0 sh",
+                                         Shadings(std::string("/Sh0 << /ShadingType 1 /ColorSpace /DeviceGray "
+                                                              "/Domain [0 1 0 1] /Matrix [") +
+                                                  c.matrix + "] /Function 6 0 R >>"),
+                                         {*c.function});
+        EXPECT_EQ(r.errorCount, 0u);
+        std::istringstream numbers(c.matrix);
+        double m[6];
+        for (double& v : m)
+            numbers >> v;
+        agg::trans_affine toDomain(m[0], m[1], m[2], m[3], m[4], m[5]);
+        toDomain.invert();
+        int compared = 0;
+        for (int y = 1; y < 100; y += 7)
+            for (int x = 1; x < 100; x += 7) {
+                double u = x + 0.5, v = y + 0.5;
+                toDomain.transform(&u, &v);
+                const int pixel = r.AtPage(x, y);
+                const bool clipped = *c.clip && !(x >= 60 && x < 90 && y >= 60 && y < 90);
+                if (clipped || u < 0 || u > 1 || v < 0 || v > 1) {
+                    EXPECT_EQ(pixel, 255) << x << ", " << y;
+                    continue;
+                }
+                if (c.function == &step) {
+                    if (std::fabs(u - 0.5) > 0.03)
+                        EXPECT_EQ(pixel, u > 0.5 ? 255 : 0) << x << ", " << y;
+                    continue;
+                }
+                EXPECT_NEAR(pixel, device(u * v), 2) << x << ", " << y << " at " << u << ", " << v;
+                ++compared;
+            }
+        if (c.function == &smooth)
+            EXPECT_GT(compared, 0);
+    }
 }
 
 TEST_F(RenderTest, PaintsShadingPatternsInsideThePath)

@@ -205,6 +205,42 @@ TEST_F(RenderTest, DrawsOnlyTheRenderBoxAndLeavesTheRestBlank)
     }
 }
 
+// The parabola y = x * x from x = -1000 to 1000 (one cubic), closed by its
+// chord, under a CTM of `scale` moving its point (1, 1) to the page's
+// centre: it reaches millions to hundreds of trillions of pixels beyond the
+// page. Its curve is flattened by what the page shows, exactly where the
+// page shows it: filled, the region above it inks the left of the centre
+// row (the curve rises with slope 2 there) and not the right; stroked 20
+// pixels wide, the centre and not a point 30 pixels above it.
+TEST_F(RenderTest, CurvesFarBeyondThePageAreFollowedExactlyWhereThePageShowsThem)
+{
+    auto fixed = [](double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.12f", v);
+        return std::string(text);
+    };
+    for (const double scale : {1e2, 1e4, 1e6, 1e8}) {
+        SCOPED_TRACE(scale);
+        const std::string ctm =
+            fixed(scale) + " 0 0 " + fixed(scale) + " " + fixed(50 - scale) + " " + fixed(50 - scale) + " cm ";
+        const std::string parabola = "-1000 1000000 m -333.3333333333 -333333.3333333333 333.3333333333 "
+                                     "-333333.3333333333 1000 1000000 c h ";
+        const Rendered filled = RenderContent("q " + ctm + parabola + "f Q");
+        EXPECT_EQ(filled.errorCount, 0u);
+        for (int y = 46; y <= 54; y += 2) {
+            EXPECT_EQ(filled.AtPage(35, y), 0) << y;
+            EXPECT_EQ(filled.AtPage(65, y), 255) << y;
+        }
+        EXPECT_EQ(filled.AtPage(50, 70), 0);
+        EXPECT_EQ(filled.AtPage(50, 30), 255);
+        const Rendered stroked = RenderContent("q " + ctm + fixed(20 / scale) + " w " + parabola + "S Q");
+        EXPECT_EQ(stroked.errorCount, 0u);
+        EXPECT_EQ(stroked.AtPage(50, 50), 0);
+        EXPECT_EQ(stroked.AtPage(50, 80), 255);
+        EXPECT_EQ(stroked.AtPage(50, 20), 255);
+    }
+}
+
 class CountingMonitor : public Monitor {
 public:
     bool answer = true;

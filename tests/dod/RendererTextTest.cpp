@@ -536,6 +536,66 @@ TEST_F(RendererTextTest, ReplacedProgramDrawsTheInstalledFontAndIsRecorded)
     }
 }
 
+// A number as content writes it: fixed, no exponent.
+std::string Fixed(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    return text;
+}
+
+// Helvetica "O" at 15 points from the origin under a CTM scaling it by
+// `scale` and moving its point (gx, gy) to the page's centre (50, 50): its
+// left stroke spans about x 0.6 to 2.0 at mid-height y 5.4, the counter
+// about x 2.1 to 9.5. Whatever the scale, the work is bounded by what the
+// page shows: the outline is left out when its box misses the page,
+// flattened by the page when it is far larger than it, and refused with a
+// recorded error beyond any device's reach. Each render of a scale of 1e9
+// took minutes before, curves being flattened at their full device size.
+TEST_F(RendererTextTest, GlyphsUnderHugeScalesDrawWhatThePageShowsAtOnce)
+{
+    REQUIRE_URW();
+    struct Case {
+        double scale, gx, gy;
+        const char* mode;
+        // Ink at the page's centre, and the error recorded.
+        bool ink;
+        ErrorCode error;
+    } cases[] = {
+        {1e3, 1.3, 5.4, "0", true, ERR_SUCCESS},
+        {1e3, 5.8, 5.4, "0", false, ERR_SUCCESS},
+        {1e6, 1.3, 5.4, "0", true, ERR_SUCCESS},
+        {1e6, 5.8, 5.4, "0", false, ERR_SUCCESS},
+        {1e9, 1.3, 5.4, "0", true, ERR_SUCCESS},
+        {1e9, 5.8, 5.4, "0", false, ERR_SUCCESS},
+        {1e9, 5.8, 5.4, "1", false, ERR_SUCCESS},
+        {1e9, 1.3, 5.4, "2", true, ERR_SUCCESS},
+        // Far outside the page: left out.
+        {1e9, -30, 5.4, "0", false, ERR_SUCCESS},
+        {1e9, 5.8, 40, "2", false, ERR_SUCCESS},
+        // Beyond a device's reach: refused and said.
+        {1e12, 1.3, 5.4, "0", false, ERR_OUT_OF_RANGE},
+    };
+    for (const Case& c : cases) {
+        const std::string content = "q " + Fixed(c.scale) + " 0 0 " + Fixed(c.scale) + " " +
+                                    Fixed(50 - c.scale * c.gx) + " " + Fixed(50 - c.scale * c.gy) +
+                                    " cm BT /F1 15 Tf " + c.mode + " Tr 0 0 Td (O) Tj ET Q";
+        SCOPED_TRACE(content);
+        const Rendered r = Text(content);
+        EXPECT_EQ(Ink(r, 40, 40, 60, 60), c.ink ? 400u : 0u);
+        if (c.error == ERR_SUCCESS) {
+            EXPECT_EQ(r.errorCount, 0u);
+        } else {
+            EXPECT_TRUE(r.HasError(c.error, ADP::Content::OP_Tj));
+            EXPECT_EQ(r.errorCount, 1u);
+        }
+    }
+    // The glyph of a 1e15 scale, off the page as the text matrix places it.
+    const Rendered off = Text("q 1000000000000000 0 0 1 0 0 cm BT /F1 15 Tf 72 720 Td (O) Tj ET Q");
+    EXPECT_EQ(off.errorCount, 0u);
+    EXPECT_EQ(Ink(off, 0, 0, 100, 100), 0u);
+}
+
 TEST_F(RendererTextTest, LongStringsPollTheAbortBetweenGlyphs)
 {
     REQUIRE_URW();

@@ -4,7 +4,7 @@
 //
 //   dodrender [-r DPI] [-f FIRST] [-l LAST] [-png | -ppm] [-gray | -cmyk]
 //             [-singlefile] [-upw PASSWORD] [-notext] [-noimages] [-noforms]
-//             [-nopaths] [-noclip] [-timing] FILE.pdf OUTROOT
+//             [-nopaths] [-noclip] [-timing] [-cancel-after MS] FILE.pdf OUTROOT
 //
 // -png names the default format and changes nothing; scripts written for
 // pdftoppm pass it. -ppm writes binary PPM (PGM with -gray) as pdftoppm
@@ -21,6 +21,12 @@
 // milliseconds. Exit status 0 when every chosen page rendered, 1 when the
 // file or a page could not be rendered at all, 2 for bad arguments.
 //
+// A render is cancelled as the application cancels one, through its abort
+// event: -cancel-after MS signals it MS milliseconds after the program
+// started, and SIGTERM, SIGINT and SIGHUP signal it when they come. The
+// page being rendered then ends with "page N: cancelled" on standard
+// error, no further page is rendered and the exit status is 3.
+//
 // The data directory is CORVANTA_DATA_DIR from the environment, else the
 // build's.
 
@@ -30,6 +36,7 @@
 #include "DOD/DAL/Initialize.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/IO/File.h"
+#include "tests/support/CancelWatch.h"
 
 #include <png.h>
 #include <tiffio.h>
@@ -59,6 +66,7 @@ struct Options {
     bool timing = false;
     bool ppm = false;
     DAL::Rendering::RenderingOptions render;
+    long cancelAfter = -1;
     std::string file;
     std::string outRoot;
 };
@@ -67,7 +75,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: dodrender [-r DPI] [-f FIRST] [-l LAST] [-png | -ppm] [-gray | -cmyk] [-singlefile] "
                          "[-upw PASSWORD] [-notext] [-noimages] [-noforms] [-nopaths] [-noclip] [-timing] "
-                         "FILE.pdf OUTROOT\n");
+                         "[-cancel-after MS] FILE.pdf OUTROOT\n");
     return 2;
 }
 
@@ -131,6 +139,24 @@ bool WriteTiff(const std::string& path, const std::vector<std::uint8_t>& pixels,
     return ok;
 }
 
+// Operators between two abort checks of a render.
+constexpr std::size_t kCheckInterval = 16;
+
+// The abort event of every render, signalled by the cancel watch.
+class Cancel {
+public:
+    explicit Cancel(long afterMs)
+        : m_event(std::make_shared<Event>()), m_watch(afterMs, [event = m_event] { event->Signal(); })
+    {
+    }
+    const Event::Ptr& GetEvent() const { return m_event; }
+    bool Signalled() const { return m_event->IsSignalled(); }
+
+private:
+    Event::Ptr m_event;
+    TestTools::CancelWatch m_watch;
+};
+
 // The page box handed to the render call: the crop box widened to whole
 // pixels away from the corner that lands at the image's top left.
 void PageBox(const DAL::RectangleDoubles& crop, int rotation, unsigned w, unsigned h, double scale, double box[4])
@@ -152,7 +178,7 @@ void PageBox(const DAL::RectangleDoubles& crop, int rotation, unsigned w, unsign
     }
 }
 
-int Run(const Options& o)
+int Run(const Options& o, const Cancel& cancel)
 {
     std::shared_ptr<IO::File> file;
     try {
@@ -179,6 +205,12 @@ int Run(const Options& o)
     const double scale = o.dpi / 72.0;
     int status = 0;
     for (std::uint32_t n = first; n <= last; ++n) {
+        // A render of few operators asks the event no time: the pages ask
+        // it between them too.
+        if (cancel.Signalled()) {
+            std::fprintf(stderr, "page %u: cancelled\n", n);
+            return 3;
+        }
         try {
             const auto start = std::chrono::steady_clock::now();
             DAL::Page::Ptr page = document->GetPage(n);
@@ -215,7 +247,7 @@ int Run(const Options& o)
             double box[4];
             PageBox(crop, rotation, w, h, scale, box);
             renderer.Render(array, box[0], box[1], box[2], box[3], crop.x1, crop.x2, crop.y1, crop.y2, rotation,
-                            DAL::BA_OUTWARD, static_cast<DAL::Rendering::Monitor*>(nullptr), 0);
+                            DAL::BA_OUTWARD, cancel.GetEvent(), kCheckInterval);
             for (const auto& e : renderer.GetErrors()) {
                 const char* text = ADP::Content::GetOperatorText(e.operatorType);
                 std::fprintf(stderr, "page %u: %s operator %s at %s\n", n, GetErrorCodeName(e.code),
@@ -242,6 +274,10 @@ int Run(const Options& o)
                     "page %u: %.1f ms\n", n,
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         } catch (const Error& e) {
+            if (e.Code() == ERR_ABORTED && cancel.Signalled()) {
+                std::fprintf(stderr, "page %u: cancelled\n", n);
+                return 3;
+            }
             std::fprintf(stderr, "page %u: not rendered (%s)\n", n, GetErrorCodeName(e.Code()));
             status = 1;
         } catch (const std::exception& e) {
@@ -261,7 +297,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "-r" || a == "-f" || a == "-l" || a == "-upw") {
+        if (a == "-r" || a == "-f" || a == "-l" || a == "-upw" || a == "-cancel-after") {
             const char* v = value();
             if (!v)
                 return Usage();
@@ -271,6 +307,8 @@ int main(int argc, char** argv)
                 o.first = std::uint32_t(std::max(0L, std::atol(v)));
             else if (a == "-l")
                 o.last = std::uint32_t(std::max(0L, std::atol(v)));
+            else if (a == "-cancel-after")
+                o.cancelAfter = std::max(0L, std::atol(v));
             else
                 o.password = v;
         } else if (a == "-png") {
@@ -305,6 +343,9 @@ int main(int argc, char** argv)
         return Usage();
     o.file = rest[0];
     o.outRoot = rest[1];
+    // Before the library starts any thread, so that the termination
+    // signals come to the watch alone.
+    const Cancel cancel(o.cancelAfter);
     const char* dataDir = std::getenv("CORVANTA_DATA_DIR");
     const Error started = DAL::Initialize({dataDir && *dataDir ? dataDir : CORVANTA_DATA_DIR}, "", nullptr,
                                           DAL::CS_GRAY_GAMMA_2_2, DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
@@ -312,7 +353,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dodrender: cannot start the library (%s)\n", GetErrorCodeName(started.Code()));
         return 1;
     }
-    const int status = Run(o);
+    const int status = Run(o, cancel);
     DAL::UnInitialize();
     return status;
 }

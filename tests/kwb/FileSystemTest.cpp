@@ -504,10 +504,22 @@ TEST(KWBFileSystem, BundleDirectoriesTable)
 {
     QTemporaryDir root;
     const QString tree = QDir(root.path()).canonicalPath();
-    // Three installations: the build tree (../data), an installed one
-    // (../share/corvanta, which wins when both exist) and one with neither.
-    for (const char* folder : {"build/bin", "build/data", "inst/bin", "inst/share/corvanta", "inst/data", "bare/bin"})
+    // Installations: the build tree (../data), an installed one
+    // (../share/corvanta, which wins when both exist) and one with neither;
+    // then the first folder that holds the engine's data wins over one that
+    // only exists: an installed tree whose share/corvanta holds only the
+    // printer's PPD finds the data in ../data, and one holding the data in
+    // both finds the installed copy.
+    for (const char* folder : {"build/bin", "build/data", "inst/bin", "inst/share/corvanta", "inst/data", "bare/bin",
+                               "ppdonly/bin", "ppdonly/share/corvanta/cups", "ppdonly/data/ICCs", "both/bin",
+                               "both/share/corvanta/ICCs", "both/data/ICCs", "lone/bin", "lone/share/corvanta/ICCs"})
         ASSERT_TRUE(QDir().mkpath(tree + "/" + folder));
+    for (const char* profile :
+         {"ppdonly/data/ICCs/ISOcoated_v2_bas.ICC", "both/share/corvanta/ICCs/ISOcoated_v2_bas.ICC",
+          "both/data/ICCs/ISOcoated_v2_bas.ICC", "lone/share/corvanta/ICCs/ISOcoated_v2_bas.ICC"}) {
+        QFile file(tree + "/" + profile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     const QString noValue;
     ScopedEnv noData("CORVANTA_DATA_DIR", nullptr);
 
@@ -519,6 +531,9 @@ TEST(KWBFileSystem, BundleDirectoriesTable)
         {"build/bin", tree + "/build/data"},
         {"inst/bin", tree + "/inst/share/corvanta"},
         {"bare/bin", QString()},
+        {"ppdonly/bin", tree + "/ppdonly/data"},
+        {"both/bin", tree + "/both/share/corvanta"},
+        {"lone/bin", tree + "/lone/share/corvanta"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);

@@ -318,7 +318,7 @@ TestAccount::~TestAccount()
         ::close(m_lock); // releases the lock
 }
 
-std::string TestAccount::Acquire()
+std::string TestAccount::Acquire(const std::string& home)
 {
     if (::geteuid() != 0)
         return "only root can add a test account";
@@ -334,19 +334,32 @@ std::string TestAccount::Acquire()
     if (account) {
         if (std::string(account->pw_gecos ? account->pw_gecos : "") != kComment)
             return "an account \"" + m_wanted + "\" exists that is not this test's own";
+        // Nobody else holds the lock: a test that was killed left it.
+        m_created = true;
+        if (!home.empty() && home != (account->pw_dir ? account->pw_dir : "")) {
+            const auto usermod = FindProgram("usermod");
+            if (!usermod)
+                return "usermod is not installed";
+            const RunResult result = RunAccountTool(*usermod, {"usermod", "-d", home, m_wanted});
+            if (result.status != 0)
+                return "usermod failed: " + result.err;
+        }
     } else {
         const auto useradd = FindProgram("useradd");
         if (!useradd)
             return "useradd is not installed";
-        const RunResult result =
-            RunAccountTool(*useradd, {"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", "-c", kComment, m_wanted});
+        std::vector<std::string> args{"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", "-c", kComment};
+        if (!home.empty())
+            args.insert(args.end(), {"-d", home});
+        args.push_back(m_wanted);
+        const RunResult result = RunAccountTool(*useradd, args);
         if (result.status != 0)
             return "useradd failed: " + result.err;
         m_created = true;
-        account = ::getpwnam(m_wanted.c_str());
-        if (!account)
-            return "the new account cannot be looked up";
     }
+    account = ::getpwnam(m_wanted.c_str());
+    if (!account)
+        return "the account cannot be looked up";
     m_name = m_wanted;
     m_uid = account->pw_uid;
     m_gid = account->pw_gid;

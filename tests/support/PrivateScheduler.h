@@ -62,11 +62,13 @@ private:
 };
 
 /// A dedicated test account ("corvtest" unless named otherwise; marked by its
-/// comment field), for the duration of one test. It is made with useradd only
-/// when absent and removed again only by the test that made it; an account of
-/// that name that is not marked as this test's own is never used. A lock file
-/// in /run keeps test processes (also of other checkouts) from using the
-/// account at once.
+/// comment field), for the duration of one test. It is made with useradd when
+/// absent and removed again (with its temporary folders) when the test ends,
+/// also when it fails; a marked account found present was left by a test
+/// process that was killed before its end, and goes at the end of this one.
+/// An account of that name that is not marked as this test's own is never
+/// used. A lock file in /run keeps test processes (also of other checkouts)
+/// from using the account at once.
 class TestAccount {
 public:
     static constexpr const char* kName = "corvtest";
@@ -77,9 +79,13 @@ public:
     TestAccount(const TestAccount&) = delete;
     TestAccount& operator=(const TestAccount&) = delete;
     ~TestAccount();
-    /// Empty text on success, else why the account cannot be had.
-    std::string Acquire();
+    /// Empty text on success, else why the account cannot be had. With
+    /// `home`, the user database names that folder as the account's home
+    /// (nothing is made there).
+    std::string Acquire(const std::string& home = {});
     const std::string& Name() const { return m_name; }
+    /// The name asked for, before Acquire.
+    const char* Wanted() const { return m_wanted.c_str(); }
     uid_t Uid() const { return m_uid; }
     gid_t Gid() const { return m_gid; }
 

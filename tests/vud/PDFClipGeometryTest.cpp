@@ -774,3 +774,74 @@ TEST(PDFClipCrossings, CrossedPathsAreNotMetWithTheClip)
         }
     }
 }
+
+namespace {
+
+// A comb of `points` vertices between heights y0 and y1 (a damaged
+// stream's zigzag): each of its edges spans the whole band.
+agg::path_storage Comb(int points, double x, double y0, double y1)
+{
+    agg::path_storage path;
+    for (int i = 0; i < points; ++i)
+        i == 0 ? path.move_to(x, y0) : path.line_to(x + 0.01 * i, i % 2 ? y1 : y0);
+    path.close_polygon();
+    return path;
+}
+
+} // namespace
+
+// The bound of the clipper's work under a clip of more than 20,000 points
+// is checked with the clip's profile of edge heights, made once while the
+// clip stands, and decides what sorting the clip's edges with each fill's
+// decided: the work is the points of both times the most edges of both
+// spanning one height, so a comb (beside the clip) whose 11,084 edges keep
+// the work just within the bound passes where the clip's edges span none of
+// its heights and does not where two more of them do. On every route (`W n`, the
+// clipped reads of fills) the profiled clip gives what the clip read anew
+// gives.
+TEST(PDFClipCrossings, ProfiledClipsBoundTheWorkAsReadingThemDoes)
+{
+    const struct {
+        const char* name;
+        agg::path_storage clip;
+        agg::path_storage path;
+        bool skipped;
+    } cases[] = {
+        {"rectangle under a fine polygon", StarPolygon(25000, 1), Rect(430, 380, 40, 40), false},
+        {"rectangle across its edge", StarPolygon(25000, 1), Rect(590, 390, 40, 20), false},
+        {"comb beside the polygon's heights", StarPolygon(25000, 1), Comb(11084, 650, 560, 580), false},
+        {"comb at the polygon's heights", StarPolygon(25000, 1), Comb(11084, 650, 540, 560), true},
+        {"comb of fewer edges there", StarPolygon(25000, 1), Comb(11000, 650, 540, 560), false},
+        {"rectangle under a comb clip", Comb(30000, 250, 380, 420), Rect(260, 390, 40, 20), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        agg::path_storage path = c.path, clip = c.clip;
+        const std::vector<double> clipBefore = Vertices(clip);
+
+        agg::path_storage narrowed = clip;
+        IntersectClipPath(narrowed, FillNonZero, path, agg::trans_affine(), FillNonZero);
+        EXPECT_EQ(Vertices(narrowed) == clipBefore, c.skipped);
+        ClipOperands operands;
+        for (int again = 0; again < 2; ++again) {
+            agg::path_storage prepared = clip;
+            const ClipSpans* spans = nullptr;
+            const agg::clipper_operand* operand = operands.Find(prepared, &spans);
+            ASSERT_NE(operand, nullptr);
+            ASSERT_NE(spans, nullptr);
+            IntersectClipPath(prepared, FillNonZero, path, agg::trans_affine(), FillNonZero, operand, spans);
+            EXPECT_EQ(Vertices(prepared), Vertices(narrowed)) << again;
+        }
+
+        const Read unclipped = ReadPath(path, agg::trans_affine());
+        const Read clipped = ReadPath(path, agg::trans_affine(), &clip);
+        EXPECT_EQ(Same(clipped, unclipped), c.skipped);
+        ClippedReads reads;
+        for (std::int32_t number = 1; number <= 2; ++number) {
+            Read kept;
+            reads.Read(number, path, clip, agg::trans_affine(), FillNonZero, FillNonZero,
+                       kept.points, kept.flags, kept.count, kept.subpaths);
+            EXPECT_TRUE(Same(kept, clipped)) << number;
+        }
+    }
+}

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -705,6 +707,40 @@ TEST_F(PageParallelTest, TheApplicationsDocumentConvertsOnWorkersAsOnOneThread)
         library->GetPage(1)->SetRotation(180);
         EXPECT_FALSE(doc->GetReopener());
     }
+}
+
+// The workers follow the processors the process may use: under taskset's
+// one processor the calling thread converts alone, under two there are two
+// workers at most, and never more than the memory available carries.
+TEST(PageParallelWorkers, FollowTheCpuAffinityAndTheMemory)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    const unsigned all = VUD::PageParallel::UsableProcessors();
+    EXPECT_EQ(all, unsigned(CPU_COUNT(&before)));
+    EXPECT_GE(VUD::PageParallel::WorkersForMemory(), 1u);
+    EXPECT_LE(VUD::PageParallel::WorkersForMemory(), VUD::PageParallel::kMaxWorkers);
+    int first = -1, second = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE && second < 0; ++cpu)
+        if (CPU_ISSET(cpu, &before))
+            (first < 0 ? first : second) = cpu;
+    ASSERT_GE(first, 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(VUD::PageParallel::UsableProcessors(), 1u);
+    EXPECT_EQ(VUD::PageParallel::WorkerCount(1000, 8), 0u);
+    if (second >= 0) {
+        CPU_SET(second, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        EXPECT_EQ(VUD::PageParallel::UsableProcessors(), 2u);
+        EXPECT_LE(VUD::PageParallel::WorkerCount(1000, 8), 2u);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_LE(VUD::PageParallel::WorkerCount(1000, 8),
+              std::min(all, VUD::PageParallel::WorkersForMemory()));
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)

@@ -33,15 +33,19 @@
 // never an output. What a conversion left out because the source could not
 // read it is printed on stderr: "skipped: N pages", then one "skipped: page
 // P KIND ...: CODE" line per item ("skipped: KIND ...: CODE" for an item of
-// no one page).
+// no one page). SIGTERM, SIGINT and SIGHUP cancel the conversion as the
+// application's Cancel does: it ends with ERR_ABORTED, its output left
+// unwritten.
 // A test-support program: built with the tests, never installed.
 
+#include "tests/support/CancelWatch.h"
 #include "tests/vudsupport/ConversionDocument.h"
 #include "tests/vudsupport/SkippedLines.h"
 
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/OutputStaging.h"
+#include "converter/ProgressMonitor.h"
 #include "converter/SkippedContent.h"
 #include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
@@ -77,6 +81,23 @@ void WriteNewFile(const std::wstring& path, const std::string& bytes)
     file.Close();
 }
 
+// The run's cancel: SIGTERM, SIGINT and SIGHUP cancel the conversion as the
+// application's Cancel does, through the monitor every conversion is given.
+class CancelMonitor : public VUD::ProgressMonitor {
+public:
+    explicit CancelMonitor(const TestTools::CancelWatch& watch) : m_watch(watch) {}
+    // Steps enough that every operation asks about a cancel often.
+    int Show(int, int, Message) override { return 1 << 20; }
+    void SetProgress(int) override {}
+    void SetMessage(Message) override {}
+    void Hide() override {}
+    bool InterruptionRequested() override { return m_watch.Requested(); }
+
+private:
+    const TestTools::CancelWatch& m_watch;
+};
+VUD::ProgressMonitor* g_monitor = nullptr;
+
 // Runs a writer that no entry point offers the way the entry points run
 // theirs: into a staging folder, put in place when it succeeded.
 template <typename Write>
@@ -103,16 +124,17 @@ Conversion Images(VUD::PDF2Image::ImageFormat format)
         const std::wstring folder = slash == std::wstring::npos ? L"." : out.substr(0, slash + 1);
         const std::wstring base = slash == std::wstring::npos ? out : out.substr(slash + 1);
         const unsigned long dpi = g_image.dpi == 0 && g_image.height == 0 && g_image.width == 0 ? 72 : g_image.dpi;
-        d.ConvertToImages(folder, base, nullptr, format, g_image.gray, g_image.index, static_cast<unsigned short>(dpi),
-                          static_cast<unsigned int>(g_image.height), static_cast<unsigned int>(g_image.width),
-                          static_cast<VUD::ImageQuality>(g_image.quality), static_cast<unsigned int>(g_image.delay));
+        d.ConvertToImages(folder, base, g_monitor, format, g_image.gray, g_image.index,
+                          static_cast<unsigned short>(dpi), static_cast<unsigned int>(g_image.height),
+                          static_cast<unsigned int>(g_image.width), static_cast<VUD::ImageQuality>(g_image.quality),
+                          static_cast<unsigned int>(g_image.delay));
     };
 }
 
 const std::map<std::string, Conversion>& Formats()
 {
     static const std::map<std::string, Conversion> formats = {
-        {"html", [](VUD::Document& d, const std::wstring& out) { d.ConvertToHTML(out, nullptr); }},
+        {"html", [](VUD::Document& d, const std::wstring& out) { d.ConvertToHTML(out, g_monitor); }},
         {"bmp", Images(VUD::PDF2Image::BMP)},
         {"jpeg", Images(VUD::PDF2Image::JPEG)},
         {"png", Images(VUD::PDF2Image::PNG)},
@@ -128,68 +150,68 @@ const std::map<std::string, Conversion>& Formats()
              auto* pdf = dynamic_cast<VUD::PDF::Document*>(&d);
              const std::vector<bool> pages = VUD::SearchableLayerPages(d);
              StagedWrite(d, VUD::OutputFormat::SearchablePDF, out,
-                         [&](const std::wstring& staged) { VUD::PDF2SearchablePDF(pdf, staged, pages, nullptr); });
+                         [&](const std::wstring& staged) { VUD::PDF2SearchablePDF(pdf, staged, pages, g_monitor); });
          }},
         {"rtf",
-         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, g_monitor, VUD::Document::RTF_Standard); }},
         {"rtf-simple",
-         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Simple); }},
-        {"odp", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoImpress(out, nullptr); }},
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, g_monitor, VUD::Document::RTF_Simple); }},
+        {"odp", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoImpress(out, g_monitor); }},
         {"rtf-frames",
-         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Frames); }},
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, g_monitor, VUD::Document::RTF_Frames); }},
         {"docx",
          [](VUD::Document& d, const std::wstring& out) {
-             d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Standard);
+             d.ConvertToMSWord2007(out, g_monitor, VUD::Document::MSWord2007_Standard);
          }},
         {"docx-frames",
          [](VUD::Document& d, const std::wstring& out) {
-             d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
+             d.ConvertToMSWord2007(out, g_monitor, VUD::Document::MSWord2007_Frames);
          }},
-        {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
-        {"pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
-        {"dxf", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, false, nullptr); }},
-        {"dxf-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, true, nullptr); }},
-        {"dwg", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, true, false, nullptr); }},
-        {"dwg-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, true, true, nullptr); }},
+        {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, g_monitor); }},
+        {"pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, g_monitor); }},
+        {"dxf", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, false, g_monitor); }},
+        {"dxf-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, true, g_monitor); }},
+        {"dwg", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, true, false, g_monitor); }},
+        {"dwg-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, true, true, g_monitor); }},
         {"xls", [](VUD::Document& d,
-                   const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
-        {"xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},
-        {"ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, nullptr); }},
-        {"xml2003", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
+                   const std::wstring& out) { d.ConvertToMSExcel21(out, g_monitor, VUD::Document::MSExcel21_Auto); }},
+        {"xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, g_monitor); }},
+        {"ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, g_monitor); }},
+        {"xml2003", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, g_monitor); }},
         {"fixed-xls",
          [](VUD::Document& d, const std::wstring& out) {
              StagedWrite(d, VUD::OutputFormat::MSExcel21, out, [&](const std::wstring& staged) {
-                 VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(staged, nullptr);
+                 VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(staged, g_monitor);
              });
          }},
         {"fixed-csv",
          [](VUD::Document& d, const std::wstring& out) {
              StagedWrite(d, VUD::OutputFormat::CSV, out, [&](const std::wstring& staged) {
-                 VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(staged, nullptr);
+                 VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(staged, g_monitor);
              });
          }},
-        {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
-        {"txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
+        {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, g_monitor); }},
+        {"txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, g_monitor); }},
         {"txt-memory",
          [](VUD::Document& d, const std::wstring& out) {
              std::wstring text;
-             d.ConvertToText(text, nullptr, nullptr);
+             d.ConvertToText(text, g_monitor, nullptr);
              StagedWrite(d, VUD::OutputFormat::Text, out,
                          [&](const std::wstring& staged) { WriteNewFile(staged, VUD::ToU8(text)); });
          }},
-        {"xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
+        {"xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, g_monitor); }},
         {"csv-text",
          [](VUD::Document& d, const std::wstring&) {
              std::wstring text;
-             d.EnableCustSpreadsheetMode(VUD::Document::ForecastEachPage, nullptr);
-             d.ConvertToCSVPreview(text, nullptr, VUD::PageRange{0, 0});
+             d.EnableCustSpreadsheetMode(VUD::Document::ForecastEachPage, g_monitor);
+             d.ConvertToCSVPreview(text, g_monitor, VUD::PageRange{0, 0});
              std::fputs(VUD::ToU8(text).c_str(), stdout);
          }},
         {"preview",
          [](VUD::Document& d, const std::wstring&) {
              VUD::Table table;
-             d.EnableCustSpreadsheetMode(VUD::Document::ForecastEachPage, nullptr);
-             d.ConvertToTablePreview(table, nullptr, VUD::PageRange{0, 0});
+             d.EnableCustSpreadsheetMode(VUD::Document::ForecastEachPage, g_monitor);
+             d.ConvertToTablePreview(table, g_monitor, VUD::PageRange{0, 0});
              // One line per row, the cells parted by tabs; a line break
              // inside a cell is written as U+2028 (LINE SEPARATOR), so that
              // a cell of several lines stays on its row's line.
@@ -273,6 +295,11 @@ int main(int argc, char** argv)
         return Usage();
     const Conversion& convert = Formats().at(positional[0]);
 
+    // Before the engine starts any thread, so that the termination signals
+    // come to the watch alone.
+    const TestTools::CancelWatch watch;
+    CancelMonitor monitor(watch);
+    g_monitor = &monitor;
     const VUDSupport::EngineSession session("vudconvert");
     if (!session.Started()) {
         std::printf("ERR_NOT_INITIALIZED\n");

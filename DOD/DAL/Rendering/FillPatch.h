@@ -176,9 +176,18 @@ template <class RendererBase> bool BeyondTarget(const Patch& p, const RendererBa
     return maxX < ren.xmin() - 1.0 || minX > ren.xmax() + 2.0 || maxY < ren.ymin() - 1.0 || minY > ren.ymax() + 2.0;
 }
 
+// The rasteriser and scanline every flat piece of one patch is filled
+// through: made once, not once a piece (a patch of steep colours splits
+// into thousands of pieces, and a rasteriser's first cells are an
+// allocation of their own).
+struct PieceFill {
+    agg::rasterizer_scanline_aa<> ras;
+    agg::scanline_bin sl;
+};
+
 template <class RendererBase>
 void FillPatchAt(const Patch& patch, RendererBase& ren, int components, int colorModel, double wholeArea,
-                 double percent, int depth)
+                 double percent, int depth, PieceFill& fill)
 {
     if (BeyondTarget(patch, ren))
         return;
@@ -187,7 +196,8 @@ void FillPatchAt(const Patch& patch, RendererBase& ren, int components, int colo
     if (depth >= kMaxPatchDepth || small || FlatInColour(patch, components)) {
         typename RendererBase::color_type color;
         PatchColor(patch, colorModel, color);
-        agg::rasterizer_scanline_aa<> ras;
+        agg::rasterizer_scanline_aa<>& ras = fill.ras;
+        ras.reset();
         ras.gamma(agg::gamma_none());
         ras.filling_rule(agg::fill_non_zero);
         // A box just beyond the target's, so that a piece far outside it
@@ -204,14 +214,13 @@ void FillPatchAt(const Patch& patch, RendererBase& ren, int components, int colo
         while (!agg::is_stop(cmd = curve.vertex(&x, &y)))
             ras.line_to(Subpixel(x), Subpixel(y));
         ras.close_polygon();
-        agg::scanline_bin sl;
-        agg::render_scanlines_bin_solid(ras, sl, ren, color);
+        agg::render_scanlines_bin_solid(ras, fill.sl, ren, color);
         return;
     }
     Patch pieces[4];
     SplitPatch(patch, components, pieces);
     for (int piece : {0, 2, 1, 3})
-        FillPatchAt(pieces[piece], ren, components, colorModel, wholeArea, percent, depth + 1);
+        FillPatchAt(pieces[piece], ren, components, colorModel, wholeArea, percent, depth + 1, fill);
 }
 
 } // namespace Detail
@@ -226,7 +235,8 @@ void FillPatch(const Patch* patch, RendererBase& ren, int components, int colorM
 {
     if (!patch || !Detail::Finite(*patch))
         return;
-    Detail::FillPatchAt(*patch, ren, components, colorModel, wholeArea, percent, 0);
+    Detail::PieceFill fill;
+    Detail::FillPatchAt(*patch, ren, components, colorModel, wholeArea, percent, 0, fill);
 }
 
 } // namespace Rendering

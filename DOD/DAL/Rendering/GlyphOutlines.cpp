@@ -225,8 +225,10 @@ GlyphBitmapCache::BitmapPtr GlyphOutlines::Bitmap(FreeType::GID gid, double shif
 }
 
 bool GlyphOutlines::Append(FreeType::GID gid, const agg::trans_affine& glyphMatrix, double approximationScale,
-                           agg::path_storage& path)
+                           agg::path_storage& path, const BoundedFlattening* visible, Placement* placement)
 {
+    if (placement)
+        *placement = Placement::Appended;
     if (gid == 0 || !m_Engine.face())
         return false;
     // The linear part keys the cache; the translation is applied on reading.
@@ -241,11 +243,74 @@ bool GlyphOutlines::Append(FreeType::GID gid, const agg::trans_affine& glyphMatr
     if (glyph->data_size == 0)
         return true;
     cache.init_embedded_adaptors(glyph, glyphMatrix.tx, glyphMatrix.ty);
+    if (visible) {
+        // The outline's box, in whole units of user space about its origin.
+        const agg::rect_i& b = glyph->bounds;
+        const double x1 = b.x1 + glyphMatrix.tx, x2 = b.x2 + glyphMatrix.tx;
+        const double y1 = b.y1 + glyphMatrix.ty, y2 = b.y2 + glyphMatrix.ty;
+        const double xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+        if (visible->Misses(xs, ys, 4)) {
+            if (placement)
+                *placement = Placement::Outside;
+            return true;
+        }
+        const double extent = visible->Extent(xs, ys, 4);
+        if (!(extent <= kMaxDeviceExtent)) {
+            if (placement)
+                *placement = Placement::TooLarge;
+            return true;
+        }
+        if (extent > kBoundedFrom) {
+            AppendBounded(cache.path_adaptor(), *visible, path);
+            return true;
+        }
+    }
     agg::conv_curve<Engine::path_adaptor_type> curves(cache.path_adaptor());
     curves.approximation_scale(approximationScale > 0.0 && std::isfinite(approximationScale) ? approximationScale
                                                                                              : 1.0);
     path.concat_path(curves);
     return true;
+}
+
+void GlyphOutlines::AppendBounded(Engine::path_adaptor_type& source, const BoundedFlattening& visible,
+                                  agg::path_storage& path)
+{
+    // The curves as the curve converter reads them: a conic's control
+    // point and end, a cubic's two control points and end, each vertex
+    // marked with the curve's command.
+    source.rewind(0);
+    double x = 0, y = 0, cx = 0, cy = 0, sx = 0, sy = 0;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (agg::is_move_to(cmd)) {
+            path.move_to(x, y);
+            cx = sx = x;
+            cy = sy = y;
+        } else if (cmd == agg::path_cmd_curve3) {
+            double x2 = x, y2 = y;
+            source.vertex(&x2, &y2);
+            visible.Quadratic(cx, cy, x, y, x2, y2, path);
+            cx = x2;
+            cy = y2;
+        } else if (cmd == agg::path_cmd_curve4) {
+            double x2 = x, y2 = y, x3 = x, y3 = y;
+            source.vertex(&x2, &y2);
+            source.vertex(&x3, &y3);
+            visible.Cubic(cx, cy, x, y, x2, y2, x3, y3, path);
+            cx = x3;
+            cy = y3;
+        } else if (agg::is_vertex(cmd)) {
+            path.line_to(x, y);
+            cx = x;
+            cy = y;
+        } else {
+            path.vertices().add_vertex(x, y, cmd);
+            if (agg::is_end_poly(cmd) && agg::is_closed(agg::get_close_flag(cmd))) {
+                cx = sx;
+                cy = sy;
+            }
+        }
+    }
 }
 
 bool GlyphOutlines::RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX, double shiftY, double stretchX,

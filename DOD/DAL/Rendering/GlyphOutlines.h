@@ -23,6 +23,7 @@
 // scaled up, so that no 26.6 size or outline coordinate overflows and tiny
 // text still leaves its grey. A size of 0 (or not finite) draws nothing.
 
+#include "DOD/DAL/Rendering/CurveFlattening.h"
 #include "DOD/Util/FTFace.h"
 #include "aggext/agg_font_engine_freetype_base_dod.h"
 
@@ -136,12 +137,33 @@ public:
     // (from OutlineSize). False without a face or when the size is refused.
     bool Select(const FreeType::Face::Ptr& face, double size);
 
+    // Where an outline went with a visible box given to Append.
+    enum class Placement {
+        // Appended, or nothing to append (no glyph, an empty one).
+        Appended,
+        // Left out: its device box misses the visible box.
+        Outside,
+        // Left out: its device box is wider or higher than kMaxDeviceExtent.
+        TooLarge,
+    };
+    // Device pixels from which an outline is flattened by its visible box
+    // (BoundedFlattening) rather than at its full size.
+    static constexpr double kBoundedFrom = 1e5;
+    // The largest device extent of an outline that is drawn: beyond it no
+    // double keeps a pixel's fraction of its coordinates, and no device
+    // shows more than a vanishing part of it.
+    static constexpr double kMaxDeviceExtent = 1e13;
+
     // Appends the outline of glyph `gid` to `path`, flattened with
     // `approximationScale`. `glyphMatrix` maps glyph pixels at the selected
     // size to user space, translation included. False (nothing appended)
     // for glyph 0 or a glyph FreeType cannot load or decompose.
+    // With `visible` (user space to the device and the box the device
+    // shows), an outline whose device box misses the box is left out, one
+    // larger than kBoundedFrom is flattened by the box, and one larger than
+    // kMaxDeviceExtent is left out; `placement`, when given, says which.
     bool Append(FreeType::GID gid, const agg::trans_affine& glyphMatrix, double approximationScale,
-                agg::path_storage& path);
+                agg::path_storage& path, const BoundedFlattening* visible = nullptr, Placement* placement = nullptr);
 
     // The coverage bitmap of `gid` at the selected size, read whatever the
     // layout FreeType renders it in (8-bit gray of any level count, or one
@@ -179,6 +201,9 @@ private:
     // memcpy once it is full, so it is never let fill up.
     static constexpr unsigned kMaxCachedFonts = 32;
     agg::font_cache_manager<Engine>& Cache();
+    // Appends the outline `source` reads, flattened by `visible`.
+    static void AppendBounded(Engine::path_adaptor_type& source, const BoundedFlattening& visible,
+                              agg::path_storage& path);
 
     Engine m_Engine;
     std::unique_ptr<agg::font_cache_manager<Engine>> m_Cache;

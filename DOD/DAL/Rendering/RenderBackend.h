@@ -96,6 +96,20 @@ template <class VS> bool AxisAlignedBox(VS& source, double box[4])
     return (xs[0] != xs[2]) && (ys[0] != ys[2]);
 }
 
+// How far (device pixels) a stroke in `gs` may reach beyond its path, with
+// its joins and caps; a margin of this much keeps a stroked shape whole.
+// Limited to kMaxReach: a wider stroke covers the device anyway.
+constexpr double kMaxReach = 1e7;
+inline double StrokeReach(const GraphicsStateParams& gs)
+{
+    const agg::trans_affine& m = gs.ctm;
+    const double scale =
+        std::max(std::max(std::fabs(m.sx), std::fabs(m.shy)), std::max(std::fabs(m.shx), std::fabs(m.sy)));
+    const double width = gs.lineWidth == 0 ? 1.0 : std::fabs(gs.lineWidth) * scale;
+    const double reach = width / 2 * std::max({1.0, 1.5, double(gs.miterLimit)});
+    return std::isfinite(reach) ? std::min(reach, kMaxReach) : kMaxReach;
+}
+
 // The minimum device width of a stroke at render scale r.
 double ThinStrokeMinimum(double r);
 // The length of a path's edges (closing edges included).

@@ -41,8 +41,10 @@
 #include <agg_span_image_filter_rgb.h>
 #include <agg_span_interpolator_linear.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Corvanta {
@@ -275,14 +277,13 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
         if (!image.mask && Shrunk(steps) && st.options->SmoothImages) {
             // Resampled from the samples' weights and the two colours.
             agg::image_mask_accessor<PixFmt, ImageSource> bits(source);
-            typename ImageGenerators<PixFmt>::template BilevelResample<decltype(bits)> gen(
-                bits, interpolator, BilinearFilter(), zero, one);
+            typename ImageGenerators<PixFmt>::template BilevelResample<decltype(bits)> gen(bits, interpolator,
+                                                                                           BilinearFilter(), zero, one);
             agg::span_allocator<typename Pipe::color_type> allocator;
             m_r.ClipAndRender(ras, pipe.base, allocator, gen);
             return;
         }
-        agg::image_accessor_converter<PixFmt, BilevelPixels<PixFmt>> bilevel(
-            BilevelPixels<PixFmt>(source, zero, one));
+        agg::image_accessor_converter<PixFmt, BilevelPixels<PixFmt>> bilevel(BilevelPixels<PixFmt>(source, zero, one));
         DrawSamplesWith(pipe, image, ras, bilevel, interpolator, Shrunk(steps));
         return;
     }
@@ -497,6 +498,94 @@ std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::ui
     return out;
 }
 
+// The one bits of a word (without a call: the build targets no CPU with
+// a popcount instruction).
+inline unsigned Ones(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return unsigned((x * 0x0101010101010101ull) >> 56);
+}
+
+// The one bits of a row before bit positions asked for in increasing
+// order, most significant bit of each byte first: the row is read once.
+class RowOnes {
+public:
+    explicit RowOnes(const std::uint8_t* row) : m_row(row) {}
+    std::uint64_t Before(std::uint64_t bit)
+    {
+        const std::uint64_t whole = bit / 8;
+        for (; m_byte + 8 <= whole; m_byte += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, m_row + m_byte, sizeof word);
+            m_ones += Ones(word);
+        }
+        for (; m_byte < whole; ++m_byte)
+            m_ones += Ones(m_row[m_byte]);
+        const unsigned rest = unsigned(bit % 8);
+        return m_ones + (rest ? Ones(m_row[whole] >> (8 - rest)) : 0);
+    }
+
+private:
+    const std::uint8_t* m_row;
+    std::uint64_t m_byte = 0;
+    std::uint64_t m_ones = 0;
+};
+
+// Reduce for a mask of one bit a sample (one component), read straight
+// from its bits one band of fy rows at a time: a sample 0 counts as `zero`
+// and 1 as `one`, pixels beyond the data as `absent`. The same bytes as
+// Reduce with a reader giving those values, without reading the samples
+// one by one: a mask of tens of thousands of samples a side shrinks in a
+// fraction of the time, and no byte per sample is ever made of it.
+std::vector<std::uint8_t> ReduceBits(Renderer& r, const ImageSource& source, std::uint32_t fx, std::uint32_t fy,
+                                     unsigned absent, unsigned zero, unsigned one, std::uint32_t& outWidth,
+                                     std::uint32_t& outHeight)
+{
+    const std::uint32_t width = source.width(), height = source.height();
+    const std::uint64_t stride = source.stride();
+    outWidth = (width + fx - 1) / fx;
+    outHeight = (height + fy - 1) / fy;
+    std::vector<std::uint8_t> out(std::size_t(outWidth) * outHeight);
+    // Per block of the band: the ones, and the samples the data hold.
+    std::vector<std::uint64_t> ones(outWidth), present(outWidth);
+    for (std::uint32_t by = 0; by < outHeight; ++by) {
+        std::fill(ones.begin(), ones.end(), 0);
+        std::fill(present.begin(), present.end(), 0);
+        const std::uint32_t y0 = by * fy, y1 = std::min<std::uint64_t>(height, std::uint64_t(y0) + fy);
+        for (std::uint32_t y = y0; y < y1; ++y) {
+            const std::uint64_t rowStart = std::uint64_t(y) * stride;
+            if (source.length() <= rowStart)
+                break;
+            // Whole samples of this row that the data hold.
+            const std::uint64_t bytes = std::min<std::uint64_t>(source.length() - rowStart, stride);
+            const std::uint64_t held = std::min<std::uint64_t>(width, bytes * 8);
+            RowOnes row(source.data() + rowStart);
+            std::uint64_t before = 0;
+            for (std::uint32_t bx = 0; bx < outWidth; ++bx) {
+                const std::uint64_t x0 = std::uint64_t(bx) * fx;
+                if (x0 >= held)
+                    break;
+                const std::uint64_t x1 = std::min<std::uint64_t>(held, x0 + fx);
+                const std::uint64_t upTo = row.Before(x1);
+                ones[bx] += upTo - before;
+                before = upTo;
+                present[bx] += x1 - x0;
+            }
+        }
+        for (std::uint32_t bx = 0; bx < outWidth; ++bx) {
+            const std::uint32_t x0 = bx * fx, x1 = std::min<std::uint64_t>(width, std::uint64_t(x0) + fx);
+            const std::uint64_t count = std::uint64_t(x1 - x0) * (y1 - y0);
+            const std::uint64_t sum = ones[bx] * one + (present[bx] - ones[bx]) * zero + (count - present[bx]) * absent;
+            out[std::size_t(by) * outWidth + bx] = std::uint8_t(sum / count);
+        }
+        if (by % 16 == 15)
+            r.CheckAbort();
+    }
+    return out;
+}
+
 // Sample c of pixel (x, y): its value at `bits` bits, 0 where the data end.
 unsigned SampleAt(const ImageSource& source, std::uint32_t x, std::uint32_t y, unsigned c)
 {
@@ -564,10 +653,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
             if (bytes > kMaxMaskBytes)
                 throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, std::int64_t(bytes));
             std::uint32_t w = 0, h = 0;
-            mask = Reduce(m_r, bitsSource, mx, my, show ? 0u : 255u, w, h,
-                          [&](std::uint32_t x, std::uint32_t y, unsigned) {
-                              return bitsSource.bit(x, y) == (show != 0) ? 255u : 0u;
-                          });
+            mask = ReduceBits(m_r, bitsSource, mx, my, show ? 0u : 255u, show ? 0u : 255u, show ? 255u : 0u, w, h);
             samples.mask = mask.data();
             samples.maskWidth = w;
             samples.maskHeight = h;
@@ -607,24 +693,38 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
         if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
             throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bits);
         if (m.width != 0 && m.height != 0) {
-            checkSize(m.width, m.height);
             const ImageSource source(reinterpret_cast<const std::uint8_t*>(m.Data.data()), m.Data.size(), m.width,
                                      m.height, 1, bits);
             const double maximum = double((1u << bits) - 1);
             const double d0 = m.decode.size() >= 2 ? m.decode[0] : 0.0;
             const double d1 = m.decode.size() >= 2 ? m.decode[1] : 1.0;
-            std::vector<std::uint8_t> full(std::size_t(m.width) * m.height, 0);
-            const std::uint64_t stride = (std::uint64_t(m.width) * bits + 7) / 8;
-            const std::uint32_t rows =
-                std::uint32_t(std::min<std::uint64_t>(m.height, stride ? m.Data.size() / stride : 0));
-            for (std::uint32_t y = 0; y < rows; ++y) {
-                for (std::uint32_t x = 0; x < m.width; ++x)
-                    full[std::size_t(y) * m.width + x] =
-                        AlphaByte(d0 + SampleAt(source, x, y, 0) / maximum * (d1 - d0));
-                if (y % 256 == 255)
-                    m_r.CheckAbort();
+            std::uint32_t mx = 1, my = 1;
+            if (reduce)
+                ReductionFactors(m.width, m.height, ImageCTM(st), mx, my);
+            if (bits == 1 && mx > 1 && my > 1) {
+                // Shrunk straight from its bits: only the shrunk mask is
+                // ever held (a scan's mask of 35,000 x 4,000 samples is
+                // 150 MB a byte a sample).
+                std::uint32_t w = 0, h = 0;
+                mask = ReduceBits(m_r, source, mx, my, 0, AlphaByte(d0), AlphaByte(d1), w, h);
+                samples.mask = mask.data();
+                samples.maskWidth = w;
+                samples.maskHeight = h;
+            } else {
+                checkSize(m.width, m.height);
+                std::vector<std::uint8_t> full(std::size_t(m.width) * m.height, 0);
+                const std::uint64_t stride = (std::uint64_t(m.width) * bits + 7) / 8;
+                const std::uint32_t rows =
+                    std::uint32_t(std::min<std::uint64_t>(m.height, stride ? m.Data.size() / stride : 0));
+                for (std::uint32_t y = 0; y < rows; ++y) {
+                    for (std::uint32_t x = 0; x < m.width; ++x)
+                        full[std::size_t(y) * m.width + x] =
+                            AlphaByte(d0 + SampleAt(source, x, y, 0) / maximum * (d1 - d0));
+                    if (y % 256 == 255)
+                        m_r.CheckAbort();
+                }
+                useOpacity(std::move(full), m.width, m.height);
             }
-            useOpacity(std::move(full), m.width, m.height);
         }
     } else if (!image.colorKeyMask.IsEmpty() && !image.imageMask) {
         // Colour-key masking: a pixel whose every sample lies in its range

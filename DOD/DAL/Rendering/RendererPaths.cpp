@@ -1,6 +1,7 @@
 // Path construction and painting: the current path, its flags, and the
 // fill and stroke of it in solid colours or patterns.
 
+#include "DOD/DAL/Rendering/CurveFlattening.h"
 #include "DOD/DAL/Rendering/RenderBackend.h"
 
 #include <agg_curves.h>
@@ -87,8 +88,7 @@ void AppendCurve(RenderState& st, double x1, double y1, double x2, double y2, do
         st.path.move_to(x3, y3);
         return;
     }
-    // A curve reaching far beyond any device would subdivide without end:
-    // it is followed at evenly spaced parameters instead.
+    // A curve reaching far beyond any device would subdivide without end.
     double xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
     double hi = 0;
     for (int i = 0; i < 4; ++i) {
@@ -102,12 +102,10 @@ void AppendCurve(RenderState& st, double x1, double y1, double x2, double y2, do
         hi = std::max(hi, m);
     }
     if (hi > 1e6) {
-        constexpr int kSteps = 256;
-        for (int i = 1; i <= kSteps; ++i) {
-            const double t = double(i) / kSteps, u = 1 - t;
-            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-            st.path.line_to(a * x0 + b * x1 + c * x2 + d * x3, a * y0 + b * y1 + c * y2 + d * y3);
-        }
+        // Flattened by what the device shows: pieces outside it become
+        // their chords, those inside are followed at device precision.
+        const BoundedFlattening visible(st.gs.ctm, st.deviceClipBox, Backend::kMargin + Backend::StrokeReach(st.gs));
+        visible.Cubic(x0, y0, x1, y1, x2, y2, x3, y3, st.path);
         return;
     }
     // Flattened for the device: the CTM cannot change while the path is open.

@@ -32,6 +32,7 @@
 
 #include <agg_span_allocator.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -172,14 +173,25 @@ private:
     double m_cdx = 0, m_cdy = 0, m_dr = 0, m_a = 0;
 };
 
-// Function-based shadings: the function evaluated at each pixel centre in
-// the shading's own space, inside its Domain; a span converted at once.
+// Function-based shadings: the function evaluated in the shading's own
+// space, inside its Domain. Over the part of the Domain the device shows,
+// the colours are evaluated and converted once at the nodes of a grid no
+// coarser than kGridStep device pixels, and each pixel's colour is
+// interpolated between its four nodes, as the peers interpolate a mesh of
+// the function: a PostScript calculator function costs its nodes, not
+// every pixel of the page. Where the grid would need more than kMaxGrid
+// nodes a side (a Domain shown far larger than the device), the function
+// is evaluated at each pixel centre, a span converted at once.
+constexpr double kGridStep = 2.0;
+constexpr std::size_t kMaxGrid = 1024;
+
 template <class C> class SpanGenerator {
 public:
     using color_type = C;
 
+    // `visible` is the device box the shading may paint (x1, y1, x2, y2).
     SpanGenerator(RenderState& st, const ADP::Shading& shading, const FunctionEntry& entry,
-                  const agg::trans_affine& deviceToShading)
+                  const agg::trans_affine& deviceToShading, const double visible[4])
         : m_st(st), m_shading(shading), m_entry(entry), m_toShading(deviceToShading)
     {
         m_domain[0] = 0, m_domain[1] = 1, m_domain[2] = 0, m_domain[3] = 1;
@@ -188,12 +200,18 @@ public:
                 m_domain[i] = shading.domain[std::size_t(i)];
         m_n = Colors::GetNumberOfComponents(shading.colorSpace);
         m_m = Colors::GetNumberOfComponents(st.colorModel);
+        m_colour.resize(m_m);
+        MakeGrid(visible);
     }
 
     void prepare() {}
 
     void generate(C* span, int x, int y, unsigned len)
     {
+        if (m_columns > 0) {
+            GenerateFromGrid(span, x, y, len);
+            return;
+        }
         std::vector<double> inputs;
         std::vector<unsigned> inside;
         inputs.reserve(2 * len);
@@ -217,12 +235,88 @@ public:
     }
 
 private:
+    // The grid over the part of the Domain within `visible`, when its
+    // nodes are few enough.
+    void MakeGrid(const double visible[4])
+    {
+        double u0 = HUGE_VAL, u1 = -HUGE_VAL, v0 = HUGE_VAL, v1 = -HUGE_VAL;
+        for (int k = 0; k < 4; ++k) {
+            double u = visible[k % 2 ? 2 : 0], v = visible[k / 2 ? 3 : 1];
+            m_toShading.transform(&u, &v);
+            u0 = std::min(u0, u), u1 = std::max(u1, u);
+            v0 = std::min(v0, v), v1 = std::max(v1, v);
+        }
+        u0 = std::max(u0, m_domain[0]), u1 = std::min(u1, m_domain[1]);
+        v0 = std::max(v0, m_domain[2]), v1 = std::min(v1, m_domain[3]);
+        if (!(u0 < u1 && v0 < v1) || !std::isfinite(u1 - u0) || !std::isfinite(v1 - v0))
+            return;
+        // Device pixels along each side of that part.
+        agg::trans_affine toDevice = m_toShading;
+        toDevice.invert();
+        double ux = u1 - u0, uy = 0, vx = 0, vy = v1 - v0;
+        toDevice.transform_2x2(&ux, &uy);
+        toDevice.transform_2x2(&vx, &vy);
+        const double columns = std::ceil(std::hypot(ux, uy) / kGridStep) + 1;
+        const double rows = std::ceil(std::hypot(vx, vy) / kGridStep) + 1;
+        if (!(columns <= double(kMaxGrid) && rows <= double(kMaxGrid)))
+            return;
+        const std::size_t nu = std::max<std::size_t>(2, std::size_t(columns));
+        const std::size_t nv = std::max<std::size_t>(2, std::size_t(rows));
+        std::vector<double> inputs;
+        inputs.reserve(2 * nu * nv);
+        for (std::size_t j = 0; j < nv; ++j)
+            for (std::size_t i = 0; i < nu; ++i) {
+                inputs.push_back(u0 + (u1 - u0) * double(i) / double(nu - 1));
+                inputs.push_back(v0 + (v1 - v0) * double(j) / double(nv - 1));
+            }
+        std::vector<double> components;
+        EvaluateComponents(*m_st.functions, m_entry, inputs, 2, m_n, components);
+        ConvertColors(m_st, m_shading.colorSpace, components, nu * nv, m_nodes);
+        m_grid[0] = u0, m_grid[1] = u1, m_grid[2] = v0, m_grid[3] = v1;
+        m_columns = nu;
+        m_rows = nv;
+    }
+
+    void GenerateFromGrid(C* span, int x, int y, unsigned len)
+    {
+        const double su = double(m_columns - 1) / (m_grid[1] - m_grid[0]);
+        const double sv = double(m_rows - 1) / (m_grid[3] - m_grid[2]);
+        for (unsigned i = 0; i < len; ++i) {
+            double u = x + i + 0.5, v = y + 0.5;
+            m_toShading.transform(&u, &v);
+            span[i] = C::no_color();
+            if (!(u >= m_domain[0] && u <= m_domain[1] && v >= m_domain[2] && v <= m_domain[3]))
+                continue;
+            // The pixel's place among the nodes, held to the grid (a pixel
+            // centre may lie a little beyond the visible box).
+            const double gu = std::min(std::max((u - m_grid[0]) * su, 0.0), double(m_columns - 1));
+            const double gv = std::min(std::max((v - m_grid[2]) * sv, 0.0), double(m_rows - 1));
+            const std::size_t i0 = std::min(std::size_t(gu), m_columns - 2);
+            const std::size_t j0 = std::min(std::size_t(gv), m_rows - 2);
+            const double fu = gu - double(i0), fv = gv - double(j0);
+            const double* a = &m_nodes[(j0 * m_columns + i0) * m_m];
+            const double* b = a + m_m;
+            const double* c = a + m_columns * m_m;
+            const double* d = c + m_m;
+            for (std::size_t k = 0; k < m_m; ++k)
+                m_colour[k] = (a[k] * (1 - fu) + b[k] * fu) * (1 - fv) + (c[k] * (1 - fu) + d[k] * fu) * fv;
+            span[i] = PackColor<C>(m_colour);
+        }
+    }
+
     RenderState& m_st;
     const ADP::Shading& m_shading;
     FunctionEntry m_entry;
     agg::trans_affine m_toShading;
     double m_domain[4];
     std::size_t m_n = 1, m_m = 1;
+    // The grid: its part of the Domain (u0, u1, v0, v1), its nodes a side,
+    // and their converted colours, row after row; no grid when m_columns
+    // is 0.
+    double m_grid[4] = {0, 0, 0, 0};
+    std::size_t m_columns = 0, m_rows = 0;
+    std::vector<double> m_nodes;
+    std::vector<double> m_colour;
 };
 
 // Paints the region (narrowed to the BBox rasteriser when given) with the
@@ -285,9 +379,17 @@ template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras&
         if (det == 0 || !std::isfinite(det))
             return;
         toShading.invert();
+        // What may be painted: the region's cells within the device box.
+        double visible[4] = {st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]};
+        if (region.min_x() <= region.max_x() && region.min_y() <= region.max_y()) {
+            visible[0] = std::max(visible[0], double(region.min_x()));
+            visible[1] = std::max(visible[1], double(region.min_y()));
+            visible[2] = std::min(visible[2], double(region.max_x()) + 1);
+            visible[3] = std::min(visible[3], double(region.max_y()) + 1);
+        }
         st.WithPipeline([&](auto& p) {
             using C = typename std::remove_reference_t<decltype(p)>::color_type;
-            SpanGenerator<C> gen(st, shading, entry, toShading);
+            SpanGenerator<C> gen(st, shading, entry, toShading, visible);
             PaintRegion(region, box.get(), p.base, gen);
         });
         return;

@@ -226,6 +226,13 @@ void TextShower::Show(const std::string& bytes, bool skip)
         }
     }
 
+    // Outlines far outside the device are left out, those far larger than
+    // it flattened by what it shows.
+    const bool stroked = mode == 1 || mode == 2 || mode == 5 || mode == 6;
+    const BoundedFlattening visible(st.gs.ctm, st.deviceClipBox,
+                                    Backend::kMargin + (stroked ? Backend::StrokeReach(st.gs) : 0.0));
+    bool refused = false;
+
     std::size_t glyphs = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -263,8 +270,15 @@ void TextShower::Show(const std::string& bytes, bool skip)
                 g.multiply(GlyphMatrix(fontMatrix));
                 // Glyph pixels at `size` pixels per em to user space.
                 agg::trans_affine toUser(g.sx / size, g.shy / size, g.shx / size, g.sy / size, g.tx, g.ty);
+                GlyphOutlines::Placement placement = GlyphOutlines::Placement::Appended;
                 if (!bitmaps || !DrawBitmapGlyph(gid, g))
-                    st.glyphs.Append(gid, toUser, flattening, st.path);
+                    st.glyphs.Append(gid, toUser, flattening, st.path, &visible, &placement);
+                if (placement == GlyphOutlines::Placement::TooLarge && !refused) {
+                    // Said once a string.
+                    refused = true;
+                    m_r.RecordError(Error(ERR_OUT_OF_RANGE, CORVANTA_HERE), RenderError::RESOURCE_FONT,
+                                    ObjectNumberOf(st.gs.font));
+                }
             }
         }
 

@@ -34,6 +34,9 @@ namespace DC = DOD::ADP::Content;
 
 namespace {
 
+// Operators interpreted between two questions for a cancel.
+constexpr std::int32_t kOperatorsPerCancelCheck = 64;
+
 // Operators whose handlers read resources or convert data and so may fail on
 // damaged content; their effects are taken back when they do.
 bool NeedsCheckpoint(std::int32_t type)
@@ -526,8 +529,10 @@ std::shared_ptr<unsigned char[]> UntouchedBuffer(std::uint64_t size)
                                             [length](unsigned char* p) { ::munmap(p, length); });
 }
 
-// The operators after which the renderer asks for an abort.
-constexpr std::size_t kRenderCheckInterval = 1000;
+// The operators after which the renderer asks for an abort: a cancel
+// lands within a second even where each one is a fill under a clip of
+// thousands of points.
+constexpr std::size_t kRenderCheckInterval = 64;
 
 // Whether the renderer asks its monitor about each operator of the list
 // once, in order, and about nothing else: no form, whose operators it asks
@@ -954,6 +959,11 @@ bool Draw::Interpret(const Operator& op)
             pProgress->SetProgress(iProgressStep);
         ++iProgressStep;
     }
+    // The progress asks about a cancel only when its step changes, which
+    // on a page of a million operators (or in a form's) is seldom: a cancel
+    // is asked for every few operators as well.
+    if (pProgress && iZOrder % kOperatorsPerCancelCheck == 0 && pProgress->InterruptionRequested())
+        throw Error(ERR_ABORTED, CORVANTA_HERE);
 
     const Options& options = pDocument->ConvOptions;
     if (bBackgroundPass && IsTextOperator(type) && !options.GetRotatedCharsToBkgrnd() &&
@@ -1357,8 +1367,9 @@ void Draw::SubFunc_SetClippingPaths()
     if (!bClipPending)
         return;
     bClipPending = false;
-    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule,
-                      m_ClippedReads.ClipOperand(pState->ClipPath));
+    const ClipSpans* spans = nullptr;
+    const agg::clipper_operand* operand = m_ClippedReads.ClipOperand(pState->ClipPath, &spans);
+    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule, operand, spans);
 }
 
 } // namespace PDF

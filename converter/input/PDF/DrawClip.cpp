@@ -190,9 +190,105 @@ template <class Source> std::size_t CountVertices(Source& source)
 // A vertex count not known beforehand.
 constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
 
+// The edges spanning each height as a step function: at heights[i] (sorted,
+// distinct) and above, up to the next, counts[i] edges span (an edge spans
+// from its lower end, inclusive, to its upper end); none below the first.
+struct SpanSteps {
+    std::vector<double> heights;
+    std::vector<int> counts;
+
+    // Made from the height events of AddEdgeSpans, which it sorts.
+    void Make(std::vector<std::pair<double, int>>& events)
+    {
+        std::sort(events.begin(), events.end());
+        heights.clear();
+        counts.clear();
+        int spanning = 0;
+        for (std::size_t i = 0; i < events.size();) {
+            const double y = events[i].first;
+            for (; i < events.size() && events[i].first == y; ++i)
+                spanning += events[i].second;
+            heights.push_back(y);
+            counts.push_back(spanning);
+        }
+    }
+};
+
+} // namespace
+
+// The profile of a clip's edges that the bound of the clipper's work is
+// checked with: the edges spanning each height, with the most of them over
+// any range of heights at hand (a sparse table of maxima). Made once per
+// clip, on the first check that needs it, and kept while the clip stands:
+// a page of many fills under one clip of tens of thousands of points then
+// sorts the clip's edges once, not once per fill.
+class ClipSpans {
+public:
+    template <class Source> void Make(Source& source)
+    {
+        std::vector<std::pair<double, int>> events;
+        m_vertices = AddEdgeSpans(source, events);
+        m_steps.Make(events);
+        const std::size_t n = m_steps.counts.size();
+        m_most.assign(1, m_steps.counts);
+        for (std::size_t width = 1; 2 * width <= n; width *= 2) {
+            const std::vector<int>& below = m_most.back();
+            std::vector<int> level(n - 2 * width + 1);
+            for (std::size_t i = 0; i < level.size(); ++i)
+                level[i] = std::max(below[i], below[i + width]);
+            m_most.push_back(std::move(level));
+        }
+        m_made = true;
+    }
+    bool Made() const { return m_made; }
+    void Forget() { m_made = false; }
+
+    std::size_t Vertices() const { return m_vertices; }
+    // The most edges spanning one height.
+    int Most() const { return m_steps.counts.empty() ? 0 : MostOf(0, m_steps.counts.size()); }
+    // The most edges spanning one height from `low` (inclusive) to `high`.
+    int MostIn(double low, double high) const
+    {
+        const std::vector<double>& h = m_steps.heights;
+        // The step in force at `low`, and those starting before `high`.
+        std::size_t first = std::size_t(std::upper_bound(h.begin(), h.end(), low) - h.begin());
+        const std::size_t end = std::size_t(std::lower_bound(h.begin(), h.end(), high) - h.begin());
+        int most = 0;
+        if (first > 0)
+            --first;
+        else if (first == end)
+            return 0;
+        if (first < end)
+            most = MostOf(first, end);
+        return most;
+    }
+
+private:
+    // The largest of counts[from, to), to > from.
+    int MostOf(std::size_t from, std::size_t to) const
+    {
+        std::size_t level = 0;
+        while ((std::size_t(2) << level) <= to - from)
+            ++level;
+        const std::vector<int>& row = m_most[level];
+        return std::max(row[from], row[to - (std::size_t(1) << level)]);
+    }
+
+    SpanSteps m_steps;
+    std::vector<std::vector<int>> m_most;
+    std::size_t m_vertices = 0;
+    bool m_made = false;
+};
+
+namespace {
+
 // Whether intersecting `a` with `b` would take the clipper more than
-// kMaxClipperWork; `bVertices`, when known, is the number of b's vertices.
-template <class A, class B> bool TooMuchClipperWork(A& a, B& b, std::size_t bVertices = kUnknownVertices)
+// kMaxClipperWork: its vertices times the most edges of both spanning one
+// height. `bVertices`, when known, is the number of b's vertices; `bSpans`,
+// when given, is b's profile (made here when it is not yet), which spares
+// sorting b's edges again.
+template <class A, class B>
+bool TooMuchClipperWork(A& a, B& b, std::size_t bVertices = kUnknownVertices, const ClipSpans* bSpans = nullptr)
 {
     // No more edges span a height than there are: paths of up to
     // sqrt(kMaxClipperWork) vertices need no sorting of their spans.
@@ -200,6 +296,24 @@ template <class A, class B> bool TooMuchClipperWork(A& a, B& b, std::size_t bVer
     if (count < kClipperWorkFrom || static_cast<double>(count) * static_cast<double>(count) <= kMaxClipperWork)
         return false;
     std::vector<std::pair<double, int>> events;
+    if (bSpans) {
+        if (!bSpans->Made())
+            const_cast<ClipSpans*>(bSpans)->Make(b);
+        const std::size_t vertices = AddEdgeSpans(a, events) + bSpans->Vertices();
+        SpanSteps steps;
+        steps.Make(events);
+        // The sum of the two step functions is largest at a height where
+        // one of them steps: over each step of a's, a's count plus the most
+        // of b's there; where a has none, b's most.
+        int most = bSpans->Most();
+        for (std::size_t i = 0; i < steps.heights.size(); ++i) {
+            if (steps.counts[i] == 0)
+                continue;
+            const double high = i + 1 < steps.heights.size() ? steps.heights[i + 1] : HUGE_VAL;
+            most = std::max(most, steps.counts[i] + bSpans->MostIn(steps.heights[i], high));
+        }
+        return static_cast<double>(vertices) * most > kMaxClipperWork;
+    }
     const std::size_t vertices = AddEdgeSpans(a, events) + AddEdgeSpans(b, events);
     std::sort(events.begin(), events.end());
     int spanning = 0, most = 0;
@@ -262,7 +376,8 @@ bool ReadKnownIntersection(std::vector<PointF>& points, std::vector<unsigned cha
 template <class PathSource, class ClipSource>
 void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                     int& subpathCount, PathSource& path, bool clip, ClipSource& clipPath, int clipFillType,
-                    int pathFillType, std::size_t vertices, const agg::clipper_operand* clipOperand = nullptr)
+                    int pathFillType, std::size_t vertices, const agg::clipper_operand* clipOperand = nullptr,
+                    const ClipSpans* clipSpans = nullptr)
 {
     Prepare(path);
     Prepare(clipPath);
@@ -281,7 +396,8 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
             pointCount += 4;
         }
     } else if (clip && (vertices == kUnknownVertices || vertices >= kClipperWorkFrom) &&
-               TooMuchClipperWork(path, clipPath, clipOperand ? clipOperand->source_vertices() : kUnknownVertices)) {
+               TooMuchClipperWork(path, clipPath, clipOperand ? clipOperand->source_vertices() : kUnknownVertices,
+                                  clipOperand ? clipSpans : nullptr)) {
         // Read as it is: the painted path is kept, unclipped, rather than
         // lost or read for minutes.
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
@@ -357,7 +473,8 @@ void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
 }
 
 void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
-                       const agg::trans_affine& matrix, int pathFillType, const agg::clipper_operand* clipOperand)
+                       const agg::trans_affine& matrix, int pathFillType, const agg::clipper_operand* clipOperand,
+                       const ClipSpans* clipSpans)
 {
     agg::trans_affine m(matrix);
     agg::conv_transform<agg::path_storage> transformed(path, m);
@@ -387,7 +504,8 @@ void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_
     clip.approximation_scale(1.0);
     // A clip too costly to intersect stays as it was: more is shown, nothing
     // is lost.
-    if (TooMuchClipperWork(subject, clip, clipOperand ? clipOperand->source_vertices() : kUnknownVertices))
+    if (TooMuchClipperWork(subject, clip, clipOperand ? clipOperand->source_vertices() : kUnknownVertices,
+                           clipOperand ? clipSpans : nullptr))
         return;
     agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
         subject, clip, agg::clipper_and, FillType(pathFillType), FillType(clipFillType), kClipperScaling);
@@ -589,14 +707,17 @@ struct ClipOperands::Entry {
     std::vector<unsigned char> commands;
     bool curved = false;
     agg::clipper_operand operand;
+    ClipSpans spans;
     std::uint64_t used = 0;
 };
 
 ClipOperands::ClipOperands() = default;
 ClipOperands::~ClipOperands() = default;
 
-const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip)
+const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip, const ClipSpans** spans)
 {
+    if (spans)
+        *spans = nullptr;
     // Fewer vertices are read as fast as compared; the clips that nest (a
     // form's, an item's in it, the form's again) fit.
     constexpr unsigned kFrom = 128;
@@ -607,7 +728,11 @@ const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip)
     for (const std::unique_ptr<Entry>& entry : m_entries)
         if (SameVertices(clip, entry->xy, entry->commands)) {
             entry->used = ++m_clock;
-            return entry->curved ? nullptr : &entry->operand;
+            if (entry->curved)
+                return nullptr;
+            if (spans)
+                *spans = &entry->spans;
+            return &entry->operand;
         }
     if (m_entries.size() < kKept)
         m_entries.push_back(std::make_unique<Entry>());
@@ -617,12 +742,15 @@ const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip)
                                       });
     entry.used = ++m_clock;
     CopyVertices(clip, entry.xy, entry.commands);
+    entry.spans.Forget();
     // A clip of curves is read through the curve reader by each operation.
     entry.curved = ReadVertexCount(entry.commands) == kUnknownVertices;
     if (entry.curved)
         return nullptr;
     CopiedPathReader reader(entry.xy, entry.commands, nullptr);
     entry.operand.read(reader, 0, kClipperScaling);
+    if (spans)
+        *spans = &entry.spans;
     return &entry.operand;
 }
 
@@ -741,19 +869,20 @@ void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_
         agg::trans_affine transform(matrix);
         const std::size_t pathVertices = ReadVertexCount(last.pathCommands);
         const std::size_t clipVertices = ReadVertexCount(last.clipCommands);
-        const agg::clipper_operand* operand = m_operands.Find(clip);
+        const ClipSpans* spans = nullptr;
+        const agg::clipper_operand* operand = m_operands.Find(clip, &spans);
         if (pathVertices == kUnknownVertices || clipVertices == kUnknownVertices) {
             agg::conv_transform<agg::path_storage> transformed(path, transform);
             TransformedPathReader pathReader(transformed);
             ClipPathReader clipReader(clip);
             ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
-                           clipRule, fillRule, kUnknownVertices, operand);
+                           clipRule, fillRule, kUnknownVertices, operand, spans);
         } else {
             // No curves: the copies read as the paths do.
             CopiedPathReader pathReader(last.pathXY, last.pathCommands, &transform);
             CopiedPathReader clipReader(last.clipXY, last.clipCommands, nullptr);
             ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
-                           clipRule, fillRule, pathVertices + clipVertices, operand);
+                           clipRule, fillRule, pathVertices + clipVertices, operand, spans);
         }
         last.valid = true;
     }

@@ -55,14 +55,18 @@ void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& fla
 // (-1, 0), (0, 0), (0, -1), (-1, -1).
 void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4]);
 
+class ClipSpans;
+
 // Replaces `clipPath` (under `clipFillType`) by its intersection with `path`
 // transformed by `matrix` (under `pathFillType`), exact to 1/100 of a unit.
 // Beyond the bound of the clipper's work (see GetPathPointsAGG) the clip
 // stays as it was. `clipOperand`, when given, is clipPath read beforehand
-// (ClipOperands::Find): the same result without reading clipPath again.
+// (ClipOperands::Find): the same result without reading clipPath again;
+// `clipSpans`, when given with it, the profile of its edges the bound of
+// the clipper's work is checked with.
 void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
                        const agg::trans_affine& matrix, int pathFillType,
-                       const agg::clipper_operand* clipOperand = nullptr);
+                       const agg::clipper_operand* clipOperand = nullptr, const ClipSpans* clipSpans = nullptr);
 
 // Whether the segments p1-p2 and p3-p4 cross; the crossing may lie up to t
 // beyond either segment's bounding box. Segments whose direction determinant

@@ -118,8 +118,9 @@ public:
 
     // The operand of `clip`, read at the clipper scaling of the interpreter's
     // intersections; null for a clip of few points or of curves (each
-    // operation reads those).
-    const agg::clipper_operand* Find(const agg::path_storage& clip);
+    // operation reads those). `spans`, when given, is set to the clip's
+    // profile of edge heights (ClipSpans, made on first use) beside it.
+    const agg::clipper_operand* Find(const agg::path_storage& clip, const ClipSpans** spans = nullptr);
     void Clear();
 
 private:
@@ -131,7 +132,10 @@ private:
 class ClippedReads {
 public:
     // The operand of `clip` (see ClipOperands::Find).
-    const agg::clipper_operand* ClipOperand(const agg::path_storage& clip) { return m_operands.Find(clip); }
+    const agg::clipper_operand* ClipOperand(const agg::path_storage& clip, const ClipSpans** spans = nullptr)
+    {
+        return m_operands.Find(clip, spans);
+    }
     // Appends the clipped read of `path` for operator `number` to `points`
     // and `flags`, adding to `pointCount` and `subpathCount`.
     void Read(std::int32_t number, agg::path_storage& path, agg::path_storage& clip, const agg::trans_affine& matrix,

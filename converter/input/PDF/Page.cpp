@@ -1,6 +1,7 @@
 #include "converter/input/PDF/Page.h"
 
 #include "converter/Layout/Tokenizer.h"
+#include "converter/ProgressMonitor.h"
 #include "converter/SkippedContent.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/BasicContentAnalyzer.h"
@@ -30,6 +31,9 @@ namespace ADP = DOD::ADP;
 namespace DAL = DOD::DAL;
 
 namespace {
+
+// Operators between two abort checks of a page picture's render.
+constexpr std::size_t kRenderCheckInterval = 64;
 
 // The box's numbers when all four are finite; false otherwise (a box of
 // NaN or infinities counts as absent).
@@ -508,7 +512,7 @@ VUD::Page::PixelBuffer Page::RenderPicture(double x1, double y1, double x2, doub
         }
         void EnteringXObjectForm(const std::string&) override { ++zOrder; }
         void ExitingXObjectForm(const std::string&) override {}
-        bool Abort() override { return false; }
+        bool Abort() override { return RenderCancelScope::Requested(); }
         void OperatorFailed(const DAL::Rendering::RenderError& error) override
         {
             try {
@@ -519,8 +523,15 @@ VUD::Page::PixelBuffer Page::RenderPicture(double x1, double y1, double x2, doub
         }
     } recorder(*OwnerDocument, Number);
     DAL::Rendering::Renderer renderer(m_Core, GetResources(), content->GetOperators(), options);
-    renderer.Render(pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn, DAL::BA_OUTWARD,
-                    static_cast<DAL::Rendering::Monitor*>(&recorder), 1000);
+    try {
+        renderer.Render(pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn, DAL::BA_OUTWARD,
+                        static_cast<DAL::Rendering::Monitor*>(&recorder), kRenderCheckInterval);
+    } catch (const DOD::Error& error) {
+        // A cancel seen by the renderer's own check is the engine's cancel.
+        if (error.Code() == DOD::ERR_ABORTED && RenderCancelScope::Requested())
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        throw;
+    }
     if (annotations)
         DAL::Rendering::DrawAnnotationAppearances(m_Core, m_Page, pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn,
                                                   DAL::BA_OUTWARD, DOD::Event::Ptr(), options,

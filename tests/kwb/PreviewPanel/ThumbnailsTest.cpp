@@ -366,7 +366,7 @@ TEST_F(ThumbnailsTest, SizeCommandsStopAtTheirLimitsAndDeletingTheFocusedPageFoc
     EXPECT_EQ(exclude.count(), 0);
 }
 
-TEST_F(ThumbnailsTest, PagesWhoseCropBoxCannotBeDrawnShowWhiteCells)
+TEST_F(ThumbnailsTest, PagesWhoseCropBoxCannotBeDrawnShowTheirMediaBoxOrAFiniteCell)
 {
     // The main view may report the page it cannot draw in its error box
     // (seen once when the whole program ran in one process); the box is
@@ -375,10 +375,11 @@ TEST_F(ThumbnailsTest, PagesWhoseCropBoxCannotBeDrawnShowWhiteCells)
     KWB::ThumbnailViewArea* area = Open(DegeneratePdf());
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->GetPageCount(), 3u);
-    // No width: a white cell, a one-pixel render.
+    // A crop box of no width counts as none, as other readers take it: the
+    // page is drawn at its media box, as the first page is.
     KWB::ThumbnailPageItem* item = area->GetPageItem(2);
-    EXPECT_EQ(item->GetRenderSize(), QSize(1, 1));
-    EXPECT_TRUE(item->GetImageRect().isEmpty());
+    EXPECT_EQ(item->GetRenderSize(), area->GetPageItem(1)->GetRenderSize());
+    EXPECT_FALSE(item->GetImageRect().isEmpty());
     // A side beyond any real page: a finite size within the cell.
     const QSize huge = area->GetPageItem(3)->GetRenderSize();
     EXPECT_GE(huge.width(), 1);

@@ -94,10 +94,11 @@ public:
         copies << (copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray());
         PCR::RemoveTakenSpoolFile(spoolPath, file);
     }
-    void OnRejected(const std::wstring& name, const std::wstring&) override
+    void OnRejected(const std::wstring& name, const std::wstring&, const std::wstring& done) override
     {
         QMutexLocker lock(&mutex);
         rejected << QString::fromStdWString(name);
+        dones << QString::fromStdWString(done);
     }
     QStringList Paths()
     {
@@ -110,7 +111,7 @@ public:
         return rejected;
     }
     QMutex mutex;
-    QStringList titles, paths, claims, rejected;
+    QStringList titles, paths, claims, rejected, dones;
     QList<QByteArray> copies;
 };
 
@@ -316,8 +317,9 @@ TEST_F(PrintRelayWatcher, PassesOverAFileBeingWritten)
     EXPECT_FALSE(QFileInfo::exists(never));
 }
 
-// Claims of a relay that no longer runs are taken again; those of a running
-// one are not; and two watchers on one folder never take a job twice.
+// Claims of a relay that no longer runs are taken again, whatever process
+// now has its id; those of a running one are not; and two watchers on one
+// folder never take a job twice.
 TEST_F(PrintRelayWatcher, EveryJobIsTakenOnce)
 {
     QTemporaryDir spool;
@@ -327,29 +329,150 @@ TEST_F(PrintRelayWatcher, EveryJobIsTakenOnce)
     if (gone == 0)
         ::_exit(0);
     ::waitpid(gone, nullptr, 0);
-    ASSERT_TRUE(WriteFile(spool.filePath(QStringLiteral("5.ps.taken.%1").arg(gone)), Job("%%Corv: left over"), 0600));
-    // The test process itself stands for a relay that still runs.
-    const QString held = spool.filePath(QStringLiteral("6.ps.taken.%1").arg(::getppid()));
-    ASSERT_TRUE(WriteFile(held, Job("%%Corv: held"), 0600));
-    for (int i = 1; i <= 12; ++i)
+    // A relay that still runs: a process of the test's own, for the test's
+    // length.
+    const pid_t running = ::fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    struct EndChild {
+        pid_t pid;
+        ~EndChild()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } endRunning{running};
+    using PCR::PortMon::DirectoryWatcher;
+    const std::string living = DirectoryWatcher::ClaimOwner(running);
+    ASSERT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.[0-9a-f]{32}$").match(QString::fromStdString(living)).hasMatch())
+        << living;
+    const QString boot = QString::fromStdString(living).section('.', 2);
+    const QString otherBoot = QString(boot).replace(0, 1, boot.startsWith('0') ? "1" : "0");
+    const auto start = [](const std::string& owner) { return QString::fromStdString(owner).section('.', 1, 1); };
+    const QString own = QString::number(::getpid());
+    const QString parent = QString::number(::getppid());
+    struct Case {
+        const char* what;
+        QString owner;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a relay that ended", QStringLiteral("%1.%2.%3").arg(gone).arg(12345).arg(boot), true},
+        {"an ended relay's id now another process's", parent + ".1." + boot, true},
+        {"an ended relay's id now this relay's own", own + ".1." + boot, true},
+        {"this relay's id and start time, an earlier boot",
+         own + "." + start(DirectoryWatcher::ClaimOwner(::getpid())) + "." + otherBoot, true},
+        {"a bare id of a running process (an earlier version's claim)", parent, true},
+        {"a bare id that is this relay's own", own, true},
+        {"a relay that runs", QString::fromStdString(living), false},
+    };
+    QStringList expected, kept;
+    int number = 1;
+    for (const Case& c : cases) {
+        const QString job = QStringLiteral("%1.ps").arg(number++);
+        const QString claim = job + ".taken." + c.owner;
+        ASSERT_TRUE(WriteFile(spool.filePath(claim), Job(QByteArray("%%Corv: ") + c.what), 0600)) << c.what;
+        (c.taken ? expected : kept) << (c.taken ? job : claim);
+    }
+    for (int i = 1; i <= 12; ++i) {
         ASSERT_TRUE(WriteFile(spool.filePath(QStringLiteral("%1.ps").arg(100 + i)),
                               Job("%%Corv: burst " + QByteArray::number(i)), 0600));
+        expected << QStringLiteral("%1.ps").arg(100 + i);
+    }
     RecordingTransport first(spool.path(), 2), second(spool.path(), 2);
     first.Start();
     second.Start();
-    ASSERT_TRUE(WaitFor([&] { return first.Paths().size() + second.Paths().size() >= 13; }));
+    ASSERT_TRUE(WaitFor([&] { return first.Paths().size() + second.Paths().size() >= expected.size(); }));
     ::usleep(1500000);
     first.Stop();
     second.Stop();
     QStringList all = first.paths + second.paths;
     all.sort();
-    QStringList expected{"5.ps"};
-    for (int i = 1; i <= 12; ++i)
-        expected << QStringLiteral("%1.ps").arg(100 + i);
     expected.sort();
     EXPECT_EQ(all, expected);
-    EXPECT_TRUE(QFileInfo::exists(held));
-    EXPECT_EQ(QDir(spool.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(spool.path()).entryList(QDir::Files), kept);
+}
+
+// An entry left in place (a folder under a backend's name) is reported with
+// what was done, once: a later start of the relay does not report it again,
+// while a new entry under that name is reported anew.
+TEST_F(PrintRelayWatcher, AnEntryLeftInPlaceIsReportedOnceAcrossStarts)
+{
+    QTemporaryDir spool;
+    ASSERT_TRUE(spool.isValid());
+    ASSERT_TRUE(QDir().mkdir(spool.filePath("53.ps")));
+    ASSERT_TRUE(WriteFile(spool.filePath("54.ps"), Job("%%Corv: "), 0600));
+    const QString folderKept = QStringLiteral("it was left in place because it is a folder");
+    {
+        RecordingTransport first(spool.path(), 2);
+        first.Start();
+        ASSERT_TRUE(WaitFor([&] { return first.Rejected().size() >= 2; }));
+        first.Stop();
+        QStringList reports;
+        for (int i = 0; i < first.rejected.size(); ++i)
+            reports << first.rejected[i] + ": " + first.dones[i];
+        reports.sort();
+        EXPECT_EQ(reports, QStringList({"53.ps: " + folderKept, "54.ps: it was removed"}));
+    }
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        RecordingTransport next(spool.path(), 2);
+        next.Start();
+        ::usleep(2500000);
+        next.Stop();
+        EXPECT_TRUE(next.rejected.isEmpty()) << next.rejected.join(",").toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(spool.filePath("53.ps")).isDir());
+    // A new folder may get the removed one's inode, never its change time
+    // (the file system's clock moves in steps of a few milliseconds).
+    ASSERT_TRUE(QDir().rmdir(spool.filePath("53.ps")));
+    ::usleep(50000);
+    ASSERT_TRUE(QDir().mkdir(spool.filePath("53.ps")));
+    RecordingTransport renewed(spool.path(), 2);
+    renewed.Start();
+    ASSERT_TRUE(WaitFor([&] { return renewed.Rejected().size() >= 1; }));
+    renewed.Stop();
+    EXPECT_EQ(renewed.rejected, QStringList{"53.ps"});
+    EXPECT_EQ(renewed.dones, QStringList{folderKept});
+}
+
+// The listener reports nothing before its receivers are connected: built,
+// and then left a while as a controller that is still making its
+// connections would leave it, it has taken no job; once started, the job
+// that waited in the folder and one written in its first milliseconds are
+// both reported.
+TEST_F(PrintRelayWatcher, TheListenerWatchesOnlyOnceItsReportsHaveReceivers)
+{
+    QTemporaryDir spool;
+    ASSERT_TRUE(spool.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(spool.path()).constData(), 0700), 0);
+    ASSERT_TRUE(WriteFile(spool.filePath("1.ps"), Job("%%Corv: before"), 0600));
+    KWB::PCRMessageListener listener(nullptr, QFile::encodeName(spool.path()).toStdString(), 1, 900);
+    ::usleep(1500000);
+    EXPECT_TRUE(QFileInfo::exists(spool.filePath("1.ps")))
+        << QDir(spool.path()).entryList(QDir::Files).join(",").toStdString();
+    // Received on this thread, as the controller receives them.
+    QObject receiver;
+    QList<PrintingJob> jobs;
+    QObject::connect(&listener, &KWB::PCRMessageListener::MessageReceivedToListener, &receiver,
+                     [&jobs](PrintingJob job) { jobs << job; });
+    listener.Start();
+    ASSERT_TRUE(WriteFile(spool.filePath("2.ps.new"), Job("%%Corv: right after"), 0600));
+    ASSERT_EQ(::rename(QFile::encodeName(spool.filePath("2.ps.new")).constData(),
+                       QFile::encodeName(spool.filePath("2.ps")).constData()),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return jobs.size() >= 2; }, 60000)) << jobs.size();
+    listener.Stop();
+    QStringList titles;
+    for (const PrintingJob& job : jobs) {
+        titles << job.docName;
+        PCR::RemoveTakenSpoolFile(job.psFilePath.toStdWString(), job.SpoolFile());
+    }
+    EXPECT_EQ(titles, QStringList({"before", "right after"}));
+    EXPECT_TRUE(QDir(spool.path()).entryList(QDir::Files).isEmpty());
 }
 
 class PrintRelayConversion : public ::testing::Test {
@@ -660,6 +783,84 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
     relay.waitForFinished(10000);
 }
 
+namespace {
+
+// `cmake --install` of this build into `prefix`, the backend into
+// `backendDir` (nothing lands outside the test's folders); empty text, or
+// what went wrong.
+QString InstallBuild(const QString& prefix, const QString& backendDir)
+{
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CORVPCR3_BACKEND_DIR", backendDir);
+    env.remove("DESTDIR");
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(CORVANTA_CMAKE_COMMAND, {"--install", CORVANTA_BINARY_DIR, "--prefix", prefix});
+    if (!install.waitForFinished(300000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
+        return QString::fromUtf8(install.readAll());
+    return QString();
+}
+
+} // namespace
+
+// The relay as `cmake --install` puts it into a prefix, with none of the
+// build tree's overrides: it finds the engine's data below the prefix and
+// turns a job waiting in the spool folder at its start, and one spooled
+// while it runs, into PDFs with their text.
+TEST(PrintRelayProgram, TheInstalledRelayConvertsSpooledJobs)
+{
+    if (!HasProgram("gs") || !HasProgram("pdftotext"))
+        GTEST_SKIP() << "needs gs and pdftotext";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.filePath("prefix");
+    const QString why = InstallBuild(prefix, root.filePath("backend"));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString installed = prefix + "/bin/printrelay";
+    ASSERT_TRUE(QFileInfo(installed).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/share/corvanta/ICCs/ISOcoated_v2_bas.ICC"));
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/share/corvanta/cups/corvanta-pdf.ppd"));
+
+    const QString home = root.filePath("home");
+    const QString userData = home + "/userdata";
+    const QString out = home + "/PDFs";
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out));
+    SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
+    QProcessEnvironment env = RelayEnvironment(home, userData, root.filePath("spool"));
+    for (const char* name : {"CORVANTA_DATA_DIR", "CORVANTA_PROGRAM_DIR"})
+        env.remove(name);
+    const QString folder = UserSpoolFolder(root.filePath("spool"));
+    ASSERT_TRUE(WriteFile(folder + "/1.ps", Job("%%Corv: Waiting", "Spooled before the start"), 0600));
+    QProcess relay;
+    relay.setProcessEnvironment(env);
+    relay.start(installed, QStringList());
+    ASSERT_TRUE(relay.waitForStarted());
+    ASSERT_TRUE(WriteFile(folder + "/2.ps.new", Job("%%Corv: Running", "Spooled while it runs"), 0600));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(folder + "/2.ps.new").constData(), QFile::encodeName(folder + "/2.ps").constData()),
+        0);
+    const QString log = userData + "/printrelay.log";
+    const auto logText = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& [name, text] : {std::pair<QString, QByteArray>{"Waiting.pdf", "Spooled before the start"},
+                                     std::pair<QString, QByteArray>{"Running.pdf", "Spooled while it runs"}}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(WaitFor(
+            [&] { return QFileInfo::exists(out + "/" + name) && QDir(folder).entryList(QDir::Files).isEmpty(); },
+            120000))
+            << QDir(folder).entryList().join(",").toStdString() << logText().right(3000).constData();
+        QByteArray read;
+        EXPECT_TRUE(RunProgram("pdftotext", {out + "/" + name, "-"}, &read));
+        EXPECT_TRUE(read.contains(text)) << read.constData();
+    }
+    EXPECT_FALSE(logText().contains("not found in")) << logText().right(3000).constData();
+    relay.terminate();
+    EXPECT_TRUE(relay.waitForFinished(60000));
+}
+
 // Seven jobs at once: never more than five Ghostscript processes run at a
 // time (a wrapper on the PATH records them), and every job gives its PDF.
 // A job is never lost to a folder that is not there: with no documents
@@ -874,7 +1075,8 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
         ::kill(standIn, SIGKILL);
     for (const QString& name : left)
         EXPECT_TRUE(QFileInfo::exists(temp + name) || QFileInfo(temp + name).isSymLink()) << name.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/21.ps.taken.%2").arg(folder).arg(pid)));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("21.ps.taken.%1.*").arg(pid)}, QDir::Files).size(), 1)
+        << QDir(folder).entryList().join(",").toStdString();
 
     QProcess next;
     ASSERT_TRUE(startRelay(next, env));
@@ -887,6 +1089,93 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
     EXPECT_TRUE(text.contains("Converted after all")) << text.constData();
     next.terminate();
     next.waitForFinished(300000);
+}
+
+// Ending the relay from outside keeps the job it was converting: stopped by
+// SIGTERM (systemctl --user stop, shutdown), SIGHUP (the session's end) or
+// SIGINT (Control+C) while Ghostscript converts a long job, it ends with
+// status 0 and leaves the job claimed, and its next start turns it into the
+// PDF. A job of broken PostScript, whose failure the relay reported before
+// the stop, is gone and is not converted again.
+TEST(PrintRelayProgram, AJobBeingConvertedWhenTheRelayIsStoppedIsConvertedAtItsNextStart)
+{
+    if (!HasProgram("gs") || !HasProgram("pdftotext") || !QFileInfo::exists("/usr/bin/gs"))
+        GTEST_SKIP() << "needs gs and pdftotext";
+    struct Case {
+        const char* what;
+        int signal;
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString userData = home.filePath("userdata");
+        const QString out = home.filePath("PDFs");
+        const QString bin = home.filePath("bin");
+        ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin));
+        SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
+        // A Ghostscript that takes its time over the long job (its title is
+        // in the file it reads): it says when it has begun, and waits in
+        // short steps while the file "hold" exists.
+        const QString started = home.filePath("gs-started");
+        const QString hold = home.filePath("hold");
+        ASSERT_TRUE(WriteFile(bin + "/gs",
+                              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in *.ps*) f=\"$a\";; esac; done\n"
+                              "if grep -q '%%Corv: Long' \"$f\" 2>/dev/null; then touch '" +
+                                  QFile::encodeName(started) + "'; n=0; while [ -e '" + QFile::encodeName(hold) +
+                                  "' ] && [ $n -lt 3000 ]; do sleep 0.1; n=$((n + 1)); done; fi\n"
+                                  "exec /usr/bin/gs \"$@\"\n",
+                              0700));
+        ASSERT_TRUE(WriteFile(hold, "", 0600));
+        QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
+        QProcessEnvironment slow = env;
+        slow.insert("PATH", bin + ":" + env.value("PATH"));
+        const QString folder = UserSpoolFolder(home.filePath("spool"));
+        const QString log = userData + "/printrelay.log";
+        const auto logText = [&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto spool = [&](const QString& name, const QByteArray& content) {
+            const QString path = folder + "/" + name;
+            return WriteFile(path + ".new", content, 0600) &&
+                   ::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()) == 0;
+        };
+
+        QProcess first;
+        first.setProcessEnvironment(slow);
+        first.start(PRINTRELAY_PATH, QStringList());
+        ASSERT_TRUE(first.waitForStarted());
+        // The broken job first: it fails, and its failure is shown.
+        ASSERT_TRUE(spool("1.ps", "%!PS-Adobe-3.0\n%%Corv: Broken\n/undefinedthing 12 garbage (\n"));
+        ASSERT_TRUE(WaitFor([&] { return logText().contains("PDF creation error"); })) << logText().constData();
+        ASSERT_TRUE(spool("2.ps", Job("%%Corv: Long", "Converted after the restart")));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(started); })) << logText().right(3000).constData();
+        ASSERT_EQ(::kill(pid_t(first.processId()), c.signal), 0);
+        ASSERT_TRUE(first.waitForFinished(120000));
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0);
+        const QStringList left = QDir(folder).entryList(QDir::Files);
+        EXPECT_EQ(left.size(), 1) << left.join(",").toStdString();
+        EXPECT_TRUE(!left.isEmpty() && left[0].startsWith("2.ps.taken.")) << left.join(",").toStdString();
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+
+        QProcess next;
+        next.setProcessEnvironment(env);
+        next.start(PRINTRELAY_PATH, QStringList());
+        ASSERT_TRUE(next.waitForStarted());
+        EXPECT_TRUE(WaitFor([&] {
+            return QFileInfo::exists(out + "/Long.pdf") && QDir(folder).entryList(QDir::Files).isEmpty();
+        })) << QDir(folder).entryList().join(",").toStdString()
+            << logText().right(3000).constData();
+        QByteArray text;
+        EXPECT_TRUE(RunProgram("pdftotext", {out + "/Long.pdf", "-"}, &text));
+        EXPECT_TRUE(text.contains("Converted after the restart")) << text.constData();
+        ::usleep(1500000);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"Long.pdf"});
+        next.terminate();
+        EXPECT_TRUE(next.waitForFinished(60000));
+    }
 }
 
 // The autostart entry and the systemd user unit the build writes.
@@ -1499,6 +1788,32 @@ TEST(PrintToPdfInstall, SetUpTwiceThenRemoveLeavesEverythingAsFound)
     EXPECT_EQ(RunInstall(scheduler, prefix, home, user, true).status, 0);
 }
 
+// Without the backend the queue cannot be made: the script ends at once,
+// with lpadmin's own message and a failure status, and says which scheduler
+// it talked to.
+TEST(PrintToPdfInstall, AMissingBackendEndsTheScriptWithLpadminsMessage)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    for (const char* program : {"bash", "awk", "lpstat"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    PrivateScheduler scheduler;
+    const std::string why = scheduler.Start(std::string());
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = dir.filePath("prefix"), home = dir.filePath("home");
+    ASSERT_TRUE(MakePrefix(prefix) && QDir().mkpath(home));
+    const RunResult result = RunInstall(scheduler, prefix, home, UserName().toStdString(), false);
+    EXPECT_GT(result.status, 0); // -1: it ran into its time bound
+    EXPECT_NE(result.err.find("lpadmin: "), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("scheduler: " + scheduler.ServerEnv().substr(12)), std::string::npos) << result.out;
+    EXPECT_FALSE(ConfigLines(QString::fromStdString(scheduler.ServerRoot()) + "/printers.conf")
+                     .contains("<Printer Corvanta_PDF>"));
+}
+
 namespace {
 
 // One user of the end-to-end run: the account, its home with the relay's
@@ -1513,10 +1828,12 @@ struct RelayUser {
 
     std::string SetUp(const QString& root)
     {
-        const std::string why = account.Acquire();
+        // The user database names the home of the test's own, where the
+        // set-up script puts the relay's autostart entry.
+        home = root + "/" + QString::fromLatin1(account.Wanted());
+        const std::string why = account.Acquire(home.toStdString());
         if (!why.empty())
             return why;
-        home = root + "/" + QString::fromStdString(account.Name());
         userData = home + "/userdata";
         out = home + "/PDFs";
         if (!QDir().mkpath(userData) || !QDir().mkpath(out))
@@ -1528,14 +1845,15 @@ struct RelayUser {
         return {};
     }
 
-    bool Start(Children& children, const PrivateScheduler& scheduler)
+    bool Start(Children& children, const PrivateScheduler& scheduler, const QString& program)
     {
         QProcessEnvironment env = RelayEnvironment(home, userData, QString::fromStdString(scheduler.SpoolDir()));
         env.remove("XDG_CONFIG_HOME");
+        for (const char* name : {"CORVANTA_DATA_DIR", "CORVANTA_PROGRAM_DIR"})
+            env.remove(name);
         relay = children.Start("setpriv",
                                {QStringLiteral("--reuid=%1").arg(account.Uid()),
-                                QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--",
-                                PRINTRELAY_PATH},
+                                QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--", program},
                                env);
         return relay != nullptr;
     }
@@ -1556,8 +1874,33 @@ struct RelayUser {
 
 } // namespace
 
-// Printing to PDF between two local users of one machine, through the queue
-// the set-up script makes on a scheduler of the test's own: every kind of job
+// The README's install commands run by user a through sudo, with the prefix,
+// the backend folder and the scheduler the test's own: `cmake --install` of
+// this build, then scripts/install-print-to-pdf.
+static RunResult InstallAsTheReadmeSays(const PrivateScheduler& scheduler, const QString& prefix,
+                                        const std::string& sudoUser)
+{
+    const QString why = InstallBuild(prefix, QString::fromStdString(scheduler.BackendDir()));
+    if (!why.isEmpty()) {
+        RunResult failed;
+        failed.status = 1;
+        failed.err = "cmake --install failed: " + why.toStdString();
+        return failed;
+    }
+    RunOptions options;
+    // What sudo leaves of the environment: CUPS_SERVER is not among it.
+    options.env = {"SUDO_USER=" + sudoUser};
+    options.timeoutSeconds = 60;
+    return Corvanta::TestSupport::RunProgram(kInstallScript.toStdString(),
+                                             {"install-print-to-pdf", "--prefix", prefix.toStdString(), "--server",
+                                              scheduler.ServerEnv().substr(12), "--cupsd-conf", scheduler.ConfigFile(),
+                                              "--cupsd-pid", std::to_string(scheduler.Pid())},
+                                             options);
+}
+
+// Printing to PDF between two local users of one machine, through the
+// backend, queue and relay that the README's install commands put in place
+// on a scheduler of the test's own: every kind of job
 // becomes a PDF with its pages and text, or a failure the user is told
 // about; a job in the other user's name never reaches the other's relay; the
 // other user can neither read nor plant jobs, nor stop the relay with a
@@ -1572,8 +1915,10 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
             GTEST_SKIP() << "needs " << program;
     if (!QFileInfo::exists("/usr/lib/cups/filter/pstops") || !QFileInfo::exists("/usr/lib/cups/filter/pdftops"))
         GTEST_SKIP() << "needs CUPS's filters (cups-filters)";
+    // The scheduler's backend folder is empty: `cmake --install` puts the
+    // backend there.
     PrivateScheduler scheduler;
-    std::string why = scheduler.Start(backend);
+    std::string why = scheduler.Start(std::string());
     if (!why.empty())
         GTEST_SKIP() << "no private CUPS scheduler: " << why;
     QTemporaryDir root;
@@ -1586,9 +1931,18 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
             GTEST_SKIP() << why;
     }
     const QString prefix = root.filePath("prefix");
-    ASSERT_TRUE(MakePrefix(prefix));
-    const RunResult installed = RunInstall(scheduler, prefix, root.filePath("roothome"), "root", false);
+    const RunResult installed = InstallAsTheReadmeSays(scheduler, prefix, a.account.Name());
     ASSERT_EQ(installed.status, 0) << installed.out << installed.err << scheduler.LogTail();
+    EXPECT_NE(installed.out.find("scheduler: " + scheduler.ServerEnv().substr(12)), std::string::npos) << installed.out;
+    const QString program = prefix + "/bin/printrelay";
+    struct stat installedBackend {};
+    ASSERT_EQ(::lstat((scheduler.BackendDir() + "/corvpcr3").c_str(), &installedBackend), 0);
+    EXPECT_EQ(installedBackend.st_mode & 07777, 0700u);
+    EXPECT_EQ(installedBackend.st_uid, 0u);
+    // The relay starts when a logs in: the entry names the installed program.
+    EXPECT_TRUE(
+        ReadAllText(a.home + "/.config/autostart/corvanta-printrelay.desktop").contains("Exec=\"" + program + "\""))
+        << ReadAllText(a.home + "/.config/autostart/corvanta-printrelay.desktop").toStdString();
 
     // b has made a folder under a's name where a's relay keeps its temporary
     // files: a's relay works all the same, in a folder of its own.
@@ -1613,7 +1967,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
     } removePlanted{planted, plantedHere};
 
     Children children;
-    ASSERT_TRUE(a.Start(children, scheduler) && b.Start(children, scheduler));
+    ASSERT_TRUE(a.Start(children, scheduler, program) && b.Start(children, scheduler, program));
     ASSERT_TRUE(WaitFor([&] {
         return a.Log().contains("Print Relay is running") && b.Log().contains("Print Relay is running");
     })) << a.Log().toStdString()

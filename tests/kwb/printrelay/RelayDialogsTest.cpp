@@ -12,6 +12,7 @@
 #include "KWB/Util/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Menu.h"
+#include "KWB/Widgets/ProgressWidgets.h"
 #include "KWB/Widgets/TabWidget.h"
 #include "KWB/printrelay/MainController.h"
 #include "KWB/printrelay/MainDialog.h"
@@ -709,6 +710,31 @@ TEST_F(RelayController, ASpoolFileItCannotTakeIsRemovedAndShownInABox)
     EXPECT_EQ(shown.size(), 4) << shown.join('|').toStdString();
 }
 
+// An entry the relay leaves in place is shown with what was done with it: a
+// folder under a backend's name "was left in place because it is a folder",
+// not "removed", and the relay's next start does not show it again.
+TEST_F(RelayController, AnEntryLeftInPlaceIsShownOnceWithWhatWasDone)
+{
+    const QString spool = m_dir.filePath("spool");
+    ASSERT_TRUE(QDir().mkpath(spool + "/53.ps"));
+    ASSERT_EQ(::chmod(QFile::encodeName(spool).constData(), 0700), 0);
+    const ShownErrorBoxes boxes(QStringLiteral("PrintRelay-kept"));
+    const QStringList& shown = boxes.Texts();
+    m_controller->CreateMessageListener(QFile::encodeName(spool).toStdString(), 1, 900);
+    EXPECT_TRUE(WaitUntil([&] { return shown.size() >= 1; }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].simplified().contains(
+        "The print job \"53.ps\" could not be converted (a folder); it was left in place because it is a folder."))
+        << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("removed")) << shown[0].toStdString();
+    // The next start.
+    m_controller.reset(new MainController);
+    m_controller->CreateMessageListener(QFile::encodeName(spool).toStdString(), 1, 900);
+    WaitUntil([] { return false; }, 2500);
+    EXPECT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(spool + "/53.ps").isDir());
+}
+
 // A Ghostscript that takes its time, first on the PATH while it lives.
 class SlowGhostscript {
 public:
@@ -773,6 +799,84 @@ TEST_F(RelayController, QuitWhileConvertingAsksWhetherToWait)
         FlushDeletes();
         TakeBackQuitRequest();
     }
+}
+
+// What becomes of a job's spool file depends on how its conversion ends: a
+// job the user cancelled in its progress window, and one of broken
+// PostScript (whose failure is shown), are removed; one whose conversion is
+// stopped because the relay ends stays claimed. A relay started afterwards
+// on that folder converts the kept job and neither of the others.
+TEST_F(RelayController, HowAConversionEndsDecidesWhetherItsJobStays)
+{
+    SlowGhostscript slow;
+    ErrorBoxes errors;
+    const QString spool = m_dir.filePath("spool");
+    ASSERT_TRUE(QDir().mkpath(spool));
+    ASSERT_EQ(::chmod(QFile::encodeName(spool).constData(), 0700), 0);
+    // A claim as a relay of an earlier start left it (a bare process id, an
+    // owner that tells nothing of a living relay).
+    const auto claimed = [&](int number, const QString& title, const QByteArray& body) {
+        PrintingJob job;
+        job.docName = title;
+        job.psFilePath = QStringLiteral("%1/%2.ps.taken.1").arg(spool).arg(number);
+        job.copyPath = job.psFilePath;
+        EXPECT_TRUE(WriteFile(job.psFilePath, "%!PS-Adobe-3.0\n%%Corv: " + title.toUtf8() + "\n" + body));
+        ::chmod(QFile::encodeName(job.psFilePath).constData(), 0600);
+        struct stat st {};
+        ::lstat(QFile::encodeName(job.psFilePath).constData(), &st);
+        job.device = st.st_dev;
+        job.inode = st.st_ino;
+        return job;
+    };
+    const QByteArray text = "/Helvetica findfont 24 scalefont setfont 72 700 moveto (Kept for the next start) show "
+                            "showpage\n";
+    enum End { CancelledInItsWindow, BrokenPostScript, RelayEnds };
+    struct Case {
+        const char* what;
+        End end;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"cancelled in its progress window", CancelledInItsWindow, false},
+        {"broken PostScript", BrokenPostScript, false},
+        {"the relay ends", RelayEnds, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString title = QStringLiteral("Ends %1").arg(++number);
+        const PrintingJob job =
+            claimed(number, title, c.end == BrokenPostScript ? QByteArray("/undefinedthing 12 garbage (\n") : text);
+        const int boxes = errors.Count();
+        m_controller->CreatePDFProcedure(job);
+        ASSERT_EQ(m_controller->RunningConversions(), 1);
+        if (c.end == CancelledInItsWindow) {
+            ASSERT_EQ(m_controller->GetProgressManager()->GetDialogs().size(), 1);
+            m_controller->GetProgressManager()->GetDialogs().first()->GetCancelButton()->click();
+            EXPECT_TRUE(WaitUntil([this] { return m_controller->RunningConversions() == 0; }));
+        } else if (c.end == BrokenPostScript) {
+            EXPECT_TRUE(WaitUntil([this] { return m_controller->RunningConversions() == 0; }));
+            EXPECT_TRUE(WaitUntil([&] { return errors.Count() == boxes + 1; }));
+        } else {
+            m_controller.reset();
+            FlushDeletes();
+            m_controller.reset(new MainController);
+        }
+        EXPECT_EQ(QFile::exists(job.psFilePath), c.kept);
+        EXPECT_FALSE(QFile::exists(Out((title + ".pdf").toUtf8().constData())));
+    }
+    // The next start on that folder.
+    const int shown = errors.Count();
+    m_controller->CreateMessageListener(QFile::encodeName(spool).toStdString(), 1, 900);
+    EXPECT_TRUE(WaitUntil([&] {
+        return QFile::exists(Out("Ends 3.pdf")) && m_controller->RunningConversions() == 0 &&
+               QDir(spool).entryList(QDir::Files).isEmpty();
+    })) << QDir(spool).entryList(QDir::Files).join(",").toStdString();
+    EXPECT_TRUE(Text(Out("Ends 3.pdf")).contains("Kept for the next start"));
+    QThread::msleep(1500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QDir(m_dir.filePath("out")).entryList(QDir::Files), QStringList{"Ends 3.pdf"});
+    EXPECT_EQ(errors.Count(), shown);
 }
 
 } // namespace
