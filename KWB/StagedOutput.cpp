@@ -1,5 +1,7 @@
 #include "KWB/StagedOutput.h"
 
+#include "converter/OutputStaging.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +63,7 @@ private:
 
 // The name of the lock file in every staging folder: its owner holds an
 // exclusive flock on it for as long as the staging folder serves a job.
-constexpr const char* kLockName = ".~folivex-staging.lock";
+const char* const kLockName = VUD::Staging::kLockName;
 
 // The names in a folder other than "." and ".." (and, with `staged`, other
 // than the staging folder's lock file). Answers 0 or the error number.
@@ -139,31 +141,6 @@ int RemoveTree(const std::string& path) {
     return result;
 }
 
-// Syncs a file or folder; a folder's entries are synced first.
-int SyncTree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return errno;
-    if (S_ISLNK(st.st_mode))
-        return 0;
-    if (S_ISDIR(st.st_mode)) {
-        std::vector<std::string> names;
-        if (const int r = ListNames(path, names))
-            return r;
-        for (const std::string& name : names) {
-            if (const int r = SyncTree(path + "/" + name))
-                return r;
-        }
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return errno;
-    int result = fsync(fd) == 0 ? 0 : errno;
-    if (close(fd) != 0 && result == 0)
-        result = errno;
-    return result;
-}
-
 int SyncDir(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -174,74 +151,10 @@ int SyncDir(const std::string& path) {
     return result;
 }
 
-// A staging folder without a lock file, or with an empty one, is given this
-// long (seconds) before it counts as abandoned: its owner makes and fills
-// the lock file right after making the folder.
-constexpr time_t kUnlockedGrace = 60;
-
-// Takes the lock of the new staging folder `staging`: the lock file is made
-// exclusively, locked, and given the owner's process id (a lock file with
-// content is one whose owner had taken it). Answers the descriptor, or -1
-// with errno set.
-int TakeLock(const std::string& staging) {
-    const std::string path = staging + "/" + kLockName;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    const std::string pid = std::to_string(getpid()) + "\n";
-    int err = 0;
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            err = errno;
-            break;
-        }
-    }
-    if (err == 0 && write(fd, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
-        err = errno ? errno : EIO;
-    if (err != 0) {
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
-}
-
-// Removes the staging folder `path` (a folder of the user's own, mode 0700,
-// found in an output folder) when the job that made it is gone: its lock can
-// be taken and was once held, or it has had no lock for longer than a job
-// takes to make one. The lock is held while the folder goes.
-void RemoveIfStale(const std::string& path, const struct stat& folder) {
-    const time_t now = time(nullptr);
-    const std::string lock = path + "/" + kLockName;
-    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT && now - folder.st_mtime > kUnlockedGrace)
-            RemoveTree(path);
-        return;
-    }
-    struct stat st;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        (st.st_size > 0 || now - st.st_mtime > kUnlockedGrace))
-        RemoveTree(path);
-    close(fd);
-}
-
 } // namespace
 
 void StagedOutput::RemoveStale(const QString& dir) {
-    const std::string folder = QFile::encodeName(dir).toStdString();
-    std::vector<std::string> names;
-    if (ListNames(folder, names) != 0)
-        return;
-    const std::string prefix = StagingPrefix();
-    for (const std::string& name : names) {
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0)
-            RemoveIfStale(path, st);
-    }
+    VUD::Staging::SweepStale(QFile::encodeName(dir).toStdString());
 }
 
 void StagedOutput::LimitReplacing(const QStringList& finalPaths) {
@@ -264,7 +177,7 @@ void StagedOutput::ReleaseLock() {
 }
 
 const char* StagedOutput::StagingPrefix() {
-    return ".~folivex-staging-";
+    return VUD::Staging::kPrefix;
 }
 
 StagedOutput::~StagedOutput() {
@@ -275,28 +188,15 @@ bool StagedOutput::Begin(const QString& finalPath, Error* error) {
     Discard();
     const QFileInfo info(finalPath);
     const QString dir = info.absolutePath();
-    RemoveStale(dir);
-    const std::string templ = QFile::encodeName(dir).toStdString() + "/" + StagingPrefix() + "XXXXXX";
-    std::vector<char> buffer(templ.begin(), templ.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) {
-        Fail(error, ERR_DIR_CREATE, __PRETTY_FUNCTION__, __LINE__, errno, templ);
-        return false;
-    }
-    const std::string staging(buffer.data());
-    struct stat st;
-    if (lstat(staging.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & 077) != 0) {
-        const int err = errno ? errno : EPERM;
-        rmdir(staging.c_str());
-        Fail(error, ERR_FILE_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, err, staging);
-        return false;
-    }
-    const int lock = TakeLock(staging);
-    if (lock < 0) {
-        const int err = errno;
-        RemoveTree(staging);
-        Fail(error, ERR_FILE_CREATE, __PRETTY_FUNCTION__, __LINE__, err, staging + "/" + kLockName);
+    std::string staging, failed;
+    int lock = -1;
+    VUD::Staging::CreateStep step = VUD::Staging::CreateStep::Folder;
+    if (const int err = VUD::Staging::Create(QFile::encodeName(dir).toStdString(), &staging, &lock, &step, &failed)) {
+        Fail(error,
+             step == VUD::Staging::CreateStep::Folder  ? ERR_DIR_CREATE
+             : step == VUD::Staging::CreateStep::Check ? ERR_FILE_ACCESS_DENIED
+                                                       : ERR_FILE_CREATE,
+             __PRETTY_FUNCTION__, __LINE__, err, failed);
         return false;
     }
     m_lockFd = lock;
@@ -341,57 +241,25 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     }
     if (!MayMove(names, error))
         return false;
-
+    // One set: every entry in place, or (on a failure, or after a kill, once
+    // the next staging in this folder has cleaned up) none.
+    std::vector<VUD::Staging::Move> moves;
     for (const std::string& name : names) {
-        const std::string from = staging + "/" + name;
-        const std::string to = target + "/" + name;
-        if (const int r = SyncTree(from)) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, from);
-            return false;
-        }
-        Observe(Step::Synced, from);
-        struct stat fromStat, toStat;
-        if (lstat(from.c_str(), &fromStat) != 0) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, from);
-            return false;
-        }
-        const bool toExists = lstat(to.c_str(), &toStat) == 0;
-        if (S_ISDIR(fromStat.st_mode) && toExists && S_ISDIR(toStat.st_mode)) {
-            // A folder cannot be renamed over a full one: the old one goes
-            // aside (into the staging folder) and is removed after the move.
-            const std::string aside = staging + "/.previous-" + name;
-            if (rename(to.c_str(), aside.c_str()) != 0) {
-                Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, to);
-                return false;
-            }
-            if (rename(from.c_str(), to.c_str()) != 0) {
-                const int err = errno;
-                rename(aside.c_str(), to.c_str());
-                Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, err, to);
-                return false;
-            }
-            Observe(Step::Renamed, to);
-            if (const int r = RemoveTree(aside)) {
-                Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, aside);
-                return false;
-            }
-            continue;
-        }
-        if (toExists && S_ISDIR(toStat.st_mode) != S_ISDIR(fromStat.st_mode)) {
-            Fail(error, ERR_FILE_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, EISDIR, to);
-            return false;
-        }
-        if (rename(from.c_str(), to.c_str()) != 0) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, to);
-            return false;
-        }
-        Observe(Step::Renamed, to);
+        const bool agreed = !m_limited || m_replaceable.contains(QFile::decodeName(QByteArray::fromStdString(name)));
+        moves.push_back({staging + "/" + name, target + "/" + name, agreed});
     }
-    if (syncFolder) {
-        if (const int r = SyncDir(target)) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, target);
-            return false;
-        }
+    std::string failed;
+    const int r = VUD::Staging::CommitMoves(
+        staging, moves,
+        [](bool renamed, const std::string& path) { Observe(renamed ? Step::Renamed : Step::Synced, path); }, &failed,
+        syncFolder);
+    if (r != 0) {
+        Fail(error,
+             r == EEXIST                   ? ERR_FILE_EXISTS
+             : r == EISDIR || r == ENOTDIR ? ERR_FILE_ACCESS_DENIED
+                                           : ERR_FILE_IO,
+             __PRETTY_FUNCTION__, __LINE__, r, failed);
+        return false;
     }
     return true;
 }

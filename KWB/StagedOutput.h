@@ -7,17 +7,23 @@
 // of the effective user and not a link) under a hidden name. The writer uses
 // the final file name there, so companion folders, page-file numbers and
 // multi-page names come out as they will stand. Commit moves every entry of
-// the staging folder over the name of the same entry in the output folder:
-// each file is synced and renamed into place; a folder of the same name
-// already there is renamed aside and removed only once the new one stands.
-// The staging folder is removed last. Discard (also the destructor) removes
-// the staging folder with whatever the writer left in it; the user's files
-// are never touched then.
+// the staging folder over the name of the same entry in the output folder,
+// all of them as one set (VUD::Staging::CommitMoves, the commit the engine
+// shares): every entry is synced, a journal is written, a free name is taken
+// without ever replacing what appears there meanwhile, an agreed one is
+// exchanged with the entry standing there (a file for a file, a folder for
+// a folder: an HTML file's companion folder is replaced whole); a failure
+// puts everything back. The old entries go with the staging folder, which is
+// removed last. Discard (also the destructor) removes the staging folder
+// with whatever the writer left in it; the user's files are never touched
+// then.
 //
-// Each staging folder holds a lock file on which its owner keeps an
-// exclusive flock while the folder serves. A process that is killed leaves
-// its folder behind with a lock anyone can take: Begin removes such stale
-// folders of the output folder before it makes its own.
+// Each staging folder holds a lock file (its owner's process id) on which
+// its owner keeps an exclusive flock while the folder serves. A process that
+// is killed leaves its folder behind with a lock anyone can take: Begin
+// first takes back a commit such a folder's journal says was interrupted
+// (the old set stands whole again) and then removes the folder. A folder
+// without that lock file is never removed, whatever its name or age.
 //
 // A commit replaces any entry at the output's names unless LimitReplacing
 // names the ones it may replace (the ones the user agreed to lose): it then
@@ -63,8 +69,8 @@ public:
     QString GetStagedPath() const { return m_stagedPath; }
     QString GetStagingDir() const { return m_stagingDir; }
 
-    // Moves every staged entry into place. Entries already moved stay
-    // moved when a later one fails; the staging folder is removed either way.
+    // Moves every staged entry into place, all or none; the staging folder
+    // is removed either way.
     bool Commit(Error* error);
     // Removes the staging folder and its contents; the output folder is left
     // as it was.
@@ -80,7 +86,8 @@ public:
     void Protect(const QString& path);
 
     // Removes the stale staging folders in `dir`: folders of the user's own
-    // under the staging prefix whose lock no living job holds.
+    // under the staging prefix that hold a lock file no living job holds
+    // (an interrupted commit in one is taken back first).
     static void RemoveStale(const QString& dir);
 
     // Whether an entry at `path` could be replaced by a commit: nothing

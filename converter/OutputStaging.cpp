@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -25,23 +26,22 @@
 namespace Corvanta {
 namespace VUD {
 
-const char* const OutputStaging::kPrefix = ".~vud-staging-";
+const char* const Staging::kPrefix = ".~folivex-staging-";
+const char* const Staging::kLockName = ".~folivex-staging.lock";
+const char* const OutputStaging::kPrefix = Staging::kPrefix;
+const char* const OutputStaging::kLockName = Staging::kLockName;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLockName = ".lock";
 // The lock file is made and locked under this name and only then takes its
 // own: a sweep that finds the lock file always finds it held while its
 // owner lives.
-const char* const kNewLockName = ".lock-new";
+const char* const kNewLockName = ".~folivex-staging.lock-new";
 // What a commit takes out of the outputs' folder again is moved into the
 // staging folder under this prefix, and goes with it.
 const char* const kTakenPrefix = ".taken-";
-// A staging folder without lock file is taken for stale only this long
-// after it was made: its owner may be between making it and locking.
-const std::time_t kUnlockedGrace = 600;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -97,36 +97,6 @@ void RemoveTree(const std::string& path) noexcept
 {
     std::error_code ignored;
     fs::remove_all(path, ignored);
-}
-
-// Removes the staging folders of `folder` that no live process owns.
-void SweepStale(const std::string& folder) noexcept
-{
-    const Platform::ScopedFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::vector<std::string> names;
-    if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
-        return;
-    const std::string prefix = OutputStaging::kPrefix;
-    for (const std::string& name : names) {
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        struct stat info {};
-        if (::fstatat(dir.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
-            info.st_uid != ::geteuid())
-            continue;
-        const Platform::ScopedFd staging(
-            ::openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (staging.Get() < 0)
-            continue;
-        const Platform::ScopedFd lock(::openat(staging.Get(), kLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        if (lock.Get() >= 0) {
-            if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
-                continue; // its owner is alive
-        } else if (errno != ENOENT || std::time(nullptr) - info.st_mtime < kUnlockedGrace) {
-            continue;
-        }
-        RemoveTree(folder + name);
-    }
 }
 
 // Flushes a staged file, or a staged folder with every file in it.
@@ -189,6 +159,353 @@ Error NamedError(ErrorCode code, const char* function, unsigned line, int error,
 
 } // namespace
 
+namespace Staging {
+
+namespace {
+
+// The journal of a commit in its staging folder: written under the first
+// name, flushed, then given the second; only a journal under the second
+// name is ever read.
+const char* const kJournalNew = ".~journal-new";
+const char* const kJournal = ".~journal";
+const char kJournalMagic[] = "folivex staging journal 1\n";
+
+struct Record {
+    std::string from, to;
+    EntryId id; // the new entry, as staged
+};
+
+void PutNumber(std::string& out, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+bool GetNumber(const std::string& in, std::size_t& at, std::uint64_t& value)
+{
+    if (in.size() - at < 8)
+        return false;
+    value = 0;
+    for (int i = 0; i < 8; ++i)
+        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    at += 8;
+    return true;
+}
+
+bool GetText(const std::string& in, std::size_t& at, std::string& text)
+{
+    std::uint64_t size = 0;
+    if (!GetNumber(in, at, size) || in.size() - at < size)
+        return false;
+    text = in.substr(at, size);
+    at += size;
+    return true;
+}
+
+int WriteAll(int fd, const std::string& data)
+{
+    for (std::size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int WriteJournal(const std::string& staging, const std::vector<Record>& records)
+{
+    std::string data = kJournalMagic;
+    PutNumber(data, records.size());
+    for (const Record& record : records) {
+        PutNumber(data, record.id.dev);
+        PutNumber(data, record.id.ino);
+        PutNumber(data, record.from.size());
+        data += record.from;
+        PutNumber(data, record.to.size());
+        data += record.to;
+    }
+    const std::string fresh = staging + "/" + kJournalNew;
+    const Platform::ScopedFd fd(::open(fresh.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.Get() < 0)
+        return errno;
+    if (const int error = WriteAll(fd.Get(), data))
+        return error;
+    if (::fsync(fd.Get()) != 0)
+        return errno;
+    if (::rename(fresh.c_str(), (staging + "/" + kJournal).c_str()) != 0)
+        return errno;
+    return SyncFolder(staging);
+}
+
+bool ReadJournal(const std::string& staging, std::vector<Record>& records)
+{
+    const Platform::ScopedFd fd(::open((staging + "/" + kJournal).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::size_t magic = sizeof kJournalMagic - 1;
+    if (data.compare(0, magic, kJournalMagic) != 0)
+        return false;
+    std::size_t at = magic;
+    std::uint64_t count = 0;
+    if (!GetNumber(data, at, count))
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        Record record;
+        std::uint64_t dev = 0, ino = 0;
+        if (!GetNumber(data, at, dev) || !GetNumber(data, at, ino) || !GetText(data, at, record.from) ||
+            !GetText(data, at, record.to))
+            return false;
+        record.id = {static_cast<dev_t>(dev), static_cast<ino_t>(ino)};
+        records.push_back(std::move(record));
+    }
+    return true;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Puts back, newest first, what the moves of `records` put in place: an old
+// entry that was exchanged comes back under its name, a new entry under a
+// name that was free goes back into the staging folder. A move not made
+// (the new entry is not under its final name) is left; so is an entry that
+// something else has put under the name since. Then the journal goes.
+void TakeBack(const std::string& staging, const std::vector<Record>& records) noexcept
+{
+    std::vector<std::string> folders;
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const Record& record = records[i];
+        if (!IsEntry(record.to, record.id))
+            continue;
+        struct stat old {};
+        if (::lstat(record.from.c_str(), &old) == 0)
+            RenameFlags(record.from, record.to, RENAME_EXCHANGE);
+        else
+            RenameFlags(record.to, record.from, RENAME_NOREPLACE);
+        const std::string folder = ParentOf(record.to);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    ::unlink((staging + "/" + kJournal).c_str());
+    ::unlink((staging + "/" + kJournalNew).c_str());
+    SyncFolder(staging);
+}
+
+// A lock file as this system writes it: empty, or a process id and a line
+// break.
+bool IsLockContent(int fd)
+{
+    char buffer[32];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    if (n == 0)
+        return true;
+    if (n < 2 || n >= static_cast<ssize_t>(sizeof buffer) || buffer[n - 1] != '\n')
+        return false;
+    for (ssize_t i = 0; i + 1 < n; ++i)
+        if (buffer[i] < '0' || buffer[i] > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+int CommitMoves(const std::string& staging, const std::vector<Move>& moves, const StepObserver& observe,
+                std::string* failed, bool syncTargets)
+{
+    const auto fail = [&](int error, const std::string& path) {
+        if (failed)
+            *failed = path;
+        return error;
+    };
+    std::vector<Record> records;
+    for (const Move& move : moves) {
+        if (const int error = FlushEntry(move.from))
+            return fail(error, move.from);
+        if (observe)
+            observe(false, move.from);
+        struct stat info {};
+        if (::lstat(move.from.c_str(), &info) != 0)
+            return fail(errno, move.from);
+        records.push_back({move.from, move.to, {info.st_dev, info.st_ino}});
+    }
+    if (records.empty())
+        return 0;
+    if (const int error = WriteJournal(staging, records)) {
+        ::unlink((staging + "/" + kJournalNew).c_str());
+        return fail(error, staging);
+    }
+    std::vector<std::string> folders;
+    std::vector<bool> exchanged(moves.size(), false);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Move& move = moves[i];
+        int error = RenameFlags(move.from, move.to, RENAME_NOREPLACE);
+        if (error == EEXIST && move.mayReplace) {
+            struct stat old {
+            }, staged{};
+            if (::lstat(move.to.c_str(), &old) != 0 || ::lstat(move.from.c_str(), &staged) != 0)
+                error = errno == ENOENT ? EEXIST : errno;
+            else if (S_ISDIR(old.st_mode) != S_ISDIR(staged.st_mode))
+                error = S_ISDIR(old.st_mode) ? EISDIR : ENOTDIR;
+            else
+                error = RenameFlags(move.from, move.to, RENAME_EXCHANGE);
+            exchanged[i] = error == 0;
+        }
+        if (error != 0) {
+            TakeBack(staging, records);
+            return fail(error, move.to);
+        }
+        if (observe)
+            observe(true, move.to);
+        const std::string folder = ParentOf(move.to);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    int synced = 0;
+    if (syncTargets)
+        for (const std::string& folder : folders)
+            if (synced == 0 && (synced = SyncFolder(folder)) != 0 && failed)
+                *failed = folder;
+    // The new set stands: the journal goes first, then the old entries.
+    ::unlink((staging + "/" + kJournal).c_str());
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (exchanged[i])
+            RemoveTree(moves[i].from);
+    return synced;
+}
+
+void RecoverInterrupted(const std::string& staging)
+{
+    std::vector<Record> records;
+    if (ReadJournal(staging, records))
+        TakeBack(staging, records);
+}
+
+bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefix, const char* lockName, int* lockFd)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return false;
+    const Platform::ScopedFd staging(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (staging.Get() < 0)
+        return false;
+    const int lock = ::openat(staging.Get(), lockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lock < 0)
+        return false;
+    struct stat file {};
+    if (::fstat(lock, &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid() || !IsLockContent(lock) ||
+        ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return false;
+    }
+    *lockFd = lock;
+    return true;
+}
+
+void SweepStale(const std::string& folder)
+{
+    const std::string prefix = kPrefix;
+    const char* const lockName = kLockName;
+    const std::string base = folder.empty() ? std::string(".") : folder;
+    const Platform::ScopedFd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<std::string> names;
+    if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
+        return;
+    for (const std::string& name : names) {
+        int lock = -1;
+        if (!IsStaleStaging(dir.Get(), name, prefix, lockName, &lock))
+            continue;
+        const std::string path = (base.back() == '/' ? base : base + "/") + name;
+        RecoverInterrupted(path);
+        RemoveTree(path);
+        ::close(lock);
+    }
+}
+
+bool IsOwnStaging(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat info {};
+    if (name.compare(0, std::strlen(kPrefix), kPrefix) != 0 || ::lstat(path.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return false;
+    const Platform::ScopedFd lock(::open((path + "/" + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    char buffer[32];
+    const ssize_t n = lock.Get() < 0 ? -1 : ::pread(lock.Get(), buffer, sizeof buffer, 0);
+    if (n <= 0 || std::string(buffer, static_cast<std::size_t>(n)) != std::to_string(::getpid()) + "\n")
+        return false;
+    // Held: by this process, whose id it holds.
+    return ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+int Create(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
+{
+    const std::string base = folder.empty() ? std::string("./") : folder.back() == '/' ? folder : folder + "/";
+    SweepStale(base);
+    std::string pattern = base + kPrefix + "XXXXXX";
+    if (!::mkdtemp(&pattern[0])) {
+        *step = CreateStep::Folder;
+        *failed = base;
+        return errno;
+    }
+    struct stat info {};
+    if (::lstat(pattern.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0) {
+        const int error = errno ? errno : EPERM;
+        ::rmdir(pattern.c_str());
+        *step = CreateStep::Check;
+        *failed = pattern;
+        return error;
+    }
+    const std::string fresh = pattern + "/" + kNewLockName;
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    const int fd = ::open(fresh.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int error = fd < 0 ? errno : 0;
+    while (error == 0 && ::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            error = errno;
+    if (error == 0)
+        error = WriteAll(fd, pid);
+    if (error == 0 && ::rename(fresh.c_str(), (pattern + "/" + kLockName).c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        RemoveTree(pattern);
+        *step = CreateStep::Lock;
+        *failed = pattern + "/" + kLockName;
+        return error;
+    }
+    *staging = pattern;
+    *lockFd = fd;
+    return 0;
+}
+
+} // namespace Staging
+
 bool IsSourceOutput(const std::string& source, const std::wstring& output)
 {
     if (source.empty() || output.empty())
@@ -236,6 +553,7 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
     if (m_names.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     m_folder = FolderOf(m_names.front().path);
+    m_direct = Staging::IsOwnStaging(SystemFolder(m_folder));
     const std::string sourceCanonical = source.empty() ? std::string() : WeakCanonical(source);
     std::string existing;
     bool existingPage = false;
@@ -247,6 +565,8 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
             (name.folder && !sourceCanonical.empty() &&
              sourceCanonical.compare(0, WeakCanonical(path).size() + 1, WeakCanonical(path) + "/") == 0))
             throw NamedError(ERR_WRONG_PARAM, CORVANTA_HERE, EEXIST, "the output is the source document: " + path);
+        if (m_direct)
+            continue;
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno != ENOENT)
@@ -275,20 +595,15 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
     if (!existing.empty())
         throw NamedError(existingPage ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, EEXIST, existing);
 
-    const std::string folder = SystemFolder(m_folder);
-    SweepStale(folder);
-    std::string pattern = folder + kPrefix + "XXXXXX";
-    if (!::mkdtemp(&pattern[0]))
-        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, errno, folder);
-    m_staging = ToWStr(pattern) + L"/";
-    const std::string newLock = pattern + "/" + kNewLockName;
-    m_lock = ::open(newLock.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_lock < 0 || ::flock(m_lock, LOCK_EX) != 0 ||
-        ::rename(newLock.c_str(), (pattern + "/" + kLockName).c_str()) != 0) {
-        const int error = errno;
-        Remove();
-        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, error, folder);
+    if (m_direct) {
+        m_staging = m_folder.empty() ? std::wstring(L"./") : m_folder;
+        return;
     }
+    std::string staging, failed;
+    Staging::CreateStep step = Staging::CreateStep::Folder;
+    if (const int error = Staging::Create(SystemFolder(m_folder), &staging, &m_lock, &step, &failed))
+        throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, error, SystemFolder(m_folder));
+    m_staging = ToWStr(staging) + L"/";
 }
 
 void OutputStaging::RememberOldFiles(const std::string& folder)
@@ -311,6 +626,12 @@ OutputStaging::~OutputStaging()
 
 void OutputStaging::Remove() noexcept
 {
+    if (m_direct) {
+        // The folder is the application's: what the writer left there goes
+        // with it.
+        m_staging.clear();
+        return;
+    }
     if (!m_staging.empty()) {
         RemoveTree(ToU8(m_staging));
         m_staging.clear();
@@ -333,6 +654,11 @@ void OutputStaging::Commit()
 {
     if (m_done || m_staging.empty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    if (m_direct) {
+        m_done = true;
+        m_staging.clear();
+        return;
+    }
     const std::string staging = ToU8(m_staging);
 
     // What the writer made, each entry a listed name of its kind.

@@ -63,11 +63,17 @@
 // another conversion has since put under one of the names, or into a
 // companion folder this commit made, stays (and so does that folder).
 //
+// Outputs whose folder is a staging folder of this process's own (the
+// application has staged the job and commits it itself, with the same
+// commit) are written there directly: nothing is staged twice, and Commit
+// moves nothing.
+//
 // Paths are the engine's wide paths. One staging object serves one
 // conversion on one thread.
 
 #include "converter/OutputNames.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -102,6 +108,83 @@ void RefuseSourceOutputs(const Document& doc, OutputFormat format, const std::ws
 // number (EEXIST for anything at the path, also a link) and the path.
 void CreateOutputFile(const std::wstring& path);
 
+// What every staging of this system shares, the engine's OutputStaging
+// below and the application's staged outputs (KWB::StagedOutput): the
+// commit that puts a staging folder's entries in place as one set, and the
+// recognition and clean-up of staging folders left by processes that are
+// gone.
+//
+// A commit first writes a journal into the staging folder (every move with
+// the identity of the entry it puts in place; flushed, and named only once
+// complete), then moves: a name that is free is taken with
+// RENAME_NOREPLACE, so that a name that was not agreed is never replaced,
+// also when an entry appears under it during the commit; an agreed name is
+// exchanged with what stands there (RENAME_EXCHANGE), so that the old entry
+// lies in the staging folder from that instant on. Any failure puts every
+// entry back as it was before the commit (the old ones under their names,
+// the new ones in the staging folder). Once every move is made (and the
+// folders they were made in are flushed) the journal goes, and the old
+// entries go with the staging folder. Every old entry is thus, at every
+// instant, under its name or in the staging folder that the journal names;
+// a commit that was killed is taken back by the next clean-up of that
+// folder before anything else (RecoverInterrupted), so that the old set
+// stands whole again.
+namespace Staging {
+
+// The prefix of every staging folder's name and the name of the lock file
+// in it.
+extern const char* const kPrefix;
+extern const char* const kLockName;
+
+// Where Create failed.
+enum class CreateStep { Folder, Check, Lock };
+// Makes a new staging folder in `folder` (a path, "" for the working
+// folder), once the stale ones there are gone (SweepStale): made exclusively
+// (mkdtemp, mode 0700), checked to be a folder of the user's own and no
+// link, its lock file made exclusively under another name, locked, given
+// this process's id and a line break and only then given its own name, so
+// that it never stands unlocked while its owner lives. Answers 0 with the
+// folder's path (no "/" at its end) and the lock's descriptor, or the error
+// number with the step and the path concerned.
+int Create(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed);
+
+struct Move {
+    std::string from; // in the staging folder
+    std::string to;   // the final name
+    // An entry at `to` may be replaced (the user agreed): it is exchanged
+    // for the new one when it is of the same kind (file or folder); an entry
+    // of the other kind is refused (EISDIR or ENOTDIR).
+    bool mayReplace;
+};
+// Told each entry flushed (renamed false, the staged path) and each entry
+// moved into place (renamed true, the final path).
+using StepObserver = std::function<void(bool renamed, const std::string& path)>;
+// Flushes every entry of `moves` and then commits them as above. Answers 0
+// or the error number, with the path concerned in `failed`; on failure
+// nothing has changed under the final names. Without `syncTargets` the
+// folders of the final names are not flushed (the caller does it later).
+int CommitMoves(const std::string& staging, const std::vector<Move>& moves, const StepObserver& observe,
+                std::string* failed, bool syncTargets = true);
+// Takes back an interrupted commit of the staging folder `staging` (one
+// whose owner is gone): every entry its journal moved is put back, the old
+// ones under their names. Nothing for a folder without journal.
+void RecoverInterrupted(const std::string& staging);
+// Whether the entry `name` of the folder `dirFd` is a staging folder of
+// this system whose owner is gone: a folder of the user's own, mode 0700,
+// whose name starts with `prefix`, holding the lock file
+// `lockName` (a regular file, empty or holding its owner's process id and a
+// line break) whose lock can be taken. A folder without that lock file is
+// never taken for one, whatever its name and age. With true, `lockFd`
+// holds the lock taken (the caller closes it once the folder is gone).
+bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefix, const char* lockName, int* lockFd);
+// Whether `folder` is a staging folder whose lock this very process holds.
+bool IsOwnStaging(const std::string& folder);
+// Removes every staging folder of `folder` that IsStaleStaging finds (with
+// kPrefix and kLockName), after RecoverInterrupted.
+void SweepStale(const std::string& folder);
+
+} // namespace Staging
+
 class OutputStaging {
 public:
     // `source`: the source file's path ("" for none).
@@ -120,8 +203,10 @@ public:
     std::wstring Staged(const std::wstring& path) const;
     void Commit();
 
-    // The prefix of staging folders' names.
+    // The prefix of staging folders' names and their lock file's name
+    // (Staging::kPrefix and Staging::kLockName).
     static const char* const kPrefix;
+    static const char* const kLockName;
 
 private:
     void Remove() noexcept;
@@ -135,6 +220,10 @@ private:
     std::wstring m_staging; // ending with "/"
     int m_lock = -1;
     bool m_done = false;
+    // The outputs' folder is a staging folder this process holds (the
+    // application stages the job and commits it): the writer writes there
+    // directly, and this object neither stages again nor moves anything.
+    bool m_direct = false;
     // Replacing: the files an existing companion folder held at the check.
     std::vector<std::pair<std::string, EntryId>> m_oldFiles;
 };

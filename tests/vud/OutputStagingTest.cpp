@@ -375,13 +375,13 @@ TEST(OutputStaging, StaleStagingFoldersGoWithTheNextStaging)
     // Killed: its lock file is free.
     const std::string stale = dir / (prefix + "aaaaaa");
     ASSERT_EQ(::mkdir(stale.c_str(), 0700), 0);
-    WriteFile(stale + "/.lock", "");
+    WriteFile(stale + "/" + VUD::OutputStaging::kLockName, "");
     WriteFile(stale + "/x.htm", "partial");
     // Alive: its owner holds the lock.
     const std::string live = dir / (prefix + "bbbbbb");
     ASSERT_EQ(::mkdir(live.c_str(), 0700), 0);
-    WriteFile(live + "/.lock", "");
-    const int held = ::open((live + "/.lock").c_str(), O_RDWR);
+    WriteFile(live + "/" + VUD::OutputStaging::kLockName, "");
+    const int held = ::open((live + "/" + VUD::OutputStaging::kLockName).c_str(), O_RDWR);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     // Just made, not locked yet.

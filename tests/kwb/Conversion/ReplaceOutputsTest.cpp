@@ -102,8 +102,10 @@ TEST_F(ReplaceOutputsTest, StagingFoldersHoldTheirLockAndStaleOnesGoAtTheNextBeg
     ASSERT_TRUE(Write(target, "user file"));
 
     // A folder whose job is alive (its lock held) stays, as do a lock-less
-    // folder made a moment ago (its job is still setting it up), a folder
-    // open to others and a file under the prefix: none is ours to remove.
+    // folder, new or old (made a moment ago its job is still setting it up;
+    // old, it may be the user's own: without the lock file it carries no
+    // mark of this system's), a folder open to others and a file under the
+    // prefix: none is ours to remove.
     const QString killed = LeftStagingFolder(dir, "killed", true, 0);
     const QString oldUnlocked = LeftStagingFolder(dir, "oldnolock", false, 600);
     const QString freshUnlocked = LeftStagingFolder(dir, "freshnolock", false, 0);
@@ -127,7 +129,7 @@ TEST_F(ReplaceOutputsTest, StagingFoldersHoldTheirLockAndStaleOnesGoAtTheNextBeg
         EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
         close(probe);
         EXPECT_FALSE(QFileInfo::exists(killed));
-        EXPECT_FALSE(QFileInfo::exists(oldUnlocked));
+        EXPECT_TRUE(QFileInfo::exists(oldUnlocked));
         EXPECT_TRUE(QFileInfo::exists(freshUnlocked));
         EXPECT_TRUE(QFileInfo::exists(alive));
         EXPECT_TRUE(QFileInfo::exists(foreign));
