@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
@@ -190,7 +191,7 @@ TEST_F(ConversionControllerTest, ASingleKeyOnTheReplaceQuestionReplacesNothing)
     const QString out = QDir(dir).filePath(QStringLiteral("out.txt"));
     ASSERT_TRUE(WriteFile(out, "user text"));
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) {
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         Panels panels(
             {[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }, [](QFileDialog* p) { Panels::Cancel(p); }});
         int asked = 0;

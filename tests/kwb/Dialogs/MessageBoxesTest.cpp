@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -165,7 +166,7 @@ TEST(QuestionMessageDialog, SingleKeysNeverAnswerYes)
         {4, Qt::Key_Escape, KWBNo, true},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE("buttons " + std::to_string(c.buttons) + ", key " + QTest::toString(c.key));
+        SCOPED_TRACE("buttons " + std::to_string(c.buttons) + ", key " + QKeySequence(c.key).toString().toStdString());
         bool closed = false;
         QString focused;
         ModalAnswer answerer([&](QWidget* modal) {

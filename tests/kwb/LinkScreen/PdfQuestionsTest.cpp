@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,7 @@ TEST_F(PdfQuestions, SpaceReturnAndEscapeNeverAnswerYes)
     };
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) {
         for (const Kind& kind : kinds) {
-            SCOPED_TRACE(std::string(kind.what) + ", key " + QTest::toString(key));
+            SCOPED_TRACE(std::string(kind.what) + ", key " + QKeySequence(key).toString().toStdString());
             UrlRecorder desktop({QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")});
             Boxes boxes(key);
             EXPECT_FALSE(kind.raise());

@@ -13,6 +13,8 @@
 #include "KWB/UndoStack.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include <QElapsedTimer>
+
 using namespace Corvanta;
 using namespace Corvanta::KWB;
 using namespace Corvanta::KWBTest;
@@ -65,8 +67,17 @@ TEST_F(MainWindowTest, EveryCommandBoundToTheViewReachesIt)
     for (const Page& step :
          {Page{NextPageAction, 2}, Page{LastPageAction, 3}, Page{PreviousPageAction, 2}, Page{FirstPageAction, 1}}) {
         trigger(step.action);
-        // A move may finish its scrolling in a later event.
-        WaitFor([&] { return view->GetCurrentPageNo() == step.page; }, 5000);
+        // A move may finish its scrolling in later events: the page must be
+        // reached and stay for a while before the next command.
+        QElapsedTimer since;
+        since.start();
+        WaitFor(
+            [&] {
+                if (view->GetCurrentPageNo() != step.page)
+                    since.restart();
+                return since.elapsed() >= 300;
+            },
+            10000);
         EXPECT_EQ(view->GetCurrentPageNo(), step.page) << "after action " << step.action;
     }
     trigger(RotateViewClockwiseAction);
