@@ -12,6 +12,12 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
                   lines only (a stamp, a photograph): that line is hidden;
   ocr             an OCR layer in view: words placed by their own Td, no
                   blanks, in a CID TrueType font (Liberation Sans);
+  ocr-spaced      an OCR layer that fits each word to its box by
+                  character spacing (a tenth of an em), each word placed by
+                  its own Td a word space after the last letter, no blanks,
+                  at 1 Tf in a text matrix of 10 (Helvetica);
+  scan-spaced     the same in a CID TrueType font (Liberation Sans) in
+                  render mode 3 under a picture of the whole page;
   arabic          Arabic lines in a CID TrueType font (Amiri), presentation
                   forms, each word placed on its own from the right margin;
   negative        lines set at -9 Tf on a page turned 180 degrees, which
@@ -160,6 +166,36 @@ def words_by_td(font, lines, size, mode, x=72.0, y=700.0, gap=0.25):
     return out + "ET\n"
 
 
+def spaced_words(font, lines, size, mode, x=72.0, y=700.0):
+    """Each word by its own Td at 1 Tf in a text matrix of `size`, its
+    letters a tenth of an em apart (Tc), the next word a tenth of an em
+    plus a fifth after its last letter; no blanks."""
+    out = "BT %d Tr /F1 1 Tf 0.1 Tc\n" % mode
+    for n, line in enumerate(lines):
+        out += "%g 0 0 %g %.2f %.2f Tm\n" % (size, size, x, y - n * 1.5 * size)
+        words = line.split()
+        for k, w in enumerate(words):
+            if k:
+                before = words[k - 1]
+                # Tc follows every letter, the last one too.
+                out += "%.4f 0 Td\n" % (font.width(font.glyphs(before), 1) + 0.1 * len(before) + 0.2)
+            out += (hex_of(font.glyphs(w)) if isinstance(font, CidFont) else "(%s)" % w) + " Tj\n"
+    return out + "ET\n"
+
+
+class Helvetica:
+    """The standard font's widths for the letters of LATIN."""
+    WIDTHS = dict(zip("abcdefghijklmnopqrstuvwxyzL", [556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833,
+                                                      556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500,
+                                                      556]))
+
+    def glyphs(self, text):
+        return text
+
+    def width(self, text, size):
+        return sum(self.WIDTHS[c] for c in text) * size / 1000.0
+
+
 # Arabic joining: letters that join the letter before them only.
 RIGHT_JOINING = set("اأإآدذرزوؤءةى")
 FORMS = {}
@@ -259,6 +295,12 @@ def main():
     elif kind == "ocr":
         font = CidFont(SANS)
         write(path, words_by_td(font, LATIN, 11, 0), {"F1": font})
+    elif kind == "ocr-spaced":
+        write(path, spaced_words(Helvetica(), LATIN, 10, 0), {"F1": HELVETICA})
+    elif kind == "scan-spaced":
+        font = CidFont(SANS)
+        content = spaced_words(font, LATIN, 10, 3) + "q 612 0 0 792 0 0 cm /Im1 Do Q\n"
+        write(path, content, {"F1": font}, xobjects={"Im1": picture()})
     elif kind == "arabic":
         font = CidFont(AMIRI)
         write(path, right_to_left(font, ARABIC, 14), {"F1": font})

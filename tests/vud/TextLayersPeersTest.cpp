@@ -1,12 +1,16 @@
 // Pages of real-world kinds whose text other readers read, converted to
-// plain text, DOCX, ODT, XLSX, HTML and DXF and read back by each format's
-// own reader, against pdftotext's words (word-sequence similarity of at
-// least 0.95). TextLayerFixtures.py writes them: a scanner's searchable
-// page with its recognised words in fill mode (and in render mode 3) under
-// a picture of the whole page and a visible footer of its own over it; an
-// OCR layer of words each placed by its own Td without blanks; Arabic in a
-// CID TrueType font (Amiri); lines set at -9 Tf on a page turned 180
-// degrees. Words under a picture of part of the page stay hidden.
+// plain text, XLSX, ODS, ODT, ODP, DXF, DOCX, HTML and PPTX and read back by
+// each format's own reader, against pdftotext's words (word-sequence
+// similarity of at least 0.95). TextLayerFixtures.py writes them: a
+// scanner's searchable page with its recognised words in fill mode (and in
+// render mode 3) under a picture of the whole page and a visible footer of
+// its own over it; an OCR layer of words each placed by its own Td without
+// blanks; the same with its letters set apart by character spacing (in
+// view in a simple font, and in render mode 3 under the page's picture in a
+// CID font), whose word gaps are a word space wider than the letter
+// spacing; Arabic in a CID TrueType font (Amiri); lines set at -9 Tf on a
+// page turned 180 degrees. Words under a picture of part of the page stay
+// hidden.
 
 #include "FormatTextReaders.h"
 
@@ -63,8 +67,8 @@ TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
 {
     if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
-    const std::vector<Format> formats = {{"txt", "txt", "txt"},    {"docx", "docx", "docx"}, {"odt", "odt", "odt"},
-                                         {"xlsx", "xlsx", "xlsx"}, {"html", "html", "html"}, FormatTextReaders::kDxf};
+    const std::vector<Format> formats = FormatTextReaders::TextFlowFormats(
+        {"txt", "docx", "odt", "ods", "xlsx", "html", "pptx", "odp"}, {FormatTextReaders::kDxf});
     struct Case {
         const char* kind;
         // Words pdftotext reads that the page does not show (covered by a
@@ -80,6 +84,8 @@ TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
          {"sadipscing", "elitr", "sed", "diam", "nonumy", "eirmod", "tempor", "invidunt", "ut", "labore", "et",
           "dolore"}},
         {"ocr", {}},
+        {"ocr-spaced", {}},
+        {"scan-spaced", {}},
         {"arabic", {}, true},
         {"negative", {}},
     };
