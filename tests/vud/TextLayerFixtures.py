@@ -2,6 +2,7 @@
 """Writes the one-page PDFs of TextLayersPeersTest.cpp.
 
 Usage: TextLayerFixtures.py KIND OUT.pdf
+       TextLayerFixtures.py arabic-document OUT.fodt
 
   scan-fill       a scanner's searchable page: its recognised words in fill
                   mode, each placed by its own Td without blanks, then a
@@ -21,7 +22,11 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
   arabic          Arabic lines in a CID TrueType font (Amiri), presentation
                   forms, each word placed on its own from the right margin;
   negative        lines set at -9 Tf on a page turned 180 degrees, which
-                  shows them upright.
+                  shows them upright;
+  arabic-document a flat ODT of the Arabic lines, right-aligned and right
+                  to left in DejaVu Sans, for LibreOffice to print (the
+                  test rewrites its PDF through cairo, which embeds the
+                  font as a CID TrueType font).
 
 The CID fonts are embedded whole (FontFile2, Identity-H) with widths from
 the font's hmtx and a ToUnicode map giving each glyph its letter.
@@ -281,6 +286,22 @@ HELVETICA = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinA
 FOOTER = "BT 0 Tr /F2 9 Tf 72 40 Td (Scanned page footer line) Tj ET\n"
 
 
+DOCUMENT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="F" svg:font-family="'DejaVu Sans'"/></office:font-face-decls>
+<office:automatic-styles><style:style style:name="P1" style:family="paragraph">
+<style:paragraph-properties fo:text-align="end" style:writing-mode="rl-tb"/>
+<style:text-properties style:font-name="F" fo:font-size="14pt" style:font-name-complex="F"
+ style:font-size-complex="14pt" fo:hyphenate="false"/></style:style></office:automatic-styles>
+<office:body><office:text>%s</office:text></office:body></office:document>
+"""
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     if kind in ("scan-fill", "scan-invisible", "scan-partly"):
@@ -304,6 +325,9 @@ def main():
     elif kind == "arabic":
         font = CidFont(AMIRI)
         write(path, right_to_left(font, ARABIC, 14), {"F1": font})
+    elif kind == "arabic-document":
+        paragraphs = "".join('<text:p text:style-name="P1">%s</text:p>' % line for line in ARABIC)
+        open(path, "w", encoding="utf-8").write(DOCUMENT % paragraphs)
     elif kind == "negative":
         content = "BT /F1 -9 Tf\n"
         for n, line in enumerate(LATIN):
