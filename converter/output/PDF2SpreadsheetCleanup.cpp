@@ -1089,7 +1089,8 @@ void PlaceInRow(Token* b, ChainRow& row, Token*& chain, Tokenizer* owner)
 // baseline (within 15 % of the text's size) and one line pitch apart (at
 // most twice the text's size), standing closer to the row than to the rows
 // beyond; in a column where the row has a cell of its own (a cell of three
-// lines, its middle one on the row's line), the two go round it. Lines
+// lines, its middle one on the row's line), the two go round it, a pitch
+// from it each, where rows stand above and below them. Lines
 // that are no such pair (a line of figures over figures, a lone line)
 // leave the rows as they are.
 bool JoinCentredCellLines(std::vector<ChainRow>& rows, Token*& chain, Tokenizer* owner, bool europNumbers,
@@ -1107,7 +1108,7 @@ bool JoinCentredCellLines(std::vector<ChainRow>& rows, Token*& chain, Tokenizer*
         const double size = std::max({up.size, row.size, down.size, 1.0});
         const double over = row.bottom - up.bottom;
         const double under = down.bottom - row.bottom;
-        if (over <= 0.0 || under <= 0.0 || std::fabs(over - under) > 0.15 * size || over + under > 2.0 * size)
+        if (over <= 0.0 || under <= 0.0 || std::fabs(over - under) > 0.15 * size || over + under > 4.0 * size)
             continue;
         // The rows beyond stand further off than the pair's lines from the
         // row.
@@ -1137,6 +1138,13 @@ bool JoinCentredCellLines(std::vector<ChainRow>& rows, Token*& chain, Tokenizer*
                 fits = fits && !middle && Overlap(t, first) && Overlap(t, last);
                 middle = t;
             }
+            // One line pitch, at most twice the text's size, between the
+            // lines of the cell: over the row and under it, or round its
+            // middle line. A cell of three lines is told from three rows
+            // of a table only by the rows around: there must be rows on
+            // both sides.
+            const double linePitch = middle ? std::max(over, under) : over + under;
+            fits = fits && linePitch <= 2.0 * size && (!middle || (a >= 2 && a + 2 < rows.size()));
             pairs.push_back({first, middle, last});
         }
         if (!fits)

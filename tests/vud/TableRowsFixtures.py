@@ -21,7 +21,8 @@ Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
                    cell set at the foot of its row);
   records-centred  each address centred in its column, and the record's
                    other cells centred in the row's height: a one-line cell
-                   stands between the two lines of a wrapped address;
+                   stands between the two lines of a wrapped address (or on
+                   the middle one of three);
   records-centred-framed  the same framed, with column rules and no rules
                    across;
   sparse           countries, capitals, languages and notes, no rules, some
@@ -146,6 +147,9 @@ def records(kind):
             address = ["%d Washington Street" % (100 + 7 * i), "Apartment %d, Building C" % (i + 2)]
         else:
             address = ["%d Oak Road" % (20 + i)]
+        if kind.startswith("records-centred") and i % 4 == 2:
+            # Three lines, the middle one on the record's line.
+            address = [address[0], "Apartment %d" % (i + 2), "Building C"]
         row = [name, " ".join(address), CITIES[i % 3], "%.2f" % (100 + 37.5 * i)]
         if kind.startswith("records-centred"):
             # The address's lines centred on the middle of its column, the
