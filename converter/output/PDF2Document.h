@@ -65,6 +65,7 @@ class Token;
 struct DrawnTableCell;
 struct DrawnTableToken;
 struct LayoutTable;
+struct ParagraphRuns;
 
 // The character scale in percent that makes a run of `charCount`
 // characters in `fontSize` half-points fit `width` points, for the scale
@@ -716,6 +717,12 @@ private:
     Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q, int W,
                          const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
+    // The steps of WriteParagraphRuns for one run.
+    void BreakBeforeRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void ScaleAndSpaceRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void WriteRunText(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void BreakAfterRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void WriteSlideRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
     // A token that a flow writer takes out of its line as drawn over the
     // line's text (see DrawnOverLine), placed on its own at its place on the
     // page where its line's text is written, so that it reads in its place:

@@ -1311,357 +1311,430 @@ Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pa
     }
 }
 
+// The state of the runs of one paragraph as WriteParagraphRuns writes them:
+// the call, the paragraph's measures they use, and what the runs written so
+// far leave for the next.
+struct ParagraphRuns {
+    Token* first = nullptr;
+    bool frames = false, docx = false, pptx = false, odt = false, rtfOut = false, ocr = false;
+    double pageWidth = 0;  // points
+    double L = 0, R = 0;   // the paragraph's left and right edges, points
+    double listStartX = 0; // a line starting right of it starts list text
+    int halfStep = 0;      // an indent wider than it starts a line of its own
+    double tabGap = 0;     // a gap on the first line wider than it is a tab
+    double lowerLimit = 0; // a run lowered more than it is lowered by clampValue only
+    int clampValue = 0;
+    double shortLine = 0;  // a line shorter than it keeps its line end
+    int freeWidth = 0;     // the room the last line leaves
+    int smallerWidth = 0;  // the smaller of that room and the last line's width
+    bool nearLine = false; // a vertical rule stands just right of the paragraph
+    int lineFeeds = 0;     // the line feeds option
+    int rtfTabPos = 0;     // where RTF tab stops go
+
+    Token* prev = nullptr;             // the run written last
+    const Token* pptWritten = nullptr; // the slide's run written last in this box
+    double prevRight = 0;              // its right edge
+    double expectedRight = 0;          // where the slide's last run ends as written
+    bool tabWritten = false, breakWritten = false, pendingBreak = false;
+    bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
+    bool ownBoxBefore = false; // the run before went to a slide box of its own
+
+    // The run at hand.
+    bool continuation = false; // it continues the paragraph in another block
+    int pptTab = 0;            // the slide tab before it, points
+    int r = 0;                 // its raise, half-points
+    double s = 100;            // its width scale, percent
+    bool space = false;        // a word space follows it
+    bool joinsNext = false;    // a zero-width space joins it to the next line
+};
+
 Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth,
                                         bool ocr)
 {
-    const Options& options = pDoc->ConvOptions;
-    const bool pptx = m_type == CT_PPTX && !docx;
-    const bool odt = bODT && !docx && !pptx;
-    const bool rtfOut = !docx && !odt && !pptx;
-    std::iostream& rtf = GetRTFStream();
-    std::iostream& doc = GetDOCXDocumentStream();
-    std::ostream& slide = pptSlideStream;
-    // An ODT line break at the end of the paragraph written last, once.
-    const auto odtBreak = [this] { InsertOOLineBreak(); };
-    const double L = rec.L, R = rec.R;
-    const double listStartX = L + 0.037 * Trunc(R - L);
-    const int halfStep = rec.avgHalf / 2;
-    const double tabGap = 1.5 * rec.avgHalf;
-    const double lowerLimit = 0.2 * rec.maxHalf;
-    const int clampValue = Trunc(-0.2 * rec.maxHalf);
-    const double shortLine = 0.8 * rec.W2;
-    const int freeWidth = rec.W2 - rec.lastLineWidth;
-    const int smallerWidth = std::min(freeWidth, rec.lastLineWidth);
-    const bool nearLine = rec.D >= 0 && rec.D < 6;
-    const int lineFeeds = static_cast<int>(options.GetLineFeeds());
-    int rtfTabPos = rec.rtfTabPos;
-
-    Token* prev = nullptr;
-    // The slide's token written last in this box.
-    const Token* pptWritten = nullptr;
-    double prevRight = Right(first);
-    double expectedRight = 0;
-    bool tabWritten = false, breakWritten = false, pendingBreak = false;
-    bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
-    // PPTX: the token before t went to a box of its own.
-    bool ownBoxBefore = false;
+    ParagraphRuns rs;
+    rs.first = first;
+    rs.frames = frames;
+    rs.docx = docx;
+    rs.pptx = m_type == CT_PPTX && !docx;
+    rs.odt = bODT && !docx && !rs.pptx;
+    rs.rtfOut = !docx && !rs.odt && !rs.pptx;
+    rs.ocr = ocr;
+    rs.pageWidth = pageWidth;
+    rs.L = rec.L;
+    rs.R = rec.R;
+    rs.listStartX = rs.L + 0.037 * Trunc(rs.R - rs.L);
+    rs.halfStep = rec.avgHalf / 2;
+    rs.tabGap = 1.5 * rec.avgHalf;
+    rs.lowerLimit = 0.2 * rec.maxHalf;
+    rs.clampValue = Trunc(-0.2 * rec.maxHalf);
+    rs.shortLine = 0.8 * rec.W2;
+    rs.freeWidth = rec.W2 - rec.lastLineWidth;
+    rs.smallerWidth = std::min(rs.freeWidth, rec.lastLineWidth);
+    rs.nearLine = rec.D >= 0 && rec.D < 6;
+    rs.lineFeeds = static_cast<int>(pDoc->ConvOptions.GetLineFeeds());
+    rs.rtfTabPos = rec.rtfTabPos;
+    rs.prevRight = Right(first);
     // The last token taken into the paragraph, written in its line or kept
     // for a frame of its own.
     Token* handled = nullptr;
     LineSpan line;
-    Token* t = first;
+    Token* t = rs.first;
     for (; t; t = t->pNext) {
-        if (!InFlow(t) || stopAfter)
+        if (!InFlow(t) || rs.stopAfter)
             break;
-        bool continuation = false;
+        rs.continuation = false;
         if (t->iBlock != iCurParId) {
             if (!NoteMarkJoins(t))
                 break;
-            continuation = true;
+            rs.continuation = true;
         }
         if (parEnds.count(t))
-            stopAfter = true;
-        const bool sameLine = !continuation && prev && prev->iRow == t->iRow;
-        if (!pptx && sameLine && !t->sText.empty() && DrawnOverLine(*t, line.left, line.right)) {
-            PlaceDrawnOver(t, docx, docx || !frames);
+            rs.stopAfter = true;
+        const bool sameLine = !rs.continuation && rs.prev && rs.prev->iRow == t->iRow;
+        if (!rs.pptx && sameLine && !t->sText.empty() && DrawnOverLine(*t, line.left, line.right)) {
+            PlaceDrawnOver(t, rs.docx, rs.docx || !rs.frames);
             handled = t;
             continue;
         }
         handled = t;
         // A slide gives a large token that the next one starts inside a
         // box of its own; the next one is reached with a tab.
-        if (pptx && TouchesSmallerNext(*t) && InFlow(t->pNext) && t->pNext->iBlock == t->iBlock && !parEnds.count(t)) {
+        if (rs.pptx && TouchesSmallerNext(*t) && InFlow(t->pNext) && t->pNext->iBlock == t->iBlock &&
+            !parEnds.count(t)) {
             rec.pptOwnBoxes.push_back(t);
-            ownBoxBefore = true;
+            rs.ownBoxBefore = true;
             continue;
         }
         if (sameLine)
             line.Add(*t);
         else
             line.Start(*t);
-        const double x = frames ? t->fXMin - L : t->fXMin;
-        const int tabPos = Trunc((x - dMarginLeft) * 20);
-        const int pptTabPos = Trunc(x - dMarginLeft);
-        int pptTab = 0;
-        if (pptx && (t == first || ownBoxBefore) && Trunc(t->fXMin - L) >= 1)
-            pptTab = pptTabPos;
-        const bool opensLine = prev && prev->iRow < t->iRow;
-        // A tab on the first line.
-        if (prev && prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
-            (t->fXMin - prevRight) * 20 > tabGap) {
-            tabWritten = true;
-            if (pptx)
-                pptTab = pptTabPos;
-            else if (docx)
-                InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
-            else
-                InsertTab(rtfTabPos, tabPos, false, nullptr);
-        }
-        // An indented line start. A slide keeps every line's own left end
-        // (the lines after a bullet start under its text).
-        if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation &&
-            t->fXMin - L > (pptx ? kSlideIndentStep : halfStep)) {
-            tabWritten = false;
-            if (pptx) {
-                pptTab = pptTabPos;
-                breakWritten = true;
-            } else if (odt) {
-                odtBreak();
-                breakWritten = true;
-                InsertTab(rtfTabPos, tabPos, false, nullptr);
-            } else if (docx) {
-                SmallBlankBeforeBreak(doc);
-                doc << "          <w:br />\n";
-                InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
-                pendingBreak = false;
-                tabWritten = false;
-                breakWritten = true;
-            } else {
-                if (StreamRead(rtf, -7, 7).find("\\line") == std::string::npos)
-                    rtf << "\\line";
-                breakWritten = true;
-                InsertTab(rtfTabPos, tabPos, false, nullptr);
-            }
-        }
-        // The line end before t.
-        if (prev && !continuation && opensLine) {
-            const double P = prevRight - L;
-            int c = 1, q = 500, p = 250;
-            if (!frames && !pptx && lineFeeds != 1) {
-                c = 2;
-                q = 50;
-                p = 50;
-            }
-            if (lineFeeds != 3 && !ocr) {
-                const bool keep = rec.W2 - 0.97 * P * 20 > (c * rec.lastLineWidth) / rec.lines ||
-                                  P * 20 < shortLine || freeWidth / rec.lines < p ||
-                                  rec.lastLineWidth / rec.lines < q;
-                if (keep && !breakWritten) {
-                    if (!tabWritten)
-                        pendingBreak = true;
-                    if (odt)
-                        odtBreak();
-                    else if (rtfOut && StreamRead(rtf, -7, 7).find("\\line") == std::string::npos &&
-                             options.GetLineBreaks())
-                        rtf << "\\line ";
-                }
-            }
-        }
-        // A word broken by a hyphen is joined.
-        if (rtfOut && dropHyphen && StreamIsLastWritten(rtf, "-"))
-            StreamRemoveLastWritten(rtf, 1);
-        dropHyphen = false;
-        // Raise.
-        int r = Trunc((t->iRowY - t->fYBottom) * 2);
-        if (r < -2 && lowerLimit < -r)
-            r = clampValue;
-        if (continuation && prev)
-            r = Trunc((prev->iRowY - t->fYBottom) * 2);
-        if (rtfOut) {
-            if (std::abs(r) < 2) {
-                rtf << "\\up0 ";
-            } else {
-                const int v = std::max(-10, std::min(10, r));
-                if (v < 1)
-                    rtf << "\\dn" << -v << ' ';
-                else
-                    rtf << "\\up" << v << ' ';
-            }
-        }
-        // List text.
-        const bool firstOfLine = OpensLine(t);
-        const bool plainAlign = first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4;
-        if (rtfOut || odt) {
-            if (firstOfLine && t->fXMin > listStartX) {
-                if (listDone) {
-                    listBlank = true;
-                } else {
-                    listBlank = false;
-                    if (rtfOut && plainAlign && t != first)
-                        StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\t");
-                    listDone = true;
-                }
-            } else {
-                listDone = false;
-                if (rtfOut && listBlank && firstOfLine && plainAlign)
-                    rtf << ' ';
-                listBlank = false;
-            }
-        }
-        // Scale.
-        const double e = Experimental_GetTokenLengthInWord(t);
-        double s = 100;
-        if (e > 5) {
-            s = (std::min<double>(pageWidth, t->fXMax) - t->fXMin) * 100.0 / e;
-            if (nearLine)
-                s -= 2;
-        }
-        // Every run keeps the scale of its own width on the page, also a
-        // paragraph's last line: the line above may be set in another face
-        // or stretched by its justification, and its scale would make a run
-        // of a typewriter face wider than its room (a listing's last line
-        // wraps, a label runs into the text beside it).
-        // The word space after t.
-        const std::u16string& text = t->sText;
-        const bool endsBlank = text.empty() || text.back() == u' ' || text.back() == u'-';
-        bool isLast = !t->pNext || !InFlow(t->pNext) || stopAfter ||
-                      (t->pNext->iBlock != iCurParId && !NoteMarkJoins(t->pNext));
-        bool space = false;
-        bool joinsNext = false;
-        if (!endsBlank) {
-            const Token* next = t->pNext;
-            if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
-                space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
-                        StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
-            else
-                space = docx ? !isLast : true;
-            // A line end between two Chinese or Japanese letters ends no
-            // word: the lines join without a blank, at a zero-width space.
-            if (space && !isLast && next && next->iRow > t->iRow && JoinsWithoutBlank(text, next->sText)) {
-                space = false;
-                joinsNext = true;
-            }
-        }
-        if (pptx) {
-            // Written below, after the line-end decision.
-        } else if (odt) {
-            // Where the written font is wider than the page's, the letter
-            // spacing that, with the width scale, gives the run the width it
-            // has on the page, as in RTF and DOCX (the scale alone leaves
-            // every line too long, and each wraps its last word). A run is
-            // never spread wider: its last letter's spacing would take it
-            // past the line's end.
-            const RunFit fit = FitRunWidth(t, s, RunHalfPoints(t));
-            const double spacing = std::min(0.0, fit.exactSpacing);
-            if (spacing != dCurLetterSpacing)
-                bNewOOTextStyle = true;
-            dCurLetterSpacing = spacing;
-            const int scaleX = fit.scale;
-            // A new scale needs a text style of its own.
-            if (scaleX != iCurFontScale)
-                bNewOOTextStyle = true;
-            iCurFontScale = scaleX;
-            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
-            if (t->fDotsEndX > t->fXMax)
-                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
-            if (space)
-                InsertOOCharText(' ');
-            else if (joinsNext)
-                for (char c : std::string("\xE2\x80\x8B"))
-                    InsertOOCharText(c);
-        } else if (docx) {
-            if (pendingBreak) {
-                SmallBlankBeforeBreak(doc);
-                doc << "          <w:br />\n";
-            }
-            pendingBreak = false;
-            const int spaceMode = space ? 1 : (joinsNext ? kJoinAfter : 0);
-            PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, spaceMode, false, false, 0);
-            if (t->fDotsEndX > t->fXMax)
-                InsertTabDOCX(t, rec.docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
+        BreakBeforeRun(rs, rec, t);
+        ScaleAndSpaceRun(rs, rec, t);
+        WriteRunText(rs, rec, t);
+        BreakAfterRun(rs, rec, t);
+        WriteSlideRun(rs, rec, t);
+        if (!(rs.pptx && t->sText.empty()))
+            rs.prevRight = Right(t);
+        rs.prev = t;
+        rs.ownBoxBefore = false;
+    }
+    return t ? (handled ? handled : rs.first) : nullptr;
+}
+
+// What goes before run `t`: a tab on the first line, the break and tab of
+// an indented line start, the line end before it, its raise, and the list
+// text of a line that starts further in.
+void PDF2Document::BreakBeforeRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    const double x = rs.frames ? t->fXMin - rs.L : t->fXMin;
+    const int tabPos = Trunc((x - dMarginLeft) * 20);
+    const int pptTabPos = Trunc(x - dMarginLeft);
+    rs.pptTab = 0;
+    if (rs.pptx && (t == rs.first || rs.ownBoxBefore) && Trunc(t->fXMin - rs.L) >= 1)
+        rs.pptTab = pptTabPos;
+    const bool opensLine = rs.prev && rs.prev->iRow < t->iRow;
+    // A tab on the first line.
+    if (rs.prev && rs.prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
+        (t->fXMin - rs.prevRight) * 20 > rs.tabGap) {
+        rs.tabWritten = true;
+        if (rs.pptx)
+            rs.pptTab = pptTabPos;
+        else if (rs.docx)
+            InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
+        else
+            InsertTab(rs.rtfTabPos, tabPos, false, nullptr);
+    }
+    // An indented line start. A slide keeps every line's own left end
+    // (the lines after a bullet start under its text).
+    if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !rs.continuation &&
+        t->fXMin - rs.L > (rs.pptx ? kSlideIndentStep : rs.halfStep)) {
+        rs.tabWritten = false;
+        if (rs.pptx) {
+            rs.pptTab = pptTabPos;
+            rs.breakWritten = true;
+        } else if (rs.odt) {
+            InsertOOLineBreak();
+            rs.breakWritten = true;
+            InsertTab(rs.rtfTabPos, tabPos, false, nullptr);
+        } else if (rs.docx) {
+            SmallBlankBeforeBreak(doc);
+            doc << "          <w:br />\n";
+            InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
+            rs.pendingBreak = false;
+            rs.tabWritten = false;
+            rs.breakWritten = true;
         } else {
-            // The same width scale and spacing as the other formats: a
-            // line that fits in one fits in all.
-            const RunFit fit = FitRunWidth(t, s, RunHalfPoints(t));
-            const int sp = fit.spacing;
-            const int charScale = fit.scale;
-            rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
-            if (!StreamIsLastWritten(rtf, " "))
-                rtf << ' ';
-            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
-            if (t->fDotsEndX > t->fXMax)
-                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
-            if (space) {
-                const int narrow = t->fDotsEndX > t->fXMax ? kBlankFitsGap : NarrowBlankSpacing(t, charScale, sp);
-                if (narrow == kBlankFitsGap)
-                    rtf << ' ';
-                else
-                    rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
-            }
-            if (joinsNext)
-                rtf << "\\u8203?";
+            if (StreamRead(rtf, -7, 7).find("\\line") == std::string::npos)
+                rtf << "\\line";
+            rs.breakWritten = true;
+            InsertTab(rs.rtfTabPos, tabPos, false, nullptr);
         }
-        // The line end after t.
-        const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
-        bool keep = rec.avgHalf > 40 || (options.GetLFInEachParRow() && nextLater);
-        bool hyphenKept = false;
-        if (!odt && !text.empty() && text.back() == u'-' && nextLater) {
-            if (pptx)
-                keep = true;
-            if (docx) {
-                keep = true;
-                pendingBreak = true;
+    }
+    // The line end before t.
+    if (rs.prev && !rs.continuation && opensLine) {
+        const double P = rs.prevRight - rs.L;
+        int c = 1, q = 500, p = 250;
+        if (!rs.frames && !rs.pptx && rs.lineFeeds != 1) {
+            c = 2;
+            q = 50;
+            p = 50;
+        }
+        if (rs.lineFeeds != 3 && !rs.ocr) {
+            const bool keep = rec.W2 - 0.97 * P * 20 > (c * rec.lastLineWidth) / rec.lines || P * 20 < rs.shortLine ||
+                              rs.freeWidth / rec.lines < p || rec.lastLineWidth / rec.lines < q;
+            if (keep && !rs.breakWritten) {
+                if (!rs.tabWritten)
+                    rs.pendingBreak = true;
+                if (rs.odt)
+                    InsertOOLineBreak();
+                else if (rs.rtfOut && StreamRead(rtf, -7, 7).find("\\line") == std::string::npos &&
+                         options.GetLineBreaks())
+                    rtf << "\\line ";
+            }
+        }
+    }
+    // A word broken by a hyphen is joined.
+    if (rs.rtfOut && rs.dropHyphen && StreamIsLastWritten(rtf, "-"))
+        StreamRemoveLastWritten(rtf, 1);
+    rs.dropHyphen = false;
+    // Raise.
+    rs.r = Trunc((t->iRowY - t->fYBottom) * 2);
+    if (rs.r < -2 && rs.lowerLimit < -rs.r)
+        rs.r = rs.clampValue;
+    if (rs.continuation && rs.prev)
+        rs.r = Trunc((rs.prev->iRowY - t->fYBottom) * 2);
+    if (rs.rtfOut) {
+        if (std::abs(rs.r) < 2) {
+            rtf << "\\up0 ";
+        } else {
+            const int v = std::max(-10, std::min(10, rs.r));
+            if (v < 1)
+                rtf << "\\dn" << -v << ' ';
+            else
+                rtf << "\\up" << v << ' ';
+        }
+    }
+    // List text.
+    const bool firstOfLine = OpensLine(t);
+    const bool plainAlign = rs.first->iAlignment == 0 || rs.first->iAlignment == 1 || rs.first->iAlignment == 4;
+    if (rs.rtfOut || rs.odt) {
+        if (firstOfLine && t->fXMin > rs.listStartX) {
+            if (rs.listDone) {
+                rs.listBlank = true;
+            } else {
+                rs.listBlank = false;
+                if (rs.rtfOut && plainAlign && t != rs.first)
+                    StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\t");
+                rs.listDone = true;
+            }
+        } else {
+            rs.listDone = false;
+            if (rs.rtfOut && rs.listBlank && firstOfLine && plainAlign)
+                rtf << ' ';
+            rs.listBlank = false;
+        }
+    }
+}
+
+// The width scale of run `t`, and whether a word space (or a zero-width
+// space) follows it.
+void PDF2Document::ScaleAndSpaceRun(ParagraphRuns& rs, ParagraphRecord&, Token* t)
+{
+    const std::u16string& text = t->sText;
+    // Scale.
+    const double e = Experimental_GetTokenLengthInWord(t);
+    rs.s = 100;
+    if (e > 5) {
+        rs.s = (std::min<double>(rs.pageWidth, t->fXMax) - t->fXMin) * 100.0 / e;
+        if (rs.nearLine)
+            rs.s -= 2;
+    }
+    // Every run keeps the scale of its own width on the page, also a
+    // paragraph's last line: the line above may be set in another face
+    // or stretched by its justification, and its scale would make a run
+    // of a typewriter face wider than its room (a listing's last line
+    // wraps, a label runs into the text beside it).
+    // The word space after t.
+    const bool endsBlank = text.empty() || text.back() == u' ' || text.back() == u'-';
+    bool isLast =
+        !t->pNext || !InFlow(t->pNext) || rs.stopAfter || (t->pNext->iBlock != iCurParId && !NoteMarkJoins(t->pNext));
+    rs.space = false;
+    rs.joinsNext = false;
+    if (!endsBlank) {
+        const Token* next = t->pNext;
+        if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
+            rs.space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
+                       StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
+        else
+            rs.space = rs.docx ? !isLast : true;
+        // A line end between two Chinese or Japanese letters ends no
+        // word: the lines join without a blank, at a zero-width space.
+        if (rs.space && !isLast && next && next->iRow > t->iRow && JoinsWithoutBlank(text, next->sText)) {
+            rs.space = false;
+            rs.joinsNext = true;
+        }
+    }
+}
+
+// The text of run `t` in the flow formats (a slide's is written by
+// WriteSlideRun, after the line-end decision).
+void PDF2Document::WriteRunText(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    if (rs.pptx) {
+        // Written below, after the line-end decision.
+    } else if (rs.odt) {
+        // Where the written font is wider than the page's, the letter
+        // spacing that, with the width scale, gives the run the width it
+        // has on the page, as in RTF and DOCX (the scale alone leaves
+        // every line too long, and each wraps its last word). A run is
+        // never spread wider: its last letter's spacing would take it
+        // past the line's end.
+        const RunFit fit = FitRunWidth(t, rs.s, RunHalfPoints(t));
+        const double spacing = std::min(0.0, fit.exactSpacing);
+        if (spacing != dCurLetterSpacing)
+            bNewOOTextStyle = true;
+        dCurLetterSpacing = spacing;
+        const int scaleX = fit.scale;
+        // A new scale needs a text style of its own.
+        if (scaleX != iCurFontScale)
+            bNewOOTextStyle = true;
+        iCurFontScale = scaleX;
+        GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+        if (t->fDotsEndX > t->fXMax)
+            InsertTab(rs.rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+        if (rs.space)
+            InsertOOCharText(' ');
+        else if (rs.joinsNext)
+            for (char c : std::string("\xE2\x80\x8B"))
+                InsertOOCharText(c);
+    } else if (rs.docx) {
+        if (rs.pendingBreak) {
+            SmallBlankBeforeBreak(doc);
+            doc << "          <w:br />\n";
+        }
+        rs.pendingBreak = false;
+        const int spaceMode = rs.space ? 1 : (rs.joinsNext ? kJoinAfter : 0);
+        PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), rs.s, rs.r, spaceMode, false, false, 0);
+        if (t->fDotsEndX > t->fXMax)
+            InsertTabDOCX(t, rec.docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
+    } else {
+        // The same width scale and spacing as the other formats: a
+        // line that fits in one fits in all.
+        const RunFit fit = FitRunWidth(t, rs.s, RunHalfPoints(t));
+        const int sp = fit.spacing;
+        const int charScale = fit.scale;
+        rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
+        if (!StreamIsLastWritten(rtf, " "))
+            rtf << ' ';
+        GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+        if (t->fDotsEndX > t->fXMax)
+            InsertTab(rs.rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+        if (rs.space) {
+            const int narrow = t->fDotsEndX > t->fXMax ? kBlankFitsGap : NarrowBlankSpacing(t, charScale, sp);
+            if (narrow == kBlankFitsGap)
+                rtf << ' ';
+            else
+                rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
+        }
+        if (rs.joinsNext)
+            rtf << "\\u8203?";
+    }
+}
+
+// The line end after run `t`: a hyphen kept or dropped, a forced break.
+void PDF2Document::BreakAfterRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    const std::u16string& text = t->sText;
+    // The line end after t.
+    const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
+    bool keep = rec.avgHalf > 40 || (options.GetLFInEachParRow() && nextLater);
+    bool hyphenKept = false;
+    if (!rs.odt && !text.empty() && text.back() == u'-' && nextLater) {
+        if (rs.pptx)
+            keep = true;
+        if (rs.docx) {
+            keep = true;
+            rs.pendingBreak = true;
+            hyphenKept = true;
+        } else {
+            if (options.GetKeepHyphens() || rs.smallerWidth / rec.lines <= 99) {
                 hyphenKept = true;
             } else {
-                if (options.GetKeepHyphens() || smallerWidth / rec.lines <= 99) {
+                const std::size_t end = text.size() - 1;
+                const std::size_t blank = text.rfind(u' ', end == 0 ? 0 : end - 1);
+                if (blank == std::u16string::npos || blank + 3 >= end) {
                     hyphenKept = true;
                 } else {
-                    const std::size_t end = text.size() - 1;
-                    const std::size_t blank = text.rfind(u' ', end == 0 ? 0 : end - 1);
-                    if (blank == std::u16string::npos || blank + 3 >= end) {
-                        hyphenKept = true;
-                    } else {
-                        for (std::size_t k = blank + 1; k < end; ++k) {
-                            const char16_t ch = text[k];
-                            if (IsDigit(ch) || ch == u'/' || ch == u'\\' || ch == u'-' || ch == u'+')
-                                hyphenKept = true;
-                        }
-                        if (!hyphenKept)
-                            hyphenKept = keep;
+                    for (std::size_t k = blank + 1; k < end; ++k) {
+                        const char16_t ch = text[k];
+                        if (IsDigit(ch) || ch == u'/' || ch == u'\\' || ch == u'-' || ch == u'+')
+                            hyphenKept = true;
                     }
+                    if (!hyphenKept)
+                        hyphenKept = keep;
                 }
-                if (!hyphenKept && !breakWritten)
-                    dropHyphen = true;
             }
+            if (!hyphenKept && !rs.breakWritten)
+                rs.dropHyphen = true;
         }
-        bool forced = false;
-        if (nextLater && (rec.narrow || hyphenKept || rec.linkLine >= t->iRow ||
-                          (R > t->fXMax + rec.avgHalf && lineFeeds == 1)))
-            forced = true;
-        if (forced && options.GetLineBreaks()) {
-            if (docx || pptx)
-                pendingBreak = true;
-            else if (odt)
-                odtBreak();
-            else
-                rtf << "\\line ";
-        }
-        if (forced)
-            breakWritten = false;
-        // The slide's runs: a line break element at every later line start,
-        // the tab recorded once per tab.
-        if (pptx && !text.empty()) {
-            bool tabBefore = false;
-            if (pptTab >= 1 && (s > 100 || t == first || ownBoxBefore || (prev && prev->iRow < t->iRow) ||
-                                pptTab > expectedRight + 5)) {
-                // Measured from the box's left edge.
-                rec.pptTabs.push_back((pptTab - Trunc(L - dMarginLeft)) * 127);
-                const bool lineStart = t == first || !prev || (prev && prev->iRow < t->iRow);
-                rec.pptTabFrom.push_back(lineStart ? 0 : std::max(0, Trunc(prevRight - L)) * 127);
-                tabBefore = true;
-            }
-            if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))
-                slide << "          <a:br>\n"
-                      << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize)
-                      << "\" smtClean=\"0\">\n"
-                      << "              <a:solidFill>\n"
-                      << "                <a:srgbClr val=\"000000\"/>\n"
-                      << "              </a:solidFill>\n"
-                      << "              <a:latin typeface=\"Times New Roman\"/>\n"
-                      << "            </a:rPr>\n"
-                      << "          </a:br>\n";
-            PutTokenTextPPT2007(t, s, tabBefore, pptWritten);
-            pptWritten = t;
-            ++rec.written;
-            rec.lastWrittenSize = t->dFontSize;
-            expectedRight = t->fXMax + std::min(0.0, (1 - s / 100) * (t->fXMax - t->fXMin));
-        }
-        if (!(pptx && text.empty()))
-            prevRight = Right(t);
-        prev = t;
-        ownBoxBefore = false;
     }
-    return t ? (handled ? handled : first) : nullptr;
+    bool forced = false;
+    if (nextLater &&
+        (rec.narrow || hyphenKept || rec.linkLine >= t->iRow || (rs.R > t->fXMax + rec.avgHalf && rs.lineFeeds == 1)))
+        forced = true;
+    if (forced && options.GetLineBreaks()) {
+        if (rs.docx || rs.pptx)
+            rs.pendingBreak = true;
+        else if (rs.odt)
+            InsertOOLineBreak();
+        else
+            rtf << "\\line ";
+    }
+    if (forced)
+        rs.breakWritten = false;
+}
+
+// A slide's run: a line break element at every later line start, the tab
+// recorded once per tab.
+void PDF2Document::WriteSlideRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    std::ostream& slide = pptSlideStream;
+    const std::u16string& text = t->sText;
+    // The slide's runs: a line break element at every later line start,
+    // the tab recorded once per tab.
+    if (rs.pptx && !text.empty()) {
+        bool tabBefore = false;
+        if (rs.pptTab >= 1 && (rs.s > 100 || t == rs.first || rs.ownBoxBefore || (rs.prev && rs.prev->iRow < t->iRow) ||
+                               rs.pptTab > rs.expectedRight + 5)) {
+            // Measured from the box's left edge.
+            rec.pptTabs.push_back((rs.pptTab - Trunc(rs.L - dMarginLeft)) * 127);
+            const bool lineStart = t == rs.first || !rs.prev || (rs.prev && rs.prev->iRow < t->iRow);
+            rec.pptTabFrom.push_back(lineStart ? 0 : std::max(0, Trunc(rs.prevRight - rs.L)) * 127);
+            tabBefore = true;
+        }
+        if (t != rs.first && t->iRow != rec.firstLine && !(rs.prev && rs.prev->iRow == t->iRow))
+            slide << "          <a:br>\n"
+                  << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize) << "\" smtClean=\"0\">\n"
+                  << "              <a:solidFill>\n"
+                  << "                <a:srgbClr val=\"000000\"/>\n"
+                  << "              </a:solidFill>\n"
+                  << "              <a:latin typeface=\"Times New Roman\"/>\n"
+                  << "            </a:rPr>\n"
+                  << "          </a:br>\n";
+        PutTokenTextPPT2007(t, rs.s, tabBefore, rs.pptWritten);
+        rs.pptWritten = t;
+        ++rec.written;
+        rec.lastWrittenSize = t->dFontSize;
+        rs.expectedRight = t->fXMax + std::min(0.0, (1 - rs.s / 100) * (t->fXMax - t->fXMin));
+    }
 }
 
 double PDF2Document::DistToNext(Token* t)
