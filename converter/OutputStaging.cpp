@@ -971,6 +971,11 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     m_folder = FolderOf(m_names.front().path);
     m_direct = Staging::IsOwnStaging(SystemFolder(m_folder));
+    // A commit into this folder that a kill interrupted is taken back before
+    // anything here looks at the names: what stands under them is then the
+    // set that stood before it.
+    if (!m_direct)
+        Staging::SweepStale(SystemFolder(m_folder));
     const std::string sourceCanonical = source.empty() ? std::string() : WeakCanonical(source);
     std::string existing;
     bool existingPage = false;

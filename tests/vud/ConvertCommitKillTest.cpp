@@ -378,6 +378,58 @@ TEST(ConvertCommitKill, AKillAtAnyCallOfTheCommitLeavesTheOldSetOrTheNewSetWhole
     }
 }
 
+// A conversion into free names killed at any call of its commit, then run
+// again the same way (without -f): the new run first takes back what the
+// kill interrupted, before it looks at the names, so it either writes the
+// set (the kill left the old state) or finds the new set already whole (the
+// kill came after the commit) and refuses it; it never refuses names that a
+// later sweep would take back, and no staging folder is left.
+TEST(ConvertCommitKill, ARunAfterAKillTakesTheCommitBackBeforeItChecksTheNames)
+{
+    if (!TestTools::HaveProgram("strace"))
+        GTEST_SKIP() << "strace is missing (scripts/setup installs it)";
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "Ghostscript is missing";
+    ScratchDir scratch;
+    const std::string pdf = MakePdf(scratch, "in", 2);
+    ASSERT_FALSE(pdf.empty());
+    const std::string out = scratch / "run.out";
+    const std::string dir = scratch / "free";
+    Empty(dir);
+    const std::vector<std::string> convert{VUDCONVERT_PATH, "html", pdf, dir + "/out.html"};
+    const std::string log = scratch / "trace.log";
+    std::vector<std::string> traced{"strace", "-f", "-qq", "-y", "-e", std::string("trace=") + kCalls, "-o", log};
+    traced.insert(traced.end(), convert.begin(), convert.end());
+    ASSERT_EQ(Start(traced, out).exitCode, 0);
+    const Tree after = TreeOf(dir);
+    const std::vector<Call> commit = CommitCalls(ReadLog(log));
+    ASSERT_GE(commit.size(), std::size_t(3)) << "no commit found in the trace";
+    int refused = 0, written = 0;
+    for (const Call& call : commit) {
+        SCOPED_TRACE(call.line);
+        Empty(dir);
+        std::vector<std::string> kill{"strace",
+                                      "-f",
+                                      "-qq",
+                                      "-e",
+                                      std::string("trace=") + kCalls,
+                                      "-e",
+                                      "inject=" + call.name + ":signal=KILL:when=" + std::to_string(call.count),
+                                      "-o",
+                                      "/dev/null"};
+        kill.insert(kill.end(), convert.begin(), convert.end());
+        EXPECT_TRUE(Start(kill, out).killed);
+        const Outcome again = Start(convert, out);
+        EXPECT_TRUE(again.exitCode == 0 || again.output.find("ERR_FILE_SAVE") != std::string::npos)
+            << again.exitCode << " " << again.output;
+        refused += again.exitCode != 0;
+        written += again.exitCode == 0;
+        EXPECT_EQ(TreeOf(dir), after) << Names(TreeOf(dir));
+        EXPECT_EQ(StagingFolders(dir), std::vector<std::string>());
+    }
+    EXPECT_GE(written, 1);
+}
+
 // Page files of which only the first stood (the one -f agrees to replace):
 // a user's file that appears under the third page's name while the commit
 // runs (every rename slowed by strace) is not replaced, the old first page
@@ -433,6 +485,48 @@ TEST(ConvertCommitKill, APageNameThatAppearsDuringTheCommitIsNeverReplaced)
     EXPECT_EQ(ReadFile(dir + "/" + pages[0]), "old first page");
     EXPECT_FALSE(fs::exists(dir + "/" + pages[1]));
     EXPECT_EQ(StagingFolders(dir), std::vector<std::string>());
+}
+
+// Entries of the user's that look like the system's own leftovers, a day
+// old and without this system's lock file, beside the outputs: the engine's
+// conversions (each sweeps its folder first) leave every one of them.
+TEST(ConvertCommitKill, TheUsersLookalikeEntriesSurviveConversions)
+{
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "Ghostscript is missing";
+    ScratchDir scratch;
+    const std::string pdf = MakePdf(scratch, "in", 2);
+    ASSERT_FALSE(pdf.empty());
+    const std::string dir = scratch / "lookalikes";
+    fs::create_directories(dir);
+    const std::string prefix = VUD::Staging::kPrefix;
+    for (const std::string& folder :
+         {std::string(".~vud-staging-mine"), prefix + "mine", prefix + "ABC123", std::string(".~vud-staging-ABC123")}) {
+        ASSERT_EQ(::mkdir((dir + "/" + folder).c_str(), 0700), 0);
+        WriteFile(dir + "/" + folder + "/mine.txt", "mine");
+    }
+    // A lock file of another name, and an empty folder of the staging form.
+    WriteFile(dir + "/" + prefix + "ABC123/notes.lock", "");
+    ASSERT_EQ(::mkdir((dir + "/" + prefix + "Empty1").c_str(), 0700), 0);
+    WriteFile(dir + "/.~doc.pdf.ABC123", "the user's hidden file");
+    WriteFile(dir + "/.~out.txt.Ab12Cd", "another");
+    const std::string out = scratch / "run.out";
+    for (const auto& entry : fs::directory_iterator(dir))
+        ASSERT_EQ(Start({"touch", "-h", "-d", "1 day ago", entry.path().string()}, out).exitCode, 0);
+    const Tree before = TreeOf(dir, true);
+    const std::vector<std::vector<std::string>> runs = {
+        {"txt", pdf, dir + "/out.txt"}, {"html", pdf, dir + "/out.html"}, {"-r", "10", "png", pdf, dir + "/out"}};
+    for (const std::vector<std::string>& run : runs) {
+        std::vector<std::string> args{VUDCONVERT_PATH};
+        args.insert(args.end(), run.begin(), run.end());
+        const Outcome result = Start(args, out);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
+    const Tree after = TreeOf(dir, true);
+    for (const auto& entry : before) {
+        const auto found = after.find(entry.first);
+        EXPECT_TRUE(found != after.end() && found->second == entry.second) << entry.first;
+    }
 }
 
 } // namespace
