@@ -42,6 +42,8 @@ namespace Backend {
 // Pixels beyond the device box that outlines keep, so that nothing cut
 // there shows.
 constexpr double kMargin = 4.0;
+// Decimal digits of device pixels the polygon clipper keeps.
+constexpr int kClipScaling = 2;
 // Dashes of a shorter period (device pixels) stroke as a solid line.
 constexpr double kMinDashPeriod = 0.1;
 // Nor are more dashes than this made of one path.
@@ -193,6 +195,25 @@ template <class VS> void DegeneratePoints(VS& source, std::vector<std::pair<doub
         }
     }
     finish();
+}
+
+// The current clip polygon read for the polygon clipper (RenderState's
+// clipOperand), read again only when another polygon is the clip; null
+// without a clip polygon or for one of few vertices, which each
+// intersection reads as fast as it would be looked up.
+inline const agg::clipper_operand* PreparedClip(RenderState& st)
+{
+    constexpr unsigned kPreparedFrom = 128;
+    const std::shared_ptr<const agg::path_storage>& clip = st.gs.clipPolygon;
+    if (!clip || clip->total_vertices() < kPreparedFrom)
+        return nullptr;
+    if (st.clipPrepared != clip) {
+        st.clipPrepared.reset();
+        ConstPathSource source(*clip);
+        st.clipOperand.read(source, 0, kClipScaling);
+        st.clipPrepared = clip;
+    }
+    return &st.clipOperand;
 }
 
 } // namespace Backend
@@ -366,7 +387,8 @@ template <class Path, class Ras> void Renderer::ClipPath(Path& path, Ras& raster
         ConstPathSource clip(*gs.clipPolygon);
         agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
             outline, clip, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
-            agg::clipper_non_zero, 2);
+            agg::clipper_non_zero, Backend::kClipScaling);
+        clipped.prepared(nullptr, Backend::PreparedClip(st));
         SetRasterizer(rasterizer, pattern, space, clipped);
         if (clipped.too_costly()) {
             // Edges crossing each other tens of thousands of times (damaged
@@ -434,7 +456,8 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
         }
         agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
             outline, old, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
-            agg::clipper_non_zero, 2);
+            agg::clipper_non_zero, Backend::kClipScaling);
+        clipped.prepared(nullptr, Backend::PreparedClip(st));
         Backend::Append(*next, clipped);
         // Edges crossing each other tens of thousands of times (damaged
         // content): the clip stays as it was.
