@@ -216,6 +216,49 @@ inline const agg::clipper_operand* PreparedClip(RenderState& st)
     return &st.clipOperand;
 }
 
+// agg::sbool_intersect_shapes_aa of a shape with the clip, sweeping the
+// clip from the shape's first row: a rasteriser sweeps each row from that
+// row's cells alone, so the rows are those a sweep from the clip's first
+// row gives, and a glyph low on a page under a clip covering the page costs
+// its own rows, not every row of the clip above it.
+template <class Shape, class Clip, class Scanline1, class Scanline2, class Scanline, class Renderer>
+void IntersectWithClip(Shape& shape, Clip& clip, Scanline1& sl1, Scanline2& sl2, Scanline& sl, Renderer& ren)
+{
+    if (!shape.rewind_scanlines() || !clip.rewind_scanlines())
+        return;
+    const agg::rect_i meet =
+        agg::intersect_rectangles(agg::rect_i(shape.min_x(), shape.min_y(), shape.max_x(), shape.max_y()),
+                                  agg::rect_i(clip.min_x(), clip.min_y(), clip.max_x(), clip.max_y()));
+    if (!meet.is_valid())
+        return;
+    sl.reset(meet.x1, meet.x2);
+    sl1.reset(shape.min_x(), shape.max_x());
+    sl2.reset(clip.min_x(), clip.max_x());
+    if (shape.min_y() > clip.min_y() && !clip.navigate_scanline(shape.min_y()))
+        return;
+    if (!shape.sweep_scanline(sl1) || !clip.sweep_scanline(sl2))
+        return;
+    ren.prepare();
+    agg::sbool_intersect_spans_aa<Scanline1, Scanline2, Scanline> combine;
+    for (;;) {
+        while (sl1.y() < sl2.y())
+            if (!shape.sweep_scanline(sl1))
+                return;
+        while (sl2.y() < sl1.y())
+            if (!clip.sweep_scanline(sl2))
+                return;
+        if (sl1.y() == sl2.y()) {
+            agg::sbool_intersect_scanlines(sl1, sl2, sl, combine);
+            if (sl.num_spans()) {
+                sl.finalize(sl1.y());
+                ren.render(sl);
+            }
+            if (!shape.sweep_scanline(sl1) || !clip.sweep_scanline(sl2))
+                return;
+        }
+    }
+}
+
 } // namespace Backend
 
 template <class Dash> void Renderer::InitDashes(Dash& dash) const
@@ -534,7 +577,7 @@ void Renderer::ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen&
     agg::scanline_p8 sl1, sl2;
     agg::scanline_u8 sl;
     agg::scanline_storage_aa8 storage;
-    agg::sbool_intersect_shapes_aa(rasterizer, st.clipRasterizer, sl1, sl2, sl, storage);
+    Backend::IntersectWithClip(rasterizer, st.clipRasterizer, sl1, sl2, sl, storage);
     if (!storage.rewind_scanlines())
         return;
     sl.reset(storage.min_x(), storage.max_x());
