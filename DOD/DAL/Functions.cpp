@@ -207,10 +207,11 @@ struct Functions::Cache {
     };
     static constexpr std::size_t kSlots = 64;
     // Runs of fewer tuples cost less to evaluate than to keep; longer runs
-    // (and more outputs) are not kept, which bounds a slot's memory.
+    // (and more outputs) are not kept, which bounds the runs' memory to
+    // 48 KiB each (a ramp of 1,024 colours of four components fits).
     static constexpr std::size_t kRunFrom = 256;
-    static constexpr std::size_t kRunInputs = 4096;
-    static constexpr std::size_t kRunOutputs = 8192;
+    static constexpr std::size_t kRunInputs = 2048;
+    static constexpr std::size_t kRunOutputs = 4096;
 
     std::mutex mutex;
     Slot slots[kSlots];
