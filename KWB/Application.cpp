@@ -3,6 +3,7 @@
 #include "KWB/Error.h"
 #include "KWB/ErrorMetaTypes.h"
 #include "KWB/Options/XmlParser.h"
+#include "KWB/Options/XmlSettings.h"
 #include "KWB/RenderJob.h"
 #include "DOD/Util/Error.h"
 #include "converter/Error.h"
@@ -39,6 +40,7 @@ void Application::RegisterSettingsFormat()
 {
     m_settingsFormat = QSettings::registerFormat(QStringLiteral("xml"), XmlParser::ReadXmlSettingsFile,
                                                  XmlParser::WriteXmlSettingsFile, Qt::CaseSensitive);
+    XmlSettings::PublishFormat(this, m_settingsFormat);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
