@@ -16,34 +16,98 @@ set(KWB_MODEL_SOURCES
   MissingResourceHandler.cpp
   RecentFiles.cpp
   RenderJob.cpp
+  Renderer.cpp
   StagedOutput.cpp
   TerminationSignals.cpp
   # AcroForms
+  AcroForms/AcroFormField.cpp
   AcroForms/AcroFormsRenderJobInfo.cpp
+  AcroForms/CheckBoxAcroForm.cpp
   AcroForms/ChoiceTexts.cpp
+  AcroForms/ComboBoxAcroForm.cpp
+  AcroForms/ListBoxAcroForm.cpp
+  AcroForms/PushButtonAcroForm.cpp
+  AcroForms/RadioButtonAcroForm.cpp
   AcroForms/TabOrder.cpp
+  AcroForms/TextAcroForm.cpp
+  # Actions
+  Actions/ToolValues.cpp
   # Annotations
+  Annotations/Annotation.cpp
+  Annotations/AnnotationModels.cpp
   Annotations/AnnotationUtils.cpp
+  Annotations/MarkupAnnotation.cpp
+  Annotations/ReplyTreeWalk.cpp
+  Annotations/TextMarkupAnnotation.cpp
+  # Annotations/Caret
+  Annotations/Caret/CaretAnnotation.cpp
   # Annotations/FileAttachment
   Annotations/FileAttachment/FileAttachIconImageGenerator.cpp
+  Annotations/FileAttachment/FileAttachmentAnnotation.cpp
   Annotations/FileAttachment/IconTint.cpp
+  # Annotations/FreeText
+  Annotations/FreeText/FreeTextAnnotation.cpp
+  # Annotations/GeometricalShapeAnnotations
+  Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotation.cpp
+  # Annotations/GeometricalShapeAnnotations/Circle
+  Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.cpp
+  # Annotations/GeometricalShapeAnnotations/Ink
+  Annotations/GeometricalShapeAnnotations/Ink/InkAnnotation.cpp
+  # Annotations/GeometricalShapeAnnotations/Line
+  Annotations/GeometricalShapeAnnotations/Line/LineAnnotation.cpp
+  # Annotations/GeometricalShapeAnnotations/Polygon
+  Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.cpp
+  # Annotations/GeometricalShapeAnnotations/Polyline
+  Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotation.cpp
+  # Annotations/GeometricalShapeAnnotations/Square
+  Annotations/GeometricalShapeAnnotations/Square/SquareAnnotation.cpp
   # Annotations/GeometricalShapeAnnotations/Stamp
+  Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.cpp
   Annotations/GeometricalShapeAnnotations/Stamp/StampLook.cpp
+  # Annotations/Highlight
+  Annotations/Highlight/HighlightAnnotation.cpp
+  # Annotations/Link
+  Annotations/Link/LinkAnnotation.cpp
+  # Annotations/Movie
+  Annotations/Movie/MovieAnnotation.cpp
+  # Annotations/PopUp
+  Annotations/PopUp/PopUpAnnotation.cpp
+  # Annotations/Screen
+  Annotations/Screen/ScreenAnnotation.cpp
   # Annotations/Sound
+  Annotations/Sound/SoundAnnotation.cpp
   Annotations/Sound/SoundAnnotationIconImageGenerator.cpp
+  # Annotations/Squiggly
+  Annotations/Squiggly/SquigglyAnnotation.cpp
   # Annotations/StickyNote
+  Annotations/StickyNote/StickyNoteAnnotation.cpp
   Annotations/StickyNote/StickyNoteAnnotationIconImageGenerator.cpp
+  # Annotations/StrikeOut
+  Annotations/StrikeOut/StrikeOutAnnotation.cpp
+  # Annotations/Underline
+  Annotations/Underline/UnderlineAnnotation.cpp
   # Conversion
+  Conversion/AsyncDocumentConverter.cpp
+  Conversion/BasicConversionDocument.cpp
+  Conversion/BasicConversionDocumentCustomMode.cpp
   Conversion/BasicConversionPage.cpp
   Conversion/BasicConversionPageStructure.cpp
+  Conversion/ConversionOutputs.cpp
+  Conversion/ConversionSelection.cpp
+  Conversion/DocumentConverter.cpp
   Conversion/IPage.cpp
   Conversion/PageConversionSelection.cpp
   Conversion/ProgressMonitor.cpp
   Conversion/TablePreviewData.cpp
   # CustomExcelConversion
+  CustomExcelConversion/CECDocConverter.cpp
   CustomExcelConversion/CECOperationData.cpp
+  CustomExcelConversion/CECPageConverter.cpp
   CustomExcelConversion/CECRecords.cpp
+  CustomExcelConversion/CustomExcelDocWorker.cpp
   CustomExcelConversion/ExcelPreviewData.cpp
+  CustomExcelConversion/ExcelPreviewModel.cpp
+  CustomExcelConversion/GridMergeModes.h
   # ModeManager
   ModeManager/ModeBehaviour.cpp
   ModeManager/ModeManager.cpp
@@ -65,6 +129,8 @@ set(KWB_MODEL_SOURCES
   PDFCreation/AbstractPDFCreationFactory.cpp
   PDFCreation/PDFCreationOptions.cpp
   PDFCreation/PDFCreationProgressListener.cpp
+  # PreviewPanel
+  PreviewPanel/BookmarkItemModel.cpp
   # Token_Editing
   Token_Editing/LineInfo.cpp
   Token_Editing/PdfImageToken.cpp
@@ -78,6 +144,7 @@ set(KWB_MODEL_SOURCES
   Token_Editing/TokenCreationData.cpp
   Token_Editing/VectorTokenWrapper.cpp
   # Util
+  Util/AbortEventFactory.cpp
   Util/ErrorNames.cpp
   Util/Geometry.cpp
   Util/HelpFile.cpp
@@ -85,17 +152,37 @@ set(KWB_MODEL_SOURCES
   Util/OSInfo.cpp
   Util/PageRange.cpp
   Util/PaintHelper.cpp
+  Util/PdfTargets.cpp
   Util/RandomString.cpp
   Util/StringConversions.cpp
   Util/UIScale.cpp
   Util/Units.cpp
+  Util/UserReplies.cpp
   Util/ViewerSettingNames.cpp
   # Wrappers
   Wrappers/EmbedFile.cpp
   Wrappers/EngineCall.cpp
   Wrappers/EntryDrawnAnnotations.cpp
   Wrappers/MediaClip.cpp
+  Wrappers/MediaPlayer.cpp
+  Wrappers/PdfDocument.cpp
+  Wrappers/PdfDocumentEdits.cpp
+  Wrappers/PdfDocumentOutlines.cpp
   Wrappers/PdfDocumentProperties.cpp
+  Wrappers/PdfPage.cpp
+  Wrappers/PdfPageAnnotations.cpp
+  Wrappers/PdfPageContent.cpp
+  Wrappers/PdfPageFormFields.cpp
   Wrappers/Rendition.cpp
+  Wrappers/TextDocument.cpp
   Wrappers/TextPage.cpp
+  # Wrappers/Actions
+  Wrappers/Actions/ActionExecuter.cpp
+  Wrappers/Actions/ActionHost.cpp
+  Wrappers/Actions/PDFAction.cpp
+  Wrappers/Actions/PDFGoToAction.cpp
+  Wrappers/Actions/PDFLaunchAction.cpp
+  Wrappers/Actions/PDFRemoteGoToAction.cpp
+  Wrappers/Actions/PDFRenditionAction.cpp
+  Wrappers/Actions/PDFURIAction.cpp
 )

@@ -1,9 +1,10 @@
-# cmake -DCHECK=<CheckNoWidgets.cmake> -DWORK=<scratch folder> -P CheckNoWidgetsTest.cmake
+# cmake -DCHECK=<CheckModelIncludes.cmake> -DWORK=<scratch folder> -P CheckModelIncludesTest.cmake
 #
 # The include check of kwb_model on small source trees of its own: a tree
-# without Qt Widgets passes; a widget header by its module path, reached
-# directly or through a header of the tree, or a uic form, fails the check,
-# which names the file and the chain of includes.
+# without Qt Widgets whose headers are the models' own passes; a widget
+# header by its module path, reached directly or through a header of the
+# tree, a uic form, and a header whose source is not among the models' fail
+# the check, which names the file and the chain of includes.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 
@@ -36,7 +37,7 @@ macro(expect_pass tree)
 endmacro()
 macro(expect_refusal tree needle)
   if(code EQUAL 0)
-    list(APPEND failures "${tree}: a widget include passed the check")
+    list(APPEND failures "${tree}: an include against the rules passed the check")
   elseif(EXISTS "${WORK}/${tree}.stamp")
     list(APPEND failures "${tree}: refused but wrote its stamp")
   else()
@@ -77,8 +78,20 @@ run_check(second "KWB/Model/A.cpp;KWB/Model/B.cpp"
   "KWB/Model/B.cpp" "#include <QtWidgets/QDialog>")
 expect_refusal(second "KWB/Model/B.cpp: #include QtWidgets/QDialog")
 
+# A header of the layer above, whose source is not a model's, even without
+# a widget in it; listed with its source it is a model's own.
+set(above_files
+  "KWB/Model/Shape.cpp" "#include \"KWB/Model/Shape.h\""
+  "KWB/Model/Shape.h" "#pragma once\n#include \"KWB/Views/Panel.h\""
+  "KWB/Views/Panel.h" "#pragma once\n#include <QString>"
+  "KWB/Views/Panel.cpp" "#include \"KWB/Views/Panel.h\"")
+run_check(above "KWB/Model/Shape.cpp" ${above_files})
+expect_refusal(above "KWB/Model/Shape.cpp > KWB/Model/Shape.h: #include KWB/Views/Panel.h, whose source is not a model's")
+run_check(listed "KWB/Model/Shape.cpp;KWB/Views/Panel.cpp" ${above_files})
+expect_pass(listed)
+
 if(failures)
   list(JOIN failures "\n" text)
   message(FATAL_ERROR "${text}")
 endif()
-message(STATUS "the include check refuses every widget include and passes the clean tree")
+message(STATUS "the include check refuses widget includes and headers above the models, and passes the clean trees")
