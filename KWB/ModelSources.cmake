@@ -1,8 +1,19 @@
-# The sources of kwb_model, the application's models: what the annotation and
-# form-field models, the document wrappers, the options and the utilities
-# need, none of it a widget. Paths are relative to KWB/; every other source
-# of KWB/ belongs to kwb. A file listed here includes only Qt Core, Gui and
-# Xml besides the engines, which the build checks (KWB/CMakeLists.txt).
+# The sources of kwb_model, the application's models: the options, the
+# utilities and the document wrappers (every source under KWB/Options,
+# KWB/Util and KWB/Wrappers but the few of KWB_MODEL_DIR_EXCEPTIONS), and
+# the listed sources of other folders: the annotation and form-field models
+# and what they and the wrappers need, none of it a widget. Paths are
+# relative to KWB/; every other source of KWB/ belongs to kwb. The build
+# checks that these include no Qt Widgets header and no header of kwb
+# (KWB/CMakeLists.txt): a new model file goes into a model folder or onto
+# this list.
+set(KWB_MODEL_DIRS Options Util Wrappers)
+# Sources of those folders that belong to kwb: the start of the settings,
+# which shows its message over the main window, and the icons, drawn through
+# Qt Svg, whose library links Qt Widgets.
+set(KWB_MODEL_DIR_EXCEPTIONS
+  Options/StartSettings.cpp
+  Util/Icons.cpp)
 set(KWB_MODEL_SOURCES
   # KWB
   BasicDocument.cpp
@@ -115,16 +126,6 @@ set(KWB_MODEL_SOURCES
   ModeManager/ModeRule.cpp
   # OnWholePageEditing
   OnWholePageEditing/ExtractDocument.cpp
-  # Options
-  Options/CommonUIOptions.cpp
-  Options/ConversionOptions.cpp
-  Options/Options.cpp
-  Options/ReplaceFile.cpp
-  Options/SettingsFile.cpp
-  Options/VUDOptions.cpp
-  Options/XMLDoc.cpp
-  Options/XmlParser.cpp
-  Options/XmlSettings.cpp
   # PDFCreation
   PDFCreation/AbstractPDFCreationFactory.cpp
   PDFCreation/PDFCreationOptions.cpp
@@ -143,46 +144,4 @@ set(KWB_MODEL_SOURCES
   Token_Editing/TextTokenWrapper.cpp
   Token_Editing/TokenCreationData.cpp
   Token_Editing/VectorTokenWrapper.cpp
-  # Util
-  Util/AbortEventFactory.cpp
-  Util/ErrorNames.cpp
-  Util/Geometry.cpp
-  Util/HelpFile.cpp
-  Util/MimeData.cpp
-  Util/OSInfo.cpp
-  Util/PageRange.cpp
-  Util/PaintHelper.cpp
-  Util/PdfTargets.cpp
-  Util/RandomString.cpp
-  Util/StringConversions.cpp
-  Util/UIScale.cpp
-  Util/Units.cpp
-  Util/UserReplies.cpp
-  Util/ViewerSettingNames.cpp
-  # Wrappers
-  Wrappers/EmbedFile.cpp
-  Wrappers/EngineCall.cpp
-  Wrappers/EntryDrawnAnnotations.cpp
-  Wrappers/MediaClip.cpp
-  Wrappers/MediaPlayer.cpp
-  Wrappers/PdfDocument.cpp
-  Wrappers/PdfDocumentEdits.cpp
-  Wrappers/PdfDocumentOutlines.cpp
-  Wrappers/PdfDocumentProperties.cpp
-  Wrappers/PdfPage.cpp
-  Wrappers/PdfPageAnnotations.cpp
-  Wrappers/PdfPageContent.cpp
-  Wrappers/PdfPageFormFields.cpp
-  Wrappers/Rendition.cpp
-  Wrappers/TextDocument.cpp
-  Wrappers/TextPage.cpp
-  # Wrappers/Actions
-  Wrappers/Actions/ActionExecuter.cpp
-  Wrappers/Actions/ActionHost.cpp
-  Wrappers/Actions/PDFAction.cpp
-  Wrappers/Actions/PDFGoToAction.cpp
-  Wrappers/Actions/PDFLaunchAction.cpp
-  Wrappers/Actions/PDFRemoteGoToAction.cpp
-  Wrappers/Actions/PDFRenditionAction.cpp
-  Wrappers/Actions/PDFURIAction.cpp
 )
