@@ -16,6 +16,10 @@ without bound or stayed with the page long after it should have:
                glyphs of a second Type 3 font that strokes curves (a font
                drawn with a pen, set inside another; once the nested
                procedures ran anew for every use)
+  tinted-image a page-sized image of two inks (DeviceN, 8 bits a tint)
+               whose tint transform is a PostScript calculator program,
+               as print-ready files carry spot colours (the program once
+               ran for every pixel)
   bit-masks    40 images under soft masks of one bit a sample, 34,862 x
                4,332 each (a scan's pages; each mask was once made a byte a
                sample before it was shrunk)
@@ -190,8 +194,36 @@ def nested_type3(path, lines=50, per_line=60):
     w.write(path, w.add("<< /Type /Catalog /Pages %d 0 R >>" % pages))
 
 
+def tinted_image(path, width=1700, height=2200):
+    # Two inks in bands and gradients, quantised as a scan's would be: a
+    # few thousand distinct pairs over 3.7 million pixels.
+    rows = []
+    for y in range(height):
+        a = (y * 255 // height) & 0xF8
+        row = bytearray()
+        for x in range(width):
+            b = ((x * 255 // width) ^ (y // 40 * 16)) & 0xFC
+            row += bytes((a, b))
+        rows.append(bytes(row))
+    data = zlib.compress(b"".join(rows), 6)
+    function = Writer.stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]",
+                             "{ 1 index 0.9 mul 2 index 2 index mul 0.5 mul 2 index 0.3 mul add dup 1 gt { pop 1 } if "
+                             "2 index 0.8 mul 4 index 4 index add 0.1 mul 6 4 roll pop pop }")
+    w = Writer()
+    fn = w.add(function)
+    image = w.add(b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace [/DeviceN [/PANTONE#20286#20C "
+                  b"/PANTONE#20151#20C] /DeviceCMYK %d 0 R] /BitsPerComponent 8 /Filter /FlateDecode /Length %d >>\n"
+                  b"stream\n" % (width, height, fn, len(data)) + data + b"\nendstream")
+    contents = w.add(Writer.stream("", "q 580 0 0 750 16 21 cm /Im0 Do Q"))
+    pages = w.reserve()
+    page = w.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im0 %d 0 R >> >> "
+                 "/Contents %d 0 R >>" % (pages, image, contents))
+    w.set(pages, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    w.write(path, w.add("<< /Type /Catalog /Pages %d 0 R >>" % pages))
+
+
 PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "bit-masks": bit_masks, "function-shading": function_shading,
-         "nested-type3": nested_type3}
+         "nested-type3": nested_type3, "tinted-image": tinted_image}
 
 
 def make(outdir, names=None):
