@@ -322,19 +322,22 @@ TEST_F(ImageConvertTest, TintedImagesConvertEachColourAsAlone)
         unsigned n, bits;
         DAL::ColorModel model;
         DAL::ColorSpace output;
+        DAL::BitsPerComponent target;
     } cases[] = {
-        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 8, DAL::CM_RGB, DAL::CS_SRGB},
-        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 4, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8},
-        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 1, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2},
-        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 16, DAL::CM_RGB, DAL::CS_SRGB},
-        {"[/DeviceN [/A /B] /DeviceRGB 61 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB},
-        {"[/DeviceN [/A /B] /DeviceRGB 61 0 R]", 2, 2, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2},
-        {"[/DeviceN [/A /B] /DeviceCMYK 62 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB},
-        {"[/DeviceN [/A /B] /DeviceCMYK 62 0 R]", 2, 16, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8},
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_8},
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 4, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8, DAL::BPC_8},
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 1, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, DAL::BPC_8},
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 16, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_16},
+        {"[/DeviceN [/A /B] /DeviceRGB 61 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_8},
+        {"[/DeviceN [/A /B] /DeviceRGB 61 0 R]", 2, 2, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, DAL::BPC_8},
+        {"[/DeviceN [/A /B] /DeviceCMYK 62 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_16},
+        {"[/DeviceN [/A /B] /DeviceCMYK 62 0 R]", 2, 16, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8, DAL::BPC_8},
+        // Process colorants of CMYK: no transform runs.
+        {"[/DeviceN [/Magenta /Black] /DeviceCMYK 62 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_8},
     };
     const std::uint32_t width = 13, height = 4;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.space << " " << c.bits << " bits");
+        SCOPED_TRACE(testing::Message() << c.space << " " << c.bits << " bits into " << int(c.target));
         const ADP::ColorSpacePtr space = Space(c.space);
         const unsigned top = (1u << c.bits) - 1;
         std::vector<unsigned> values;
@@ -344,16 +347,27 @@ TEST_F(ImageConvertTest, TintedImagesConvertEachColourAsAlone)
             if (c.n == 2)
                 values.push_back((p * 7 / 3) % (top + 1));
         }
-        const Bytes whole =
-            Convert(space, width, height, std::uint8_t(c.bits), Packed(values, width, c.n, c.bits), c.model, c.output);
-        const std::size_t m = Colors::GetNumberOfComponents(c.model);
-        ASSERT_EQ(whole.size(), std::size_t(width) * height * m);
+        const Bytes whole = Convert(space, width, height, std::uint8_t(c.bits), Packed(values, width, c.n, c.bits),
+                                    c.model, c.output, c.target);
+        // The output's samples, unpacked.
+        const unsigned m = Colors::GetNumberOfComponents(c.model), t = unsigned(c.target);
+        const std::size_t stride = (std::size_t(width) * m * t + 7) / 8;
+        ASSERT_EQ(whole.size(), stride * height);
+        const auto sample = [&](const Bytes& bytes, std::size_t rowStart, std::size_t index) {
+            unsigned v = 0;
+            for (unsigned b = 0; b < t; ++b) {
+                const std::size_t bit = index * t + b;
+                v = v << 1 | (bytes[rowStart + bit / 8] >> (7 - bit % 8) & 1);
+            }
+            return v;
+        };
         for (std::uint32_t p = 0; p < width * height; ++p) {
             const std::vector<unsigned> one(values.begin() + p * c.n, values.begin() + (p + 1) * c.n);
             const Bytes alone =
-                Convert(space, 1, 1, std::uint8_t(c.bits), Packed(one, 1, c.n, c.bits), c.model, c.output);
-            EXPECT_EQ(Bytes(whole.begin() + std::ptrdiff_t(p * m), whole.begin() + std::ptrdiff_t((p + 1) * m)), alone)
-                << "pixel " << p;
+                Convert(space, 1, 1, std::uint8_t(c.bits), Packed(one, 1, c.n, c.bits), c.model, c.output, c.target);
+            for (unsigned k = 0; k < m; ++k)
+                EXPECT_EQ(sample(whole, (p / width) * stride, (p % width) * m + k), sample(alone, 0, k))
+                    << "pixel " << p << " component " << k;
         }
     }
 }
