@@ -1,10 +1,12 @@
 // Files whose encryption takes crypt filters in the forms other writers use
 // (an indirect /CF, a crypt filter named by one stream, /Identity for
 // strings, streams or one stream, an embedded-file filter of its own, only
-// the attachments encrypted), for revisions 4 to 6: each opens, and every
-// string and stream reads as qpdf reads it (an attachment under its own
-// filter, which qpdf does not honour, as the source had it). Skipped when
-// qpdf is missing.
+// the attachments encrypted, attachments under their own filter whose
+// streams lack /Type), for revisions 4 to 6: each opens, and every string
+// and stream reads as qpdf reads it (an attachment under its own filter,
+// which qpdf does not honour, as the source had it: the document's
+// attachment and the one of a file attachment annotation alike). Skipped
+// when qpdf is missing.
 
 #include "DocumentTestFiles.h"
 
@@ -64,6 +66,8 @@ TEST_F(CryptFiltersQpdfTest, EveryFormReadsAsQpdfReadsIt)
         const int content1 = made.StreamHolding(TS::CryptFixturePageWords()[0]);
         const int content2 = made.StreamHolding(TS::CryptFixturePageWords()[1]);
         const int attachment = made.StreamHolding(TS::CryptFixtureAttachment());
+        const int note = made.StreamHolding(TS::CryptFixtureNoteAttachment());
+        ASSERT_NE(note, 0);
         ASSERT_NE(content1, 0);
         ASSERT_NE(content2, 0);
         ASSERT_NE(attachment, 0);
@@ -86,8 +90,18 @@ TEST_F(CryptFiltersQpdfTest, EveryFormReadsAsQpdfReadsIt)
             // An attachment under a filter of its own is the source's
             // bytes encrypted by the form's filter; qpdf decrypts it with
             // the stream filter instead, so it is checked on our side only.
-            if (!TS::HasOwnEmbeddedFileFilter(form.form))
+            if (!TS::HasOwnEmbeddedFileFilter(form.form)) {
                 EXPECT_EQ(QpdfStream(path, attachment), TS::CryptFixtureAttachment());
+                EXPECT_EQ(QpdfStream(path, note), TS::CryptFixtureNoteAttachment());
+            }
+            // Only the way to them tells these attachments from other streams.
+            const std::string shown =
+                TestTools::Run({"qpdf", "--password=user", "--show-object=" + std::to_string(note), path},
+                               TestTools::ErrorOutput::Passed)
+                    .output;
+            EXPECT_EQ(shown.find("/EmbeddedFile") == std::string::npos,
+                      form.form == TS::CryptForm::UntypedEmbeddedFiles)
+                << shown;
 
             for (const char* password : {"user", "owner"}) {
                 SCOPED_TRACE(password);
@@ -96,6 +110,7 @@ TEST_F(CryptFiltersQpdfTest, EveryFormReadsAsQpdfReadsIt)
                 EXPECT_EQ(Decoded(*doc, content1), expected1);
                 EXPECT_EQ(Decoded(*doc, content2), expected2);
                 EXPECT_EQ(Decoded(*doc, attachment), TS::CryptFixtureAttachment());
+                EXPECT_EQ(Decoded(*doc, note), TS::CryptFixtureNoteAttachment());
                 const ObjectPtr info = doc->ReadIndirectObject(static_cast<ObjectNumber>(made.InfoNumber()), 0);
                 ASSERT_EQ(info->type, OBJ_DICTIONARY);
                 ASSERT_TRUE(info->dictionary.Get("Title"));
