@@ -4,14 +4,18 @@ without bound or stayed with the page long after it should have:
   huge-glyph   one glyph under a scale of 1e15 (a 639-byte page that once
                rendered for minutes)
   big-clip     2,000 curved fills under one clip of 24,000 vertices (the
-               check of the clipper's work once sorted the clip per fill)
+               check of the clipper's work once sorted the clip per fill,
+               and every fill compared and read the clip's vertices)
+  big-clip-text
+               70 lines of text under the same clip (each glyph once read
+               the clip's vertices)
   function-shading
                a function-based shading over the page whose colours come
                from a PostScript calculator function (once evaluated at
                every pixel)
   mesh-shading a Coons patch mesh of 12 x 16 patches over the page, each
-               corner of its own colour (once painted piece by piece with a
-               rasteriser made anew for each)
+               corner of its own colour (once painted in pieces of one
+               colour a pixel or so across)
   nested-type3 3,000 glyphs of a Type 3 font whose glyphs each show five
                glyphs of a second Type 3 font that strokes curves (a font
                drawn with a pen, set inside another; once the nested
@@ -59,22 +63,38 @@ def huge_glyph(path):
              "<< /Font << /F1 %(n0)d 0 R >> >>", [HELVETICA])
 
 
-def big_clip(path, vertices=24000, fills=2000):
-    # A polygon waving around most of the page, then fills of small blobs
-    # in rows under it, each with its own colour.
+def waving_clip(vertices):
+    """`W n` of a polygon of `vertices` points waving around most of the
+    page."""
     pts = []
     for k in range(vertices):
         a = 2 * math.pi * k / vertices
         r = 1 + 0.03 * math.sin(a * 97) + 0.01 * math.sin(a * 1031)
         pts.append("%s %s %s" % (fmt(306 + 280 * r * math.cos(a)), fmt(396 + 370 * r * math.sin(a)),
                                  "m" if k == 0 else "l"))
-    ops = ["q", " ".join(pts) + " h W n"]
+    return " ".join(pts) + " h W n"
+
+
+def big_clip(path, vertices=24000, fills=2000):
+    # The clip, then fills of small blobs in rows under it, each with its
+    # own colour.
+    ops = ["q", waving_clip(vertices)]
     for i in range(fills):
         col, row = i % 40, i // 40
         ops.append("%s %s %s rg %s f" % (fmt((i * 37 % 100) / 100), fmt((i * 59 % 100) / 100), fmt(0.5),
                                          blob(20 + col * 14.5, 30 + row * 14.8, 6, i, 5)))
     ops.append("Q")
     one_page(path, "\n".join(ops))
+
+
+def big_clip_text(path, vertices=24000, lines=70):
+    # The clip, then lines of text under it, across its edge at both ends.
+    ops = ["q", waving_clip(vertices), "BT /F1 9 Tf"]
+    for row in range(lines):
+        ops.append("1 0 0 1 20 %s Tm (The quick brown fox jumps over the lazy dog again and again and) Tj" %
+                   fmt(20 + row * 10.8))
+    ops += ["ET", "Q"]
+    one_page(path, "\n".join(ops), "<< /Font << /F1 %(n0)d 0 R >> >>", [HELVETICA])
 
 
 def bit_masks(path, count=40, width=34862, height=4332):
@@ -222,8 +242,9 @@ def tinted_image(path, width=1700, height=2200):
     w.write(path, w.add("<< /Type /Catalog /Pages %d 0 R >>" % pages))
 
 
-PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "bit-masks": bit_masks, "function-shading": function_shading,
-         "nested-type3": nested_type3, "tinted-image": tinted_image}
+PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "big-clip-text": big_clip_text,
+         "bit-masks": bit_masks, "function-shading": function_shading, "nested-type3": nested_type3,
+         "tinted-image": tinted_image}
 
 
 def make(outdir, names=None):

@@ -5,13 +5,20 @@
 // streams lack /Type), for revisions 4 to 6: each opens, and every string
 // and stream reads as qpdf reads it (an attachment under its own filter,
 // which qpdf does not honour, as the source had it: the document's
-// attachment and the one of a file attachment annotation alike). Skipped
-// when qpdf is missing.
+// attachment and the one of a file attachment annotation alike, read as
+// objects and as the document's attachments). Skipped when qpdf is
+// missing.
 
 #include "DocumentTestFiles.h"
 
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
+#include "DOD/DAL/Attachment.h"
+#include "DOD/DAL/Document.h"
+#include "DOD/DAL/FileAttachment.h"
+#include "DOD/DAL/Initialize.h"
+#include "DOD/DAL/Page.h"
+#include "DOD/IO/StringBuffer.h"
 #include "support/CryptFilterFixtures.h"
 
 using namespace Corvanta::DOD;
@@ -29,6 +36,18 @@ protected:
         if (!TestTools::HaveProgram("qpdf"))
             GTEST_SKIP() << "qpdf is not installed";
         TS::WriteFile(m_dir / "source.pdf", TS::CryptFixtureSource());
+        // The document access layer, for the attachments as the application
+        // reads them.
+        const Error error = DAL::Initialize({CORVANTA_DATA_DIR}, m_dir.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8,
+                                            DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
+        ASSERT_FALSE(error.Failed()) << error.Code();
+    }
+    void TearDown() override
+    {
+        while (DAL::IsInitialized())
+            if (DAL::UnInitialize().Failed())
+                break;
+        DocumentTest::TearDown();
     }
 
     // What qpdf reads from `path`: the decoded data of stream `n`.
@@ -117,6 +136,23 @@ TEST_F(CryptFiltersQpdfTest, EveryFormReadsAsQpdfReadsIt)
                 EXPECT_EQ(info->dictionary.Get("Title")->value, TS::CryptFixtureTitle());
             }
             ExpectDODError([&] { OpenWith(bytes, "wrong"); }, ERR_PDF_WRONG_PASSWORD);
+
+            // What the application shows and exports: the document's
+            // attachment and the one of page 1's annotation.
+            std::string file = bytes;
+            DAL::Document document(std::make_shared<IO::StringBuffer>(file),
+                                   std::make_shared<StandardSecurityHandler>("user"), DAL::DocumentOptions());
+            DAL::Document::Attachments attachments;
+            document.GetAttachments(attachments);
+            ASSERT_EQ(attachments.size(), 1u);
+            std::string data;
+            attachments[0]->GetStream(data);
+            EXPECT_EQ(data, TS::CryptFixtureAttachment());
+            const auto pages = document.GetPages();
+            ASSERT_EQ(pages.size(), 2u);
+            const auto notes = pages[0]->EnumerateFileAttachments();
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0]->GetFileStreamContent(), TS::CryptFixtureNoteAttachment());
         }
     }
 }
