@@ -131,7 +131,8 @@ void BasicDocView::NotePagePainted()
 
 bool BasicDocView::DefersPrefetch() const
 {
-    return m_source == MainView && !m_firstPageShown && isVisible();
+    // Without a render thread nothing would hold the shown pages back.
+    return m_source == MainView && m_renderer && !m_firstPageShown && isVisible();
 }
 
 void BasicDocView::PostKeptBackPrefetch()

@@ -132,10 +132,10 @@ public:
     void AfterFirstPage(QObject* context, std::function<void()> work);
     static constexpr int kFirstPageWaitMs = 1000;
     // Whether the main view, shown and before its first page, keeps back
-    // the renders of the pages it prefetches beside the shown ones: they
-    // would hold the render thread, and the document, before the shown
-    // pages reach the screen. They are posted when the first page has been
-    // shown (a view hidden meanwhile shows it when it is shown again).
+    // the render thread's jobs for the pages it prefetches beside the shown
+    // ones: they would hold the render thread, and the document, before the
+    // shown pages reach the screen. They are posted when the first page has
+    // been shown (a view hidden meanwhile shows it when it is shown again).
     bool DefersPrefetch() const;
     bool IsSliderJumpPending() const { return m_sliderJumpPending; }
     // The document is in the Busy mode: a job may hold its lock.
