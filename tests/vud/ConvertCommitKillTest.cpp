@@ -259,6 +259,9 @@ struct KillCase {
     std::vector<std::string> options;
     int pages;
     const char* output;
+    // An entry of the old set that the new one lacks ("" for none): the
+    // commit takes it out with the rest of the old set.
+    const char* oldOnly = "";
 };
 
 TEST(ConvertCommitKill, AKillAtAnyCallOfTheCommitLeavesTheOldSetOrTheNewSetWhole)
@@ -272,13 +275,21 @@ TEST(ConvertCommitKill, AKillAtAnyCallOfTheCommitLeavesTheOldSetOrTheNewSetWhole
     ASSERT_FALSE(small.empty());
     const KillCase cases[] = {
         {"an HTML file and its folder", "html", {}, 2, "out.html"},
+        {"an HTML file and its folder holding a picture the new set lacks",
+         "html",
+         {},
+         2,
+         "out.html",
+         "out_files/image99.jpg"},
         {"page files", "png", {"-r", "10"}, 3, "out"},
         {"a single file", "txt", {}, 2, "out.txt"},
     };
     const std::string out = scratch / "run.out";
+    int round = 0;
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string pdf = MakePdf(scratch, std::string("in-") + c.format, c.pages);
+        const std::string tag = c.format + std::to_string(++round);
+        const std::string pdf = MakePdf(scratch, "in-" + tag, c.pages);
         ASSERT_FALSE(pdf.empty());
         const auto convert = [&](const std::string& dir, bool replace) {
             std::vector<std::string> args{VUDCONVERT_PATH};
@@ -289,7 +300,7 @@ TEST(ConvertCommitKill, AKillAtAnyCallOfTheCommitLeavesTheOldSetOrTheNewSetWhole
             return args;
         };
         // The new set, as a run into an empty folder writes it.
-        const std::string fresh = scratch / (std::string("fresh-") + c.format);
+        const std::string fresh = scratch / ("fresh-" + tag);
         fs::create_directories(fresh);
         const Outcome made = Start(convert(fresh, false), out);
         ASSERT_EQ(made.exitCode, 0) << made.output;
@@ -300,7 +311,9 @@ TEST(ConvertCommitKill, AKillAtAnyCallOfTheCommitLeavesTheOldSetOrTheNewSetWhole
         for (auto& entry : before)
             if (entry.first.back() != '/')
                 entry.second = "old " + entry.second.substr(0, 64);
-        const std::string dir = scratch / (std::string("kill-") + c.format);
+        if (*c.oldOnly)
+            before[c.oldOnly] = "old picture of no new name";
+        const std::string dir = scratch / ("kill-" + tag);
         Empty(dir);
         Plant(dir, before);
 

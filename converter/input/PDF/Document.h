@@ -219,8 +219,9 @@ private:
     // classifying the tree's kids read on the way, by object.
     struct OpeningMeasures;
     OpeningMeasures* m_OpeningMeasures = nullptr;
-    // How many of the library's cut objects RecordNotedDamages has taken.
-    std::size_t m_CutObjectsTaken = 0;
+    // How many of the library's objects read in part RecordNotedDamages has
+    // taken.
+    std::size_t m_PartlyReadObjectsTaken = 0;
 
     // The steps both constructors share once the core is set.
     void Build(const bool analyse, ProgressMonitor* monitor);
