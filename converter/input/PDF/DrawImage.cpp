@@ -192,6 +192,7 @@ bool Draw::EnterForm(const std::shared_ptr<Form>& form, bool interpret)
             rect.line_to(box[0], box[3]);
             rect.close_polygon();
             IntersectClipPath(pState->ClipPath, pState->ClipFillRule, rect, pState->CTM, GraphicsState::NonZero);
+            pState->ClipChanged();
         }
     }
     vFormResources.push_back(CurrentResources());

@@ -264,6 +264,8 @@ bool Draw::GlyphVisible(double left, double top, double right, double bottom)
     agg::conv_clipper<agg::path_storage, agg::path_storage> intersection(
         box, pState->ClipPath, agg::clipper_and, agg::clipper_non_zero,
         static_cast<agg::clipper_PolyFillType>(pState->ClipFillRule), 2);
+    // A clip of many points is read for the clipper once, not per glyph.
+    intersection.prepared(nullptr, m_ClippedReads.ClipOperand(pState->ClipPath, pState->ClipVersion));
     intersection.rewind(0);
     double vx[3], vy[3];
     unsigned n = 0;
