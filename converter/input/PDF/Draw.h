@@ -287,13 +287,15 @@ public:
     bool bInvisibleLayer = false;
     // Those glyphs, kept aside.
     GlyphSorter oInvisibleGlyphs;
-    // The pictures of most of the page drawn in this pass (their boxes on
-    // the page) and the z-order of each.
+    // The pictures drawn in this pass as tokens (their boxes on the page)
+    // and the z-order of each, and the page's size as they were drawn.
     struct PagePicture {
         std::int32_t zOrder;
-        double left, top, right, bottom;
+        PictureBox box;
     };
     std::vector<PagePicture> vPagePictures;
+    double dPicturesPageWidth = 0.0;
+    double dPicturesPageLength = 0.0;
     // Drops the invisible glyphs of this pass that no later picture of
     // most of the page lies over: a scan's text layer is the page's text,
     // other invisible text is not.

@@ -790,10 +790,21 @@ void Draw::KeepScanTextLayer()
         return;
     if (pGlyphSorter && pGlyphSorter->pGlyphs) {
         pGlyphSorter->pGlyphs->HoldFontsOf(*layer);
+        // The pictures of most of the page, alone or with the strips
+        // beside them.
+        std::vector<PictureBox> boxes;
+        for (const PagePicture& p : vPagePictures)
+            boxes.push_back(p.box);
+        const std::vector<bool> ofPage = PicturesOfMostOfPage(boxes, dPicturesPageWidth, dPicturesPageLength);
+        std::vector<PagePicture> scans;
+        for (std::size_t k = 0; k < vPagePictures.size(); ++k)
+            if (ofPage[k])
+                scans.push_back(vPagePictures[k]);
         for (const VUD::Glyph& g : *layer) {
             const double cx = g.fX + g.fWidth / 2.0, cy = g.fY - g.fHeight / 2.0;
-            const bool scanned = std::any_of(vPagePictures.begin(), vPagePictures.end(), [&](const PagePicture& p) {
-                return p.zOrder > g.iZOrder && cx >= p.left && cx <= p.right && cy >= p.top && cy <= p.bottom;
+            const bool scanned = std::any_of(scans.begin(), scans.end(), [&](const PagePicture& p) {
+                return p.zOrder > g.iZOrder && cx >= p.box.left && cx <= p.box.right && cy >= p.box.top &&
+                       cy <= p.box.bottom;
             });
             if (!scanned)
                 continue;
