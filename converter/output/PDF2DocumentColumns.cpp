@@ -381,16 +381,14 @@ double PDF2Document::ColParTokenScale(Token* t)
 // With ColParToPlainText the RTF paragraph is its plain text.
 Token* PDF2Document::WriteColParPlainText(ColParState& st)
 {
-    Token* const first = st.first;
-    std::iostream& rtf = st.rtf;
     if (st.RtfEndsWith(" "))
-        StreamRemoveLastWritten(rtf, 1);
-    rtf << (bNoParMark ? "" : "\\par") << "\\pard";
+        StreamRemoveLastWritten(st.rtf, 1);
+    st.rtf << (bNoParMark ? "" : "\\par") << "\\pard";
     bNoParMark = false;
-    rtf << "\\par\\pard\\li1400\\ri1200\\sb0\\sl-240\\slmult0";
-    Token* last = first;
-    for (Token* u = first; u; u = u->pNext) {
-        if (u != first && ColParStopsBefore(u, last))
+    st.rtf << "\\par\\pard\\li1400\\ri1200\\sb0\\sl-240\\slmult0";
+    Token* last = st.first;
+    for (Token* u = st.first; u; u = u->pNext) {
+        if (u != st.first && ColParStopsBefore(u, last))
             return last;
         GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
         last = u;
@@ -403,29 +401,26 @@ Token* PDF2Document::WriteColParPlainText(ColParState& st)
 // last line moves to its lines.
 void PDF2Document::MeasureColPar(ColParState& st)
 {
-    Token* const first = st.first;
-    const Options& options = st.options;
-    const double pageWidth = st.pageWidth;
     // The leftmost end of a line before the last, and the sum of the
     // tokens' font sizes in half points.
     double shortestLineEnd = 0;
     bool hasShortestLineEnd = false;
     int sizeSum = 0;
-    double curLineLeft = first->fXMin, curWidth = 0, maxPrevWidth = 0;
-    double curBaseline = first->fYBottom, lastSpacing = 0;
-    int lastLineSeen = first->iRow;
+    double curLineLeft = st.first->fXMin, curWidth = 0, maxPrevWidth = 0;
+    double curBaseline = st.first->fYBottom, lastSpacing = 0;
+    int lastLineSeen = st.first->iRow;
     double firstMax2 = 0;
-    for (std::size_t i = 0; i < first->vFontIds.size(); ++i)
-        if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(first->vFontIds[i]))
+    for (std::size_t i = 0; i < st.first->vFontIds.size(); ++i)
+        if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(st.first->vFontIds[i]))
             firstMax2 = std::max(firstMax2, 2 * tracker->size);
     bool leftAligned = true, justified = true, wideGap = false;
-    for (Token* u = first; u; u = u->pNext) {
+    for (Token* u = st.first; u; u = u->pNext) {
         Token* prev = st.tokens.empty() ? nullptr : st.tokens.back();
-        if (u != first && ColParStopsBefore(u, prev)) {
+        if (u != st.first && ColParStopsBefore(u, prev)) {
             break;
         }
-        if (!u->bEmpty && u->fXMax > pageWidth) {
-            const float d = static_cast<float>(u->fXMax - pageWidth - 0.1);
+        if (!u->bEmpty && u->fXMax > st.pageWidth) {
+            const float d = static_cast<float>(u->fXMax - st.pageWidth - 0.1);
             if (!(prev && prev->fXMax >= u->fXMin - d)) {
                 u->fXMin -= d;
                 u->fXMax -= d;
@@ -444,7 +439,7 @@ void PDF2Document::MeasureColPar(ColParState& st)
                 break;
             }
             const bool opens = u->iRow != prev->iRow;
-            if ((opens || u->fXMin < first->fXMin + 1) && bTokenStartsFromListNumbering(u)) {
+            if ((opens || u->fXMin < st.first->fXMin + 1) && bTokenStartsFromListNumbering(u)) {
                 parEnds.insert(prev);
                 break;
             }
@@ -456,8 +451,8 @@ void PDF2Document::MeasureColPar(ColParState& st)
                                  dist > 2.5 * std::max(prev->dFontSize, u->dFontSize) ||
                                  (st.lines > 2 && !leftAligned) || (st.lines >= 2 && 0.75 * maxPrevWidth > curWidth) ||
                                  (st.lines == 1 && st.tokenCount == 1 &&
-                                  (IsNumber(first) || (first->sText.size() <= 9 && u->sText.size() <= 9))) ||
-                                 (wideGap && u->iRow > first->iRow &&
+                                  (IsNumber(st.first) || (st.first->sText.size() <= 9 && u->sText.size() <= 9))) ||
+                                 (wideGap && u->iRow > st.first->iRow &&
                                   u->fXMin > st.left + sizeSum * 0.5 / std::max(1, st.tokenCount)) ||
                                  (st.lines >= 2 && leftAligned && justified &&
                                   std::max(st.lineEndRight, uEnd) -
@@ -517,15 +512,15 @@ void PDF2Document::MeasureColPar(ColParState& st)
     }
     st.widthTwips = std::abs(Trunc((st.right - st.left) * 20));
     st.lineHalfPoints = Trunc(std::max(st.halfPoints - 1.0, firstMax2) + 0.5);
-    st.topTwips = std::max(1, Trunc(first->fYTop * 20));
-    st.topInFlow = std::max(1, Trunc((first->fYTop - dTopOffset) * 20));
-    st.baselineInFlow = std::max(1, Trunc((first->fYBottom - dTopOffset) * 20));
+    st.topTwips = std::max(1, Trunc(st.first->fYTop * 20));
+    st.topInFlow = std::max(1, Trunc((st.first->fYTop - dTopOffset) * 20));
+    st.baselineInFlow = std::max(1, Trunc((st.first->fYBottom - dTopOffset) * 20));
     if (st.lines == 1)
         iLastLineY = st.baselineInFlow;
     iLastLineY = std::max(iLastLineY, st.topInFlow);
-    if (first->iColParState == 2)
+    if (st.first->iColParState == 2)
         bFooterFrames = false;
-    st.justify = justified && leftAligned && !options.GetNoJustifyAlign();
+    st.justify = justified && leftAligned && !st.options.GetNoJustifyAlign();
     st.rtfAlign = st.justify ? "\\qj " : "\\ql ";
 }
 
@@ -534,27 +529,17 @@ void PDF2Document::MeasureColPar(ColParState& st)
 // with it).
 bool PDF2Document::ColParFooterFrame(ColParState& st)
 {
-    Token* const first = st.first;
-    const bool frames = st.frames;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    const Options& options = st.options;
-    const double pageLength = st.pageLength;
-    const int upLimit = st.upLimit;
-    std::iostream& rtf = st.rtf;
-    std::iostream& doc = st.doc;
-    std::iostream& body = st.body;
-    const int section = st.section;
-    const double footerLine = pageLength - options.GetFooterDistance() - (bFooterFrames ? 30 : 0);
+    const double footerLine = st.pageLength - st.options.GetFooterDistance() - (bFooterFrames ? 30 : 0);
     if (!bFooterFrames)
         pFirstFooterFrame = nullptr;
-    bool footer = first->fYBottom > footerLine;
-    if (footer && first->pPrev) {
-        const int line = first->pPrev->iRow;
+    bool footer = st.first->fYBottom > footerLine;
+    if (footer && st.first->pPrev) {
+        const int line = st.first->pPrev->iRow;
         std::size_t steps = 0;
-        for (Token* v = first->pPrev; v && v->iRow == line && steps < 10000; v = v->pPrev, ++steps) {
-            const double above = first->fYBottom - v->fYBottom;
-            const bool overlaps = v->fXMax + st.halfPoints >= first->fXMin && first->fXMax + st.halfPoints >= v->fXMin;
+        for (Token* v = st.first->pPrev; v && v->iRow == line && steps < 10000; v = v->pPrev, ++steps) {
+            const double above = st.first->fYBottom - v->fYBottom;
+            const bool overlaps =
+                v->fXMax + st.halfPoints >= st.first->fXMin && st.first->fXMax + st.halfPoints >= v->fXMin;
             if (above >= 0 && above <= st.halfPoints / 2.0 && overlaps) {
                 bool framed = false;
                 if (pFirstFooterFrame) {
@@ -564,7 +549,7 @@ bool PDF2Document::ColParFooterFrame(ColParState& st)
                             framed = true;
                             break;
                         }
-                        if (f == first || f->iRow < pFirstFooterFrame->iRow || f->iRow > first->iRow ||
+                        if (f == st.first || f->iRow < pFirstFooterFrame->iRow || f->iRow > st.first->iRow ||
                             f->iColParColumn != pFirstFooterFrame->iColParColumn)
                             break;
                     }
@@ -576,64 +561,65 @@ bool PDF2Document::ColParFooterFrame(ColParState& st)
         }
     }
     if (footer) {
-        const double S = ColParTokenScale(first);
+        const double S = ColParTokenScale(st.first);
         const int x = std::min(Trunc(st.left * 20), kMaxTwips);
-        if (odt) {
+        if (st.odt) {
             if (st.BodyEndsWith("</text:p>\n")) {
-                StreamRemoveLastWritten(body, 10);
+                StreamRemoveLastWritten(st.body, 10);
             } else {
                 AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
-                body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+                st.body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
             }
             ++iOOFrameNo;
-            body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
-                 << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(st.left, 1584.0)) << "\" svg:y=\""
-                 << Points(std::min(1584.0, st.topInFlow / 20.0)) << "\" svg:width=\""
-                 << Points(FooterFrameWidth(*first, st.widthTwips + 100) / 20.0) << "\" draw:z-index=\"0\">\n"
-                 << "    <draw:text-box fo:min-height=\"" << Points(st.halfPoints * 0.5) << "\">\n";
+            st.body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                    << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(st.left, 1584.0))
+                    << "\" svg:y=\"" << Points(std::min(1584.0, st.topInFlow / 20.0)) << "\" svg:width=\""
+                    << Points(FooterFrameWidth(*st.first, st.widthTwips + 100) / 20.0) << "\" draw:z-index=\"0\">\n"
+                    << "    <draw:text-box fo:min-height=\"" << Points(st.halfPoints * 0.5) << "\">\n";
             AddOOParStyle("fo:text-align=\"justify\"", false);
             AddOOPar("");
-            GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
-            body << "    </draw:text-box>\n"
-                 << "   </draw:frame>"
-                 << "</text:p>\n";
-            if (EndsSection(first))
+            GetTokenFontPaddedText_Word_RTF(st.first, false, true, false, false);
+            st.body << "    </draw:text-box>\n"
+                    << "   </draw:frame>"
+                    << "</text:p>\n";
+            if (EndsSection(st.first))
                 st.CloseSection(bOOSectOpen);
-        } else if (docx) {
+        } else if (st.docx) {
             // Text runs through the frame, as in the paragraph writer's
             // footer frames.
-            doc << "   <w:p>\n"
-                << "    <w:pPr>\n"
-                << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, st.widthTwips + 100)
-                << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\""
-                << std::min(st.topTwips, kMaxTwips) << "\" />\n"
-                << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((first->fYBottom - first->fYTop) * 20)
-                << "\" w:lineRule=\"atLeast\" />\n";
-            if (EndsSection(first) && !first->pNext && !frames)
-                AddSectDOCX(section, false);
-            doc << "    </w:pPr>\n";
-            iDocxParTextPos = static_cast<int>(doc.tellp());
-            PutTokenTextDOCX(doc, first, SStreamReset(docxPageStream), S, 0, 0, false, false, 0);
-            doc << "   </w:p>\n";
+            st.doc << "   <w:p>\n"
+                   << "    <w:pPr>\n"
+                   << "     <w:framePr w:w=\"" << FooterFrameWidth(*st.first, st.widthTwips + 100)
+                   << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\""
+                   << std::min(st.topTwips, kMaxTwips) << "\" />\n"
+                   << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((st.first->fYBottom - st.first->fYTop) * 20)
+                   << "\" w:lineRule=\"atLeast\" />\n";
+            if (EndsSection(st.first) && !st.first->pNext && !st.frames)
+                AddSectDOCX(st.section, false);
+            st.doc << "    </w:pPr>\n";
+            iDocxParTextPos = static_cast<int>(st.doc.tellp());
+            PutTokenTextDOCX(st.doc, st.first, SStreamReset(docxPageStream), S, 0, 0, false, false, 0);
+            st.doc << "   </w:p>\n";
         } else {
-            FooterFrameStartsRTF(frames);
-            rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(st.topTwips, kMaxTwips) << "\\absw"
-                << FooterFrameWidth(*first, st.widthTwips + 100);
-            if (pageLength < first->fYTop + 0.575 * st.lineHalfPoints)
-                rtf << "\\absh-" << Trunc(pageLength * 20 - st.topInFlow);
-            rtf << ' ';
-            const int len = static_cast<int>(first->sText.size());
-            rtf << "\\expndtw" << WholeTwipSpacing(CharSpacingX(S, st.halfPoints, len, false, first, 0.39), len, 0.0)
-                << "\\charscalex"
-                << CharScaleX(S, st.halfPoints, len, st.ReadsAsNumber(first), upLimit,
-                              static_cast<double>(first->fXMax) - first->fXMin, 0.39)
-                << ' ';
-            GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
+            FooterFrameStartsRTF(st.frames);
+            st.rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(st.topTwips, kMaxTwips)
+                   << "\\absw" << FooterFrameWidth(*st.first, st.widthTwips + 100);
+            if (st.pageLength < st.first->fYTop + 0.575 * st.lineHalfPoints)
+                st.rtf << "\\absh-" << Trunc(st.pageLength * 20 - st.topInFlow);
+            st.rtf << ' ';
+            const int len = static_cast<int>(st.first->sText.size());
+            st.rtf << "\\expndtw"
+                   << WholeTwipSpacing(CharSpacingX(S, st.halfPoints, len, false, st.first, 0.39), len, 0.0)
+                   << "\\charscalex"
+                   << CharScaleX(S, st.halfPoints, len, st.ReadsAsNumber(st.first), st.upLimit,
+                                 static_cast<double>(st.first->fXMax) - st.first->fXMin, 0.39)
+                   << ' ';
+            GetTokenFontPaddedText_Word_RTF(st.first, false, true, false, false);
             if (iRtfSbPos > 0) {
                 // The paragraph before the first footer frame loses 3
                 // points of its space before.
-                const long end = static_cast<long>(rtf.tellp());
-                const std::string at = StreamRead(rtf, iRtfSbPos, 13);
+                const long end = static_cast<long>(st.rtf.tellp());
+                const std::string at = StreamRead(st.rtf, iRtfSbPos, 13);
                 if (at.compare(0, 3, "\\sb") == 0) {
                     std::size_t digits = 0;
                     while (3 + digits < at.size() && digits < 10 && at[3 + digits] >= '0' && at[3 + digits] <= '9')
@@ -644,9 +630,9 @@ bool PDF2Document::ColParFooterFrame(ColParState& st)
                         if (text.size() < digits)
                             text.insert(0, digits - text.size(), '0');
                         if (text.size() == digits) {
-                            rtf.seekp(iRtfSbPos + 3);
-                            rtf << text;
-                            rtf.seekp(end);
+                            st.rtf.seekp(iRtfSbPos + 3);
+                            st.rtf << text;
+                            st.rtf.seekp(end);
                         }
                     }
                 }
@@ -656,10 +642,10 @@ bool PDF2Document::ColParFooterFrame(ColParState& st)
         dLastDescent = 0;
         bFooterFrames = true;
         if (!pFirstFooterFrame)
-            pFirstFooterFrame = first;
-        if (EndsSection(first) && docx && first->pNext && !frames)
-            AddSectDOCX(section, true);
-        if (EndsSection(first))
+            pFirstFooterFrame = st.first;
+        if (EndsSection(st.first) && st.docx && st.first->pNext && !st.frames)
+            AddSectDOCX(st.section, true);
+        if (EndsSection(st.first))
             iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
         return true;
     }
@@ -671,41 +657,30 @@ bool PDF2Document::ColParFooterFrame(ColParState& st)
 // alignment.
 void PDF2Document::OpenColPar(ColParState& st)
 {
-    Token* const first = st.first;
-    const bool frames = st.frames;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    const Options& options = st.options;
-    std::iostream& rtf = st.rtf;
-    std::iostream& doc = st.doc;
-    std::iostream& body = st.body;
-    const int section = st.section;
-    const int column = st.column;
-    const std::vector<Tokenizer::Column>* const columns = st.columns;
-    if (odt) {
+    if (st.odt) {
         st.ReplaceBodyEnd(" </text:p>\n", "</text:p>\n");
         if (!bOOSectOpen) {
             ++iOOSectNo;
-            body << "<text:section text:style-name=\"Sect" << iOOSectNo << "\" text:name=\"Section" << iOOSectNo
-                 << "\">";
+            st.body << "<text:section text:style-name=\"Sect" << iOOSectNo << "\" text:name=\"Section" << iOOSectNo
+                    << "\">";
             bOOSectOpen = true;
         }
         AddOOParStyle("", false);
         AddOOPar("");
-    } else if (!docx) {
+    } else if (!st.docx) {
         if (st.RtfEndsWith(" "))
-            StreamRemoveLastWritten(rtf, 1);
+            StreamRemoveLastWritten(st.rtf, 1);
         if (!bNoParMark)
-            rtf << "\\par";
+            st.rtf << "\\par";
         bNoParMark = false;
-        rtf << "\\pard";
+        st.rtf << "\\pard";
     }
 
     // Left indent.
     st.leftIndent = std::max(0, std::min(kMaxTwips, Trunc(20 * (st.left - dMarginLeft))));
-    if (columns) {
-        const Tokenizer::Column& col = (*columns)[static_cast<std::size_t>(column)];
-        if (column == 0)
+    if (st.columns) {
+        const Tokenizer::Column& col = (*st.columns)[static_cast<std::size_t>(st.column)];
+        if (st.column == 0)
             st.leftIndent =
                 std::max(std::min(kMaxTwips, Trunc(col.iLeft - 20 * dMarginLeft)), Trunc(20 * (st.left - dMarginLeft)));
         else
@@ -715,17 +690,17 @@ void PDF2Document::OpenColPar(ColParState& st)
         // (figures set flush right against the next column, as line numbers
         // are) would break the line after each character.
         int width = 10, spacing = 10;
-        CalcColWidth(column, section, width, spacing);
+        CalcColWidth(st.column, st.section, width, spacing);
         st.leftIndent =
-            std::max(column == 0 ? 0 : 10, std::min(st.leftIndent, width - st.widthTwips - st.widthTwips / 4 - 60));
+            std::max(st.column == 0 ? 0 : 10, std::min(st.leftIndent, width - st.widthTwips - st.widthTwips / 4 - 60));
     }
 
     // A column section starts.
-    if (first->iColParState == 1) {
+    if (st.first->iColParState == 1) {
         iColSectTopY = iColSectBottomY = iFlowPosY;
         dColSectTopDescent = dLastDescent;
-        if (!frames && columns) {
-            if (odt) {
+        if (!st.frames && st.columns) {
+            if (st.odt) {
                 std::ostringstream& styles = GetODTSectionStylesStream();
                 styles << "  <style:style style:name=\"Sect" << iOOSectNo << "\" style:family=\"section\">\n"
                        << "   <style:section-properties text:dont-balance-text-columns=\"true\" "
@@ -734,7 +709,7 @@ void PDF2Document::OpenColPar(ColParState& st)
                 for (int i = 0; i < st.columnCount; ++i) {
                     iColSpacing = 10;
                     int width = 10;
-                    CalcColWidth(i, section, width, iColSpacing);
+                    CalcColWidth(i, st.section, width, iColSpacing);
                     char gap[32];
                     std::snprintf(gap, sizeof gap, "%.1f", iColSpacing / 20.0 + 0.5);
                     styles << "     <style:column style:rel-width=\"" << iColSpacing + width
@@ -743,36 +718,36 @@ void PDF2Document::OpenColPar(ColParState& st)
                 styles << "    </style:columns>\n"
                        << "   </style:section-properties>\n"
                        << "  </style:style>\n";
-            } else if (docx) {
-                if (static_cast<int>(doc.tellp()) != iDocxSectEndPos)
+            } else if (st.docx) {
+                if (static_cast<int>(st.doc.tellp()) != iDocxSectEndPos)
                     AddSectDOCX(-1, true);
-                iColSpacing = iDistBetweenCols(0, section);
+                iColSpacing = iDistBetweenCols(0, st.section);
             } else {
-                rtf << "\\sect\\sectd\\sbknone\\cols" << st.columnCount;
-                if (options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode)
-                    rtf << "\\marglsxn" << Trunc(dMarginLeft * 20) << "\\margrsxn" << Trunc(dMarginRight * 20)
-                        << "\\margtsxn-" << Trunc(std::fabs(dMarginTop) * 20) << "\\margbsxn-"
-                        << Trunc(std::fabs(dMarginBottom) * 20);
+                st.rtf << "\\sect\\sectd\\sbknone\\cols" << st.columnCount;
+                if (st.options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode)
+                    st.rtf << "\\marglsxn" << Trunc(dMarginLeft * 20) << "\\margrsxn" << Trunc(dMarginRight * 20)
+                           << "\\margtsxn-" << Trunc(std::fabs(dMarginTop) * 20) << "\\margbsxn-"
+                           << Trunc(std::fabs(dMarginBottom) * 20);
                 for (int i = 0; i < st.columnCount; ++i) {
                     iColSpacing = 10;
                     int width = 10;
-                    CalcColWidth(i, section, width, iColSpacing);
-                    rtf << "\\colno" << i + 1 << "\\colw" << width << "\\colsr" << iColSpacing;
+                    CalcColWidth(i, st.section, width, iColSpacing);
+                    st.rtf << "\\colno" << i + 1 << "\\colw" << width << "\\colsr" << iColSpacing;
                 }
             }
         }
     }
     // A later column starts.
-    if ((first->iColParState == 2 || first->iColParState == 6) && !frames) {
-        if (docx)
+    if ((st.first->iColParState == 2 || st.first->iColParState == 6) && !st.frames) {
+        if (st.docx)
             st.columnBreak = true;
-        else if (odt)
+        else if (st.odt)
             InsertOOStyleProperties("fo:break-before=\"column\"", false);
         else
-            rtf << "\\column ";
+            st.rtf << "\\column ";
     }
-    if (!docx && !odt)
-        rtf << st.rtfAlign;
+    if (!st.docx && !st.odt)
+        st.rtf << st.rtfAlign;
     st.odtAlign = st.justify ? "fo:text-align=\"justify\"" : "fo:text-align=\"left\"";
 }
 
@@ -780,40 +755,35 @@ void PDF2Document::OpenColPar(ColParState& st)
 // box. True when the paragraph was one.
 bool PDF2Document::ColParDropCapital(ColParState& st)
 {
-    Token* const first = st.first;
-    const bool frames = st.frames;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    Tokenizer& tokenizer = st.tokenizer;
-    std::iostream& rtf = st.rtf;
-    if (!odt && st.tokens.size() == 1 && first->sText.size() == 1 && first->dFontSize > 30) {
-        const Token* next = first->pNext;
-        if (!next || next->iColParCount != first->iColParCount || next->iColParColumn != first->iColParColumn ||
-            next->fYTop <= first->fYBottom + st.lineHalfPoints * 9.0 / 20 * 4 / 23 + 5) {
+    if (!st.odt && st.tokens.size() == 1 && st.first->sText.size() == 1 && st.first->dFontSize > 30) {
+        const Token* next = st.first->pNext;
+        if (!next || next->iColParCount != st.first->iColParCount || next->iColParColumn != st.first->iColParColumn ||
+            next->fYTop <= st.first->fYBottom + st.lineHalfPoints * 9.0 / 20 * 4 / 23 + 5) {
             st.topInFlow += 50;
-            if (!docx && !frames) {
+            if (!st.docx && !st.frames) {
                 bool firstFiller = true;
                 while (st.topInFlow - iFlowPosY > 108) {
                     if (!firstFiller)
-                        rtf << "\\par\\pard";
+                        st.rtf << "\\par\\pard";
                     firstFiller = false;
-                    rtf << "\\li" << Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20) << "\\sb0\\sl-108\\slmult0"
-                        << st.rtfAlign;
+                    st.rtf << "\\li" << Trunc((st.tokenizer.fBlockXMin - dMarginLeft) * 20) << "\\sb0\\sl-108\\slmult0"
+                           << st.rtfAlign;
                     iPrevFlowPosY = iFlowPosY;
                     iFlowPosY += 108;
                 }
             }
-            const double S = ColParTokenScale(first);
-            if (docx) {
+            const double S = ColParTokenScale(st.first);
+            if (st.docx) {
                 const float x = std::min(static_cast<float>(st.left), 1584.0f);
-                const float y = std::min(1584.0f, std::max(1.0f, first->fYTop + 5));
+                const float y = std::min(1584.0f, std::max(1.0f, st.first->fYTop + 5));
                 AddTextBoxDOCX(docxPageStream, x, y, x + st.widthTwips / 20.0f + 15,
-                               y + static_cast<float>(first->dFontSize) + 5, Trunc(first->dFontSize * 20), first, S, 0);
+                               y + static_cast<float>(st.first->dFontSize) + 5, Trunc(st.first->dFontSize * 20),
+                               st.first, S, 0);
             } else {
                 const int x = std::min(Trunc(st.left * 20) - 100, kMaxTwips);
                 const int y = std::min(st.topTwips, kMaxTwips);
-                ShowTokenInTextBox(x, y, x + st.widthTwips + 300, y + Trunc(first->dFontSize * 20) + 100, 10001,
-                                   Trunc(st.lineHalfPoints * 11.5), first, S, false);
+                ShowTokenInTextBox(x, y, x + st.widthTwips + 300, y + Trunc(st.first->dFontSize * 20) + 100, 10001,
+                                   Trunc(st.lineHalfPoints * 11.5), st.first, S, false);
             }
             iPrevFlowPosY = iFlowPosY;
             return true;
@@ -826,55 +796,46 @@ bool PDF2Document::ColParDropCapital(ColParState& st)
 // empty paragraphs that fill the space down to it; the flow moves on.
 void PDF2Document::SpaceColPar(ColParState& st)
 {
-    Token* const first = st.first;
-    const bool frames = st.frames;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    Tokenizer& tokenizer = st.tokenizer;
-    const double pageWidth = st.pageWidth;
-    std::iostream& rtf = st.rtf;
-    std::iostream& doc = st.doc;
-    const int column = st.column;
-    const std::vector<Tokenizer::Column>* const columns = st.columns;
     // Right boundary.
-    if (columns && column + 1 < st.columnCount)
-        st.rightBoundary = (*columns)[static_cast<std::size_t>(column + 1)].iLeft - iColSpacing;
+    if (st.columns && st.column + 1 < st.columnCount)
+        st.rightBoundary = (*st.columns)[static_cast<std::size_t>(st.column + 1)].iLeft - iColSpacing;
     else
-        st.rightBoundary = Trunc((pageWidth - dMarginRight) * 20 - iColSpacing);
+        st.rightBoundary = Trunc((st.pageWidth - dMarginRight) * 20 - iColSpacing);
 
     // Line spacing, fillers and space before.
     st.naturalSpacing = st.lineHalfPoints * 11.5;
     bool sbAllowed = true;
     if (st.lines == 1) {
         st.lineSpacing = Trunc(st.naturalSpacing);
-        if (first->pPrev && first->pPrev->fYBottom < first->fYBottom &&
-            first->fYBottom - first->pPrev->fYBottom < st.naturalSpacing / 20) {
-            st.lineSpacing = Trunc((first->fYBottom - first->pPrev->fYBottom) * 20);
+        if (st.first->pPrev && st.first->pPrev->fYBottom < st.first->fYBottom &&
+            st.first->fYBottom - st.first->pPrev->fYBottom < st.naturalSpacing / 20) {
+            st.lineSpacing = Trunc((st.first->fYBottom - st.first->pPrev->fYBottom) * 20);
             sbAllowed = st.lineHalfPoints > 13;
         }
     } else {
-        double firstBase = first->fYBottom;
-        if (first->pNext && first->pNext->fYBottom > first->fYBottom && first->pNext->fYBottom < first->fYBottom + 6)
-            firstBase = first->pNext->fYBottom;
+        double firstBase = st.first->fYBottom;
+        if (st.first->pNext && st.first->pNext->fYBottom > st.first->fYBottom &&
+            st.first->pNext->fYBottom < st.first->fYBottom + 6)
+            firstBase = st.first->pNext->fYBottom;
         st.lineSpacing = Trunc((st.lowestBaseline - firstBase) / (st.lines - 1) * 20);
     }
     if (st.lineSpacing < 9 * st.halfPoints)
         st.lineSpacing = st.halfPoints > 14 ? std::max(st.lineSpacing, 8 * st.halfPoints) : Trunc(9.5 * st.halfPoints);
     st.lineSpacing = std::max(st.lineSpacing, kMinLineTwips);
     int sectionOffset = 0;
-    if (StartsColumn(first)) {
+    if (StartsColumn(st.first)) {
         iPrevFlowPosY = iFlowPosY;
         iFlowPosY = iColSectTopY;
         dPrevDescent = dLastDescent;
         dLastDescent = dColSectTopDescent;
-        if (odt && first->iColParState == 2)
+        if (st.odt && st.first->iColParState == 2)
             sectionOffset = iOOSectSpaceBefore;
     }
     while (st.lineSpacing <
            st.baselineInFlow - sectionOffset - iFlowPosY - Trunc(dLastDescent + st.lineSpacing * 19.0 / 23.0)) {
-        if (!frames) {
-            if (odt) {
-                dOOParMarginLeft = std::min(1584.0, tokenizer.fBlockXMin - dMarginLeft);
+        if (!st.frames) {
+            if (st.odt) {
+                dOOParMarginLeft = std::min(1584.0, st.tokenizer.fBlockXMin - dMarginLeft);
                 InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) +
                                             "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" +
                                             Points(st.lineSpacing / 20.0) + "\"",
@@ -883,13 +844,13 @@ void PDF2Document::SpaceColPar(ColParState& st)
                 AddOOPar("");
                 InsertOOStyleProperties(st.odtAlign, false);
                 st.odtFiller = true;
-            } else if (docx) {
-                AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), st.lineSpacing,
-                                st.columnBreak, 0);
+            } else if (st.docx) {
+                AddEmptyParDOCX(std::min(kMaxTwips, Trunc((st.tokenizer.fBlockXMin - dMarginLeft) * 20)),
+                                st.lineSpacing, st.columnBreak, 0);
                 st.columnBreak = false;
             } else {
-                rtf << "\\li" << st.leftIndent << "\\sb0\\sl-" << st.lineSpacing << "\\slmult0 \\par\\pard"
-                    << st.rtfAlign;
+                st.rtf << "\\li" << st.leftIndent << "\\sb0\\sl-" << st.lineSpacing << "\\slmult0 \\par\\pard"
+                       << st.rtfAlign;
             }
         }
         iFlowPosY += st.lineSpacing;
@@ -918,34 +879,35 @@ void PDF2Document::SpaceColPar(ColParState& st)
     // first column gets its space as an empty paragraph of that height,
     // which stays in the first column, and every column starts at the
     // section's top.
-    if (!odt && !frames && columns && first->iColParState == 1 && st.spaceBefore > 0) {
-        if (docx)
-            AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), st.spaceBefore,
+    if (!st.odt && !st.frames && st.columns && st.first->iColParState == 1 && st.spaceBefore > 0) {
+        if (st.docx)
+            AddEmptyParDOCX(std::min(kMaxTwips, Trunc((st.tokenizer.fBlockXMin - dMarginLeft) * 20)), st.spaceBefore,
                             false, 0);
         else
-            rtf << "\\li" << st.leftIndent << "\\sb0\\sl-" << st.spaceBefore << "\\slmult0 \\par\\pard" << st.rtfAlign;
+            st.rtf << "\\li" << st.leftIndent << "\\sb0\\sl-" << st.spaceBefore << "\\slmult0 \\par\\pard"
+                   << st.rtfAlign;
         st.spaceBefore = 0;
     }
-    if (docx)
-        doc << "   <w:p>\n";
-    if (odt && !frames) {
-        if (first->iColParState == 1) {
+    if (st.docx)
+        st.doc << "   <w:p>\n";
+    if (st.odt && !st.frames) {
+        if (st.first->iColParState == 1) {
             iOOStylePropsPos = -1;
             iOOSectSpaceBefore = st.odtFiller ? 0 : st.spaceBefore;
-        } else if (first->iColParState == 2 || first->iColParState == 6) {
+        } else if (st.first->iColParState == 2 || st.first->iColParState == 6) {
             const int D2 = st.spaceBefore - iOOSectSpaceBefore;
             if (D2 < 0) {
-                if (first->iColParColumn == 2 && iOOStylePropsPos > 0)
+                if (st.first->iColParColumn == 2 && iOOStylePropsPos > 0)
                     MoveFirstColumnSpace(st.spaceBefore, -D2);
                 iOOSectSpaceBefore = st.spaceBefore;
             }
             st.spaceBefore = std::max(0, D2);
         }
     }
-    if (docx) {
-        iDocxParTextPos = static_cast<int>(doc.tellp());
-        doc << "    <w:pPr>\n";
-        st.docxTabPos = static_cast<int>(doc.tellp());
+    if (st.docx) {
+        iDocxParTextPos = static_cast<int>(st.doc.tellp());
+        st.doc << "    <w:pPr>\n";
+        st.docxTabPos = static_cast<int>(st.doc.tellp());
     }
 }
 
@@ -953,36 +915,29 @@ void PDF2Document::SpaceColPar(ColParState& st)
 // ending its head; the column section's bottom moves to it.
 void PDF2Document::WriteColParHead(ColParState& st)
 {
-    Token* const first = st.first;
-    const bool frames = st.frames;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    const Options& options = st.options;
-    std::iostream& rtf = st.rtf;
-    std::iostream& doc = st.doc;
     // Paragraph properties.
-    const int fi = first->fXMin > st.left ? Trunc((first->fXMin - st.left) * 20) : 0;
-    if (frames) {
+    const int fi = st.first->fXMin > st.left ? Trunc((st.first->fXMin - st.left) * 20) : 0;
+    if (st.frames) {
         int Y = std::min(st.topInFlow, kMaxTwips);
         if (st.lines > 1 && st.naturalSpacing + 1 < st.lineSpacing)
             Y = std::max(0, Trunc(st.naturalSpacing + Y - st.lineSpacing));
         FitFrameOnPage(Y, st.lineSpacing, st.lines, Trunc(spCurPage->GetPageLength(true)) * 20 - kPageSlackTwips);
         int x = std::min(Trunc(20 * st.left), kMaxTwips);
         const int frameWidth = FrameWidthOnPage(x, st.widthTwips, Trunc(spCurPage->GetPageWidth(true) * 20));
-        if (docx)
-            doc << "     <w:framePr w:w=\"" << frameWidth
-                << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\"" << Y
-                << "\" />\n"
-                << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << st.lineSpacing
-                << "\" w:lineRule=\"exact\" />\n"
-                << "      <w:ind w:firstLine=\"" << fi << "\" />\n";
+        if (st.docx)
+            st.doc << "     <w:framePr w:w=\"" << frameWidth
+                   << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\"" << Y
+                   << "\" />\n"
+                   << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << st.lineSpacing
+                   << "\" w:lineRule=\"exact\" />\n"
+                   << "      <w:ind w:firstLine=\"" << fi << "\" />\n";
         else {
-            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << frameWidth << " \\sl-" << st.lineSpacing
-                << "\\slmult0";
+            st.rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << Y << "\\absw" << frameWidth << " \\sl-" << st.lineSpacing
+                   << "\\slmult0";
             if (fi > 0)
-                rtf << "\\fi" << fi;
+                st.rtf << "\\fi" << fi;
         }
-    } else if (odt) {
+    } else if (st.odt) {
         const auto marginTop = "fo:margin-top=\"" + Points(st.spaceBefore / 20.0) + "\"" + std::string(38, ' ');
         dOOParMarginLeft = std::min(1584.0, st.leftIndent / 20.0);
         if (st.lines == 1) {
@@ -999,24 +954,24 @@ void PDF2Document::WriteColParHead(ColParState& st)
             std::string properties = "fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
                                      Points(std::max(0, st.rightIndent - 4 * st.lineHalfPoints) / 20.0) +
                                      "\" fo:line-height=\"" + Points(st.lineSpacing / 20.0) + "\"";
-            if (first->fXMin > st.left)
-                properties += " fo:text-indent=\"" + Points(first->fXMin - st.left) + "\"";
+            if (st.first->fXMin > st.left)
+                properties += " fo:text-indent=\"" + Points(st.first->fXMin - st.left) + "\"";
             InsertOOStyleProperties(properties, false);
         }
-        InsertOOStyleProperties(marginTop, first->iColParState == 1 && !st.odtFiller);
+        InsertOOStyleProperties(marginTop, st.first->iColParState == 1 && !st.odtFiller);
         // A filler gave the paragraph its alignment already.
         if (!st.odtFiller)
             InsertOOStyleProperties(st.odtAlign, false);
     } else if (st.lines == 1) {
-        if (docx) {
-            doc << "      <w:spacing w:before=\"" << st.spaceBefore << "\" w:after=\"0\" w:line=\"" << st.lineSpacing
-                << "\" w:lineRule=\"exact\" />\n"
-                << "      <w:ind w:left=\"" << st.leftIndent << "\" />\n";
+        if (st.docx) {
+            st.doc << "      <w:spacing w:before=\"" << st.spaceBefore << "\" w:after=\"0\" w:line=\"" << st.lineSpacing
+                   << "\" w:lineRule=\"exact\" />\n"
+                   << "      <w:ind w:left=\"" << st.leftIndent << "\" />\n";
         } else {
-            rtf << "\\li" << st.leftIndent;
+            st.rtf << "\\li" << st.leftIndent;
             if (st.spaceBefore > 10)
-                iRtfSbPos = static_cast<int>(rtf.tellp());
-            rtf << "\\sb" << st.spaceBefore << "\\sl-" << st.lineSpacing << "\\slmult0";
+                iRtfSbPos = static_cast<int>(st.rtf.tellp());
+            st.rtf << "\\sb" << st.spaceBefore << "\\sl-" << st.lineSpacing << "\\slmult0";
         }
     } else {
         st.rightIndent = st.rightBoundary - Trunc(20 * st.left) - st.widthTwips;
@@ -1025,41 +980,42 @@ void PDF2Document::WriteColParHead(ColParState& st)
             st.rightIndent -= 5 * f;
         else if (3 * f < st.rightIndent)
             st.rightIndent -= 3 * f;
-        if (options.GetNoRightIndent())
+        if (st.options.GetNoRightIndent())
             st.rightIndent = 0;
-        if (docx) {
-            doc << "      <w:spacing w:before=\"" << st.spaceBefore << "\" w:after=\"0\" w:line=\"" << st.lineSpacing
-                << "\" w:lineRule=\"exact\" />\n"
-                << "      <w:ind w:left=\"" << st.leftIndent << "\" w:right=\"" << st.rightIndent << "\"";
+        if (st.docx) {
+            st.doc << "      <w:spacing w:before=\"" << st.spaceBefore << "\" w:after=\"0\" w:line=\"" << st.lineSpacing
+                   << "\" w:lineRule=\"exact\" />\n"
+                   << "      <w:ind w:left=\"" << st.leftIndent << "\" w:right=\"" << st.rightIndent << "\"";
             if (fi > 0)
-                doc << " w:firstLine=\"" << fi << "\"";
-            doc << " />\n";
+                st.doc << " w:firstLine=\"" << fi << "\"";
+            st.doc << " />\n";
         } else {
-            rtf << "\\li" << st.leftIndent << "\\ri" << st.rightIndent;
+            st.rtf << "\\li" << st.leftIndent << "\\ri" << st.rightIndent;
             if (st.spaceBefore > 10)
-                iRtfSbPos = static_cast<int>(rtf.tellp());
-            rtf << "\\sb" << st.spaceBefore << "\\sl-" << st.lineSpacing << "\\slmult0";
+                iRtfSbPos = static_cast<int>(st.rtf.tellp());
+            st.rtf << "\\sb" << st.spaceBefore << "\\sl-" << st.lineSpacing << "\\slmult0";
             if (fi > 0)
-                rtf << "\\fi" << fi;
+                st.rtf << "\\fi" << fi;
         }
     }
 
     // End of the paragraph head.
     iLastParLineY = iLastLineY;
     iLastFlowKind = 1;
-    if (docx) {
-        doc << (st.justify ? "      <w:jc w:val=\"both\" />\n" : "      <w:jc w:val=\"left\" />\n") << "    </w:pPr>\n";
-        iDocxParTextPos = static_cast<int>(doc.tellp());
-    } else if (!odt) {
+    if (st.docx) {
+        st.doc << (st.justify ? "      <w:jc w:val=\"both\" />\n" : "      <w:jc w:val=\"left\" />\n")
+               << "    </w:pPr>\n";
+        iDocxParTextPos = static_cast<int>(st.doc.tellp());
+    } else if (!st.odt) {
         st.RtfBlank();
-        st.rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
+        st.rtfTabPos = static_cast<int>(st.rtf.tellp()) - 1;
     }
-    if (first->iColParState != 2 && first->iColParState != 6)
+    if (st.first->iColParState != 2 && st.first->iColParState != 6)
         iPrevFlowPosY = iFlowPosY;
-    if (StartsColumn(first) || iFlowPosY < iLastLineY)
+    if (StartsColumn(st.first) || iFlowPosY < iLastLineY)
         iFlowPosY = iLastLineY;
-    if (first->iColParCount > 0) {
-        if (first->iColParState == 1) {
+    if (st.first->iColParCount > 0) {
+        if (st.first->iColParState == 1) {
             iColSectBottomY = iFlowPosY;
             dColSectBottomDescent = dLastDescent;
         } else if (iFlowPosY + dLastDescent > iColSectBottomY + dColSectBottomDescent) {
@@ -1077,64 +1033,59 @@ void PDF2Document::WriteColParHead(ColParState& st)
 // tab or blanks on the line, a hard break after a short line.
 void PDF2Document::WriteColParGap(ColParState& st, Token* u, Token* v, int X)
 {
-    Token* const first = st.first;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    const bool lineBreaks = st.lineBreaks;
-    std::iostream& rtf = st.rtf;
     const int d1 = st.halfPoints > 15 ? st.halfPoints / 4 : 4;
     const int d2 = st.halfPoints > 23 ? st.halfPoints / 6 : 4;
     const int d3 = st.halfPoints / 2;
     const int d4 = st.halfPoints < 14 ? 7 : st.halfPoints / 2;
     const double Z =
         st.tokens.empty() ? 0 : (static_cast<double>(st.tokens.back()->fXMax) - st.tokens.back()->fXMin) * 20;
-    if (u->iRow > st.maxLine && st.maxLine != 0 && !docx)
-        st.lineStartPos = static_cast<int>(rtf.tellp());
+    if (u->iRow > st.maxLine && st.maxLine != 0 && !st.docx)
+        st.lineStartPos = static_cast<int>(st.rtf.tellp());
     st.maxLine = std::max(st.maxLine, u->iRow);
     const double g = u->fXMin - LineEnd(v);
-    if (u->iRow > first->iRow && u->iRow > v->iRow) {
+    if (u->iRow > st.first->iRow && u->iRow > v->iRow) {
         if ((u->fXMin - st.left) * 20 > 2 * st.halfPoints) {
-            if (docx) {
+            if (st.docx) {
                 st.pendingTab = X;
-            } else if (odt) {
+            } else if (st.odt) {
                 InsertOOLineBreak();
                 InsertTab(st.rtfTabPos, X, false, &st.lineStartPos);
             } else {
                 if (!st.LineInLast7())
-                    rtf << "\\line";
+                    st.rtf << "\\line";
                 InsertTab(st.rtfTabPos, X, false, &st.lineStartPos);
             }
             st.lineEnd = true;
-        } else if ((st.lineEnd && lineBreaks) || HasLeader(u)) {
-            if (docx)
+        } else if ((st.lineEnd && st.lineBreaks) || HasLeader(u)) {
+            if (st.docx)
                 st.pendingBreak = true;
-            else if (odt)
+            else if (st.odt)
                 InsertOOLineBreak();
             else if (!st.LineInLast7())
-                rtf << "\\line";
+                st.rtf << "\\line";
         }
-    } else if (u->iRow > first->iRow && u->iRow == v->iRow) {
-        if (g > st.halfPoints / 2.0 && !odt) {
-            if (docx) {
+    } else if (u->iRow > st.first->iRow && u->iRow == v->iRow) {
+        if (g > st.halfPoints / 2.0 && !st.odt) {
+            if (st.docx) {
                 st.pendingTab = X - d3;
             } else {
-                if (st.lineStartPos > 0 && lineBreaks)
+                if (st.lineStartPos > 0 && st.lineBreaks)
                     InsertLineSignRTF(st.lineStartPos);
                 InsertTab(st.rtfTabPos, X - d3, u->bDotsBefore, &st.lineStartPos);
             }
         }
-    } else if (u->iRow == first->iRow) {
+    } else if (u->iRow == st.first->iRow) {
         const int cls = st.RightClass(u);
         const auto tab = [&](int at) {
-            if (docx) {
+            if (st.docx) {
                 st.pendingTab = at;
-            } else if (odt) {
+            } else if (st.odt) {
                 if (cls == 0)
                     st.ReplaceBodyEnd(" </text:p>\n", "</text:p>\n");
                 InsertTab(st.rtfTabPos, at, u->bDotsBefore, &st.lineStartPos);
             } else {
                 if (cls == 0 && st.RtfEndsWith(" ") && !(v->sText.size() && v->sText.back() == u' '))
-                    StreamRemoveLastWritten(rtf, 1);
+                    StreamRemoveLastWritten(st.rtf, 1);
                 InsertTab(st.rtfTabPos, at, u->bDotsBefore, &st.lineStartPos);
             }
         };
@@ -1146,56 +1097,45 @@ void PDF2Document::WriteColParGap(ColParState& st, Token* u, Token* v, int X)
         } else if (g > d1 && isNum(u) && isNum(v)) {
             tab(cls == 0 ? X - 5 : X - 20);
         } else if (g > d1) {
-            if (docx)
+            if (st.docx)
                 st.pendingBlank = true;
-            else if (!odt)
-                rtf << (st.RtfEndsWith(" ") ? " " : "  ");
+            else if (!st.odt)
+                st.rtf << (st.RtfEndsWith(" ") ? " " : "  ");
         } else if (g > d2) {
-            if (docx)
+            if (st.docx)
                 st.pendingBlank = true;
-            else if (!odt)
+            else if (!st.odt)
                 st.RtfBlank();
-        } else if (g <= st.halfPoints / 20.0 && !docx && !odt && st.RtfEndsWith(" ")) {
-            StreamRemoveLastWritten(rtf, 1);
+        } else if (g <= st.halfPoints / 20.0 && !st.docx && !st.odt && st.RtfEndsWith(" ")) {
+            StreamRemoveLastWritten(st.rtf, 1);
         }
     }
     // A hard break after a short line.
-    if (u->iRow > v->iRow && !st.lineEnd && lineBreaks) {
+    if (u->iRow > v->iRow && !st.lineEnd && st.lineBreaks) {
         const int E = Trunc((v->fXMax - st.left) * 20);
         const int kk = std::max(1, st.tokenCount);
         const int Zi = Trunc(Z);
         if (st.widthTwips - E + 30 > Zi / kk || E < 0.8 * st.widthTwips || Zi / kk < 250 ||
             (st.widthTwips - Zi) / kk <= 99) {
-            if (docx)
+            if (st.docx)
                 st.pendingBreak = true;
-            else if (odt)
+            else if (st.odt)
                 InsertOOLineBreak();
             else if (!st.LineInLast7())
-                rtf << "\\line ";
+                st.rtf << "\\line ";
         }
     }
 }
 
 Token* PDF2Document::WriteColParTokens(ColParState& st)
 {
-    Token* const first = st.first;
-    const bool frames = st.frames;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    const Options& options = st.options;
-    Tokenizer& tokenizer = st.tokenizer;
-    const int upLimit = st.upLimit;
-    const bool lineBreaks = st.lineBreaks;
-    std::iostream& rtf = st.rtf;
-    std::iostream& doc = st.doc;
-    const std::vector<Tokenizer::Column>* const columns = st.columns;
-    const double a2 = st.left + 0.037 * Trunc(tokenizer.fBlockXMax - st.left);
+    const double a2 = st.left + 0.037 * Trunc(st.tokenizer.fBlockXMax - st.left);
     const auto origin = [&](const Token* u) {
-        if (frames)
+        if (st.frames)
             return st.left;
-        if (u->iColParCount > 0 && u->iColParColumn > 1 && columns &&
-            static_cast<std::size_t>(u->iColParColumn - 1) < columns->size())
-            return (*columns)[static_cast<std::size_t>(u->iColParColumn - 1)].iLeft / 20.0 - 1;
+        if (u->iColParCount > 0 && u->iColParColumn > 1 && st.columns &&
+            static_cast<std::size_t>(u->iColParColumn - 1) < st.columns->size())
+            return (*st.columns)[static_cast<std::size_t>(u->iColParColumn - 1)].iLeft / 20.0 - 1;
         return dMarginLeft;
     };
     st.lineEnd = false;
@@ -1208,7 +1148,7 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
     int lastShift = 0;
     int currentUp = 0;
     st.lineStartPos = -1;
-    st.maxLine = first->iRow;
+    st.maxLine = st.first->iRow;
     Token* lastWritten = nullptr;
     // The token written last and the span of its line's text.
     Token* kept = nullptr;
@@ -1218,7 +1158,7 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
         Token* v = kept;
         Token* next = i + 1 < st.tokens.size() ? st.tokens[i + 1] : nullptr;
         if (v && u->iRow == v->iRow && !u->sText.empty() && DrawnOverLine(*u, line.left, line.right)) {
-            PlaceDrawnOver(u, docx, docx || !frames);
+            PlaceDrawnOver(u, st.docx, st.docx || !st.frames);
             lastWritten = u;
             if (EndsSection(u)) {
                 iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
@@ -1239,14 +1179,14 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
             WriteColParGap(st, u, v, X);
         // Raised and lowered tokens.
         const int shift = Trunc((u->iRowY - u->fYBottom) * 2);
-        if (!docx && !odt) {
+        if (!st.docx && !st.odt) {
             const auto base = st.rowBaselines.find(u->iRow);
             const bool mixed = u->iRow >= 300 || (base != st.rowBaselines.end() && base->second == -1);
-            if (std::abs(shift) < Trunc(options.GetMinVertShift()) || std::abs(shift) > 4) {
-                rtf << "\\up0 ";
+            if (std::abs(shift) < Trunc(st.options.GetMinVertShift()) || std::abs(shift) > 4) {
+                st.rtf << "\\up0 ";
                 currentUp = 0;
             } else if (mixed) {
-                rtf << (shift > 0 ? "\\up" : "\\dn") << std::abs(shift) << ' ';
+                st.rtf << (shift > 0 ? "\\up" : "\\dn") << std::abs(shift) << ' ';
                 currentUp = shift;
                 if (shift < -3 && !spaceAfterAdded && std::abs(lastShift - shift) > 3) {
                     InsertParAfter(st.rtfTabPos, st.lineStartPos, -10 * shift);
@@ -1256,18 +1196,18 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
                 }
             } else if (currentUp != 0) {
                 // A shift of the line before ends with its line.
-                rtf << "\\up0 ";
+                st.rtf << "\\up0 ";
                 currentUp = 0;
             }
             // Indented line starts.
-            if (!frames && (!v || u->iRow != v->iRow)) {
+            if (!st.frames && (!v || u->iRow != v->iRow)) {
                 if (u->fXMin > a2) {
                     if (!indentPending &&
-                        (first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4) && u != first &&
-                        StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\\tab "))
+                        (st.first->iAlignment == 0 || st.first->iAlignment == 1 || st.first->iAlignment == 4) &&
+                        u != st.first && StreamReplaceLastWritten(st.rtf, "\\line ", "\\par\\sb0\\tab "))
                         indentPending = true;
                 } else if (indentPending) {
-                    if (first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4)
+                    if (st.first->iAlignment == 0 || st.first->iAlignment == 1 || st.first->iAlignment == 4)
                         st.RtfBlank();
                     indentPending = false;
                 }
@@ -1288,7 +1228,7 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
             else
                 S = std::max(100.0, S * 0.9);
         }
-        if (st.halfPoints > 2 && next && next->iRow == first->iRow && nu > 0 && u->sText.back() != u' ' &&
+        if (st.halfPoints > 2 && next && next->iRow == st.first->iRow && nu > 0 && u->sText.back() != u' ' &&
             u->sText.back() != u'-') {
             const double gap = next->fXMin - u->fXMax;
             if (gap >= st.halfPoints / 20.0 && gap <= st.halfPoints / 6.0)
@@ -1298,20 +1238,20 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
             st.lineEnd = true;
         // Text.
         const bool blankAfter =
-            !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= st.halfPoints / 20.0) ||
+            !(next && next->iRow == st.first->iRow && next->fXMin - u->fXMax <= st.halfPoints / 20.0) ||
             (next && next->iRow == u->iRow && StartsOverToken(*u, *next));
         // A line end between two Chinese or Japanese letters ends no word.
         const bool joinsNext = next && next->iRow > u->iRow && JoinsWithoutBlank(u->sText, next->sText);
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
         const bool endsHyphen = nu > 0 && u->sText.back() == u'-';
-        if (odt) {
+        if (st.odt) {
             // The run's width scale and the letter spacing that give it its
             // width on the page, as in the paragraph writer: the scale alone
             // leaves a line in a wider written font too long for its column,
             // and it wraps. Either one changed needs a text style of its own.
-            const double S1 = std::min(0.99 * S, static_cast<double>(upLimit));
+            const double S1 = std::min(0.99 * S, static_cast<double>(st.upLimit));
             const double spacing = std::min(0.0, CharSpacingX(S1, st.halfPoints, nu, false, u, 0.39));
-            const int scaleX = CharScaleX(S1, st.halfPoints, nu, st.ReadsAsNumber(u), upLimit, w, 0.39);
+            const int scaleX = CharScaleX(S1, st.halfPoints, nu, st.ReadsAsNumber(u), st.upLimit, w, 0.39);
             if (spacing != dCurLetterSpacing || scaleX != iCurFontScale)
                 bNewOOTextStyle = true;
             dCurLetterSpacing = spacing;
@@ -1324,10 +1264,10 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
             else if (joinsNext)
                 for (char c : std::string("\xE2\x80\x8B"))
                     InsertOOCharText(c);
-        } else if (docx) {
+        } else if (st.docx) {
             if (st.pendingBreak) {
-                SmallBlankBeforeBreak(doc);
-                doc << "          <w:r><w:br /></w:r>\n";
+                SmallBlankBeforeBreak(st.doc);
+                st.doc << "          <w:r><w:br /></w:r>\n";
             }
             st.pendingBreak = false;
             if (st.pendingTab > 0)
@@ -1337,7 +1277,7 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
                                  : (!endsBlank && !endsHyphen && blankAfter ? (joinsNext ? kJoinAfter : 1) : 0);
             st.pendingTab = 0;
             st.pendingBlank = false;
-            PutTokenTextDOCX(doc, u, SStreamReset(docxPageStream), S, shift, mode, st.columnBreak, false, 0);
+            PutTokenTextDOCX(st.doc, u, SStreamReset(docxPageStream), S, shift, mode, st.columnBreak, false, 0);
             st.columnBreak = false;
             previousBlankAfter = mode == 1;
             if (HasLeader(u))
@@ -1345,7 +1285,7 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
         } else {
             const RunFit fit = FitRunWidth(u, S, RunHalfPoints(u));
             const int sp = fit.spacing, charScale = fit.scale;
-            rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
+            st.rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
             st.RtfBlank();
             GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
             if (HasLeader(u))
@@ -1355,23 +1295,23 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
                 if (narrow == kBlankFitsGap)
                     st.RtfBlank();
                 else
-                    rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
+                    st.rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
             }
             if (joinsNext)
-                rtf << "\\u8203?";
+                st.rtf << "\\u8203?";
         }
         if (endsHyphen && next && next->iRow > u->iRow)
             st.lineEnd = true;
         if (st.halfPoints > 40)
             st.lineEnd = true;
-        if (st.lineEnd && next && next->iRow > u->iRow && lineBreaks) {
+        if (st.lineEnd && next && next->iRow > u->iRow && st.lineBreaks) {
             st.lineEnd = false;
-            if (docx)
+            if (st.docx)
                 st.pendingBreak = true;
-            else if (odt)
+            else if (st.odt)
                 InsertOOLineBreak();
             else
-                rtf << "\\line ";
+                st.rtf << "\\line ";
         }
         lastWritten = u;
         if (EndsSection(u)) {
@@ -1383,38 +1323,32 @@ Token* PDF2Document::WriteColParTokens(ColParState& st)
             break;
     }
     if (!lastWritten)
-        lastWritten = first;
+        lastWritten = st.first;
     return lastWritten;
 }
 
 // The end of the paragraph after its last written token.
 void PDF2Document::CloseColPar(ColParState& st, Token* lastWritten)
 {
-    const bool frames = st.frames;
-    const bool docx = st.docx;
-    const bool odt = st.odt;
-    std::iostream& rtf = st.rtf;
-    std::iostream& doc = st.doc;
-    const int section = st.section;
-    if (docx) {
-        doc << "   </w:p>\n";
+    if (st.docx) {
+        st.doc << "   </w:p>\n";
         // Frames stand on the page where they are: a section of columns
         // around them only moves what follows it (the paragraph that holds
         // the page's drawings) onto a page of its own.
-        if (EndsSection(lastWritten) && !frames)
-            AddSectDOCX(section, true);
-    } else if (odt) {
+        if (EndsSection(lastWritten) && !st.frames)
+            AddSectDOCX(st.section, true);
+    } else if (st.odt) {
         st.ReplaceBodyEnd("<text:line-break /></text:p>\n", "</text:p>\n");
         st.ReplaceBodyEnd(" </text:p>\n", "</text:p>\n");
         if (EndsSection(lastWritten))
             st.CloseSection(bOOSectOpen);
     } else {
-        const long end = static_cast<long>(rtf.tellp());
+        const long end = static_cast<long>(st.rtf.tellp());
         const long from = std::max(0L, end - 7);
-        const std::string tail = StreamRead(rtf, from, static_cast<unsigned>(end - from));
+        const std::string tail = StreamRead(st.rtf, from, static_cast<unsigned>(end - from));
         const std::size_t at = tail.rfind("\\line");
         if (at != std::string::npos)
-            StreamRemoveLastWritten(rtf, static_cast<unsigned>(tail.size() - at));
+            StreamRemoveLastWritten(st.rtf, static_cast<unsigned>(tail.size() - at));
     }
     if (EndsSection(lastWritten))
         iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
