@@ -478,8 +478,17 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 // stand apart, keeps its threshold.
                 if (fMinGlyphGap >= 0.0f && fMinGlyphGap < 0.05 * u)
                     threshold = std::min(threshold, t.fXMaxClosed + 0.26 * u);
-                if (!options.GetSmallerSpaceGap() && n > 0 && dFirstGap > 0.1 * u)
+                if (!options.GetSmallerSpaceGap() && n > 0 && dFirstGap > 0.1 * u) {
                     threshold = t.fXMaxClosed + s * (u + 0.33 * std::max(3.0 * u, dFirstGap)) / 12.5;
+                    // Letters set evenly apart (an OCR layer that fits each
+                    // word to its box by character spacing, text spaced
+                    // out for emphasis): a gap a word space wider than
+                    // their spacing parts two words, as it does between
+                    // letters that touch.
+                    if (fMinGlyphGap >= 0.0f && fMaxGlyphGap >= 0.0f && fMinGlyphGap > 0.75 * dFirstGap &&
+                        fMaxGlyphGap < 1.25 * dFirstGap + 0.02 * u)
+                        threshold = std::min(threshold, t.fXMaxClosed + fMaxGlyphGap + u * s / 12.5);
+                }
                 // In a formula the thinnest space it sets between two signs
                 // (a sixth of an em, after an operator name or a large
                 // operator) parts them; the glyphs of one sign's name or of

@@ -62,6 +62,9 @@ class Page;
 class ProgressMonitor;
 class ProgressMonitorWrapper;
 class Token;
+struct DrawnTableCell;
+struct DrawnTableToken;
+struct LayoutTable;
 
 // The character scale in percent that makes a run of `charCount`
 // characters in `fontSize` half-points fit `width` points, for the scale
@@ -280,6 +283,10 @@ public:
     // (anchored shapes) or outside the zone (-1 all, 0 body, 1 header, 2 footer, 3 footer only).
     void ShapesToRTF(Iterator<ShapeRecords>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
                      std::ostream& out, int zoneMode, Token* token);
+    // Whether shape `r` is drawn in zone `zone` of the page: 1 the header
+    // band, 2 the footer band, 3 the footer band outside the header's, any
+    // other the body (which leaves out the bands that hold text).
+    bool ShapeFitsZone(const Shape& r, int zone) const;
     // Moves what `body` holds from `drawnFrom` to its end (the page's drawings, placed on the page)
     // to `pageStart`, before the page's text (PDF2DocumentShapes.cpp): a reader anchors them to the
     // paragraph that holds them, and the page's first paragraph stays on the page however far its
@@ -385,6 +392,19 @@ public:
     Token* Word_RTF_TableLooksNew(Token* first, bool frames, int flag, bool pptx, bool docx);
     Token* Word_RTF_ColPar(Token* first, bool frames, int flag, bool pptx, bool docx);
     Token* MSWordTable(Token* first, bool docx);
+    // The parts of Word_RTF_TableLooksNew, over the table being written.
+    void MeasureLayoutTableToken(LayoutTable& tab, Token* t);
+    void OpenLayoutTableRow(LayoutTable& tab, Token* t);
+    void OpenLayoutTableFooter(LayoutTable& tab, Token* t);
+    void OpenLayoutTableFrame(LayoutTable& tab, Token* t);
+    void OpenLayoutTableFlowRow(LayoutTable& tab, Token* t);
+    void ContinueLayoutTableRow(LayoutTable& tab, Token* t);
+    void WriteLayoutTableToken(LayoutTable& tab, Token* t);
+    // The parts of MSWordTable: the paragraphs that bring the flow down to
+    // the table's top and the table's opening; one cell's text.
+    void OpenDrawnTable(Token* first, bool docx, double top, int indent, const std::vector<std::int32_t>& columns);
+    bool WriteDrawnCellText(const std::vector<DrawnTableToken>& rowTokens, double top, double cellLeft,
+                            double cellRight, double cellBottom, bool docx);
 
     // The writer's state. Public so that the building blocks can be driven
     // on their own; nothing outside the run and its tests uses them.

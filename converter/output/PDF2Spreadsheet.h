@@ -255,6 +255,11 @@ public:
     // The header row and its columns; false when a row needs more columns
     // than the limit (a band without usable tokens gives 0 columns).
     bool FillTableHeader(Token* chain, TableHeader& header, const Page* page, int top, int bottom);
+    // The columns of the candidate header row `use` merged with those of the
+    // row after it, `rowCols`; false at the column limit.
+    bool MergeHeaderColumns(Token* chain, const TableCols& use, const TableCols& rowCols,
+                            const std::vector<bool>& numeric, bool band, int candRow, int bottom,
+                            TableCols& merged) const;
     // Whether current-row column j joins merged column i - 1.
     bool bColsShouldBeMerged(Token* chain, const TableCols& merged, const TableCols& row, int i, int j, bool band,
                              int candRow, int bottom) const;

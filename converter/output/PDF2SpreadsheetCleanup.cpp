@@ -851,6 +851,27 @@ void AppendLine(Token* cell, const Token* line, bool newLine)
     cell->iDateKind = -1;
 }
 
+// Gives `cell`, one of `lines`, the text of all of them, each a line of its
+// own from the top, and their extent.
+void SetCellLines(Token* cell, const std::vector<const Token*>& lines)
+{
+    Token text(*lines.front());
+    for (std::size_t k = 1; k < lines.size(); ++k)
+        AppendLine(&text, lines[k], true);
+    cell->sText = text.sText;
+    cell->vFontIds = text.vFontIds;
+    cell->vCharX = text.vCharX;
+    cell->vCharInk.clear();
+    cell->fXMin = text.fXMin;
+    cell->fXMax = text.fXMax;
+    cell->fXMaxRaw = text.fXMaxRaw;
+    cell->fXMaxClosed = text.fXMaxClosed;
+    cell->fYTop = text.fYTop;
+    cell->fYBottom = text.fYBottom;
+    cell->bIsNumber = false;
+    cell->iDateKind = -1;
+}
+
 bool Overlap(const Token* a, const Token* b)
 {
     return a->fXMin < b->fXMaxRaw && b->fXMin < a->fXMaxRaw;
@@ -1009,21 +1030,9 @@ bool JoinLinesAboveTheirRow(std::vector<ChainRow>& rows, double spacing,
         for (auto& [c, lines] : cells) {
             // The cell's text as it reads: its lines from the top, then its
             // own line.
-            Token text(*lines.front());
-            for (std::size_t k = 1; k < lines.size(); ++k)
-                AppendLine(&text, lines[k], true);
-            AppendLine(&text, c, true);
-            c->sText = text.sText;
-            c->vFontIds = text.vFontIds;
-            c->vCharX = text.vCharX;
-            c->vCharInk.clear();
-            c->fXMin = text.fXMin;
-            c->fXMax = text.fXMax;
-            c->fXMaxRaw = text.fXMaxRaw;
-            c->fXMaxClosed = text.fXMaxClosed;
-            c->fYTop = text.fYTop;
-            c->bIsNumber = false;
-            c->iDateKind = -1;
+            std::vector<const Token*> all(lines.begin(), lines.end());
+            all.push_back(c);
+            SetCellLines(c, all);
             for (Token* piece : lines) {
                 piece->bActive = false;
                 piece->bEmpty = true;
@@ -1033,6 +1042,135 @@ bool JoinLinesAboveTheirRow(std::vector<ChainRow>& rows, double spacing,
         for (std::size_t r = first; r < d; ++r)
             rows[r].absorbed = true;
         below.top = std::min(below.top, rows[first].top);
+        joined = true;
+    }
+    return joined;
+}
+
+// Moves `b`, a token of another row, into `row` in column order: before
+// the first of the row's tokens of a later column, or after the last one of
+// an earlier column. A token that comes before the chain's first token
+// starts the chain (for the writer and for the tokenizer `owner` that owns
+// the chain).
+void PlaceInRow(Token* b, ChainRow& row, Token*& chain, Tokenizer* owner)
+{
+    Unlink(b);
+    Token* at = row.tokens.front();
+    for (Token* a : row.tokens)
+        if (a->iColumn < b->iColumn)
+            at = a;
+    if (at == row.tokens.front() && at->iColumn > b->iColumn) {
+        b->pPrev = at->pPrev;
+        b->pNext = at;
+        if (at->pPrev)
+            at->pPrev->pNext = b;
+        at->pPrev = b;
+        row.tokens.insert(row.tokens.begin(), b);
+        if (at == chain) {
+            if (owner && owner->pSecondChain == chain)
+                owner->pSecondChain = b;
+            chain = b;
+        }
+    } else {
+        InsertAfter(at, b);
+        row.tokens.insert(std::find(row.tokens.begin(), row.tokens.end(), at) + 1, b);
+    }
+    b->iRow = row.number;
+    b->iRowY = row.tokens.front() == b && row.tokens.size() > 1 ? row.tokens[1]->iRowY : row.tokens.front()->iRowY;
+}
+
+// Word processors centre a table's cells in the height of their row: where
+// one cell of a row wraps into two lines, the row's other cells stand
+// between them, half a line below the first and above the second, and the
+// two lines read as rows of their own, one over the row and one under it.
+// A row of two cells or more (`anchor`) whose neighbours above and below
+// hold only such lines takes them: each line over the row pairs with the
+// line under it in the same column, the two as far from the row's
+// baseline (within 15 % of the text's size) and one line pitch apart (at
+// most twice the text's size), standing closer to the row than to the rows
+// beyond; in a column where the row has a cell of its own (a cell of three
+// lines, its middle one on the row's line), the two go round it, a pitch
+// from it each, where rows stand above and below them. Lines
+// that are no such pair (a line of figures over figures, a lone line)
+// leave the rows as they are.
+bool JoinCentredCellLines(std::vector<ChainRow>& rows, Token*& chain, Tokenizer* owner, bool europNumbers,
+                          std::unordered_set<const Token*>& joinedLines,
+                          std::unordered_map<const Token*, int>& joinedRowEnds)
+{
+    bool joined = false;
+    for (std::size_t a = 1; a + 1 < rows.size(); ++a) {
+        ChainRow& up = rows[a - 1];
+        ChainRow& row = rows[a];
+        ChainRow& down = rows[a + 1];
+        if (up.absorbed || row.absorbed || down.absorbed || row.tokens.size() < 2 || up.tokens.empty() ||
+            up.tokens.size() != down.tokens.size() || up.tokens.size() >= row.tokens.size())
+            continue;
+        const double size = std::max({up.size, row.size, down.size, 1.0});
+        const double over = row.bottom - up.bottom;
+        const double under = down.bottom - row.bottom;
+        if (over <= 0.0 || under <= 0.0 || std::fabs(over - under) > 0.15 * size || over + under > 4.0 * size)
+            continue;
+        // The rows beyond stand further off than the pair's lines from the
+        // row.
+        if ((a >= 2 && up.bottom - rows[a - 2].bottom <= 1.2 * over) ||
+            (a + 2 < rows.size() && rows[a + 2].bottom - down.bottom <= 1.2 * under))
+            continue;
+        // Each line over the row with the line under it in its column, and
+        // the row's own cell there, if any.
+        struct Pair {
+            Token* first;
+            Token* middle;
+            Token* last;
+        };
+        std::vector<Pair> pairs;
+        bool fits = true;
+        for (std::size_t k = 0; k < up.tokens.size() && fits; ++k) {
+            Token* first = up.tokens[k];
+            Token* last = down.tokens[k];
+            fits = Overlap(first, last) && !(IsAnyKindOfNumber(first->sText, false, 0, europNumbers) &&
+                                             IsAnyKindOfNumber(last->sText, false, 0, europNumbers));
+            for (std::size_t j = 0; j < up.tokens.size() && fits; ++j)
+                fits = j == k || (!Overlap(first, down.tokens[j]) && !Overlap(up.tokens[j], last));
+            Token* middle = nullptr;
+            for (Token* t : row.tokens) {
+                if (!Overlap(t, first) && !Overlap(t, last))
+                    continue;
+                fits = fits && !middle && Overlap(t, first) && Overlap(t, last);
+                middle = t;
+            }
+            // One line pitch, at most twice the text's size, between the
+            // lines of the cell: over the row and under it, or round its
+            // middle line. A cell of three lines is told from three rows
+            // of a table only by the rows around: there must be rows on
+            // both sides.
+            const double linePitch = middle ? std::max(over, under) : over + under;
+            fits = fits && linePitch <= 2.0 * size && (!middle || (a >= 2 && a + 2 < rows.size()));
+            pairs.push_back({first, middle, last});
+        }
+        if (!fits)
+            continue;
+        for (const Pair& p : pairs) {
+            Token* cell = p.middle ? p.middle : p.first;
+            if (p.middle) {
+                // The lines from the top: the one over the row first.
+                SetCellLines(cell, {p.first, p.middle, p.last});
+                p.first->bActive = false;
+                p.first->bEmpty = true;
+                joinedLines.insert(p.first);
+            } else {
+                AppendLine(cell, p.last, true);
+                PlaceInRow(cell, row, chain, owner);
+            }
+            p.last->bActive = false;
+            p.last->bEmpty = true;
+            joinedLines.insert(p.last);
+            int& end = joinedRowEnds[cell];
+            end = std::max({end, row.tokens.front()->iRowY, p.last->iRowY});
+        }
+        row.top = std::min(row.top, up.top);
+        row.bottom = std::max(row.bottom, down.bottom);
+        row.lineTop = down.lineTop;
+        up.absorbed = down.absorbed = true;
         joined = true;
     }
     return joined;
@@ -1140,9 +1278,13 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         return pitches[pitches.size() / 2];
     };
 
-    bool joined =
+    Tokenizer* const owner = m_page ? m_page->PageTokenizer.get() : nullptr;
+    bool joined = m_conversion != CT_MSExcel21 &&
+                  JoinCentredCellLines(rows, chain, owner, m_europNumbers, m_joinedLines, m_joinedRowEnds);
+    joined =
         JoinLinesAboveTheirRow(rows, spacing, m_ruledTables, m_europNumbers,
-                               m_conversion == CT_MSExcel21 ? kExcel21CellChars : std::size_t(-1), m_joinedLines);
+                               m_conversion == CT_MSExcel21 ? kExcel21CellChars : std::size_t(-1), m_joinedLines) ||
+        joined;
     const double rowPitch = rowPitchOf();
     std::size_t open = 0; // the row that takes the lines below it
     while (open < rows.size() && rows[open].absorbed)
@@ -1257,34 +1399,7 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
                 continue;
             }
             // A cell of its own in the row above, in column order.
-            Unlink(b);
-            Token* at = above.tokens.front();
-            for (Token* a : above.tokens)
-                if (a->iColumn < b->iColumn)
-                    at = a;
-            if (at == above.tokens.front() && at->iColumn > b->iColumn) {
-                // Before the row's first cell.
-                b->pPrev = at->pPrev;
-                b->pNext = at;
-                if (at->pPrev)
-                    at->pPrev->pNext = b;
-                at->pPrev = b;
-                above.tokens.insert(above.tokens.begin(), b);
-                if (at == chain) {
-                    // Before the page's first token: the chain starts
-                    // with this cell now, for the writer and for the
-                    // tokenizer that owns the chain.
-                    Tokenizer* const owner = m_page ? m_page->PageTokenizer.get() : nullptr;
-                    if (owner && owner->pSecondChain == chain)
-                        owner->pSecondChain = b;
-                    chain = b;
-                }
-            } else {
-                InsertAfter(at, b);
-                above.tokens.insert(std::find(above.tokens.begin(), above.tokens.end(), at) + 1, b);
-            }
-            b->iRow = above.number;
-            b->iRowY = above.tokens.front()->iRowY;
+            PlaceInRow(b, above, chain, owner);
         }
         above.bottom = std::max(above.bottom, row.bottom);
         above.lineTop = row.lineTop;

@@ -137,6 +137,172 @@ void PDF2Spreadsheet::TableCols::Clear()
 // ---------------------------------------------------------------------------
 // Header and rows
 
+namespace {
+
+// The tokens the header is read from: those of the chain's table rows, of
+// the band from `top` to `bottom` when `band` is set.
+struct HeaderRows {
+    Token* chain;
+    bool band;
+    int top, bottom;
+};
+
+// The extent of the tokens of one row of the band.
+void RowExtent(const HeaderRows& rows, int row, float& rowTop, float& rowBottom, int& count)
+{
+    rowTop = std::numeric_limits<float>::max();
+    rowBottom = -1;
+    count = 0;
+    for (const Token* t = rows.chain; t; t = t->pNext)
+        if (RowToken(t, rows.band, rows.top, rows.bottom) && t->iRow == row) {
+            rowTop = std::min(rowTop, t->fYTop);
+            rowBottom = std::max(rowBottom, t->fYBottom);
+            ++count;
+        }
+}
+
+// Two long rules framing only the lower line of a two-row header make it a
+// one-row header.
+void HeaderBetweenRules(const HeaderRows& rows, const Page& page, double minLen, float smallestLeft, float largestRight,
+                        float smallestTop, PDF2Spreadsheet::TableHeader& header)
+{
+    const std::size_t n = HorCount(page);
+    std::vector<VGHorLine> lines(page.VGHorLines.begin(), page.VGHorLines.begin() + static_cast<long>(n));
+    std::stable_sort(lines.begin(), lines.end(), [](const VGHorLine& a, const VGHorLine& b) { return a.Y < b.Y; });
+    auto spans = [&](const VGHorLine& line) {
+        return LongHor(line, minLen) && line.X1 <= smallestLeft && line.X2 >= largestRight - 2.0;
+    };
+    float aTop, aBottom, hTop, hBottom, bTop, bBottom;
+    int aCount, hCount, bCount;
+    RowExtent(rows, header.row - 1, aTop, aBottom, aCount);
+    RowExtent(rows, header.row, hTop, hBottom, hCount);
+    RowExtent(rows, header.row + 1, bTop, bBottom, bCount);
+    // The reading starts at the first long line below the top of the
+    // scanned tokens (less 2).
+    std::size_t L = n;
+    for (std::size_t i = 0; i < n && L == n; ++i)
+        if (LongHor(lines[i], minLen) && lines[i].Y > smallestTop - 2.0)
+            L = i;
+    for (std::size_t i = L; i < n; ++i) {
+        if (!spans(lines[i]))
+            continue;
+        const bool above = aCount > 0 && lines[i].Y >= aBottom && lines[i].Y <= hTop;
+        std::size_t next = i + 1;
+        while (next < n && !spans(lines[next]))
+            ++next;
+        const bool below = next < n && lines[next].Y >= hBottom && (bCount == 0 || lines[next].Y <= bTop);
+        if (!(above && below && aCount < hCount))
+            break;
+        header.kind = 1;
+        header.cols.Clear();
+        for (const Token* t = rows.chain; t; t = t->pNext)
+            if (RowToken(t, rows.band, rows.top, rows.bottom) && t->iRow == header.row)
+                header.cols.Add(t->fXMin, t->fXMax);
+        break;
+    }
+}
+
+// A lone token in the lower header row goes with the column before it.
+void JoinLoneLowerHeaderToken(const HeaderRows& rows, PDF2Spreadsheet::TableHeader& header)
+{
+    const Token* lone = nullptr;
+    int count = 0;
+    for (const Token* t = rows.chain; t; t = t->pNext)
+        if (RowToken(t, rows.band, rows.top, rows.bottom) && t->iRow == header.row) {
+            lone = t;
+            ++count;
+        }
+    if (count == 1) {
+        for (int k = 1; k < header.cols.Count(); ++k) {
+            if (std::fabs(lone->fXMin - header.cols.l[k]) > 1.0f || std::fabs(lone->fXMax - header.cols.r[k]) > 1.0f)
+                continue;
+            bool aboveIn = false;
+            for (const Token* t = rows.chain; t && !aboveIn; t = t->pNext)
+                aboveIn = RowToken(t, rows.band, rows.top, rows.bottom) && t->iRow == header.row - 1 &&
+                          t->fXMin >= header.cols.l[k] - 1.0f && t->fXMax <= header.cols.r[k] + 1.0f;
+            if (aboveIn)
+                break;
+            header.cols.r[k - 1] = header.cols.r[k];
+            header.cols.Erase(k);
+            header.row -= 1;
+            header.kind = 1;
+            break;
+        }
+    }
+}
+
+// Numbers in the header row: columns split by a wider number below join.
+void JoinHeaderColumnsOverNumbers(const HeaderRows& rows, bool trail, bool europ, PDF2Spreadsheet::TableHeader& header)
+{
+    bool numbersInHeader = false;
+    for (const Token* t = rows.chain; t && !numbersInHeader; t = t->pNext)
+        numbersInHeader = RowToken(t, rows.band, rows.top, rows.bottom) && t->iRow == header.row &&
+                          IsAnyKindOfNumber(t->sText, trail, 0, false) &&
+                          std::none_of(t->sText.begin(), t->sText.end(), [](char16_t c) { return std::iswalpha(c); });
+    if (numbersInHeader) {
+        for (const Token* t = rows.chain; t; t = t->pNext) {
+            if (!RowToken(t, rows.band, rows.top, rows.bottom) || t->iRow != header.row + 1 ||
+                !IsAnyKindOfNumber(t->sText, trail, 0, europ))
+                continue;
+            for (int k = 0; k + 1 < header.cols.Count(); ++k) {
+                if (!(t->fXMin < header.cols.r[k] && header.cols.r[k] < t->fXMax - 2.0f &&
+                      header.cols.r[k + 1] < t->fXMax + 2.0f))
+                    continue;
+                int held = 0;
+                for (int c = k; c <= k + 1; ++c)
+                    for (const Token* u = rows.chain; u; u = u->pNext)
+                        if (RowToken(u, rows.band, rows.top, rows.bottom) && u->iRow == header.row &&
+                            u->fXMin >= header.cols.l[c] - 1.0f && u->fXMax <= header.cols.r[c] + 1.0f) {
+                            ++held;
+                            break;
+                        }
+                if (held == 2)
+                    continue;
+                header.cols.r[k] = header.cols.r[k + 1];
+                header.cols.Erase(k + 1);
+                break;
+            }
+        }
+    }
+}
+
+// A token of the upper header line over a column that the lower line leaves
+// empty between two of its own: that column came from the upper line alone
+// and goes.
+void DropUpperOnlyHeaderColumns(const HeaderRows& rows, PDF2Spreadsheet::TableHeader& header)
+{
+    std::vector<const Token*> upper, lower;
+    for (const Token* t = rows.chain; t; t = t->pNext)
+        if (RowToken(t, rows.band, rows.top, rows.bottom)) {
+            if (t->iRow == header.row - 1)
+                upper.push_back(t);
+            else if (t->iRow == header.row)
+                lower.push_back(t);
+        }
+    auto lowerOver = [&](int c) {
+        return std::any_of(lower.begin(), lower.end(),
+                           [&](const Token* t) { return t->fXMin < header.cols.r[c] && t->fXMax > header.cols.l[c]; });
+    };
+    for (std::size_t u = 0; u < upper.size(); ++u) {
+        const Token* t = upper[u];
+        PDF2Spreadsheet::TableCols& h = header.cols;
+        int c = -1;
+        for (int k = 0; k < h.Count() && c < 0; ++k)
+            if (t->fXMin <= h.l[k] && t->fXMax >= h.r[k])
+                c = k;
+        if (c < 1 || c >= h.Count() - 1)
+            continue;
+        if (u > 0 && upper[u - 1]->fXMax >= h.l[c - 1])
+            continue;
+        if (u + 1 < upper.size() && upper[u + 1]->fXMin <= h.r[c + 1])
+            continue;
+        if (lowerOver(c + 1) && lowerOver(c - 1) && !lowerOver(c))
+            h.Erase(c);
+    }
+}
+
+} // namespace
+
 bool PDF2Spreadsheet::bTableRow(Token* chain, const TableCols& cols, int row, int above, int below, double ratio,
                                 bool band, int top, int bottom) const
 {
@@ -222,6 +388,75 @@ bool PDF2Spreadsheet::bColsShouldBeMerged(Token* chain, const TableCols& merged,
     return result;
 }
 
+// Merges the candidate row's columns `use` with the current row's columns
+// `rowCols` into `merged`; false when the columns reach the limit.
+bool PDF2Spreadsheet::MergeHeaderColumns(Token* chain, const TableCols& use, const TableCols& rowCols,
+                                         const std::vector<bool>& numeric, bool band, int candRow, int bottom,
+                                         TableCols& merged) const
+{
+    const Options& options = m_doc->ConvOptions;
+    const int c = rowCols.Count();
+    const int pc = use.Count();
+    int i = 0, j = 0;
+    float R = -1;
+    auto joinPrev = [&](int jj) {
+        merged.r.back() = rowCols.r[jj];
+        R = merged.r.back();
+    };
+    while (i < pc && j < c) {
+        const float al = use.l[i], ar = use.r[i], bl = rowCols.l[j], br = rowCols.r[j];
+        float start;
+        if (R >= al)
+            start = bl;
+        else if (R >= bl)
+            start = al;
+        else {
+            start = std::min(al, bl);
+            if (ar < bl) {
+                if (!merged.Add(al, ar))
+                    return false;
+                R = ar;
+                ++i;
+                continue;
+            }
+            if (br < al) {
+                if (numeric[j] && merged.Count() > 0 &&
+                    bColsShouldBeMerged(chain, merged, rowCols, merged.Count(), j, band, candRow, bottom))
+                    joinPrev(j);
+                else if (!merged.Add(bl, br))
+                    return false;
+                else
+                    R = br;
+                ++j;
+                continue;
+            }
+        }
+        const float big = std::max(ar, br);
+        float end = std::min(ar, br);
+        if ((i == pc - 1 || use.l[i + 1] > big) && (j == c - 1 || rowCols.l[j + 1] > big))
+            end = big;
+        if (!merged.Add(start, end))
+            return false;
+        R = end;
+        const bool moveI = ar <= end, moveJ = br <= end;
+        if (moveI)
+            ++i;
+        if (moveJ)
+            ++j;
+    }
+    for (; i < pc; ++i)
+        if (!merged.Add(use.l[i], use.r[i]))
+            return false;
+    for (; j < c; ++j) {
+        if (!options.GetSeparateEqualSigns() && merged.Count() > 0 &&
+            bColsShouldBeMerged(chain, merged, rowCols, merged.Count(), j, band, candRow, bottom))
+            joinPrev(j);
+        else if (!merged.Add(rowCols.l[j], rowCols.r[j]))
+            return false;
+    }
+    return true;
+}
+
 bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const Page* page, int top, int bottom)
 {
     header = TableHeader();
@@ -264,68 +499,10 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
         }
         TableCols merged;
         const bool merging = p > 0 && use.Count() > 0;
-        if (!merging) {
+        if (!merging)
             merged = rowCols;
-        } else {
-            const int pc = use.Count();
-            int i = 0, j = 0;
-            float R = -1;
-            auto joinPrev = [&](int jj) {
-                merged.r.back() = rowCols.r[jj];
-                R = merged.r.back();
-            };
-            while (i < pc && j < c) {
-                const float al = use.l[i], ar = use.r[i], bl = rowCols.l[j], br = rowCols.r[j];
-                float start;
-                if (R >= al)
-                    start = bl;
-                else if (R >= bl)
-                    start = al;
-                else {
-                    start = std::min(al, bl);
-                    if (ar < bl) {
-                        if (!merged.Add(al, ar))
-                            return false;
-                        R = ar;
-                        ++i;
-                        continue;
-                    }
-                    if (br < al) {
-                        if (numeric[j] && merged.Count() > 0 &&
-                            bColsShouldBeMerged(chain, merged, rowCols, merged.Count(), j, band, candRow, bottom))
-                            joinPrev(j);
-                        else if (!merged.Add(bl, br))
-                            return false;
-                        else
-                            R = br;
-                        ++j;
-                        continue;
-                    }
-                }
-                const float big = std::max(ar, br);
-                float end = std::min(ar, br);
-                if ((i == pc - 1 || use.l[i + 1] > big) && (j == c - 1 || rowCols.l[j + 1] > big))
-                    end = big;
-                if (!merged.Add(start, end))
-                    return false;
-                R = end;
-                const bool moveI = ar <= end, moveJ = br <= end;
-                if (moveI)
-                    ++i;
-                if (moveJ)
-                    ++j;
-            }
-            for (; i < pc; ++i)
-                if (!merged.Add(use.l[i], use.r[i]))
-                    return false;
-            for (; j < c; ++j) {
-                if (!options.GetSeparateEqualSigns() && merged.Count() > 0 &&
-                    bColsShouldBeMerged(chain, merged, rowCols, merged.Count(), j, band, candRow, bottom))
-                    joinPrev(j);
-                else if (!merged.Add(rowCols.l[j], rowCols.r[j]))
-                    return false;
-            }
-        }
+        else if (!MergeHeaderColumns(chain, use, rowCols, numeric, band, candRow, bottom, merged))
+            return false;
         const int m = merged.Count();
         const int k = header.cols.Count();
         bool choose = m > k && (rowDD < 2 || c == m);
@@ -432,158 +609,19 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
     if (!skipRow && !finishRow(nullptr))
         return false;
 
-    // The extent of the tokens of one row of the band.
-    auto rowExtent = [&](int row, float& rowTop, float& rowBottom, int& count) {
-        rowTop = std::numeric_limits<float>::max();
-        rowBottom = -1;
-        count = 0;
-        for (const Token* t = chain; t; t = t->pNext)
-            if (RowToken(t, band, top, bottom) && t->iRow == row) {
-                rowTop = std::min(rowTop, t->fYTop);
-                rowBottom = std::max(rowBottom, t->fYBottom);
-                ++count;
-            }
-    };
-
-    // Two long rules framing only the lower header line: a one-row header.
-    if (page && header.kind == 2 && HorCount(*page) > 1) {
-        const std::size_t n = HorCount(*page);
-        std::vector<VGHorLine> lines(page->VGHorLines.begin(), page->VGHorLines.begin() + static_cast<long>(n));
-        std::stable_sort(lines.begin(), lines.end(), [](const VGHorLine& a, const VGHorLine& b) { return a.Y < b.Y; });
-        auto spans = [&](const VGHorLine& line) {
-            return LongHor(line, minLen) && line.X1 <= smallestLeft && line.X2 >= largestRight - 2.0;
-        };
-        float aTop, aBottom, hTop, hBottom, bTop, bBottom;
-        int aCount, hCount, bCount;
-        rowExtent(header.row - 1, aTop, aBottom, aCount);
-        rowExtent(header.row, hTop, hBottom, hCount);
-        rowExtent(header.row + 1, bTop, bBottom, bCount);
-        // The reading starts at the first long line below the top of the
-        // scanned tokens (less 2).
-        std::size_t L = n;
-        for (std::size_t i = 0; i < n && L == n; ++i)
-            if (LongHor(lines[i], minLen) && lines[i].Y > smallestTop - 2.0)
-                L = i;
-        for (std::size_t i = L; i < n; ++i) {
-            if (!spans(lines[i]))
-                continue;
-            const bool above = aCount > 0 && lines[i].Y >= aBottom && lines[i].Y <= hTop;
-            std::size_t next = i + 1;
-            while (next < n && !spans(lines[next]))
-                ++next;
-            const bool below = next < n && lines[next].Y >= hBottom && (bCount == 0 || lines[next].Y <= bTop);
-            if (!(above && below && aCount < hCount))
-                break;
-            header.kind = 1;
-            header.cols.Clear();
-            for (const Token* t = chain; t; t = t->pNext)
-                if (RowToken(t, band, top, bottom) && t->iRow == header.row)
-                    header.cols.Add(t->fXMin, t->fXMax);
-            break;
-        }
-    }
-
-    // A lone token in the lower header row goes with the column before it.
-    if (header.kind == 2) {
-        const Token* lone = nullptr;
-        int count = 0;
-        for (const Token* t = chain; t; t = t->pNext)
-            if (RowToken(t, band, top, bottom) && t->iRow == header.row) {
-                lone = t;
-                ++count;
-            }
-        if (count == 1) {
-            for (int k = 1; k < header.cols.Count(); ++k) {
-                if (std::fabs(lone->fXMin - header.cols.l[k]) > 1.0f ||
-                    std::fabs(lone->fXMax - header.cols.r[k]) > 1.0f)
-                    continue;
-                bool aboveIn = false;
-                for (const Token* t = chain; t && !aboveIn; t = t->pNext)
-                    aboveIn = RowToken(t, band, top, bottom) && t->iRow == header.row - 1 &&
-                              t->fXMin >= header.cols.l[k] - 1.0f && t->fXMax <= header.cols.r[k] + 1.0f;
-                if (aboveIn)
-                    break;
-                header.cols.r[k - 1] = header.cols.r[k];
-                header.cols.Erase(k);
-                header.row -= 1;
-                header.kind = 1;
-                break;
-            }
-        }
-    }
-
-    // Numbers in the header row: columns split by a wider number below join.
-    bool numbersInHeader = false;
-    for (const Token* t = chain; t && !numbersInHeader; t = t->pNext)
-        numbersInHeader = RowToken(t, band, top, bottom) && t->iRow == header.row &&
-                          IsAnyKindOfNumber(t->sText, trail, 0, false) &&
-                          std::none_of(t->sText.begin(), t->sText.end(), [](char16_t c) { return std::iswalpha(c); });
-    if (numbersInHeader) {
-        for (const Token* t = chain; t; t = t->pNext) {
-            if (!RowToken(t, band, top, bottom) || t->iRow != header.row + 1 ||
-                !IsAnyKindOfNumber(t->sText, trail, 0, europ))
-                continue;
-            for (int k = 0; k + 1 < header.cols.Count(); ++k) {
-                if (!(t->fXMin < header.cols.r[k] && header.cols.r[k] < t->fXMax - 2.0f &&
-                      header.cols.r[k + 1] < t->fXMax + 2.0f))
-                    continue;
-                int held = 0;
-                for (int c = k; c <= k + 1; ++c)
-                    for (const Token* u = chain; u; u = u->pNext)
-                        if (RowToken(u, band, top, bottom) && u->iRow == header.row &&
-                            u->fXMin >= header.cols.l[c] - 1.0f && u->fXMax <= header.cols.r[c] + 1.0f) {
-                            ++held;
-                            break;
-                        }
-                if (held == 2)
-                    continue;
-                header.cols.r[k] = header.cols.r[k + 1];
-                header.cols.Erase(k + 1);
-                break;
-            }
-        }
-    }
-
-    // A token of the upper header line over a column that the lower line
-    // leaves empty between two of its own: that column came from the upper
-    // line alone and goes.
-    if (header.kind == 2 && header.cols.Count() > headerTokens) {
-        std::vector<const Token*> upper, lower;
-        for (const Token* t = chain; t; t = t->pNext)
-            if (RowToken(t, band, top, bottom)) {
-                if (t->iRow == header.row - 1)
-                    upper.push_back(t);
-                else if (t->iRow == header.row)
-                    lower.push_back(t);
-            }
-        auto lowerOver = [&](int c) {
-            return std::any_of(lower.begin(), lower.end(), [&](const Token* t) {
-                return t->fXMin < header.cols.r[c] && t->fXMax > header.cols.l[c];
-            });
-        };
-        for (std::size_t u = 0; u < upper.size(); ++u) {
-            const Token* t = upper[u];
-            TableCols& h = header.cols;
-            int c = -1;
-            for (int k = 0; k < h.Count() && c < 0; ++k)
-                if (t->fXMin <= h.l[k] && t->fXMax >= h.r[k])
-                    c = k;
-            if (c < 1 || c >= h.Count() - 1)
-                continue;
-            if (u > 0 && upper[u - 1]->fXMax >= h.l[c - 1])
-                continue;
-            if (u + 1 < upper.size() && upper[u + 1]->fXMin <= h.r[c + 1])
-                continue;
-            if (lowerOver(c + 1) && lowerOver(c - 1) && !lowerOver(c))
-                h.Erase(c);
-        }
-    }
-
+    const HeaderRows rows{chain, band, top, bottom};
+    if (page && header.kind == 2 && HorCount(*page) > 1)
+        HeaderBetweenRules(rows, *page, minLen, smallestLeft, largestRight, smallestTop, header);
+    if (header.kind == 2)
+        JoinLoneLowerHeaderToken(rows, header);
+    JoinHeaderColumnsOverNumbers(rows, trail, europ, header);
+    if (header.kind == 2 && header.cols.Count() > headerTokens)
+        DropUpperOnlyHeaderColumns(rows, header);
     // Without an upper header line the header is one row.
     if (header.kind == 2) {
         float aTop, aBottom;
         int aCount;
-        rowExtent(header.row - 1, aTop, aBottom, aCount);
+        RowExtent(rows, header.row - 1, aTop, aBottom, aCount);
         if (aCount == 0)
             header.kind = 1;
     }
@@ -1136,75 +1174,117 @@ bool Crosses(const Token* t, float from, float to)
 
 } // namespace
 
-bool PDF2Spreadsheet::FinalProcessing(TableCols& pure, TableHeader& header, int lastRow, Token* chain, Page* page)
+namespace {
+
+// What the tokens of pure column `i` from the header's first row to
+// `lastRow` hold: counts, the body's extent, its numbers, and the body row
+// that splits into the most sub-columns.
+ColumnScan ScanPureColumn(const PDF2Spreadsheet& sheet, const Options& options, Token* chain,
+                          const PDF2Spreadsheet::TableCols& pure, int i, const PDF2Spreadsheet::TableHeader& header,
+                          int lastRow)
 {
-    const Options& options = m_doc->ConvOptions;
     const bool trail = options.GetTrailMinusesExcel();
     const bool europ = options.GetEuropNumbers();
     const int firstRow = header.row - header.kind + 1;
     const int upperRow = header.kind == 2 ? header.row - 1 : -1;
-    TableCols& head = header.cols;
-    auto isNumber = [&](const Token* t) { return IsAnyKindOfNumber(t->sText, trail, 0, europ); };
+    ColumnScan s;
+    const float left = pure.l[i], right = pure.r[i];
+    int row = -1, upperCount = 0;
+    const Token* upperFirst = nullptr;
+    const Token* prev = nullptr;
+    PDF2Spreadsheet::TableCols sub;
+    for (const Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t) || IsRuleToken(t) || sheet.IsLongToken(t) || t->iRow < firstRow || t->iRow > lastRow ||
+            !(t->fXMin > left - 2.0f && t->fXMin <= right))
+            continue;
+        ++s.tokens;
+        s.only = t;
+        const bool number = IsAnyKindOfNumber(t->sText, trail, 0, europ);
+        if (prev && prev->iRow == t->iRow && !Crosses(prev, t->fXMin, t->fXMax) && prev->sText.size() > 3 &&
+            t->sText.size() > 3 && number && IsAnyKindOfNumber(prev->sText, trail, 0, europ))
+            s.numbersSideBySide = true;
+        prev = t;
+        if (t->iRow != row) {
+            row = t->iRow;
+            sub.Clear();
+        }
+        if (sub.Count() == 0 || t->fXMin > sub.r.back())
+            sub.Add(t->fXMin, t->fXMax);
+        else
+            sub.r.back() = std::max(sub.r.back(), t->fXMax);
+        if (t->iRow <= header.row) {
+            ++s.headerTokens;
+            s.lastHeader = t;
+            if (t->iRow == upperRow && ++upperCount == 1)
+                upperFirst = t;
+            if (t->iRow == header.row && !s.lower)
+                s.lower = t;
+            continue;
+        }
+        if (!s.splitCounted) {
+            s.upper = upperCount == 1 ? upperFirst : nullptr;
+            s.splitCounted = s.upper && s.lower && s.lower->fXMin < s.upper->fXMin;
+        }
+        ++s.bodyTokens;
+        if (number) {
+            ++s.numbers;
+            s.bodyNumbers.push_back(t);
+        }
+        if (s.splitCounted && t->fXMin < std::min(s.upper->fXMin - 2.0f, s.lower->fXMax))
+            ++s.leftOfSplit;
+        s.bodyLeft = std::min(s.bodyLeft, t->fXMin);
+        s.bodyRight = std::max(s.bodyRight, t->fXMax);
+        if (sub.Count() > s.subColumns && sheet.bTableRow(chain, sub, row, 4, 5, 0.15, false, 0, -1)) {
+            s.subColumns = sub.Count();
+            s.bestRow = row;
+        }
+    }
+    if (!s.bodyTokens)
+        s.upper = upperCount == 1 ? upperFirst : nullptr;
+    if (s.tokens != 1)
+        s.only = nullptr;
+    return s;
+}
 
-    auto scan = [&](int i) {
-        ColumnScan s;
-        const float left = pure.l[i], right = pure.r[i];
-        int row = -1, upperCount = 0;
-        const Token* upperFirst = nullptr;
-        const Token* prev = nullptr;
-        TableCols sub;
-        for (const Token* t = chain; t; t = t->pNext) {
-            if (!IsSelectedText(t) || IsRuleToken(t) || IsLongToken(t) || t->iRow < firstRow || t->iRow > lastRow ||
-                !(t->fXMin > left - 2.0f && t->fXMin <= right))
+// The first border of `parts` (header columns over one body column) moves to
+// the right edge of a number that leaves the fewest numbers across the gap,
+// when numbers cross it.
+void MoveBorderPastNumbers(PDF2Spreadsheet::TableCols& parts, const std::vector<const Token*>& bodyNumbers)
+{
+    const float border = parts.r[0], nextLeft = parts.l[1];
+    bool crossed = false;
+    for (const Token* t : bodyNumbers)
+        crossed = crossed || Crosses(t, border, nextLeft);
+    if (crossed) {
+        float best = -1;
+        std::size_t fewest = std::numeric_limits<std::size_t>::max();
+        for (const Token* t : bodyNumbers) {
+            const float edge = t->fXMax;
+            if (!Crosses(t, border, nextLeft) || edge >= parts.r[1] - 10.0f || edge <= border)
                 continue;
-            ++s.tokens;
-            s.only = t;
-            const bool number = isNumber(t);
-            if (prev && prev->iRow == t->iRow && !Crosses(prev, t->fXMin, t->fXMax) && prev->sText.size() > 3 &&
-                t->sText.size() > 3 && number && isNumber(prev))
-                s.numbersSideBySide = true;
-            prev = t;
-            if (t->iRow != row) {
-                row = t->iRow;
-                sub.Clear();
-            }
-            if (sub.Count() == 0 || t->fXMin > sub.r.back())
-                sub.Add(t->fXMin, t->fXMax);
-            else
-                sub.r.back() = std::max(sub.r.back(), t->fXMax);
-            if (t->iRow <= header.row) {
-                ++s.headerTokens;
-                s.lastHeader = t;
-                if (t->iRow == upperRow && ++upperCount == 1)
-                    upperFirst = t;
-                if (t->iRow == header.row && !s.lower)
-                    s.lower = t;
-                continue;
-            }
-            if (!s.splitCounted) {
-                s.upper = upperCount == 1 ? upperFirst : nullptr;
-                s.splitCounted = s.upper && s.lower && s.lower->fXMin < s.upper->fXMin;
-            }
-            ++s.bodyTokens;
-            if (number) {
-                ++s.numbers;
-                s.bodyNumbers.push_back(t);
-            }
-            if (s.splitCounted && t->fXMin < std::min(s.upper->fXMin - 2.0f, s.lower->fXMax))
-                ++s.leftOfSplit;
-            s.bodyLeft = std::min(s.bodyLeft, t->fXMin);
-            s.bodyRight = std::max(s.bodyRight, t->fXMax);
-            if (sub.Count() > s.subColumns && bTableRow(chain, sub, row, 4, 5, 0.15, false, 0, -1)) {
-                s.subColumns = sub.Count();
-                s.bestRow = row;
+            const float to = std::max(edge + 5.0f, nextLeft);
+            const std::size_t across = static_cast<std::size_t>(std::count_if(
+                bodyNumbers.begin(), bodyNumbers.end(), [&](const Token* u) { return Crosses(u, edge, to); }));
+            if (across < fewest || (across == fewest && edge < best)) {
+                fewest = across;
+                best = edge;
             }
         }
-        if (!s.bodyTokens)
-            s.upper = upperCount == 1 ? upperFirst : nullptr;
-        if (s.tokens != 1)
-            s.only = nullptr;
-        return s;
-    };
+        if (best > 0) {
+            parts.r[0] = best;
+            parts.l[1] = std::max(best + 5.0f, parts.l[1]);
+        }
+    }
+}
+
+} // namespace
+
+bool PDF2Spreadsheet::FinalProcessing(TableCols& pure, TableHeader& header, int lastRow, Token* chain, Page* page)
+{
+    const Options& options = m_doc->ConvOptions;
+    const int upperRow = header.kind == 2 ? header.row - 1 : -1;
+    TableCols& head = header.cols;
+    auto scan = [&](int i) { return ScanPureColumn(*this, options, chain, pure, i, header, lastRow); };
     // The header columns that belong to pure column i.
     auto ownHeader = [&](int i) {
         const float left = pure.l[i], right = pure.r[i];
@@ -1287,31 +1367,7 @@ bool PDF2Spreadsheet::FinalProcessing(TableCols& pure, TableHeader& header, int 
                 // of a number that leaves the fewest numbers across the gap.
                 for (int h : own)
                     parts.Add(head.l[h], head.r[h]);
-                const float border = parts.r[0], nextLeft = parts.l[1];
-                bool crossed = false;
-                for (const Token* t : s.bodyNumbers)
-                    crossed = crossed || Crosses(t, border, nextLeft);
-                if (crossed) {
-                    float best = -1;
-                    std::size_t fewest = std::numeric_limits<std::size_t>::max();
-                    for (const Token* t : s.bodyNumbers) {
-                        const float edge = t->fXMax;
-                        if (!Crosses(t, border, nextLeft) || edge >= parts.r[1] - 10.0f || edge <= border)
-                            continue;
-                        const float to = std::max(edge + 5.0f, nextLeft);
-                        const std::size_t across = static_cast<std::size_t>(
-                            std::count_if(s.bodyNumbers.begin(), s.bodyNumbers.end(),
-                                          [&](const Token* u) { return Crosses(u, edge, to); }));
-                        if (across < fewest || (across == fewest && edge < best)) {
-                            fewest = across;
-                            best = edge;
-                        }
-                    }
-                    if (best > 0) {
-                        parts.r[0] = best;
-                        parts.l[1] = std::max(best + 5.0f, parts.l[1]);
-                    }
-                }
+                MoveBorderPastNumbers(parts, s.bodyNumbers);
                 replace(i, parts);
                 AdjustColBorders(pure, i, i + parts.Count() - 1, header.row + 1, lastRow, chain);
             } else {

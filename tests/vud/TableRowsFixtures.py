@@ -19,6 +19,12 @@ Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
   records-framed   the same framed, with column rules and no rules across;
   records-foot     the address's first line above the record's line (a
                    cell set at the foot of its row);
+  records-centred  each address centred in its column, and the record's
+                   other cells centred in the row's height: a one-line cell
+                   stands between the two lines of a wrapped address (or on
+                   the middle one of three);
+  records-centred-framed  the same framed, with column rules and no rules
+                   across;
   sparse           countries, capitals, languages and notes, no rules, some
                    cells empty: rows of fewer cells at the table's pitch.
 
@@ -141,7 +147,21 @@ def records(kind):
             address = ["%d Washington Street" % (100 + 7 * i), "Apartment %d, Building C" % (i + 2)]
         else:
             address = ["%d Oak Road" % (20 + i)]
+        if kind.startswith("records-centred") and i % 4 == 2:
+            # Three lines, the middle one on the record's line.
+            address = [address[0], "Apartment %d" % (i + 2), "Building C"]
         row = [name, " ".join(address), CITIES[i % 3], "%.2f" % (100 + 37.5 * i)]
+        if kind.startswith("records-centred"):
+            # The address's lines centred on the middle of its column, the
+            # other cells on the middle of the row's lines.
+            # Lines 13 points apart (a line height of 1.45), records 16.
+            middle = y - 6.5 * (len(address) - 1)
+            content += show(LEFT, middle, name) + show(380, middle, row[2]) + show(530, middle, row[3], True)
+            for k, line in enumerate(address):
+                content += show(285 - width(line) / 2, y - 13 * k, line)
+            y -= 13 * (len(address) - 1) + 16
+            rows.append(row)
+            continue
         if kind == "records-foot":
             for line in address[:-1]:
                 content += show(200, y, line)
@@ -157,7 +177,7 @@ def records(kind):
                 content += show(200, y, line)
         rows.append(row)
         y -= 16
-    if kind == "records-framed":
+    if kind in ("records-framed", "records-centred-framed"):
         content += frame([66, 195, 375, 460, 536], 731, y + 11, 714)
     return content, rows
 

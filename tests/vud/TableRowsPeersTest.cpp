@@ -5,7 +5,10 @@
 // fifth row; a rule under every second row and no column rules), items
 // whose descriptions wrap into up to three lines (unruled and framed), and
 // records whose addresses wrap (the second line under the record, framed,
-// or the first line above it as a cell set at the foot of its row), and a
+// or the first line above it as a cell set at the foot of its row; each
+// address centred in its column and the other cells centred in the row's
+// height, so that they stand between the two lines of a wrapped address,
+// unruled and framed), and a
 // table of words with empty cells whose rows keep one pitch.
 // TableRowsFixtures.py draws each table and checks the CSV and the XLSX
 // (python3-openpyxl) cell by cell against the table it drew.
@@ -28,8 +31,9 @@ TEST(TableRowsPeers, EachTableRowIsOneSheetRowAndWrappedCellsAreOneCell)
     if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
         GTEST_SKIP() << "python3-openpyxl is not installed";
     ScratchDir dir;
-    for (const char* kind : {"numbers", "numbers-framed", "numbers-grouped", "numbers-pairs", "wrapped",
-                             "wrapped-framed", "records", "records-framed", "records-foot", "sparse"}) {
+    for (const char* kind :
+         {"numbers", "numbers-framed", "numbers-grouped", "numbers-pairs", "wrapped", "wrapped-framed", "records",
+          "records-framed", "records-foot", "records-centred", "records-centred-framed", "sparse"}) {
         SCOPED_TRACE(kind);
         const std::string pdf = dir / (std::string(kind) + ".pdf");
         const TestTools::Result made = TestTools::Run({"/usr/bin/python3", kScript, "make", kind, pdf});

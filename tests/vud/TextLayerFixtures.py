@@ -2,6 +2,7 @@
 """Writes the one-page PDFs of TextLayersPeersTest.cpp.
 
 Usage: TextLayerFixtures.py KIND OUT.pdf
+       TextLayerFixtures.py arabic-document OUT.fodt
 
   scan-fill       a scanner's searchable page: its recognised words in fill
                   mode, each placed by its own Td without blanks, then a
@@ -12,10 +13,20 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
                   lines only (a stamp, a photograph): that line is hidden;
   ocr             an OCR layer in view: words placed by their own Td, no
                   blanks, in a CID TrueType font (Liberation Sans);
+  ocr-spaced      an OCR layer that fits each word to its box by
+                  character spacing (a tenth of an em), each word placed by
+                  its own Td a word space after the last letter, no blanks,
+                  at 1 Tf in a text matrix of 10 (Helvetica);
+  scan-spaced     the same in a CID TrueType font (Liberation Sans) in
+                  render mode 3 under a picture of the whole page;
   arabic          Arabic lines in a CID TrueType font (Amiri), presentation
                   forms, each word placed on its own from the right margin;
   negative        lines set at -9 Tf on a page turned 180 degrees, which
-                  shows them upright.
+                  shows them upright;
+  arabic-document a flat ODT of the Arabic lines, right-aligned and right
+                  to left in DejaVu Sans, for LibreOffice to print (the
+                  test rewrites its PDF through cairo, which embeds the
+                  font as a CID TrueType font).
 
 The CID fonts are embedded whole (FontFile2, Identity-H) with widths from
 the font's hmtx and a ToUnicode map giving each glyph its letter.
@@ -160,6 +171,36 @@ def words_by_td(font, lines, size, mode, x=72.0, y=700.0, gap=0.25):
     return out + "ET\n"
 
 
+def spaced_words(font, lines, size, mode, x=72.0, y=700.0):
+    """Each word by its own Td at 1 Tf in a text matrix of `size`, its
+    letters a tenth of an em apart (Tc), the next word a tenth of an em
+    plus a fifth after its last letter; no blanks."""
+    out = "BT %d Tr /F1 1 Tf 0.1 Tc\n" % mode
+    for n, line in enumerate(lines):
+        out += "%g 0 0 %g %.2f %.2f Tm\n" % (size, size, x, y - n * 1.5 * size)
+        words = line.split()
+        for k, w in enumerate(words):
+            if k:
+                before = words[k - 1]
+                # Tc follows every letter, the last one too.
+                out += "%.4f 0 Td\n" % (font.width(font.glyphs(before), 1) + 0.1 * len(before) + 0.2)
+            out += (hex_of(font.glyphs(w)) if isinstance(font, CidFont) else "(%s)" % w) + " Tj\n"
+    return out + "ET\n"
+
+
+class Helvetica:
+    """The standard font's widths for the letters of LATIN."""
+    WIDTHS = dict(zip("abcdefghijklmnopqrstuvwxyzL", [556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833,
+                                                      556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500,
+                                                      556]))
+
+    def glyphs(self, text):
+        return text
+
+    def width(self, text, size):
+        return sum(self.WIDTHS[c] for c in text) * size / 1000.0
+
+
 # Arabic joining: letters that join the letter before them only.
 RIGHT_JOINING = set("اأإآدذرزوؤءةى")
 FORMS = {}
@@ -245,6 +286,22 @@ HELVETICA = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinA
 FOOTER = "BT 0 Tr /F2 9 Tf 72 40 Td (Scanned page footer line) Tj ET\n"
 
 
+DOCUMENT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="F" svg:font-family="'DejaVu Sans'"/></office:font-face-decls>
+<office:automatic-styles><style:style style:name="P1" style:family="paragraph">
+<style:paragraph-properties fo:text-align="end" style:writing-mode="rl-tb"/>
+<style:text-properties style:font-name="F" fo:font-size="14pt" style:font-name-complex="F"
+ style:font-size-complex="14pt" fo:hyphenate="false"/></style:style></office:automatic-styles>
+<office:body><office:text>%s</office:text></office:body></office:document>
+"""
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     if kind in ("scan-fill", "scan-invisible", "scan-partly"):
@@ -259,9 +316,18 @@ def main():
     elif kind == "ocr":
         font = CidFont(SANS)
         write(path, words_by_td(font, LATIN, 11, 0), {"F1": font})
+    elif kind == "ocr-spaced":
+        write(path, spaced_words(Helvetica(), LATIN, 10, 0), {"F1": HELVETICA})
+    elif kind == "scan-spaced":
+        font = CidFont(SANS)
+        content = spaced_words(font, LATIN, 10, 3) + "q 612 0 0 792 0 0 cm /Im1 Do Q\n"
+        write(path, content, {"F1": font}, xobjects={"Im1": picture()})
     elif kind == "arabic":
         font = CidFont(AMIRI)
         write(path, right_to_left(font, ARABIC, 14), {"F1": font})
+    elif kind == "arabic-document":
+        paragraphs = "".join('<text:p text:style-name="P1">%s</text:p>' % line for line in ARABIC)
+        open(path, "w", encoding="utf-8").write(DOCUMENT % paragraphs)
     elif kind == "negative":
         content = "BT /F1 -9 Tf\n"
         for n, line in enumerate(LATIN):

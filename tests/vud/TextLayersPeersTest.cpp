@@ -1,17 +1,23 @@
 // Pages of real-world kinds whose text other readers read, converted to
-// plain text, DOCX, ODT, XLSX, HTML and DXF and read back by each format's
-// own reader, against pdftotext's words (word-sequence similarity of at
-// least 0.95). TextLayerFixtures.py writes them: a scanner's searchable
-// page with its recognised words in fill mode (and in render mode 3) under
-// a picture of the whole page and a visible footer of its own over it; an
-// OCR layer of words each placed by its own Td without blanks; Arabic in a
-// CID TrueType font (Amiri); lines set at -9 Tf on a page turned 180
-// degrees. Words under a picture of part of the page stay hidden.
+// plain text, XLSX, ODS, ODT, ODP, DXF, DOCX, HTML and PPTX and read back by
+// each format's own reader, against pdftotext's words (word-sequence
+// similarity of at least 0.95). TextLayerFixtures.py writes them: a
+// scanner's searchable page with its recognised words in fill mode (and in
+// render mode 3) under a picture of the whole page and a visible footer of
+// its own over it; an OCR layer of words each placed by its own Td without
+// blanks; the same with its letters set apart by character spacing (in
+// view in a simple font, and in render mode 3 under the page's picture in a
+// CID font), whose word gaps are a word space wider than the letter
+// spacing; Arabic in a CID TrueType font (Amiri, written by the script,
+// and DejaVu Sans as LibreOffice prints a document and cairo rewrites its
+// PDF); lines set at -9 Tf on a page turned 180 degrees. Words under a
+// picture of part of the page stay hidden.
 
 #include "FormatTextReaders.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/Soffice.h"
 #include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +69,8 @@ TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
 {
     if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
-    const std::vector<Format> formats = {{"txt", "txt", "txt"},    {"docx", "docx", "docx"}, {"odt", "odt", "odt"},
-                                         {"xlsx", "xlsx", "xlsx"}, {"html", "html", "html"}, FormatTextReaders::kDxf};
+    const std::vector<Format> formats = FormatTextReaders::TextFlowFormats(
+        {"txt", "docx", "odt", "ods", "xlsx", "html", "pptx", "odp"}, {FormatTextReaders::kDxf});
     struct Case {
         const char* kind;
         // Words pdftotext reads that the page does not show (covered by a
@@ -80,15 +86,36 @@ TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
          {"sadipscing", "elitr", "sed", "diam", "nonumy", "eirmod", "tempor", "invidunt", "ut", "labore", "et",
           "dolore"}},
         {"ocr", {}},
+        {"ocr-spaced", {}},
+        {"scan-spaced", {}},
         {"arabic", {}, true},
+        {"arabic-document", {}, true},
         {"negative", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ScratchDir dir;
         const std::string pdf = dir / (std::string(c.kind) + ".pdf");
-        const TestTools::Result made = TestTools::Run({"/usr/bin/python3", kScript, c.kind, pdf});
-        ASSERT_EQ(made.status, 0) << made.output;
+        if (std::string(c.kind) == "arabic-document") {
+            if (!TestTools::HaveProgram("pdftocairo") || !TestTools::HaveProgram("pdffonts")) {
+                ADD_FAILURE() << "pdftocairo and pdffonts (poppler-utils) are needed";
+                continue;
+            }
+            const TestTools::Result made =
+                TestTools::Run({"/usr/bin/python3", kScript, c.kind, dir / "arabic-document.fodt"});
+            ASSERT_EQ(made.status, 0) << made.output;
+            const TestTools::Result printed = TestTools::Soffice(
+                dir / "profile", {"--convert-to", "pdf", "--outdir", dir / "lo", dir / "arabic-document.fodt"});
+            ASSERT_EQ(printed.status, 0) << printed.output;
+            const TestTools::Result cairo = TestTools::Run({"pdftocairo", "-pdf", dir / "lo/arabic-document.pdf", pdf});
+            ASSERT_EQ(cairo.status, 0) << cairo.output;
+            // The words are in a CID TrueType font, as the case says.
+            const TestTools::Result fonts = TestTools::Run({"pdffonts", pdf});
+            ASSERT_NE(fonts.output.find("CID TrueType"), std::string::npos) << fonts.output;
+        } else {
+            const TestTools::Result made = TestTools::Run({"/usr/bin/python3", kScript, c.kind, pdf});
+            ASSERT_EQ(made.status, 0) << made.output;
+        }
         std::vector<std::string> peer = WithoutEmbeddings(NormalisedWordsOf(FormatTextReaders::PeerText(pdf)));
         ASSERT_GE(peer.size(), 18u) << Shown(peer);
         // What the page shows: pdftotext's words less the covered lines.
@@ -107,9 +134,11 @@ TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
                 std::sort(expected.begin(), expected.end());
             }
             EXPECT_GE(Similarity(words, expected), 0.95) << "expected: " << Shown(expected);
-            for (const std::string& hidden : {"sadipscing", "invidunt"})
-                if (!c.covered.empty())
-                    EXPECT_EQ(std::count(words.begin(), words.end(), hidden), 0) << hidden;
+            for (const char* hidden : {"sadipscing", "invidunt"}) {
+                if (!c.covered.empty()) {
+                    EXPECT_EQ(std::count(words.begin(), words.end(), std::string(hidden)), 0) << hidden;
+                }
+            }
         });
     }
 }

@@ -634,55 +634,56 @@ struct FillLists {
     }
 };
 
-// Joins the holes of a group to its outline; the polygon and its flags, or
-// false when the joining is abandoned. `w` gives the working lists.
-bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, const Group& g, bool wholePath,
-               double accuracy, std::vector<PointF>& polygon, std::vector<unsigned char>& flags, FillLists& w)
+// Puts a projection point on the outline for each hole of a group whose
+// outline has fewer points than it has holes, so that every hole can have a
+// bridge point of its own.
+void AddProjectionPoints(const std::vector<PointF>& pts, const std::vector<Sub>& subs, const Group& g, double accuracy,
+                         std::vector<PointF>& outline)
 {
-    const Sub& o = subs[g.outline];
-    std::vector<PointF>& outline = w.outline;
-    outline.assign(pts.begin() + static_cast<std::ptrdiff_t>(o.first),
-                   pts.begin() + static_cast<std::ptrdiff_t>(o.last + 1));
-    // Projection points for an outline with more holes than points.
-    if (wholePath && !g.ring && g.holes.size() > outline.size()) {
-        for (std::size_t h : g.holes) {
-            const Sub& s = subs[h];
-            bool found = false;
-            double best = 0;
-            std::size_t bestEdge = 0;
-            PointF bestPoint;
-            for (std::size_t k = s.first; k <= s.last; ++k)
-                for (std::size_t e = 0; e < outline.size(); ++e) {
-                    const PointF& a = outline[e];
-                    const PointF& b = outline[(e + 1) % outline.size()];
-                    // A foot lies in the edge's box widened by the tolerance:
-                    // an edge whose box is no nearer than the best cannot
-                    // beat it.
-                    if (found) {
-                        const PointF& p = pts[k];
-                        const double lx = (a.x < b.x ? a.x : b.x) - accuracy, hx = (a.x < b.x ? b.x : a.x) + accuracy;
-                        const double ly = (a.y < b.y ? a.y : b.y) - accuracy, hy = (a.y < b.y ? b.y : a.y) + accuracy;
-                        const double gx = p.x < lx ? lx - p.x : p.x > hx ? p.x - hx : 0.0;
-                        const double gy = p.y < ly ? ly - p.y : p.y > hy ? p.y - hy : 0.0;
-                        if (gx * gx + gy * gy >= best * best)
-                            continue;
-                    }
-                    PointF foot;
-                    if (!ProjectionPointOnSegm(pts[k], a, b, foot, accuracy))
+    for (std::size_t h : g.holes) {
+        const Sub& s = subs[h];
+        bool found = false;
+        double best = 0;
+        std::size_t bestEdge = 0;
+        PointF bestPoint;
+        for (std::size_t k = s.first; k <= s.last; ++k)
+            for (std::size_t e = 0; e < outline.size(); ++e) {
+                const PointF& a = outline[e];
+                const PointF& b = outline[(e + 1) % outline.size()];
+                // A foot lies in the edge's box widened by the tolerance:
+                // an edge whose box is no nearer than the best cannot
+                // beat it.
+                if (found) {
+                    const PointF& p = pts[k];
+                    const double lx = (a.x < b.x ? a.x : b.x) - accuracy, hx = (a.x < b.x ? b.x : a.x) + accuracy;
+                    const double ly = (a.y < b.y ? a.y : b.y) - accuracy, hy = (a.y < b.y ? b.y : a.y) + accuracy;
+                    const double gx = p.x < lx ? lx - p.x : p.x > hx ? p.x - hx : 0.0;
+                    const double gy = p.y < ly ? ly - p.y : p.y > hy ? p.y - hy : 0.0;
+                    if (gx * gx + gy * gy >= best * best)
                         continue;
-                    const double d = Rdist(pts[k], foot);
-                    if (!found || d < best) {
-                        found = true;
-                        best = d;
-                        bestEdge = e;
-                        bestPoint = foot;
-                    }
                 }
-            if (found)
-                outline.insert(outline.begin() + static_cast<std::ptrdiff_t>(bestEdge + 1), bestPoint);
-        }
+                PointF foot;
+                if (!ProjectionPointOnSegm(pts[k], a, b, foot, accuracy))
+                    continue;
+                const double d = Rdist(pts[k], foot);
+                if (!found || d < best) {
+                    found = true;
+                    best = d;
+                    bestEdge = e;
+                    bestPoint = foot;
+                }
+            }
+        if (found)
+            outline.insert(outline.begin() + static_cast<std::ptrdiff_t>(bestEdge + 1), bestPoint);
     }
+}
 
+// Chooses each hole's bridge: the nearest pair of a point of the outline
+// (of the ring before it, for nested rings) and a point of the hole; false
+// when a hole finds none.
+bool FindBridges(const std::vector<PointF>& pts, const std::vector<Sub>& subs, const Group& g,
+                 const std::vector<PointF>& outline, FillLists& w)
+{
     std::vector<Bridge>& bridges = w.bridges;
     bridges.clear();
     bridges.reserve(g.holes.size());
@@ -740,7 +741,161 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         }
         bridges.push_back(bridge);
     }
+    return true;
+}
 
+// The edges of a ring: those from its points [0, RingEdges), each to the
+// next point; a closed ring's last two are left out.
+std::size_t RingEdges(const Ring& r)
+{
+    const std::size_t n = r.size;
+    const bool closedRing = n > 1 && Rdist(r.points[n - 1], r.points[0]) <= 0.1;
+    return closedRing ? n - 2 : n;
+}
+
+PointF RingEdgeEnd(const Ring& r, std::size_t e)
+{
+    return r.points[e + 1 == r.size ? 0 : e + 1];
+}
+
+// Whether edge p-q crosses the bridge a-b whose box, widened by 0.01, is
+// given.
+bool CrossesBridge(const PointF& p, const PointF& q, const PointF& a, const PointF& b, double left, double right,
+                   double top, double bottom)
+{
+    if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
+        std::min(p.y, q.y) > bottom)
+        return false;
+    if ((p.x == a.x && p.y == a.y) || (q.x == a.x && q.y == a.y) || (p.x == b.x && p.y == b.y) ||
+        (q.x == b.x && q.y == b.y))
+        return false;
+    return b2SegmCrossing(a, b, p, q, nullptr, 0.005);
+}
+
+// Whether any bridge of w.bridges crosses an edge of the rings (the outline
+// first, then the holes).
+bool BridgesCrossRings(const std::vector<PointF>& outline, FillLists& w)
+{
+    const std::vector<Ring>& rings = w.rings;
+    const std::vector<Bridge>& bridges = w.bridges;
+    std::size_t edgeCount = 0;
+    for (const Ring& r : rings)
+        edgeCount += RingEdges(r);
+    // The edges to test, in horizontal bands: a bridge meets only the edges
+    // of the bands it spans, and any crossing ends the joining. A few edges
+    // are tested one by one, from the rings: the bands only pass over edges
+    // whose box misses the bridge's.
+    std::vector<Edge>& edges = w.edges;
+    edges.clear();
+    double y0 = outline[0].y, y1 = y0;
+    const bool banded = edgeCount >= kIndexedPolygon;
+    if (banded) {
+        edges.reserve(edgeCount);
+        for (const Ring& r : rings) {
+            const std::size_t taken = RingEdges(r);
+            for (std::size_t e = 0; e < taken; ++e) {
+                edges.push_back({r.points[e], RingEdgeEnd(r, e)});
+                y0 = std::min(y0, r.points[e].y);
+                y1 = std::max(y1, r.points[e].y);
+            }
+        }
+    }
+    const int bands = banded ? std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size())))) : 1;
+    const double step = y1 > y0 ? (y1 - y0) / bands : 1.0;
+    auto band = [&](double y) {
+        const double k = std::floor((y - y0) / step);
+        return static_cast<int>(std::max(0.0, std::min(k, static_cast<double>(bands - 1))));
+    };
+    // The edges of band k, in edge order: inBand[bandStart[k]] up to
+    // inBand[bandStart[k + 1]].
+    std::vector<std::size_t>& bandStart = w.bandStart;
+    std::vector<std::size_t>& inBand = w.inBand;
+    auto firstBand = [&](const Edge& edge) { return band(std::min(edge.p.y, edge.q.y) - 0.01); };
+    auto lastBand = [&](const Edge& edge) { return band(std::max(edge.p.y, edge.q.y) + 0.01); };
+    if (banded) {
+        bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
+        for (const Edge& edge : edges)
+            for (int k = firstBand(edge); k <= lastBand(edge); ++k)
+                ++bandStart[static_cast<std::size_t>(k) + 1];
+        for (std::size_t k = 1; k < bandStart.size(); ++k)
+            bandStart[k] += bandStart[k - 1];
+        inBand.resize(bandStart.back());
+        std::vector<std::size_t>& fill = w.fill;
+        fill.assign(bandStart.begin(), bandStart.end() - 1);
+        for (std::size_t e = 0; e < edges.size(); ++e)
+            for (int k = firstBand(edges[e]); k <= lastBand(edges[e]); ++k)
+                inBand[fill[static_cast<std::size_t>(k)]++] = e;
+    }
+    for (std::size_t bi = 0; bi < bridges.size(); ++bi) {
+        const PointF a = outline[bridges[bi].from];
+        const PointF b = rings[bi + 1].points[bridges[bi].to];
+        const double left = std::min(a.x, b.x) - 0.01, right = std::max(a.x, b.x) + 0.01;
+        const double top = std::min(a.y, b.y) - 0.01, bottom = std::max(a.y, b.y) + 0.01;
+        if (!banded) {
+            for (const Ring& r : rings) {
+                const std::size_t taken = RingEdges(r);
+                for (std::size_t e = 0; e < taken; ++e)
+                    if (CrossesBridge(r.points[e], RingEdgeEnd(r, e), a, b, left, right, top, bottom))
+                        return true;
+            }
+            continue;
+        }
+        for (int k = band(top); k <= band(bottom); ++k)
+            for (std::size_t i = bandStart[static_cast<std::size_t>(k)]; i < bandStart[static_cast<std::size_t>(k) + 1];
+                 ++i) {
+                const Edge& edge = edges[inBand[i]];
+                if (CrossesBridge(edge.p, edge.q, a, b, left, right, top, bottom))
+                    return true;
+            }
+    }
+    return false;
+}
+
+// Holes beside each other inside one outline: the outline, with each hole
+// hung on its bridge point; false when a bridge crosses an edge.
+bool HangHolesOnOutline(const std::vector<PointF>& pts, const std::vector<Sub>& subs, const Group& g,
+                        const std::vector<PointF>& outline, std::vector<PointF>& polygon, FillLists& w)
+{
+    std::vector<Ring>& rings = w.rings;
+    const std::vector<Bridge>& bridges = w.bridges;
+    rings.clear();
+    rings.reserve(g.holes.size() + 1);
+    rings.push_back({outline.data(), outline.size()});
+    std::size_t edgeRoom = outline.size();
+    for (std::size_t hi = 0; hi < g.holes.size(); ++hi) {
+        const Sub& s = subs[g.holes[hi]];
+        rings.push_back({pts.data() + s.first, s.Size()});
+        edgeRoom += s.Size();
+    }
+    if (BridgesCrossRings(outline, w))
+        return false;
+    polygon.reserve(outline.size() + edgeRoom + 3 * bridges.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        polygon.push_back(outline[i]);
+        for (std::size_t hi = 0; hi < bridges.size(); ++hi) {
+            if (bridges[hi].from != i)
+                continue;
+            // The hole's points, its last one left out when it repeats the
+            // first.
+            const PointF* ring = rings[hi + 1].points;
+            std::size_t size = rings[hi + 1].size;
+            if (size > 1 && Rdist(ring[size - 1], ring[0]) <= 0.01)
+                --size;
+            const std::size_t start = std::min(bridges[hi].to, size - 1);
+            for (std::size_t k = 0; k <= size; ++k)
+                polygon.push_back(ring[(start + k) % size]);
+            polygon.push_back(outline[i]);
+        }
+    }
+    return true;
+}
+
+// Rings nested one in the other: inward along the bridges, the innermost
+// once around, outward again.
+void WalkNestedRings(const std::vector<PointF>& pts, const std::vector<Sub>& subs, const Group& g,
+                     const std::vector<PointF>& outline, const std::vector<Bridge>& bridges,
+                     std::vector<PointF>& polygon)
+{
     // A hole's points, its last one left out when it repeats the first.
     auto holePoints = [&](std::size_t hi) {
         const Sub& s = subs[g.holes[hi]];
@@ -750,160 +905,55 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             ring.pop_back();
         return ring;
     };
+    std::vector<std::vector<PointF>> rings{outline};
+    for (std::size_t hi = 0; hi < g.holes.size(); ++hi)
+        rings.push_back(holePoints(hi));
+    const std::size_t last = rings.size() - 1;
+    auto walk = [&polygon](const std::vector<PointF>& r, std::size_t from, std::size_t to) {
+        const std::size_t n = r.size();
+        for (std::size_t k = from % n;; k = (k + 1) % n) {
+            polygon.push_back(r[k]);
+            if (k == to % n)
+                break;
+        }
+    };
+    for (std::size_t i = 0; i <= bridges[0].from && i < outline.size(); ++i)
+        polygon.push_back(outline[i]);
+    for (std::size_t r = 1; r < last; ++r)
+        walk(rings[r], bridges[r - 1].to, bridges[r].from);
+    {
+        const std::vector<PointF>& inner = rings[last];
+        const std::size_t s = bridges[last - 1].to % inner.size();
+        for (std::size_t k = 0; k <= inner.size(); ++k)
+            polygon.push_back(inner[(s + k) % inner.size()]);
+    }
+    for (std::size_t r = last - 1; r >= 1; --r)
+        walk(rings[r], bridges[r].from, bridges[r - 1].to);
+    for (std::size_t i = bridges[0].from; i < outline.size(); ++i)
+        polygon.push_back(outline[i]);
+    if (bridges[0].from == 0)
+        polygon.push_back(outline[0]);
+}
 
+// Joins the holes of a group to its outline; the polygon and its flags, or
+// false when the joining is abandoned. `w` gives the working lists.
+bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, const Group& g, bool wholePath,
+               double accuracy, std::vector<PointF>& polygon, std::vector<unsigned char>& flags, FillLists& w)
+{
+    const Sub& o = subs[g.outline];
+    std::vector<PointF>& outline = w.outline;
+    outline.assign(pts.begin() + static_cast<std::ptrdiff_t>(o.first),
+                   pts.begin() + static_cast<std::ptrdiff_t>(o.last + 1));
+    if (wholePath && !g.ring && g.holes.size() > outline.size())
+        AddProjectionPoints(pts, subs, g, accuracy, outline);
+    if (!FindBridges(pts, subs, g, outline, w))
+        return false;
     polygon.clear();
     if (!g.ring) {
-        // The bridges must cross no edge of the outline or the holes.
-        std::vector<Ring>& rings = w.rings;
-        rings.clear();
-        rings.reserve(g.holes.size() + 1);
-        rings.push_back({outline.data(), outline.size()});
-        std::size_t edgeRoom = outline.size();
-        for (std::size_t hi = 0; hi < g.holes.size(); ++hi) {
-            const Sub& s = subs[g.holes[hi]];
-            rings.push_back({pts.data() + s.first, s.Size()});
-            edgeRoom += s.Size();
-        }
-        // The edges of a ring: those from its points [0, RingEdges), each
-        // to the next point; a closed ring's last two are left out.
-        auto ringEdges = [](const Ring& r) {
-            const std::size_t n = r.size;
-            const bool closedRing = n > 1 && Rdist(r.points[n - 1], r.points[0]) <= 0.1;
-            return closedRing ? n - 2 : n;
-        };
-        auto edgeEnd = [](const Ring& r, std::size_t e) { return r.points[e + 1 == r.size ? 0 : e + 1]; };
-        std::size_t edgeCount = 0;
-        for (const Ring& r : rings)
-            edgeCount += ringEdges(r);
-        // Whether edge p-q crosses the bridge a-b whose box, widened by
-        // 0.01, is given.
-        auto crosses = [](const PointF& p, const PointF& q, const PointF& a, const PointF& b, double left,
-                          double right, double top, double bottom) {
-            if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
-                std::min(p.y, q.y) > bottom)
-                return false;
-            if ((p.x == a.x && p.y == a.y) || (q.x == a.x && q.y == a.y) || (p.x == b.x && p.y == b.y) ||
-                (q.x == b.x && q.y == b.y))
-                return false;
-            return b2SegmCrossing(a, b, p, q, nullptr, 0.005);
-        };
-        // The edges to test, in horizontal bands: a bridge meets only the
-        // edges of the bands it spans, and any crossing ends the joining.
-        // A few edges are tested one by one, from the rings: the bands only
-        // pass over edges whose box misses the bridge's.
-        std::vector<Edge>& edges = w.edges;
-        edges.clear();
-        double y0 = outline[0].y, y1 = y0;
-        const bool banded = edgeCount >= kIndexedPolygon;
-        if (banded) {
-            edges.reserve(edgeCount);
-            for (const Ring& r : rings) {
-                const std::size_t taken = ringEdges(r);
-                for (std::size_t e = 0; e < taken; ++e) {
-                    edges.push_back({r.points[e], edgeEnd(r, e)});
-                    y0 = std::min(y0, r.points[e].y);
-                    y1 = std::max(y1, r.points[e].y);
-                }
-            }
-        }
-        const int bands = banded ? std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size())))) : 1;
-        const double step = y1 > y0 ? (y1 - y0) / bands : 1.0;
-        auto band = [&](double y) {
-            const double k = std::floor((y - y0) / step);
-            return static_cast<int>(std::max(0.0, std::min(k, static_cast<double>(bands - 1))));
-        };
-        // The edges of band k, in edge order: inBand[bandStart[k]] up to
-        // inBand[bandStart[k + 1]].
-        std::vector<std::size_t>& bandStart = w.bandStart;
-        std::vector<std::size_t>& inBand = w.inBand;
-        auto firstBand = [&](const Edge& edge) { return band(std::min(edge.p.y, edge.q.y) - 0.01); };
-        auto lastBand = [&](const Edge& edge) { return band(std::max(edge.p.y, edge.q.y) + 0.01); };
-        if (banded) {
-            bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
-            for (const Edge& edge : edges)
-                for (int k = firstBand(edge); k <= lastBand(edge); ++k)
-                    ++bandStart[static_cast<std::size_t>(k) + 1];
-            for (std::size_t k = 1; k < bandStart.size(); ++k)
-                bandStart[k] += bandStart[k - 1];
-            inBand.resize(bandStart.back());
-            std::vector<std::size_t>& fill = w.fill;
-            fill.assign(bandStart.begin(), bandStart.end() - 1);
-            for (std::size_t e = 0; e < edges.size(); ++e)
-                for (int k = firstBand(edges[e]); k <= lastBand(edges[e]); ++k)
-                    inBand[fill[static_cast<std::size_t>(k)]++] = e;
-        }
-        for (std::size_t bi = 0; bi < bridges.size(); ++bi) {
-            const PointF a = outline[bridges[bi].from];
-            const PointF b = rings[bi + 1].points[bridges[bi].to];
-            const double left = std::min(a.x, b.x) - 0.01, right = std::max(a.x, b.x) + 0.01;
-            const double top = std::min(a.y, b.y) - 0.01, bottom = std::max(a.y, b.y) + 0.01;
-            if (!banded) {
-                for (const Ring& r : rings) {
-                    const std::size_t taken = ringEdges(r);
-                    for (std::size_t e = 0; e < taken; ++e)
-                        if (crosses(r.points[e], edgeEnd(r, e), a, b, left, right, top, bottom))
-                            return false;
-                }
-                continue;
-            }
-            for (int k = band(top); k <= band(bottom); ++k)
-                for (std::size_t i = bandStart[static_cast<std::size_t>(k)];
-                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i) {
-                    const Edge& edge = edges[inBand[i]];
-                    if (crosses(edge.p, edge.q, a, b, left, right, top, bottom))
-                        return false;
-                }
-        }
-        polygon.reserve(outline.size() + edgeRoom + 3 * bridges.size());
-        // The outline, with each hole hung on its bridge point.
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            polygon.push_back(outline[i]);
-            for (std::size_t hi = 0; hi < bridges.size(); ++hi) {
-                if (bridges[hi].from != i)
-                    continue;
-                // The hole's points, its last one left out when it repeats
-                // the first (as holePoints gives them).
-                const PointF* ring = rings[hi + 1].points;
-                std::size_t size = rings[hi + 1].size;
-                if (size > 1 && Rdist(ring[size - 1], ring[0]) <= 0.01)
-                    --size;
-                const std::size_t start = std::min(bridges[hi].to, size - 1);
-                for (std::size_t k = 0; k <= size; ++k)
-                    polygon.push_back(ring[(start + k) % size]);
-                polygon.push_back(outline[i]);
-            }
-        }
+        if (!HangHolesOnOutline(pts, subs, g, outline, polygon, w))
+            return false;
     } else {
-        // Rings nested one in the other: inward along the bridges, the
-        // innermost once around, outward again.
-        std::vector<std::vector<PointF>> rings{outline};
-        for (std::size_t hi = 0; hi < g.holes.size(); ++hi)
-            rings.push_back(holePoints(hi));
-        const std::size_t last = rings.size() - 1;
-        auto walk = [&polygon](const std::vector<PointF>& r, std::size_t from, std::size_t to) {
-            const std::size_t n = r.size();
-            for (std::size_t k = from % n;; k = (k + 1) % n) {
-                polygon.push_back(r[k]);
-                if (k == to % n)
-                    break;
-            }
-        };
-        for (std::size_t i = 0; i <= bridges[0].from && i < outline.size(); ++i)
-            polygon.push_back(outline[i]);
-        for (std::size_t r = 1; r < last; ++r)
-            walk(rings[r], bridges[r - 1].to, bridges[r].from);
-        {
-            const std::vector<PointF>& inner = rings[last];
-            const std::size_t s = bridges[last - 1].to % inner.size();
-            for (std::size_t k = 0; k <= inner.size(); ++k)
-                polygon.push_back(inner[(s + k) % inner.size()]);
-        }
-        for (std::size_t r = last - 1; r >= 1; --r)
-            walk(rings[r], bridges[r].from, bridges[r - 1].to);
-        for (std::size_t i = bridges[0].from; i < outline.size(); ++i)
-            polygon.push_back(outline[i]);
-        if (bridges[0].from == 0)
-            polygon.push_back(outline[0]);
+        WalkNestedRings(pts, subs, g, outline, w.bridges, polygon);
     }
     flags.assign(polygon.size(), 1);
     flags.front() = 0;

@@ -100,37 +100,19 @@ private:
     QTimer m_timer;
 };
 
-// What the test process's log gets from here on. The log file stays where
-// the run opened it, while these tests point the user data directory
-// elsewhere: its path is taken once, before they do.
-class ProcessLogTail {
-public:
-    ProcessLogTail() : m_log(KWB::MessagesLogger::GetInstance()->GetMessagesLogger())
-    {
-        if (!m_log)
-            return;
-        std::fflush(m_log);
-        m_file.setFileName(Path());
-        if (m_file.open(QIODevice::ReadOnly))
-            m_start = m_file.size();
-    }
-    static QString& Path()
-    {
-        static QString path = KWB::MessagesLogger::GetLogFilePath();
-        return path;
-    }
-    bool Available() const { return m_log && m_file.isOpen(); }
-    QString Text()
-    {
-        std::fflush(m_log);
-        m_file.seek(m_start);
-        return QString::fromUtf8(m_file.readAll());
-    }
+// The test process's log file. It stays where the run opened it, while these
+// tests point the user data directory elsewhere: its path is taken once,
+// before they do.
+const QString& ProcessLogPath()
+{
+    static const QString path = KWB::MessagesLogger::GetLogFilePath();
+    return path;
+}
 
-private:
-    std::FILE* m_log = nullptr;
-    QFile m_file;
-    qint64 m_start = 0;
+// What the test process's log gets from here on.
+class ProcessLogTail : public KWBTest::LogTail {
+public:
+    ProcessLogTail() : LogTail(ProcessLogPath()) {}
 };
 
 // The values each file is written with, all away from the defaults, and
@@ -160,7 +142,7 @@ protected:
     }
     void SetUp() override
     {
-        ProcessLogTail::Path(); // named while the run's own folder is in force
+        ProcessLogPath(); // named while the run's own folder is in force
         ASSERT_TRUE(s_pcr);
         ASSERT_TRUE(m_user.isValid());
         m_oldUser = qgetenv("CORVANTA_USER_DATA_DIR");

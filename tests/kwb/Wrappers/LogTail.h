@@ -11,16 +11,19 @@
 namespace Corvanta {
 namespace KWBTest {
 
-// What the log gets from here on.
+// What the log gets from here on. `path` is where the log file is: the
+// program's log path unless a test has since moved the folder that path is
+// taken from (the file stays where the run opened it).
 class LogTail {
 public:
-    LogTail()
+    LogTail() : LogTail(KWB::MessagesLogger::GetLogFilePath()) {}
+    explicit LogTail(const QString& path)
     {
         m_log = KWB::MessagesLogger::GetInstance()->GetMessagesLogger();
         if (!m_log)
             return;
         std::fflush(m_log);
-        m_file.setFileName(KWB::MessagesLogger::GetLogFilePath());
+        m_file.setFileName(path);
         if (m_file.open(QIODevice::ReadOnly))
             m_start = m_file.size();
     }
