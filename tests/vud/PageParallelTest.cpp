@@ -760,6 +760,10 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
     // The catalog and the root, not the pages.
     EXPECT_LT(DOD::ADP::CountLoaded(typed), 10u);
+    // Of the file's 85 objects it lists those it has met, not all that the
+    // cross-reference table names, as the document it was opened from does.
+    EXPECT_GE(doc->GetCore()->TypedDocument.GetObjects().size(), 85u);
+    EXPECT_LT(typed.GetObjects().size(), 10u);
     for (const VUD::Page::Ptr& page : worker->Pages)
         EXPECT_FALSE(page) << "a page built before it was asked for";
 
@@ -781,6 +785,7 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     }
     // What the pages took is let go with them.
     EXPECT_LT(DOD::ADP::CountLoaded(typed), 20u);
+    EXPECT_GT(typed.GetObjects().size(), 40u);
     // The document's own pages stay.
     doc->DropPage(3);
     EXPECT_TRUE(doc->Pages[2]);

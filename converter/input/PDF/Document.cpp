@@ -11,6 +11,7 @@
 
 #include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/ObjectsListedWhenMet.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/PageTree.h"
@@ -372,7 +373,12 @@ Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const st
     if (m_Source->GetLength() <= 0)
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0);
     auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(m_Password);
-    m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
+    {
+        // Read only, and only a few pages at a time: the document does not
+        // list the objects of the whole file.
+        const ADP::ObjectsListedWhenMet listing;
+        m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
+    }
     ReadCatalog();
     // The same root as the document the plan was made from.
     const PagePlan::Object& root = m_Plan->nodes.front().object;
