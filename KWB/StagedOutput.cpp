@@ -9,17 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string>
-#include <ctime>
-#include <linux/magic.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,117 +29,6 @@ std::atomic<StagedOutput::StepObserver> g_observer{nullptr};
 void Observe(StagedOutput::Step step, const std::string& path) {
     if (const StagedOutput::StepObserver observer = g_observer.load(std::memory_order_acquire))
         observer(step, path);
-}
-
-// A file descriptor, closed when it goes (Close reports the error number).
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    int Close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
-// The name of the lock file in every staging folder: its owner holds an
-// exclusive flock on it for as long as the staging folder serves a job.
-const char* const kLockName = VUD::Staging::kLockName;
-
-// The names in a folder other than "." and ".." (and, with `staged`, other
-// than the staging folder's lock file). Answers 0 or the error number.
-int ListNames(const std::string& path, std::vector<std::string>& names, bool staged = false) {
-    DIR* dir = opendir(path.c_str());
-    if (!dir)
-        return errno;
-    while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
-            !(staged && std::strcmp(entry->d_name, kLockName) == 0))
-            names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
-    return 0;
-}
-
-// Copies the file `from` to the new file `to` (created exclusively) with
-// its mode. Answers 0 or the error number; a file that is no regular file
-// is refused.
-int CopyFile(const std::string& from, const std::string& to) {
-    Descriptor in(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (in.Get() < 0)
-        return errno;
-    struct stat st;
-    if (fstat(in.Get(), &st) != 0)
-        return errno;
-    if (!S_ISREG(st.st_mode))
-        return EINVAL;
-    const mode_t mode = st.st_mode & 07777;
-    Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (out.Get() < 0)
-        return errno;
-    std::vector<char> buffer(std::size_t(1) << 16);
-    for (;;) {
-        const ssize_t n = read(in.Get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(out.Get(), buffer.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return errno;
-            done += w;
-        }
-    }
-    // The mask of the creating process applies to the copy too: the mode
-    // the writer left is set as it was.
-    if (fchmod(out.Get(), mode) != 0)
-        return errno;
-    return out.Close();
-}
-
-// Removes `path` and, for a folder, everything below it, without following
-// links. Answers 0 or the first error number met.
-int RemoveTree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (!S_ISDIR(st.st_mode))
-        return unlink(path.c_str()) == 0 ? 0 : errno;
-    std::vector<std::string> names;
-    int result = ListNames(path, names);
-    for (const std::string& name : names) {
-        const int r = RemoveTree(path + "/" + name);
-        if (r != 0 && result == 0)
-            result = r;
-    }
-    if (rmdir(path.c_str()) != 0 && result == 0)
-        result = errno;
-    return result;
-}
-
-int SyncDir(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int result = fsync(fd) == 0 ? 0 : errno;
-    if (close(fd) != 0 && result == 0)
-        result = errno;
-    return result;
 }
 
 } // namespace
@@ -184,14 +64,21 @@ StagedOutput::~StagedOutput() {
     Discard();
 }
 
-bool StagedOutput::Begin(const QString& finalPath, Error* error) {
-    Discard();
+bool StagedOutput::Begin(const QString& finalPath, Error* error)
+{
     const QFileInfo info(finalPath);
-    const QString dir = info.absolutePath();
+    return BeginIn(info.absolutePath(), info.fileName(), nullptr, error);
+}
+
+bool StagedOutput::BeginIn(const QString& dir, const QString& fileName, VUD::Staging::Folders* folders, Error* error)
+{
+    Discard();
+    const std::string folder = QFile::encodeName(dir).toStdString();
     std::string staging, failed;
     int lock = -1;
     VUD::Staging::CreateStep step = VUD::Staging::CreateStep::Folder;
-    if (const int err = VUD::Staging::Create(QFile::encodeName(dir).toStdString(), &staging, &lock, &step, &failed)) {
+    if (const int err = folders ? folders->Take(folder, &staging, &lock, &step, &failed)
+                                : VUD::Staging::Create(folder, &staging, &lock, &step, &failed)) {
         Fail(error,
              step == VUD::Staging::CreateStep::Folder  ? ERR_DIR_CREATE
              : step == VUD::Staging::CreateStep::Check ? ERR_FILE_ACCESS_DENIED
@@ -202,7 +89,8 @@ bool StagedOutput::Begin(const QString& finalPath, Error* error) {
     m_lockFd = lock;
     m_targetDir = dir;
     m_stagingDir = QFile::decodeName(QByteArray::fromStdString(staging));
-    m_stagedPath = m_stagingDir + "/" + info.fileName();
+    m_stagedPath = m_stagingDir + QLatin1Char('/') + fileName;
+    m_inMemory = false;
     return true;
 }
 
@@ -221,7 +109,7 @@ bool StagedOutput::Commit(Error* error) {
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     m_stagingDir.clear();
     m_stagedPath.clear();
-    const int removed = RemoveTree(staging);
+    const int removed = VUD::Staging::Remove(staging);
     ReleaseLock();
     if (const int r = removed) {
         if (ok)
@@ -235,7 +123,7 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     const std::string target = QFile::encodeName(m_targetDir).toStdString();
     std::vector<std::string> names;
-    if (const int r = ListNames(staging, names, true)) {
+    if (const int r = VUD::Staging::ListEntries(staging, &names)) {
         Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, staging);
         return false;
     }
@@ -298,7 +186,7 @@ void StagedOutput::Discard() {
         ReleaseLock();
         return;
     }
-    RemoveTree(QFile::encodeName(m_stagingDir).toStdString());
+    VUD::Staging::Remove(QFile::encodeName(m_stagingDir).toStdString());
     ReleaseLock();
     m_stagingDir.clear();
     m_stagedPath.clear();
@@ -314,22 +202,11 @@ QString StagedOutput::FinalPath() const {
 }
 
 bool StagedOutput::CopyInto(const StagedOutput& disk, Error* error) {
-    const std::string memory = QFile::encodeName(m_stagingDir).toStdString();
-    const std::string staging = QFile::encodeName(disk.m_stagingDir).toStdString();
-    std::vector<std::string> names;
-    if (const int r = ListNames(memory, names, true)) {
-        Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, memory);
+    std::string failed;
+    if (const int r = VUD::Staging::CopyEntries(QFile::encodeName(m_stagingDir).toStdString(),
+                                                QFile::encodeName(disk.m_stagingDir).toStdString(), &failed)) {
+        Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, failed);
         return false;
-    }
-    for (const std::string& name : names) {
-        const std::string from = memory + "/" + name;
-        const std::string to = staging + "/" + name;
-        if (const int r = CopyFile(from, to)) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, to);
-            return false;
-        }
-        // The memory is given back at once; the folder serves again.
-        unlink(from.c_str());
     }
     return true;
 }
@@ -343,45 +220,18 @@ bool StagedOutput::CanReplace(const QString& path) {
     return access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-namespace {
+StagingFolders::StagingFolders() = default;
 
-// Whether `path` is still the kept staging folder: the same folder, the
-// user's own, mode 0700.
-bool StillOurs(const std::string& path, dev_t device, ino_t inode) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0 && st.st_dev == device && st.st_ino == inode;
-}
-
-bool IsEmptyDir(const std::string& path) {
-    DIR* dir = opendir(path.c_str());
-    if (!dir)
-        return false;
-    bool empty = true;
-    while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
-            std::strcmp(entry->d_name, kLockName) != 0) {
-            empty = false;
-            break;
-        }
-    }
-    closedir(dir);
-    return empty;
-}
-
-} // namespace
-
-StagingFolders::~StagingFolders() {
-    RemoveKept(nullptr);
-}
+StagingFolders::~StagingFolders() = default;
 
 bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error* error, bool inMemory) {
     const QFileInfo info(finalPath);
     if (inMemory) {
-        const QString root = MemoryRoot();
+        const std::string root = m_folders.MemoryRoot();
         // Where no folder can be had in memory, the output is written on the
         // disk as any other.
-        if (!root.isEmpty() && BeginIn(output, root, info.fileName(), nullptr)) {
+        if (!root.empty() &&
+            BeginIn(output, QFile::decodeName(QByteArray::fromStdString(root)), info.fileName(), nullptr)) {
             output.m_targetDir = info.absolutePath();
             output.m_inMemory = true;
             return true;
@@ -391,38 +241,7 @@ bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error
 }
 
 bool StagingFolders::BeginIn(StagedOutput& output, const QString& dir, const QString& fileName, Error* error) {
-    for (;;) {
-        Kept kept;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            const auto found = std::find_if(m_kept.begin(), m_kept.end(),
-                                            [&](const Kept& entry) { return entry.targetDir == dir; });
-            if (found == m_kept.end())
-                break;
-            kept = *found;
-            m_kept.erase(found);
-        }
-        const std::string staging = QFile::encodeName(kept.stagingDir).toStdString();
-        // Something else standing there now is left alone; the folder with
-        // something in it goes, as a discarded staging folder does.
-        if (!StillOurs(staging, kept.device, kept.inode)) {
-            close(kept.lockFd);
-            continue;
-        }
-        if (!IsEmptyDir(staging)) {
-            RemoveTree(staging);
-            close(kept.lockFd);
-            continue;
-        }
-        output.Discard();
-        output.m_lockFd = kept.lockFd;
-        output.m_targetDir = dir;
-        output.m_stagingDir = kept.stagingDir;
-        output.m_stagedPath = kept.stagingDir + QLatin1Char('/') + fileName;
-        output.m_inMemory = false;
-        return true;
-    }
-    return output.Begin(dir + QLatin1Char('/') + fileName, error);
+    return output.BeginIn(dir, fileName, &m_folders, error);
 }
 
 bool StagingFolders::Commit(StagedOutput& output, Error* error) {
@@ -444,157 +263,36 @@ bool StagingFolders::Commit(StagedOutput& output, Error* error) {
         output.Discard();
         return false;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_unsynced.contains(output.m_targetDir))
-            m_unsynced.append(output.m_targetDir);
-    }
+    m_folders.Moved(QFile::encodeName(output.m_targetDir).toStdString());
     Recycle(output);
     return true;
 }
 
 void StagingFolders::Recycle(StagedOutput& output) {
+    if (output.m_stagingDir.isEmpty())
+        return;
     // A memory folder is kept under the folder it was made in.
     const QString dir = output.m_inMemory ? QFileInfo(output.m_stagingDir).path() : output.m_targetDir;
-    const std::string staging = QFile::encodeName(output.m_stagingDir).toStdString();
-    struct stat st;
-    // A staging folder that is no folder now is not ours to keep or remove.
-    const bool folder = lstat(staging.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    bool reuse;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        reuse = m_reuse;
-        if (folder && reuse)
-            m_kept.push_back(Kept{dir, output.m_stagingDir, st.st_dev, st.st_ino, output.m_lockFd});
-    }
-    if (folder && !reuse) {
-        const Kept entry{dir, output.m_stagingDir, st.st_dev, st.st_ino, output.m_lockFd};
-        if (const int r = RemoveFolder(entry))
-            RemoveFailed(r, entry.stagingDir);
-    }
-    if (!folder)
-        output.ReleaseLock();
+    m_folders.Give(QFile::encodeName(dir).toStdString(), QFile::encodeName(output.m_stagingDir).toStdString(),
+                   output.m_lockFd);
     output.m_lockFd = -1;
     output.m_stagingDir.clear();
     output.m_stagedPath.clear();
     output.m_inMemory = false;
 }
 
-namespace {
-
-// A folder on a memory file system that only the user may enter, or one
-// where others' entries cannot be taken (sticky).
-bool IsMemoryFolder(const std::string& path, bool privateOnly) {
-    struct stat st;
-    struct statfs fs;
-    if (path.empty() || path[0] != '/' || lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        statfs(path.c_str(), &fs) != 0 || fs.f_type != TMPFS_MAGIC || access(path.c_str(), W_OK | X_OK) != 0)
-        return false;
-    if (privateOnly)
-        return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-    return (st.st_mode & S_ISVTX) || (st.st_mode & 022) == 0;
-}
-
-// The free room a memory folder must keep for an output to be written
-// there: far more than a small text output needs, so that it cannot fill it.
-constexpr unsigned long long kMemoryReserve = 512ull << 20;
-
-} // namespace
-
-QString StagingFolders::MemoryRoot() {
-    QString root;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_memoryLooked) {
-            m_memoryLooked = true;
-            const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-            if (IsMemoryFolder(runtime.toStdString(), true))
-                m_memoryRoot = QDir::cleanPath(QFile::decodeName(runtime));
-            else if (IsMemoryFolder("/dev/shm", false))
-                m_memoryRoot = QStringLiteral("/dev/shm");
-        }
-        root = m_memoryRoot;
-    }
-    struct statvfs vfs;
-    if (root.isEmpty() || statvfs(QFile::encodeName(root).constData(), &vfs) != 0 ||
-        static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < kMemoryReserve)
-        return QString();
-    return root;
-}
-
-int StagingFolders::RemoveFolder(const Kept& entry) {
-    const std::string staging = QFile::encodeName(entry.stagingDir).toStdString();
-    const int result = StillOurs(staging, entry.device, entry.inode) ? RemoveTree(staging) : 0;
-    if (entry.lockFd >= 0)
-        close(entry.lockFd);
-    return result;
-}
-
-void StagingFolders::RemoveFailed(int err, const QString& stagingDir) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_removeErrors.IsEmpty())
-        Fail(&m_removeErrors, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, err,
-             QFile::encodeName(stagingDir).toStdString());
-}
-
 void StagingFolders::EndReuse() {
-    std::vector<Kept> kept;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_reuse = false;
-        kept.swap(m_kept);
-    }
-    for (const Kept& entry : kept) {
-        if (const int r = RemoveFolder(entry))
-            RemoveFailed(r, entry.stagingDir);
-    }
-}
-
-bool StagingFolders::RemoveKept(Error* error) {
-    std::vector<Kept> kept;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        kept.swap(m_kept);
-    }
-    bool ok = true;
-    for (const Kept& entry : kept) {
-        if (const int r = RemoveFolder(entry)) {
-            if (ok)
-                Fail(error, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, r,
-                     QFile::encodeName(entry.stagingDir).toStdString());
-            ok = false;
-        }
-    }
-    return ok;
+    m_folders.EndReuse();
 }
 
 bool StagingFolders::Finish(Error* error) {
-    QStringList folders;
-    Error removeErrors;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        removeErrors = m_removeErrors;
-        m_removeErrors = Error();
+    std::string failed;
+    bool removing = false;
+    if (const int r = m_folders.Finish(&failed, &removing)) {
+        Fail(error, removing ? ERR_DIR_DELETE : ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, failed);
+        return false;
     }
-    bool ok = removeErrors.IsEmpty();
-    if (!ok && error)
-        error->Push(removeErrors);
-    if (!RemoveKept(ok ? error : nullptr))
-        ok = false;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        folders.swap(m_unsynced);
-        m_reuse = true;
-        m_memoryLooked = false;
-    }
-    for (const QString& folder : folders) {
-        const std::string target = QFile::encodeName(folder).toStdString();
-        if (const int r = SyncDir(target)) {
-            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, target);
-            ok = false;
-        }
-    }
-    return ok;
+    return true;
 }
 
 } // namespace KWB

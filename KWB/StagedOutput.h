@@ -42,10 +42,11 @@
 
 #include "KWB/Error.h"
 
+#include "converter/OutputStaging.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -108,6 +109,9 @@ public:
 private:
     friend class StagingFolders;
 
+    // Begin for the file `fileName` of the folder `dir`, in a staging folder
+    // of `folders` (a kept one where there is one) or, without, a new one.
+    bool BeginIn(const QString& dir, const QString& fileName, VUD::Staging::Folders* folders, Error* error);
     // Moves every staged entry into place, syncing the output folder after
     // the renames when `syncFolder`; the staging folder itself stays.
     bool MoveEntries(Error* error, bool syncFolder);
@@ -136,31 +140,23 @@ private:
     std::vector<std::pair<dev_t, ino_t>> m_protected;
 };
 
-// The staging folders of a run of outputs, one after the other, into a few
-// folders (the batch). An output moved into place leaves its staging folder
-// empty; it is kept for the next output into the same folder rather than
-// removed and made anew, and the output folders are synced once, by Finish,
-// for all the renames made in them: removing and creating a folder per file
-// costs the disk far more than the small file itself. A kept folder is used
-// again only while it is still the same empty folder of the user's own,
-// mode 0700 and no link. Begin and Commit may be called on different
-// threads; Finish after the last Commit has returned. Once the run has begun
-// its last output, EndReuse removes the idle folders at once, and every
-// later Commit removes its own folder right after its move, so that the
-// folders go while the last moves run rather than one after the other at
-// the end.
+// The staging folders of a batch's outputs: VUD::Staging::Folders (the
+// engine's, which says how folders are kept from output to output, how the
+// output folders are flushed once by Finish, and how EndReuse ends the
+// keeping) serving StagedOutput, with the failures as KWB::Error entries.
+// Begin and Commit may be called on different threads; Finish after the
+// last Commit has returned.
 //
-// An output begun with `inMemory` is written into a private folder on a
-// memory file system (the user's runtime folder, else /dev/shm) while one
-// with room to spare is there; its Commit copies it into a staging folder of
-// the output's folder and moves it from there as any other. Creating the
-// file on the disk is then the committing thread's work: on a file system
-// flushed by the moves of the outputs before, creating a file costs far more
-// than writing it. The memory folders are kept from output to output as the
-// others are.
+// An output begun with `inMemory` is written into a staging folder of the
+// memory root (VUD::Staging::Folders::MemoryRoot) while one with room to
+// spare is there; its Commit copies it into a staging folder of the
+// output's folder and moves it from there as any other. Creating the file
+// on the disk is then the committing thread's work: on a file system
+// flushed by the moves of the outputs before, creating a file costs far
+// more than writing it.
 class StagingFolders {
 public:
-    StagingFolders() = default;
+    StagingFolders();
     // Removes the kept folders (as Finish, without reporting).
     ~StagingFolders();
     StagingFolders(const StagingFolders&) = delete;
@@ -178,45 +174,18 @@ public:
     // by Finish.
     void EndReuse();
     // Removes the kept folders and syncs every folder that an output was
-    // moved into since the last Finish. False with the failures filled in
+    // moved into since the last Finish. False with the failure filled in
     // (the outputs stand, their folder may not be on the disk yet).
     bool Finish(Error* error);
 
 private:
-    struct Kept {
-        QString targetDir;
-        QString stagingDir;
-        dev_t device;
-        ino_t inode;
-        // The folder's lock, held while it is kept.
-        int lockFd;
-    };
-    // Removes the kept folders; answers the first failure as an entry of
-    // `error` (may be null).
-    bool RemoveKept(Error* error);
     // Begins `output` in a kept folder of `dir` or a new one there.
     bool BeginIn(StagedOutput& output, const QString& dir, const QString& fileName, Error* error);
-    // Keeps the emptied staging folder of a committed output for the next
-    // one (removes it once reuse has ended).
+    // Gives the emptied staging folder of a committed output back for the
+    // next one.
     void Recycle(StagedOutput& output);
-    // The folder in memory that outputs may be written in, with room to
-    // spare; empty when there is none.
-    QString MemoryRoot();
-    // Removes the kept folder `entry` (only the folder kept, never what may
-    // stand under its name now); answers 0 or the error number.
-    static int RemoveFolder(const Kept& entry);
-    // Records a folder that could not be removed, for Finish.
-    void RemoveFailed(int err, const QString& stagingDir);
 
-    std::mutex m_lock;
-    std::vector<Kept> m_kept;
-    QStringList m_unsynced;
-    bool m_reuse = true;
-    // The memory root, looked for once per run of outputs.
-    bool m_memoryLooked = false;
-    QString m_memoryRoot;
-    // The folders that EndReuse or a commit after it could not remove.
-    Error m_removeErrors;
+    VUD::Staging::Folders m_folders;
 };
 
 } // namespace KWB

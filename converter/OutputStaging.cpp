@@ -12,13 +12,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/magic.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -168,11 +172,17 @@ namespace {
 // name is ever read.
 const char* const kJournalNew = ".~journal-new";
 const char* const kJournal = ".~journal";
-const char kJournalMagic[] = "folivex staging journal 1\n";
+const char kJournalMagic[] = "folivex staging journal 2\n";
 
 struct Record {
     std::string from, to;
-    EntryId id; // the new entry, as staged
+    EntryId id{}; // the new entry as staged; for a removal, the old entry
+    // An old entry taken out of the user's names into the staging folder
+    // (from its name to `to`), not a new entry put in place.
+    bool removal = false;
+    // A folder put in place: the entries it held as staged.
+    bool folder = false;
+    std::vector<std::pair<std::string, EntryId>> children;
 };
 
 void PutNumber(std::string& out, std::uint64_t value)
@@ -202,6 +212,21 @@ bool GetText(const std::string& in, std::size_t& at, std::string& text)
     return true;
 }
 
+void PutText(std::string& out, const std::string& text)
+{
+    PutNumber(out, text.size());
+    out += text;
+}
+
+bool GetId(const std::string& in, std::size_t& at, EntryId& id)
+{
+    std::uint64_t dev = 0, ino = 0;
+    if (!GetNumber(in, at, dev) || !GetNumber(in, at, ino))
+        return false;
+    id = {static_cast<dev_t>(dev), static_cast<ino_t>(ino)};
+    return true;
+}
+
 int WriteAll(int fd, const std::string& data)
 {
     for (std::size_t done = 0; done < data.size();) {
@@ -220,12 +245,17 @@ int WriteJournal(const std::string& staging, const std::vector<Record>& records)
     std::string data = kJournalMagic;
     PutNumber(data, records.size());
     for (const Record& record : records) {
+        PutNumber(data, (record.removal ? 1u : 0u) | (record.folder ? 2u : 0u));
         PutNumber(data, record.id.dev);
         PutNumber(data, record.id.ino);
-        PutNumber(data, record.from.size());
-        data += record.from;
-        PutNumber(data, record.to.size());
-        data += record.to;
+        PutText(data, record.from);
+        PutText(data, record.to);
+        PutNumber(data, record.children.size());
+        for (const auto& child : record.children) {
+            PutNumber(data, child.second.dev);
+            PutNumber(data, child.second.ino);
+            PutText(data, child.first);
+        }
     }
     const std::string fresh = staging + "/" + kJournalNew;
     const Platform::ScopedFd fd(::open(fresh.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -264,11 +294,18 @@ bool ReadJournal(const std::string& staging, std::vector<Record>& records)
         return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         Record record;
-        std::uint64_t dev = 0, ino = 0;
-        if (!GetNumber(data, at, dev) || !GetNumber(data, at, ino) || !GetText(data, at, record.from) ||
-            !GetText(data, at, record.to))
+        std::uint64_t kind = 0, children = 0;
+        if (!GetNumber(data, at, kind) || !GetId(data, at, record.id) || !GetText(data, at, record.from) ||
+            !GetText(data, at, record.to) || !GetNumber(data, at, children))
             return false;
-        record.id = {static_cast<dev_t>(dev), static_cast<ino_t>(ino)};
+        record.removal = (kind & 1) != 0;
+        record.folder = (kind & 2) != 0;
+        for (std::uint64_t k = 0; k < children; ++k) {
+            std::pair<std::string, EntryId> child;
+            if (!GetId(data, at, child.second) || !GetText(data, at, child.first))
+                return false;
+            record.children.push_back(std::move(child));
+        }
         records.push_back(std::move(record));
     }
     return true;
@@ -280,11 +317,28 @@ std::string ParentOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// Puts back, newest first, what the moves of `records` put in place: an old
-// entry that was exchanged comes back under its name, a new entry under a
-// name that was free goes back into the staging folder. A move not made
-// (the new entry is not under its final name) is left; so is an entry that
-// something else has put under the name since. Then the journal goes.
+void AddFolder(std::vector<std::string>& folders, const std::string& folder)
+{
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+        folders.push_back(folder);
+}
+
+// The name in the staging folder that an entry taken out of a folder by
+// record `record` (and, for a folder's own entries, child `child`) is given.
+std::string TakenName(const std::string& staging, std::size_t record, std::size_t child = 0)
+{
+    return staging + "/" + kTakenPrefix + std::to_string(record) + "-" + std::to_string(child);
+}
+
+// Puts back, newest first, what the records put in place or took out: an
+// old entry that was exchanged comes back under its name, a new entry under
+// a name that was free goes back into the staging folder, an old entry
+// taken out comes back under its name while that is free. A move not made
+// (the entry is not where the move put it) is left; so is an entry that
+// something else has put under the name since. A folder that took a free
+// name gives back only the entries it was staged with, and goes when that
+// leaves it empty: what another conversion has put into it meanwhile stays.
+// Then the journal goes.
 void TakeBack(const std::string& staging, const std::vector<Record>& records) noexcept
 {
     std::vector<std::string> folders;
@@ -293,13 +347,23 @@ void TakeBack(const std::string& staging, const std::vector<Record>& records) no
         if (!IsEntry(record.to, record.id))
             continue;
         struct stat old {};
-        if (::lstat(record.from.c_str(), &old) == 0)
-            RenameFlags(record.from, record.to, RENAME_EXCHANGE);
-        else
+        if (record.removal) {
             RenameFlags(record.to, record.from, RENAME_NOREPLACE);
-        const std::string folder = ParentOf(record.to);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
+            AddFolder(folders, ParentOf(record.from));
+            continue;
+        }
+        if (::lstat(record.from.c_str(), &old) == 0) {
+            RenameFlags(record.from, record.to, RENAME_EXCHANGE);
+        } else if (record.folder) {
+            for (std::size_t k = 0; k < record.children.size(); ++k)
+                MoveAsideIfStill(record.to + "/" + record.children[k].first, record.children[k].second,
+                                 TakenName(staging, i, k + 1));
+            SyncFolder(record.to);
+            ::rmdir(record.to.c_str());
+        } else {
+            RenameFlags(record.to, record.from, RENAME_NOREPLACE);
+        }
+        AddFolder(folders, ParentOf(record.to));
     }
     for (const std::string& folder : folders)
         SyncFolder(folder);
@@ -327,29 +391,56 @@ bool IsLockContent(int fd)
 } // namespace
 
 int CommitMoves(const std::string& staging, const std::vector<Move>& moves, const StepObserver& observe,
-                std::string* failed, bool syncTargets)
+                std::string* failed, bool syncTargets, const std::vector<Removal>& removals, CommitStep* step)
 {
-    const auto fail = [&](int error, const std::string& path) {
+    const auto fail = [&](int error, const std::string& path, CommitStep at) {
         if (failed)
             *failed = path;
+        if (step)
+            *step = at;
         return error;
     };
     std::vector<Record> records;
     for (const Move& move : moves) {
         if (const int error = FlushEntry(move.from))
-            return fail(error, move.from);
+            return fail(error, move.from, CommitStep::Flush);
         if (observe)
             observe(false, move.from);
         struct stat info {};
         if (::lstat(move.from.c_str(), &info) != 0)
-            return fail(errno, move.from);
-        records.push_back({move.from, move.to, {info.st_dev, info.st_ino}});
+            return fail(errno, move.from, CommitStep::Flush);
+        Record record;
+        record.from = move.from;
+        record.to = move.to;
+        record.id = {info.st_dev, info.st_ino};
+        record.folder = S_ISDIR(info.st_mode);
+        if (record.folder) {
+            const Platform::ScopedFd dir(::open(move.from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            std::vector<std::string> names;
+            if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
+                return fail(errno ? errno : EIO, move.from, CommitStep::Flush);
+            for (const std::string& name : names) {
+                struct stat child {};
+                if (::fstatat(dir.Get(), name.c_str(), &child, AT_SYMLINK_NOFOLLOW) != 0)
+                    return fail(errno, move.from + "/" + name, CommitStep::Flush);
+                record.children.emplace_back(name, EntryId{child.st_dev, child.st_ino});
+            }
+        }
+        records.push_back(std::move(record));
     }
     if (records.empty())
         return 0;
+    for (const Removal& removal : removals) {
+        Record record;
+        record.from = removal.path;
+        record.to = TakenName(staging, records.size());
+        record.id = removal.id;
+        record.removal = true;
+        records.push_back(std::move(record));
+    }
     if (const int error = WriteJournal(staging, records)) {
         ::unlink((staging + "/" + kJournalNew).c_str());
-        return fail(error, staging);
+        return fail(error, staging, CommitStep::Journal);
     }
     std::vector<std::string> folders;
     std::vector<bool> exchanged(moves.size(), false);
@@ -361,6 +452,8 @@ int CommitMoves(const std::string& staging, const std::vector<Move>& moves, cons
             }, staged{};
             if (::lstat(move.to.c_str(), &old) != 0 || ::lstat(move.from.c_str(), &staged) != 0)
                 error = errno == ENOENT ? EEXIST : errno;
+            else if (move.filesOnly && !S_ISREG(old.st_mode))
+                error = EEXIST;
             else if (S_ISDIR(old.st_mode) != S_ISDIR(staged.st_mode))
                 error = S_ISDIR(old.st_mode) ? EISDIR : ENOTDIR;
             else
@@ -369,19 +462,23 @@ int CommitMoves(const std::string& staging, const std::vector<Move>& moves, cons
         }
         if (error != 0) {
             TakeBack(staging, records);
-            return fail(error, move.to);
+            return fail(error, move.to, CommitStep::Move);
         }
         if (observe)
             observe(true, move.to);
-        const std::string folder = ParentOf(move.to);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
+        AddFolder(folders, ParentOf(move.to));
+    }
+    // The old entries that no new one took the place of leave the user's
+    // names: each only while it is still the one noted.
+    for (std::size_t i = moves.size(); i < records.size(); ++i) {
+        MoveAsideIfStill(records[i].from, records[i].id, records[i].to);
+        AddFolder(folders, ParentOf(records[i].from));
     }
     int synced = 0;
     if (syncTargets)
         for (const std::string& folder : folders)
-            if (synced == 0 && (synced = SyncFolder(folder)) != 0 && failed)
-                *failed = folder;
+            if (synced == 0 && (synced = SyncFolder(folder)) != 0)
+                fail(synced, folder, CommitStep::Sync);
     // The new set stands: the journal goes first, then the old entries.
     ::unlink((staging + "/" + kJournal).c_str());
     for (std::size_t i = 0; i < moves.size(); ++i)
@@ -436,7 +533,7 @@ void SweepStale(const std::string& folder)
             continue;
         const std::string path = (base.back() == '/' ? base : base + "/") + name;
         RecoverInterrupted(path);
-        RemoveTree(path);
+        Remove(path);
         ::close(lock);
     }
 }
@@ -504,6 +601,326 @@ int Create(const std::string& folder, std::string* staging, int* lockFd, CreateS
     return 0;
 }
 
+int ListEntries(const std::string& staging, std::vector<std::string>* names)
+{
+    const Platform::ScopedFd dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::vector<std::string> all;
+    if (dir.Get() < 0 || !ListFolder(dir.Get(), all))
+        return errno ? errno : EIO;
+    for (std::string& name : all)
+        if (name != kLockName)
+            names->push_back(std::move(name));
+    return 0;
+}
+
+int Remove(const std::string& staging)
+{
+    std::vector<std::string> names;
+    {
+        const Platform::ScopedFd dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (dir.Get() < 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!ListFolder(dir.Get(), names))
+            return errno ? errno : EIO;
+    }
+    // The lock file goes last: a process killed in the middle leaves a
+    // folder that the next sweep still knows for a staging folder.
+    int result = 0;
+    for (const std::string& name : names) {
+        if (name == kLockName)
+            continue;
+        std::error_code error;
+        fs::remove_all(staging + "/" + name, error);
+        if (error && result == 0)
+            result = error.value();
+    }
+    if (::unlink((staging + "/" + kLockName).c_str()) != 0 && errno != ENOENT && result == 0)
+        result = errno;
+    if (::rmdir(staging.c_str()) != 0 && result == 0)
+        result = errno;
+    return result;
+}
+
+namespace {
+
+// Copies the regular file `from` to the new file `to` with its mode.
+int CopyFile(const std::string& from, const std::string& to)
+{
+    const Platform::ScopedFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (in.Get() < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(in.Get(), &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    const mode_t mode = info.st_mode & 07777;
+    Platform::ScopedFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (out.Get() < 0)
+        return errno;
+    std::vector<char> buffer(std::size_t(1) << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        if (const int error = WriteAll(out.Get(), std::string(buffer.data(), static_cast<std::size_t>(n))))
+            return error;
+    }
+    // The mask of the creating process applies to the copy too: the mode
+    // the writer left is set as it was.
+    if (::fchmod(out.Get(), mode) != 0)
+        return errno;
+    const int fd = out.Release();
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+// Whether `path` is still the kept staging folder: the same folder, the
+// user's own, mode 0700.
+bool StillOurs(const std::string& path, dev_t device, ino_t inode)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0 && info.st_dev == device && info.st_ino == inode;
+}
+
+// Whether the staging folder holds nothing but its lock file.
+bool HoldsOnlyItsLock(const std::string& path)
+{
+    const Platform::ScopedFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::vector<std::string> names;
+    if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
+        return false;
+    return std::all_of(names.begin(), names.end(), [](const std::string& name) { return name == kLockName; });
+}
+
+// A folder on a memory file system that only the user may enter, or one
+// where others' entries cannot be taken (sticky).
+bool IsMemoryFolder(const std::string& path, bool privateOnly)
+{
+    struct stat info {};
+    struct statfs system {};
+    if (path.empty() || path[0] != '/' || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        ::statfs(path.c_str(), &system) != 0 || system.f_type != TMPFS_MAGIC ||
+        ::access(path.c_str(), W_OK | X_OK) != 0)
+        return false;
+    if (privateOnly)
+        return info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    return (info.st_mode & S_ISVTX) || (info.st_mode & 022) == 0;
+}
+
+// The free room a memory folder must keep for an output to be written
+// there: far more than a small text output needs, so that it cannot fill it.
+constexpr unsigned long long kMemoryReserve = 512ull << 20;
+
+std::string WithoutSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+int CopyEntries(const std::string& from, const std::string& to, std::string* failed)
+{
+    std::vector<std::string> names;
+    {
+        const Platform::ScopedFd dir(::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (dir.Get() < 0 || !ListFolder(dir.Get(), names)) {
+            const int error = errno ? errno : EIO;
+            if (failed)
+                *failed = from;
+            return error;
+        }
+    }
+    for (const std::string& name : names) {
+        if (name == kLockName)
+            continue;
+        const std::string target = to + "/" + name;
+        if (const int error = CopyFile(from + "/" + name, target)) {
+            if (failed)
+                *failed = target;
+            return error;
+        }
+        // The memory is given back at once; the folder serves again.
+        ::unlink((from + "/" + name).c_str());
+    }
+    return 0;
+}
+
+Folders::~Folders()
+{
+    RemoveAll(nullptr);
+}
+
+int Folders::Take(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
+{
+    const std::string target = WithoutSlash(folder);
+    for (;;) {
+        Kept kept;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            const auto found =
+                std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& entry) { return entry.folder == target; });
+            if (found == m_kept.end())
+                break;
+            kept = *found;
+            m_kept.erase(found);
+        }
+        // Something else standing there now is left alone; the folder with
+        // something in it goes, as a discarded staging folder does.
+        if (!StillOurs(kept.staging, kept.device, kept.inode)) {
+            ::close(kept.lockFd);
+            continue;
+        }
+        if (!HoldsOnlyItsLock(kept.staging)) {
+            Remove(kept.staging);
+            ::close(kept.lockFd);
+            continue;
+        }
+        *staging = kept.staging;
+        *lockFd = kept.lockFd;
+        return 0;
+    }
+    return Create(target, staging, lockFd, step, failed);
+}
+
+void Folders::Give(const std::string& folder, const std::string& staging, int lockFd)
+{
+    struct stat info {};
+    // A staging folder that is no folder now is not ours to keep or remove.
+    if (::lstat(staging.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        if (lockFd >= 0)
+            ::close(lockFd);
+        return;
+    }
+    const Kept entry{WithoutSlash(folder), staging, info.st_dev, info.st_ino, lockFd};
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_reuse) {
+            m_kept.push_back(entry);
+            return;
+        }
+    }
+    if (const int error = RemoveKept(entry))
+        RemoveFailed(error, entry.staging);
+}
+
+void Folders::Moved(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (std::find(m_unsynced.begin(), m_unsynced.end(), folder) == m_unsynced.end())
+        m_unsynced.push_back(folder);
+}
+
+int Folders::RemoveKept(const Kept& entry)
+{
+    const int error = StillOurs(entry.staging, entry.device, entry.inode) ? Remove(entry.staging) : 0;
+    if (entry.lockFd >= 0)
+        ::close(entry.lockFd);
+    return error;
+}
+
+void Folders::RemoveFailed(int error, const std::string& staging)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_removeError == 0) {
+        m_removeError = error;
+        m_removeFailed = staging;
+    }
+}
+
+void Folders::EndReuse()
+{
+    std::vector<Kept> kept;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_reuse = false;
+        kept.swap(m_kept);
+    }
+    for (const Kept& entry : kept)
+        if (const int error = RemoveKept(entry))
+            RemoveFailed(error, entry.staging);
+}
+
+int Folders::RemoveAll(std::string* failed)
+{
+    std::vector<Kept> kept;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        kept.swap(m_kept);
+    }
+    int result = 0;
+    for (const Kept& entry : kept)
+        if (const int error = RemoveKept(entry); error != 0 && result == 0) {
+            result = error;
+            if (failed)
+                *failed = entry.staging;
+        }
+    return result;
+}
+
+int Folders::Finish(std::string* failed, bool* removing)
+{
+    int result = 0;
+    std::string where;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        result = m_removeError;
+        where = m_removeFailed;
+        m_removeError = 0;
+        m_removeFailed.clear();
+    }
+    std::string removeFailed;
+    if (const int error = RemoveAll(&removeFailed); error != 0 && result == 0) {
+        result = error;
+        where = removeFailed;
+    }
+    if (removing)
+        *removing = result != 0;
+    std::vector<std::string> folders;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        folders.swap(m_unsynced);
+        m_reuse = true;
+        m_memoryLooked = false;
+    }
+    for (const std::string& folder : folders)
+        if (const int error = SyncFolder(folder); error != 0 && result == 0) {
+            result = error;
+            where = folder;
+        }
+    if (result != 0 && failed)
+        *failed = where;
+    return result;
+}
+
+std::string Folders::MemoryRoot()
+{
+    std::string root;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_memoryLooked) {
+            m_memoryLooked = true;
+            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            if (runtime && IsMemoryFolder(runtime, true))
+                m_memoryRoot = WithoutSlash(fs::path(runtime).lexically_normal().string());
+            else if (IsMemoryFolder("/dev/shm", false))
+                m_memoryRoot = "/dev/shm";
+        }
+        root = m_memoryRoot;
+    }
+    struct statvfs room {};
+    if (root.empty() || ::statvfs(root.c_str(), &room) != 0 ||
+        static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < kMemoryReserve)
+        return std::string();
+    return root;
+}
+
 } // namespace Staging
 
 bool IsSourceOutput(const std::string& source, const std::wstring& output)
@@ -554,6 +971,11 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     m_folder = FolderOf(m_names.front().path);
     m_direct = Staging::IsOwnStaging(SystemFolder(m_folder));
+    // A commit into this folder that a kill interrupted is taken back before
+    // anything here looks at the names: what stands under them is then the
+    // set that stood before it.
+    if (!m_direct)
+        Staging::SweepStale(SystemFolder(m_folder));
     const std::string sourceCanonical = source.empty() ? std::string() : WeakCanonical(source);
     std::string existing;
     bool existingPage = false;
@@ -584,6 +1006,8 @@ OutputStaging::OutputStaging(const std::string& source, const OutputNameList& na
         }
         if (!name.folder && S_ISDIR(info.st_mode))
             throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, EISDIR, path);
+        if (!name.folder)
+            m_agreed.push_back(path);
         if (name.folder && !S_ISDIR(info.st_mode))
             throw NamedError(ERR_FILE_CREATE, CORVANTA_HERE, ENOTDIR, path);
         if (name.folder && !IsReplaceableCompanionFolder(name.path))
@@ -633,7 +1057,7 @@ void OutputStaging::Remove() noexcept
         return;
     }
     if (!m_staging.empty()) {
-        RemoveTree(ToU8(m_staging));
+        Staging::Remove(ToU8(m_staging));
         m_staging.clear();
     }
     if (m_lock >= 0) {
@@ -660,6 +1084,7 @@ void OutputStaging::Commit()
         return;
     }
     const std::string staging = ToU8(m_staging);
+    const std::string stagingFolder = staging.substr(0, staging.size() - 1);
 
     // What the writer made, each entry a listed name of its kind.
     std::vector<std::string> made;
@@ -668,169 +1093,110 @@ void OutputStaging::Commit()
         if (dir.Get() < 0 || !ListFolder(dir.Get(), made))
             throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, staging);
     }
-    struct Move {
-        std::string from, to;
-        EntryId id; // the entry this run puts there
-        bool exchanged;
-        bool page;
-        bool merged; // a file into a companion folder that stands there
-        bool folder; // a staged companion folder moved whole
-        // The files of a folder moved whole, each with its identity.
-        std::vector<std::pair<std::string, EntryId>> files;
-    };
-    std::vector<Move> moves;
-    std::vector<std::string> listed, mergedFolders;
-    // The moves of the files of the staged companion folder `from` into the
-    // folder `to` that stands there.
-    const auto folderFiles = [](const std::string& from, const std::string& to) {
-        std::vector<std::string> entries;
-        const Platform::ScopedFd sub(::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (sub.Get() < 0 || !ListFolder(sub.Get(), entries))
-            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, from);
-        std::vector<Move> files;
-        for (const std::string& entry : entries) {
-            struct stat staged {};
-            if (::fstatat(sub.Get(), entry.c_str(), &staged, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(staged.st_mode))
-                throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, from + "/" + entry);
-            files.push_back(
-                {from + "/" + entry, to + "/" + entry, {staged.st_dev, staged.st_ino}, false, false, true, false, {}});
-        }
-        return files;
-    };
-    // A staged companion folder moved whole, with its files.
-    const auto folderMove = [&](const std::string& from, const std::string& to) {
-        struct stat info {};
-        if (::lstat(from.c_str(), &info) != 0)
-            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, from);
-        Move move{from, to, {info.st_dev, info.st_ino}, false, false, false, true, {}};
-        for (const Move& file : folderFiles(from, to))
-            move.files.emplace_back(file.to, file.id);
-        return move;
-    };
+    std::vector<const OutputName*> present;
+    std::vector<std::string> listed;
     for (const OutputName& name : m_names) {
-        const std::string to = ToU8(name.path);
-        const std::string file = FileNameOf(to);
+        const std::string file = FileNameOf(ToU8(name.path));
         struct stat info {};
         if (::lstat((staging + file).c_str(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode) != name.folder || (!name.folder && !S_ISREG(info.st_mode)))
             throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + file);
+        present.push_back(&name);
         listed.push_back(file);
-        struct stat there {};
-        if (name.folder && ::lstat(to.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
-            // The folder that stands there stays and takes the new files
-            // one by one: other conversions of the same base name may be
-            // putting theirs into it at the same time.
-            const std::vector<Move> files = folderFiles(staging + file, to);
-            moves.insert(moves.end(), files.begin(), files.end());
-            mergedFolders.push_back(to);
-            continue;
-        }
-        if (name.folder)
-            moves.push_back(folderMove(staging + file, to));
-        else
-            moves.push_back({staging + file, to, {info.st_dev, info.st_ino}, false, name.page, false, false, {}});
     }
     for (const std::string& entry : made)
         if (entry != kLockName && std::find(listed.begin(), listed.end(), entry) == listed.end())
             throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, staging + entry);
 
-    for (const Move& move : moves)
-        if (const int error = FlushEntry(move.from))
-            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, move.from);
-    if (const int error = SyncFolder(staging))
-        throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, staging);
-
-    // Names in the staging folder for what an undo takes back out of a
-    // folder or the clean-up out of the companion folder; they go with it.
-    int taken = 0;
-    const auto takeBack = [&](const std::string& path, const EntryId& id) noexcept {
-        MoveAsideIfStill(path, id, staging + kTakenPrefix + std::to_string(++taken));
-    };
-    std::size_t done = 0;
-    // Takes back only what this run put in place: an entry another
-    // conversion has put under one of the names since (its file of the same
-    // name, its files in a companion folder this run made) stays.
-    const auto undo = [&]() noexcept {
-        while (done > 0) {
-            Move& m = moves[--done];
-            if (m.folder) {
-                if (!IsEntry(m.to, m.id))
-                    continue;
-                for (const auto& file : m.files)
-                    takeBack(file.first, file.second);
-                // Gone only when nothing else is in it.
-                ::rmdir(m.to.c_str());
-            } else if (m.exchanged) {
-                // The old entry comes back; were the name taken meanwhile,
-                // the taker's stays.
-                if (IsEntry(m.to, m.id) && RenameFlags(m.from, m.to, RENAME_EXCHANGE) == 0 && !IsEntry(m.from, m.id))
-                    RenameFlags(m.from, m.to, RENAME_EXCHANGE);
-            } else {
-                takeBack(m.to, m.id);
+    // A companion folder moved whole that finds a folder standing under its
+    // name at its move (made meanwhile by a conversion of the same base name
+    // into another format) makes the commit undo itself; planned again, this
+    // conversion's files join that folder as they join one that stood there
+    // before (also when replacing: the other's files are not this one's to
+    // remove).
+    for (int attempt = 0;; ++attempt) {
+        std::vector<Staging::Move> moves;
+        std::vector<Staging::Removal> removals;
+        std::vector<std::string> pages, wholeFolders;
+        for (const OutputName* name : present) {
+            const std::string to = ToU8(name->path);
+            const std::string from = staging + FileNameOf(to);
+            if (!name->folder) {
+                // A file name is replaced when replacing, by anything but a
+                // folder, and only a name that stood at the check: one that
+                // was free then was agreed to nobody.
+                moves.push_back(
+                    {from, to, m_replace && std::find(m_agreed.begin(), m_agreed.end(), to) != m_agreed.end()});
+                if (name->page)
+                    pages.push_back(to);
+                continue;
             }
+            struct stat there {};
+            if (::lstat(to.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
+                moves.push_back({from, to, false});
+                wholeFolders.push_back(to);
+                continue;
+            }
+            // The folder that stands there stays and takes the new files one
+            // by one, each replacing only a file of its name (a picture of an
+            // earlier conversion), never a folder or link: other conversions
+            // of the same base name may be putting theirs into it at the same
+            // time.
+            std::vector<std::string> entries;
+            {
+                const Platform::ScopedFd sub(::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (sub.Get() < 0 || !ListFolder(sub.Get(), entries))
+                    throw NamedError(ERR_FILE_IO, CORVANTA_HERE, errno, from);
+                for (const std::string& entry : entries) {
+                    struct stat staged {};
+                    if (::fstatat(sub.Get(), entry.c_str(), &staged, AT_SYMLINK_NOFOLLOW) != 0 ||
+                        !S_ISREG(staged.st_mode))
+                        throw NamedError(ERR_INCONSISTENCY, CORVANTA_HERE, 0, from + "/" + entry);
+                }
+            }
+            for (const std::string& entry : entries)
+                moves.push_back({from + "/" + entry, to + "/" + entry, true, true});
+            // Replacing, the files the folder held at the check that no new
+            // file takes the place of go with the commit; never one another
+            // conversion has put there since.
+            if (m_replace)
+                for (const auto& old : m_oldFiles)
+                    if (old.first.compare(0, to.size() + 1, to + "/") == 0 &&
+                        std::find(entries.begin(), entries.end(), FileNameOf(old.first)) == entries.end())
+                        removals.push_back({old.first, old.second});
         }
-    };
-    while (done < moves.size()) {
-        Move& move = moves[done];
-        int error = RenameFlags(move.from, move.to, RENAME_NOREPLACE);
-        struct stat old {};
-        if (error == EEXIST && move.folder && ::lstat(move.to.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
-            // The companion folder was made since the check above, by a
-            // conversion of the same base name into another format running
-            // at the same time: this one's files join it as they join a
-            // folder that stood there before (also when replacing: the
-            // other's files are not this run's to remove).
-            const std::string to = move.to;
-            std::vector<Move> files;
-            try {
-                files = folderFiles(move.from, to);
-            } catch (...) {
-                undo();
-                throw;
-            }
-            moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(done));
-            moves.insert(moves.begin() + static_cast<std::ptrdiff_t>(done), files.begin(), files.end());
-            mergedFolders.push_back(to);
+        std::string failed;
+        Staging::CommitStep step = Staging::CommitStep::Move;
+        const int error = Staging::CommitMoves(stagingFolder, moves, nullptr, &failed, true, removals, &step);
+        if (error == 0)
+            break;
+        struct stat there {};
+        if (step == Staging::CommitStep::Move && error == EEXIST && attempt < 4 &&
+            std::find(wholeFolders.begin(), wholeFolders.end(), failed) != wholeFolders.end() &&
+            ::lstat(failed.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
             continue;
+        switch (step) {
+        case Staging::CommitStep::Flush:
+        case Staging::CommitStep::Journal:
+            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, failed);
+        case Staging::CommitStep::Move: {
+            // Nothing is moved over a name that was not agreed, nor over a
+            // folder under a file's name: the name is taken.
+            const int taken = error == EISDIR || error == ENOTDIR ? EEXIST : error;
+            const bool page = std::find(pages.begin(), pages.end(), failed) != pages.end();
+            throw NamedError(taken == EEXIST && page ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, taken, failed);
         }
-        // In a companion folder only a file under a name the conversion
-        // writes there is replaced (a picture of an earlier conversion); a
-        // folder or a link of that name is not. A file name is replaced
-        // when replacing, by anything but a folder.
-        if (error == EEXIST && ::lstat(move.to.c_str(), &old) == 0 &&
-            (move.merged ? S_ISREG(old.st_mode) : !move.folder && m_replace && !S_ISDIR(old.st_mode))) {
-            // The old entry takes the new one's place in the staging
-            // folder and goes with it.
-            error = RenameFlags(move.from, move.to, RENAME_EXCHANGE);
-            move.exchanged = error == 0;
+        case Staging::CommitStep::Sync:
+            // The new names stand; a folder that could not be flushed is
+            // reported, but nothing can be undone any more.
+            m_done = true;
+            Remove();
+            throw NamedError(ERR_FILE_IO, CORVANTA_HERE, error, failed);
         }
-        if (error != 0) {
-            undo();
-            throw NamedError(error == EEXIST && move.page ? ERR_FILE_CREATE : ERR_FILE_SAVE, CORVANTA_HERE, error,
-                             move.to);
-        }
-        ++done;
     }
-    // Replacing, the files of the old companion folder that no new file
-    // took the place of go now that the new ones are in place; only those
-    // that stood there when the conversion was checked, never one another
-    // conversion has put there since.
-    for (const auto& old : m_oldFiles) {
-        const std::string folder = FileNameOf(old.first.substr(0, old.first.rfind('/')));
-        if (std::find(listed.begin(), listed.end(), folder) != listed.end())
-            takeBack(old.first, old.second);
-    }
-    int synced = SyncFolder(SystemFolder(m_folder));
-    for (const std::string& folder : mergedFolders)
-        if (synced == 0)
-            synced = SyncFolder(folder);
     m_done = true;
     Remove();
-    // The new names stand; a folder that could not be flushed is reported,
-    // but nothing can be undone any more.
-    if (synced != 0)
-        throw NamedError(ERR_FILE_IO, CORVANTA_HERE, synced, SystemFolder(m_folder));
 }
 
 } // namespace VUD

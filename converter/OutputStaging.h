@@ -10,13 +10,16 @@
 // The writer is given the staged path instead of the chosen one and writes
 // there under the final names, so that references between its files (an
 // HTML file's companion folder, the index page of images) come out as they
-// will stand. Commit flushes every staged file to the disk and moves each
-// onto its final name; a staging object that is not committed removes its
-// folder with everything in it. Until Commit no existing file is touched:
-// a failure, a cancel or a killed process leaves every existing file
-// byte-identical and no new file under a final name. A staging folder left
-// by a process that ended without cleaning up (killed, power loss) has a
-// free lock: the next staging in that folder removes it.
+// will stand. Commit puts the whole set in place through Staging::CommitMoves
+// (below): flushed, journalled, all of it or none, also when the process is
+// killed in the middle (the next staging in that folder, or the same program
+// at its next run there, takes an interrupted commit back first); a staging
+// object that is not committed removes its folder with everything in it.
+// Until Commit no existing file is touched: a failure, a cancel or a killed
+// process leaves every existing file byte-identical and no new file under a
+// final name. A staging folder left by a process that ended without
+// cleaning up (killed, power loss) has a free lock: the next staging in that
+// folder removes it.
 //
 // The constructor refuses, before anything is made:
 // - an output that is the document's source (IsSourceOutput), or a
@@ -46,8 +49,9 @@
 // Without `replace` nothing is ever moved over an existing name, also one
 // that appeared after the constructor's check (EEXIST, with the code the
 // constructor gives it), but for the files of a companion folder below.
-// With it, an existing file is replaced in one rename (a folder that
-// appeared under a file's name is not: EEXIST).
+// With it, a file that stood at the check is replaced in one exchange (a
+// folder that appeared under a file's name is not: EEXIST); a name that was
+// free at the check was agreed to nobody and is never replaced (EEXIST).
 // A companion folder that stands there (left by an earlier conversion of
 // the same base name into another format, made by one that runs at the
 // same time, also in the moment of this commit, or by the user) stays:
@@ -55,10 +59,10 @@
 // of the same name there (a picture of an earlier conversion), never a
 // folder or link of that name (EEXIST, ERR_FILE_SAVE, undone as above).
 // Without `replace` everything else the folder holds is left as it is.
-// With it, once every new name stands, the files the folder held at the
-// constructor's check are removed (the old conversion's pictures): never
-// one that another conversion has put there since, and nothing when the
-// writer made no companion folder.
+// With it, the files the folder held at the constructor's check that no new
+// file replaces (the old conversion's pictures) are taken out by the same
+// commit, after the new ones stand: never one that another conversion has
+// put there since, and nothing when the writer made no companion folder.
 // An undo takes back only the entries this commit put in place: a file
 // another conversion has since put under one of the names, or into a
 // companion folder this commit made, stays (and so does that folder).
@@ -74,6 +78,7 @@
 #include "converter/OutputNames.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -155,16 +160,37 @@ struct Move {
     // for the new one when it is of the same kind (file or folder); an entry
     // of the other kind is refused (EISDIR or ENOTDIR).
     bool mayReplace;
+    // With mayReplace, only a regular file at `to` is replaced; a folder, a
+    // link or anything else there is refused (EEXIST).
+    bool filesOnly = false;
 };
+// An old entry under the user's names that the commit takes out (a file of
+// a companion folder that the new set no longer has): moved into the
+// staging folder once every move is made, only while `path` is still the
+// entry `id`, and gone with the staging folder; journalled as the moves are,
+// so that an interrupted commit puts it back too.
+struct Removal {
+    std::string path;
+    EntryId id;
+};
+// The step a commit failed at: flushing the staged entries, writing the
+// journal, a move (everything is put back), or flushing the folders of the
+// final names once every entry stands (nothing can be put back then).
+enum class CommitStep { Flush, Journal, Move, Sync };
 // Told each entry flushed (renamed false, the staged path) and each entry
 // moved into place (renamed true, the final path).
 using StepObserver = std::function<void(bool renamed, const std::string& path)>;
-// Flushes every entry of `moves` and then commits them as above. Answers 0
-// or the error number, with the path concerned in `failed`; on failure
-// nothing has changed under the final names. Without `syncTargets` the
-// folders of the final names are not flushed (the caller does it later).
+// Flushes every entry of `moves` and then commits them, and `removals`
+// after them, as above. Answers 0 or the error number, with the path
+// concerned in `failed` and the step in `step`; on a failure before the
+// Sync step nothing has changed under the final names. Without
+// `syncTargets` the folders of the final names are not flushed (the caller
+// does it later). A folder moved into a free name that is taken back gives
+// back only the entries it was staged with: what another conversion has put
+// into it since stays, and so does the folder then.
 int CommitMoves(const std::string& staging, const std::vector<Move>& moves, const StepObserver& observe,
-                std::string* failed, bool syncTargets = true);
+                std::string* failed, bool syncTargets = true, const std::vector<Removal>& removals = {},
+                CommitStep* step = nullptr);
 // Takes back an interrupted commit of the staging folder `staging` (one
 // whose owner is gone): every entry its journal moved is put back, the old
 // ones under their names. Nothing for a folder without journal.
@@ -182,6 +208,96 @@ bool IsOwnStaging(const std::string& folder);
 // Removes every staging folder of `folder` that IsStaleStaging finds (with
 // kPrefix and kLockName), after RecoverInterrupted.
 void SweepStale(const std::string& folder);
+// The entries of the staging folder `staging` but its lock file. Answers 0
+// or the error number.
+int ListEntries(const std::string& staging, std::vector<std::string>* names);
+// Removes the staging folder `staging` with everything in it (links not
+// followed). Answers 0 or the first error number met.
+int Remove(const std::string& staging);
+// Copies every entry of the staging folder `from` (regular files only, else
+// EINVAL) into the staging folder `to` under its name, created exclusively
+// with its mode, and removes it from `from` once copied. The lock file of
+// either is no entry. Answers 0 or the error number, with the path
+// concerned in `failed`.
+int CopyEntries(const std::string& from, const std::string& to, std::string* failed);
+
+// The staging folders of a run of outputs, one after the other, into a few
+// folders (a batch). An output moved into place leaves its staging folder
+// empty; it is given back and kept, with its lock, for the next output into
+// the same folder rather than removed and made anew, and the output
+// folders are flushed once, by Finish, for all the moves made in them:
+// removing and creating a folder per file costs the disk far more than the
+// small file itself. A kept folder serves again only while it is still the
+// same empty folder of the user's own, mode 0700 and no link; one that
+// something was dropped into is removed, and whatever stands under its name
+// instead is neither written through nor removed. Once the run has begun
+// its last output, EndReuse removes the idle folders at once, and every
+// folder given back later is removed at once, so that the folders go while
+// the last moves run. Any thread may call Take, Give and Moved; Finish
+// comes after the last Give.
+//
+// A small output may be written into a staging folder on a memory file
+// system (MemoryRoot: the user's runtime folder, else /dev/shm, while one
+// with room to spare is there) and copied into a staging folder of its
+// output's folder by its commit (CopyEntries), so that the thread that
+// writes creates no file on the disk. Memory folders are kept as the
+// others are, under their memory root.
+class Folders {
+public:
+    Folders() = default;
+    // Removes the kept folders (as Finish, without reporting).
+    ~Folders();
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+
+    // A staging folder in `folder`: a kept one of that folder, else a new
+    // one (Create, whose answer and outputs this is).
+    int Take(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed);
+    // Gives back the staging folder `staging` of `folder` with its lock once
+    // its output is in place (or discarded): kept while reuse lasts, else
+    // removed. A folder that is no folder now is not ours: only the lock
+    // goes.
+    void Give(const std::string& folder, const std::string& staging, int lockFd);
+    // Entries were moved into `folder`: Finish flushes it.
+    void Moved(const std::string& folder);
+    // No output will be taken any more: removes the idle kept folders now;
+    // folders given back later are removed at once.
+    void EndReuse();
+    // Removes the kept folders and flushes every folder that entries were
+    // moved into since the last Finish; reuse starts again. Answers 0 or the
+    // first error number (a folder that could not be removed, also by
+    // EndReuse or a Give after it, comes first), with the path in `failed`;
+    // `removing` tells whether it was a removal.
+    int Finish(std::string* failed, bool* removing);
+    // A folder on a memory file system that outputs may be written in, with
+    // room to spare; "" when there is none.
+    std::string MemoryRoot();
+
+private:
+    struct Kept {
+        std::string folder;
+        std::string staging;
+        dev_t device;
+        ino_t inode;
+        int lockFd;
+    };
+    // Removes the kept folder `entry` (only the folder kept, never what may
+    // stand under its name now) and closes its lock; answers 0 or the error
+    // number.
+    static int RemoveKept(const Kept& entry);
+    void RemoveFailed(int error, const std::string& staging);
+    // Takes the kept folders out and removes them; the first failure.
+    int RemoveAll(std::string* failed);
+
+    std::mutex m_lock;
+    std::vector<Kept> m_kept;
+    std::vector<std::string> m_unsynced;
+    bool m_reuse = true;
+    bool m_memoryLooked = false;
+    std::string m_memoryRoot;
+    int m_removeError = 0;
+    std::string m_removeFailed;
+};
 
 } // namespace Staging
 
@@ -224,7 +340,9 @@ private:
     // application stages the job and commits it): the writer writes there
     // directly, and this object neither stages again nor moves anything.
     bool m_direct = false;
-    // Replacing: the files an existing companion folder held at the check.
+    // Replacing: the file names that stood at the check (the ones agreed to),
+    // and the files an existing companion folder held then.
+    std::vector<std::string> m_agreed;
     std::vector<std::pair<std::string, EntryId>> m_oldFiles;
 };
 

@@ -39,7 +39,9 @@ public:
         // "page" (converted empty), "page picture" (left out),
         // "annotation", "form field", "image", "image or form", "font",
         // "content operator", "text layer" (a searchable PDF's page kept
-        // without its layer).
+        // without its layer), and for no one page "cut object" (read as far
+        // as the file holds it) and "value nested too deep" (read without
+        // that value).
         std::string kind;
         // The object number in the file, 0 when the item has none.
         std::uint32_t object = 0;

@@ -386,12 +386,12 @@ std::size_t Document::GetDamageCount() const
     return cos ? cos->GetCOSDocument().GetDamageCount() : 0;
 }
 
-std::vector<COS::Document::Damage> Document::GetCutObjects(std::size_t from) const
+std::vector<COS::Document::Damage> Document::GetPartlyReadObjects(std::size_t from) const
 {
     const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
     if (!cos)
         return {};
-    const std::vector<COS::Document::Damage>& cut = cos->GetCOSDocument().GetCutObjects();
+    const std::vector<COS::Document::Damage>& cut = cos->GetCOSDocument().GetPartlyReadObjects();
     if (from >= cut.size())
         return {};
     return std::vector<COS::Document::Damage>(cut.begin() + static_cast<std::ptrdiff_t>(from), cut.end());

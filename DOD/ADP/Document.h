@@ -133,9 +133,9 @@ public:
     std::vector<COS::Document::Damage> GetDamages() const;
     // How many damages were noted, those beyond the list's limit included.
     std::size_t GetDamageCount() const;
-    // The objects noted as cut off (COS::Document::GetCutObjects), from the
-    // `from`-th on: every one, where GetDamages keeps only the first.
-    std::vector<COS::Document::Damage> GetCutObjects(std::size_t from = 0) const;
+    // The objects noted as read in part (COS::Document::GetPartlyReadObjects),
+    // from the `from`-th on: every one, where GetDamages keeps only the first.
+    std::vector<COS::Document::Damage> GetPartlyReadObjects(std::size_t from = 0) const;
     // The object the first entry of this key that a read erased named, as
     // it did not exist (COS::Document::GetDroppedReference); 0 for none.
     COS::ObjectNumber GetDroppedReference(const Std::String& key) const;

@@ -322,10 +322,10 @@ void Document::SettleRepairedCatalog()
 void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) const
 {
     // An object read again is damaged as it was: one record for it.
-    if (repair == Repair::ObjectCut) {
-        if (!cutObjectNumbers.insert(detail).second)
+    if (repair == Repair::ObjectCut || repair == Repair::ValueTooDeep) {
+        if (!partlyReadNumbers.emplace(repair, detail).second)
             return;
-        cutObjects.push_back(Damage{repair, code, detail});
+        partlyReadObjects.push_back(Damage{repair, code, detail});
     }
     ++damageCount;
     if (damages.size() < kMaxDamages)
@@ -527,6 +527,8 @@ void Document::SetUpEncryption()
         dictionary = WithDirectCryptFilters(dictionary);
         ReadCryptFilterNames(*dictionary);
     }
+    attachmentStreams.clear();
+    attachmentStreamsFound = false;
     securityHandler->OnDocumentOpen(*dictionary, format.version, id0, id1, cryptVersion);
     if (!UsesCryptFilters())
         securityHandler->GetEncryptionKey(encryptionKey);

@@ -126,6 +126,14 @@ public:
     // The reader behind the others; no default replacement.
     ObjectPtr ReadIndirectObjectInternal(ObjectNumber objNum, GenerationNumber genNum, bool includeStructural,
                                          bool skeleton, bool decrypt) const;
+    // Whether object `objNum` holds an attachment's data: the /EF entry of a
+    // file specification in the catalog's /EmbeddedFiles name tree, or of a
+    // FileAttachment annotation's /FS on a page of the tree, refers to it.
+    // An embedded-file crypt filter (/EFF) that differs from /StmF applies
+    // to such a stream also when it lacks /Type /EmbeddedFile. Found once,
+    // on first asking, by a guarded walk of skeletons read without
+    // decryption; what cannot be read there is passed over.
+    bool IsAttachmentStream(ObjectNumber objNum) const;
 
     // True when the last read of these numbers gave a made-up default
     // catalog or information dictionary in place of an object the file has
@@ -228,9 +236,11 @@ public:
     // How many damages were noted, those beyond kMaxDamages included (an
     // object cut off counts once, however often it is read).
     std::size_t GetDamageCount() const { return damageCount; }
-    // Every ObjectCut damage, in the order met, without the limit: one for
-    // each object the file holds only in part.
-    const std::vector<Damage>& GetCutObjects() const { return cutObjects; }
+    // Every ObjectCut and ValueTooDeep damage, in the order met, without the
+    // limit: one for each object the file holds only in part and one for
+    // each object read without a value nested too deep, however often it is
+    // read.
+    const std::vector<Damage>& GetPartlyReadObjects() const { return partlyReadObjects; }
 
     // --- Encoding and writing -------------------------------------------------
 
@@ -371,6 +381,10 @@ private:
     Std::String stmF = "Identity";
     Std::String strF = "Identity";
     Std::String eff = "Identity";
+    // The objects IsAttachmentStream names, once looked for.
+    mutable std::unordered_set<ObjectNumber> attachmentStreams;
+    mutable bool attachmentStreamsFound = false;
+    void FindAttachmentStreams() const;
     SecurityHandler::Ptr securityHandler;
     std::size_t maxUndoSteps = 0;
     std::list<CRTSnapshot> undoStack;
@@ -400,8 +414,8 @@ private:
     // Reads note what they work around as well, hence mutable.
     mutable std::vector<Damage> damages;
     mutable std::size_t damageCount = 0;
-    mutable std::vector<Damage> cutObjects;
-    mutable std::unordered_set<std::int64_t> cutObjectNumbers;
+    mutable std::vector<Damage> partlyReadObjects;
+    mutable std::set<std::pair<Repair, std::int64_t>> partlyReadNumbers;
     // Keys of erased entries and the first object each named.
     mutable std::unordered_map<Std::String, ObjectNumber> droppedReferences;
     void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) const;

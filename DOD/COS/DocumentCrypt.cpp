@@ -10,6 +10,8 @@
 
 #include "DOD/COS/Crypt/EncryptionAlgorithms.h"
 
+#include <functional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -141,7 +143,10 @@ private:
         // its metadata streams are neither decrypted nor encrypted.
         if (!s.encryptMetadata && IsName(type, "Metadata"))
             return kIdentity;
-        if (s.eff != s.stmF && IsName(type, "EmbeddedFile"))
+        // An attachment's data takes the embedded-file filter, also where
+        // its stream lacks its /Type (only the way to it tells it then).
+        if (s.eff != s.stmF &&
+            (IsName(type, "EmbeddedFile") || (IsNullOrAbsent(type) && s.document.IsAttachmentStream(n))))
             return s.eff;
         return s.stmF;
     }
@@ -353,7 +358,119 @@ private:
     }
 };
 
+// Bounds of the walk that finds attachment streams: nesting of name-tree
+// and page-tree nodes, and objects read in all (far above any real file).
+constexpr std::size_t kMaxAttachmentWalkDepth = 256;
+constexpr std::size_t kMaxAttachmentWalkReads = std::size_t(1) << 20;
+
 } // namespace
+
+bool Document::IsAttachmentStream(ObjectNumber objNum) const
+{
+    if (!attachmentStreamsFound) {
+        // Set first: a read on the way that asks again finds what is known.
+        attachmentStreamsFound = true;
+        FindAttachmentStreams();
+    }
+    return attachmentStreams.count(objNum) != 0;
+}
+
+void Document::FindAttachmentStreams() const
+{
+    std::unordered_set<ObjectNumber> visited;
+    std::size_t reads = 0;
+    // A value with one reference followed, as a skeleton without decryption
+    // (names, references and containers are all the walk looks at); null
+    // for what cannot be read, for an object met before and past the bound.
+    const auto follow = [&](const ConstObjectPtr& value) -> ConstObjectPtr {
+        if (!value || value->type != OBJ_REFERENCE)
+            return value;
+        if (reads >= kMaxAttachmentWalkReads || !visited.insert(value->objNum).second)
+            return nullptr;
+        ++reads;
+        try {
+            return ReadIndirectObjectInternal(value->objNum, value->genNum, false, true, false);
+        } catch (const Error& e) {
+            if (!IsDamage(e.Code()) && e.Code() != ERR_OBJECT_NOT_FOUND && e.Code() != ERR_WRONG_PARAM)
+                throw;
+            return nullptr;
+        }
+    };
+    const auto dictionaryOf = [&](const ConstObjectPtr& value) -> ConstObjectPtr {
+        const ConstObjectPtr object = follow(value);
+        return object && (object->type == OBJ_DICTIONARY || object->type == OBJ_STREAM) ? object : nullptr;
+    };
+    const auto arrayOf = [&](const ConstObjectPtr& value) -> ConstObjectPtr {
+        const ConstObjectPtr object = follow(value);
+        return object && object->type == OBJ_ARRAY ? object : nullptr;
+    };
+    // The streams a file specification's /EF refers to.
+    const auto takeFileSpec = [&](const ConstObjectPtr& spec) {
+        const ConstObjectPtr specification = dictionaryOf(spec);
+        if (!specification)
+            return;
+        const ConstObjectPtr files = dictionaryOf(specification->dictionary.Get("EF"));
+        if (!files)
+            return;
+        for (std::size_t i = 0; i < files->dictionary.Size(); ++i) {
+            const ConstObjectPtr& file = files->dictionary[i].object;
+            if (file && file->type == OBJ_REFERENCE)
+                attachmentStreams.insert(file->objNum);
+        }
+    };
+    // Walks a tree of nodes from `root`, handing each node to `visit`;
+    // `kids` names the key of the nodes below.
+    const auto walk = [&](const ConstObjectPtr& root, const char* kids,
+                          const std::function<void(const Object&)>& visit) {
+        std::vector<std::pair<ConstObjectPtr, std::size_t>> stack;
+        if (const ConstObjectPtr node = dictionaryOf(root))
+            stack.emplace_back(node, 0);
+        while (!stack.empty()) {
+            const ConstObjectPtr node = stack.back().first;
+            const std::size_t depth = stack.back().second;
+            stack.pop_back();
+            visit(*node);
+            if (depth + 1 >= kMaxAttachmentWalkDepth)
+                continue;
+            const ConstObjectPtr below = arrayOf(node->dictionary.Get(kids));
+            if (!below)
+                continue;
+            // Pushed last first, so that nodes are visited in order.
+            for (std::size_t i = below->array.Size(); i-- > 0;)
+                if (const ConstObjectPtr kid = dictionaryOf(below->array[i]))
+                    stack.emplace_back(kid, depth + 1);
+        }
+    };
+
+    ConstObjectPtr catalog;
+    if (catalogObjNum != 0) {
+        auto reference = std::make_shared<Object>();
+        reference->MakeReference(catalogObjNum, catalogGenNum);
+        catalog = dictionaryOf(reference);
+    }
+    if (!catalog)
+        return;
+    // The document's attachments: the values of the /EmbeddedFiles name tree.
+    if (const ConstObjectPtr names = dictionaryOf(catalog->dictionary.Get("Names")))
+        walk(names->dictionary.Get("EmbeddedFiles"), "Kids", [&](const Object& node) {
+            const ConstObjectPtr pairs = arrayOf(node.dictionary.Get("Names"));
+            if (!pairs)
+                return;
+            for (std::size_t i = 1; i < pairs->array.Size(); i += 2)
+                takeFileSpec(pairs->array[i]);
+        });
+    // The pages' file attachment annotations.
+    walk(catalog->dictionary.Get("Pages"), "Kids", [&](const Object& node) {
+        const ConstObjectPtr annotations = arrayOf(node.dictionary.Get("Annots"));
+        if (!annotations)
+            return;
+        for (std::size_t i = 0; i < annotations->array.Size(); ++i) {
+            const ConstObjectPtr annotation = dictionaryOf(annotations->array[i]);
+            if (annotation && IsName(annotation->dictionary.Get("Subtype"), "FileAttachment"))
+                takeFileSpec(annotation->dictionary.Get("FS"));
+        }
+    });
+}
 
 void Document::DecryptObjectData(Object& object, ObjectNumber objNum, GenerationNumber genNum) const
 {

@@ -364,8 +364,14 @@ void Page::GetMediaBox(RectangleDoubles& box) const
 void Page::GetCropBox(RectangleDoubles& box) const
 {
     CheckPage(CORVANTA_HERE);
+    GetCropBoxInForce(*m_Core, m_Page, OwnMeasuresOf(m_Page), box);
+}
+
+void GetCropBoxInForce(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own,
+                       RectangleDoubles& box)
+{
     box = RectangleDoubles();
-    CropBoxOf(*m_Core, m_Page, OwnMeasuresOf(m_Page), box);
+    CropBoxOf(core, page, own, box);
 }
 
 // A bleed, trim or art box of the page's own when it is usable (and, where

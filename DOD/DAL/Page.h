@@ -36,6 +36,7 @@
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Date.h"
+#include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/Types.h"
 
 #include <cstdint>
@@ -318,6 +319,13 @@ private:
     void RemoveWithReplies(const AnnotationPtr& annotation, bool withPopup, std::vector<const void*>& inside);
     void EraseAnnotsItem(std::size_t index);
 };
+
+// The crop box in force on `page` whose own entries are `own` (read once by
+// a caller that measures many pages), by the rules of Page::GetCropBox: the
+// usable crop box it has or inherits, clipped to the media box where that
+// fell back, else the media box in force. Callers hold the document lock.
+void GetCropBoxInForce(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own,
+                       RectangleDoubles& box);
 
 } // namespace DAL
 } // namespace DOD

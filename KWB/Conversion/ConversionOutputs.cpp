@@ -1,6 +1,7 @@
 #include "KWB/Conversion/ConversionOutputs.h"
 
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/StagedOutput.h"
 #include "converter/Error.h"
 #include "converter/OutputNames.h"
 
@@ -116,6 +117,16 @@ QList<ConversionOutput> GetConversionOutputs(const ConversionParams& job, BasicC
 }
 
 QList<ConversionOutput> GetExistingOutputs(const QList<ConversionOutput>& outputs) {
+    // A commit into these folders that a kill interrupted is taken back
+    // first: what is asked about is the set that stood before it.
+    QStringList folders;
+    for (const ConversionOutput& output : outputs) {
+        const QString folder = QFileInfo(output.path).absolutePath();
+        if (!folders.contains(folder)) {
+            folders.append(folder);
+            StagedOutput::RemoveStale(folder);
+        }
+    }
     QList<ConversionOutput> existing;
     for (const ConversionOutput& output : outputs) {
         struct stat st;

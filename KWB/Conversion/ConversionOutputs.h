@@ -41,7 +41,8 @@ QList<ConversionOutput> GetConversionOutputs(const ConversionParams& job, BasicC
 QList<quint32> GetSelectedPages(const BasicConversionDocument& document);
 
 // The entries of `outputs` that exist now (a link counts, whatever it points
-// to).
+// to), once the commits a kill interrupted in their folders are taken back
+// (StagedOutput::RemoveStale).
 QList<ConversionOutput> GetExistingOutputs(const QList<ConversionOutput>& outputs);
 
 // Whether the existing companion folder at `path` may be replaced by a new

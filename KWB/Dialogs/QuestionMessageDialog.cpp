@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace Corvanta {
@@ -53,6 +54,14 @@ QuestionMessageDialog::QuestionMessageDialog(const QString& text, KWBDialogButto
                    : value == (KWBYes | KWBNo)           ? m_noButton
                                                          : m_okButton;
     m_safeButton->setFocus(Qt::OtherFocusReason);
+    // Alt+Y chooses Yes, as the word's first letter promises; never in a box
+    // that shows no Yes.
+    auto* yesKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Y), this);
+    yesKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(yesKey, &QShortcut::activated, this, [this] {
+        if (m_yesButton->isVisibleTo(this) && m_yesButton->isEnabled())
+            m_yesButton->click();
+    });
 }
 
 QuestionMessageDialog::~QuestionMessageDialog() = default;

@@ -5,10 +5,11 @@
 // Cancel 8. Escape answers No (2) whatever the box shows; every other key is
 // swallowed, so Return presses nothing. The box opens with the focus on
 // Cancel (Yes, No and Cancel), No (Yes and No) or OK, so that Space, the key
-// a focused button takes, never answers Yes. ShowQuestion answers 8 for a box
-// closed another way (the window's close control). The title is the
-// caller's, "Question" when empty; the label widths are those of the
-// information box.
+// a focused button takes, never answers Yes. Yes is chosen with the mouse,
+// with Alt+Y, or by Tab to it and Space.
+// ShowQuestion answers 8 for a box closed another way (the window's close
+// control). The title is the caller's, "Question" when empty; the label
+// widths are those of the information box.
 
 #include "KWB/Dialogs/MessageDialog.h"
 

@@ -569,7 +569,7 @@ TEST_F(RepairScanTest, DamagesBeyondTheListedOnesAreCounted)
     EXPECT_EQ(doc->GetDamageCount(), before + n);
     EXPECT_EQ(doc->GetDamages().size(), Document::kMaxDamages);
     std::vector<std::int64_t> cut;
-    for (const Document::Damage& d : doc->GetCutObjects())
+    for (const Document::Damage& d : doc->GetPartlyReadObjects())
         cut.push_back(d.detail);
     ASSERT_EQ(cut.size(), n);
     for (std::size_t i = 0; i < n; ++i)

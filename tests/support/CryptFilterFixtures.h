@@ -37,26 +37,37 @@ inline const char* CryptFixtureAttachment()
 {
     return "attached bytes of the file";
 }
+// The bytes attached to page 1's file attachment annotation.
+inline const char* CryptFixtureNoteAttachment()
+{
+    return "bytes attached to a note on the page";
+}
 inline const char* CryptFixtureTitle()
 {
     return "Secret title";
 }
 
-// A plain two-page file with an attachment and a title.
+// A plain two-page file with a title, an attachment and a file attachment
+// annotation on page 1.
 inline std::string CryptFixtureSource()
 {
     using namespace DamagedObjects;
     const std::string attachment = CryptFixtureAttachment();
+    const std::string note = CryptFixtureNoteAttachment();
     return Build({{1, "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(file.txt) 7 0 R] >> >> >>"},
                   {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 612 792] >>"},
-                  {3, Page(2, 5)},
+                  {3, Page(2, 5, "/Annots [10 0 R]")},
                   {4, Page(2, 6)},
                   {5, Content(CryptFixturePageWords()[0])},
                   {6, Content(CryptFixturePageWords()[1])},
                   {7, "<< /Type /Filespec /F (file.txt) /UF (file.txt) /EF << /F 8 0 R >> >>"},
                   {8, "<< /Type /EmbeddedFile /Length " + std::to_string(attachment.size()) + " >>\nstream\n" +
                           attachment + "\nendstream"},
-                  {9, std::string("<< /Title (") + CryptFixtureTitle() + ") >>"}},
+                  {9, std::string("<< /Title (") + CryptFixtureTitle() + ") >>"},
+                  {10, "<< /Type /Annot /Subtype /FileAttachment /Rect [500 700 520 720] /Name /PushPin /FS 11 0 R >>"},
+                  {11, "<< /Type /Filespec /F (note.txt) /UF (note.txt) /EF << /F 12 0 R >> >>"},
+                  {12, "<< /Type /EmbeddedFile /Length " + std::to_string(note.size()) + " >>\nstream\n" + note +
+                           "\nendstream"}},
                  true, "/Info 9 0 R");
 }
 
@@ -86,14 +97,16 @@ inline const std::vector<CryptRevision>& CryptRevisions()
 
 // The forms of crypt filters the fixtures take.
 enum class CryptForm {
-    IndirectCF,        // /CF and its /StdCF objects of their own
-    NamedStreamFilter, // page 1's stream names another crypt filter of /CF
-    IdentityStream,    // page 2's stream names /Identity and is in clear
-    IdentityStrings,   // /StrF /Identity: every string in clear
-    IdentityStreams,   // /StmF /Identity: streams in clear but page 1's, which names /StdCF
-    EmbeddedFileOther, // /EFF names another crypt filter, which the attachment takes
-    EmbeddedFileClear, // /EFF /Identity: the attachment in clear
-    EmbeddedFilesOnly, // /StmF and /StrF /Identity, /EFF /StdCF: only the attachment encrypted
+    IndirectCF,           // /CF and its /StdCF objects of their own
+    NamedStreamFilter,    // page 1's stream names another crypt filter of /CF
+    IdentityStream,       // page 2's stream names /Identity and is in clear
+    IdentityStrings,      // /StrF /Identity: every string in clear
+    IdentityStreams,      // /StmF /Identity: streams in clear but page 1's, which names /StdCF
+    EmbeddedFileOther,    // /EFF names another crypt filter, which the attachment takes
+    EmbeddedFileClear,    // /EFF /Identity: the attachment in clear
+    EmbeddedFilesOnly,    // /StmF and /StrF /Identity, /EFF /StdCF: only the attachment encrypted
+    UntypedEmbeddedFiles, // /EFF names another crypt filter, which both attachments take, and
+                          // their streams lack /Type: only the way to them tells them
 };
 
 // Whether the form gives the attachment a crypt filter of its own (/EFF),
@@ -102,7 +115,7 @@ enum class CryptForm {
 inline bool HasOwnEmbeddedFileFilter(CryptForm form)
 {
     return form == CryptForm::EmbeddedFileOther || form == CryptForm::EmbeddedFileClear ||
-           form == CryptForm::EmbeddedFilesOnly;
+           form == CryptForm::EmbeddedFilesOnly || form == CryptForm::UntypedEmbeddedFiles;
 }
 
 struct CryptFormInfo {
@@ -113,10 +126,15 @@ struct CryptFormInfo {
 inline const std::vector<CryptFormInfo>& CryptForms()
 {
     static const std::vector<CryptFormInfo> forms = {
-        {CryptForm::IndirectCF, "indirect-cf"},           {CryptForm::NamedStreamFilter, "named-stream-filter"},
-        {CryptForm::IdentityStream, "identity-stream"},   {CryptForm::IdentityStrings, "identity-strings"},
-        {CryptForm::IdentityStreams, "identity-streams"}, {CryptForm::EmbeddedFileOther, "eff-other"},
-        {CryptForm::EmbeddedFileClear, "eff-identity"},   {CryptForm::EmbeddedFilesOnly, "embedded-files-only"},
+        {CryptForm::IndirectCF, "indirect-cf"},
+        {CryptForm::NamedStreamFilter, "named-stream-filter"},
+        {CryptForm::IdentityStream, "identity-stream"},
+        {CryptForm::IdentityStrings, "identity-strings"},
+        {CryptForm::IdentityStreams, "identity-streams"},
+        {CryptForm::EmbeddedFileOther, "eff-other"},
+        {CryptForm::EmbeddedFileClear, "eff-identity"},
+        {CryptForm::EmbeddedFilesOnly, "embedded-files-only"},
+        {CryptForm::UntypedEmbeddedFiles, "untyped-embedded-files"},
     };
     return forms;
 }
@@ -204,6 +222,7 @@ public:
         const int content1 = StreamHolding(CryptFixturePageWords()[0]);
         const int content2 = StreamHolding(CryptFixturePageWords()[1]);
         const int attachment = StreamHolding(CryptFixtureAttachment());
+        const int note = StreamHolding(CryptFixtureNoteAttachment());
         switch (form) {
         case CryptForm::IndirectCF:
             cf = std::to_string(first) + " 0 R";
@@ -232,17 +251,25 @@ public:
             cf = "<< /StdCF " + stdCF + " /EmbF " + otherCF + " >>";
             names += " /EFF /EmbF";
             update[attachment] = StreamObject(attachment, "", r.otherMethod);
+            update[note] = StreamObject(note, "", r.otherMethod);
             break;
         case CryptForm::EmbeddedFileClear:
             names += " /EFF /Identity";
             update[attachment] = StreamObject(attachment, "", nullptr);
+            update[note] = StreamObject(note, "", nullptr);
+            break;
+        case CryptForm::UntypedEmbeddedFiles:
+            cf = "<< /StdCF " + stdCF + " /EmbF " + otherCF + " >>";
+            names += " /EFF /EmbF";
+            update[attachment] = StreamObject(attachment, "", r.otherMethod, true);
+            update[note] = StreamObject(note, "", r.otherMethod, true);
             break;
         case CryptForm::EmbeddedFilesOnly:
             names = "/StmF /Identity /StrF /Identity /EFF /StdCF";
             for (const auto& o : m_objects)
                 update[o.first] = o.second;
             for (const auto& st : m_streams)
-                if (st.first != attachment)
+                if (st.first != attachment && st.first != note)
                     update[st.first] = StreamObject(st.first, "", nullptr);
             break;
         }
@@ -289,8 +316,8 @@ private:
 
     // Stream `n` again: a Crypt filter naming `filter` at the head of its
     // chain (none for ""), its data encrypted with `method` (in clear for
-    // null).
-    std::string StreamObject(int n, const std::string& filter, const char* method) const
+    // null), without its /Type when `untyped`.
+    std::string StreamObject(int n, const std::string& filter, const char* method, bool untyped = false) const
     {
         const Stream& s = m_streams.at(n);
         std::string data = s.raw;
@@ -303,6 +330,8 @@ private:
                                                 m == "AESV2" ? DOD::COS::CipherAES : DOD::COS::CipherRC4, false);
         }
         std::string dictionary = std::regex_replace(s.dictionary, std::regex(R"( /Length \d+)"), "");
+        if (untyped)
+            dictionary = std::regex_replace(dictionary, std::regex(R"( /Type /EmbeddedFile)"), "");
         if (!filter.empty()) {
             const std::string crypt = "<< /Type /CryptFilterDecodeParms /Name " + filter + " >>";
             if (dictionary.find("/Filter /FlateDecode") != std::string::npos)

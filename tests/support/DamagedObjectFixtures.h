@@ -6,6 +6,7 @@
 // inverted or of no area, and a Pages node listed twice in /Kids. Each page
 // draws its own words in Helvetica.
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -57,6 +58,63 @@ inline std::string Build(const std::vector<Obj>& objects, bool table = true, con
     }
     return pdf + "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R " + trailer + " >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
+}
+
+// The same objects with a cross-reference stream (its number the next
+// free one) in place of the table; with `objectStream` the objects that are
+// no streams go into one object stream before it. Nothing is compressed.
+inline std::string BuildWithStreams(const std::vector<Obj>& objects, bool objectStream)
+{
+    std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    int last = 0;
+    for (const Obj& o : objects)
+        last = std::max(last, o.number);
+    const int container = last + 1;
+    const int xref = objectStream ? last + 2 : last + 1;
+    // Per object: type 1 (offset) or 2 (index in the object stream).
+    std::map<int, std::pair<int, std::size_t>> entries;
+    std::string header, body;
+    int inStream = 0;
+    for (const Obj& o : objects) {
+        if (objectStream && o.body.find("stream") == std::string::npos) {
+            header += std::to_string(o.number) + " " + std::to_string(body.size()) + " ";
+            body += o.body + "\n";
+            entries[o.number] = {2, static_cast<std::size_t>(inStream++)};
+            continue;
+        }
+        entries[o.number] = {1, pdf.size()};
+        pdf += std::to_string(o.number) + " " + o.generation + " obj\n" + o.body + "\nendobj\n";
+    }
+    if (objectStream) {
+        entries[container] = {1, pdf.size()};
+        const std::string data = header + "\n" + body;
+        pdf += std::to_string(container) + " 0 obj\n<< /Type /ObjStm /N " + std::to_string(inStream) + " /First " +
+               std::to_string(header.size() + 1) + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+               "\nendstream\nendobj\n";
+    }
+    const std::size_t at = pdf.size();
+    entries[xref] = {1, at};
+    std::string rows;
+    const auto row = [&rows](int type, std::size_t field2, int field3) {
+        rows += static_cast<char>(type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            rows += static_cast<char>((field2 >> shift) & 0xFF);
+        rows += static_cast<char>((field3 >> 8) & 0xFF);
+        rows += static_cast<char>(field3 & 0xFF);
+    };
+    for (int n = 0; n <= xref; ++n) {
+        const auto found = entries.find(n);
+        if (found == entries.end())
+            row(0, 0, n == 0 ? 0xFFFF : 0);
+        else if (found->second.first == 2)
+            row(2, static_cast<std::size_t>(container), static_cast<int>(found->second.second));
+        else
+            row(1, found->second.second, 0);
+    }
+    pdf += std::to_string(xref) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xref + 1) +
+           " /W [1 4 2] /Root 1 0 R /Length " + std::to_string(rows.size()) + " >>\nstream\n" + rows +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    return pdf;
 }
 
 inline std::string Content(const std::string& words, int x = 72, int y = 700)
@@ -141,18 +199,37 @@ inline std::vector<DamagedObjectFixture> DamagedObjectFixtures()
                                {11, Content("small page", 20, 200)}}),
                         {"empty box words", "inverted box words", "zero area words", "small page"}});
 
-    // A Pages node listed twice: its pages count once per listing.
-    fixtures.push_back({"node-listed-twice",
+    // A Pages node listed twice: its pages count once per listing, whether
+    // the file has a table, a cross-reference stream, the tree's objects in
+    // an object stream, or nothing to find them by but a scan.
+    const std::vector<Obj> listedTwice = {
+        {1, catalog},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 4 0 R] /Count 5 /MediaBox [0 0 612 792] >>"},
+        {3, Page(2, 5)},
+        {4, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 7 0 R] /Count 2 >>"},
+        {5, Content("page one")},
+        {6, Page(4, 8)},
+        {7, Page(4, 9)},
+        {8, Content("page two")},
+        {9, Content("page three")}};
+    const std::vector<std::string> listedTwiceWords = {"page one", "page two", "page three", "page two", "page three"};
+    fixtures.push_back({"node-listed-twice", Build(listedTwice), listedTwiceWords});
+    fixtures.push_back({"node-listed-twice-xref-stream", BuildWithStreams(listedTwice, false), listedTwiceWords});
+    fixtures.push_back({"node-listed-twice-object-stream", BuildWithStreams(listedTwice, true), listedTwiceWords});
+    fixtures.push_back({"node-listed-twice-scanned", Build(listedTwice, false), listedTwiceWords});
+    // The node listed twice under a node of its own, before a page.
+    fixtures.push_back({"node-listed-twice-nested",
                         Build({{1, catalog},
-                               {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 4 0 R] /Count 5 /MediaBox [0 0 612 792] >>"},
+                               {2, "<< /Type /Pages /Kids [10 0 R 3 0 R] /Count 5 /MediaBox [0 0 612 792] >>"},
                                {3, Page(2, 5)},
-                               {4, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 7 0 R] /Count 2 >>"},
+                               {4, "<< /Type /Pages /Parent 10 0 R /Kids [6 0 R 7 0 R] /Count 2 >>"},
                                {5, Content("page one")},
                                {6, Page(4, 8)},
                                {7, Page(4, 9)},
                                {8, Content("page two")},
-                               {9, Content("page three")}}),
-                        {"page one", "page two", "page three", "page two", "page three"}});
+                               {9, Content("page three")},
+                               {10, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 4 0 R] /Count 4 >>"}}),
+                        {"page two", "page three", "page two", "page three", "page one"}});
     fixtures.push_back({"node-listed-under-two-nodes",
                         Build({{1, catalog},
                                {2, "<< /Type /Pages /Kids [10 0 R 11 0 R] /Count 5 /MediaBox [0 0 612 792] >>"},

@@ -260,6 +260,21 @@ std::string CutAnnotation()
     return whole.substr(0, whole.find("cut off") + 7);
 }
 
+// Page 2's dictionary holds a value nested 256 arrays deep, and its text
+// annotation one 300 dictionaries deep: both read without that value.
+std::string DeepValues()
+{
+    std::string dictionaries;
+    for (int k = 0; k < 300; ++k)
+        dictionaries += "<< /A ";
+    for (int k = 0; k < 300; ++k)
+        dictionaries += ">> ";
+    return Pages({Text("first page words"), Text("second page words")},
+                 {"", "/Deep " + std::string(256, '[') + std::string(256, ']') + " /Annots [20 0 R]"},
+                 {{20, "<< /Type /Annot /Subtype /Text /Rect [300 700 320 720] /Contents (a remark) /Extra " +
+                           dictionaries + ">>"}});
+}
+
 // A pdfTeX-like file cut inside its catalog's /Lang string (the catalog is
 // read at the open, before any page).
 std::string CutCatalogString()
@@ -530,6 +545,10 @@ const Fixture kFixtures[] = {
      SelfDrawingForm,
      {"skipped: 0 pages", "skipped: page 1 image or form (operator 12): ERR_PDF_STRUCTURE"}},
     {"cut-annotation", CutAnnotation, {"skipped: 0 pages", "skipped: cut object (object 20): ERR_PDF_SYNTAX"}, false},
+    {"deep-values",
+     DeepValues,
+     {"skipped: 0 pages", "skipped: value nested too deep (object 5): ERR_PDF_STRUCTURE",
+      "skipped: value nested too deep (object 20): ERR_PDF_STRUCTURE"}},
     {"cut-catalog-string",
      CutCatalogString,
      {"skipped: 0 pages", "skipped: cut object (object 10): ERR_PDF_SYNTAX",

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,26 @@ std::vector<std::pair<unsigned, unsigned>> Rendered(const std::string& pdf, cons
     return sizes;
 }
 
+// The width and length of each page as the conversion measures it (vuddump's
+// page records); empty with `log` set when the file does not open.
+std::vector<std::pair<unsigned, unsigned>> ConvertedPageSizes(const std::string& pdf, std::string& log)
+{
+    const TestTools::Result r = TestTools::Run({VUDDUMP_PATH, pdf}, TestTools::ErrorOutput::Passed);
+    log = r.output;
+    std::vector<std::pair<unsigned, unsigned>> sizes;
+    if (r.status != 0)
+        return sizes;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        unsigned number = 0, width = 0, length = 0;
+        if (fields >> kind >> number >> width >> length && kind == "page")
+            sizes.emplace_back(width, length);
+    }
+    return sizes;
+}
+
 // The words vudconvert's text conversion gives; "" with `log` set when it fails.
 std::string ConvertedWords(const std::string& pdf, const std::string& out, const std::string& password,
                            std::string& log)
@@ -129,6 +150,8 @@ TEST(ReadableDamagedFilesPeers, EachOpensRendersAndConvertsItsReadablePages)
         ASSERT_EQ(sizes.size(), f.pageWords.size()) << log;
         if (std::string(f.name) == "page-boxes")
             EXPECT_EQ(sizes, boxSizes);
+        // The conversion counts and measures the pages as the renderer does.
+        EXPECT_EQ(ConvertedPageSizes(pdf, log), sizes) << log;
 
         const std::string converted = ConvertedWords(pdf, dir / (std::string(f.name) + ".txt"), "", log);
         EXPECT_EQ(TS::NormalisedWordsOf(converted), TS::NormalisedWordsOf(Joined(f.pageWords))) << log;

@@ -453,13 +453,13 @@ void Document::RecordNotedDamages()
 {
     if (!m_Core)
         return;
-    // Every object cut off, also beyond the first the library lists in
-    // full: the record lists the first ones and counts the rest. Those
+    // Every object read in part, also beyond the first the library lists
+    // in full: the record lists the first ones and counts the rest. Those
     // taken before are not looked at again.
     const ADP::Document& typed = m_Core->TypedDocument;
-    for (const DOD::COS::Document::Damage& damage : typed.GetCutObjects(m_CutObjectsTaken)) {
+    for (const DOD::COS::Document::Damage& damage : typed.GetPartlyReadObjects(m_PartlyReadObjectsTaken)) {
         Page::RecordDamage(*this, damage);
-        ++m_CutObjectsTaken;
+        ++m_PartlyReadObjectsTaken;
     }
 }
 

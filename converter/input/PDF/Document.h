@@ -239,8 +239,9 @@ private:
     // classifying the tree's kids read on the way, by object.
     struct OpeningMeasures;
     OpeningMeasures* m_OpeningMeasures = nullptr;
-    // How many of the library's cut objects RecordNotedDamages has taken.
-    std::size_t m_CutObjectsTaken = 0;
+    // How many of the library's objects read in part RecordNotedDamages has
+    // taken.
+    std::size_t m_PartlyReadObjectsTaken = 0;
     // In a document that builds its pages when asked: the plan, and the
     // values each node of it hands down, once worked out.
     std::shared_ptr<const PagePlan> m_Plan;

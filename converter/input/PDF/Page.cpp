@@ -17,6 +17,7 @@
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -130,6 +131,18 @@ T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own
     return T();
 }
 
+// The page's own measuring entries from its typed page.
+Page::OwnMeasures TypedMeasures(const ADP::Dictionary_PagePtr& page)
+{
+    ADP::Memory::AutoLockPtr pin(page);
+    Page::OwnMeasures own;
+    own.MediaBox = page->m_MediaBox;
+    own.CropBox = page->m_CropBox;
+    own.Rotate = page->m_Rotate;
+    own.UserUnit = page->m_UserUnit;
+    return own;
+}
+
 } // namespace
 
 Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
@@ -151,17 +164,13 @@ Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr 
     else if (DAL::ReadUnbuiltPageMeasures(m_Page, read))
         own = &read;
     if (own) {
-        Measure(Present(own->MediaBox) ? own->MediaBox : mediaBox, Present(own->CropBox) ? own->CropBox : cropBox,
-                own->Rotate.IsEmpty() ? rotate : own->Rotate, own->UserUnit);
+        Measure(*own, mediaBox, cropBox, own->Rotate.IsEmpty() ? rotate : own->Rotate);
         return;
     }
     ADP::Memory::AutoLockPtr pin(m_Page);
     Bind();
-    const ADP::RectanglePtr ownMedia = m_Page->m_MediaBox;
-    const ADP::RectanglePtr ownCrop = m_Page->m_CropBox;
-    const ADP::IntegerPtr ownRotate = m_Page->m_Rotate;
-    Measure(Present(ownMedia) ? ownMedia : mediaBox, Present(ownCrop) ? ownCrop : cropBox,
-            ownRotate.IsEmpty() ? rotate : ownRotate, m_Page->m_UserUnit);
+    const OwnMeasures typed = TypedMeasures(m_Page);
+    Measure(typed, mediaBox, cropBox, typed.Rotate.IsEmpty() ? rotate : typed.Rotate);
 }
 
 void Page::Bind() const
@@ -199,15 +208,34 @@ Page::~Page()
     }
 }
 
-void Page::Measure(const ADP::RectanglePtr& mediaBox, const ADP::RectanglePtr& cropBox, const ADP::IntegerPtr& rotate,
-                   double unit)
+void Page::Measure(const OwnMeasures& own, const ADP::RectanglePtr& mediaBox, const ADP::RectanglePtr& cropBox,
+                   const ADP::IntegerPtr& rotate)
 {
     m_Box[0] = 0;
     m_Box[1] = 0;
     m_Box[2] = 612;
     m_Box[3] = 792;
-    if (!ReadBox(cropBox, m_Box))
-        ReadBox(mediaBox, m_Box);
+    // The index as it stands: measuring never walks the tree again (the
+    // document's own walk may be going through it).
+    std::uint32_t held = 0;
+    try {
+        held = m_Core->GetPageIndex().GetPageNo(m_Page);
+    } catch (const DOD::Error&) {
+        held = 0;
+    }
+    if (held != 0) {
+        // A page of the document's tree is measured by the library's box:
+        // the crop box the viewer and the renderer show (clipped to the
+        // media box in force where that fell back), else the media box.
+        DAL::RectangleDoubles box;
+        DAL::GetCropBoxInForce(*m_Core, m_Page, own, box);
+        const double v[4] = {box.x1, box.y1, box.x2, box.y2};
+        if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]))
+            std::copy(v, v + 4, m_Box);
+    } else if (!ReadBox(Present(own.CropBox) ? own.CropBox : cropBox, m_Box)) {
+        ReadBox(Present(own.MediaBox) ? own.MediaBox : mediaBox, m_Box);
+    }
+    const double unit = own.UserUnit;
 
     Rotation = 0;
     if (!rotate.IsEmpty()) {
@@ -290,8 +318,13 @@ bool Page::RecordUnreadablePage() const
 
 void Page::RecordDamage(VUD::Document& document, const DOD::COS::Document::Damage& damage)
 {
-    if (damage.repair == DOD::COS::Document::Repair::ObjectCut)
+    // An object read in part: cut off by the file's end, or without a value
+    // nested deeper than the reader follows. Its readable rest converts.
+    using Repair = DOD::COS::Document::Repair;
+    if (damage.repair == Repair::ObjectCut)
         document.Skipped.Add(0, "cut object", static_cast<std::uint32_t>(damage.detail), damage.code, true);
+    else if (damage.repair == Repair::ValueTooDeep)
+        document.Skipped.Add(0, "value nested too deep", static_cast<std::uint32_t>(damage.detail), damage.code, true);
 }
 
 void Page::RecordUnreadResource(VUD::Document& document, PageNumber page, const DAL::Rendering::RenderError& error,
@@ -558,7 +591,7 @@ void Page::OnMetricsChanged()
     const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_Rotate,
                                                               &ADP::Dictionary_PageTreeNode::m_Rotate);
     ADP::Memory::AutoLockPtr pin(m_Page);
-    Measure(media, crop, rotate, m_Page->m_UserUnit);
+    Measure(TypedMeasures(m_Page), media, crop, rotate);
     RotationDetermined = false;
 }
 

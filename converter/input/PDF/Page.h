@@ -27,10 +27,10 @@
 #include "DOD/ADP/Integer.h"
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/COS/DamageScope.h"
-#include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/PageMeasures.h"
+#include "DOD/DAL/Rendering/Renderer.h"
 
 #include <memory>
 #include <vector>
@@ -120,7 +120,8 @@ public:
     Document* GetPDFDocument() const { return m_Document; }
     // What records, on `document`'s skipped list, each object that the file
     // holds only in part (its data ends inside it, and it is read as far as
-    // it goes) as reads meet it: once, as an item of no page, since many
+    // it goes) or that is read without a value nested past the reader's
+    // limit, as reads meet it: once, as an item of no page, since many
     // pages may use it. Listens while pages are loaded and drawn and while
     // the document is opened.
     static DOD::COS::DamageScope::Listener CutObjectRecorder(VUD::Document& document);
@@ -164,9 +165,12 @@ private:
     // Width, Length, OffsetX and OffsetY from the box and m_UserUnit.
     void ApplyUserUnit();
 
-    // Sets the box, rotation, user unit and the base's measures.
-    void Measure(const DOD::ADP::RectanglePtr& mediaBox, const DOD::ADP::RectanglePtr& cropBox,
-                 const DOD::ADP::IntegerPtr& rotate, double userUnit);
+    // Sets the box, rotation, user unit and the base's measures from the
+    // page's own entries `own`: the library's crop box in force where the
+    // document's tree holds the page, else the page's own boxes or those
+    // handed down (`mediaBox`, `cropBox`); `rotate` is the rotation in force.
+    void Measure(const OwnMeasures& own, const DOD::ADP::RectanglePtr& mediaBox, const DOD::ADP::RectanglePtr& cropBox,
+                 const DOD::ADP::IntegerPtr& rotate);
     // Takes the annotations and resources from the typed page, once.
     void Bind() const;
 };

@@ -303,6 +303,55 @@ TEST_F(CommitKillTest, AKillAtAnyCallOfTheCommitLeavesTheOldSetOrTheNewSetWhole)
     }
 }
 
+// A conversion into free names killed at any call of its commit, then run
+// again the same way (without -f): the new run takes back what the kill
+// interrupted before it looks at the names, so it either writes the set or
+// finds the new set already whole (the kill came after the commit) and
+// refuses it; it never refuses names that a later sweep would take back,
+// and no staging folder is left.
+TEST_F(CommitKillTest, ARunAfterAKillTakesTheCommitBackBeforeItChecksTheNames)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is missing (scripts/setup installs it)";
+    const QString pdf = SeveralPagesPdf(2);
+    if (pdf.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString dir = NewFolder(QStringLiteral("free"));
+    const QStringList convert{QStringLiteral("html"), pdf, QDir(dir).filePath(QStringLiteral("out.html"))};
+    const QString log = QDir(scratch.path()).filePath(QStringLiteral("trace.log"));
+    ASSERT_EQ(Start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
+                                        QStringLiteral("-e"), QStringLiteral("trace=") + QLatin1String(kCalls),
+                                        QStringLiteral("-o"), log, QStringLiteral(KWBCONVERT_PATH)} +
+                                convert)
+                  .exitCode,
+              0);
+    const QMap<QString, QByteArray> after = UserTree(dir);
+    const std::vector<Call> commit = CommitCalls(ReadLog(log));
+    ASSERT_GE(commit.size(), std::size_t(3)) << "no commit found in the trace";
+    int written = 0;
+    for (const Call& call : commit) {
+        SCOPED_TRACE(call.line.toStdString());
+        ASSERT_TRUE(Empty(dir));
+        const Outcome killed = Start(
+            strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                                QStringLiteral("trace=") + QLatin1String(kCalls), QStringLiteral("-e"),
+                                QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.count),
+                                QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral(KWBCONVERT_PATH)} +
+                        convert);
+        EXPECT_TRUE(killed.killed);
+        const Outcome again = Start(QStringLiteral(KWBCONVERT_PATH), convert);
+        EXPECT_TRUE(again.exitCode == 0 || again.out.contains("ERR_FILE_EXISTS"))
+            << again.exitCode << " " << again.out.constData();
+        written += again.exitCode == 0;
+        EXPECT_EQ(Tree(dir), after) << QStringList(Tree(dir).keys()).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(StagingFolders(dir), QStringList());
+    }
+    EXPECT_GE(written, 1);
+}
+
 // Page files of which only the first stood (and was agreed to): a user's
 // file that appears under the third page's name while the commit runs
 // (slowed by strace) is not replaced, the old first page stands again, and

@@ -17,9 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QKeySequence>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -182,6 +183,62 @@ TEST(QuestionMessageDialog, SingleKeysNeverAnswerYes)
         EXPECT_EQ(result, c.expected) << "focus was on " << focused.toStdString();
         EXPECT_NE(result, int(KWBYes));
         EXPECT_EQ(closed, c.closes);
+    }
+}
+
+// Yes is chosen on purpose only: Alt+Y in a box that shows Yes, or Tab to
+// Yes and then Space; each key is pressed where a user's key lands, on the
+// focused widget of the active box. A box without Yes, or Y without Alt,
+// answers nothing (the box stays; Escape then answers No).
+TEST(QuestionMessageDialog, AltYAndTabToYesChooseYes)
+{
+    ScopedScale scale(1.0);
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct KeyCase {
+        const char* what;
+        int buttons;
+        std::vector<Press> presses;
+        int expected; // 0: the box stays open
+    };
+    const Press altY{Qt::Key_Y, Qt::AltModifier};
+    const KeyCase cases[] = {
+        {"Alt+Y", 3, {altY}, KWBYes},
+        {"Alt+Y", 11, {altY}, KWBYes},
+        {"Alt+Y without Yes", 4, {altY}, 0},
+        {"Alt+Y without Yes", 12, {altY}, 0},
+        {"Y alone", 3, {{Qt::Key_Y, Qt::NoModifier}}, 0},
+        {"Tab, Space", 3, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, KWBYes},
+        {"Tab, Space", 11, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, KWBYes},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", buttons " + std::to_string(c.buttons));
+        bool open = false;
+        ModalAnswer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QuestionMessageDialog*>(modal);
+            ASSERT_TRUE(box);
+            QPointer<QuestionMessageDialog> guard(box);
+            // Keys reach the window that is active, as a user's do.
+            box->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            for (const Press& press : c.presses) {
+                if (!guard || !guard->isVisible())
+                    break;
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : box, press.key, press.modifiers);
+                QApplication::processEvents();
+            }
+            open = guard && guard->isVisible();
+            if (open)
+                QTest::keyClick(guard.data(), Qt::Key_Escape);
+        });
+        const int result =
+            QuestionMessageDialog::ShowQuestion(QStringLiteral("Replace the file?"), KWBDialogButtons(c.buttons));
+        ASSERT_TRUE(answerer.Answered());
+        EXPECT_EQ(open, c.expected == 0);
+        EXPECT_EQ(result, c.expected == 0 ? int(KWBNo) : c.expected);
     }
 }
 
