@@ -1,10 +1,13 @@
 #include "KWB/Application.h"
 
+#include "DOD/Util/Error.h"
+#include "KWB/Dialogs/MessageBoxReplies.h"
 #include "KWB/Error.h"
 #include "KWB/ErrorMetaTypes.h"
 #include "KWB/Options/XmlParser.h"
+#include "KWB/Options/XmlSettings.h"
 #include "KWB/RenderJob.h"
-#include "DOD/Util/Error.h"
+#include "KWB/Views/DocViewActionHost.h"
 #include "converter/Error.h"
 #include "pdfcreator/Error.h"
 #include "textlayer/Error.h"
@@ -23,6 +26,10 @@ Application::Application(int& argc, char** argv)
     setApplicationVersion(QStringLiteral("%1").arg(9));
     setOrganizationName(QStringLiteral("Corvanta Software"));
     RegisterSettingsFormat();
+    // The models' questions and the document actions reach the user through
+    // the message boxes and the document views.
+    InstallMessageBoxReplies();
+    InstallDocViewActionHost();
 }
 
 Application* Application::GetInstance()
@@ -39,6 +46,7 @@ void Application::RegisterSettingsFormat()
 {
     m_settingsFormat = QSettings::registerFormat(QStringLiteral("xml"), XmlParser::ReadXmlSettingsFile,
                                                  XmlParser::WriteXmlSettingsFile, Qt::CaseSensitive);
+    XmlSettings::PublishFormat(this, m_settingsFormat);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

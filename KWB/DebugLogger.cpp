@@ -206,19 +206,19 @@ Message::Message(const DOD::Error& error) : m_message(Util::GetCompleteErrorDesc
 
 Message::Message(const TDL::Error& error) : m_message(Util::GetCompleteErrorDescription(error, true)) {}
 
-Message::Message(RotatePagesDialog::RotationAngleEnum value)
+Message::Message(PageRotationChoices::RotationAngleEnum value)
 {
     switch (value) {
-    case RotatePagesDialog::ROT_ANGLE_90_CW:
+    case PageRotationChoices::ROT_ANGLE_90_CW:
         m_message = "ROT_ANGLE_90_CW";
         break;
-    case RotatePagesDialog::ROT_ANGLE_90_CCW:
+    case PageRotationChoices::ROT_ANGLE_90_CCW:
         m_message = "ROT_ANGLE_90_CCW";
         break;
-    case RotatePagesDialog::ROT_ANGLE_180:
+    case PageRotationChoices::ROT_ANGLE_180:
         m_message = "ROT_ANGLE_180";
         break;
-    case RotatePagesDialog::ROT_ANGLE_COUNT:
+    case PageRotationChoices::ROT_ANGLE_COUNT:
         m_message = "ROT_ANGLE_COUNT";
         break;
     default:

@@ -18,7 +18,7 @@
 // never within a piece.
 
 #include "KWB/Error.h"
-#include "KWB/OnWholePageEditing/RotatePagesDialog.h"
+#include "KWB/OnWholePageEditing/PageRotationChoices.h"
 
 #include <QString>
 
@@ -63,7 +63,7 @@ public:
     Message(const DOD::Error& error);
     Message(const TDL::Error& error);
     // The enumerator's name.
-    Message(RotatePagesDialog::RotationAngleEnum value);
+    Message(PageRotationChoices::RotationAngleEnum value);
 
     QString GetMessage() const { return m_message; }
 

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <new>
@@ -185,6 +186,7 @@ void Renderer::OnDocumentAboutToGetLocked()
     if (QThread::currentThread() == m_renderThread.load() || QThread::currentThread() == this ||
         m_doc->IsLockedByCurrentThread())
         return;
+    m_documentWanted.fetch_add(1);
     m_cancellingMutex.lock();
     ++t_cancellingHeld;
     if (const IAbortEvent::Ptr event = GetCurrentAbortEvent())
@@ -197,6 +199,22 @@ void Renderer::OnDocumentLocked()
         return;
     --t_cancellingHeld;
     m_cancellingMutex.unlock();
+    {
+        std::lock_guard<std::mutex> locker(m_handoverMutex);
+        m_documentWanted.fetch_sub(1);
+    }
+    m_handedOver.notify_all();
+}
+
+void Renderer::HandOverDocument()
+{
+    SetCurrentAbortEvent(nullptr);
+    ReleaseDocument();
+    // Not taken again before every waiting thread has had it: the mutexes
+    // are not fair, and this thread would be first at both again.
+    std::unique_lock<std::mutex> locker(m_handoverMutex);
+    while (m_documentWanted.load() > 0 && !IsStopping())
+        m_handedOver.wait_for(locker, std::chrono::milliseconds(5));
 }
 
 void Renderer::AcquireDocument()
@@ -252,6 +270,10 @@ void Renderer::run()
                 ReleaseDocument();
             if (!keep)
                 PopFinishedJob(job);
+            // Another thread waits for the document: it gets it now, before
+            // the next job.
+            if (m_holdsDocument && m_documentWanted.load() > 0)
+                HandOverDocument();
         } else {
             ReleaseDocument();
             SetCurrentAbortEvent(nullptr);

@@ -25,8 +25,12 @@
 //   PageFinished); text pages have none.
 //
 // The document lock: the thread holds the "Renderer Cancelling Mutex" and the
-// document across consecutive Foreground and PartialUpdate jobs, so another
-// thread that locks the document waits until those queues are empty. A
+// document across consecutive Foreground and PartialUpdate jobs while no
+// other thread waits for the document; another thread that locks it waits
+// for the end of the job in progress (never aborting it) and then gets the
+// document before the next job starts (the GUI thread that takes a shown
+// page's image and lets go of its page never waits for the pages queued
+// after it). A
 // Background job renders holding only the document: another thread's Lock
 // takes the cancelling mutex, aborts that render and gets the document; the
 // aborted job keeps its place in its queue with a new abort event and
@@ -146,6 +150,13 @@ private:
     // Render thread only: what it holds now.
     bool m_holdsCancelling = false;
     bool m_holdsDocument = false;
+    // Threads inside OnDocumentAboutToGetLocked..OnDocumentLocked: they
+    // wait for the document, which the thread hands over after its job and
+    // takes again once they have it (told through m_handedOver).
+    std::atomic<int> m_documentWanted{0};
+    std::mutex m_handoverMutex;
+    std::condition_variable m_handedOver;
+    void HandOverDocument();
 
     mutable std::mutex m_eventMutex;
     IAbortEvent::Ptr m_currentAbortEvent;

@@ -4,7 +4,11 @@ without bound or stayed with the page long after it should have:
   huge-glyph   one glyph under a scale of 1e15 (a 639-byte page that once
                rendered for minutes)
   big-clip     2,000 curved fills under one clip of 24,000 vertices (the
-               check of the clipper's work once sorted the clip per fill)
+               check of the clipper's work once sorted the clip per fill,
+               and every fill compared and read the clip's vertices)
+  big-clip-text
+               70 lines of text under the same clip (each glyph once read
+               the clip's vertices)
   function-shading
                a function-based shading over the page whose colours come
                from a PostScript calculator function (once evaluated at
@@ -51,22 +55,38 @@ def huge_glyph(path):
              "<< /Font << /F1 %(n0)d 0 R >> >>", [HELVETICA])
 
 
-def big_clip(path, vertices=24000, fills=2000):
-    # A polygon waving around most of the page, then fills of small blobs
-    # in rows under it, each with its own colour.
+def waving_clip(vertices):
+    """`W n` of a polygon of `vertices` points waving around most of the
+    page."""
     pts = []
     for k in range(vertices):
         a = 2 * math.pi * k / vertices
         r = 1 + 0.03 * math.sin(a * 97) + 0.01 * math.sin(a * 1031)
         pts.append("%s %s %s" % (fmt(306 + 280 * r * math.cos(a)), fmt(396 + 370 * r * math.sin(a)),
                                  "m" if k == 0 else "l"))
-    ops = ["q", " ".join(pts) + " h W n"]
+    return " ".join(pts) + " h W n"
+
+
+def big_clip(path, vertices=24000, fills=2000):
+    # The clip, then fills of small blobs in rows under it, each with its
+    # own colour.
+    ops = ["q", waving_clip(vertices)]
     for i in range(fills):
         col, row = i % 40, i // 40
         ops.append("%s %s %s rg %s f" % (fmt((i * 37 % 100) / 100), fmt((i * 59 % 100) / 100), fmt(0.5),
                                          blob(20 + col * 14.5, 30 + row * 14.8, 6, i, 5)))
     ops.append("Q")
     one_page(path, "\n".join(ops))
+
+
+def big_clip_text(path, vertices=24000, lines=70):
+    # The clip, then lines of text under it, across its edge at both ends.
+    ops = ["q", waving_clip(vertices), "BT /F1 9 Tf"]
+    for row in range(lines):
+        ops.append("1 0 0 1 20 %s Tm (The quick brown fox jumps over the lazy dog again and again and) Tj" %
+                   fmt(20 + row * 10.8))
+    ops += ["ET", "Q"]
+    one_page(path, "\n".join(ops), "<< /Font << /F1 %(n0)d 0 R >> >>", [HELVETICA])
 
 
 def bit_masks(path, count=40, width=34862, height=4332):
@@ -142,7 +162,8 @@ def mesh_shading(path, columns=12, rows=16):
     one_page(path, "/Sh0 sh", "<< /Shading << /Sh0 %(n0)d 0 R >> >>", [shading])
 
 
-PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "bit-masks": bit_masks, "function-shading": function_shading}
+PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "big-clip-text": big_clip_text,
+         "bit-masks": bit_masks, "function-shading": function_shading}
 
 
 def make(outdir, names=None):

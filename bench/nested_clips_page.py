@@ -7,8 +7,9 @@ illustration programs export:
   clip of 100 curves -> 70 items each.
 
 An item is a clip to a rectangle around it, and inside that a clip to a
-curved outline filled by an axial or radial shading (`sh`), then a curved
-fill under its form's clips; 15 items add a fill under a soft mask. That
+curved outline filled by an axial or radial shading (`sh`, a third of them
+over PostScript calculator functions), then a curved fill under its form's
+clips; 15 items add a fill under a soft mask. That
 gives 3,500 shadings, 3,515 fills, 7,060 `W n` clips and about 53,000
 curves, near the counts of the real page this stands for. Items lie
 wholly inside, partly across and wholly outside the clips of their forms.
@@ -122,12 +123,19 @@ class Writer:
 
 def make(path):
     w = Writer()
-    # 39 axial and 2 radial shadings over one function each.
+    # 39 axial and 2 radial shadings over one function each: every third
+    # a PostScript calculator function (as illustration programs write
+    # blends of several stops), the others exponential ones.
     shadings = []
     for s in range(41):
-        fn = w.add("<< /FunctionType 2 /Domain [0 1] /N 1 /C0 [%s %s %s] /C1 [%s %s %s] >>" % tuple(
-            fmt(v) for v in ((s * 37 % 100) / 100, (s * 59 % 100) / 100, 0.9, 0.1, (s * 23 % 100) / 100,
-                             (s * 71 % 100) / 100)))
+        if s % 3 == 2:
+            fn = w.add(Writer.stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]",
+                                     "{ dup %s mul exch dup dup mul exch 1 exch sub %s mul }" % (
+                                         fmt(0.3 + (s * 37 % 70) / 100), fmt(0.2 + (s * 59 % 80) / 100))))
+        else:
+            fn = w.add("<< /FunctionType 2 /Domain [0 1] /N 1 /C0 [%s %s %s] /C1 [%s %s %s] >>" % tuple(
+                fmt(v) for v in ((s * 37 % 100) / 100, (s * 59 % 100) / 100, 0.9, 0.1, (s * 23 % 100) / 100,
+                                 (s * 71 % 100) / 100)))
         if s < 39:
             sh = w.add("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 1] /Function %d 0 R "
                        "/Extend [true true] >>" % fn)

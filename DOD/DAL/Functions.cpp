@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -171,21 +172,83 @@ void EvaluateExponential(const ADP::Function& f, std::size_t n, const double* in
     }
 }
 
+// Whether a[0, n) and b hold the same values bit for bit (-0 is not 0: a
+// program can tell them apart).
+bool SameBits(const double* a, std::size_t n, const std::vector<double>& b)
+{
+    return b.size() == n && (n == 0 || std::memcmp(a, b.data(), n * sizeof(double)) == 0);
+}
+
 } // namespace
 
 // Compiled calculator programs by function object. A slot matches only when
 // the program text is the same, so an object changed or freed and another
 // made at its address never reuses a stale program.
+//
+// Beside the programs the cache keeps, by program text, the last long run
+// of input tuples a calculator function was evaluated at, with the outputs:
+// a shading's colour ramp is the same 1,024 inputs each time the shading is
+// painted, and a page that paints one shading under thousands of clips
+// would run the program a thousand times as often as it has inputs. A
+// calculator function is its program text, Domain and Range (each use of a
+// form may read its function objects anew): a run answers for the same
+// text, Domain, Range and inputs, bit for bit; an evaluation that fails
+// keeps nothing.
 struct Functions::Cache {
     struct Slot {
         const ADP::Function* function = nullptr;
         Std::String text;
         std::shared_ptr<const Program> program;
     };
+    struct Run {
+        bool kept = false;
+        Std::String text;
+        std::vector<double> domain, range, inputs, outputs;
+    };
     static constexpr std::size_t kSlots = 64;
+    // Runs of fewer tuples cost less to evaluate than to keep; longer runs
+    // (and more outputs) are not kept, which bounds the runs' memory to
+    // 48 KiB each (a ramp of 1,024 colours of four components fits).
+    static constexpr std::size_t kRunFrom = 256;
+    static constexpr std::size_t kRunInputs = 2048;
+    static constexpr std::size_t kRunOutputs = 4096;
 
     std::mutex mutex;
     Slot slots[kSlots];
+    Run runs[kSlots];
+
+    static bool Kept(std::size_t tuples, std::size_t inputCount, std::size_t outputCount)
+    {
+        return tuples >= kRunFrom && inputCount <= kRunInputs && outputCount <= kRunOutputs;
+    }
+
+    Run& RunOf(const ADP::Function& f) { return runs[std::hash<Std::String>()(f.data) % kSlots]; }
+
+    // Writes the outputs of the kept run when it is of these inputs.
+    bool Repeat(const ADP::Function& f, const double* inputs, std::size_t inputCount, double* outputs,
+                std::size_t outputCount)
+    {
+        Run& run = RunOf(f);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!run.kept || run.outputs.size() != outputCount || run.text != f.data ||
+            !SameBits(f.Domain.data(), f.Domain.size(), run.domain) ||
+            !SameBits(f.Range.data(), f.Range.size(), run.range) || !SameBits(inputs, inputCount, run.inputs))
+            return false;
+        std::copy(run.outputs.begin(), run.outputs.end(), outputs);
+        return true;
+    }
+    void Keep(const ADP::Function& f, const double* inputs, std::size_t inputCount, const double* outputs,
+              std::size_t outputCount)
+    {
+        Run& run = RunOf(f);
+        std::lock_guard<std::mutex> lock(mutex);
+        run.kept = true;
+        run.text = f.data;
+        run.domain = f.Domain;
+        run.range = f.Range;
+        run.inputs.assign(inputs, inputs + inputCount);
+        run.outputs.assign(outputs, outputs + outputCount);
+    }
 
     std::shared_ptr<const Program> Get(const ADP::Function& f)
     {
@@ -285,6 +348,9 @@ std::size_t Functions::Evaluate(const ADP::Function& f, const double* inputs, st
         break;
     }
     case ADP::Function::FUNCTION_POSTSCRIPT: {
+        const bool keep = Cache::Kept(tuples, tuples * m, tuples * n);
+        if (keep && m_cache->Repeat(f, inputs, tuples * m, outputs, tuples * n))
+            break;
         const std::shared_ptr<const Program> program = m_cache->Get(f);
         std::vector<PSOperand> stack;
         stack.reserve(kMaxStack);
@@ -301,6 +367,8 @@ std::size_t Functions::Evaluate(const ADP::Function& f, const double* inputs, st
             for (std::size_t j = 0; j < n; ++j)
                 outputs[t * n + j] = ClipOutput(stack[first + j].AsReal(), f.Range, j);
         }
+        if (keep)
+            m_cache->Keep(f, inputs, tuples * m, outputs, tuples * n);
         break;
     }
     default:

@@ -12,6 +12,7 @@
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
 #include "KWB/CustomExcelConversion/CECTypes.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/CustomExcelProgressDialog.h"
 #include "KWB/CustomExcelConversion/RequestState.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
@@ -139,7 +140,7 @@ void CECDocController::LaunchRequest(CECOperationData* request, bool cancelClose
     ++m_launches;
     // A request launched from the outcome of the previous one finds the
     // thread still winding down: its end must not close the new dialog.
-    worker->OpenProgressDialog(m_view, true, cancelClosesDialog);
+    OpenCustomExcelProgressDialog(worker, m_view, true, cancelClosesDialog);
     if (BasicConversionDocument* doc = Document())
         doc->SetDocumentInteractionMode(DocumentInteractionMode::Busy, DocumentInteractionSubMode::Busy);
     worker->StartOperation(request);

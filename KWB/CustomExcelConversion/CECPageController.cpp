@@ -13,6 +13,7 @@
 #include "KWB/CustomExcelConversion/CECPageControllerSupport.h"
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/CustomExcelProgressDialog.h"
 #include "KWB/CustomExcelConversion/RequestState.h"
 #include "KWB/CustomExcelConversion/Tools/DrawTableTool.h"
 #include "KWB/CustomExcelConversion/Tools/NoOpCECTool.h"
@@ -157,7 +158,7 @@ void CECPageController::StartJob(CECOperationData* request, bool dialogFlag)
         return;
     }
     request->requester = CECOperationData::PageController;
-    worker->OpenProgressDialog(View(), dialogFlag, false);
+    OpenCustomExcelProgressDialog(worker, View(), dialogFlag, false);
     if (m_pending.isEmpty()) {
         connect(worker, &CustomExcelDocWorker::OperationFinished, this, &CECPageController::OnOperationFinished);
         connect(worker, &CustomExcelDocWorker::OperationCancelled, this, &CECPageController::OnOperationCancelled);

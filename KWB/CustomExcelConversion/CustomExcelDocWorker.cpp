@@ -5,8 +5,6 @@
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/RequestState.h"
-#include "KWB/Dialogs/MainProgressDialog.h"
-#include "KWB/Views/MainDocView.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -47,26 +45,6 @@ void CustomExcelDocWorker::StartOperation(CECOperationData* request)
     m_currentOperation = request;
     m_progressMonitor->Reset();
     start();
-}
-
-MainProgressDialog* CustomExcelDocWorker::OpenProgressDialog(MainDocView* view, bool cancellable,
-                                                             bool cancelClosesDialog)
-{
-    if (isRunning())
-        wait();
-    MainDocViewOverlay* overlay = view ? view->GetOverlay() : nullptr;
-    if (QDialog* earlier = overlay ? overlay->GetDialog() : nullptr)
-        disconnect(this, nullptr, earlier, nullptr);
-    auto* dialog = new MainProgressDialog(cancellable, view);
-    if (overlay)
-        overlay->SetDialog(dialog);
-    connect(this, &CustomExcelDocWorker::ActivationStarted, dialog, &MainProgressDialog::Initialize);
-    connect(this, &CustomExcelDocWorker::Progress, dialog, &MainProgressDialog::SetProgress);
-    connect(this, &QThread::finished, dialog, &QDialog::accept);
-    if (cancelClosesDialog)
-        connect(this, &CustomExcelDocWorker::OperationCancelled, dialog, &QDialog::accept);
-    connect(dialog, &MainProgressDialog::CancelClicked, this, &CustomExcelDocWorker::Cancel);
-    return dialog;
 }
 
 void CustomExcelDocWorker::Cancel()

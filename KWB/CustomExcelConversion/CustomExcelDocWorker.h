@@ -7,7 +7,8 @@
 // OperationError, OperationCancelled and OperationFinished, emitted on the
 // worker thread after the call returned, carrying the record back; the
 // worker does not touch the record afterwards. A cancel that the engine
-// turned into its abort error is reported as a cancel.
+// turned into its abort error is reported as a cancel. Its progress dialog
+// is opened by KWB/CustomExcelConversion/CustomExcelProgressDialog.h.
 
 #include "KWB/CustomExcelConversion/CECOperationData.h"
 
@@ -19,8 +20,6 @@ namespace KWB {
 
 class CECDocConverter;
 class DocumentConverter;
-class MainDocView;
-class MainProgressDialog;
 class ProgressMonitor;
 
 class CustomExcelDocWorker : public QThread {
@@ -33,15 +32,6 @@ public:
     // Runs `request` on the thread; waits first for a previous run that is
     // still winding down.
     void StartOperation(CECOperationData* request);
-
-    // Opens the progress dialog of the next request on `view`'s overlay (no
-    // parent without a view) and wires it to this worker: its progress, its
-    // end (and, with `cancelClosesDialog`, a cancel) close it, its Cancel
-    // cancels. A run still winding down is waited for first, and the dialog
-    // that run reported to is cut off from the worker before the next run
-    // starts, so that no receiver of the worker's signals is disconnected
-    // while the thread emits to it.
-    MainProgressDialog* OpenProgressDialog(MainDocView* view, bool cancellable, bool cancelClosesDialog);
 
 public slots:
     void Cancel();

@@ -308,7 +308,7 @@ void ExcelPreviewModel::MoveData(int sourceRow, int sourceColumn, int targetRow,
     AllDataChanged();
 }
 
-void ExcelPreviewModel::MoveData(ExcelPreviewTableGrid::MERGE_MODE mode, quint32 designator1, quint32 designator2)
+void ExcelPreviewModel::MoveData(GridMergeModes::MERGE_MODE mode, quint32 designator1, quint32 designator2)
 {
     if (designator1 == designator2)
         return;
@@ -321,7 +321,7 @@ void ExcelPreviewModel::MoveData(ExcelPreviewTableGrid::MERGE_MODE mode, quint32
     int targetRow = 0;
     int targetColumn = 0;
     int width = 0;
-    if (mode == ExcelPreviewTableGrid::MERGE_HORIZONTAL) {
+    if (mode == GridMergeModes::MERGE_HORIZONTAL) {
         const int s1 = m_data->GetStartingRow(designator1);
         const int e1 = m_data->GetEndRow(designator1);
         if (s1 < 0 || e1 < 0 || e2 - s2 != e1 - s1)
@@ -329,7 +329,7 @@ void ExcelPreviewModel::MoveData(ExcelPreviewTableGrid::MERGE_MODE mode, quint32
         targetRow = s1;
         targetColumn = WidthOfRow(s1);
         width = WidthOfRow(s2);
-    } else if (mode == ExcelPreviewTableGrid::MERGE_VERTICAL) {
+    } else if (mode == GridMergeModes::MERGE_VERTICAL) {
         KWB_LOG << Message(designator1) << Message("designator2:") << Message(designator2);
         const int e1 = m_data->GetEndRow(designator1);
         if (e1 < 0)

@@ -21,7 +21,7 @@
 
 #include "KWB/Conversion/TablePreviewData.h"
 #include "KWB/CustomExcelConversion/ExcelPreviewData.h"
-#include "KWB/CustomExcelConversion/ExcelPreviewTableGrid.h"
+#include "KWB/CustomExcelConversion/GridMergeModes.h"
 
 #include <QAbstractTableModel>
 #include <QVector>
@@ -69,7 +69,7 @@ public:
     // row by row (same height needed), MERGE_VERTICAL below table 1 (same
     // width needed, table 2 not directly after table 1). Table 2's cells
     // take designator1. Nothing changes when the conditions do not hold.
-    void MoveData(ExcelPreviewTableGrid::MERGE_MODE mode, quint32 designator1, quint32 designator2);
+    void MoveData(GridMergeModes::MERGE_MODE mode, quint32 designator1, quint32 designator2);
     // Moves the block of lastRowOffset + 1 rows and `columns` columns at
     // (sourceRow, sourceColumn) to (targetRow, targetColumn). Each source row
     // goes as a whole, cells outside the block too; a blank row right after

@@ -18,6 +18,7 @@
 // Units are the grid's own; the hit tolerance is 5 divided by the parent
 // item's scale, so it keeps its size on the screen.
 
+#include "KWB/CustomExcelConversion/GridMergeModes.h"
 #include "KWB/CustomExcelConversion/HorizontalLine.h"
 #include "KWB/CustomExcelConversion/Tools/VerticalLine.h"
 
@@ -31,7 +32,7 @@ class QGraphicsSceneMouseEvent;
 namespace Corvanta {
 namespace KWB {
 
-class ExcelPreviewTableGrid : public QGraphicsWidget {
+class ExcelPreviewTableGrid : public QGraphicsWidget, public GridMergeModes {
     Q_OBJECT
 
 public:
@@ -45,13 +46,8 @@ public:
         ACTION_SPLIT_HORIZONTAL = 32,
         ACTION_SELECT = 64,
     };
-    enum MERGE_MODE {
-        MERGE_NONE = 0,
-        MERGE_HORIZONTAL = 1, // side by side, joined along a vertical seam
-        MERGE_VERTICAL = 2,   // one below the other, joined along a horizontal seam
-    };
+    // MERGE_MODE: KWB/CustomExcelConversion/GridMergeModes.h.
     Q_ENUM(ACTION_MASK)
-    Q_ENUM(MERGE_MODE)
     // Bits of the area under the cursor.
     enum AREA {
         AREA_LEFT = 1,

@@ -3,6 +3,7 @@
 // 90° counterclockwise or 180°. "&Rotate" is enabled for a range in order.
 
 #include "KWB/Dialogs/Dialog.h"
+#include "KWB/OnWholePageEditing/PageRotationChoices.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,21 +12,11 @@ class ComboBox;
 class FooterButton;
 class SpinBox;
 
-class RotatePagesDialog : public Dialog {
+class RotatePagesDialog : public Dialog, public PageRotationChoices {
     Q_OBJECT
 
 public:
-    // The choices, equal to the combo box's entry indices.
-    enum RotationAngleEnum {
-        Angle90Clockwise = 0,
-        Angle90Counterclockwise = 1,
-        Angle180 = 2,
-        ROT_ANGLE_90_CW = Angle90Clockwise,
-        ROT_ANGLE_90_CCW = Angle90Counterclockwise,
-        ROT_ANGLE_180 = Angle180,
-        ROT_ANGLE_COUNT = 3, // the number of choices
-    };
-
+    // RotationAngleEnum: the choices (KWB/OnWholePageEditing/PageRotationChoices.h).
     RotatePagesDialog(unsigned int firstPage, unsigned int lastPage, unsigned int pageCount,
                       RotationAngleEnum angle = Angle90Clockwise, QWidget* parent = nullptr);
     ~RotatePagesDialog() override;

@@ -1,7 +1,6 @@
 #include "KWB/Options/SettingsFile.h"
 
 #include "KWB/DebugLogger.h"
-#include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Util/MoveAside.h"
 #include "converter/XML/DOMCore.h"
 
@@ -490,13 +489,6 @@ QString DamagedSettingsText(const QList<DamagedSettingsFile>& files)
                             .arg(name, Native(file.keptAs)));
     }
     return parts.join(QStringLiteral("\n\n"));
-}
-
-void ShowDamagedSettingsNotice(QWidget* parent)
-{
-    const QList<DamagedSettingsFile> files = TakeDamagedSettingsFiles();
-    if (!files.isEmpty())
-        InfoMessageDialog::ShowInfo(DamagedSettingsText(files), parent);
 }
 
 } // namespace KWB

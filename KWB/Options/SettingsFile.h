@@ -9,7 +9,7 @@
 // aside: renamed in its folder to NAME.damaged (NAME.damaged.2, ... when that
 // name is taken), one log line names it, what happened and where it went,
 // and it joins the list of damaged files that the user is told about once
-// (ShowDamagedSettingsNotice). A file that is read but lacks keys, or holds
+// (ShowDamagedSettingsNotice, KWB/Options/StartSettings.h). A file that is read but lacks keys, or holds
 // values of the wrong kind or out of range, keeps its good values; its
 // reader lists the keys it took the defaults for (Missing, Refused), and one
 // log line names them all when the SettingsFile goes.
@@ -27,8 +27,6 @@
 
 #include <functional>
 #include <string>
-
-class QWidget;
 
 namespace Corvanta {
 namespace KWB {
@@ -130,7 +128,6 @@ QList<DamagedSettingsFile> TakeDamagedSettingsFiles();
 // it was kept and that its defaults are used; nothing when there are none.
 // GUI thread.
 QString DamagedSettingsText(const QList<DamagedSettingsFile>& files);
-void ShowDamagedSettingsNotice(QWidget* parent);
 
 } // namespace KWB
 } // namespace Corvanta

@@ -1,5 +1,6 @@
 #include "KWB/Options/StartSettings.h"
 
+#include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/ErrorHandler.h"
 #include "KWB/MissingResourceHandler.h"
 #include "KWB/Options/ConversionOptions.h"
@@ -26,6 +27,13 @@ bool LoadStartSettings(ErrorHandler& handler)
     l_MissingResourceHandler.SetDownloadServer(Options::GetInstance()->GetDownloadServer());
     PCROptions::GetInstance().LoadDefault();
     return VUDOptions::GetInstance()->LoadDefault(handler);
+}
+
+void ShowDamagedSettingsNotice(QWidget* parent)
+{
+    const QList<DamagedSettingsFile> files = TakeDamagedSettingsFiles();
+    if (!files.isEmpty())
+        InfoMessageDialog::ShowInfo(DamagedSettingsText(files), parent);
 }
 
 void NoticeDamagedSettings(QWidget* window)

@@ -19,6 +19,11 @@ class ErrorHandler;
 // incomplete; `handler` holds why); a damaged file of the user's never fails.
 bool LoadStartSettings(ErrorHandler& handler);
 
+// The one message about the settings files set aside so far
+// (KWB/Options/SettingsFile.h), over `parent`; nothing when there are none.
+// GUI thread.
+void ShowDamagedSettingsNotice(QWidget* parent);
+
 // Shows the message about the settings files set aside so far, as soon as
 // the event loop runs, over `window`.
 void NoticeDamagedSettings(QWidget* window);

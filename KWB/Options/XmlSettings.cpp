@@ -1,6 +1,6 @@
 #include "KWB/Options/XmlSettings.h"
 
-#include "KWB/Application.h"
+#include <QCoreApplication>
 
 namespace Corvanta {
 namespace KWB {
@@ -10,12 +10,16 @@ const QString XmlSettings::s_valueSuffix = QStringLiteral("_value_");
 
 namespace {
 
-// The "xml" format the application object registered; without that object
+// The property of the application object that holds its "xml" format.
+const char* const kFormatProperty = "corvantaXmlSettingsFormat";
+
+// The "xml" format the running application object published; without one
 // the store has no format to read or write with and stays empty.
 QSettings::Format SettingsFormat()
 {
-    const Application* application = Application::GetInstance();
-    return application != nullptr ? application->GetSettingsFormat() : QSettings::InvalidFormat;
+    const QCoreApplication* application = QCoreApplication::instance();
+    const QVariant format = application != nullptr ? application->property(kFormatProperty) : QVariant();
+    return format.isValid() ? static_cast<QSettings::Format>(format.toInt()) : QSettings::InvalidFormat;
 }
 
 } // namespace
@@ -27,6 +31,12 @@ XmlSettings::XmlSettings(const QString& filePath, QObject* parent)
 }
 
 XmlSettings::~XmlSettings() = default;
+
+void XmlSettings::PublishFormat(QCoreApplication* application, QSettings::Format format)
+{
+    if (application != nullptr)
+        application->setProperty(kFormatProperty, static_cast<int>(format));
+}
 
 void XmlSettings::SetValue(const QString& key, const QVariant& value)
 {

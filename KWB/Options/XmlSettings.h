@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+class QCoreApplication;
+
 namespace Corvanta {
 namespace KWB {
 
@@ -21,8 +23,15 @@ public:
 
     // Opens the store on `filePath` in the application's "xml" format (the
     // file is read when it exists).
+    // The format is the handle the running application object published with
+    // PublishFormat; without one the store has no format to read or write
+    // with and stays empty.
     XmlSettings(const QString& filePath, QObject* parent = nullptr);
     ~XmlSettings() override;
+
+    // Records on `application` the handle of the "xml" format it registered,
+    // for every store opened while that object runs.
+    static void PublishFormat(QCoreApplication* application, QSettings::Format format);
 
     void SetValue(const QString& key, const QVariant& value);
     // The value converted to its recorded type, or `defaultValue` when the

@@ -1,14 +1,10 @@
 #include "KWB/Util/PdfTargets.h"
 
 #include "KWB/DebugLogger.h"
-#include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Dialogs/InfoMessageDialog.h"
-#include "KWB/Dialogs/QuestionMessageDialog.h"
 #include "KWB/Error.h"
-#include "KWB/FilePathsAndSourceName.h"
 #include "KWB/FileSystem.h"
 #include "KWB/Util/MimeData.h"
-#include "KWB/Views/BasicDocView.h"
+#include "KWB/Util/UserReplies.h"
 
 #include "DOD/DAL/Document.h"
 #include "DOD/IO/File.h"
@@ -20,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -139,7 +134,7 @@ bool IsProgramFile(const QString& path)
 
 bool Ask(const QString& question, QWidget* parent)
 {
-    return QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), parent) == KWBYes;
+    return UserReplies::Get().AskYesNo(question, parent);
 }
 
 } // namespace
@@ -193,19 +188,6 @@ QString PlainFileName(const QString& name)
 QString KindText(const PdfTargetContent& content)
 {
     return content.type.isEmpty() ? Tr("unknown data") : content.type;
-}
-
-PdfTabOpener TabOpenerOf(BasicDocView* view)
-{
-    if (!view)
-        return PdfTabOpener();
-    QPointer<BasicDocView> guard(view);
-    return [guard](const QString& path, const QString& shownName) {
-        if (!guard)
-            return false;
-        emit guard->OpenFilesRequest(FilePathsAndSourceNames{FilePathsAndSourceName{path, shownName, QString()}});
-        return true;
-    };
 }
 
 bool IsPdfDocumentFile(const QString& path)
@@ -358,22 +340,22 @@ bool OpenPdfUri(const QString& uri, QWidget* parent)
 {
     if (!IsSafePdfUri(uri)) {
         KWB_LOG << Message("An address the document names is not opened:") << Message(uri.left(kLongestUri));
-        InfoMessageDialog::ShowInfo(Tr("This address is not opened:\n%1").arg(OneLine(uri)), parent);
+        UserReplies::Get().ShowInformation(Tr("This address is not opened:\n%1").arg(OneLine(uri)), parent);
         return false;
     }
     const QUrl url(uri.trimmed(), QUrl::TolerantMode);
     if (url.toEncoded().size() > kLongestUri) {
         KWB_LOG << Message("An address the document names is too long to be opened:")
                 << Message(QString::number(url.toEncoded().size()));
-        InfoMessageDialog::ShowInfo(Tr("This address is too long to be opened (%1 characters):\n%2")
-                                        .arg(url.toEncoded().size())
-                                        .arg(OneLine(uri)),
-                                    parent);
+        UserReplies::Get().ShowInformation(Tr("This address is too long to be opened (%1 characters):\n%2")
+                                               .arg(url.toEncoded().size())
+                                               .arg(OneLine(uri)),
+                                           parent);
         return false;
     }
     if (!QDesktopServices::openUrl(url)) {
         KWB_LOG << Message("The desktop did not open an address:") << Message(uri);
-        InfoMessageDialog::ShowInfo(Tr("The address could not be opened:\n%1").arg(OneLine(uri)), parent);
+        UserReplies::Get().ShowInformation(Tr("The address could not be opened:\n%1").arg(OneLine(uri)), parent);
         return false;
     }
     return true;
@@ -397,8 +379,8 @@ bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, const P
     const QFileInfo info(target);
     if (target.isEmpty() || !info.exists()) {
         KWB_LOG << Message("A file the document names does not exist:") << Message(path);
-        InfoMessageDialog::ShowInfo(Tr("The file does not exist:\n%1").arg(OneLine(target.isEmpty() ? path : target)),
-                                    parent);
+        UserReplies::Get().ShowInformation(
+            Tr("The file does not exist:\n%1").arg(OneLine(target.isEmpty() ? path : target)), parent);
         return false;
     }
     if (openInTab && info.isFile() && IsPdfDocumentFile(target)) {
@@ -418,17 +400,18 @@ bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, const P
         if (!source.open(QIODevice::ReadOnly) ||
             Platform::CopyNewFile(QFile::encodeName(copy).toStdString(), source.handle(), step) != 0) {
             KWB_LOG << Message("The document could not be copied:") << Message(target);
-            ErrorMessageDialog::ShowError(Tr("The file could not be read:\n%1").arg(OneLine(target)), parent);
+            UserReplies::Get().ShowError(Tr("The file could not be read:\n%1").arg(OneLine(target)), parent);
             return false;
         }
         return openInTab(copy, target);
     }
     if (IsProgramFile(target)) {
         KWB_LOG << Message("A program the document names is not opened:") << Message(target);
-        InfoMessageDialog::ShowInfo(Tr("The document asks to open this file, which is a program or a script:\n%1\n"
-                                       "Programs are not started from a document's links; it is not opened.")
-                                        .arg(OneLine(target)),
-                                    parent);
+        UserReplies::Get().ShowInformation(
+            Tr("The document asks to open this file, which is a program or a script:\n%1\n"
+               "Programs are not started from a document's links; it is not opened.")
+                .arg(OneLine(target)),
+            parent);
         return false;
     }
     const QString question =
@@ -447,7 +430,7 @@ bool StartPdfProgram(const QString& commandLine, const QString& documentPath, QW
 {
     QStringList arguments = QProcess::splitCommand(commandLine);
     if (arguments.isEmpty() || arguments.first().isEmpty()) {
-        InfoMessageDialog::ShowInfo(Tr("The document names no program to start."), parent);
+        UserReplies::Get().ShowInformation(Tr("The document names no program to start."), parent);
         return false;
     }
     QString program = arguments.takeFirst();
@@ -467,7 +450,7 @@ bool StartPdfProgram(const QString& commandLine, const QString& documentPath, QW
     const QString folder = documentPath.isEmpty() ? QString() : QFileInfo(documentPath).absolutePath();
     if (!QProcess::startDetached(program, arguments, folder)) {
         KWB_LOG << Message("A program the document names could not be started:") << Message(program);
-        ErrorMessageDialog::ShowError(Tr("The program could not be started:\n%1").arg(OneLine(program)), parent);
+        UserReplies::Get().ShowError(Tr("The program could not be started:\n%1").arg(OneLine(program)), parent);
         return false;
     }
     return true;

@@ -42,6 +42,8 @@
 // shell; a relative program path with a "/" is taken from the document's
 // folder, which is also the working folder. It answers whether the program
 // started; a failure is shown in the error box.
+//
+// Questions and messages reach the user through KWB/Util/UserReplies.h.
 
 #include <QString>
 
@@ -51,9 +53,6 @@ class QWidget;
 
 namespace Corvanta {
 namespace KWB {
-
-class BasicDocView;
-
 namespace Util {
 
 // Opens the PDF at `path` in a tab of the application; `shownName` is empty
@@ -61,9 +60,6 @@ namespace Util {
 // is titled after (the copy is then saved only under a name the user
 // chooses). Answers whether the opening was requested.
 using PdfTabOpener = std::function<bool(const QString& path, const QString& shownName)>;
-// Requests the opening from the main window through the view's
-// OpenFilesRequest; none without a view.
-PdfTabOpener TabOpenerOf(BasicDocView* view);
 
 // What the bytes of a file are, for the rules above.
 // The longest text from a PDF that a question or message shows.

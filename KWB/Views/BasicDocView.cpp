@@ -107,6 +107,7 @@ BasicDocView::BasicDocView(IReadOnlyDoc* doc, std::shared_ptr<AbstractPageItemFa
             QMetaObject::invokeMethod(this, &BasicDocView::ApplyHeldRenderResults, Qt::QueuedConnection);
         });
     connect(m_graphicsView, &GraphicsView::OpenFilesRequest, this, &BasicDocView::OpenFilesRequest);
+    connect(this, &BasicDocView::FirstPageShown, this, &BasicDocView::PostKeptBackPrefetch);
 }
 
 BasicDocView::~BasicDocView()
@@ -126,6 +127,27 @@ void BasicDocView::NotePagePainted()
     m_firstPageShown = true;
     // Queued: the paint that shows the page reaches the screen first.
     QMetaObject::invokeMethod(this, [this] { emit FirstPageShown(); }, Qt::QueuedConnection);
+}
+
+bool BasicDocView::DefersPrefetch() const
+{
+    // Without a render thread nothing would hold the shown pages back.
+    return m_source == MainView && m_renderer && !m_firstPageShown && isVisible();
+}
+
+void BasicDocView::PostKeptBackPrefetch()
+{
+    if (!m_prefetchKeptBack)
+        return;
+    m_prefetchKeptBack = false;
+    for (quint32 p : m_prefetch) {
+        BasicPageItem* item = GetPageItem(p);
+        if (m_visible.contains(p) || !item || item->renderState != BasicPageItem::NeedsRendering)
+            continue;
+        RenderJob job = MakeJob(item, p, RenderJob::Foreground);
+        job.renderFormFields = item->DoFormFieldsdHaveToBeRendered();
+        PostJob(item, std::move(job));
+    }
 }
 
 namespace {
@@ -458,6 +480,7 @@ void BasicDocView::UpdateLayout(quint32 pageNo, bool apply)
             item->ClearRenderCache();
     }
 
+    const bool keepBackPrefetch = DefersPrefetch();
     for (int i = 0; i < m_pageItems.size(); ++i) {
         const quint32 p = quint32(i + 1);
         BasicPageItem* item = m_pageItems[i];
@@ -469,6 +492,10 @@ void BasicDocView::UpdateLayout(quint32 pageNo, bool apply)
         const bool isVisible = visible.contains(p);
         if (!isVisible && !prefetch.contains(p))
             continue;
+        if (!isVisible && keepBackPrefetch) {
+            m_prefetchKeptBack = true;
+            continue;
+        }
         if (isVisible && apply)
             item->show();
         if (item->renderState == BasicPageItem::NeedsRendering || item->renderState == BasicPageItem::RenderPending) {

@@ -131,6 +131,12 @@ public:
     // as soon as that has ended. Dropped with the view or with `context`.
     void AfterFirstPage(QObject* context, std::function<void()> work);
     static constexpr int kFirstPageWaitMs = 1000;
+    // Whether the main view, shown and before its first page, keeps back
+    // the render thread's jobs for the pages it prefetches beside the shown
+    // ones: they would hold the render thread, and the document, before the
+    // shown pages reach the screen. They are posted when the first page has
+    // been shown (a view hidden meanwhile shows it when it is shown again).
+    bool DefersPrefetch() const;
     bool IsSliderJumpPending() const { return m_sliderJumpPending; }
     // The document is in the Busy mode: a job may hold its lock.
     bool IsDocumentBusy() const;
@@ -266,6 +272,9 @@ private:
     bool m_remeasureQueued = false;
     QVector<std::function<void()>> m_heldRenderResults;
     bool m_heldRenderResultsPosted = false;
+    bool m_prefetchKeptBack = false;
+
+    void PostKeptBackPrefetch();
 };
 
 } // namespace KWB

@@ -556,5 +556,87 @@ bool bGlyph1_below_Glyph2(const Glyph& g1, const Glyph& g2, float f)
     return g2.fY - f * g2.fHeight > a && (g2.fY - g2.fHeight + f * g2.fHeight > a || g2.fX > g1.fX);
 }
 
+std::vector<bool> PicturesOfMostOfPage(const std::vector<PictureBox>& pictures, double pageWidth, double pageLength)
+{
+    std::vector<bool> page(pictures.size(), false);
+    if (!(pageWidth > 0.0) || !(pageLength > 0.0))
+        return page;
+    const auto mostOf = [&](const PictureBox& b) {
+        return b.right - b.left >= 0.75 * pageWidth && b.bottom - b.top >= 0.75 * pageLength;
+    };
+    // On the page; a picture with no room there takes no part.
+    std::vector<PictureBox> boxes;
+    for (const PictureBox& b : pictures)
+        boxes.push_back({std::max(b.left, 0.0), std::max(b.top, 0.0), std::min(b.right, pageWidth),
+                         std::min(b.bottom, pageLength)});
+    const auto empty = [](const PictureBox& b) { return !(b.right > b.left) || !(b.bottom > b.top); };
+    // A strip of the same width above or below, or of the same height
+    // beside (a grid of tiles is both); a picture of another size (a stamp
+    // over the scan) is none.
+    const auto adjoin = [](const PictureBox& b, const PictureBox& c) {
+        const bool touches =
+            c.left <= b.right + 1.0 && b.left <= c.right + 1.0 && c.top <= b.bottom + 1.0 && b.top <= c.bottom + 1.0;
+        const bool sameWidth = std::fabs(c.left - b.left) <= 1.0 && std::fabs(c.right - b.right) <= 1.0;
+        const bool sameHeight = std::fabs(c.top - b.top) <= 1.0 && std::fabs(c.bottom - b.bottom) <= 1.0;
+        return touches && (sameWidth || sameHeight);
+    };
+    // The groups of adjoining pictures, each measured once. Thousands of
+    // pictures (the tiles of a map) are measured one by one.
+    const bool grouped = boxes.size() <= kMostPicturesGrouped;
+    std::vector<bool> in(boxes.size(), false);
+    for (std::size_t at = 0; at < boxes.size(); ++at) {
+        if (in[at])
+            continue;
+        in[at] = true;
+        std::vector<std::size_t> group{at};
+        PictureBox round = boxes[at];
+        for (std::size_t k = 0; grouped && !empty(boxes[at]) && k < group.size(); ++k)
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                const PictureBox& c = boxes[j];
+                if (in[j] || empty(c) || !adjoin(boxes[group[k]], c))
+                    continue;
+                in[j] = true;
+                group.push_back(j);
+                round = {std::min(round.left, c.left), std::min(round.top, c.top), std::max(round.right, c.right),
+                         std::max(round.bottom, c.bottom)};
+            }
+        bool whole = false;
+        if (group.size() >= 2 && mostOf(round)) {
+            // The area they fill, overlaps counted once: the box round them
+            // cut at every picture edge into cells, each counted when a
+            // picture holds it; many strips have their areas added (strips
+            // edge to edge overlap little).
+            const double roundArea = (round.right - round.left) * (round.bottom - round.top);
+            double filled = 0.0;
+            if (group.size() > 32) {
+                for (const std::size_t g : group)
+                    filled += (boxes[g].right - boxes[g].left) * (boxes[g].bottom - boxes[g].top);
+            } else {
+                std::vector<double> xs, ys;
+                for (const std::size_t g : group) {
+                    xs.insert(xs.end(), {boxes[g].left, boxes[g].right});
+                    ys.insert(ys.end(), {boxes[g].top, boxes[g].bottom});
+                }
+                std::sort(xs.begin(), xs.end());
+                std::sort(ys.begin(), ys.end());
+                for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+                        const double cx = (xs[i] + xs[i + 1]) / 2.0, cy = (ys[j] + ys[j + 1]) / 2.0;
+                        for (const std::size_t g : group)
+                            if (cx >= boxes[g].left && cx <= boxes[g].right && cy >= boxes[g].top &&
+                                cy <= boxes[g].bottom) {
+                                filled += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+                                break;
+                            }
+                    }
+            }
+            whole = filled >= 0.9 * roundArea;
+        }
+        for (const std::size_t g : group)
+            page[g] = whole || mostOf(boxes[g]);
+    }
+    return page;
+}
+
 } // namespace VUD
 } // namespace Corvanta

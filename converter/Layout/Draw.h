@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -122,6 +123,24 @@ private:
 // A = g1.fY - g1.fHeight + f * g1.fHeight, true when g2.fY - f * g2.fHeight > A
 // and (g2.fY - g2.fHeight + f * g2.fHeight > A or g2.fX > g1.fX).
 bool bGlyph1_below_Glyph2(const Glyph& g1, const Glyph& g2, float f);
+
+// A picture drawn on a page: its box in page points, y down.
+struct PictureBox {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+};
+
+// For each of `pictures`, whether it is, alone or with the pictures it
+// adjoins, a picture of most of a page of `pageWidth` by `pageLength`
+// points (at least three quarters of it each way): a scanner that stores
+// its page in strips draws them edge to edge, and together they are the
+// page's scan. Pictures of one width above one another, or of one height
+// beside one another, that touch or overlap (within a point) make one
+// picture where they fill nine tenths of the box round them; pictures
+// apart, and pictures of other sizes over them (a stamp), are none. On a
+// page without extent none is. Past kMostPicturesGrouped pictures each is
+// measured alone.
+constexpr std::size_t kMostPicturesGrouped = 2000;
+std::vector<bool> PicturesOfMostOfPage(const std::vector<PictureBox>& pictures, double pageWidth, double pageLength);
 
 } // namespace VUD
 } // namespace Corvanta

@@ -21,6 +21,7 @@
 // and TokenizerCustSpreadsheet.cpp (the custom spreadsheet cells).
 
 #include "converter/Font.h"
+#include "converter/Layout/Draw.h"
 #include "converter/Layout/LineSorter.h"
 #include "converter/Layout/Token.h"
 #include "converter/Options.h"
@@ -639,6 +640,12 @@ private:
     // scan, the page's text in whatever mode it was drawn.
     enum class LaterCover { None, Hidden, PageScan };
     LaterCover CoverByLaterDrawing(const NewGlyph& g) const;
+    // CoverByLaterDrawing's measure of the page's pictures: their boxes,
+    // the page's size, and whether each is a picture of most of the page.
+    mutable std::vector<PictureBox> vScanCacheBoxes;
+    mutable double dScanCacheWidth = 0.0;
+    mutable double dScanCacheLength = 0.0;
+    mutable std::vector<bool> vScanCachePage;
     // The overlap step of the assembly (TokenizerOverlap.cpp).
     OverlapOutcome EliminateOverlapped(const NewGlyph& g);
     // The step for one character: a surrogate pair's first half comes with

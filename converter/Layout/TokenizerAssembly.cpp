@@ -748,19 +748,36 @@ Tokenizer::LaterCover Tokenizer::CoverByLaterDrawing(const NewGlyph& g) const
         // print a line of its own beside or over the picture: a picture
         // as large as most of the page hides no text, it is the text's
         // scan. A smaller picture over text hides it.
+        // A scan stored in strips is one picture of the page: the
+        // pictures of the page, each with whether it is (alone or with the
+        // strips beside it) a picture of most of the page, measured once
+        // for each set of pictures.
         const double pageWidth = page->GetPageWidth(true), pageLength = page->GetPageLength(true);
-        const auto coversPage = [&](const Token* t) {
-            const double w = std::min<double>(t->fXMax, pageWidth) - std::max<double>(t->fXMin, 0.0);
-            const double h = std::min<double>(t->fYBottom, pageLength) - std::max<double>(t->fYTop, 0.0);
-            return pageWidth > 0.0 && pageLength > 0.0 && w >= 0.75 * pageWidth && h >= 0.75 * pageLength;
-        };
         // The image just drawn, still the current token, hides too.
         const Token* end = pCurrent && pCurrent->iType == Token::Image ? pCurrent->pNext : pCurrent;
-        for (const Token* t = pFirst; t && t != end; t = t->pNext) {
-            if (t->iType != Token::Image || t->uImageColor < 0x01000000u || t->bClipped || t->iZOrder <= g.z)
+        std::vector<const Token*> pictures;
+        std::vector<PictureBox> boxes;
+        for (const Token* t = pFirst; t && t != end; t = t->pNext)
+            if (t->iType == Token::Image && t->uImageColor >= 0x01000000u && !t->bClipped) {
+                pictures.push_back(t);
+                boxes.push_back({t->fXMin, t->fYTop, t->fXMax, t->fYBottom});
+            }
+        const auto same = [](const PictureBox& a, const PictureBox& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        if (boxes.size() != vScanCacheBoxes.size() || pageWidth != dScanCacheWidth || pageLength != dScanCacheLength ||
+            !std::equal(boxes.begin(), boxes.end(), vScanCacheBoxes.begin(), same)) {
+            vScanCacheBoxes = boxes;
+            dScanCacheWidth = pageWidth;
+            dScanCacheLength = pageLength;
+            vScanCachePage = PicturesOfMostOfPage(boxes, pageWidth, pageLength);
+        }
+        for (std::size_t k = 0; k < pictures.size(); ++k) {
+            const Token* t = pictures[k];
+            if (t->iZOrder <= g.z)
                 continue;
             if (cx >= t->fXMin && cx <= t->fXMax && cy >= t->fYTop && cy <= t->fYBottom) {
-                if (!coversPage(t))
+                if (!vScanCachePage[k])
                     return LaterCover::Hidden;
                 cover = LaterCover::PageScan;
             }

@@ -65,6 +65,7 @@ class Token;
 struct DrawnTableCell;
 struct DrawnTableToken;
 struct LayoutTable;
+struct ParagraphRuns;
 
 // The character scale in percent that makes a run of `charCount`
 // characters in `fontSize` half-points fit `width` points, for the scale
@@ -683,8 +684,30 @@ private:
         // PPTX: tokens taken out of the paragraph's box for boxes of their
         // own (see TouchesSmallerNext), written after the box closes.
         std::vector<Token*> pptOwnBoxes;
+        // The call, and the measures the steps of Word_RTF_ParagraphNew pass
+        // on (lengths in twips).
+        bool frames = false, pptx = false, docx = false, odt = false, rtfOut = false, ocr = false;
+        double pageWidth = 0.0, pageLength = 0.0; // points
+        bool justify = false;
+        int W = 0;                // the frame's width
+        int T = 0;                // the block's top, from the body's top
+        int B1 = 0;               // the first line's baseline, from the body's top
+        int Tabs = 0;             // the block's top, from the page's top
+        int LS = 0;               // the line spacing
+        int minimum = 0;          // the least line spacing of the paragraph's size
+        bool overlapping = false; // a single line nearer the text above than its size needs
+        int SB = 0;               // the space before
+        const char* jc = "left";  // the DOCX alignment
+        std::string odtAlign;     // the OpenDocument alignment property
     };
     Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
+    // The steps of Word_RTF_ParagraphNew.
+    void MeasureParagraph(Token* first, ParagraphRecord& rec);
+    bool WriteFooterParagraph(Token* first, ParagraphRecord& rec);
+    void OpenParagraph(Token* first, ParagraphRecord& rec);
+    void SpaceParagraph(Token* first, ParagraphRecord& rec);
+    void WriteParagraphProperties(Token* first, ParagraphRecord& rec);
+    void CloseParagraph(ParagraphRecord& rec);
     // A column paragraph as a text box of the slide (PDF2DocumentColumns.cpp):
     // its tokens, smallest left edge, largest baseline, line count, average
     // and first-line sizes in half-points, its column section and column.
@@ -694,6 +717,12 @@ private:
     Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q, int W,
                          const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
+    // The steps of WriteParagraphRuns for one run.
+    void BreakBeforeRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void ScaleAndSpaceRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void WriteRunText(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void BreakAfterRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
+    void WriteSlideRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t);
     // A token that a flow writer takes out of its line as drawn over the
     // line's text (see DrawnOverLine), placed on its own at its place on the
     // page where its line's text is written, so that it reads in its place:

@@ -465,8 +465,6 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         frames = false;
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    const Options& options = pDoc->ConvOptions;
-    Tokenizer& tokenizer = *spCurPage->PageTokenizer;
     const double pageWidth = spCurPage->GetPageWidth(true);
     const double pageLength = spCurPage->GetPageLength(true);
     const bool ocr = spCurPage->IsForOCR();
@@ -487,16 +485,40 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     }
 
     ParagraphRecord rec;
-    Token* last = ScanParagraph(first, rec, pageWidth);
+    ScanParagraph(first, rec, pageWidth);
+    rec.frames = frames;
+    rec.pptx = pptx;
+    rec.docx = docx;
+    rec.odt = odt;
+    rec.rtfOut = rtfOut;
+    rec.ocr = ocr;
+    rec.pageWidth = pageWidth;
+    rec.pageLength = pageLength;
 
-    // (B) Measures.
+    MeasureParagraph(first, rec);
+    if (WriteFooterParagraph(first, rec))
+        return first;
+    OpenParagraph(first, rec);
+    SpaceParagraph(first, rec);
+    WriteParagraphProperties(first, rec);
+    Token* result = WriteParagraphRuns(first, rec, frames, docx, pageWidth, ocr);
+    CloseParagraph(rec);
+    return result;
+}
+
+// The paragraph's measures from its scan: its size, whether it is justified,
+// its frame's width and its top and first baseline.
+void PDF2Document::MeasureParagraph(Token* first, ParagraphRecord& rec)
+{
+    const Options& options = pDoc->ConvOptions;
+    Tokenizer& tokenizer = *spCurPage->PageTokenizer;
     rec.lines = std::max(1, rec.n);
     rec.avgHalf = Trunc(rec.sumHalf / std::max(1, rec.tokens) + 0.5);
     rec.maxHalf = std::max(rec.maxHalf, rec.avgHalf);
     rec.D = -1;
     {
         const double top = (first->fYBottom + first->fYTop) / 2.0;
-        const double bottom = (last->fYBottom + last->fYTop) / 2.0;
+        const double bottom = (rec.last->fYBottom + rec.last->fYTop) / 2.0;
         for (unsigned long i = 0;; ++i) {
             const VGVertLine* v = spCurPage->GetVGVertLine(i);
             if (!v)
@@ -516,50 +538,52 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
                 rec.evenRights = false;
         }
     }
-    bool justify = rec.evenRights && rec.lines != 1;
+    rec.justify = rec.evenRights && rec.lines != 1;
     if (rec.lines == 2 && rec.avgHalf >= 40 && rec.alignedStarts)
-        justify = false;
+        rec.justify = false;
     const double O = rec.minSpare < 0 ? -rec.minSpare : 0.0;
-    const double L = rec.L, R = rec.R;
-    const double pad = Trunc(std::fabs((R - L) * 20)) + L * 20 < 0.9 * pageWidth * 20 ? 3 : 8;
-    int W = Trunc(std::fabs((R - L) * 20)) + Trunc(std::fabs(20 * std::min(pad, O)));
+    const double pad = Trunc(std::fabs((rec.R - rec.L) * 20)) + rec.L * 20 < 0.9 * rec.pageWidth * 20 ? 3 : 8;
+    rec.W = Trunc(std::fabs((rec.R - rec.L) * 20)) + Trunc(std::fabs(20 * std::min(pad, O)));
     const double lastLineRight = rec.lines < 200 ? rec.lineRight[rec.lines] : 0.0;
-    if (rec.minSpare < -1 && R - lastLineRight < 100 && (rec.D > 10 || rec.D < 0))
-        W = Trunc(std::fabs((std::min(pad, O) + 3 + R - L) * 20));
+    if (rec.minSpare < -1 && rec.R - lastLineRight < 100 && (rec.D > 10 || rec.D < 0))
+        rec.W = Trunc(std::fabs((std::min(pad, O) + 3 + rec.R - rec.L) * 20));
     const double pad2 = options.GetAdjustParWidth() || (rec.D >= 0 && rec.D <= 10) ? 3 : pad;
     rec.extra = rec.D >= 6 ? pad2 : 0;
-    rec.W2 = Trunc(std::fabs((std::min(rec.extra, O) + R - L) * 20));
+    rec.W2 = Trunc(std::fabs((std::min(rec.extra, O) + rec.R - rec.L) * 20));
     rec.narrow = false;
-    if (!ocr && std::max(0.0, W + L * 20) < 0.5 * pageWidth * 20 && std::min(rec.lines, 200) >= 6) {
-        rec.W2 = Trunc((pageWidth - L - dMarginRight) * 20);
-        justify = false;
+    if (!rec.ocr && std::max(0.0, rec.W + rec.L * 20) < 0.5 * rec.pageWidth * 20 && std::min(rec.lines, 200) >= 6) {
+        rec.W2 = Trunc((rec.pageWidth - rec.L - dMarginRight) * 20);
+        rec.justify = false;
         rec.narrow = true;
     }
-    int T = Trunc((tokenizer.fBlockYMin - dTopOffset) * 20);
-    if (T <= 1)
-        T = 1;
-    iLastLineY = std::max(iLastLineY, T);
-    int B1 = Trunc((first->iRowY - dTopOffset) * 20);
-    if (B1 <= 1)
-        B1 = 1;
-    int Tabs = Trunc(tokenizer.fBlockYMin * 20);
-    if (Tabs <= 1)
-        Tabs = 1;
+    rec.T = Trunc((tokenizer.fBlockYMin - dTopOffset) * 20);
+    if (rec.T <= 1)
+        rec.T = 1;
+    iLastLineY = std::max(iLastLineY, rec.T);
+    rec.B1 = Trunc((first->iRowY - dTopOffset) * 20);
+    if (rec.B1 <= 1)
+        rec.B1 = 1;
+    rec.Tabs = Trunc(tokenizer.fBlockYMin * 20);
+    if (rec.Tabs <= 1)
+        rec.Tabs = 1;
+}
 
+// A paragraph of one line at the page's foot goes into a footer frame; true
+// when it did.
+bool PDF2Document::WriteFooterParagraph(Token* first, ParagraphRecord& rec)
+{
+    const Options& options = pDoc->ConvOptions;
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
     std::iostream& body = GetODTBodyStream();
-    std::iostream& slide = pptSlideStream;
-
-    // (C) Footer frames.
-    bool footer = bFooterFrames && !pptx;
-    if (!footer && !pptx && first->fYBottom > pageLength - options.GetFooterDistance() && last->iRow == first->iRow &&
-        rec.lines == 1 && first->pPrev) {
+    bool footer = bFooterFrames && !rec.pptx;
+    if (!footer && !rec.pptx && first->fYBottom > rec.pageLength - options.GetFooterDistance() &&
+        rec.last->iRow == first->iRow && rec.lines == 1 && first->pPrev) {
         const Token* q = first->pPrev;
         footer = first->fYBottom - q->fYBottom > rec.avgHalf || q->fXMin > first->fXMax + rec.avgHalf / 2 ||
                  first->fXMin > rec.avgHalf / 2 + q->fXMax;
     }
-    if (footer && odt) {
+    if (footer && rec.odt) {
         // The frame joins the paragraph written last, or a small one.
         if (StreamIsLastWritten(body, "</text:p>\n")) {
             StreamRemoveLastWritten(body, 10);
@@ -569,9 +593,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         }
         ++iOOFrameNo;
         body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
-             << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, L)) << "\" svg:y=\""
-             << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points(FooterFrameWidth(*first, W + 100) / 20.0)
-             << "\" draw:z-index=\"0\">\n"
+             << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, rec.L)) << "\" svg:y=\""
+             << Points(std::min(1584.0, rec.T / 20.0)) << "\" svg:width=\""
+             << Points(FooterFrameWidth(*first, rec.W + 100) / 20.0) << "\" draw:z-index=\"0\">\n"
              << "    <draw:text-box fo:min-height=\"" << Points(rec.avgHalf * 0.5) << "\">\n";
         AddOOParStyle("fo:text-align=\"justify\"", false);
         AddOOPar("");
@@ -581,24 +605,24 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
              << "</text:p>\n";
         dLastDescent = 0;
         bFooterFrames = true;
-        return first;
+        return true;
     }
     if (footer) {
         // A DOCX footer frame lets the text run through it: the paragraph
         // that anchors it (the page's drawings, its section break) stands
         // just below the flow, and a frame that it must wrap around pushes
         // it below the foot's rows, onto the next page with the frames.
-        if (docx)
+        if (rec.docx)
             doc << "   <w:p>\n"
                 << "    <w:pPr>\n"
-                << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, W + 100)
-                << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << std::min(31680, Trunc(L * 20))
-                << "\" w:y=\"" << std::min(31680, Tabs) << "\" />\n";
+                << "     <w:framePr w:w=\"" << FooterFrameWidth(*first, rec.W + 100)
+                << "\" w:wrap=\"none\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\""
+                << std::min(31680, Trunc(rec.L * 20)) << "\" w:y=\"" << std::min(31680, rec.Tabs) << "\" />\n";
         else {
-            FooterFrameStartsRTF(frames);
-            rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << std::min(31680, Trunc(L * 20)) << "\\posy"
-                << std::min(31680, Tabs) << "\\absw" << FooterFrameWidth(*first, W + 100) << ' ';
-            iPrevFlowPosY = Trunc(Tabs - (dTopOffset + 3) * 20);
+            FooterFrameStartsRTF(rec.frames);
+            rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << std::min(31680, Trunc(rec.L * 20)) << "\\posy"
+                << std::min(31680, rec.Tabs) << "\\absw" << FooterFrameWidth(*first, rec.W + 100) << ' ';
+            iPrevFlowPosY = Trunc(rec.Tabs - (dTopOffset + 3) * 20);
         }
         const double e = Experimental_GetTokenLengthInWord(first);
         double scale = 100;
@@ -607,7 +631,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             if (rec.D >= 0 && rec.D < 6)
                 scale -= 2;
         }
-        if (docx) {
+        if (rec.docx) {
             doc << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((first->fYBottom - first->fYTop) * 20)
                 << "\" w:lineRule=\"atLeast\" />\n"
                 << "    </w:pPr>\n";
@@ -621,21 +645,28 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         }
         dLastDescent = 0;
         bFooterFrames = true;
-        return first;
+        return true;
     }
+    return false;
+}
 
-    // (D) Opening.
-    if (pptx) {
+// Opens the paragraph in the flow and sets its alignment.
+void PDF2Document::OpenParagraph(Token* first, ParagraphRecord& rec)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    if (rec.pptx) {
         // Nothing: each paragraph is a text box of its own.
-    } else if (!frames) {
-        if (first == pFirstFlowToken && T < iFlowPosY) {
+    } else if (!rec.frames) {
+        if (first == pFirstFlowToken && rec.T < iFlowPosY) {
             iFlowPosY = 0;
-        } else if (odt) {
+        } else if (rec.odt) {
             AddOOParStyle("", false);
             AddOOPar("");
             if (first == pFirstFlowToken)
                 dLastDescent = 41;
-        } else if (!docx) {
+        } else if (!rec.docx) {
             rtf << (bNoParMark ? "\\pard" : "\\par\\pard");
             if (first == pFirstFlowToken)
                 dLastDescent = 41;
@@ -667,149 +698,168 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             doc << "   </w:p>\n";
         }
         bNoParMark = false;
-        if (rtfOut)
+        if (rec.rtfOut)
             StartNewSectRTF(first);
         iPrevFlowPosY = iFlowPosY;
-    } else if (rtfOut) {
+    } else if (rec.rtfOut) {
         rtf << "\\par\\pard";
     }
 
-    // (E) Alignment.
-    justify = justify && rec.alignedStarts;
+    // Alignment.
+    rec.justify = rec.justify && rec.alignedStarts;
     rec.rightAligned = false;
-    const char* jc = "left";
-    if (justify && !options.GetNoJustifyAlign()) {
-        jc = "both";
+    rec.jc = "left";
+    if (rec.justify && !options.GetNoJustifyAlign()) {
+        rec.jc = "both";
     } else if (rec.evenRights && rec.avgHalf > 40 && rec.lines >= 2) {
         // One line has no other line to be even with: a large heading that
         // stood at the left would move to the right margin.
-        jc = "right";
+        rec.jc = "right";
         rec.rightAligned = true;
     }
-    const std::string odtAlign = std::string("fo:text-align=\"") +
-                                 (rec.rightAligned ? "right" : jc[0] == 'b' ? "justify" : "left") + "\"";
-    if (rtfOut)
-        rtf << (rec.rightAligned ? "\\qr " : jc[0] == 'b' ? "\\qj " : "\\ql ");
-    else if (odt)
-        InsertOOStyleProperties(odtAlign, false);
+    rec.odtAlign = std::string("fo:text-align=\"") +
+                   (rec.rightAligned   ? "right"
+                    : rec.jc[0] == 'b' ? "justify"
+                                       : "left") +
+                   "\"";
+    if (rec.rtfOut)
+        rtf << (rec.rightAligned ? "\\qr " : rec.jc[0] == 'b' ? "\\qj " : "\\ql ");
+    else if (rec.odt)
+        InsertOOStyleProperties(rec.odtAlign, false);
+}
 
-    // (F) Line spacing.
+// The paragraph's line spacing, the filler paragraphs that bring the flow
+// down to it and its space before.
+void PDF2Document::SpaceParagraph(Token* first, ParagraphRecord& rec)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    // Line spacing.
     const bool numberToken = rec.tokens == 1 && IsNumber(first);
     int base = Trunc(rec.maxHalf * 11.5);
     if (rec.underscore)
         base = 12 * rec.maxHalf;
-    const int minimum = numberToken ? Trunc(8.5 * rec.maxHalf) : 9 * rec.maxHalf;
-    int LS;
+    rec.minimum = numberToken ? Trunc(8.5 * rec.maxHalf) : 9 * rec.maxHalf;
     if (rec.lines < 2) {
-        const int Y = rec.tokens < 2 ? B1 : std::max(B1, iLastLineY);
-        B1 = Y;
+        const int Y = rec.tokens < 2 ? rec.B1 : std::max(rec.B1, iLastLineY);
+        rec.B1 = Y;
         const double h = (Y - iFlowPosY - dLastDescent) * 23.0 / 19.0;
-        LS = base <= h ? base : Trunc(std::max(5.0 * rec.maxHalf, h));
+        rec.LS = base <= h ? base : Trunc(std::max(5.0 * rec.maxHalf, h));
     } else {
         const double pitch = (rec.lastLineY - first->iRowY) / (rec.lines - 1) * 20.0;
         if (!first->pNext) {
-            LS = Trunc(pitch);
+            rec.LS = Trunc(pitch);
         } else {
             const double s = first->pNext->iRowY;
             int alt = 0;
             if (s > first->iRowY && s < first->iRowY + 6)
                 alt = Trunc((rec.lastLineY - s) / (rec.lines - 1) * 20);
-            LS = alt > minimum ? alt : Trunc(pitch);
+            rec.LS = alt > rec.minimum ? alt : Trunc(pitch);
         }
     }
     // A line of its own that stands closer to the text above it than its
     // size needs (lines drawn over one another) keeps the room it has: the
     // least line height would push every later line down, off the page.
-    const bool overlapping = rec.lines < 2 && !frames && LS < minimum;
-    if (LS < minimum && !overlapping) {
+    rec.overlapping = rec.lines < 2 && !rec.frames && rec.LS < rec.minimum;
+    if (rec.LS < rec.minimum && !rec.overlapping) {
         if (first != pFirstFlowToken && rec.lines >= 2)
-            iFlowPosY += minimum - LS;
-        LS = minimum;
+            iFlowPosY += rec.minimum - rec.LS;
+        rec.LS = rec.minimum;
     }
     // Tokens without a size (or lines that do not descend) would give no
     // line height, and the fillers below would never reach the paragraph.
-    LS = std::max(LS, kMinLineTwips);
+    rec.LS = std::max(rec.LS, kMinLineTwips);
 
-    // (G) Fillers.
-    if (!frames && !pptx) {
-        while (LS < B1 - iFlowPosY - Trunc(dLastDescent + LS * 19.0 / 23.0)) {
-            const int li = std::min(31680, Trunc((L - dMarginLeft) * 20));
-            if (odt) {
-                dOOParMarginLeft = std::min(1584.0, L - dMarginLeft);
+    // Fillers.
+    if (!rec.frames && !rec.pptx) {
+        while (rec.LS < rec.B1 - iFlowPosY - Trunc(dLastDescent + rec.LS * 19.0 / 23.0)) {
+            const int li = std::min(31680, Trunc((rec.L - dMarginLeft) * 20));
+            if (rec.odt) {
+                dOOParMarginLeft = std::min(1584.0, rec.L - dMarginLeft);
                 InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) +
-                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
+                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Points(rec.LS / 20.0) +
+                                            "\"",
                                         false);
                 AddOOParStyle("", false);
                 AddOOPar("");
-                InsertOOStyleProperties(odtAlign, false);
-            } else if (docx) {
-                AddEmptyParDOCX(li, LS, false, 0);
+                InsertOOStyleProperties(rec.odtAlign, false);
+            } else if (rec.docx) {
+                AddEmptyParDOCX(li, rec.LS, false, 0);
             } else {
-                rtf << "\\li" << li << "\\sb0\\sl-" << LS << "\\slmult0 \\par\\pard";
-                rtf << (rec.rightAligned ? "\\qr" : !justify || options.GetNoJustifyAlign() ? "\\ql" : "\\qj");
+                rtf << "\\li" << li << "\\sb0\\sl-" << rec.LS << "\\slmult0 \\par\\pard";
+                rtf << (rec.rightAligned ? "\\qr" : !rec.justify || options.GetNoJustifyAlign() ? "\\ql" : "\\qj");
             }
             iPrevFlowPosY = iFlowPosY;
-            iFlowPosY += LS;
-            if (docx && options.GetAnchorVGrToPar() && pDoc->LinesToOutput)
+            iFlowPosY += rec.LS;
+            if (rec.docx && options.GetAnchorVGrToPar() && pDoc->LinesToOutput)
                 ProcessAnchorParShapes(itShapes, iFlowPosY + 100, true, first);
         }
     }
 
-    // (H) Spacing before.
-    if (docx)
+    // Spacing before.
+    if (rec.docx)
         doc << "   <w:p>\n";
-    const double d = LS * 4 / 23.0;
-    int over = Trunc(B1 + d + 300 - (pageLength - dMarginBottom) * 20);
+    const double d = rec.LS * 4 / 23.0;
+    int over = Trunc(rec.B1 + d + 300 - (rec.pageLength - dMarginBottom) * 20);
     if (over < 0)
         over = 0;
-    int SB = (B1 - iFlowPosY) - Trunc(LS * 19 / 23.0 + dLastDescent) - over;
-    if (SB < 0 && rec.lines == 1 && (minimum < LS || overlapping)) {
-        const int least = overlapping ? 5 * rec.maxHalf : minimum;
-        LS = std::max(least, std::min({Trunc((B1 - iFlowPosY - dLastDescent) * 23 / 19.0),
-                                         Trunc((B1 - iFlowPosY - over - dLastDescent) * 23 / 19.0), LS}));
-        LS = std::max(LS, kMinLineTwips);
-        SB = (B1 - iFlowPosY) - over - Trunc(LS * 19 / 23.0 + dLastDescent);
+    rec.SB = (rec.B1 - iFlowPosY) - Trunc(rec.LS * 19 / 23.0 + dLastDescent) - over;
+    if (rec.SB < 0 && rec.lines == 1 && (rec.minimum < rec.LS || rec.overlapping)) {
+        const int least = rec.overlapping ? 5 * rec.maxHalf : rec.minimum;
+        rec.LS = std::max(least, std::min({Trunc((rec.B1 - iFlowPosY - dLastDescent) * 23 / 19.0),
+                                           Trunc((rec.B1 - iFlowPosY - over - dLastDescent) * 23 / 19.0), rec.LS}));
+        rec.LS = std::max(rec.LS, kMinLineTwips);
+        rec.SB = (rec.B1 - iFlowPosY) - over - Trunc(rec.LS * 19 / 23.0 + dLastDescent);
     }
-    if (SB < 0) {
-        iLastLineY += -SB;
-        B1 += -SB;
-        SB = 0;
+    if (rec.SB < 0) {
+        iLastLineY += -rec.SB;
+        rec.B1 += -rec.SB;
+        rec.SB = 0;
     }
     // The paragraph ends within the page's body: on a page too small for
     // the line heights its sizes ask for (a title in a large font on a
     // strip of a page, lines set closer than their size) the space before
     // and then the line height give way, or the reader runs the text on
     // onto a page of its own.
-    if (!frames && !pptx) {
+    if (!rec.frames && !rec.pptx) {
         // The page as written, in whole points, less its margins and the
         // paragraph of one point that may end it.
-        const int body = Trunc((Trunc(pageLength) - dMarginTop - dMarginBottom) * 20) - kPageSlackTwips -
-                         kAnchorParTwips;
-        const int used = iFlowPosY + Trunc(dLastDescent) + SB + LS * rec.lines;
+        const int body =
+            Trunc((Trunc(rec.pageLength) - dMarginTop - dMarginBottom) * 20) - kPageSlackTwips - kAnchorParTwips;
+        const int used = iFlowPosY + Trunc(dLastDescent) + rec.SB + rec.LS * rec.lines;
         if (used > body) {
-            const int cut = std::min(SB, used - body);
-            SB -= cut;
+            const int cut = std::min(rec.SB, used - body);
+            rec.SB -= cut;
             const int rest = used - cut - body;
             if (rest > 0)
-                LS = std::max(kMinLineTwips, LS - (rest + rec.lines - 1) / rec.lines);
+                rec.LS = std::max(kMinLineTwips, rec.LS - (rest + rec.lines - 1) / rec.lines);
         }
     }
     dPrevDescent = dLastDescent;
-    dLastDescent = LS * 4 / 23.0;
-    if (docx) {
+    dLastDescent = rec.LS * 4 / 23.0;
+    if (rec.docx) {
         doc << "    <w:pPr>\n";
         rec.docxTabPos = static_cast<int>(doc.tellp());
     }
+}
 
-    // (I) Frame position.
-    if (frames) {
-        int y = std::min(31680, T);
-        if (rec.lines >= 2 && Trunc(rec.maxHalf * 11.5) + 1 < LS)
-            y = std::max(0, y + Trunc(rec.maxHalf * 11.5) - LS);
-        FitFrameOnPage(y, LS, rec.lines, Trunc(pageLength) * 20 - kPageSlackTwips);
-        int x = std::min(31680, Trunc(L * 20));
-        const int frameWidth = FrameWidthOnPage(x, W, Trunc(pageWidth * 20));
-        if (docx)
+// The paragraph's properties: its frame or slide box, indents and spacing.
+void PDF2Document::WriteParagraphProperties(Token* first, ParagraphRecord& rec)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& slide = pptSlideStream;
+    // Frame position.
+    if (rec.frames) {
+        int y = std::min(31680, rec.T);
+        if (rec.lines >= 2 && Trunc(rec.maxHalf * 11.5) + 1 < rec.LS)
+            y = std::max(0, y + Trunc(rec.maxHalf * 11.5) - rec.LS);
+        FitFrameOnPage(y, rec.LS, rec.lines, Trunc(rec.pageLength) * 20 - kPageSlackTwips);
+        int x = std::min(31680, Trunc(rec.L * 20));
+        const int frameWidth = FrameWidthOnPage(x, rec.W, Trunc(rec.pageWidth * 20));
+        if (rec.docx)
             doc << "     <w:framePr w:w=\"" << frameWidth
                 << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\"" << y
                 << "\" />\n";
@@ -817,50 +867,53 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << y << "\\absw" << frameWidth << ' ';
     }
 
-    // (J) The text box of a slide.
-    if (pptx) {
-        const int top = std::max(0, Trunc(first->fYBottom - LS / 20.0 * 19 / 23));
-        const double span = std::fabs(last->fYBottom - first->fYTop);
+    // The text box of a slide.
+    if (rec.pptx) {
+        const int top = std::max(0, Trunc(first->fYBottom - rec.LS / 20.0 * 19 / 23));
+        const double span = std::fabs(rec.last->fYBottom - first->fYTop);
         int height;
-        if (last->dFontSize < 50) {
-            height = rec.lines == 1 ? Trunc(Trunc(span) * 1.5) : Trunc(span) + LS / 40;
+        if (rec.last->dFontSize < 50) {
+            height = rec.lines == 1 ? Trunc(Trunc(span) * 1.5) : Trunc(span) + rec.LS / 40;
         } else {
-            const int b = B1 / 20;
-            height = last->fYBottom > b
-                         ? Trunc(Trunc(span) + std::min<double>(Trunc(std::fabs(last->fYTop - last->fYBottom)) / 4,
-                                                                last->fYBottom - b))
-                         : Trunc(span);
+            const int b = rec.B1 / 20;
+            height =
+                rec.last->fYBottom > b
+                    ? Trunc(Trunc(span) + std::min<double>(Trunc(std::fabs(rec.last->fYTop - rec.last->fYBottom)) / 4,
+                                                           rec.last->fYBottom - b))
+                    : Trunc(span);
         }
         // As wide as the text: the box does not wrap, and a reader that
         // centres unwrapped text in its box would move it off its place.
-        InsertTxtBoxBegPPT2007(Trunc(L - dMarginLeft), top, std::max(1, Trunc(R) - Trunc(L) + 2), height);
+        InsertTxtBoxBegPPT2007(Trunc(rec.L - dMarginLeft), top, std::max(1, Trunc(rec.R) - Trunc(rec.L) + 2), height);
     }
 
-    // (K) Indents and spacing.
+    // Indents and spacing.
     const double firstLeft = first->fXMin;
-    if (!frames) {
+    if (!rec.frames) {
         if (rec.lines < 2) {
             double li;
             if (rec.rightAligned) {
-                li = L - dMarginLeft;
+                li = rec.L - dMarginLeft;
                 if (li >= 0)
                     li = std::max(0.0, li - rec.avgHalf);
             } else {
                 li = firstLeft - dMarginLeft;
             }
-            if (odt) {
+            if (rec.odt) {
                 dOOParMarginLeft = std::min(1584.0, li);
                 InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-top=\"" +
-                                            Points(SB / 20.0) + "\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
+                                            Points(rec.SB / 20.0) + "\" fo:line-height=\"" + Points(rec.LS / 20.0) +
+                                            "\"",
                                         false);
-            } else if (docx)
-                doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
+            } else if (rec.docx)
+                doc << "      <w:spacing w:before=\"" << rec.SB << "\" w:after=\"0\" w:line=\"" << rec.LS
                     << "\" w:lineRule=\"exact\" />\n"
                     << "      <w:ind w:left=\"" << std::min(31680, Trunc(li * 20)) << "\" />\n";
-            else if (rtfOut)
-                rtf << "\\li" << std::min(31680, Trunc(li * 20)) << "\\sb" << SB << "\\sl-" << LS << "\\slmult0";
+            else if (rec.rtfOut)
+                rtf << "\\li" << std::min(31680, Trunc(li * 20)) << "\\sb" << rec.SB << "\\sl-" << rec.LS
+                    << "\\slmult0";
             iPrevFlowPosY = iFlowPosY;
-            iFlowPosY = B1;
+            iFlowPosY = rec.B1;
         } else {
             // A paragraph whose lines break between characters of the
             // scripts written without blanks gets less: the reader breaks
@@ -868,7 +921,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             // less than its width, with the letter spacing that rounds each
             // character narrower, pulls the next line's first character up.
             bool breaksWithoutBlanks = false;
-            for (const Token* t = first; t && t != last; t = t->pNext)
+            for (const Token* t = first; t && t != rec.last; t = t->pNext)
                 if (t->pNext && t->pNext->iRow > t->iRow && JoinsWithoutBlank(t->sText, t->pNext->sText)) {
                     breaksWithoutBlanks = true;
                     break;
@@ -880,11 +933,11 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             double li;
             int ri;
             if (rec.rightAligned) {
-                li = L - dMarginLeft < 0 ? L - dMarginLeft : std::max(0.0, L - dMarginLeft - rec.avgHalf);
-                ri = std::max(0, Trunc((pageWidth - dMarginRight - R) * 20));
+                li = rec.L - dMarginLeft < 0 ? rec.L - dMarginLeft : std::max(0.0, rec.L - dMarginLeft - rec.avgHalf);
+                ri = std::max(0, Trunc((rec.pageWidth - dMarginRight - rec.R) * 20));
             } else {
-                li = L - dMarginLeft;
-                ri = Trunc((pageWidth - dMarginRight - L) * 20) - rec.W2;
+                li = rec.L - dMarginLeft;
+                ri = Trunc((rec.pageWidth - dMarginRight - rec.L) * 20) - rec.W2;
                 // The widest line gets room for the reader's own widths;
                 // where the page leaves less than that, all the page leaves
                 // (a line that does not fit wraps, and the page runs on).
@@ -892,82 +945,88 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
                     ri = std::max(0, ri - Trunc(f * rec.avgHalf));
             }
             const int rightIndent = options.GetNoRightIndent() ? 0 : ri;
-            if (odt) {
+            if (rec.odt) {
                 dOOParMarginLeft = std::min(1584.0, li);
                 InsertOOStyleProperties(
                     "fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
                         Points(std::max(0, rightIndent - (breaksWithoutBlanks ? 0 : rec.avgHalf)) / 20.0) +
-                        "\" fo:margin-top=\"" + Points(SB / 20.0) + "\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
+                        "\" fo:margin-top=\"" + Points(rec.SB / 20.0) + "\" fo:line-height=\"" + Points(rec.LS / 20.0) +
+                        "\"",
                     false);
-            } else if (docx) {
-                doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
+            } else if (rec.docx) {
+                doc << "      <w:spacing w:before=\"" << rec.SB << "\" w:after=\"0\" w:line=\"" << rec.LS
                     << "\" w:lineRule=\"exact\" />\n"
                     << "      <w:ind w:left=\"" << std::min(31680, Trunc(20 * li)) << "\" w:right=\"" << rightIndent;
-                if (L < firstLeft)
-                    doc << "\" w:firstLine=\"" << std::max(0, Trunc((firstLeft - L) * 20));
+                if (rec.L < firstLeft)
+                    doc << "\" w:firstLine=\"" << std::max(0, Trunc((firstLeft - rec.L) * 20));
                 doc << "\" />\n";
-            } else if (rtfOut) {
-                rtf << "\\li" << std::min(31680, Trunc(20 * li)) << "\\ri" << rightIndent << "\\sb" << SB << "\\sl-"
-                    << LS << "\\slmult0";
+            } else if (rec.rtfOut) {
+                rtf << "\\li" << std::min(31680, Trunc(20 * li)) << "\\ri" << rightIndent << "\\sb" << rec.SB << "\\sl-"
+                    << rec.LS << "\\slmult0";
             }
         }
     }
     if (rec.lines >= 2) {
-        if (odt)
-            InsertOOStyleProperties("fo:text-indent=\"" + Points(std::max(0.0, firstLeft - L)) + "\"", false);
-        if (L < firstLeft && !odt && !pptx) {
-            if (rtfOut)
-                rtf << "\\fi" << Trunc((firstLeft - L) * 20);
-            else if (frames)
-                doc << "      <w:ind w:firstLine=\"" << std::min(31680, Trunc((firstLeft - L) * 20)) << "\" />\n";
+        if (rec.odt)
+            InsertOOStyleProperties("fo:text-indent=\"" + Points(std::max(0.0, firstLeft - rec.L)) + "\"", false);
+        if (rec.L < firstLeft && !rec.odt && !rec.pptx) {
+            if (rec.rtfOut)
+                rtf << "\\fi" << Trunc((firstLeft - rec.L) * 20);
+            else if (rec.frames)
+                doc << "      <w:ind w:firstLine=\"" << std::min(31680, Trunc((firstLeft - rec.L) * 20)) << "\" />\n";
         }
-        if (docx)
-            doc << "      <w:jc w:val=\"" << jc << "\" />\n";
+        if (rec.docx)
+            doc << "      <w:jc w:val=\"" << rec.jc << "\" />\n";
         iPrevFlowPosY = iFlowPosY;
         iFlowPosY = iLastLineY;
     }
     iLastParLineY = iLastLineY;
     iLastFlowKind = 1;
 
-    // (L) End of the properties.
-    if (frames) {
-        if (docx)
-            doc << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << LS << "\" w:lineRule=\"exact\" />\n";
+    // End of the properties.
+    if (rec.frames) {
+        if (rec.docx)
+            doc << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << rec.LS
+                << "\" w:lineRule=\"exact\" />\n";
         else
-            rtf << "\\sl-" << LS << "\\slmult0";
+            rtf << "\\sl-" << rec.LS << "\\slmult0";
     }
-    if (pptx) {
+    if (rec.pptx) {
         // An indented first line starts with a tab (see the runs): readers
         // that fit an unwrapped box to its text leave a first-line indent
         // out of the width and wrap that line.
         slide << "        <a:p>\n"
               << "          <a:pPr>\n";
         slide << "            <a:lnSpc>\n"
-              << "              <a:spcPts val=\"" << LS * 5 << "\"/>\n"
+              << "              <a:spcPts val=\"" << rec.LS * 5 << "\"/>\n"
               << "            </a:lnSpc>\n";
         rec.pptTabListPos = static_cast<int>(slide.tellp());
         slide << "          </a:pPr>\n";
-    } else if (docx) {
+    } else if (rec.docx) {
         doc << "    </w:pPr>\n";
         iDocxParTextPos = static_cast<int>(doc.tellp());
-    } else if (rtfOut) {
+    } else if (rec.rtfOut) {
         if (!StreamIsLastWritten(rtf, " "))
             rtf << ' ';
         rec.rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
     }
+}
 
-    // (M) The runs.
-    Token* result = WriteParagraphRuns(first, rec, frames, docx, pageWidth, ocr);
-
-    // (N) Closing.
-    if (pptx) {
+// Closes the paragraph after its runs.
+void PDF2Document::CloseParagraph(ParagraphRecord& rec)
+{
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& body = GetODTBodyStream();
+    std::iostream& slide = pptSlideStream;
+    if (rec.pptx) {
         if (!rec.pptTabs.empty())
             InsertTabsPPT2007(rec.pptTabListPos, rec.pptTabs, rec.pptTabFrom);
         slide << "        </a:p>\n"
               << "        <a:p>\n"
               << "          <a:pPr>\n"
               << "            <a:lnSpc>\n"
-              << "              <a:spcPts val=\"" << LS * 5 << "\"/>\n"
+              << "              <a:spcPts val=\"" << rec.LS * 5 << "\"/>\n"
               << "            </a:lnSpc>\n"
               << "          </a:pPr>\n";
         if (rec.written > 0)
@@ -981,7 +1040,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
               << "    </p:sp>\n";
         for (Token* t : rec.pptOwnBoxes)
             TokenBoxPPTX(t);
-    } else if (odt) {
+    } else if (rec.odt) {
         // No line break and no blank end a paragraph.
         if (StreamIsLastWritten(body, "<text:line-break /></text:p>\n")) {
             StreamRemoveLastWritten(body, 29);
@@ -991,7 +1050,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             StreamRemoveLastWritten(body, 11);
             body << "</text:p>\n";
         }
-    } else if (docx) {
+    } else if (rec.docx) {
         doc << "   </w:p>\n";
     } else {
         const std::string tail = StreamRead(rtf, -7, 7);
@@ -999,7 +1058,6 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         if (p != std::string::npos)
             StreamRemoveLastWritten(rtf, static_cast<unsigned>(tail.size() - p));
     }
-    return result;
 }
 
 void PDF2Document::PlaceDrawnOver(Token* token, bool docx, bool inParagraph)
@@ -1253,357 +1311,430 @@ Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pa
     }
 }
 
+// The state of the runs of one paragraph as WriteParagraphRuns writes them:
+// the call, the paragraph's measures they use, and what the runs written so
+// far leave for the next.
+struct ParagraphRuns {
+    Token* first = nullptr;
+    bool frames = false, docx = false, pptx = false, odt = false, rtfOut = false, ocr = false;
+    double pageWidth = 0;  // points
+    double L = 0, R = 0;   // the paragraph's left and right edges, points
+    double listStartX = 0; // a line starting right of it starts list text
+    int halfStep = 0;      // an indent wider than it starts a line of its own
+    double tabGap = 0;     // a gap on the first line wider than it is a tab
+    double lowerLimit = 0; // a run lowered more than it is lowered by clampValue only
+    int clampValue = 0;
+    double shortLine = 0;  // a line shorter than it keeps its line end
+    int freeWidth = 0;     // the room the last line leaves
+    int smallerWidth = 0;  // the smaller of that room and the last line's width
+    bool nearLine = false; // a vertical rule stands just right of the paragraph
+    int lineFeeds = 0;     // the line feeds option
+    int rtfTabPos = 0;     // where RTF tab stops go
+
+    Token* prev = nullptr;             // the run written last
+    const Token* pptWritten = nullptr; // the slide's run written last in this box
+    double prevRight = 0;              // its right edge
+    double expectedRight = 0;          // where the slide's last run ends as written
+    bool tabWritten = false, breakWritten = false, pendingBreak = false;
+    bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
+    bool ownBoxBefore = false; // the run before went to a slide box of its own
+
+    // The run at hand.
+    bool continuation = false; // it continues the paragraph in another block
+    int pptTab = 0;            // the slide tab before it, points
+    int r = 0;                 // its raise, half-points
+    double s = 100;            // its width scale, percent
+    bool space = false;        // a word space follows it
+    bool joinsNext = false;    // a zero-width space joins it to the next line
+};
+
 Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth,
                                         bool ocr)
 {
-    const Options& options = pDoc->ConvOptions;
-    const bool pptx = m_type == CT_PPTX && !docx;
-    const bool odt = bODT && !docx && !pptx;
-    const bool rtfOut = !docx && !odt && !pptx;
-    std::iostream& rtf = GetRTFStream();
-    std::iostream& doc = GetDOCXDocumentStream();
-    std::ostream& slide = pptSlideStream;
-    // An ODT line break at the end of the paragraph written last, once.
-    const auto odtBreak = [this] { InsertOOLineBreak(); };
-    const double L = rec.L, R = rec.R;
-    const double listStartX = L + 0.037 * Trunc(R - L);
-    const int halfStep = rec.avgHalf / 2;
-    const double tabGap = 1.5 * rec.avgHalf;
-    const double lowerLimit = 0.2 * rec.maxHalf;
-    const int clampValue = Trunc(-0.2 * rec.maxHalf);
-    const double shortLine = 0.8 * rec.W2;
-    const int freeWidth = rec.W2 - rec.lastLineWidth;
-    const int smallerWidth = std::min(freeWidth, rec.lastLineWidth);
-    const bool nearLine = rec.D >= 0 && rec.D < 6;
-    const int lineFeeds = static_cast<int>(options.GetLineFeeds());
-    int rtfTabPos = rec.rtfTabPos;
-
-    Token* prev = nullptr;
-    // The slide's token written last in this box.
-    const Token* pptWritten = nullptr;
-    double prevRight = Right(first);
-    double expectedRight = 0;
-    bool tabWritten = false, breakWritten = false, pendingBreak = false;
-    bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
-    // PPTX: the token before t went to a box of its own.
-    bool ownBoxBefore = false;
+    ParagraphRuns rs;
+    rs.first = first;
+    rs.frames = frames;
+    rs.docx = docx;
+    rs.pptx = m_type == CT_PPTX && !docx;
+    rs.odt = bODT && !docx && !rs.pptx;
+    rs.rtfOut = !docx && !rs.odt && !rs.pptx;
+    rs.ocr = ocr;
+    rs.pageWidth = pageWidth;
+    rs.L = rec.L;
+    rs.R = rec.R;
+    rs.listStartX = rs.L + 0.037 * Trunc(rs.R - rs.L);
+    rs.halfStep = rec.avgHalf / 2;
+    rs.tabGap = 1.5 * rec.avgHalf;
+    rs.lowerLimit = 0.2 * rec.maxHalf;
+    rs.clampValue = Trunc(-0.2 * rec.maxHalf);
+    rs.shortLine = 0.8 * rec.W2;
+    rs.freeWidth = rec.W2 - rec.lastLineWidth;
+    rs.smallerWidth = std::min(rs.freeWidth, rec.lastLineWidth);
+    rs.nearLine = rec.D >= 0 && rec.D < 6;
+    rs.lineFeeds = static_cast<int>(pDoc->ConvOptions.GetLineFeeds());
+    rs.rtfTabPos = rec.rtfTabPos;
+    rs.prevRight = Right(first);
     // The last token taken into the paragraph, written in its line or kept
     // for a frame of its own.
     Token* handled = nullptr;
     LineSpan line;
-    Token* t = first;
+    Token* t = rs.first;
     for (; t; t = t->pNext) {
-        if (!InFlow(t) || stopAfter)
+        if (!InFlow(t) || rs.stopAfter)
             break;
-        bool continuation = false;
+        rs.continuation = false;
         if (t->iBlock != iCurParId) {
             if (!NoteMarkJoins(t))
                 break;
-            continuation = true;
+            rs.continuation = true;
         }
         if (parEnds.count(t))
-            stopAfter = true;
-        const bool sameLine = !continuation && prev && prev->iRow == t->iRow;
-        if (!pptx && sameLine && !t->sText.empty() && DrawnOverLine(*t, line.left, line.right)) {
-            PlaceDrawnOver(t, docx, docx || !frames);
+            rs.stopAfter = true;
+        const bool sameLine = !rs.continuation && rs.prev && rs.prev->iRow == t->iRow;
+        if (!rs.pptx && sameLine && !t->sText.empty() && DrawnOverLine(*t, line.left, line.right)) {
+            PlaceDrawnOver(t, rs.docx, rs.docx || !rs.frames);
             handled = t;
             continue;
         }
         handled = t;
         // A slide gives a large token that the next one starts inside a
         // box of its own; the next one is reached with a tab.
-        if (pptx && TouchesSmallerNext(*t) && InFlow(t->pNext) && t->pNext->iBlock == t->iBlock && !parEnds.count(t)) {
+        if (rs.pptx && TouchesSmallerNext(*t) && InFlow(t->pNext) && t->pNext->iBlock == t->iBlock &&
+            !parEnds.count(t)) {
             rec.pptOwnBoxes.push_back(t);
-            ownBoxBefore = true;
+            rs.ownBoxBefore = true;
             continue;
         }
         if (sameLine)
             line.Add(*t);
         else
             line.Start(*t);
-        const double x = frames ? t->fXMin - L : t->fXMin;
-        const int tabPos = Trunc((x - dMarginLeft) * 20);
-        const int pptTabPos = Trunc(x - dMarginLeft);
-        int pptTab = 0;
-        if (pptx && (t == first || ownBoxBefore) && Trunc(t->fXMin - L) >= 1)
-            pptTab = pptTabPos;
-        const bool opensLine = prev && prev->iRow < t->iRow;
-        // A tab on the first line.
-        if (prev && prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
-            (t->fXMin - prevRight) * 20 > tabGap) {
-            tabWritten = true;
-            if (pptx)
-                pptTab = pptTabPos;
-            else if (docx)
-                InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
-            else
-                InsertTab(rtfTabPos, tabPos, false, nullptr);
-        }
-        // An indented line start. A slide keeps every line's own left end
-        // (the lines after a bullet start under its text).
-        if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation &&
-            t->fXMin - L > (pptx ? kSlideIndentStep : halfStep)) {
-            tabWritten = false;
-            if (pptx) {
-                pptTab = pptTabPos;
-                breakWritten = true;
-            } else if (odt) {
-                odtBreak();
-                breakWritten = true;
-                InsertTab(rtfTabPos, tabPos, false, nullptr);
-            } else if (docx) {
-                SmallBlankBeforeBreak(doc);
-                doc << "          <w:br />\n";
-                InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
-                pendingBreak = false;
-                tabWritten = false;
-                breakWritten = true;
-            } else {
-                if (StreamRead(rtf, -7, 7).find("\\line") == std::string::npos)
-                    rtf << "\\line";
-                breakWritten = true;
-                InsertTab(rtfTabPos, tabPos, false, nullptr);
-            }
-        }
-        // The line end before t.
-        if (prev && !continuation && opensLine) {
-            const double P = prevRight - L;
-            int c = 1, q = 500, p = 250;
-            if (!frames && !pptx && lineFeeds != 1) {
-                c = 2;
-                q = 50;
-                p = 50;
-            }
-            if (lineFeeds != 3 && !ocr) {
-                const bool keep = rec.W2 - 0.97 * P * 20 > (c * rec.lastLineWidth) / rec.lines ||
-                                  P * 20 < shortLine || freeWidth / rec.lines < p ||
-                                  rec.lastLineWidth / rec.lines < q;
-                if (keep && !breakWritten) {
-                    if (!tabWritten)
-                        pendingBreak = true;
-                    if (odt)
-                        odtBreak();
-                    else if (rtfOut && StreamRead(rtf, -7, 7).find("\\line") == std::string::npos &&
-                             options.GetLineBreaks())
-                        rtf << "\\line ";
-                }
-            }
-        }
-        // A word broken by a hyphen is joined.
-        if (rtfOut && dropHyphen && StreamIsLastWritten(rtf, "-"))
-            StreamRemoveLastWritten(rtf, 1);
-        dropHyphen = false;
-        // Raise.
-        int r = Trunc((t->iRowY - t->fYBottom) * 2);
-        if (r < -2 && lowerLimit < -r)
-            r = clampValue;
-        if (continuation && prev)
-            r = Trunc((prev->iRowY - t->fYBottom) * 2);
-        if (rtfOut) {
-            if (std::abs(r) < 2) {
-                rtf << "\\up0 ";
-            } else {
-                const int v = std::max(-10, std::min(10, r));
-                if (v < 1)
-                    rtf << "\\dn" << -v << ' ';
-                else
-                    rtf << "\\up" << v << ' ';
-            }
-        }
-        // List text.
-        const bool firstOfLine = OpensLine(t);
-        const bool plainAlign = first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4;
-        if (rtfOut || odt) {
-            if (firstOfLine && t->fXMin > listStartX) {
-                if (listDone) {
-                    listBlank = true;
-                } else {
-                    listBlank = false;
-                    if (rtfOut && plainAlign && t != first)
-                        StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\t");
-                    listDone = true;
-                }
-            } else {
-                listDone = false;
-                if (rtfOut && listBlank && firstOfLine && plainAlign)
-                    rtf << ' ';
-                listBlank = false;
-            }
-        }
-        // Scale.
-        const double e = Experimental_GetTokenLengthInWord(t);
-        double s = 100;
-        if (e > 5) {
-            s = (std::min<double>(pageWidth, t->fXMax) - t->fXMin) * 100.0 / e;
-            if (nearLine)
-                s -= 2;
-        }
-        // Every run keeps the scale of its own width on the page, also a
-        // paragraph's last line: the line above may be set in another face
-        // or stretched by its justification, and its scale would make a run
-        // of a typewriter face wider than its room (a listing's last line
-        // wraps, a label runs into the text beside it).
-        // The word space after t.
-        const std::u16string& text = t->sText;
-        const bool endsBlank = text.empty() || text.back() == u' ' || text.back() == u'-';
-        bool isLast = !t->pNext || !InFlow(t->pNext) || stopAfter ||
-                      (t->pNext->iBlock != iCurParId && !NoteMarkJoins(t->pNext));
-        bool space = false;
-        bool joinsNext = false;
-        if (!endsBlank) {
-            const Token* next = t->pNext;
-            if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
-                space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
-                        StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
-            else
-                space = docx ? !isLast : true;
-            // A line end between two Chinese or Japanese letters ends no
-            // word: the lines join without a blank, at a zero-width space.
-            if (space && !isLast && next && next->iRow > t->iRow && JoinsWithoutBlank(text, next->sText)) {
-                space = false;
-                joinsNext = true;
-            }
-        }
-        if (pptx) {
-            // Written below, after the line-end decision.
-        } else if (odt) {
-            // Where the written font is wider than the page's, the letter
-            // spacing that, with the width scale, gives the run the width it
-            // has on the page, as in RTF and DOCX (the scale alone leaves
-            // every line too long, and each wraps its last word). A run is
-            // never spread wider: its last letter's spacing would take it
-            // past the line's end.
-            const RunFit fit = FitRunWidth(t, s, RunHalfPoints(t));
-            const double spacing = std::min(0.0, fit.exactSpacing);
-            if (spacing != dCurLetterSpacing)
-                bNewOOTextStyle = true;
-            dCurLetterSpacing = spacing;
-            const int scaleX = fit.scale;
-            // A new scale needs a text style of its own.
-            if (scaleX != iCurFontScale)
-                bNewOOTextStyle = true;
-            iCurFontScale = scaleX;
-            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
-            if (t->fDotsEndX > t->fXMax)
-                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
-            if (space)
-                InsertOOCharText(' ');
-            else if (joinsNext)
-                for (char c : std::string("\xE2\x80\x8B"))
-                    InsertOOCharText(c);
-        } else if (docx) {
-            if (pendingBreak) {
-                SmallBlankBeforeBreak(doc);
-                doc << "          <w:br />\n";
-            }
-            pendingBreak = false;
-            const int spaceMode = space ? 1 : (joinsNext ? kJoinAfter : 0);
-            PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, spaceMode, false, false, 0);
-            if (t->fDotsEndX > t->fXMax)
-                InsertTabDOCX(t, rec.docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
+        BreakBeforeRun(rs, rec, t);
+        ScaleAndSpaceRun(rs, rec, t);
+        WriteRunText(rs, rec, t);
+        BreakAfterRun(rs, rec, t);
+        WriteSlideRun(rs, rec, t);
+        if (!(rs.pptx && t->sText.empty()))
+            rs.prevRight = Right(t);
+        rs.prev = t;
+        rs.ownBoxBefore = false;
+    }
+    return t ? (handled ? handled : rs.first) : nullptr;
+}
+
+// What goes before run `t`: a tab on the first line, the break and tab of
+// an indented line start, the line end before it, its raise, and the list
+// text of a line that starts further in.
+void PDF2Document::BreakBeforeRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    const double x = rs.frames ? t->fXMin - rs.L : t->fXMin;
+    const int tabPos = Trunc((x - dMarginLeft) * 20);
+    const int pptTabPos = Trunc(x - dMarginLeft);
+    rs.pptTab = 0;
+    if (rs.pptx && (t == rs.first || rs.ownBoxBefore) && Trunc(t->fXMin - rs.L) >= 1)
+        rs.pptTab = pptTabPos;
+    const bool opensLine = rs.prev && rs.prev->iRow < t->iRow;
+    // A tab on the first line.
+    if (rs.prev && rs.prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
+        (t->fXMin - rs.prevRight) * 20 > rs.tabGap) {
+        rs.tabWritten = true;
+        if (rs.pptx)
+            rs.pptTab = pptTabPos;
+        else if (rs.docx)
+            InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
+        else
+            InsertTab(rs.rtfTabPos, tabPos, false, nullptr);
+    }
+    // An indented line start. A slide keeps every line's own left end
+    // (the lines after a bullet start under its text).
+    if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !rs.continuation &&
+        t->fXMin - rs.L > (rs.pptx ? kSlideIndentStep : rs.halfStep)) {
+        rs.tabWritten = false;
+        if (rs.pptx) {
+            rs.pptTab = pptTabPos;
+            rs.breakWritten = true;
+        } else if (rs.odt) {
+            InsertOOLineBreak();
+            rs.breakWritten = true;
+            InsertTab(rs.rtfTabPos, tabPos, false, nullptr);
+        } else if (rs.docx) {
+            SmallBlankBeforeBreak(doc);
+            doc << "          <w:br />\n";
+            InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
+            rs.pendingBreak = false;
+            rs.tabWritten = false;
+            rs.breakWritten = true;
         } else {
-            // The same width scale and spacing as the other formats: a
-            // line that fits in one fits in all.
-            const RunFit fit = FitRunWidth(t, s, RunHalfPoints(t));
-            const int sp = fit.spacing;
-            const int charScale = fit.scale;
-            rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
-            if (!StreamIsLastWritten(rtf, " "))
-                rtf << ' ';
-            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
-            if (t->fDotsEndX > t->fXMax)
-                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
-            if (space) {
-                const int narrow = t->fDotsEndX > t->fXMax ? kBlankFitsGap : NarrowBlankSpacing(t, charScale, sp);
-                if (narrow == kBlankFitsGap)
-                    rtf << ' ';
-                else
-                    rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
-            }
-            if (joinsNext)
-                rtf << "\\u8203?";
+            if (StreamRead(rtf, -7, 7).find("\\line") == std::string::npos)
+                rtf << "\\line";
+            rs.breakWritten = true;
+            InsertTab(rs.rtfTabPos, tabPos, false, nullptr);
         }
-        // The line end after t.
-        const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
-        bool keep = rec.avgHalf > 40 || (options.GetLFInEachParRow() && nextLater);
-        bool hyphenKept = false;
-        if (!odt && !text.empty() && text.back() == u'-' && nextLater) {
-            if (pptx)
-                keep = true;
-            if (docx) {
-                keep = true;
-                pendingBreak = true;
+    }
+    // The line end before t.
+    if (rs.prev && !rs.continuation && opensLine) {
+        const double P = rs.prevRight - rs.L;
+        int c = 1, q = 500, p = 250;
+        if (!rs.frames && !rs.pptx && rs.lineFeeds != 1) {
+            c = 2;
+            q = 50;
+            p = 50;
+        }
+        if (rs.lineFeeds != 3 && !rs.ocr) {
+            const bool keep = rec.W2 - 0.97 * P * 20 > (c * rec.lastLineWidth) / rec.lines || P * 20 < rs.shortLine ||
+                              rs.freeWidth / rec.lines < p || rec.lastLineWidth / rec.lines < q;
+            if (keep && !rs.breakWritten) {
+                if (!rs.tabWritten)
+                    rs.pendingBreak = true;
+                if (rs.odt)
+                    InsertOOLineBreak();
+                else if (rs.rtfOut && StreamRead(rtf, -7, 7).find("\\line") == std::string::npos &&
+                         options.GetLineBreaks())
+                    rtf << "\\line ";
+            }
+        }
+    }
+    // A word broken by a hyphen is joined.
+    if (rs.rtfOut && rs.dropHyphen && StreamIsLastWritten(rtf, "-"))
+        StreamRemoveLastWritten(rtf, 1);
+    rs.dropHyphen = false;
+    // Raise.
+    rs.r = Trunc((t->iRowY - t->fYBottom) * 2);
+    if (rs.r < -2 && rs.lowerLimit < -rs.r)
+        rs.r = rs.clampValue;
+    if (rs.continuation && rs.prev)
+        rs.r = Trunc((rs.prev->iRowY - t->fYBottom) * 2);
+    if (rs.rtfOut) {
+        if (std::abs(rs.r) < 2) {
+            rtf << "\\up0 ";
+        } else {
+            const int v = std::max(-10, std::min(10, rs.r));
+            if (v < 1)
+                rtf << "\\dn" << -v << ' ';
+            else
+                rtf << "\\up" << v << ' ';
+        }
+    }
+    // List text.
+    const bool firstOfLine = OpensLine(t);
+    const bool plainAlign = rs.first->iAlignment == 0 || rs.first->iAlignment == 1 || rs.first->iAlignment == 4;
+    if (rs.rtfOut || rs.odt) {
+        if (firstOfLine && t->fXMin > rs.listStartX) {
+            if (rs.listDone) {
+                rs.listBlank = true;
+            } else {
+                rs.listBlank = false;
+                if (rs.rtfOut && plainAlign && t != rs.first)
+                    StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\t");
+                rs.listDone = true;
+            }
+        } else {
+            rs.listDone = false;
+            if (rs.rtfOut && rs.listBlank && firstOfLine && plainAlign)
+                rtf << ' ';
+            rs.listBlank = false;
+        }
+    }
+}
+
+// The width scale of run `t`, and whether a word space (or a zero-width
+// space) follows it.
+void PDF2Document::ScaleAndSpaceRun(ParagraphRuns& rs, ParagraphRecord&, Token* t)
+{
+    const std::u16string& text = t->sText;
+    // Scale.
+    const double e = Experimental_GetTokenLengthInWord(t);
+    rs.s = 100;
+    if (e > 5) {
+        rs.s = (std::min<double>(rs.pageWidth, t->fXMax) - t->fXMin) * 100.0 / e;
+        if (rs.nearLine)
+            rs.s -= 2;
+    }
+    // Every run keeps the scale of its own width on the page, also a
+    // paragraph's last line: the line above may be set in another face
+    // or stretched by its justification, and its scale would make a run
+    // of a typewriter face wider than its room (a listing's last line
+    // wraps, a label runs into the text beside it).
+    // The word space after t.
+    const bool endsBlank = text.empty() || text.back() == u' ' || text.back() == u'-';
+    bool isLast =
+        !t->pNext || !InFlow(t->pNext) || rs.stopAfter || (t->pNext->iBlock != iCurParId && !NoteMarkJoins(t->pNext));
+    rs.space = false;
+    rs.joinsNext = false;
+    if (!endsBlank) {
+        const Token* next = t->pNext;
+        if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
+            rs.space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize) ||
+                       StartsOverLastIndex(*t, *next) || StartsOverToken(*t, *next);
+        else
+            rs.space = rs.docx ? !isLast : true;
+        // A line end between two Chinese or Japanese letters ends no
+        // word: the lines join without a blank, at a zero-width space.
+        if (rs.space && !isLast && next && next->iRow > t->iRow && JoinsWithoutBlank(text, next->sText)) {
+            rs.space = false;
+            rs.joinsNext = true;
+        }
+    }
+}
+
+// The text of run `t` in the flow formats (a slide's is written by
+// WriteSlideRun, after the line-end decision).
+void PDF2Document::WriteRunText(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    if (rs.pptx) {
+        // Written below, after the line-end decision.
+    } else if (rs.odt) {
+        // Where the written font is wider than the page's, the letter
+        // spacing that, with the width scale, gives the run the width it
+        // has on the page, as in RTF and DOCX (the scale alone leaves
+        // every line too long, and each wraps its last word). A run is
+        // never spread wider: its last letter's spacing would take it
+        // past the line's end.
+        const RunFit fit = FitRunWidth(t, rs.s, RunHalfPoints(t));
+        const double spacing = std::min(0.0, fit.exactSpacing);
+        if (spacing != dCurLetterSpacing)
+            bNewOOTextStyle = true;
+        dCurLetterSpacing = spacing;
+        const int scaleX = fit.scale;
+        // A new scale needs a text style of its own.
+        if (scaleX != iCurFontScale)
+            bNewOOTextStyle = true;
+        iCurFontScale = scaleX;
+        GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+        if (t->fDotsEndX > t->fXMax)
+            InsertTab(rs.rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+        if (rs.space)
+            InsertOOCharText(' ');
+        else if (rs.joinsNext)
+            for (char c : std::string("\xE2\x80\x8B"))
+                InsertOOCharText(c);
+    } else if (rs.docx) {
+        if (rs.pendingBreak) {
+            SmallBlankBeforeBreak(doc);
+            doc << "          <w:br />\n";
+        }
+        rs.pendingBreak = false;
+        const int spaceMode = rs.space ? 1 : (rs.joinsNext ? kJoinAfter : 0);
+        PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), rs.s, rs.r, spaceMode, false, false, 0);
+        if (t->fDotsEndX > t->fXMax)
+            InsertTabDOCX(t, rec.docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
+    } else {
+        // The same width scale and spacing as the other formats: a
+        // line that fits in one fits in all.
+        const RunFit fit = FitRunWidth(t, rs.s, RunHalfPoints(t));
+        const int sp = fit.spacing;
+        const int charScale = fit.scale;
+        rtf << "\\expndtw" << sp << "\\charscalex" << charScale;
+        if (!StreamIsLastWritten(rtf, " "))
+            rtf << ' ';
+        GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+        if (t->fDotsEndX > t->fXMax)
+            InsertTab(rs.rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+        if (rs.space) {
+            const int narrow = t->fDotsEndX > t->fXMax ? kBlankFitsGap : NarrowBlankSpacing(t, charScale, sp);
+            if (narrow == kBlankFitsGap)
+                rtf << ' ';
+            else
+                rtf << "{\\expndtw" << narrow << "\\charscalex100  }";
+        }
+        if (rs.joinsNext)
+            rtf << "\\u8203?";
+    }
+}
+
+// The line end after run `t`: a hyphen kept or dropped, a forced break.
+void PDF2Document::BreakAfterRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    const std::u16string& text = t->sText;
+    // The line end after t.
+    const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
+    bool keep = rec.avgHalf > 40 || (options.GetLFInEachParRow() && nextLater);
+    bool hyphenKept = false;
+    if (!rs.odt && !text.empty() && text.back() == u'-' && nextLater) {
+        if (rs.pptx)
+            keep = true;
+        if (rs.docx) {
+            keep = true;
+            rs.pendingBreak = true;
+            hyphenKept = true;
+        } else {
+            if (options.GetKeepHyphens() || rs.smallerWidth / rec.lines <= 99) {
                 hyphenKept = true;
             } else {
-                if (options.GetKeepHyphens() || smallerWidth / rec.lines <= 99) {
+                const std::size_t end = text.size() - 1;
+                const std::size_t blank = text.rfind(u' ', end == 0 ? 0 : end - 1);
+                if (blank == std::u16string::npos || blank + 3 >= end) {
                     hyphenKept = true;
                 } else {
-                    const std::size_t end = text.size() - 1;
-                    const std::size_t blank = text.rfind(u' ', end == 0 ? 0 : end - 1);
-                    if (blank == std::u16string::npos || blank + 3 >= end) {
-                        hyphenKept = true;
-                    } else {
-                        for (std::size_t k = blank + 1; k < end; ++k) {
-                            const char16_t ch = text[k];
-                            if (IsDigit(ch) || ch == u'/' || ch == u'\\' || ch == u'-' || ch == u'+')
-                                hyphenKept = true;
-                        }
-                        if (!hyphenKept)
-                            hyphenKept = keep;
+                    for (std::size_t k = blank + 1; k < end; ++k) {
+                        const char16_t ch = text[k];
+                        if (IsDigit(ch) || ch == u'/' || ch == u'\\' || ch == u'-' || ch == u'+')
+                            hyphenKept = true;
                     }
+                    if (!hyphenKept)
+                        hyphenKept = keep;
                 }
-                if (!hyphenKept && !breakWritten)
-                    dropHyphen = true;
             }
+            if (!hyphenKept && !rs.breakWritten)
+                rs.dropHyphen = true;
         }
-        bool forced = false;
-        if (nextLater && (rec.narrow || hyphenKept || rec.linkLine >= t->iRow ||
-                          (R > t->fXMax + rec.avgHalf && lineFeeds == 1)))
-            forced = true;
-        if (forced && options.GetLineBreaks()) {
-            if (docx || pptx)
-                pendingBreak = true;
-            else if (odt)
-                odtBreak();
-            else
-                rtf << "\\line ";
-        }
-        if (forced)
-            breakWritten = false;
-        // The slide's runs: a line break element at every later line start,
-        // the tab recorded once per tab.
-        if (pptx && !text.empty()) {
-            bool tabBefore = false;
-            if (pptTab >= 1 && (s > 100 || t == first || ownBoxBefore || (prev && prev->iRow < t->iRow) ||
-                                pptTab > expectedRight + 5)) {
-                // Measured from the box's left edge.
-                rec.pptTabs.push_back((pptTab - Trunc(L - dMarginLeft)) * 127);
-                const bool lineStart = t == first || !prev || (prev && prev->iRow < t->iRow);
-                rec.pptTabFrom.push_back(lineStart ? 0 : std::max(0, Trunc(prevRight - L)) * 127);
-                tabBefore = true;
-            }
-            if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))
-                slide << "          <a:br>\n"
-                      << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize)
-                      << "\" smtClean=\"0\">\n"
-                      << "              <a:solidFill>\n"
-                      << "                <a:srgbClr val=\"000000\"/>\n"
-                      << "              </a:solidFill>\n"
-                      << "              <a:latin typeface=\"Times New Roman\"/>\n"
-                      << "            </a:rPr>\n"
-                      << "          </a:br>\n";
-            PutTokenTextPPT2007(t, s, tabBefore, pptWritten);
-            pptWritten = t;
-            ++rec.written;
-            rec.lastWrittenSize = t->dFontSize;
-            expectedRight = t->fXMax + std::min(0.0, (1 - s / 100) * (t->fXMax - t->fXMin));
-        }
-        if (!(pptx && text.empty()))
-            prevRight = Right(t);
-        prev = t;
-        ownBoxBefore = false;
     }
-    return t ? (handled ? handled : first) : nullptr;
+    bool forced = false;
+    if (nextLater &&
+        (rec.narrow || hyphenKept || rec.linkLine >= t->iRow || (rs.R > t->fXMax + rec.avgHalf && rs.lineFeeds == 1)))
+        forced = true;
+    if (forced && options.GetLineBreaks()) {
+        if (rs.docx || rs.pptx)
+            rs.pendingBreak = true;
+        else if (rs.odt)
+            InsertOOLineBreak();
+        else
+            rtf << "\\line ";
+    }
+    if (forced)
+        rs.breakWritten = false;
+}
+
+// A slide's run: a line break element at every later line start, the tab
+// recorded once per tab.
+void PDF2Document::WriteSlideRun(ParagraphRuns& rs, ParagraphRecord& rec, Token* t)
+{
+    std::ostream& slide = pptSlideStream;
+    const std::u16string& text = t->sText;
+    // The slide's runs: a line break element at every later line start,
+    // the tab recorded once per tab.
+    if (rs.pptx && !text.empty()) {
+        bool tabBefore = false;
+        if (rs.pptTab >= 1 && (rs.s > 100 || t == rs.first || rs.ownBoxBefore || (rs.prev && rs.prev->iRow < t->iRow) ||
+                               rs.pptTab > rs.expectedRight + 5)) {
+            // Measured from the box's left edge.
+            rec.pptTabs.push_back((rs.pptTab - Trunc(rs.L - dMarginLeft)) * 127);
+            const bool lineStart = t == rs.first || !rs.prev || (rs.prev && rs.prev->iRow < t->iRow);
+            rec.pptTabFrom.push_back(lineStart ? 0 : std::max(0, Trunc(rs.prevRight - rs.L)) * 127);
+            tabBefore = true;
+        }
+        if (t != rs.first && t->iRow != rec.firstLine && !(rs.prev && rs.prev->iRow == t->iRow))
+            slide << "          <a:br>\n"
+                  << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize) << "\" smtClean=\"0\">\n"
+                  << "              <a:solidFill>\n"
+                  << "                <a:srgbClr val=\"000000\"/>\n"
+                  << "              </a:solidFill>\n"
+                  << "              <a:latin typeface=\"Times New Roman\"/>\n"
+                  << "            </a:rPr>\n"
+                  << "          </a:br>\n";
+        PutTokenTextPPT2007(t, rs.s, tabBefore, rs.pptWritten);
+        rs.pptWritten = t;
+        ++rec.written;
+        rec.lastWrittenSize = t->dFontSize;
+        rs.expectedRight = t->fXMax + std::min(0.0, (1 - rs.s / 100) * (t->fXMax - t->fXMin));
+    }
 }
 
 double PDF2Document::DistToNext(Token* t)

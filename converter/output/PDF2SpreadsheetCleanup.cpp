@@ -1178,9 +1178,11 @@ bool JoinCentredCellLines(std::vector<ChainRow>& rows, Token*& chain, Tokenizer*
 
 } // namespace
 
-bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
+namespace {
+
+// The rows of the chain's selected text, in chain order.
+std::vector<ChainRow> ChainRows(Token* chain)
 {
-    // The rows, in chain order.
     std::vector<ChainRow> rows;
     for (Token* t = chain; t; t = t->pNext) {
         if (!IsSelectedText(t) || t->iRow < 1 || t->sText.empty())
@@ -1197,6 +1199,48 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         row.bottom = std::max(row.bottom, t->fYBottom);
         row.size = std::max(row.size, t->dFontSize);
     }
+    return rows;
+}
+
+// The smallest distance of two baselines, the table's line spacing.
+double SmallestBaselineDistance(const std::vector<ChainRow>& rows)
+{
+    double spacing = 0.0;
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const double d = rows[i + 1].bottom - rows[i].bottom;
+        if (d > 0.5 * std::max(rows[i].size, rows[i + 1].size) && (spacing == 0.0 || d < spacing))
+            spacing = d;
+    }
+    return spacing;
+}
+
+// The pitch of the table's rows: the median distance from a row of two
+// cells or more to the next row of at least as many cells (no wrapped
+// line of the row above). A line of fewer cells that stands that far
+// below its row is the next row of the table with cells left empty; a
+// wrapped cell's lines stand closer.
+double RowPitch(const std::vector<ChainRow>& rows)
+{
+    std::vector<double> pitches;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const ChainRow& a = rows[i - 1];
+        const ChainRow& b = rows[i];
+        const double d = b.bottom - a.bottom;
+        if (!a.absorbed && !b.absorbed && a.tokens.size() >= 2 && b.tokens.size() >= a.tokens.size() &&
+            d > 0.5 * std::max(a.size, b.size) && d <= 2.5 * std::max(a.size, b.size))
+            pitches.push_back(d);
+    }
+    if (pitches.size() < 2)
+        return 0.0;
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+} // namespace
+
+bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
+{
+    std::vector<ChainRow> rows = ChainRows(chain);
     for (ChainRow& row : rows)
         row.lineTop = row.top;
     if (rows.size() < 2)
@@ -1249,34 +1293,7 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         }
         return true;
     };
-    // The smallest distance of two baselines, the table's line spacing.
-    double spacing = 0.0;
-    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-        const double d = rows[i + 1].bottom - rows[i].bottom;
-        if (d > 0.5 * std::max(rows[i].size, rows[i + 1].size) && (spacing == 0.0 || d < spacing))
-            spacing = d;
-    }
-
-    // The pitch of the table's rows: the median distance from a row of two
-    // cells or more to the next row of at least as many cells (no wrapped
-    // line of the row above). A line of fewer cells that stands that far
-    // below its row is the next row of the table with cells left empty; a
-    // wrapped cell's lines stand closer.
-    const auto rowPitchOf = [&]() {
-        std::vector<double> pitches;
-        for (std::size_t i = 1; i < rows.size(); ++i) {
-            const ChainRow& a = rows[i - 1];
-            const ChainRow& b = rows[i];
-            const double d = b.bottom - a.bottom;
-            if (!a.absorbed && !b.absorbed && a.tokens.size() >= 2 && b.tokens.size() >= a.tokens.size() &&
-                d > 0.5 * std::max(a.size, b.size) && d <= 2.5 * std::max(a.size, b.size))
-                pitches.push_back(d);
-        }
-        if (pitches.size() < 2)
-            return 0.0;
-        std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
-        return pitches[pitches.size() / 2];
-    };
+    const double spacing = SmallestBaselineDistance(rows);
 
     Tokenizer* const owner = m_page ? m_page->PageTokenizer.get() : nullptr;
     bool joined = m_conversion != CT_MSExcel21 &&
@@ -1285,7 +1302,7 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         JoinLinesAboveTheirRow(rows, spacing, m_ruledTables, m_europNumbers,
                                m_conversion == CT_MSExcel21 ? kExcel21CellChars : std::size_t(-1), m_joinedLines) ||
         joined;
-    const double rowPitch = rowPitchOf();
+    const double rowPitch = RowPitch(rows);
     std::size_t open = 0; // the row that takes the lines below it
     while (open < rows.size() && rows[open].absorbed)
         ++open;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -365,6 +366,83 @@ TEST_F(FunctionsTest, CompiledProgramFollowsTheFunctionsText)
         single.push_back(m_functions.Execute(f, std::vector<double>{grid.back()}));
     }
     EXPECT_EQ(Run(f, grid), single);
+}
+
+// A long run of inputs a calculator function was evaluated at is kept with
+// its outputs (a shading's colour ramp, painted again and again): the run
+// answers only for the same program text, Domain, Range and inputs bit for
+// bit, also for another object of the same function, and gives what an
+// evaluator that keeps nothing gives.
+TEST_F(FunctionsTest, KeptRunsOfCalculatorInputsAnswerOnlyForTheSameFunctionAndInputs)
+{
+    std::vector<double> ramp;
+    for (int i = 0; i < 1024; ++i)
+        ramp.push_back(-1 + 2 * i / 1023.0);
+    std::vector<double> changed = ramp;
+    changed[500] += 1e-9;
+    const std::vector<double> shorter(ramp.begin(), ramp.begin() + 700), zeros(300, 0.0), negativeZeros(300, -0.0);
+    const char* squares = "{ dup 0.5 mul exch dup mul }";
+    // 1 / 0 and 1 / -0 lie at the two ends of the Range.
+    const char* reciprocal = "{ 1 exch div dup }";
+    const auto none = [](Function&) {};
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<double> first, second;
+        // Applied to the function between the two evaluations.
+        std::function<void(Function&)> edit;
+        // The second evaluation runs on another object made like the first.
+        bool otherObject;
+    } cases[] = {
+        {"the same run again", squares, ramp, ramp, none, false},
+        {"the same run on another object of the same function", squares, ramp, ramp, none, true},
+        {"one input changed", squares, ramp, changed, none, false},
+        {"a shorter run", squares, ramp, shorter, none, false},
+        {"the program changed in place", squares, ramp, ramp, [](Function& f) { f.data = "{ dup 0.25 mul exch }"; },
+         false},
+        {"the Domain changed", squares, ramp, ramp,
+         [](Function& f) {
+             f.Domain = {-0.5, 0.5};
+         },
+         false},
+        {"the Range changed", squares, ramp, ramp,
+         [](Function& f) {
+             f.Range = {-1, 0.2, 0, 0.5};
+         },
+         false},
+        {"zeros after negative zeros", reciprocal, negativeZeros, zeros, none, false},
+        {"negative zeros after zeros", reciprocal, zeros, negativeZeros, none, false},
+    };
+    auto run = [](DAL::Functions& evaluator, const FunctionPtr& f, const std::vector<double>& inputs) {
+        std::vector<double> out(2 * inputs.size());
+        evaluator.Execute(f, inputs.data(), inputs.size(), out.data(), out.size());
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DAL::Functions keeping;
+        Function* raw = Calculator({-1, 1}, {-10, 10, -10, 10}, c.program);
+        FunctionPtr f = Own(raw);
+        run(keeping, f, c.first);
+        if (c.otherObject) {
+            raw = Calculator({-1, 1}, {-10, 10, -10, 10}, c.program);
+            f = Own(raw);
+        }
+        c.edit(*raw);
+        DAL::Functions fresh;
+        const std::vector<double> want = run(fresh, f, c.second), got = run(keeping, f, c.second);
+        EXPECT_EQ(got.size(), want.size());
+        std::size_t same = 0;
+        while (same < got.size() && same < want.size() && got[same] == want[same])
+            ++same;
+        EXPECT_EQ(same, want.size()) << "first other output: " << got[same] << " for " << want[same];
+    }
+    // What the reciprocal gives at the two zeros differs: the case above
+    // can tell a run kept for one zero from the other's.
+    DAL::Functions fresh;
+    const FunctionPtr f = Own(Calculator({-1, 1}, {-10, 10, -10, 10}, reciprocal));
+    EXPECT_EQ(run(fresh, f, zeros)[0], 10);
+    EXPECT_EQ(run(fresh, f, negativeZeros)[0], -10);
 }
 
 TEST_F(FunctionsTest, CallFrameChecksItsArguments)

@@ -7,12 +7,14 @@
 
 #include "DOD/ADP/Content/Operator.h"
 #include "DOD/DAL/Rendering/PixArray.h"
+#include "tests/support/WavyPolygon.h"
 
 #include <tuple>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 using namespace Corvanta;
@@ -479,6 +481,58 @@ TEST_F(RenderTest, ClipsPaintingToTheClipPath)
     noClip.Clipping = false;
     auto& renderer = RendererFor(OnePagePdf("10 10 30 30 re W n 0 g 0 0 100 100 re f"), noClip);
     EXPECT_EQ(Render(renderer, 100, 100, 100, 100).AtPage(50, 50), 0);
+}
+
+// Clips of many vertices are read for the polygon clipper once and met with
+// every fill under them: each fill follows the clip in force, when another
+// clip of as many vertices follows, when q/Q bring an outer one back and
+// when a clip narrows another; and many fills under one such clip give the
+// pixels of the same fills each under a clip made for it alone.
+TEST_F(RenderTest, FillsFollowEachClipOfManyVertices)
+{
+    using TestSupport::WavyPolygon;
+    const std::string a = WavyPolygon(25, 25, 20, 400), b = WavyPolygon(75, 25, 20, 400),
+                      c = WavyPolygon(25, 75, 20, 400), d = WavyPolygon(25, 50, 20, 400);
+    const std::string page = "0 0 100 100 re f ";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::pair<int, int>> painted, blank;
+    } cases[] = {
+        {"one clip, then another as large",
+         "q " + a + "W n " + page + "Q q " + b + "W n " + page + "Q",
+         {{25, 25}, {75, 25}},
+         {{25, 75}, {75, 75}, {50, 25}}},
+        {"an outer clip given back by Q",
+         c + "W n q " + d + "W n " + page + "Q " + page,
+         {{25, 75}, {25, 60}},
+         {{25, 25}, {75, 75}, {50, 75}}},
+        {"a clip narrowed by another", a + "W n 0 0 25 100 re W n " + page, {{15, 25}}, {{35, 25}, {75, 25}}},
+        {"back to the first clip",
+         "q " + a + "W n q " + b + "W n " + page + "Q " + page + "Q",
+         {{25, 25}},
+         {{75, 25}, {25, 75}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Rendered r = RenderContent("0 g " + k.content);
+        EXPECT_EQ(r.errorCount, 0u);
+        for (auto p : k.painted)
+            EXPECT_EQ(r.AtPage(p.first, p.second), 0) << p.first << "," << p.second;
+        for (auto p : k.blank)
+            EXPECT_EQ(r.AtPage(p.first, p.second), 255) << p.first << "," << p.second;
+    }
+
+    std::string shared = a + "W n ", alone;
+    for (int i = 0; i < 12; ++i) {
+        char fill[96];
+        std::snprintf(fill, sizeof fill, "%.2f g %d %d 7 6 re f ", i / 12.0, 8 + (i % 4) * 8, 10 + (i / 4) * 8);
+        shared += fill;
+        alone += "q " + a + "W n " + fill + "Q ";
+    }
+    const Rendered once = RenderContent(shared), each = RenderContent(alone);
+    EXPECT_EQ(once.pixels, each.pixels);
+    EXPECT_EQ(once.AtPage(12, 13), 0);
 }
 
 // Clips that are upright boxes (the most common kind) cover edge pixels by

@@ -5,6 +5,7 @@
 
 #include "KWB/DebugLogger.h"
 #include "KWB/MessagesLogger.h"
+#include "KWB/OnWholePageEditing/RotatePagesDialog.h"
 
 #include "DOD/Util/FileSystem.h"
 #include "converter/Initialize.h"

@@ -606,24 +606,29 @@ TEST(PDFClipIntersection, ClipReadBeforehandGivesWhatReadingItGives)
     ClippedReads reads;
     std::int32_t number = 0;
     int prepared = 0;
+    // Each clip has a version of its own; the second round gives them
+    // other versions, as another pass over a page does, which the kept
+    // operands are then compared to.
     for (int round = 0; round < 2; ++round)
-        for (auto& clip : clips)
+        for (std::size_t c = 0; c < clips.size(); ++c)
             for (auto& path : paths)
                 for (const int rule : {FillNonZero, FillEvenOdd}) {
+                    auto& clip = clips[c];
+                    const std::uint64_t version = 1 + c + 1000 * round;
                     SCOPED_TRACE(std::string(clip.first) + ", " + path.first + (rule ? ", non-zero" : ", even-odd") +
                                  ", round " + std::to_string(round));
                     const agg::trans_affine& m = round == 0 ? agg::trans_affine() : turned;
                     agg::path_storage expected = clip.second, got = clip.second;
                     IntersectClipPath(expected, FillNonZero, path.second, m, rule);
-                    const agg::clipper_operand* operand = operands.Find(got);
+                    const agg::clipper_operand* operand = operands.Find(got, version);
                     prepared += operand != nullptr;
                     IntersectClipPath(got, FillNonZero, path.second, m, rule, operand);
                     EXPECT_EQ(PathVertices(got), PathVertices(expected));
 
                     const Read alone = ReadPath(path.second, m, &clip.second, FillNonZero, rule);
                     Read kept;
-                    reads.Read(++number, path.second, clip.second, m, FillNonZero, rule, kept.points, kept.flags,
-                               kept.count, kept.subpaths);
+                    reads.Read(++number, path.second, clip.second, version, m, FillNonZero, rule, kept.points,
+                               kept.flags, kept.count, kept.subpaths);
                     ASSERT_EQ(kept.points.size(), alone.points.size());
                     for (std::size_t i = 0; i < kept.points.size(); ++i)
                         ASSERT_TRUE(kept.points[i].x == alone.points[i].x && kept.points[i].y == alone.points[i].y)
@@ -747,7 +752,7 @@ TEST(PDFClipCrossings, CrossedPathsAreNotMetWithTheClip)
             // The same with the clip read beforehand.
             ClipOperands operands;
             agg::path_storage prepared = clip;
-            IntersectClipPath(prepared, FillNonZero, path, agg::trans_affine(), rule, operands.Find(prepared));
+            IntersectClipPath(prepared, FillNonZero, path, agg::trans_affine(), rule, operands.Find(prepared, 1));
             EXPECT_EQ(Vertices(prepared), Vertices(narrowed));
 
             // A fill of the path read with the clip: unclipped when skipped.
@@ -757,7 +762,7 @@ TEST(PDFClipCrossings, CrossedPathsAreNotMetWithTheClip)
             // The kept reads of the interpreter give the same.
             ClippedReads reads;
             Read kept;
-            reads.Read(1, path, clip, agg::trans_affine(), FillNonZero, rule, kept.points, kept.flags, kept.count,
+            reads.Read(1, path, clip, 1, agg::trans_affine(), FillNonZero, rule, kept.points, kept.flags, kept.count,
                        kept.subpaths);
             EXPECT_TRUE(Same(kept, clipped));
 
@@ -826,7 +831,7 @@ TEST(PDFClipCrossings, ProfiledClipsBoundTheWorkAsReadingThemDoes)
         for (int again = 0; again < 2; ++again) {
             agg::path_storage prepared = clip;
             const ClipSpans* spans = nullptr;
-            const agg::clipper_operand* operand = operands.Find(prepared, &spans);
+            const agg::clipper_operand* operand = operands.Find(prepared, 1, &spans);
             ASSERT_NE(operand, nullptr);
             ASSERT_NE(spans, nullptr);
             IntersectClipPath(prepared, FillNonZero, path, agg::trans_affine(), FillNonZero, operand, spans);
@@ -839,8 +844,8 @@ TEST(PDFClipCrossings, ProfiledClipsBoundTheWorkAsReadingThemDoes)
         ClippedReads reads;
         for (std::int32_t number = 1; number <= 2; ++number) {
             Read kept;
-            reads.Read(number, path, clip, agg::trans_affine(), FillNonZero, FillNonZero,
-                       kept.points, kept.flags, kept.count, kept.subpaths);
+            reads.Read(number, path, clip, 1, agg::trans_affine(), FillNonZero, FillNonZero, kept.points, kept.flags,
+                       kept.count, kept.subpaths);
             EXPECT_TRUE(Same(kept, clipped)) << number;
         }
     }

@@ -6,8 +6,10 @@
 #include "PDFSourceTestSupport.h"
 
 #include "converter/input/PDF/Draw.h"
+#include "tests/support/WavyPolygon.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
@@ -114,10 +116,9 @@ void ExpectReadAsAlone(VUD::PDF::Draw& draw)
         EXPECT_EQ(gotRect[k].y, wantRect[k].y) << "corner " << k;
     }
     const Contour contour = ReadClipContour(draw);
-    std::vector<VUD::PointF> kept;
-    int keptSubpaths = -1;
-    draw.ReadClipContour(kept, keptSubpaths);
-    EXPECT_EQ(keptSubpaths, contour.subpaths);
+    const VUD::PDF::ClipContour& keptContour = draw.ReadClipContour();
+    const std::vector<VUD::PointF>& kept = keptContour.points;
+    EXPECT_EQ(keptContour.subpaths, contour.subpaths);
     ASSERT_EQ(kept.size(), contour.points.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(kept[i].x, contour.points[i].x);
@@ -276,6 +277,44 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
     draw.DrawOperator(DC::Operator_n());
 }
 
+// What is kept of a clip (its box, its contour, its clipper operand and the
+// fills read under it) is found by the clip's version: every way a clip
+// changes gives the reads of the clip that follows, although the path, the
+// matrix and both rules stay those of the read kept just before. The clips
+// have many vertices, so that the clipper operand is kept too.
+TEST_F(PDFClipInterpreter, KeptReadsFollowEveryChangeOfTheClip)
+{
+    using TestSupport::WavyPolygon;
+    const std::string a = WavyPolygon(300, 400, 200, 300, 11, 0.2), b = WavyPolygon(380, 430, 150, 300, 11, 0.2);
+    const std::string probe = "250 350 200 100 re ";
+    const std::string form = "<< /Type /XObject /Subtype /Form /BBox [260 360 330 420] /Length " +
+                             std::to_string(probe.size() + 2) + " >>\nstream\n" + probe + "f\nendstream";
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"W n narrows the clip", "q " + a + "W n " + probe + "f " + b + "W n"},
+        {"Q gives the page's clip back", "q " + a + "W n " + probe + "f Q"},
+        {"Q gives an outer clip back", "q " + a + "W n q " + b + "W n " + probe + "f Q"},
+        {"q keeps the clip", "q " + a + "W n " + probe + "f q"},
+        {"a form's box clips inside it only", "q " + a + "W n /Fm Do"},
+        {"a form's box after a fill under the clip", "q " + a + "W n " + probe + "f /Fm Do"},
+        {"the same clip made again", "q " + a + "W n " + probe + "f Q q " + a + "W n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = OpenBytes(OnePage("/Resources << /XObject << /Fm 10 0 R >> >>", c.content, {{10, form}}));
+        auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
+        ASSERT_NE(draw, nullptr);
+        draw->DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, true, VUD::Options::FormConversionNothing,
+                          nullptr);
+        EXPECT_EQ(draw->GetErrorCount(), 0u);
+        // The path of the last fill again, under the clip the content left.
+        draw->DrawOperator(DC::Operator_re(250, 350, 200, 100));
+        ExpectReadAsAlone(*draw);
+    }
+}
+
 // The clipped read and the clip contour that the steps of one painting
 // operator share give what reads of their own give, as the path, the
 // matrix, the clip and the rules change between reads and back.
@@ -305,10 +344,12 @@ TEST_F(PDFClipInterpreter, SharedClippedReadFollowsEveryInputOfTheRead)
     draw.pState->ClipPath.line_to(400, 0);
     draw.pState->ClipPath.line_to(0, 600);
     draw.pState->ClipPath.close_polygon();
+    draw.pState->ClipChanged();
     expectSame(); // another clip
     draw.pState->ClipFillRule = VUD::PDF::GraphicsState::EvenOdd;
     expectSame();
     draw.pState->ClipPath = clip;
+    draw.pState->ClipChanged();
     draw.pState->ClipFillRule = VUD::PDF::GraphicsState::NonZero;
     expectSame(); // back to the first clip
     draw.DrawOperator(DC::Operator_n());

@@ -205,6 +205,7 @@ protected:
         draw.pState->ClipPath.line_to(draw.dPageWidth, draw.dPageLength);
         draw.pState->ClipPath.line_to(0, draw.dPageLength);
         draw.pState->ClipPath.close_polygon();
+        draw.pState->ClipChanged();
         draw.bGlyphPass = false;
 
         std::vector<OurEvent> events;

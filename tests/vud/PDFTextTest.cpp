@@ -5,6 +5,7 @@
 #include "PDFSourceTestSupport.h"
 
 #include "support/ExpectEngineError.h"
+#include "support/WavyPolygon.h"
 
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/GlyphObserver.h"
@@ -12,6 +13,7 @@
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Font.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PDFSourceTest {
@@ -220,6 +222,27 @@ TEST_F(PDFText, InvisibleAndClippedText)
             EXPECT_EQ(glyphs.size(), c.kept ? 1u : 0u);
         }
     }
+}
+
+// Clips of many vertices are read for the polygon clipper once, for every
+// glyph under them: the glyphs kept are those each clip in force shows,
+// when another clip of as many vertices follows and when Q gives an outer
+// clip back.
+TEST_F(PDFText, GlyphsFollowEachClipOfManyVertices)
+{
+    using Corvanta::TestSupport::WavyPolygon;
+    const std::string a = WavyPolygon(150, 400, 100, 300), b = WavyPolygon(450, 400, 100, 300);
+    auto at = [](double x, const char* text) {
+        return "BT /F1 10 Tf " + std::to_string(x) + " 400 Td (" + text + ") Tj ET ";
+    };
+    const std::string content = "q " + a + "W n " + at(140, "A") + at(440, "B") + "Q q " + b + "W n " + at(140, "C") +
+                                at(440, "D") + "q 0 0 612 792 re W n " + at(140, "E") + "Q " + at(140, "F") +
+                                at(440, "G") + "Q";
+    std::u16string kept;
+    for (const VUD::Glyph& g : Draw(content))
+        kept += g.uChar;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_TRUE(kept == u"ADG") << std::string(kept.begin(), kept.end());
 }
 
 TEST_F(PDFText, TextWithoutUsableFontUsesTheFallbackFont)

@@ -37,10 +37,11 @@ struct ShapesPage {
 
     void Clip(const std::vector<Points>& subpaths)
     {
-        input.clipContour.clear();
+        clip.points.clear();
         for (const Points& s : subpaths)
-            input.clipContour.insert(input.clipContour.end(), s.begin(), s.end());
-        input.clipSubpaths = static_cast<int>(subpaths.size());
+            clip.points.insert(clip.points.end(), s.begin(), s.end());
+        clip.subpaths = static_cast<int>(subpaths.size());
+        Corvanta::VUD::PDF::ClipContourBounds(clip);
     }
 
     void Run(const std::vector<Points>& subpaths, bool closed, PathCall call)
@@ -52,6 +53,7 @@ struct ShapesPage {
                 input.points.push_back(s[k]);
                 input.flags.push_back(k == 0 ? 0 : closed && k + 1 == s.size() ? 129 : 1);
             }
+        input.clip = &clip;
         InterpretPath(page, doc.ConvOptions, input, call);
     }
 
@@ -97,6 +99,7 @@ struct ShapesPage {
 
     TestDocument doc;
     TestPage& page;
+    Corvanta::VUD::PDF::ClipContour clip;
     PathInput input;
 };
 

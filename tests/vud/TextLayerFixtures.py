@@ -11,6 +11,12 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
   scan-invisible  the same with the words in render mode 3;
   scan-partly     words in fill mode and a picture over the second of their
                   lines only (a stamp, a photograph): that line is hidden;
+  scan-strips     scan-fill with the page's picture drawn in four strips
+                  edge to edge, as scanners store a page;
+  scan-strips-invisible  the same in render mode 3, in three strips;
+  scan-apart      words in fill mode under the upper of two pictures of
+                  half the page each, 40 points apart: no picture of the
+                  page, and the words stay hidden;
   ocr             an OCR layer in view: words placed by their own Td, no
                   blanks, in a CID TrueType font (Liberation Sans);
   ocr-spaced      an OCR layer that fits each word to its box by
@@ -304,12 +310,20 @@ DOCUMENT = """<?xml version="1.0" encoding="UTF-8"?>
 
 def main():
     kind, path = sys.argv[1], sys.argv[2]
-    if kind in ("scan-fill", "scan-invisible", "scan-partly"):
+    if kind.startswith("scan-") and kind != "scan-spaced":
         font = CidFont(SANS)
-        layer = words_by_td(font, LATIN, 12, 3 if kind == "scan-invisible" else 0)
+        layer = words_by_td(font, LATIN, 12, 3 if kind.endswith("invisible") else 0)
         if kind == "scan-partly":
             # A picture over the second and third lines only.
             content = layer + "q 460 0 0 40 66 656 cm /Im1 Do Q\n"
+        elif kind.startswith("scan-strips"):
+            strips = 3 if kind.endswith("invisible") else 4
+            content = layer
+            for k in range(strips):
+                content += "q 612 0 0 %g 0 %g cm /Im1 Do Q\n" % (792.0 / strips, 792.0 * k / strips)
+            content += FOOTER
+        elif kind == "scan-apart":
+            content = layer + "q 612 0 0 372 0 420 cm /Im1 Do Q q 612 0 0 380 0 0 cm /Im1 Do Q\n" + FOOTER
         else:
             content = layer + "q 612 0 0 792 0 0 cm /Im1 Do Q\n" + FOOTER
         write(path, content, {"F1": font, "F2": HELVETICA}, xobjects={"Im1": picture()})

@@ -8,7 +8,10 @@
 // blanks; the same with its letters set apart by character spacing (in
 // view in a simple font, and in render mode 3 under the page's picture in a
 // CID font), whose word gaps are a word space wider than the letter
-// spacing; Arabic in a CID TrueType font (Amiri, written by the script,
+// spacing; the scan's picture drawn in strips edge to edge (words in fill
+// mode and in render mode 3 under them are the page's text), and two
+// pictures of half the page apart from each other (words under them stay
+// hidden); Arabic in a CID TrueType font (Amiri, written by the script,
 // and DejaVu Sans as LibreOffice prints a document and cairo rewrites its
 // PDF); lines set at -9 Tf on a page turned 180 degrees. Words under a
 // picture of part of the page stay hidden.
@@ -65,6 +68,12 @@ std::string Reversed(const std::string& w)
     return out;
 }
 
+// The words of the fixtures' text layer, as pdftotext reads them.
+const std::vector<std::string> kLayerWords = {"Lorem",      "ipsum",    "dolor", "sit",    "amet",   "consetetur",
+                                              "sadipscing", "elitr",    "sed",   "diam",   "nonumy", "eirmod",
+                                              "tempor",     "invidunt", "ut",    "labore", "et",     "dolore",
+                                              "magna",      "aliquyam", "erat",  "sed",    "diam",   "voluptua"};
+
 TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
 {
     if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
@@ -85,6 +94,9 @@ TEST(TextLayersPeers, EachFormatHoldsTheWordsPdftotextReads)
         {"scan-partly",
          {"sadipscing", "elitr", "sed", "diam", "nonumy", "eirmod", "tempor", "invidunt", "ut", "labore", "et",
           "dolore"}},
+        {"scan-strips", {}},
+        {"scan-strips-invisible", {}},
+        {"scan-apart", kLayerWords},
         {"ocr", {}},
         {"ocr-spaced", {}},
         {"scan-spaced", {}},

@@ -42,6 +42,8 @@ namespace Backend {
 // Pixels beyond the device box that outlines keep, so that nothing cut
 // there shows.
 constexpr double kMargin = 4.0;
+// Decimal digits of device pixels the polygon clipper keeps.
+constexpr int kClipScaling = 2;
 // Dashes of a shorter period (device pixels) stroke as a solid line.
 constexpr double kMinDashPeriod = 0.1;
 // Nor are more dashes than this made of one path.
@@ -193,6 +195,68 @@ template <class VS> void DegeneratePoints(VS& source, std::vector<std::pair<doub
         }
     }
     finish();
+}
+
+// The current clip polygon read for the polygon clipper (RenderState's
+// clipOperand), read again only when another polygon is the clip; null
+// without a clip polygon or for one of few vertices, which each
+// intersection reads as fast as it would be looked up.
+inline const agg::clipper_operand* PreparedClip(RenderState& st)
+{
+    constexpr unsigned kPreparedFrom = 128;
+    const std::shared_ptr<const agg::path_storage>& clip = st.gs.clipPolygon;
+    if (!clip || clip->total_vertices() < kPreparedFrom)
+        return nullptr;
+    if (st.clipPrepared != clip) {
+        st.clipPrepared.reset();
+        ConstPathSource source(*clip);
+        st.clipOperand.read(source, 0, kClipScaling);
+        st.clipPrepared = clip;
+    }
+    return &st.clipOperand;
+}
+
+// agg::sbool_intersect_shapes_aa of a shape with the clip, sweeping the
+// clip from the shape's first row: a rasteriser sweeps each row from that
+// row's cells alone, so the rows are those a sweep from the clip's first
+// row gives, and a glyph low on a page under a clip covering the page costs
+// its own rows, not every row of the clip above it.
+template <class Shape, class Clip, class Scanline1, class Scanline2, class Scanline, class Renderer>
+void IntersectWithClip(Shape& shape, Clip& clip, Scanline1& sl1, Scanline2& sl2, Scanline& sl, Renderer& ren)
+{
+    if (!shape.rewind_scanlines() || !clip.rewind_scanlines())
+        return;
+    const agg::rect_i meet =
+        agg::intersect_rectangles(agg::rect_i(shape.min_x(), shape.min_y(), shape.max_x(), shape.max_y()),
+                                  agg::rect_i(clip.min_x(), clip.min_y(), clip.max_x(), clip.max_y()));
+    if (!meet.is_valid())
+        return;
+    sl.reset(meet.x1, meet.x2);
+    sl1.reset(shape.min_x(), shape.max_x());
+    sl2.reset(clip.min_x(), clip.max_x());
+    if (shape.min_y() > clip.min_y() && !clip.navigate_scanline(shape.min_y()))
+        return;
+    if (!shape.sweep_scanline(sl1) || !clip.sweep_scanline(sl2))
+        return;
+    ren.prepare();
+    agg::sbool_intersect_spans_aa<Scanline1, Scanline2, Scanline> combine;
+    for (;;) {
+        while (sl1.y() < sl2.y())
+            if (!shape.sweep_scanline(sl1))
+                return;
+        while (sl2.y() < sl1.y())
+            if (!clip.sweep_scanline(sl2))
+                return;
+        if (sl1.y() == sl2.y()) {
+            agg::sbool_intersect_scanlines(sl1, sl2, sl, combine);
+            if (sl.num_spans()) {
+                sl.finalize(sl1.y());
+                ren.render(sl);
+            }
+            if (!shape.sweep_scanline(sl1) || !clip.sweep_scanline(sl2))
+                return;
+        }
+    }
 }
 
 } // namespace Backend
@@ -366,7 +430,8 @@ template <class Path, class Ras> void Renderer::ClipPath(Path& path, Ras& raster
         ConstPathSource clip(*gs.clipPolygon);
         agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
             outline, clip, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
-            agg::clipper_non_zero, 2);
+            agg::clipper_non_zero, Backend::kClipScaling);
+        clipped.prepared(nullptr, Backend::PreparedClip(st));
         SetRasterizer(rasterizer, pattern, space, clipped);
         if (clipped.too_costly()) {
             // Edges crossing each other tens of thousands of times (damaged
@@ -434,7 +499,8 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
         }
         agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
             outline, old, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
-            agg::clipper_non_zero, 2);
+            agg::clipper_non_zero, Backend::kClipScaling);
+        clipped.prepared(nullptr, Backend::PreparedClip(st));
         Backend::Append(*next, clipped);
         // Edges crossing each other tens of thousands of times (damaged
         // content): the clip stays as it was.
@@ -511,7 +577,7 @@ void Renderer::ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen&
     agg::scanline_p8 sl1, sl2;
     agg::scanline_u8 sl;
     agg::scanline_storage_aa8 storage;
-    agg::sbool_intersect_shapes_aa(rasterizer, st.clipRasterizer, sl1, sl2, sl, storage);
+    Backend::IntersectWithClip(rasterizer, st.clipRasterizer, sl1, sl2, sl, storage);
     if (!storage.rewind_scanlines())
         return;
     sl.reset(storage.min_x(), storage.max_x());

@@ -18,6 +18,7 @@
 #include "DOD/DAL/Rendering/OptionalContent.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 
+#include "aggext/agg_conv_clipper.h"
 #include "aggext/agg_pixfmt_cmyk.h"
 
 #include <agg_color_gray.h>
@@ -206,6 +207,12 @@ struct RenderState {
     // The clip polygon clipRasterizer holds, swept as often as shapes are
     // drawn under it (its cells stay sorted); none when it holds another.
     std::shared_ptr<const agg::path_storage> clipRasterized;
+    // The clip polygon read into the polygon clipper's integers once, for
+    // every fill and clip intersected with it while it stands (a clip of
+    // many points under many fills), and the polygon it was read from
+    // (held, so that its address names no other polygon while kept).
+    std::shared_ptr<const agg::path_storage> clipPrepared;
+    agg::clipper_operand clipOperand;
 
     Event::Ptr abortEvent;
     std::size_t checkInterval = 0;

@@ -4,6 +4,7 @@
 #include "KWB/DebugLogger.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
+#include <QCursor>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>

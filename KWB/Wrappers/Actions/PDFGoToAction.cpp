@@ -1,6 +1,6 @@
 #include "KWB/Wrappers/Actions/PDFGoToAction.h"
 
-#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
@@ -49,12 +49,13 @@ quint32 PDFGoToAction::GetDestinationPageNo(Error* error) const
 
 bool PDFGoToAction::ExecuteAction(MainDocView* view)
 {
-    if (!view)
+    const ActionHost* host = ActionHost::Get();
+    if (!view || !host)
         return false;
     const quint32 page = GetDestinationPageNo(nullptr);
-    if (page == 0 || page > view->GetPageCount())
+    if (page == 0 || page > host->GetPageCount(view))
         return false;
-    view->GoToPage(page, false);
+    host->GoToPage(view, page);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "KWB/Util/PdfTargets.h"
 #include "KWB/Util/StringConversions.h"
-#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
@@ -57,7 +57,7 @@ WindowsParameters PDFLaunchAction::GetWindowsParameters() const
 bool PDFLaunchAction::ExecuteAction(MainDocView* view)
 {
     const QString documentPath = GetDocument() ? GetDocument()->GetFilePath() : QString();
-    return Util::StartPdfProgram(m_location, documentPath, view);
+    return Util::StartPdfProgram(m_location, documentPath, ActionHost::WindowOf(view));
 }
 
 } // namespace KWB

@@ -2,7 +2,7 @@
 
 #include "KWB/Util/PdfTargets.h"
 #include "KWB/Util/StringConversions.h"
-#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
@@ -52,7 +52,7 @@ PDFRemoteGoToAction::PDFRemoteGoToAction(std::shared_ptr<DOD::DAL::RemoteGoToAct
 bool PDFRemoteGoToAction::ExecuteAction(MainDocView* view)
 {
     const QString documentPath = GetDocument() ? GetDocument()->GetFilePath() : QString();
-    return Util::OpenPdfRemoteFile(m_file, documentPath, Util::TabOpenerOf(view), view);
+    return Util::OpenPdfRemoteFile(m_file, documentPath, ActionHost::TabOpenerOf(view), ActionHost::WindowOf(view));
 }
 
 } // namespace KWB

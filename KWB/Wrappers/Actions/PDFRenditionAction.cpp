@@ -1,11 +1,11 @@
 #include "KWB/Wrappers/Actions/PDFRenditionAction.h"
 
 #include "KWB/Annotations/Screen/ScreenAnnotation.h"
+#include "KWB/Util/PdfTargets.h"
 #include "KWB/Util/StringConversions.h"
-#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/MediaClip.h"
-#include "KWB/Util/PdfTargets.h"
 #include "KWB/Wrappers/MediaPlayer.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
@@ -108,8 +108,8 @@ bool PDFRenditionAction::ExecuteAction(MainDocView* view)
     auto* data = static_cast<MediaClipData*>(clip);
     const QString mimeType = data->GetMimeData();
     const QString name = data->GetFileName();
-    MediaPlayer::PlayMedia([data](const QString& path) { return data->ExportEmbedFile(path); }, mimeType, name, view,
-                           &m_exportedPath, Util::TabOpenerOf(view));
+    MediaPlayer::PlayMedia([data](const QString& path) { return data->ExportEmbedFile(path); }, mimeType, name,
+                           ActionHost::WindowOf(view), &m_exportedPath, ActionHost::TabOpenerOf(view));
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "KWB/Wrappers/Actions/PDFURIAction.h"
 
 #include "KWB/Util/PdfTargets.h"
-#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
@@ -40,7 +40,7 @@ PDFURIAction::PDFURIAction(std::shared_ptr<DOD::DAL::URIAction> action, PdfDocum
 
 bool PDFURIAction::ExecuteAction(MainDocView* view)
 {
-    return Util::OpenPdfUri(m_url, view);
+    return Util::OpenPdfUri(m_url, ActionHost::WindowOf(view));
 }
 
 } // namespace KWB

@@ -113,6 +113,7 @@ struct DrawCheckpoint {
         // clip included.
         if (draw.pState && draw.pState != statePointer) {
             statePointer->ClipPath = draw.pState->ClipPath;
+            statePointer->ClipVersion = draw.pState->ClipVersion;
             statePointer->ClipFillRule = draw.pState->ClipFillRule;
         }
         draw.pState = statePointer;
@@ -370,6 +371,7 @@ std::shared_ptr<GraphicsState> Draw::InitialState() const
     state->ClipPath.line_to(dPageWidth, dPageLength);
     state->ClipPath.line_to(0, dPageLength);
     state->ClipPath.close_polygon();
+    state->ClipChanged();
     state->ClipFillRule = GraphicsState::NonZero;
     return state;
 }
@@ -1368,8 +1370,9 @@ void Draw::SubFunc_SetClippingPaths()
         return;
     bClipPending = false;
     const ClipSpans* spans = nullptr;
-    const agg::clipper_operand* operand = m_ClippedReads.ClipOperand(pState->ClipPath, &spans);
+    const agg::clipper_operand* operand = m_ClippedReads.ClipOperand(pState->ClipPath, pState->ClipVersion, &spans);
     IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule, operand, spans);
+    pState->ClipChanged();
 }
 
 } // namespace PDF

@@ -36,6 +36,7 @@
 #include "converter/input/PDF/DrawClip.h"
 #include "converter/input/PDF/DrawClipReads.h"
 #include "converter/input/PDF/DrawPath.h"
+#include "converter/input/PDF/DrawShapes.h"
 #include "converter/input/PDF/GraphicsState.h"
 
 #include "DOD/ADP/ColorSpace.h"
@@ -286,13 +287,15 @@ public:
     bool bInvisibleLayer = false;
     // Those glyphs, kept aside.
     GlyphSorter oInvisibleGlyphs;
-    // The pictures of most of the page drawn in this pass (their boxes on
-    // the page) and the z-order of each.
+    // The pictures drawn in this pass as tokens (their boxes on the page)
+    // and the z-order of each, and the page's size as they were drawn.
     struct PagePicture {
         std::int32_t zOrder;
-        double left, top, right, bottom;
+        PictureBox box;
     };
     std::vector<PagePicture> vPagePictures;
+    double dPicturesPageWidth = 0.0;
+    double dPicturesPageLength = 0.0;
     // Drops the invisible glyphs of this pass that no later picture of
     // most of the page lies over: a scan's text layer is the page's text,
     // other invisible text is not.
@@ -561,10 +564,10 @@ public:
     // rules are the same (DrawClipReads.h).
     void ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                 int& subpathCount);
-    // The points of the clip path's contour and its subpath count, as
-    // GetClipContour reads them into empty lists; kept while the clip path
-    // is the same.
-    void ReadClipContour(std::vector<PointF>& points, int& subpathCount);
+    // The contour of the clip path, as GetClipContour reads it into empty
+    // lists, with its bounds; kept while the clip path is the same (its
+    // version), valid until the clip changes.
+    const ClipContour& ReadClipContour();
     // --- end of Graphic lines and shapes ----------------------------------
 
 private:
@@ -572,16 +575,14 @@ private:
     // emptied for another page.
     ClippedReads m_ClippedReads;
     PageNumber m_ClippedReadsPage = 0;
-    // What is read from the clip path while it stays the same: a copy of
-    // its vertices, and, once asked for, the contour of ReadClipContour and
-    // the rectangle of GetClipRect.
+    // What is read from the clip path while it stays the same: its
+    // version (GraphicsState::ClipVersion, 0 before the first) and, once
+    // asked for, the contour of ReadClipContour and the rectangle of
+    // GetClipRect.
     struct ClipRead {
-        bool copied = false;
-        std::vector<PointF> clipXY;
-        std::vector<unsigned char> clipCommands;
+        std::uint64_t version = 0;
         bool contourRead = false;
-        std::vector<PointF> points;
-        int subpathCount = 0;
+        ClipContour contour;
         bool rectRead = false;
         PointF rect[4];
     };

@@ -292,13 +292,19 @@ bool TooMuchClipperWork(A& a, B& b, std::size_t bVertices = kUnknownVertices, co
 {
     // No more edges span a height than there are: paths of up to
     // sqrt(kMaxClipperWork) vertices need no sorting of their spans.
-    const std::size_t count = CountVertices(a) + (bVertices == kUnknownVertices ? CountVertices(b) : bVertices);
+    const std::size_t aVertices = CountVertices(a);
+    const std::size_t count = aVertices + (bVertices == kUnknownVertices ? CountVertices(b) : bVertices);
     if (count < kClipperWorkFrom || static_cast<double>(count) * static_cast<double>(count) <= kMaxClipperWork)
         return false;
     std::vector<std::pair<double, int>> events;
     if (bSpans) {
         if (!bSpans->Made())
             const_cast<ClipSpans*>(bSpans)->Make(b);
+        // No more of a's edges span a height than a has vertices: a small
+        // fill under a clip whose edges span few heights at once needs no
+        // sorting of its own.
+        if (static_cast<double>(count) * (static_cast<double>(aVertices) + bSpans->Most()) <= kMaxClipperWork)
+            return false;
         const std::size_t vertices = AddEdgeSpans(a, events) + bSpans->Vertices();
         SpanSteps steps;
         steps.Make(events);
@@ -665,18 +671,6 @@ private:
     std::size_t m_at = 0;
 };
 
-// Whether the vertices xy[0, n), commands[0, n) equal the copied ones.
-bool SameCopy(const PointF* xy, const unsigned char* commands, std::size_t n, const std::vector<PointF>& copyXY,
-              const std::vector<unsigned char>& copyCommands)
-{
-    if (copyXY.size() != n || copyCommands.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!(xy[i].x == copyXY[i].x && xy[i].y == copyXY[i].y && commands[i] == copyCommands[i]))
-            return false;
-    return true;
-}
-
 // The vertices that a curve-reading source gives for vertices with these
 // commands: their number, when none is a curve (which the source would
 // turn into many); kUnknownVertices otherwise.
@@ -703,6 +697,7 @@ void Append(std::vector<PointF>& points, std::vector<unsigned char>& flags, cons
 } // namespace
 
 struct ClipOperands::Entry {
+    std::uint64_t version = 0;
     std::vector<PointF> xy;
     std::vector<unsigned char> commands;
     bool curved = false;
@@ -714,26 +709,34 @@ struct ClipOperands::Entry {
 ClipOperands::ClipOperands() = default;
 ClipOperands::~ClipOperands() = default;
 
-const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip, const ClipSpans** spans)
+const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip, std::uint64_t version,
+                                               const ClipSpans** spans)
 {
     if (spans)
         *spans = nullptr;
-    // Fewer vertices are read as fast as compared; the clips that nest (a
+    // Fewer vertices are read as fast as looked up; the clips that nest (a
     // form's, an item's in it, the form's again) fit.
     constexpr unsigned kFrom = 128;
     constexpr std::size_t kKept = 4;
     const unsigned n = clip.total_vertices();
     if (n < kFrom)
         return nullptr;
+    const auto found = [&](Entry& entry) -> const agg::clipper_operand* {
+        entry.used = ++m_clock;
+        entry.version = version;
+        if (entry.curved)
+            return nullptr;
+        if (spans)
+            *spans = &entry.spans;
+        return &entry.operand;
+    };
     for (const std::unique_ptr<Entry>& entry : m_entries)
-        if (SameVertices(clip, entry->xy, entry->commands)) {
-            entry->used = ++m_clock;
-            if (entry->curved)
-                return nullptr;
-            if (spans)
-                *spans = &entry->spans;
-            return &entry->operand;
-        }
+        if (entry->version == version)
+            return found(*entry);
+    // The same clip under another version: met again in another pass.
+    for (const std::unique_ptr<Entry>& entry : m_entries)
+        if (SameVertices(clip, entry->xy, entry->commands))
+            return found(*entry);
     if (m_entries.size() < kKept)
         m_entries.push_back(std::make_unique<Entry>());
     Entry& entry = **std::min_element(m_entries.begin(), m_entries.end(),
@@ -741,6 +744,7 @@ const agg::clipper_operand* ClipOperands::Find(const agg::path_storage& clip, co
                                           return x->used < y->used;
                                       });
     entry.used = ++m_clock;
+    entry.version = version;
     CopyVertices(clip, entry.xy, entry.commands);
     entry.spans.Forget();
     // A clip of curves is read through the curve reader by each operation.
@@ -785,7 +789,34 @@ ClippedReads::Kept* ClippedReads::Find(std::int32_t number)
     return &At(low);
 }
 
-void ClippedReads::Keep(Kept* kept, std::int32_t number)
+bool ClippedReads::SameClip(Setting& setting, const agg::path_storage& clip, std::uint64_t version)
+{
+    if (setting.clipVersion == version)
+        return true;
+    if (setting.otherVersion == version)
+        return false;
+    // Compared once for each version met: it then answers by its version.
+    if (SameVertices(clip, setting.clip.xy, setting.clip.commands, setting.clip.size)) {
+        setting.clipVersion = version;
+        return true;
+    }
+    setting.otherVersion = version;
+    return false;
+}
+
+const ClippedReads::ClipCopy& ClippedReads::CopyOf(const agg::path_storage& clip, std::uint64_t version)
+{
+    ClipCopy& copy = m_clip;
+    if (copy.version != version) {
+        copy.version = 0;
+        CopyVertices(clip, copy.xy, copy.commands);
+        copy.readVertices = ReadVertexCount(copy.commands);
+        copy.version = version;
+    }
+    return copy;
+}
+
+void ClippedReads::Keep(Kept* kept, std::int32_t number, const agg::path_storage& clip)
 {
     constexpr std::size_t kMaxRun = std::numeric_limits<std::uint32_t>::max();
     if (!kept && m_keptCount > 0 && number <= At(m_keptCount - 1).number)
@@ -794,23 +825,26 @@ void ClippedReads::Keep(Kept* kept, std::int32_t number)
     const std::size_t pathSize = last.pathXY.size(), n = last.points.size();
     if (last.flags.size() != n || last.pathCommands.size() != pathSize || pathSize > kMaxRun || n > kMaxRun)
         return;
-    const Setting* setting = m_lastSetting;
-    const bool sameSetting =
-        setting && setting->clipRule == last.clipRule && std::equal(last.matrix, last.matrix + 6, setting->matrix) &&
-        SameCopy(setting->clip.xy, setting->clip.commands, setting->clip.size, last.clipXY, last.clipCommands);
+    Setting* setting = m_lastSetting;
+    const bool sameSetting = setting && setting->clipRule == last.clipRule &&
+                             std::equal(last.matrix, last.matrix + 6, setting->matrix) &&
+                             SameClip(*setting, clip, last.clipVersion);
+    const std::size_t clipSize = sameSetting ? 0 : clip.total_vertices();
     constexpr std::size_t kVertex = sizeof(PointF) + 1;
     const std::size_t bytes =
-        sizeof(Kept) + kVertex * (pathSize + n) + (sameSetting ? 0 : sizeof(Setting) + kVertex * last.clipXY.size());
+        sizeof(Kept) + kVertex * (pathSize + n) + (sameSetting ? 0 : sizeof(Setting) + kVertex * clipSize);
     if (bytes > kMaxKeptBytes - m_keptBytes)
         return;
     m_keptBytes += bytes;
     if (!sameSetting) {
+        const ClipCopy& copy = CopyOf(clip, last.clipVersion);
         Setting made;
-        made.clip.size = last.clipXY.size();
-        made.clip.xy = m_xy.Add(last.clipXY.data(), made.clip.size);
-        made.clip.commands = m_bytes.Add(last.clipCommands.data(), made.clip.size);
+        made.clip.size = copy.xy.size();
+        made.clip.xy = m_xy.Add(copy.xy.data(), made.clip.size);
+        made.clip.commands = m_bytes.Add(copy.commands.data(), made.clip.size);
         std::copy(last.matrix, last.matrix + 6, made.matrix);
         made.clipRule = last.clipRule;
+        made.clipVersion = last.clipVersion;
         setting = m_lastSetting = m_settings.Add(&made, 1);
     }
     Kept made;
@@ -836,18 +870,17 @@ void ClippedReads::Keep(Kept* kept, std::int32_t number)
 }
 
 void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_storage& clip,
-                        const agg::trans_affine& matrix, std::int32_t clipRule, std::int32_t fillRule,
-                        std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
-                        int& subpathCount)
+                        std::uint64_t clipVersion, const agg::trans_affine& matrix, std::int32_t clipRule,
+                        std::int32_t fillRule, std::vector<PointF>& points, std::vector<unsigned char>& flags,
+                        int& pointCount, int& subpathCount)
 {
     double m[6];
     matrix.store_to(m);
     Kept* kept = Find(number);
     if (kept) {
-        const Setting& setting = *kept->setting;
+        Setting& setting = *kept->setting;
         if (kept->fillRule == fillRule && setting.clipRule == clipRule && std::equal(m, m + 6, setting.matrix) &&
-            SameVertices(path, kept->xy, kept->bytes, kept->pathSize) &&
-            SameVertices(clip, setting.clip.xy, setting.clip.commands, setting.clip.size)) {
+            SameVertices(path, kept->xy, kept->bytes, kept->pathSize) && SameClip(setting, clip, clipVersion)) {
             Append(points, flags, kept->xy + kept->pathSize, kept->bytes + kept->pathSize, kept->size);
             pointCount += kept->pointCount;
             subpathCount += kept->subpathCount;
@@ -856,10 +889,11 @@ void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_
     }
     Last& last = m_last;
     if (!(last.valid && last.fillRule == fillRule && last.clipRule == clipRule && std::equal(m, m + 6, last.matrix) &&
-          SameVertices(path, last.pathXY, last.pathCommands) && SameVertices(clip, last.clipXY, last.clipCommands))) {
+          last.clipVersion == clipVersion && SameVertices(path, last.pathXY, last.pathCommands))) {
         last.valid = false;
         CopyVertices(path, last.pathXY, last.pathCommands);
-        CopyVertices(clip, last.clipXY, last.clipCommands);
+        const ClipCopy& clipCopy = CopyOf(clip, clipVersion);
+        last.clipVersion = clipVersion;
         std::copy(m, m + 6, last.matrix);
         last.clipRule = clipRule;
         last.fillRule = fillRule;
@@ -868,9 +902,9 @@ void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_
         last.pointCount = last.subpathCount = 0;
         agg::trans_affine transform(matrix);
         const std::size_t pathVertices = ReadVertexCount(last.pathCommands);
-        const std::size_t clipVertices = ReadVertexCount(last.clipCommands);
+        const std::size_t clipVertices = clipCopy.readVertices;
         const ClipSpans* spans = nullptr;
-        const agg::clipper_operand* operand = m_operands.Find(clip, &spans);
+        const agg::clipper_operand* operand = m_operands.Find(clip, clipVersion, &spans);
         if (pathVertices == kUnknownVertices || clipVertices == kUnknownVertices) {
             agg::conv_transform<agg::path_storage> transformed(path, transform);
             TransformedPathReader pathReader(transformed);
@@ -880,13 +914,13 @@ void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_
         } else {
             // No curves: the copies read as the paths do.
             CopiedPathReader pathReader(last.pathXY, last.pathCommands, &transform);
-            CopiedPathReader clipReader(last.clipXY, last.clipCommands, nullptr);
+            CopiedPathReader clipReader(clipCopy.xy, clipCopy.commands, nullptr);
             ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
                            clipRule, fillRule, pathVertices + clipVertices, operand, spans);
         }
         last.valid = true;
     }
-    Keep(kept, number);
+    Keep(kept, number, clip);
     Append(points, flags, last.points.data(), last.flags.data(), std::min(last.points.size(), last.flags.size()));
     pointCount += last.pointCount;
     subpathCount += last.subpathCount;
@@ -899,6 +933,7 @@ void ClippedReads::Clear()
     m_cursor = 0;
     m_settings.Clear();
     m_lastSetting = nullptr;
+    m_clip = ClipCopy();
     m_xy.Clear();
     m_bytes.Clear();
     m_keptBytes = 0;
@@ -909,19 +944,17 @@ void ClippedReads::Clear()
 void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                   int& subpathCount)
 {
-    m_ClippedReads.Read(iZOrder, aggPath, pState->ClipPath, pState->CTM, pState->ClipFillRule, iFillRule, points, flags,
-                        pointCount, subpathCount);
+    m_ClippedReads.Read(iZOrder, aggPath, pState->ClipPath, pState->ClipVersion, pState->CTM, pState->ClipFillRule,
+                        iFillRule, points, flags, pointCount, subpathCount);
 }
 
 Draw::ClipRead& Draw::CurrentClipRead() const
 {
     ClipRead& read = m_ClipRead;
-    if (!read.copied || !SameVertices(pState->ClipPath, read.clipXY, read.clipCommands)) {
-        read.copied = false;
-        CopyVertices(pState->ClipPath, read.clipXY, read.clipCommands);
+    if (read.version != pState->ClipVersion) {
         read.contourRead = false;
         read.rectRead = false;
-        read.copied = true;
+        read.version = pState->ClipVersion;
     }
     return read;
 }
@@ -936,21 +969,22 @@ void Draw::GetClipRect(PointF rect[4]) const
     std::copy(read.rect, read.rect + 4, rect);
 }
 
-void Draw::ReadClipContour(std::vector<PointF>& points, int& subpathCount)
+const ClipContour& Draw::ReadClipContour()
 {
     ClipRead& read = CurrentClipRead();
     if (!read.contourRead) {
-        read.points.clear();
-        read.subpathCount = 0;
+        ClipContour& contour = read.contour;
+        contour.points.clear();
+        contour.subpaths = 0;
         std::vector<unsigned char> flags;
         std::vector<int> counts;
         int pointCount = 0;
-        ClipPathReader contour(pState->ClipPath);
-        GetClipContour(read.points, flags, counts, pointCount, read.subpathCount, contour);
+        ClipPathReader reader(pState->ClipPath);
+        GetClipContour(contour.points, flags, counts, pointCount, contour.subpaths, reader);
+        ClipContourBounds(contour);
         read.contourRead = true;
     }
-    points = read.points;
-    subpathCount = read.subpathCount;
+    return read.contour;
 }
 
 void Draw::GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,

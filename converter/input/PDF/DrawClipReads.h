@@ -5,8 +5,15 @@
 // shapes) and a later pass over the same page (the background render after
 // the conversion pass) find the read of the first step instead of
 // intersecting the path with the clip again. A kept read answers only when
-// every input is equal: the path's vertices, the clip path's vertices, the
-// matrix and both rules.
+// every input is equal: the path's vertices, the clip path, the matrix and
+// both rules.
+//
+// The clip path comes with its version (GraphicsState::ClipVersion): equal
+// versions are equal clips, so a page of many fills under one clip of tens
+// of thousands of vertices meets that clip's vertices once, not once per
+// fill. Another pass over the page has other versions for the same clips:
+// a kept clip is compared with such a clip once, and then known by its
+// version too.
 //
 // What a page's reads keep lies in blocks that are filled one after another
 // and go together: no heap block per read. Reads under the same clip, matrix
@@ -45,7 +52,7 @@ template <class T> class KeptRuns {
 public:
     // A copy of a[0, na) followed by b[0, nb) in one run: nullptr when both
     // are empty.
-    const T* Add(const T* a, std::size_t na, const T* b = nullptr, std::size_t nb = 0)
+    T* Add(const T* a, std::size_t na, const T* b = nullptr, std::size_t nb = 0)
     {
         const std::size_t n = na + nb;
         if (n == 0)
@@ -107,8 +114,9 @@ private:
 // Clip paths of many points read into the polygon clipper's integers once
 // (agg::clipper_operand) for the intersections made under them: the fills
 // under a form's clip and the clips of its items. The last few clips read
-// are kept, each with a copy of its vertices that a path must equal to be
-// given its operand.
+// are kept, each found by the version of the clip it was read from, and
+// else by a copy of its vertices that a clip of another version must equal
+// (the same clip met again in another pass), which then takes that version.
 class ClipOperands {
 public:
     ClipOperands();
@@ -116,11 +124,14 @@ public:
     ClipOperands(const ClipOperands&) = delete;
     ClipOperands& operator=(const ClipOperands&) = delete;
 
-    // The operand of `clip`, read at the clipper scaling of the interpreter's
-    // intersections; null for a clip of few points or of curves (each
-    // operation reads those). `spans`, when given, is set to the clip's
-    // profile of edge heights (ClipSpans, made on first use) beside it.
-    const agg::clipper_operand* Find(const agg::path_storage& clip, const ClipSpans** spans = nullptr);
+    // The operand of `clip` of version `version` (GraphicsState::ClipVersion:
+    // two clips of one version are the same clip), read at the clipper
+    // scaling of the interpreter's intersections; null for a clip of few
+    // points or of curves (each operation reads those). `spans`, when given,
+    // is set to the clip's profile of edge heights (ClipSpans, made on first
+    // use) beside it.
+    const agg::clipper_operand* Find(const agg::path_storage& clip, std::uint64_t version,
+                                     const ClipSpans** spans = nullptr);
     void Clear();
 
 private:
@@ -131,16 +142,18 @@ private:
 
 class ClippedReads {
 public:
-    // The operand of `clip` (see ClipOperands::Find).
-    const agg::clipper_operand* ClipOperand(const agg::path_storage& clip, const ClipSpans** spans = nullptr)
+    // The operand of `clip` of version `clipVersion` (see ClipOperands::Find).
+    const agg::clipper_operand* ClipOperand(const agg::path_storage& clip, std::uint64_t clipVersion,
+                                            const ClipSpans** spans = nullptr)
     {
-        return m_operands.Find(clip, spans);
+        return m_operands.Find(clip, clipVersion, spans);
     }
     // Appends the clipped read of `path` for operator `number` to `points`
-    // and `flags`, adding to `pointCount` and `subpathCount`.
-    void Read(std::int32_t number, agg::path_storage& path, agg::path_storage& clip, const agg::trans_affine& matrix,
-              std::int32_t clipRule, std::int32_t fillRule, std::vector<PointF>& points,
-              std::vector<unsigned char>& flags, int& pointCount, int& subpathCount);
+    // and `flags`, adding to `pointCount` and `subpathCount`; `clipVersion`
+    // is the version of `clip` (GraphicsState::ClipVersion).
+    void Read(std::int32_t number, agg::path_storage& path, agg::path_storage& clip, std::uint64_t clipVersion,
+              const agg::trans_affine& matrix, std::int32_t clipRule, std::int32_t fillRule,
+              std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount, int& subpathCount);
     // Forgets every kept read (another page).
     void Clear();
 
@@ -151,11 +164,15 @@ private:
         const unsigned char* commands = nullptr;
         std::size_t size = 0;
     };
-    // What reads share: the clip path, the matrix and the clip's rule.
+    // What reads share: the clip path, the matrix and the clip's rule. The
+    // clip's vertices are known to be those of the clip of version
+    // `clipVersion`, and not those of version `otherVersion` (0: none).
     struct Setting {
         Vertices clip;
         double matrix[6] = {0, 0, 0, 0, 0, 0};
         std::int32_t clipRule = 0;
+        std::uint64_t clipVersion = 0;
+        std::uint64_t otherVersion = 0;
     };
     // A kept read: the path's vertices and then the read's points in one
     // run of coordinates, the path's commands and then the points' flags in
@@ -167,15 +184,26 @@ private:
         int subpathCount = 0;
         std::uint32_t pathSize = 0;
         std::uint32_t size = 0;
-        const Setting* setting = nullptr;
+        Setting* setting = nullptr;
         const PointF* xy = nullptr;
         const unsigned char* bytes = nullptr;
     };
-    // The last read made, with copies of its inputs.
+    // A copy of the vertices of the clip of one version, made once per
+    // version when a read or a kept setting needs it.
+    struct ClipCopy {
+        std::uint64_t version = 0;
+        std::vector<PointF> xy;
+        std::vector<unsigned char> commands;
+        // The vertices a curve-reading source gives for them, or
+        // kUnknownVertices (DrawClip.cpp) when some are curves.
+        std::size_t readVertices = 0;
+    };
+    // The last read made, with copies of its inputs (the clip by version).
     struct Last {
         bool valid = false;
-        std::vector<PointF> pathXY, clipXY;
-        std::vector<unsigned char> pathCommands, clipCommands;
+        std::vector<PointF> pathXY;
+        std::vector<unsigned char> pathCommands;
+        std::uint64_t clipVersion = 0;
         double matrix[6] = {0, 0, 0, 0, 0, 0};
         std::int32_t clipRule = 0;
         std::int32_t fillRule = 0;
@@ -186,7 +214,13 @@ private:
     };
 
     Kept* Find(std::int32_t number);
-    void Keep(Kept* kept, std::int32_t number);
+    // Keeps the last read for operator `number` (in place of `kept` when
+    // given); `clip` is the clip of the last read.
+    void Keep(Kept* kept, std::int32_t number, const agg::path_storage& clip);
+    // Whether the vertices of `setting` are those of `clip` of `version`.
+    static bool SameClip(Setting& setting, const agg::path_storage& clip, std::uint64_t version);
+    // The copy of `clip` of `version`.
+    const ClipCopy& CopyOf(const agg::path_storage& clip, std::uint64_t version);
     Kept& At(std::size_t i) { return m_kept[i / kKeptBlock][i % kKeptBlock]; }
 
     // Kept reads in increasing operator numbers (a pass numbers its
@@ -197,7 +231,8 @@ private:
     std::size_t m_keptCount = 0;
     std::size_t m_cursor = 0;
     KeptRuns<Setting> m_settings;
-    const Setting* m_lastSetting = nullptr;
+    Setting* m_lastSetting = nullptr;
+    ClipCopy m_clip;
     KeptRuns<PointF> m_xy;
     KeptRuns<unsigned char> m_bytes;
     // Bytes kept, within kMaxKeptBytes.

@@ -192,6 +192,7 @@ bool Draw::EnterForm(const std::shared_ptr<Form>& form, bool interpret)
             rect.line_to(box[0], box[3]);
             rect.close_polygon();
             IntersectClipPath(pState->ClipPath, pState->ClipFillRule, rect, pState->CTM, GraphicsState::NonZero);
+            pState->ClipChanged();
         }
     }
     vFormResources.push_back(CurrentResources());
@@ -440,11 +441,12 @@ bool Draw::SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image)
                 page.NeedsBackgroundImage = true;
                 imageColor &= 0x00FFFFFF;
             }
-            // A picture of most of the page: the scan a text layer drawn
-            // before it belongs to.
-            if (visibleWidth >= 0.75 * pageWidth && visibleHeight >= 0.75 * pageLength && pageWidth > 0 &&
-                pageLength > 0)
-                vPagePictures.push_back({iZOrder, left, bottom - visibleHeight, left + visibleWidth, bottom});
+            // The pictures of the page: one of most of the page (alone or
+            // with the strips beside it) is the scan a text layer drawn
+            // before it belongs to (KeepScanTextLayer).
+            vPagePictures.push_back({iZOrder, {left, bottom - visibleHeight, left + visibleWidth, bottom}});
+            dPicturesPageWidth = pageWidth;
+            dPicturesPageLength = pageLength;
             if (page.PageTokenizer)
                 page.PageTokenizer->AddNewGlyph('P', left, bottom, visibleWidth, visibleHeight, 0xFF000000, nullptr,
                                                 true, image, imageColor, rotation, flipped, false, false, false,

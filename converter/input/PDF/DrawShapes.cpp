@@ -168,16 +168,11 @@ struct PathReads {
     {
         input.points.clear();
         input.flags.clear();
-        input.clipContour.clear();
+        input.clip = nullptr;
         input.matrix = agg::trans_affine();
         input.lineWidth = 1.0;
-        input.clipSubpaths = 0;
     }
-    bool oversized() const
-    {
-        return input.points.capacity() > kKeptScratch || input.flags.capacity() > kKeptScratch ||
-               input.clipContour.capacity() > kKeptScratch;
-    }
+    bool oversized() const { return input.points.capacity() > kKeptScratch || input.flags.capacity() > kKeptScratch; }
 };
 
 // --- Survey: does the fill need the background picture? -------------------
@@ -373,8 +368,8 @@ ClipPolygon ChooseClip(const PathInput& in, const PointF rect[4], double accurac
 ClipPolygon ChooseClipPolygon(const PathInput& in, const PointF rect[4], double accuracy)
 {
     ClipPolygon clip;
-    if (in.clipSubpaths == 1 && in.clipContour.size() >= 3) {
-        clip.points = in.clipContour;
+    if (in.clip && in.clip->subpaths == 1 && in.clip->points.size() >= 3) {
+        clip.points = in.clip->points;
         thread_local ConvexityCache cache;
         if (cache.Find(clip.points, accuracy, clip.convex))
             return clip;
@@ -1214,6 +1209,25 @@ bool PointsOnTakenLine(const VUD::Page& page, const std::vector<PointF>& points,
     return onLine(b.left, b.right, b.top, b.bottom);
 }
 
+void ClipContourBounds(ClipContour& contour)
+{
+    double cl = -1, ct = -1, cr = 0, cb = 0;
+    bool leftSet = false, topSet = false;
+    for (const PointF& p : contour.points) {
+        cr = std::max(cr, p.x);
+        cb = std::max(cb, p.y);
+        if (!leftSet || p.x < cl)
+            cl = std::max(0.0, p.x);
+        if (!topSet || p.y < ct)
+            ct = std::max(0.0, p.y);
+        leftSet = topSet = true;
+    }
+    contour.left = cl;
+    contour.top = ct;
+    contour.right = cr;
+    contour.bottom = cb;
+}
+
 void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in, const PathCall& call)
 {
     if (call.zOrderPass && !call.fill)
@@ -1304,18 +1318,10 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
     if (!call.fill && !call.survey && call.glyphPass)
         return;
 
-    // The clip box: right and bottom from 0, left and top never below 0.
-    double cl = -1, ct = -1, cr = 0, cb = 0;
-    bool leftSet = false, topSet = false;
-    for (const PointF& p : in.clipContour) {
-        cr = std::max(cr, p.x);
-        cb = std::max(cb, p.y);
-        if (!leftSet || p.x < cl)
-            cl = std::max(0.0, p.x);
-        if (!topSet || p.y < ct)
-            ct = std::max(0.0, p.y);
-        leftSet = topSet = true;
-    }
+    // The clip box.
+    const ClipContour none;
+    const ClipContour& contour = in.clip ? *in.clip : none;
+    const double cl = contour.left, ct = contour.top, cr = contour.right, cb = contour.bottom;
     const PointF clipRect[4] = {{cl, cb}, {cr, cb}, {cr, ct}, {cl, ct}};
     const int clipLeft = TruncToIntRange(cl), clipTop = TruncToIntRange(ct), clipRight = TruncToIntRange(cr),
               clipBottom = TruncToIntRange(cb);
@@ -1436,7 +1442,7 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
     }
     input.matrix = pState->CTM;
     input.lineWidth = pState->LineWidth;
-    ReadClipContour(input.clipContour, input.clipSubpaths);
+    input.clip = &ReadClipContour();
 
     PathCall call;
     call.colour = colour;

@@ -27,6 +27,21 @@ class Page;
 
 namespace PDF {
 
+// The contour of a clip path: its points (page space) as GetClipContour
+// reads them, their subpath count and their bounds as ClipContourBounds
+// gives them. The interpreter reads it once per clip (Draw::ReadClipContour)
+// and hands it to every path painted under the clip.
+struct ClipContour {
+    std::vector<PointF> points;
+    int subpaths = 0;
+    // Right and bottom from 0, left and top never below 0; -1 for left and
+    // top without points.
+    double left = -1, top = -1, right = 0, bottom = 0;
+};
+
+// Sets the bounds of `contour` from its points.
+void ClipContourBounds(ClipContour& contour);
+
 // The path and the clip at the painting operator.
 struct PathInput {
     // A fill: the path intersected with the clip, in page space. A stroke:
@@ -37,9 +52,9 @@ struct PathInput {
     // User space to page space, and the state's line width.
     agg::trans_affine matrix;
     double lineWidth = 1.0;
-    // The clip path's vertices (page space) and its subpath count.
-    std::vector<PointF> clipContour;
-    int clipSubpaths = 0;
+    // The clip path's contour (null: a clip of no points), which outlives
+    // the call.
+    const ClipContour* clip = nullptr;
 };
 
 // What the interpreter knows of the call.

@@ -264,6 +264,8 @@ bool Draw::GlyphVisible(double left, double top, double right, double bottom)
     agg::conv_clipper<agg::path_storage, agg::path_storage> intersection(
         box, pState->ClipPath, agg::clipper_and, agg::clipper_non_zero,
         static_cast<agg::clipper_PolyFillType>(pState->ClipFillRule), 2);
+    // A clip of many points is read for the clipper once, not per glyph.
+    intersection.prepared(nullptr, m_ClippedReads.ClipOperand(pState->ClipPath, pState->ClipVersion));
     intersection.rewind(0);
     double vx[3], vy[3];
     unsigned n = 0;
@@ -788,10 +790,21 @@ void Draw::KeepScanTextLayer()
         return;
     if (pGlyphSorter && pGlyphSorter->pGlyphs) {
         pGlyphSorter->pGlyphs->HoldFontsOf(*layer);
+        // The pictures of most of the page, alone or with the strips
+        // beside them.
+        std::vector<PictureBox> boxes;
+        for (const PagePicture& p : vPagePictures)
+            boxes.push_back(p.box);
+        const std::vector<bool> ofPage = PicturesOfMostOfPage(boxes, dPicturesPageWidth, dPicturesPageLength);
+        std::vector<PagePicture> scans;
+        for (std::size_t k = 0; k < vPagePictures.size(); ++k)
+            if (ofPage[k])
+                scans.push_back(vPagePictures[k]);
         for (const VUD::Glyph& g : *layer) {
             const double cx = g.fX + g.fWidth / 2.0, cy = g.fY - g.fHeight / 2.0;
-            const bool scanned = std::any_of(vPagePictures.begin(), vPagePictures.end(), [&](const PagePicture& p) {
-                return p.zOrder > g.iZOrder && cx >= p.left && cx <= p.right && cy >= p.top && cy <= p.bottom;
+            const bool scanned = std::any_of(scans.begin(), scans.end(), [&](const PagePicture& p) {
+                return p.zOrder > g.iZOrder && cx >= p.box.left && cx <= p.box.right && cy >= p.box.top &&
+                       cy <= p.box.bottom;
             });
             if (!scanned)
                 continue;

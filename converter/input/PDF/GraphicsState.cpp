@@ -6,6 +6,7 @@
 
 #include "DOD/DAL/Colors.h"
 
+#include <atomic>
 #include <vector>
 
 namespace Corvanta {
@@ -27,6 +28,14 @@ agg::trans_affine GraphicsState::PageMatrix(double unit, double width, double le
     default:
         return agg::trans_affine();
     }
+}
+
+std::uint64_t GraphicsState::NewClipVersion()
+{
+    // Shared by the page workers' interpreters: a number is never given
+    // twice in a process.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 GraphicsState::GraphicsState(DOD::DAL::Core::Ptr core, std::shared_ptr<Page> page) : Core(std::move(core))
@@ -51,12 +60,12 @@ GraphicsState::GraphicsState(DOD::DAL::Core::Ptr core, std::shared_ptr<Page> pag
 }
 
 GraphicsState::GraphicsState(const GraphicsState& other)
-    : CTM(other.CTM), ClipPath(other.ClipPath), ClipFillRule(other.ClipFillRule), Core(other.Core),
-      StrokeColorSpace(other.StrokeColorSpace), FillColorSpace(other.FillColorSpace), StrokeColor(other.StrokeColor),
-      FillColor(other.FillColor), CharSpacing(other.CharSpacing), WordSpacing(other.WordSpacing),
-      HorizScaling(other.HorizScaling), Leading(other.Leading), TextFont(other.TextFont), FontSize(other.FontSize),
-      RenderMode(other.RenderMode), Rise(other.Rise), LineWidth(other.LineWidth), StrokeAlpha(other.StrokeAlpha),
-      FillAlpha(other.FillAlpha)
+    : CTM(other.CTM), ClipPath(other.ClipPath), ClipVersion(other.ClipVersion), ClipFillRule(other.ClipFillRule),
+      Core(other.Core), StrokeColorSpace(other.StrokeColorSpace), FillColorSpace(other.FillColorSpace),
+      StrokeColor(other.StrokeColor), FillColor(other.FillColor), CharSpacing(other.CharSpacing),
+      WordSpacing(other.WordSpacing), HorizScaling(other.HorizScaling), Leading(other.Leading),
+      TextFont(other.TextFont), FontSize(other.FontSize), RenderMode(other.RenderMode), Rise(other.Rise),
+      LineWidth(other.LineWidth), StrokeAlpha(other.StrokeAlpha), FillAlpha(other.FillAlpha)
 {
     Draw::ApplyAlpha(StrokeColor, StrokeAlpha);
     Draw::ApplyAlpha(FillColor, FillAlpha);

@@ -7,6 +7,15 @@
 // The transformation maps user space onto the displayed page in points, the
 // origin at the top-left corner and y growing downwards. The clip path is in
 // that page space. Colours are 0xAARRGGBB.
+//
+// The clip path carries a version: a number that no other clip path of the
+// process had, renewed by ClipChanged whenever the path changes (the
+// initial clip, an intersection with W or W*, a form's box) and shared
+// with the copies that q and the forms make of the state, so that Q gives
+// back the number of the clip it gives back. What is read from a clip (its
+// box, contour, clipper operand and the fills clipped with it) is kept by
+// that number instead of by comparing vertex lists. Whoever writes
+// ClipPath calls ClipChanged.
 
 #include "converter/Types.h"
 
@@ -48,8 +57,14 @@ public:
     static agg::trans_affine PageMatrix(double unit, double width, double length, double x, double y,
                                         unsigned int rotation);
 
+    // A version no clip path had before (never 0).
+    static std::uint64_t NewClipVersion();
+    // ClipPath changed: it gets a new version.
+    void ClipChanged() { ClipVersion = NewClipVersion(); }
+
     agg::trans_affine CTM;
     agg::path_storage ClipPath;
+    std::uint64_t ClipVersion = NewClipVersion();
     std::int32_t ClipFillRule = NonZero;
     DOD::DAL::Core::Ptr Core;
     DOD::ADP::ColorSpacePtr StrokeColorSpace;

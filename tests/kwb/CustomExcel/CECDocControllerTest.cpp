@@ -15,6 +15,7 @@
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/CustomExcelProgressDialog.h"
 #include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
@@ -363,13 +364,13 @@ TEST_F(CECDocControllerTest, OnlyTheLatestProgressDialogHearsTheWorker)
 {
     OPEN_OR_SKIP();
     KWB::CustomExcelDocWorker* worker = m_doc->GetCustomExcelWorker();
-    QPointer<KWB::MainProgressDialog> first = worker->OpenProgressDialog(m_view, true, true);
+    QPointer<KWB::MainProgressDialog> first = KWB::OpenCustomExcelProgressDialog(worker, m_view, true, true);
     ASSERT_TRUE(first);
     emit worker->Progress(10);
     EXPECT_EQ(first->GetProgressBar()->value(), 10);
     const int firstMaximum = first->GetProgressBar()->maximum();
     QSignalSpy firstAccepted(first.data(), &QDialog::accepted);
-    QPointer<KWB::MainProgressDialog> second = worker->OpenProgressDialog(m_view, true, true);
+    QPointer<KWB::MainProgressDialog> second = KWB::OpenCustomExcelProgressDialog(worker, m_view, true, true);
     ASSERT_TRUE(second);
     ASSERT_TRUE(first) << "deleted later, as the overlay does";
     EXPECT_EQ(m_view->GetOverlay()->GetDialog(), second.data());

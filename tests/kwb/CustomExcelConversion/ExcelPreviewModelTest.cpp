@@ -4,6 +4,7 @@
 // announced exactly, the begin notice before the change.
 
 #include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/CustomExcelConversion/ExcelPreviewTableGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "KWB/PreviewPanel/BookmarksWidget.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
 #include "KWB/PreviewPanel/ThumbnailsWidget.h"
+#include "KWB/Views/BasicPageItem.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/BasicDocument.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QEvent>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <functional>
@@ -183,6 +185,52 @@ TEST_F(FirstPaintTest, TheFirstPageShowsBeforeTheWholeDocumentIsReadAndTheDocume
     view->GetMainFormFieldControler()->GetAllFormsFieldsNames(names);
     EXPECT_EQ(names, QStringList{QStringLiteral("name")});
     EXPECT_FALSE(ProgressPanelShown(Window()));
+}
+
+// The pages the view prefetches beside the shown ones wait for the first
+// page: at the paint that shows it, none of their renders has been asked for
+// (they would hold the render thread, and the document, before it); they
+// are rendered once it has been shown.
+TEST_F(FirstPaintTest, ThePagesBesideTheFirstAreRenderedOnlyAfterItIsShown)
+{
+    const QString book = BookPdf();
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    // The pages only prefetched, and those of them whose render had been
+    // asked for or done, at each paint of the page area until a page showed.
+    QSet<quint32> prefetchOnly, requested;
+    bool painted = false, shown = false;
+    std::unique_ptr<PaintWatch> watch;
+    const QMetaObject::Connection onOpened =
+        QObject::connect(Tabs(), &KWB::MainTabWidget::DocumentOpened, Tabs(), [&](KWB::MainDocView* made) {
+            watch = std::make_unique<PaintWatch>(made->GetGraphicsView()->viewport(), [&, made] {
+                if (made->IsFirstPageShown())
+                    return;
+                painted = true;
+                prefetchOnly = made->GetPrefetchPages() - made->GetVisiblePages();
+                requested.clear();
+                for (quint32 p : prefetchOnly)
+                    if (made->GetPageItem(p)->renderState != KWB::BasicPageItem::NeedsRendering)
+                        requested.insert(p);
+            });
+            QObject::connect(made, &KWB::BasicDocView::FirstPageShown, made, [&] { shown = true; });
+        });
+    m_controller->OnOpenFileRequested(book);
+    KWB::MainDocView* view = WaitForView();
+    QObject::disconnect(onOpened);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitFor([&] { return shown; })) << "no page was painted";
+    ASSERT_TRUE(painted);
+    ASSERT_FALSE(prefetchOnly.isEmpty()) << "the view prefetches no page beside the shown ones";
+    EXPECT_TRUE(requested.isEmpty()) << "pages beside the first were rendered before it showed: " << requested.size();
+    // Then they are rendered, without anything else asking for them.
+    const QSet<quint32> beside = prefetchOnly;
+    EXPECT_TRUE(WaitFor([&] {
+        for (quint32 p : beside)
+            if (view->GetPageItem(p)->renderState != KWB::BasicPageItem::Rendered)
+                return false;
+        return true;
+    })) << "the pages beside the first were not rendered after it showed";
 }
 
 TEST_F(FirstPaintTest, ADocumentClosedBeforeItsPanelsAreFilledIsLeftAlone)

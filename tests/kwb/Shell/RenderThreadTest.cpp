@@ -92,6 +92,13 @@ public:
         m_open = open;
         m_gateChanged.notify_all();
     }
+    // Lets `renders` more renders through the closed gate.
+    void Allow(int renders)
+    {
+        std::lock_guard<std::mutex> lock(m_gateMutex);
+        m_allowed += renders;
+        m_gateChanged.notify_all();
+    }
     void RemovePages(quint32 count) { m_pages = count; }
 
     // Blocks the calling render until the gate opens or `event` is
@@ -103,8 +110,10 @@ public:
         m_gateChanged.notify_all();
         const auto aborted = [&] { return event && event->GetAbortEvent()->IsSignalled(); };
         // The abort has no way to wake us: look at it every few milliseconds.
-        while (!m_open && !aborted())
+        while (!m_open && !aborted() && m_allowed == 0)
             m_gateChanged.wait_for(lock, std::chrono::milliseconds(3));
+        if (!m_open && !aborted())
+            --m_allowed;
         return aborted();
     }
     std::vector<Start> Starts()
@@ -126,6 +135,7 @@ private:
     std::mutex m_gateMutex;
     std::condition_variable m_gateChanged;
     bool m_open = true;
+    int m_allowed = 0;
     std::vector<Start> m_starts;
 };
 
@@ -510,6 +520,58 @@ TEST_F(RenderThreadTest, ALockFromAnotherThreadTakesTheDocumentFromBackgroundJob
     EXPECT_TRUE(gotIt.load());
     ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == 2; }));
     EXPECT_EQ(collector.finished.back().job.abortEvent, page.abortEvent);
+}
+
+// Foreground jobs keep the document only while nobody waits for it: another
+// thread's lock waits for the job in progress (not aborting it) and gets the
+// document before the next queued job starts, so the GUI thread that takes
+// the first page's image never waits for the pages queued after it.
+TEST_F(RenderThreadTest, ALockWaitsForTheForegroundJobInProgressNotForTheQueuedOnes)
+{
+    GatedDoc doc(5);
+    Renderer& renderer = *doc.GetRenderer();
+    Collector collector(&renderer);
+    doc.SetGate(false);
+    const RenderJob first = Job(1), second = Job(2), third = Job(3);
+    for (const RenderJob& job : {first, second, third})
+        renderer.AddJob(job);
+    ASSERT_TRUE(doc.WaitForStarts(1));
+    std::atomic<bool> entering{false};
+    std::promise<size_t> startsAtLock;
+    std::promise<void> release;
+    std::thread other([&] {
+        entering = true;
+        doc.Lock();
+        startsAtLock.set_value(doc.Starts().size());
+        release.get_future().wait();
+        doc.Unlock();
+    });
+    ASSERT_TRUE(WaitFor([&] { return entering.load(); }));
+    // The other thread is into its wait (the few steps of Lock before it);
+    // then the render in progress may end, and it alone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    doc.Allow(1);
+    std::future<size_t> locked = startsAtLock.get_future();
+    // Without the handover the lock would wait for the queued renders,
+    // which the closed gate holds for good: opened after a generous wait
+    // so that the test ends either way.
+    const bool handedOver = locked.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!handedOver)
+        doc.SetGate(true);
+    const size_t starts = locked.get();
+    EXPECT_TRUE(handedOver) << "the lock waited for the jobs queued after the running one";
+    EXPECT_EQ(starts, 1u) << "a queued job started before the waiting thread had the document";
+    EXPECT_FALSE(Signalled(first)) << "the running foreground job was aborted";
+    release.set_value();
+    other.join();
+    doc.SetGate(true);
+    ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == 3; }));
+    ASSERT_TRUE(Settled(doc));
+    std::vector<quint32> order;
+    for (const auto& finished : collector.finished)
+        order.push_back(finished.job.pageNo);
+    EXPECT_EQ(order, (std::vector<quint32>{1, 2, 3}));
+    EXPECT_EQ(doc.Starts().size(), 3u) << "a job was aborted and rendered again";
 }
 
 TEST_F(RenderThreadTest, ANestedLockWhileTheThreadWaitsForTheDocument)

@@ -1,6 +1,6 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampLook.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -127,7 +127,7 @@ void PaintStamp(QPainter& painter, const QRectF& rect, const StampLook& look, bo
     painter.drawRoundedRect(rect, 10, 10, Qt::AbsoluteSize);
     if (!drawText || look.text.isEmpty())
         return;
-    QFont font = QApplication::font();
+    QFont font = QGuiApplication::font();
     font.setStyle(look.style);
     if (look.pointSize >= 1)
         font.setPointSize(look.pointSize);
