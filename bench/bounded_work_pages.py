@@ -14,8 +14,16 @@ without bound or stayed with the page long after it should have:
                from a PostScript calculator function (once evaluated at
                every pixel)
   mesh-shading a Coons patch mesh of 12 x 16 patches over the page, each
-               corner of its own colour (once painted piece by piece with a
-               rasteriser made anew for each)
+               corner of its own colour (once painted in pieces of one
+               colour a pixel or so across)
+  nested-type3 3,000 glyphs of a Type 3 font whose glyphs each show five
+               glyphs of a second Type 3 font that strokes curves (a font
+               drawn with a pen, set inside another; once the nested
+               procedures ran anew for every use)
+  tinted-image a page-sized image of two inks (DeviceN, 8 bits a tint)
+               whose tint transform is a PostScript calculator program,
+               as print-ready files carry spot colours (the program once
+               ran for every pixel)
   bit-masks    40 images under soft masks of one bit a sample, 34,862 x
                4,332 each (a scan's pages; each mask was once made a byte a
                sample before it was shrunk)
@@ -162,8 +170,81 @@ def mesh_shading(path, columns=12, rows=16):
     one_page(path, "/Sh0 sh", "<< /Shading << /Sh0 %(n0)d 0 R >> >>", [shading])
 
 
+def nested_type3(path, lines=50, per_line=60):
+    # The inner font: eight glyphs of stroked curves (d1, so they take the
+    # colour of the text that shows them).
+    inner_procs = []
+    for g in range(8):
+        ops = ["600 0 0 -20 600 720 d1", "%d w 1 J 1 j" % (40 + g * 5)]
+        for k in range(3):
+            y = 100 + k * 200 + g * 10
+            ops.append("%d %d m %d %d %d %d %d %d c S" % (60, y, 200 + g * 20, y + 300, 400 - g * 10, y - 200, 540, y + 60))
+        inner_procs.append(Writer.stream("", " ".join(ops)))
+    # The outer font: eight glyphs, each five inner glyphs in two rows.
+    outer_procs = []
+    for g in range(8):
+        a = "".join(chr(ord("a") + (g + k) % 8) for k in range(3))
+        b = "".join(chr(ord("a") + (g * 3 + k) % 8) for k in range(2))
+        outer_procs.append(Writer.stream("", "1000 0 0 0 1000 1000 d1 BT /G 330 Tf 0 500 Td (%s) Tj 0 -450 Td (%s) Tj ET"
+                                         % (a, b)))
+
+    def font(first_char, procs_base, resources):
+        names = " ".join("/g%d" % g for g in range(8))
+        procs = " ".join("/g%d %%(n%d)d 0 R" % (g, procs_base + g) for g in range(8))
+        return ("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                "/CharProcs << %s >> /Encoding << /Type /Encoding /Differences [%d %s] >> /FirstChar %d "
+                "/LastChar %d /Widths [%s] %s >>" % (procs, first_char, names, first_char, first_char + 7,
+                                                     " ".join(["1000"] * 8), resources))
+
+    objects = inner_procs + outer_procs
+    w = Writer()
+    numbers = [w.add(o) for o in objects]
+    refs = {"n%d" % i: n for i, n in enumerate(numbers)}
+    inner = w.add(font(ord("a"), 0, "") % refs)
+    outer = w.add(font(ord("A"), 8, "/Resources << /Font << /G %d 0 R >> >>" % inner) % refs)
+    ops = ["BT /F1 9 Tf 0.1 0.2 0.5 rg 11 TL 30 760 Td"]
+    for line in range(lines):
+        ops.append("(%s) '" % "".join(chr(ord("A") + (line + k * 3) % 8) for k in range(per_line)))
+    ops.append("ET")
+    contents = w.add(Writer.stream("", "\n".join(ops)))
+    pages = w.reserve()
+    page = w.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 %d 0 R >> >> "
+                 "/Contents %d 0 R >>" % (pages, outer, contents))
+    w.set(pages, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    w.write(path, w.add("<< /Type /Catalog /Pages %d 0 R >>" % pages))
+
+
+def tinted_image(path, width=1700, height=2200):
+    # Two inks in bands and gradients, quantised as a scan's would be: a
+    # few thousand distinct pairs over 3.7 million pixels.
+    rows = []
+    for y in range(height):
+        a = (y * 255 // height) & 0xF8
+        row = bytearray()
+        for x in range(width):
+            b = ((x * 255 // width) ^ (y // 40 * 16)) & 0xFC
+            row += bytes((a, b))
+        rows.append(bytes(row))
+    data = zlib.compress(b"".join(rows), 6)
+    function = Writer.stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]",
+                             "{ 1 index 0.9 mul 2 index 2 index mul 0.5 mul 2 index 0.3 mul add dup 1 gt { pop 1 } if "
+                             "2 index 0.8 mul 4 index 4 index add 0.1 mul 6 4 roll pop pop }")
+    w = Writer()
+    fn = w.add(function)
+    image = w.add(b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace [/DeviceN [/PANTONE#20286#20C "
+                  b"/PANTONE#20151#20C] /DeviceCMYK %d 0 R] /BitsPerComponent 8 /Filter /FlateDecode /Length %d >>\n"
+                  b"stream\n" % (width, height, fn, len(data)) + data + b"\nendstream")
+    contents = w.add(Writer.stream("", "q 580 0 0 750 16 21 cm /Im0 Do Q"))
+    pages = w.reserve()
+    page = w.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im0 %d 0 R >> >> "
+                 "/Contents %d 0 R >>" % (pages, image, contents))
+    w.set(pages, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    w.write(path, w.add("<< /Type /Catalog /Pages %d 0 R >>" % pages))
+
+
 PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "big-clip-text": big_clip_text,
-         "bit-masks": bit_masks, "function-shading": function_shading}
+         "bit-masks": bit_masks, "function-shading": function_shading, "nested-type3": nested_type3,
+         "tinted-image": tinted_image}
 
 
 def make(outdir, names=None):

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace Corvanta {
 namespace DOD {
@@ -78,6 +81,71 @@ std::vector<double> ICCRange(const ADP::Stream_ICC_Profile& stream, unsigned n)
 {
     return stream.range.size() == 2u * n ? stream.range : UnitPairs(n);
 }
+
+// The colours of the tints met in one image (output pixels, or alternate
+// colours), kept by the exact values of their tints: a tint transform (a
+// PostScript calculator program, often) and the alternate space's
+// conversion run once per distinct colour of the image, the colours new
+// to a row in one batch, instead of once per pixel. Only what a batch gave
+// without failing is kept, so a row that fails fails as it did.
+template <class T> class TintCache {
+public:
+    TintCache(std::size_t inputs, std::size_t outputs) : m_inputs(inputs), m_outputs(outputs) {}
+
+    // The `count` colours of `tints` (m_inputs each) into `outputs`
+    // (m_outputs each); `evaluate(inputs, colours, outputs)` gives those
+    // not kept yet.
+    template <class Evaluate> void Run(const double* tints, std::size_t count, T* outputs, const Evaluate& evaluate)
+    {
+        m_pending.clear();
+        m_pendingInputs.clear();
+        m_waiting.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const double* tint = tints + i * m_inputs;
+            m_key.assign(reinterpret_cast<const char*>(tint), m_inputs * sizeof(double));
+            const auto kept = m_index.find(m_key);
+            if (kept != m_index.end()) {
+                std::copy_n(m_values.begin() + std::ptrdiff_t(kept->second * m_outputs), m_outputs,
+                            outputs + i * m_outputs);
+                continue;
+            }
+            const auto pending = m_pending.emplace(m_key, m_pending.size());
+            if (pending.second)
+                m_pendingInputs.insert(m_pendingInputs.end(), tint, tint + m_inputs);
+            m_waiting.emplace_back(i, pending.first->second);
+        }
+        if (m_pending.empty())
+            return;
+        m_results.assign(m_pending.size() * m_outputs, T());
+        evaluate(m_pendingInputs.data(), m_pending.size(), m_results.data());
+        for (const auto& [at, result] : m_waiting)
+            std::copy_n(m_results.begin() + std::ptrdiff_t(result * m_outputs), m_outputs, outputs + at * m_outputs);
+        if (m_index.size() + m_pending.size() > kMaxKept) {
+            m_index.clear();
+            m_values.clear();
+        }
+        for (const auto& [key, result] : m_pending) {
+            m_index.emplace(key, m_values.size() / m_outputs);
+            m_values.insert(m_values.end(), m_results.begin() + std::ptrdiff_t(result * m_outputs),
+                            m_results.begin() + std::ptrdiff_t((result + 1) * m_outputs));
+        }
+    }
+
+private:
+    // Colours kept at most; beyond, the cache starts again.
+    static constexpr std::size_t kMaxKept = std::size_t(1) << 16;
+
+    std::size_t m_inputs, m_outputs;
+    std::unordered_map<std::string, std::size_t> m_index;
+    std::vector<T> m_values;
+    // The colours of one batch: tints to their place in the batch, their
+    // inputs, the pixels waiting for each, and the results.
+    std::unordered_map<std::string, std::size_t> m_pending;
+    std::vector<double> m_pendingInputs;
+    std::vector<std::pair<std::size_t, std::size_t>> m_waiting;
+    std::vector<T> m_results;
+    std::string m_key;
+};
 
 const Std::String& LookupBytes(const ADP::ColorSpace& cs)
 {
@@ -458,26 +526,41 @@ void Colors::ConvertTintedImage(const ImageJob& job, const ADP::ColorSpacePtr& s
     // a tint of a 1-bit image may well stand for a half-tone colour.
     const std::uint8_t alternateBits = job.bits == 16 ? 16 : 8;
     const std::vector<double> alternateRange = AlternateRange(alternate, alternateComponents);
-    std::vector<double> alternateValues(std::size_t(job.count) * alternateComponents);
-    std::vector<std::uint8_t> alternateRow(CalcMinStride(job.count, alternateComponents, alternateBits));
+    // The alternate colours of `colours` tints.
+    const auto alternatesOf = [&](const double* inputs, std::size_t colours, double* outputs) {
+        if (!cmykColorants) {
+            m_functions.Execute(transform, inputs, colours * n, outputs, colours * alternateComponents);
+            return;
+        }
+        std::fill(outputs, outputs + colours * 4, 0.0);
+        for (std::size_t i = 0; i < colours; ++i)
+            for (std::size_t k = 0; k < n; ++k)
+                outputs[i * 4 + static_cast<std::size_t>(process[k])] = inputs[i * n + k];
+    };
+    // `colours` alternate colours into output pixels.
+    std::vector<std::uint8_t> alternateRow;
+    const auto convert = [&](const double* values, std::size_t colours, std::uint8_t* pixels, std::size_t length) {
+        alternateRow.resize(CalcMinStride(std::uint32_t(colours), alternateComponents, alternateBits));
+        SamplesDoubleToInt(std::uint32_t(colours), alternateComponents, alternateRange, values, alternateBits, 0,
+                           alternateRow.data(), alternateRow.size());
+        ConvertImageRow(0, std::uint32_t(colours), alternate, {}, alternateBits, alternateRow.data(),
+                        alternateRow.size(), job.model, job.space, targetBits, pixels, length, *job.function1,
+                        *job.function2, *job.table);
+    };
+    // Output pixels are whole bytes (8 or 16 bits a sample): each colour
+    // is kept as its pixel.
+    const std::size_t pixelBytes = std::size_t(m) * job.targetBits / 8;
+    std::vector<double> values;
+    TintCache<std::uint8_t> pixels(n, pixelBytes);
     EachRow(job.rows, job.function, __LINE__, [&](std::uint32_t j, std::mutex& lock) {
         readTints(j);
         std::lock_guard<std::mutex> guard(lock);
-        if (cmykColorants) {
-            std::fill(alternateValues.begin(), alternateValues.end(), 0.0);
-            for (std::uint32_t i = 0; i < job.count; ++i) {
-                for (std::size_t k = 0; k < n; ++k)
-                    alternateValues[std::size_t(i) * 4 + static_cast<std::size_t>(process[k])] =
-                        tints[std::size_t(i) * n + k];
-            }
-        } else {
-            m_functions.Execute(transform, tints.data(), tints.size(), alternateValues.data(), alternateValues.size());
-        }
-        SamplesDoubleToInt(job.count, alternateComponents, alternateRange, alternateValues.data(), alternateBits, 0,
-                           alternateRow.data(), alternateRow.size());
-        ConvertImageRow(0, job.count, alternate, {}, alternateBits, alternateRow.data(), alternateRow.size(), job.model,
-                        job.space, targetBits, job.DestinationRow(j), job.destinationStride, *job.function1,
-                        *job.function2, *job.table);
+        pixels.Run(tints.data(), job.count, job.DestinationRow(j),
+                   [&](const double* inputs, std::size_t colours, std::uint8_t* out) {
+                       values.assign(colours * alternateComponents, 0.0);
+                       alternatesOf(inputs, colours, values.data());
+                       convert(values.data(), colours, out, colours * pixelBytes);
+                   });
     });
 }
 

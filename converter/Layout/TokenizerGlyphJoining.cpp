@@ -61,6 +61,131 @@ bool LabelText(const std::u16string& text)
     return false;
 }
 
+// Whether a currency sign at `x` after token `t` starts an amount of its
+// own: one set apart from the figure or bracket before it (and at most four
+// blanks after it). A sign that touches the figure or bracket (the "1$" of a
+// formula's source, "(x)$") is part of that word.
+bool CurrencyStartsAmount(const Token& t, float x, float h)
+{
+    std::size_t k = t.sText.size();
+    int spaces = 0;
+    while (k > 0 && t.sText[k - 1] == u' ' && spaces <= 4) {
+        --k;
+        ++spaces;
+    }
+    const bool touches = spaces == 0 && x - t.fXMaxClosed < 0.1f * h;
+    return spaces <= 4 && k > 0 && (IsDigit(t.sText[k - 1]) || t.sText[k - 1] == u')') && !touches;
+}
+
+// Whether a vertical rule drawn on the page stands between token `t` and a
+// glyph at `x` whose baseline is `y` and height `h`.
+bool RuleStandsBetween(const Page& page, const Token& t, float x, float y, float h)
+{
+    const std::size_t count =
+        std::min(page.VGVertLines.size(), static_cast<std::size_t>(std::max(page.VGVertLineCount, 0)));
+    const double middle = y - h / 2.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const VGVertLine& line = page.VGVertLines[i];
+        if (line.Y1 <= middle && middle <= line.Y2 && x >= line.X && line.X >= t.fXMaxRaw)
+            return true;
+    }
+    return false;
+}
+
+// What the predicates below see of a glyph: its character and the next,
+// its box (baseline `y`), rotation, and whether it stands raised as an
+// index of the token.
+struct GlyphPlace {
+    UCS2Char c, next;
+    float x, y, w, h;
+    int r;
+    bool raised;
+};
+
+// A large initial letter set down beside the first lines of its paragraph
+// (a drop cap) is a word of its own: the much smaller letters beside its
+// upper part are the first line's text, neither its indices nor measured by
+// its size. `n` is the token's length.
+bool DropCapitalBefore(const Token& t, const GlyphPlace& g, std::size_t n)
+{
+    if (!(IsLetterGlyph(g.c, g.next) && CharCount(t.sText, 1) == 1 && LastCharIsLetter(t.sText, n)))
+        return false;
+    const float height = t.fYBottom - t.fYTop;
+    return 9.0f * std::fabs(g.h) < 5.0f * height && t.fYBottom - g.y > 0.33f * height &&
+           g.y - g.h > t.fYTop - 0.25f * height;
+}
+
+// Text set a word gap after a short large token of one size (a list number
+// or label, a bullet, a big initial) on a baseline of its own, within the
+// token's height, is a run of its own with its own word gaps: taken into the
+// token it would be an index of the large glyphs and lose its spaces. The
+// text starts with a word (two letters in a row): an index or an accent
+// follows its glyphs without a gap, a root's degree or a limit is a figure
+// or a letter alone, and a large operator or bracket is no label. Where the
+// baselines lie less than half the large size apart the two are read on one
+// line, the text's (the token's line bottom moves to it). `last` is the
+// token's last character.
+bool RunAfterLabel(Token& t, const GlyphPlace& g, UCS2Char last)
+{
+    if (!(t.vSubSupScripts.empty() && !g.raised && CharCount(t.sText, 6) <= 5 && IsLetterGlyph(g.c, g.next) &&
+          (IsLetter(g.next) || last == u' ') && LabelText(t.sText)))
+        return false;
+    const float x = g.x, y = g.y, h = g.h;
+    const float size = std::fabs(t.fCharHeight);
+    const float height = t.fYBottom - t.fYTop;
+    const float shift = t.fYBottom - y;
+    const float gapAfter = x - t.fXMaxRaw;
+    if (!(std::fabs(h) < 0.8f * size && height < 1.2f * size && (shift > 0.2f * h || -shift > 0.1f * h) &&
+          y - std::fabs(h) > t.fYTop - 0.3f * size && y < t.fYBottom + 0.4f * size &&
+          (last == u' ' || gapAfter > 0.3f * h)))
+        return false;
+    if (std::fabs(shift) < 0.5f * size && y >= 0.0f)
+        t.fLineBottom = y;
+    return true;
+}
+
+// Whether glyph `g`, turned by its rotation, goes on from turned token `t`:
+// along the text's direction within reach of the token's end, across it
+// within half the token's height.
+bool RotatedGlyphJoins(const Token& t, const GlyphPlace& g, float rightLimit, float gap)
+{
+    const double x = g.x, y = g.y, w = g.w, h = g.h;
+    const double a = g.r * kPi / 180.0;
+    const double D = Rdist({t.fXMin, t.fYBottom}, {g.x, g.y});
+    const double H = std::fabs(t.fYBottom - t.fYTop);
+    const double L = std::fabs(t.fXMaxClosed - t.fXMin);
+    const double gx = x + (w * std::cos(a) - h * std::sin(a)) / 2.0;
+    const double gy = y - (h * std::cos(a) + w * std::sin(a)) / 2.0;
+    const double tx = t.fXMin + (L * std::cos(a) - H * std::sin(a)) / 2.0;
+    const double ty = t.fYBottom - (L * std::sin(a) + H * std::cos(a)) / 2.0;
+    return D < rightLimit - t.fXMin && D > 0.1 * gap &&
+           std::fabs((gx - tx) * std::sin(a) + (gy - ty) * std::cos(a)) < 0.5 * H;
+}
+
+// Two table columns: a glyph at `x` well after token `t` starts under an
+// earlier token as `t` starts under another, as far down.
+bool StartsAnotherColumn(const Token& t, float x, float y, float h)
+{
+    const float reach = 0.9f * std::max(t.fYBottom - t.fYTop, h);
+    if (!(x - t.fXMaxRaw > reach))
+        return false;
+    const Token* a = nullptr;
+    std::size_t steps = 0;
+    for (const Token* q = t.pPrevInStream; q && steps < kMaxWalk; q = q->pPrevInStream, ++steps)
+        if (std::fabs(q->fXMin - x) < 2.0f && y - q->fYBottom < 1.5f * h) {
+            a = q;
+            break;
+        }
+    if (!a)
+        return false;
+    const float drop = y - a->fYBottom;
+    steps = 0;
+    for (const Token* q = a->pPrevInStream; q && steps < kMaxWalk; q = q->pPrevInStream, ++steps)
+        if (std::fabs(q->fXMin - t.fXMin) < 2.0f && std::fabs((t.fYBottom - q->fYBottom) - drop) < 2.0f)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
@@ -140,20 +265,8 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         if (r != 0 && g.paren)
             return false;
     }
-    if (!keepAll && IsCurrencySymbol(c)) {
-        std::size_t k = n;
-        int spaces = 0;
-        while (k > 0 && t.sText[k - 1] == u' ' && spaces <= 4) {
-            --k;
-            ++spaces;
-        }
-        // A sign that touches the figure or bracket before it (the "1$" of
-        // a formula's source, "(x)$") is part of that word; one set apart
-        // starts an amount of its own.
-        const bool touches = spaces == 0 && x - t.fXMaxClosed < 0.1f * h;
-        if (spaces <= 4 && k > 0 && (IsDigit(t.sText[k - 1]) || t.sText[k - 1] == u')') && !touches)
-            return false;
-    }
+    if (!keepAll && IsCurrencySymbol(c) && CurrencyStartsAmount(t, x, h))
+        return false;
     if (options.GetSeparateEqualSigns() && c == u' ' && n >= 2 &&
         std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'='; }))
         return false;
@@ -257,51 +370,13 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     // A drawn vertical rule stands between them.
     if (!keepAll && r == 0 && n > 0) {
         Page::Ptr holder;
-        if (const Page* page = AssemblyPage(holder)) {
-            const std::size_t count =
-                std::min(page->VGVertLines.size(), static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)));
-            const double middle = y - h / 2.0;
-            for (std::size_t i = 0; i < count; ++i) {
-                const VGVertLine& line = page->VGVertLines[i];
-                if (line.Y1 <= middle && middle <= line.Y2 && x >= line.X && line.X >= t.fXMaxRaw)
-                    return false;
-            }
-        }
+        if (const Page* page = AssemblyPage(holder); page && RuleStandsBetween(*page, t, x, y, h))
+            return false;
     }
 
-    // A large initial letter set down beside the first lines of its
-    // paragraph (a drop cap) is a word of its own: the much smaller letters
-    // beside its upper part are the first line's text, neither its indices
-    // nor measured by its size.
-    if (r == 0 && n > 0 && !keepAll && IsLetterGlyph(c, g.next) && CharCount(t.sText, 1) == 1 &&
-        LastCharIsLetter(t.sText, n)) {
-        const float height = t.fYBottom - t.fYTop;
-        if (9.0f * std::fabs(h) < 5.0f * height && t.fYBottom - y > 0.33f * height && y - h > t.fYTop - 0.25f * height)
-            return false;
-    }
-    // Text set a word gap after a short large token of one size (a list
-    // number or label, a bullet, a big initial) on a baseline of its own,
-    // within the token's height, is a run of its own with its own word
-    // gaps: taken into the token it would be an index of the large glyphs
-    // and lose its spaces. The text starts with a word (two letters in a
-    // row): an index or an accent follows its glyphs without a gap, a root's
-    // degree or a limit is a figure or a letter alone, and a large operator
-    // or bracket is no label. Where the baselines lie less than half the
-    // large size apart the two are read on one line, the text's.
-    if (r == 0 && n > 0 && !keepAll && t.vSubSupScripts.empty() && !g.V && CharCount(t.sText, 6) <= 5 &&
-        IsLetterGlyph(c, g.next) && (IsLetter(g.next) || last == u' ') && LabelText(t.sText)) {
-        const float size = std::fabs(t.fCharHeight);
-        const float height = t.fYBottom - t.fYTop;
-        const float shift = t.fYBottom - y;
-        const float gapAfter = x - t.fXMaxRaw;
-        if (std::fabs(h) < 0.8f * size && height < 1.2f * size && (shift > 0.2f * h || -shift > 0.1f * h) &&
-            y - std::fabs(h) > t.fYTop - 0.3f * size && y < t.fYBottom + 0.4f * size &&
-            (last == u' ' || gapAfter > 0.3f * h)) {
-            if (std::fabs(shift) < 0.5f * size && y >= 0.0f)
-                t.fLineBottom = y;
-            return false;
-        }
-    }
+    const GlyphPlace at{c, g.next, x, y, w, h, r, g.V};
+    if (r == 0 && n > 0 && !keepAll && (DropCapitalBefore(t, at, n) || RunAfterLabel(t, at, last)))
+        return false;
 
     // The join test.
     bool joins = false;
@@ -350,19 +425,9 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     }();
 
     if (r != 0) {
-        const double a = r * kPi / 180.0;
-        const double D = Rdist({t.fXMin, t.fYBottom}, {x, y});
-        const double H = std::fabs(t.fYBottom - t.fYTop);
-        const double L = std::fabs(t.fXMaxClosed - t.fXMin);
-        const double gx = x + (w * std::cos(a) - h * std::sin(a)) / 2.0;
-        const double gy = y - (h * std::cos(a) + w * std::sin(a)) / 2.0;
-        const double tx = t.fXMin + (L * std::cos(a) - H * std::sin(a)) / 2.0;
-        const double ty = t.fYBottom - (L * std::sin(a) + H * std::cos(a)) / 2.0;
-        const bool rotatedJoin = D < rightLimit - t.fXMin && D > 0.1 * gap &&
-                                 std::fabs((gx - tx) * std::sin(a) + (gy - ty) * std::cos(a)) < 0.5 * H;
         if (joins && overlapVeto)
             return false;
-        return rotatedJoin;
+        return RotatedGlyphJoins(t, at, rightLimit, gap);
     }
     if (!joins)
         return false;
@@ -371,25 +436,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
 
     // Two table columns: the glyph starts under a token as the current
     // token starts under another.
-    if (!g.gridGap && !g.V) {
-        const float reach = 0.9f * std::max(t.fYBottom - t.fYTop, h);
-        Token* a = nullptr;
-        std::size_t steps = 0;
-        if (x - t.fXMaxRaw > reach)
-            for (Token* q = t.pPrevInStream; q && steps < kMaxWalk; q = q->pPrevInStream, ++steps)
-                if (std::fabs(q->fXMin - x) < 2.0f && y - q->fYBottom < 1.5f * h) {
-                    a = q;
-                    break;
-                }
-        if (a) {
-            const float drop = y - a->fYBottom;
-            steps = 0;
-            for (Token* q = a->pPrevInStream; q && steps < kMaxWalk; q = q->pPrevInStream, ++steps)
-                if (std::fabs(q->fXMin - t.fXMin) < 2.0f && std::fabs((t.fYBottom - q->fYBottom) - drop) < 2.0f)
-                    return false;
-        }
-    }
-    return true;
+    return g.gridGap || g.V || !StartsAnotherColumn(t, x, y, h);
 }
 
 bool Tokenizer::OnTypewriterGrid(const Token& t, const NewGlyph& g)

@@ -1,7 +1,7 @@
 // Patches of patch meshes: the outline source over the patch record, and
 // the patch filler into gray, RGB and CMYK buffers (flat patches fill their
 // outline exactly, patches of differing corners become smooth gradients,
-// hostile patches end cleanly).
+// pieces interpolate between their corners, hostile patches end cleanly).
 
 #include "DOD/DAL/Rendering/FillPatch.h"
 #include "DOD/DAL/Rendering/BezierPatch.h"
@@ -185,17 +185,24 @@ TEST(FillPatchTest, DifferingCornersBecomeASmoothGradient)
     }
 }
 
-TEST(FillPatchTest, OneSplitPaintsEachPieceInItsCornerColour)
+TEST(FillPatchTest, OneSplitInterpolatesEachPieceBetweenItsCorners)
 {
     // The size test stops after one split (each piece is a quarter of the
     // whole). The right pieces start at the middle of the top edge and at
-    // the centre: 0 and 255 average down to 127.
+    // the centre, 0 and 255 averaging down to 127; each piece then runs
+    // between its corners' colours, instead of showing its corner 0's.
     const Patch p = Rectangle(0, 0, 8, 8, {0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0});
     Gray gray(8, 8, 50);
     gray.Fill(p, 1, 20, 25);
     for (unsigned y = 0; y < 8; ++y) {
-        for (unsigned x = 0; x < 8; ++x)
-            EXPECT_EQ(gray.at(x, y), x < 4 ? 0 : 127) << x << "," << y;
+        int previous = -1;
+        for (unsigned x = 0; x < 8; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const int v = gray.at(x, y);
+            EXPECT_NEAR(v, 255.0 * (x + 0.5) / 8, 10);
+            EXPECT_GT(v, previous);
+            previous = v;
+        }
     }
 }
 

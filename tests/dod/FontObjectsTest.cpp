@@ -914,4 +914,55 @@ TEST_F(FontObjectsTest, CacheKeepsOneFontPerDictionaryAndDropsTheOldest)
     EXPECT_EQ(fonts.GetCachedFonts().size(), before);
 }
 
+// A document's fonts without a program of their own take their installed
+// face from one load of it: thirteen objects of Helvetica (a fax's pages
+// each bring their own) read the file once, and a face shared by fonts of
+// other kinds still gives each its own charmap's glyphs.
+TEST_F(FontObjectsTest, FontsWithoutProgramsShareOneLoadOfTheirFace)
+{
+    Fonts fonts;
+    struct Case {
+        const char* base;
+        COS::ObjectNumber first;
+        int objects;
+        std::uint64_t loadsAfter;
+    } cases[] = {{"Helvetica", 60, 13, 1}, {"Times-Roman", 80, 3, 2}, {"Helvetica", 90, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        FreeType::Face::Ptr face;
+        for (int i = 0; i < c.objects; ++i) {
+            const COS::ObjectNumber n = c.first + COS::ObjectNumber(i);
+            Put(n, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + c.base + " >>");
+            BasicFont::Ptr font = fonts.CacheFont(FontRef(n));
+            EXPECT_NE(font->GetGID("A"), 0u);
+            if (!face)
+                face = font->GetFace();
+            EXPECT_EQ(font->GetFace(), face);
+        }
+        EXPECT_EQ(fonts.StandInLoads(), c.loadsAfter);
+    }
+
+    // A composite font without program looks its CIDs up in the installed
+    // face's Unicode charmap; a symbolic TrueType font made after it on the
+    // same face selects another charmap for itself.
+    Put(102, "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Arial /CIDSystemInfo << /Registry (Adobe) "
+             "/Ordering (Identity) /Supplement 0 >> >>");
+    Put(103, "<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-H /DescendantFonts [102 0 R] >>");
+    Put(104, "<< /Type /FontDescriptor /FontName /Arial /Flags 4 >>");
+    Put(105, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /FontDescriptor 104 0 R >>");
+    BasicFont::Ptr composite = fonts.CacheFont(FontRef(103));
+    std::string name;
+    Util::U8String path;
+    composite->GetSystemFontMatch(name, path);
+    const FreeType::GID bullet = UnicodeGlyph(path, 0x2022), eacute = UnicodeGlyph(path, 0xE9);
+    ASSERT_NE(bullet, 0u);
+    ASSERT_NE(eacute, 0u);
+    EXPECT_EQ(composite->GetGID(Bytes({0x20, 0x22})), bullet);
+    BasicFont::Ptr symbolic = fonts.CacheFont(FontRef(105));
+    ASSERT_EQ(symbolic->GetFace(), composite->GetFace());
+    EXPECT_EQ(composite->GetGID(Bytes({0x20, 0x22})), bullet);
+    EXPECT_EQ(composite->GetGID(Bytes({0, 0xE9})), eacute);
+    EXPECT_EQ(fonts.StandInLoads(), 3u);
+}
+
 } // namespace

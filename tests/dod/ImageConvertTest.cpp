@@ -288,6 +288,90 @@ TEST_F(ImageConvertTest, IndexedSeparationAndDeviceN)
     EXPECT_EQ(oneBit, Bytes({0, 153, 255, 26}));
 }
 
+// Samples of `bits` bits packed into rows of `width` pixels of n values.
+Bytes Packed(const std::vector<unsigned>& values, std::uint32_t width, unsigned n, unsigned bits)
+{
+    const std::size_t stride = (std::size_t(width) * n * bits + 7) / 8;
+    const std::size_t rows = values.size() / (std::size_t(width) * n);
+    Bytes out(stride * rows, 0);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t i = 0; i < std::size_t(width) * n; ++i) {
+            const unsigned v = values[r * width * n + i];
+            for (unsigned b = 0; b < bits; ++b)
+                if (v >> (bits - 1 - b) & 1) {
+                    const std::size_t bit = i * bits + b;
+                    out[r * stride + bit / 8] |= std::uint8_t(0x80 >> (bit % 8));
+                }
+        }
+    return out;
+}
+
+// Tinted images whose colours repeat, or differ in one tint only: every
+// pixel of the whole image is the pixel that pixel converts to alone,
+// through calculator and sampled tint transforms, at every depth.
+TEST_F(ImageConvertTest, TintedImagesConvertEachColourAsAlone)
+{
+    Put(60, Stream("<< /FunctionType 4 /Domain [0 1] /Range [0 1] >>", "{ dup mul 1 exch sub }"));
+    Put(61, Stream("<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] >>", "{ 2 copy mul 3 1 roll exch }"));
+    Put(62, Stream("<< /FunctionType 0 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1] /Size [2 3] /BitsPerSample 8 >>",
+                   std::string("\x00\x40\x80\xff\x10\x20\x30\x40\xff\x00\x00\x00\x20\x00\x60\x00"
+                               "\x90\x90\x00\x00\x00\x00\xff\x80",
+                               24)));
+    struct Case {
+        const char* space;
+        unsigned n, bits;
+        DAL::ColorModel model;
+        DAL::ColorSpace output;
+        DAL::BitsPerComponent target;
+    } cases[] = {
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_8},
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 4, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8, DAL::BPC_8},
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 1, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, DAL::BPC_8},
+        {"[/Separation /Spot /DeviceGray 60 0 R]", 1, 16, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_16},
+        {"[/DeviceN [/A /B] /DeviceRGB 61 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_8},
+        {"[/DeviceN [/A /B] /DeviceRGB 61 0 R]", 2, 2, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, DAL::BPC_8},
+        {"[/DeviceN [/A /B] /DeviceCMYK 62 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_16},
+        {"[/DeviceN [/A /B] /DeviceCMYK 62 0 R]", 2, 16, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8, DAL::BPC_8},
+        // Process colorants of CMYK: no transform runs.
+        {"[/DeviceN [/Magenta /Black] /DeviceCMYK 62 0 R]", 2, 8, DAL::CM_RGB, DAL::CS_SRGB, DAL::BPC_8},
+    };
+    const std::uint32_t width = 13, height = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.space << " " << c.bits << " bits into " << int(c.target));
+        const ADP::ColorSpacePtr space = Space(c.space);
+        const unsigned top = (1u << c.bits) - 1;
+        std::vector<unsigned> values;
+        for (std::uint32_t p = 0; p < width * height; ++p) {
+            // A few first tints, each with second tints that change.
+            values.push_back((p % 3) * top / 2);
+            if (c.n == 2)
+                values.push_back((p * 7 / 3) % (top + 1));
+        }
+        const Bytes whole = Convert(space, width, height, std::uint8_t(c.bits), Packed(values, width, c.n, c.bits),
+                                    c.model, c.output, c.target);
+        // The output's samples, unpacked.
+        const unsigned m = Colors::GetNumberOfComponents(c.model), t = unsigned(c.target);
+        const std::size_t stride = (std::size_t(width) * m * t + 7) / 8;
+        ASSERT_EQ(whole.size(), stride * height);
+        const auto sample = [&](const Bytes& bytes, std::size_t rowStart, std::size_t index) {
+            unsigned v = 0;
+            for (unsigned b = 0; b < t; ++b) {
+                const std::size_t bit = index * t + b;
+                v = v << 1 | (bytes[rowStart + bit / 8] >> (7 - bit % 8) & 1);
+            }
+            return v;
+        };
+        for (std::uint32_t p = 0; p < width * height; ++p) {
+            const std::vector<unsigned> one(values.begin() + p * c.n, values.begin() + (p + 1) * c.n);
+            const Bytes alone =
+                Convert(space, 1, 1, std::uint8_t(c.bits), Packed(one, 1, c.n, c.bits), c.model, c.output, c.target);
+            for (unsigned k = 0; k < m; ++k)
+                EXPECT_EQ(sample(whole, (p / width) * stride, (p % width) * m + k), sample(alone, 0, k))
+                    << "pixel " << p << " component " << k;
+        }
+    }
+}
+
 TEST_F(ImageConvertTest, RowFailuresAreCollectedAndTheOtherRowsConverted)
 {
     // Tints above one half break the function (a stack underflow).

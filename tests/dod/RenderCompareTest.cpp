@@ -667,6 +667,9 @@ protected:
             return {name, Ghostscript("graphics", kGraphicsProgram), 2};
         if (name == "shadings" || name == "meshes")
             return {name, Ghostscript(name, name == "meshes" ? kMeshesProgram : kShadingsProgram), 1};
+        // Page 2: a mesh of patches of steep colours.
+        if (name == "meshes-p2")
+            return {name, Ghostscript("meshes", kMeshesProgram), 2};
         // Cells between pixels are placed differently by the references:
         // often judged against the nearer one. Page 2 nests a pattern in
         // another's cells.
@@ -739,13 +742,13 @@ protected:
 
 class RenderCompare : public RenderCompareBase, public ::testing::WithParamInterface<const char*> {};
 
-const char* const kCorpus[] = {"strokes",          "strokes-r90",      "strokes-r180",   "strokes-r270",
-                               "graphics",         "graphics-p2",      "colours",        "text",
-                               "images",           "vertical",         "image-features", "text-modes",
-                               "text-cairo",       "images-cairo",     "vertical-cairo", "image-features-cairo",
-                               "text-modes-cairo", "shadings",         "shadings-cairo", "meshes",
-                               "meshes-cairo",     "patterns",         "patterns-p2",    "clipped-shadings",
-                               "clip-before-path", "clipped-patterns", "clipped-images"};
+const char* const kCorpus[] = {"strokes",          "strokes-r90",      "strokes-r180",     "strokes-r270",
+                               "graphics",         "graphics-p2",      "colours",          "text",
+                               "images",           "vertical",         "image-features",   "text-modes",
+                               "text-cairo",       "images-cairo",     "vertical-cairo",   "image-features-cairo",
+                               "text-modes-cairo", "shadings",         "shadings-cairo",   "meshes",
+                               "meshes-p2",        "meshes-cairo",     "patterns",         "patterns-p2",
+                               "clipped-shadings", "clip-before-path", "clipped-patterns", "clipped-images"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
@@ -765,7 +768,7 @@ TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
     // bench/render-compare.
     if (page.name == "strokes" || page.name == "text" || page.name == "images" || page.name == "vertical" ||
         page.name == "image-features" || page.name == "text-modes" || page.name == "meshes" ||
-        page.name.rfind("patterns", 0) == 0)
+        page.name == "meshes-p2" || page.name.rfind("patterns", 0) == 0)
         Compare(page, 144, false);
 }
 

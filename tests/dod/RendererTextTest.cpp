@@ -1,10 +1,9 @@
 // Text on pages written here: rendering modes and the text clip, spacing,
 // scaling and TJ adjustments, glyph sizes at the edges, bitmap and outline
 // glyphs in one colour, Type 3 glyphs (coloured, uncoloured, recursive,
-// singular), composite fonts written vertically, and abort polling inside a
-// long string. The standard fonts are matched to the installed URW fonts;
-// tests skip without them (and without DejaVu Sans, which the composite
-// fonts embed).
+// singular; uncoloured ones in the fill colour, kept once), composite fonts written vertically, and abort polling
+// inside a long string. The standard fonts are matched to the installed URW fonts; tests skip without them (and without
+// DejaVu Sans, which the composite fonts embed).
 
 #include "RenderTestSupport.h"
 #include "TextImagePrograms.h"
@@ -373,6 +372,114 @@ TEST_F(RendererTextTest, Type3GlyphsRunTheirProceduresGuardedAgainstThemselves)
         EXPECT_EQ(r.AtPage(35, 15, 1), c.g2);
         EXPECT_EQ(r.HasError(ERR_PDF_STRUCTURE, ADP::Content::OP_Tj), c.structureError);
         EXPECT_EQ(r.AtPage(60, 15, 1), 255); // nothing beyond the two glyphs
+    }
+}
+
+// Two Type 3 fonts of uncoloured glyphs: /I with "s" (a stroke across the
+// middle that asks for red and a square at the lower left that asks for
+// green) and "t" (a square, then a shading the resources lack, recorded as
+// an error each time the procedure runs); /O with "n", which shows "st" of
+// /I at half its size.
+const char kUncolouredResources[] = "<< /Font << /I 6 0 R /O 9 0 R >> >>";
+std::vector<std::string> UncolouredType3Objects()
+{
+    return {
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << /s 7 0 R /x 8 0 R >> /Encoding << /Type /Encoding /Differences [115 /s /x] >> "
+        "/FirstChar 115 /LastChar 116 /Widths [1000 1000] >>",
+        "stream:|1000 0 0 0 1000 1000 d1 1 0 0 RG 0 1 0 rg 100 w 0 500 m 1000 500 l S 0 0 200 200 re f",
+        "stream:|1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f /Missing sh",
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << /n 10 0 R >> /Encoding << /Type /Encoding /Differences [110 /n] >> /FirstChar 110 "
+        "/LastChar 110 /Widths [1000] /Resources << /Font << /I 6 0 R >> >> >>",
+        "stream:|1000 0 0 0 1000 1000 d1 BT /I 500 Tf 0 0 Td (st) Tj ET",
+    };
+}
+
+// An uncoloured glyph is a shape in the fill colour: its strokes too, as
+// other readers paint them, whether it is drawn once and kept (small),
+// run at each use (too large to keep) or drawn without glyph bitmaps.
+TEST_F(RendererTextTest, UncolouredType3GlyphsPaintTheirStrokesInTheFillColour)
+{
+    RenderingOptions outlines;
+    outlines.BitmapGlyphs = false;
+    struct Case {
+        const char* name;
+        const char* text;
+        RenderingOptions options;
+        // A point of the stroke and one of the square (page points).
+        double strokeX, strokeY, squareX, squareY;
+    } cases[] = {
+        {"kept", "10 10 Td (s) Tj", RenderingOptions(), 25, 20, 11, 11},
+        {"without glyph bitmaps", "10 10 Td (s) Tj", outlines, 25, 20, 11, 11},
+        // Its square lies off the page: a second point of the stroke.
+        {"too large to keep", "-250 -250 Td (s) Tj", RenderingOptions(), 50, 50, 10, 52},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string size = c.name == std::string("too large to keep") ? "600" : "20";
+        const std::string content = "0 0 1 rg 1 0 0 RG BT /I " + size + " Tf " + c.text + " ET";
+        auto& renderer = RendererFor(OnePagePdf(content, kUncolouredResources, UncolouredType3Objects()), c.options);
+        const Rendered r = Render(renderer, 100, 100, 100, 100);
+        EXPECT_EQ(r.errorCount, 0u);
+        for (const double* at : {&c.strokeX, &c.squareX}) {
+            SCOPED_TRACE(testing::Message() << at[0] << "," << at[1]);
+            EXPECT_EQ(r.AtPage(at[0], at[1], 0), 0);
+            EXPECT_EQ(r.AtPage(at[0], at[1], 1), 0);
+            EXPECT_EQ(r.AtPage(at[0], at[1], 2), 255);
+        }
+    }
+}
+
+// A small uncoloured glyph is drawn once per device size and placement
+// and painted from what it drew at every use, also inside another Type 3
+// glyph: its procedure runs once (its error recorded once), and the page
+// is the page its procedures give run at each use.
+TEST_F(RendererTextTest, SmallUncolouredType3GlyphsRunTheirProceduresOnce)
+{
+    RenderingOptions outlines;
+    outlines.BitmapGlyphs = false;
+    // Whole points at 1 pixel a point: one placement per glyph and size,
+    // "t" alone and inside "n" (at the same size) drawn once in all.
+    const std::string whole = "BT /I 10 Tf 3 5 Td (ttt) Tj /O 20 Tf 0 30 Td (nnn) Tj ET";
+    const struct {
+        const RenderingOptions* options;
+        std::size_t errors;
+    } counts[] = {{nullptr, 1}, {&outlines, 6}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.errors);
+        auto& renderer = RendererFor(OnePagePdf(whole, kUncolouredResources, UncolouredType3Objects()),
+                                     c.options ? *c.options : RenderingOptions());
+        const Rendered r = Render(renderer, 100, 100, 100, 100);
+        EXPECT_EQ(r.errorCount, c.errors);
+    }
+
+    // Fractions of a pixel, turned text, two resolutions: what is kept
+    // stands where the procedures draw.
+    const std::string mixed = "0.2 0.4 0.6 rg BT /I 9.3 Tf 3.3 5.6 Td (sstsst) Tj /O 13.7 Tf 0.4 20.37 Td (nnnnn) Tj "
+                              "ET q 0.8 0.6 -0.6 0.8 50 10 cm BT /O 15 Tf 0 0 Td (nsn) Tj ET Q";
+    for (unsigned pixels : {100u, 250u}) {
+        SCOPED_TRACE(pixels);
+        const auto render = [&](const RenderingOptions& options) {
+            auto& renderer = RendererFor(OnePagePdf(mixed, kUncolouredResources, UncolouredType3Objects()), options);
+            const Rendered r = Render(renderer, pixels, pixels, 100, 100);
+            TestSupport::Image image;
+            image.width = r.width;
+            image.height = r.height;
+            image.channels = 3;
+            image.pixels = r.pixels;
+            return image;
+        };
+        const TestSupport::Image kept = render(RenderingOptions()), run = render(outlines);
+        const TestSupport::Comparison c = TestSupport::CompareImages(kept, run);
+        EXPECT_TRUE(c.agrees) << c.Describe();
+        long inkKept = 0, inkRun = 0;
+        for (std::size_t i = 0; i < kept.pixels.size(); ++i) {
+            inkKept += 255 - kept.pixels[i];
+            inkRun += 255 - run.pixels[i];
+        }
+        EXPECT_GT(inkRun, 0);
+        EXPECT_NEAR(double(inkKept) / double(inkRun), 1.0, 0.03);
     }
 }
 

@@ -95,6 +95,21 @@ inline constexpr char kMeshesProgram[] = R"(%!PS
                 190 30  190 80  260 80  260 30
                 0 0.4 1 0.7] >> shfill
 showpage
+% Page 2: a mesh of 6 x 6 Coons patches with bulging edges and corners of
+% unrelated colours.
+<< /PageSize [300 300] >> setpagedevice
+/v { 11 mul 3 1 roll 5 mul exch 3 mul add add cvi 13 mod 12 div } def
+<< /ShadingType 6 /ColorSpace /DeviceRGB /DataSource [
+  0 1 5 { /r exch def 0 1 5 { /c exch def
+    /x c 48 mul 6 add def /y r 48 mul 6 add def /b r c add 2 mod 0 eq { 7 } { -7 } ifelse def
+    0  x y  x 16 add y b sub  x 32 add y b add  x 48 add y
+       x 48 b add add y 16 add  x 48 b sub add y 32 add  x 48 add y 48 add
+       x 32 add y 48 add b add  x 16 add y 48 add b sub  x y 48 add
+       x b sub y 32 add  x b add y 16 add
+    r c 0 v  c r 1 v  r c add c 2 v  r 2 c v  c 3 r v  r 4 c v
+    c 5 r v  r 6 c v  c 7 r v  r 8 c v  c 9 r v  r 10 c v
+  } for } for ] >> shfill
+showpage
 )";
 
 // Page 1: shading patterns filling and stroking; coloured and uncoloured

@@ -41,12 +41,6 @@ bool Contains(const Std::String& text, const char* part)
     return text.find(part) != Std::String::npos;
 }
 
-// The face and the bytes it reads, released face first.
-struct FaceHolder {
-    Std::String bytes;
-    std::unique_ptr<FreeType::Face> face;
-};
-
 } // namespace
 
 bool BasicFont::IsFontProgramError(const Error& error)
@@ -71,7 +65,8 @@ bool BasicFont::IsFontProgramError(const Error& error)
 }
 
 BasicFont::BasicFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex)
+                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex,
+                     StandInFaces* standIns)
     : m_Font(std::move(font)), m_TimeStampCounter(std::move(clock)), m_Library(std::move(library)),
       m_SystemFontName(std::move(systemFontName)), m_SystemFontPath(std::move(systemFontPath))
 {
@@ -129,20 +124,14 @@ BasicFont::BasicFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
     if (m_Subtype != ADP::Dictionary_Font::Type3 && !m_Face) {
         if (m_SystemFontPath.empty())
             throw Error(ERR_FILE_OPEN, CORVANTA_HERE);
-        Std::String bytes;
-        int err = 0;
-        switch (Util::ReadWholeFile(m_SystemFontPath, 0, bytes, err)) {
-        case Util::ReadStatus::Ok:
-        case Util::ReadStatus::Empty:
-            break;
-        case Util::ReadStatus::OpenFailed:
-            throw Error(ERR_FILE_OPEN, CORVANTA_HERE, err);
-        default:
-            throw Error(ERR_FILE_IO, CORVANTA_HERE, err);
-        }
-        OpenFace(std::move(bytes), systemFaceIndex);
+        const StandInFaces::Opened opened = standIns
+                                                ? standIns->Get(m_SystemFontPath, systemFaceIndex)
+                                                : StandInFaces::OpenFile(m_Library, m_SystemFontPath, systemFaceIndex);
+        m_Face = opened.face;
+        m_FontProgram = opened.bytes;
         if (!m_Face->SetCharmap(FreeType::Face::Unicode))
             m_Face->SetCharmap(FreeType::Face::Any);
+        m_StandInCharmap = m_Face->GetCharmapNo();
     }
 
     m_BaseFontName = GetBaseFontName(m_Font);
@@ -157,12 +146,16 @@ BasicFont::~BasicFont() = default;
 
 void BasicFont::OpenFace(Std::String bytes, std::int32_t faceIndex)
 {
-    auto holder = std::make_shared<FaceHolder>();
-    holder->bytes = std::move(bytes);
-    holder->face = std::make_unique<FreeType::Face>(m_Library, holder->bytes.data(), holder->bytes.size(),
-                                                    static_cast<FT_Long>(faceIndex));
-    m_Face = FreeType::Face::Ptr(holder, holder->face.get());
-    m_FontProgram = std::shared_ptr<const Std::String>(holder, &holder->bytes);
+    const StandInFaces::Opened opened = StandInFaces::Open(m_Library, std::move(bytes), faceIndex);
+    m_Face = opened.face;
+    m_FontProgram = opened.bytes;
+}
+
+void BasicFont::SelectOwnCharmap() const
+{
+    if (m_Embedded || !m_Face || m_StandInCharmap < 0 || m_Face->GetCharmapNo() == m_StandInCharmap)
+        return;
+    m_Face->SetCharmapNo(m_StandInCharmap);
 }
 
 Std::String BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr font)

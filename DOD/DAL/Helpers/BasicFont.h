@@ -18,6 +18,7 @@
 #include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/DAL/Helpers/CMap.h"
+#include "DOD/DAL/Helpers/StandInFaces.h"
 #include "DOD/Util/FTFace.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -123,8 +124,11 @@ protected:
     // (GetProgramError); other failures while reading it pass through, as do
     // the installed font's file errors (ERR_FILE_OPEN) and FreeType's errors
     // on it. A Type 3 font opens no file.
+    // The installed font is taken from `standIns` when given (shared with
+    // the document's other fonts), else read for this font alone.
     BasicFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0,
+              StandInFaces* standIns = nullptr);
 
     // One UTF-16 unit for a look-up result: the unit itself, the single
     // value of a known ligature, or the first unit. ERR_WRONG_PARAM when
@@ -151,6 +155,14 @@ protected:
     Std::String m_BaseFontName;
     ToUnicodeCMap::Ptr m_ToUnicodeCMap;
     ADP::Dictionary_Font::Subtype m_Subtype = ADP::Dictionary_Font::Type1;
+    // The charmap the base constructor selected on an installed face, which
+    // other fonts may share: selected again by SelectOwnCharmap; -1 when
+    // none.
+    std::int32_t m_StandInCharmap = -1;
+
+    // Selects m_StandInCharmap on a shared installed face before codes are
+    // looked up through it.
+    void SelectOwnCharmap() const;
 
 private:
     // Opens face `faceIndex` over `bytes`, which the face then shares.

@@ -40,9 +40,10 @@ template class FontType0::RangeIndex<ADP::Dictionary_CID_Font::W>;
 template class FontType0::RangeIndex<ADP::Dictionary_CID_Font::W2>;
 
 FontType0::FontType0(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex)
+                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex,
+                     StandInFaces* standIns)
     : BasicFont(std::move(clock), cmaps, std::move(font), std::move(library), std::move(systemFontName),
-                std::move(systemFontPath), systemFaceIndex),
+                std::move(systemFontPath), systemFaceIndex, standIns),
       m_W({}), m_W2({})
 {
     ADP::Memory::AutoLockPtr lock(m_Font);
@@ -224,6 +225,7 @@ FreeType::GID FontType0::GetGID(const Std::String& codes) const
         return (static_cast<FreeType::GID>(static_cast<std::uint8_t>(map[at])) << 8) |
                static_cast<std::uint8_t>(map[at + 1]);
     }
+    SelectOwnCharmap();
     const auto cmap = [&](unsigned long code) { return m_Face->GetGID(code); };
     if (m_CIDToUnicodeCMap) {
         Util::U16String text;

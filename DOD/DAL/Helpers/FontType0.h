@@ -27,7 +27,8 @@ public:
     // The CMaps' errors pass through; ERR_PDF_RESOURCE_DAMAGED for a font
     // without exactly one descendant.
     FontType0(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0,
+              StandInFaces* standIns = nullptr);
 
     std::size_t GetCharCodeSize(const Std::String& codes) const override;
     std::uint16_t GetUCS2Code(const Std::String& codes) const override;

@@ -459,9 +459,10 @@ void Fonts::FontCollector::GetSystemFonts(SystemFontList& fonts) const
         fonts.emplace_back(record.m_Name, record.m_Path);
 }
 
-Fonts::Fonts() : m_TimeStampCounter(std::make_shared<unsigned long long>(0))
+Fonts::Fonts()
+    : m_Library(std::make_shared<FreeType::Library>()), m_StandIns(m_Library),
+      m_TimeStampCounter(std::make_shared<unsigned long long>(0))
 {
-    m_Library = std::make_shared<FreeType::Library>();
     m_Fonts.reserve(kCacheSize);
 }
 
@@ -499,17 +500,21 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     BasicFont::Ptr created;
     switch (font->subtype) {
     case ADP::Dictionary_Font::Type0:
-        created = std::make_shared<FontType0>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        created = std::make_shared<FontType0>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex,
+                                              &m_StandIns);
         break;
     case ADP::Dictionary_Font::TrueType:
-        created = std::make_shared<FontTrueType>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        created = std::make_shared<FontTrueType>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex,
+                                                 &m_StandIns);
         break;
     case ADP::Dictionary_Font::Type3:
-        created = std::make_shared<FontType3>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        created = std::make_shared<FontType3>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex,
+                                              &m_StandIns);
         break;
     case ADP::Dictionary_Font::Type1:
     case ADP::Dictionary_Font::MMType1:
-        created = std::make_shared<FontType1>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        created = std::make_shared<FontType1>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex,
+                                              &m_StandIns);
         break;
     default:
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);

@@ -209,10 +209,16 @@ public:
 
     static constexpr std::size_t kCacheSize = 10;
 
+    // The installed files read and opened for fonts without a program of
+    // their own: one per face, whatever the number of font objects it
+    // stands in for.
+    std::uint64_t StandInLoads() const { return m_StandIns.Loads(); }
+
 private:
     const FontCollector& Collector() const;
 
     FreeType::Library::Ptr m_Library;
+    StandInFaces m_StandIns;
     std::vector<BasicFont::Ptr> m_Fonts;
     mutable FontCollector::Ptr m_Collector;
     CMaps m_CMaps;

@@ -136,9 +136,10 @@ bool KindOfName(const Std::String& name, bool asBase, SimpleFont::BaseEncoding& 
 // --- SimpleFont ------------------------------------------------------------------
 
 SimpleFont::SimpleFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-                       Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex)
+                       Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex,
+                       StandInFaces* standIns)
     : BasicFont(std::move(clock), cmaps, std::move(font), std::move(library), std::move(systemFontName),
-                std::move(systemFontPath), systemFaceIndex)
+                std::move(systemFontPath), systemFaceIndex, standIns)
 {
     ADP::Memory::AutoLockPtr lock(m_Font);
     m_Widths = m_Font->widths;
@@ -414,9 +415,10 @@ FreeType::GID SimpleFont::GetGID(const Std::String& codes) const
 // --- FontTrueType ------------------------------------------------------------------
 
 FontTrueType::FontTrueType(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-                           Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex)
+                           Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex,
+                           StandInFaces* standIns)
     : SimpleFont(std::move(clock), cmaps, std::move(font), std::move(library), std::move(systemFontName),
-                 std::move(systemFontPath), systemFaceIndex)
+                 std::move(systemFontPath), systemFaceIndex, standIns)
 {
     ADP::Memory::AutoLockPtr lock(m_Font);
     FreeType::Face& face = *m_Face;
@@ -510,9 +512,10 @@ FontTrueType::FontTrueType(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr fo
 // --- FontType1 -------------------------------------------------------------------
 
 FontType1::FontType1(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex)
+                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex,
+                     StandInFaces* standIns)
     : SimpleFont(std::move(clock), cmaps, std::move(font), std::move(library), std::move(systemFontName),
-                 std::move(systemFontPath), systemFaceIndex)
+                 std::move(systemFontPath), systemFaceIndex, standIns)
 {
     ADP::Memory::AutoLockPtr lock(m_Font);
     FreeType::Face& face = *m_Face;
@@ -637,9 +640,10 @@ Std::String FontType1::GetCharName(const Std::String& codes) const
 // --- FontType3 -------------------------------------------------------------------
 
 FontType3::FontType3(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex)
+                     Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex,
+                     StandInFaces* standIns)
     : SimpleFont(std::move(clock), cmaps, std::move(font), std::move(library), std::move(systemFontName),
-                 std::move(systemFontPath), systemFaceIndex)
+                 std::move(systemFontPath), systemFaceIndex, standIns)
 {
     ADP::Memory::AutoLockPtr lock(m_Font);
     std::map<Std::String, ADP::StreamPtr> procedures;

@@ -54,7 +54,8 @@ public:
 
 protected:
     SimpleFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-               Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+               Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0,
+               StandInFaces* standIns = nullptr);
 
     struct CharInfo {
         FreeType::GID gid = 0;
@@ -104,13 +105,15 @@ protected:
 class FontTrueType : public SimpleFont {
 public:
     FontTrueType(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-                 Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+                 Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0,
+                 StandInFaces* standIns = nullptr);
 };
 
 class FontType1 : public SimpleFont {
 public:
     FontType1(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0,
+              StandInFaces* standIns = nullptr);
 
     // The glyph name settled for the first code. ERR_WRONG_PARAM for empty
     // codes. Does not mark the font as used.
@@ -127,7 +130,8 @@ private:
 class FontType3 : public SimpleFont {
 public:
     FontType3(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
-              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0,
+              StandInFaces* standIns = nullptr);
 
     // Not answered: ERR_OBJ_NOT_SUPPORTED_OPERATION.
     FreeType::Face::Ptr GetFace() const override;

@@ -151,9 +151,19 @@ public:
         m_base.blend_hline(x1, y, x2, RampAt(m_ramp, c.v / 255.0), cover);
     }
 
+    void blend_color_hspan(int x, int y, int len, const color_type* colors, const agg::cover_type* covers,
+                           agg::cover_type cover = agg::cover_full)
+    {
+        m_span.resize(std::size_t(std::max(len, 0)));
+        for (int i = 0; i < len; ++i)
+            m_span[std::size_t(i)] = RampAt(m_ramp, colors[i].v / 255.0);
+        m_base.blend_color_hspan(x, y, len, m_span.data(), covers, cover);
+    }
+
 private:
     Base& m_base;
     const std::vector<target_color>& m_ramp;
+    std::vector<target_color> m_span;
 };
 
 Vertex Between(const Vertex& a, const Vertex& b, double t)

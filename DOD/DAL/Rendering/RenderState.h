@@ -249,6 +249,29 @@ struct RenderState {
 
     // Glyph outlines and bitmaps of ordinary fonts, with their cache.
     GlyphOutlines glyphs;
+    // Uncoloured Type 3 glyphs (d1) drawn once each into coverage, by
+    // procedure, device matrix, quarter-pixel placement and the stroke
+    // state they inherit, and painted in the fill colour at every use.
+    struct KeptType3Glyph {
+        ADP::Content::Operators::ConstPtr procedure;
+        double matrix[4] = {0, 0, 0, 0};
+        int phaseX = 0, phaseY = 0;
+        double lineWidth = 0, miterLimit = 0, dashPhase = 0, flatness = 0;
+        std::int32_t lineCap = 0, lineJoin = 0;
+        std::vector<double> dashArray;
+
+        bool operator<(const KeptType3Glyph& o) const
+        {
+            return std::tie(procedure, matrix[0], matrix[1], matrix[2], matrix[3], phaseX, phaseY, lineWidth,
+                            miterLimit, dashPhase, flatness, lineCap, lineJoin, dashArray) <
+                   std::tie(o.procedure, o.matrix[0], o.matrix[1], o.matrix[2], o.matrix[3], o.phaseX, o.phaseY,
+                            o.lineWidth, o.miterLimit, o.dashPhase, o.flatness, o.lineCap, o.lineJoin, o.dashArray);
+        }
+    };
+    // The coverage, its left and top relative to the whole pixel the
+    // glyph's origin falls in.
+    std::map<KeptType3Glyph, std::shared_ptr<const GlyphBitmap>> type3Glyphs;
+    std::size_t type3GlyphBytes = 0;
     // The fonts of this render whose embedded program was replaced, each
     // recorded among the render's errors once.
     std::vector<std::shared_ptr<const void>> replacedFonts;

@@ -49,6 +49,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +303,11 @@ public:
     void DrawGroup(const ADP::Stream_XObject_FormPtr& form, ColorModel model, DAL::ColorSpace space,
                    std::uint8_t* buffer, unsigned width, unsigned height, int x, int y, bool inherit, Monitor* monitor,
                    const std::string& name);
+    // Runs `draw` with the render's target, clip mask and device box
+    // replaced by the buffer (DrawGroup's set-up), all put back however it
+    // ends.
+    void DrawOffscreen(ColorModel model, DAL::ColorSpace space, std::uint8_t* buffer, unsigned width, unsigned height,
+                       int x, int y, bool inherit, Monitor* monitor, const std::function<void()>& draw);
     // Paints a transparency group form as one object: drawn on its own and
     // composited with the state's ca and soft mask; false when it is drawn
     // as its objects are (opaque and unmasked, or too large).

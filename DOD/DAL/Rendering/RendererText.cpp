@@ -6,7 +6,12 @@
 // rendering mode says, and added to the text clip in the clipping modes.
 // Small upright glyphs of plain filled text are drawn as coverage bitmaps
 // instead. Type 3 glyphs run their glyph procedures through the operator
-// loop, guarded against procedures that show their own font.
+// loop, guarded against procedures that show their own font. An uncoloured
+// glyph (d1) is a shape painted in the fill colour, strokes included; one
+// of plainly filled text whose box is small enough is drawn once per device
+// matrix, quarter-pixel placement and inherited stroke state into coverage
+// that every later use paints, so that glyphs set from other Type 3 glyphs
+// do not run their procedures anew at each use.
 //
 // The text clip is made at ET from the strings shown in a clipping mode,
 // whatever mode is in force at ET; a text object that showed nothing in a
@@ -16,6 +21,7 @@
 #include "DOD/DAL/Rendering/RenderBackend.h"
 #include "DOD/DAL/Rendering/RenderState.h"
 
+#include "DOD/ADP/Content/ColorOperators.h"
 #include "DOD/ADP/Content/TextOperators.h"
 #include "DOD/DAL/Helpers/BasicFont.h"
 #include "aggext/agg_span_image_filter_cmyk.h"
@@ -48,6 +54,12 @@ constexpr std::size_t kGlyphsPerPaint = 4096;
 constexpr std::size_t kMaxCodeBytes = 4;
 // Upright glyphs below this many device pixels per em may be drawn as bitmaps.
 constexpr double kMaxBitmapGlyphSize = 38.0;
+// Uncoloured Type 3 glyphs are kept as coverage up to this many device
+// pixels a side (their d1 box widened by this share of it each way), up to
+// this many bytes in one render.
+constexpr double kMaxKeptGlyphSide = 512;
+constexpr double kKeptGlyphMargin = 0.25;
+constexpr std::size_t kKeptGlyphBytes = std::size_t(32) << 20;
 
 bool IsPattern(const ADP::ColorSpacePtr& space)
 {
@@ -94,6 +106,11 @@ private:
     void ShowWithoutFont(const std::string& bytes);
     agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix) const;
     void RunGlyphProcedure(const Std::String& code, const agg::trans_affine& glyphMatrix);
+    // Paints an uncoloured glyph (its procedure under `ctm`) from the
+    // coverage kept for it, drawing that first; false when the glyph is
+    // not kept (a box of no area or too large, text not plainly filled).
+    bool DrawKeptGlyph(const ADP::Content::Operators::ConstPtr& procedure, const Operator_d1& d1,
+                       const agg::trans_affine& ctm);
     bool DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& glyphMatrix);
     template <class Pipe> void DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a);
     template <class Pipe>
@@ -346,6 +363,16 @@ void TextShower::RunGlyphProcedure(const Std::String& code, const agg::trans_aff
     }
     if (!procedure)
         return;
+    const Operator* first = nullptr;
+    for (const Operator* op : procedure->GetOperators()) {
+        if (op) {
+            first = op;
+            break;
+        }
+    }
+    const bool uncoloured = first && first->GetTypeId() == OP_d1;
+    if (uncoloured && DrawKeptGlyph(procedure, static_cast<const Operator_d1&>(*first), ctm))
+        return;
 
     NestedContentRun run(st);
     Renderer::NestingScope where(m_r, "glyph");
@@ -354,14 +381,116 @@ void TextShower::RunGlyphProcedure(const Std::String& code, const agg::trans_aff
         st.resources = st.gs.font->resources;
     st.gs.ctm = ctm;
     st.patternBaseMatrix = ctm;
-    const auto& ops = procedure->GetOperators();
-    for (const Operator* op : ops) {
-        if (!op)
-            continue;
-        st.uncolouredGlyph = op->GetTypeId() == OP_d1;
-        break;
+    st.uncolouredGlyph = uncoloured;
+    // An uncoloured glyph is a shape painted in the fill colour, its
+    // strokes too, as other readers paint it.
+    if (uncoloured && !IsPattern(st.gs.fillColorSpace)) {
+        GraphicsStateParams& gs = st.gs;
+        gs.strokeColorSpace = gs.fillColorSpace;
+        gs.strokeColor = gs.fillColor;
+        gs.strokeTilingPattern = ADP::Stream_Pattern_Type1Ptr();
+        gs.strokeShadingPattern = ADP::Dictionary_Pattern_Type2Ptr();
+        gs.strokeAlpha = gs.fillAlpha;
+        st.strokeCSName = st.fillCSName;
+        st.LoadStrokeColor(gs.strokeColor);
     }
     m_r.IterateThroughOps(*procedure);
+}
+
+bool TextShower::DrawKeptGlyph(const ADP::Content::Operators::ConstPtr& procedure, const Operator_d1& d1,
+                               const agg::trans_affine& ctm)
+{
+    RenderState& st = m_st;
+    if (!st.options->BitmapGlyphs || st.gs.renderingMode != 0 || IsPattern(st.gs.fillColorSpace))
+        return false;
+    // The glyph's box (its strokes may reach a little beyond what the
+    // producer wrote), placed at the quarter pixel nearest its origin.
+    const double x1 = std::min(d1.llx, d1.urx), x2 = std::max(d1.llx, d1.urx);
+    const double y1 = std::min(d1.lly, d1.ury), y2 = std::max(d1.lly, d1.ury);
+    if (!(x2 > x1 && y2 > y1) || !std::isfinite(x2 - x1) || !std::isfinite(y2 - y1))
+        return false;
+    const double mx = (x2 - x1) * kKeptGlyphMargin, my = (y2 - y1) * kKeptGlyphMargin;
+    agg::trans_affine placed = ctm;
+    const double wholeX = std::floor(ctm.tx), wholeY = std::floor(ctm.ty);
+    const int phaseX = int(std::lround((ctm.tx - wholeX) * 4)), phaseY = int(std::lround((ctm.ty - wholeY) * 4));
+    placed.tx = wholeX + phaseX / 4.0;
+    placed.ty = wholeY + phaseY / 4.0;
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = corner % 2 ? x2 + mx : x1 - mx, y = corner / 2 ? y2 + my : y1 - my;
+        placed.transform(&x, &y);
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    left = std::floor(left) - 1, top = std::floor(top) - 1;
+    right = std::ceil(right) + 1, bottom = std::ceil(bottom) + 1;
+    if (!(right - left <= kMaxKeptGlyphSide && bottom - top <= kMaxKeptGlyphSide))
+        return false;
+    const unsigned width = unsigned(right - left), height = unsigned(bottom - top);
+
+    RenderState::KeptType3Glyph key;
+    key.procedure = procedure;
+    key.matrix[0] = ctm.sx, key.matrix[1] = ctm.shy, key.matrix[2] = ctm.shx, key.matrix[3] = ctm.sy;
+    key.phaseX = phaseX, key.phaseY = phaseY;
+    const GraphicsStateParams& gs = st.gs;
+    key.lineWidth = gs.lineWidth, key.miterLimit = gs.miterLimit, key.dashPhase = gs.dashPhase;
+    key.flatness = gs.flatness, key.lineCap = gs.lineCap, key.lineJoin = gs.lineJoin, key.dashArray = gs.dashArray;
+    std::shared_ptr<const GlyphBitmap> kept;
+    const auto found = st.type3Glyphs.find(key);
+    if (found != st.type3Glyphs.end()) {
+        kept = found->second;
+    } else {
+        // Black on white in gray, with the glyph's state: the coverage is
+        // what the glyph darkened.
+        auto bitmap = std::make_shared<GlyphBitmap>();
+        bitmap->width = int(width);
+        bitmap->rows = int(height);
+        bitmap->coverage.assign(std::size_t(width) * height, 255);
+        const agg::trans_affine pageCtm = st.gs.ctm;
+        st.gs.ctm = placed;
+        struct RestoreCtm {
+            RenderState& st;
+            agg::trans_affine ctm;
+            ~RestoreCtm() { st.gs.ctm = ctm; }
+        } restoreCtm{st, pageCtm};
+        m_r.DrawOffscreen(CM_GRAY, CS_GRAY_GAMMA_2_2, bitmap->coverage.data(), width, height, int(left), int(top), true,
+                          nullptr, [&] {
+                              NestedContentRun run(st);
+                              Renderer::NestingScope where(m_r, "glyph");
+                              if (!st.gs.font->resources.IsEmpty())
+                                  st.resources = st.gs.font->resources;
+                              ADP::ColorSpacePtr black;
+                              black.Reset(new ADP::ColorSpace(ADP::ColorSpace::TYPE_DEVICE_GRAY));
+                              st.gs.strokeColorSpace = st.gs.fillColorSpace = black;
+                              st.gs.strokeColor = st.gs.fillColor = {0.0};
+                              st.gs.strokeTilingPattern = st.gs.fillTilingPattern = ADP::Stream_Pattern_Type1Ptr();
+                              st.gs.strokeShadingPattern = st.gs.fillShadingPattern =
+                                  ADP::Dictionary_Pattern_Type2Ptr();
+                              st.strokeCSName.clear();
+                              st.fillCSName.clear();
+                              st.LoadStrokeColor(st.gs.strokeColor);
+                              st.LoadFillColor(st.gs.fillColor);
+                              st.uncolouredGlyph = true;
+                              m_r.IterateThroughOps(*procedure);
+                          });
+        for (std::uint8_t& v : bitmap->coverage)
+            v = std::uint8_t(255 - v);
+        bitmap->left = int(left - std::floor(placed.tx));
+        bitmap->top = int(top - std::floor(placed.ty));
+        if (st.type3GlyphBytes > kKeptGlyphBytes) {
+            st.type3Glyphs.clear();
+            st.type3GlyphBytes = 0;
+        }
+        st.type3GlyphBytes += bitmap->coverage.size();
+        st.type3Glyphs.emplace(std::move(key), bitmap);
+        kept = std::move(bitmap);
+    }
+    // Bitmap pixel (x, y down) to device space.
+    const agg::trans_affine a =
+        agg::trans_affine_translation(std::floor(placed.tx) + kept->left, std::floor(placed.ty) + kept->top);
+    const PaintScope paint(m_st, false);
+    m_st.WithPipeline([&](auto& pipe) { DrawBitmapGlyphWith(pipe, *kept, a); });
+    return true;
 }
 
 template <class Pipe>

@@ -468,6 +468,20 @@ void Renderer::DrawGroup(const ADP::Stream_XObject_FormPtr& form, ColorModel mod
                          std::uint8_t* buffer, unsigned width, unsigned height, int x, int y, bool inherit,
                          Monitor* monitor, const std::string& name)
 {
+    DrawOffscreen(model, space, buffer, width, height, x, y, inherit, monitor, [&] {
+        if (inherit) {
+            RunForm(form, name);
+        } else {
+            NestingScope where(*this, "soft mask");
+            RunForm(form, name);
+        }
+    });
+}
+
+void Renderer::DrawOffscreen(ColorModel model, DAL::ColorSpace space, std::uint8_t* buffer, unsigned width,
+                             unsigned height, int x, int y, bool inherit, Monitor* monitor,
+                             const std::function<void()>& draw)
+{
     RenderState& st = *m_state;
     // What the group's drawing replaces, put back however it ends.
     struct Restore {
@@ -554,9 +568,10 @@ void Renderer::DrawGroup(const ADP::Stream_XObject_FormPtr& form, ColorModel mod
     st.hidingSections = 0;
 
     // The CTM moved to the buffer's corner; a soft mask's group starts from
-    // the default state, a transparency group from the current one, opaque
-    // and unmasked (the group as a whole is composited with those). The
-    // clip is applied when the group is composited.
+    // the default state, a transparency group (and a kept Type 3 glyph)
+    // from the current one, opaque and unmasked (the group as a whole is
+    // composited with those). The clip is applied when the group is
+    // composited.
     agg::trans_affine ctm = st.gs.ctm;
     ctm.multiply(agg::trans_affine_translation(-x, -y));
     if (!inherit)
@@ -573,12 +588,7 @@ void Renderer::DrawGroup(const ADP::Stream_XObject_FormPtr& form, ColorModel mod
         StartInDeviceBlack();
     }
     st.patternBaseMatrix = ctm;
-    if (inherit) {
-        RunForm(form, name);
-    } else {
-        NestingScope where(*this, "soft mask");
-        RunForm(form, name);
-    }
+    draw();
 }
 
 } // namespace Rendering
