@@ -64,7 +64,8 @@ void Document::SetOptions(const Options& options)
         old.GetFormConversionMethod1() != options.GetFormConversionMethod1();
     if (analysisChanged) {
         for (const Page::Ptr& page : Pages)
-            page->Flush(false, true);
+            if (page)
+                page->Flush(false, true);
         TokenInfosCache.clear();
     }
     ConvOptions = options;
@@ -74,13 +75,17 @@ Page::Ptr Document::GetPage(PageNumber n) const
 {
     if (n == 0 || n > Pages.size())
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, n);
-    return Pages[n - 1];
+    Page::Ptr& page = Pages[n - 1];
+    if (!page)
+        page = MakePage(n);
+    return page;
 }
 
 void Document::FlushAllPages(bool flushDrawing, bool dropTokenizer)
 {
     for (const Page::Ptr& page : Pages)
-        page->Flush(flushDrawing, dropTokenizer);
+        if (page)
+            page->Flush(flushDrawing, dropTokenizer);
 }
 
 void Document::RefuseInCustomMode(const char* function, unsigned line) const

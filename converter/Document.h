@@ -107,8 +107,8 @@ public:
 
     bool IsOCRDocument() const { return OCRDocument; }
     PageNumber GetPagesNum() const { return static_cast<PageNumber>(Pages.size()); }
-    // Page n, the same object on every call; ERR_OUT_OF_RANGE for 0 or a page
-    // past the last.
+    // Page n, the same object on every call (until DropPage); ERR_OUT_OF_RANGE
+    // for 0 or a page past the last.
     Page::Ptr GetPage(PageNumber n) const;
     // Page::Flush with the same values on every page, first to last.
     void FlushAllPages(bool flushDrawing, bool dropTokenizer);
@@ -385,7 +385,20 @@ public:
                               Page::HorLineCustCalcParams params, const bool useCurrentTokens,
                               ProgressMonitor* monitor);
 
-    std::vector<Page::Ptr> Pages;
+    // Null where a source that builds its pages when first asked for them
+    // (MakePage) has not built one yet.
+    mutable std::vector<Page::Ptr> Pages;
+    // Page n, for a source that builds its pages only when they are asked
+    // for (a page worker's document); null for every other source.
+    virtual Page::Ptr MakePage(PageNumber n) const
+    {
+        (void)n;
+        return nullptr;
+    }
+    // The conversion is done with page n: a source that builds its pages
+    // when asked drops it (and its selection), to build it again if asked
+    // again; others keep it.
+    virtual void DropPage(PageNumber n) { (void)n; }
     // The document consists of scanned page images (never without OCR engine).
     bool OCRDocument = false;
     DocumentType Type;

@@ -80,6 +80,10 @@ void Page::Flush(bool flushDrawing, bool dropTokenizer)
         PathShapes->clear();
         PathOutlines.clear();
         std::vector<VGTable>().swap(VGTables);
+        // The baselines serve the automatic rotation of the drawing that
+        // collected them; the next drawing collects them again.
+        for (std::set<std::int32_t>& baselines : GlyphBaselines)
+            std::set<std::int32_t>().swap(baselines);
         DrawingCollected = false;
     }
     if (dropTokenizer)

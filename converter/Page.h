@@ -117,8 +117,9 @@ public:
     // Gives the page a tokenizer when it has none.
     virtual void Load();
     // With `flushDrawing`: drops the graphic lines, tables and path outlines
-    // and clears DrawingCollected (shapes, clip outlines, counters and flags
-    // stay: the interpreter resets them when it collects the drawing again).
+    // and the glyph baselines, and clears DrawingCollected (shapes, clip
+    // outlines, counters and flags stay: the interpreter resets them when it
+    // collects the drawing again).
     // Then drops the tokenizer when `dropTokenizer`, else deletes its tokens.
     virtual void Flush(bool flushDrawing, bool dropTokenizer);
     // The writer is done with the page for this conversion (it writes no

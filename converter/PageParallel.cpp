@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -204,6 +205,9 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
                 slot.fonts = doc->OutputFonts.Describe(fonts);
                 slot.skipped = doc->Skipped.Drain();
                 slot.after = ReadState(*doc, pages[k]);
+                // The worker meets each page once: a document that builds its
+                // pages when asked holds only the ones being converted.
+                doc->DropPage(pages[k]);
                 slot.done = true;
                 const bool failed = slot.error != nullptr;
                 std::lock_guard<std::mutex> hold(shared.lock);
@@ -244,10 +248,26 @@ unsigned PageParallel::UsableProcessors()
 
 unsigned PageParallel::WorkersForMemory()
 {
-    const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || size <= 0)
-        return kMaxWorkers;
-    const std::uint64_t available = std::uint64_t(pages) * std::uint64_t(size);
+    // What the system can give without swapping: the free memory and the
+    // caches it may drop (MemAvailable). The free memory alone is small on
+    // a machine that has read many files, however much it could give.
+    std::uint64_t available = 0;
+    if (std::FILE* info = std::fopen("/proc/meminfo", "re")) {
+        char line[128];
+        unsigned long long kib = 0;
+        while (std::fgets(line, sizeof line, info))
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) {
+                available = std::uint64_t(kib) << 10;
+                break;
+            }
+        std::fclose(info);
+    }
+    if (available == 0) {
+        const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || size <= 0)
+            return kMaxWorkers;
+        available = std::uint64_t(pages) * std::uint64_t(size);
+    }
     return unsigned(std::min<std::uint64_t>(kMaxWorkers, std::max<std::uint64_t>(1, available / kMemoryPerWorker)));
 }
 

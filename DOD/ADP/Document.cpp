@@ -2,6 +2,7 @@
 
 #include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/Memory/Swapable.h"
+#include "DOD/ADP/ObjectsListedWhenMet.h"
 #include "DOD/ADP/Runtime.h"
 #include "DOD/COS/Object.h"
 #include "DOD/IO/TempFile.h"
@@ -70,11 +71,14 @@ Document::Document(FileEngine::Ptr engine, IO::Stream::Ptr stream, COS::Security
 void Document::Init()
 {
     m_tempStore.reset(new COS::TempStore);
-    FileEngine::References existing;
-    m_cosDoc->GetExistingIndirectObjects(existing);
-    m_index.reserve(existing.size());
-    for (const auto& numbers : existing)
-        Append(Memory::ObjRepPtr(this, numbers.first, numbers.second));
+    // Opened to be read only: objects are listed as they are met.
+    if (!ObjectsListedWhenMet::Open()) {
+        FileEngine::References existing;
+        m_cosDoc->GetExistingIndirectObjects(existing);
+        m_index.reserve(existing.size());
+        for (const auto& numbers : existing)
+            Append(Memory::ObjRepPtr(this, numbers.first, numbers.second));
+    }
     catalog =
         GetObjectPtr(std::make_shared<const COS::Object>(m_cosDoc->GetCatalogObjNum(), m_cosDoc->GetCatalogGenNum()));
     docInfo =

@@ -3,6 +3,7 @@
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Memory/ObjRepPtr.h"
+#include "DOD/ADP/ObjectsListedWhenMet.h"
 
 #include "TypedTestSupport.h"
 
@@ -98,6 +99,40 @@ TEST_F(ADPReferenceTest, StampsCountUpPerDocumentAndDirectOnesStayAtZero)
     EXPECT_EQ(direct->Payload(), "direct");
     EXPECT_EQ(direct.GetRef()->useStamp, 0u);
     EXPECT_EQ(doc->GetUseCounter(), counter + 3);
+}
+
+// A document opened while a listing scope is open on its thread lists the
+// objects it meets, not every object of the file; it reads them as any
+// document does, and one record serves every reference to an object. The
+// scopes nest and leave the thread as they found it.
+TEST_F(ADPReferenceTest, ADocumentOpenedToBeReadListsTheObjectsItMeets)
+{
+    const std::size_t all = doc->GetObjects().size();
+    ASSERT_GE(all, 5u);
+    std::unique_ptr<Document> read;
+    {
+        const ADP::ObjectsListedWhenMet outer;
+        {
+            const ADP::ObjectsListedWhenMet inner;
+            EXPECT_TRUE(ADP::ObjectsListedWhenMet::Open());
+        }
+        EXPECT_TRUE(ADP::ObjectsListedWhenMet::Open());
+        read.reset(new Document(engine, engine->stream, nullptr, nullptr, 0));
+    }
+    EXPECT_FALSE(ADP::ObjectsListedWhenMet::Open());
+    const std::size_t before = read->GetObjects().size();
+    EXPECT_LT(before, all);
+    SwapablePtr<TestStream> a(read->GetObjectPtr(std::make_shared<COS::Object>(10, 0)));
+    SwapablePtr<TestStream> b(read->GetObjectPtr(std::make_shared<COS::Object>(10, 0)));
+    EXPECT_EQ(a.GetRef(), b.GetRef());
+    EXPECT_EQ(a->Payload(), "stream ten");
+    EXPECT_EQ(read->GetObjects().size(), before + 1);
+    a = SwapablePtr<TestStream>();
+    b = SwapablePtr<TestStream>();
+    read.reset();
+    // Without a scope every object is listed again.
+    const Document again(engine, engine->stream, nullptr, nullptr, 0);
+    EXPECT_EQ(again.GetObjects().size(), all);
 }
 
 TEST_F(ADPReferenceTest, LastReleaseDestroysOnceAndSelfAssignmentKeepsTheCount)

@@ -15,6 +15,7 @@
 #include "converter/output/PDF2Text.h"
 #include "converter/output/PDF2XML.h"
 
+#include "DOD/ADP/Release.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/IO/File.h"
@@ -709,6 +710,94 @@ TEST_F(PageParallelTest, TheApplicationsDocumentConvertsOnWorkersAsOnOneThread)
     }
 }
 
+// Forty pages under a tree of three levels whose nodes hand down what the
+// pages do not hold themselves: the root a media box, a turn and the font,
+// the first of its two nodes a crop box and another turn; page 25 has a box
+// and a turn of its own. Every page says its number.
+std::string NestedTree()
+{
+    PDFSourceTest::PdfWriter w;
+    std::string first, second;
+    for (int n = 1; n <= 40; ++n)
+        (n <= 20 ? first : second) += std::to_string(10 + 2 * n) + " 0 R ";
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 40 /MediaBox [0 0 612 792] /Rotate 90"
+                " /Resources << /Font << /F1 3 0 R >> >> >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Pages /Parent 2 0 R /Kids [" + first + "] /Count 20 /CropBox [20 30 500 700] /Rotate 0 >>");
+    w.Object(5, "<< /Type /Pages /Parent 2 0 R /Kids [" + second + "] /Count 20 >>");
+    for (int n = 1; n <= 40; ++n) {
+        const int page = 10 + 2 * n;
+        const std::string own = n == 25 ? " /MediaBox [0 0 400 300] /Rotate 180" : "";
+        w.Object(page, "<< /Type /Page /Parent " + std::string(n <= 20 ? "4" : "5") + " 0 R /Contents " +
+                           std::to_string(page + 1) + " 0 R" + own + " >>");
+        std::string content;
+        for (int line = 0; line < 3; ++line)
+            content += PDFSourceTest::TextAt(72, 250 - 20 * line,
+                                             "Page " + std::to_string(n) + " line " + std::to_string(line + 1));
+        w.Stream(page + 1, "", content);
+    }
+    return w.Finish();
+}
+
+// A worker's document does not walk the page tree: it reads a page, and the
+// nodes above it, when the page is asked for, and lets it go when the worker
+// is done with it. Each page it builds is the page the whole walk gives
+// (boxes and turns handed down the tree), and the text its workers convert
+// is the text of one thread.
+TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
+{
+    const std::string pdf = Write("nested.pdf", NestedTree());
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    ASSERT_EQ(doc->GetPagesNum(), 40u);
+    const VUD::Document::Reopener reopen = doc->GetReopener();
+    ASSERT_TRUE(reopen);
+    const std::unique_ptr<VUD::Document> worker = reopen();
+    ASSERT_TRUE(worker);
+    ASSERT_EQ(worker->GetPagesNum(), 40u);
+    auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
+    ASSERT_NE(pdfWorker, nullptr);
+    const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
+    // The catalog and the root, not the pages.
+    EXPECT_LT(DOD::ADP::CountLoaded(typed), 10u);
+    // Of the file's 85 objects it lists those it has met, not all that the
+    // cross-reference table names, as the document it was opened from does.
+    EXPECT_GE(doc->GetCore()->TypedDocument.GetObjects().size(), 85u);
+    EXPECT_LT(typed.GetObjects().size(), 10u);
+    for (const VUD::Page::Ptr& page : worker->Pages)
+        EXPECT_FALSE(page) << "a page built before it was asked for";
+
+    for (VUD::PageNumber n = 1; n <= 40; ++n) {
+        const VUD::Page::Ptr mine = doc->GetPage(n), built = worker->GetPage(n);
+        ASSERT_TRUE(built) << n;
+        EXPECT_EQ(built.get(), worker->GetPage(n).get()) << n;
+        EXPECT_EQ(built->Number, n);
+        EXPECT_EQ(built->GetPageWidth(false), mine->GetPageWidth(false)) << n;
+        EXPECT_EQ(built->GetPageLength(false), mine->GetPageLength(false)) << n;
+        EXPECT_EQ(built->OffsetX, mine->OffsetX) << n;
+        EXPECT_EQ(built->OffsetY, mine->OffsetY) << n;
+        EXPECT_EQ(built->GetPageRotation(), mine->GetPageRotation()) << n;
+        EXPECT_EQ(built->GetOriginalRotation(), mine->GetOriginalRotation()) << n;
+        worker->SelectPage(n);
+        worker->DropPage(n);
+        EXPECT_FALSE(worker->Pages[n - 1]) << n;
+        EXPECT_FALSE(worker->IsAnythingSelectedOnPage(n)) << n;
+    }
+    // What the pages took is let go with them.
+    EXPECT_LT(DOD::ADP::CountLoaded(typed), 20u);
+    EXPECT_GT(typed.GetObjects().size(), 40u);
+    // The document's own pages stay.
+    doc->DropPage(3);
+    EXPECT_TRUE(doc->Pages[2]);
+
+    const TextResult one = Text(pdf, 1, "nested-one.txt"), many = Text(pdf, kWorkers, "nested-many.txt");
+    EXPECT_EQ(one.outcome, "ok");
+    EXPECT_EQ(many.outcome, "ok");
+    EXPECT_NE(one.bytes.find("Page 25 line 3"), std::string::npos);
+    EXPECT_EQ(one.bytes, many.bytes);
+    EXPECT_EQ(one.fonts, many.fonts);
+}
+
 // The workers follow the processors the process may use: under taskset's
 // one processor the calling thread converts alone, under two there are two
 // workers at most, and never more than the memory available carries.
@@ -721,6 +810,27 @@ TEST(PageParallelWorkers, FollowTheCpuAffinityAndTheMemory)
     EXPECT_EQ(all, unsigned(CPU_COUNT(&before)));
     EXPECT_GE(VUD::PageParallel::WorkersForMemory(), 1u);
     EXPECT_LE(VUD::PageParallel::WorkersForMemory(), VUD::PageParallel::kMaxWorkers);
+    // The memory the system can give counts its caches, not only what is
+    // free: a machine that has read many files has little memory free.
+    {
+        const auto available = [] {
+            std::ifstream info("/proc/meminfo");
+            std::string key;
+            unsigned long long kib = 0;
+            while (info >> key >> kib)
+                if (key == "MemAvailable:")
+                    return std::uint64_t(kib) << 10;
+                else
+                    info.ignore(64, '\n');
+            return std::uint64_t(0);
+        };
+        const std::uint64_t before = available();
+        const unsigned workers = VUD::PageParallel::WorkersForMemory();
+        const std::uint64_t least = std::min(before, available());
+        ASSERT_GT(least, 0u);
+        EXPECT_GE(workers, std::min<std::uint64_t>(VUD::PageParallel::kMaxWorkers,
+                                                   least / VUD::PageParallel::kMemoryPerWorker));
+    }
     int first = -1, second = -1;
     for (int cpu = 0; cpu < CPU_SETSIZE && second < 0; ++cpu)
         if (CPU_ISSET(cpu, &before))

@@ -11,6 +11,7 @@
 
 #include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/ObjectsListedWhenMet.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/PageTree.h"
@@ -192,8 +193,10 @@ VUD::Document::Reopener Document::GetReopener() const
     const Options options = ConvOptions;
     const std::string password = m_Password;
     const std::uint8_t dateMode = DateMode;
-    return [file, options, password, dateMode]() -> std::unique_ptr<VUD::Document> {
-        std::unique_ptr<Document> doc(new Document(options, file->Reopen(), false, nullptr, password));
+    const std::shared_ptr<const PagePlan> plan = MakePagePlan();
+    return [file, options, password, dateMode, plan]() -> std::unique_ptr<VUD::Document> {
+        std::unique_ptr<Document> doc(plan ? new Document(options, file->Reopen(), password, plan)
+                                           : new Document(options, file->Reopen(), false, nullptr, password));
         doc->DateMode = dateMode;
         return doc;
     };
@@ -236,10 +239,6 @@ struct Document::OpeningMeasures {
 
 void Document::Build(const bool analyse, ProgressMonitor* monitor)
 {
-    const int format = static_cast<int>(m_Core->TypedDocument.GetFormat().version);
-    if (format >= 0 && format <= 7)
-        m_PDFSubVersion = static_cast<char>('0' + format);
-
     // Walking the page tree reads every kid to tell nodes from pages; the
     // measures of each page are taken from that read, so that measuring
     // the pages below does not read their dictionaries again.
@@ -262,22 +261,7 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
                 opening.byObject[OpeningMeasures::Key(reference.objNum, reference.genNum)] = std::move(measures);
         });
 
-    m_Catalog = m_Core->Catalog;
-    if (!m_Catalog.IsEmpty()) {
-        ADP::Memory::AutoLockPtr pin(m_Catalog);
-        m_PageTreeRoot = m_Catalog->m_Pages;
-        m_AcroForm = m_Catalog->m_AcroForm;
-    }
-    m_DocInfo = m_Core->DocInfo;
-
-    m_Fonts.reserve(kMaxFonts);
-    m_Images.reserve(kMaxImages);
-    m_Forms.reserve(kMaxForms);
-
-    m_DefaultFontOptions.reset(new Options(ConvOptions));
-
-    if (m_PageTreeRoot.IsEmpty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, 0);
+    ReadCatalog();
 
     std::uint32_t count = 0;
     {
@@ -297,6 +281,172 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
 
     if (analyse && OCR::IsEngineAvailable())
         PerformBasicInitialAnalysis(monitor);
+}
+
+void Document::ReadCatalog()
+{
+    const int format = static_cast<int>(m_Core->TypedDocument.GetFormat().version);
+    if (format >= 0 && format <= 7)
+        m_PDFSubVersion = static_cast<char>('0' + format);
+
+    m_Catalog = m_Core->Catalog;
+    if (!m_Catalog.IsEmpty()) {
+        ADP::Memory::AutoLockPtr pin(m_Catalog);
+        m_PageTreeRoot = m_Catalog->m_Pages;
+        m_AcroForm = m_Catalog->m_AcroForm;
+    }
+    m_DocInfo = m_Core->DocInfo;
+
+    m_Fonts.reserve(kMaxFonts);
+    m_Images.reserve(kMaxImages);
+    m_Forms.reserve(kMaxForms);
+
+    m_DefaultFontOptions.reset(new Options(ConvOptions));
+
+    if (m_PageTreeRoot.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, 0);
+}
+
+// --- Pages built when asked ----------------------------------------------------------
+
+struct Document::PagePlan {
+    struct Object {
+        DOD::COS::ObjectNumber number = 0;
+        DOD::COS::GenerationNumber generation = 0;
+    };
+    struct Node {
+        Object object;
+        // Index of the node whose "Kids" list this one; DAL::PageIndex::kNone
+        // for the root.
+        std::size_t parent = DAL::PageIndex::kNone;
+    };
+    struct PageObject {
+        Object object;
+        std::size_t node = 0;
+    };
+    std::vector<Node> nodes;
+    std::vector<PageObject> pages;
+};
+
+struct Document::PlanValues {
+    // By node; empty until the node's values are first needed.
+    std::vector<std::unique_ptr<Inherited>> byNode;
+};
+
+std::shared_ptr<const Document::PagePlan> Document::MakePagePlan() const
+{
+    const DAL::PageIndex& index = m_Core->GetPageIndex();
+    if (!index.Damages.empty() || index.Pages.size() != Pages.size())
+        return nullptr;
+    const auto objectOf = [](const ADP::Memory::SwapableRef* ref, PagePlan::Object& object) {
+        if (!ref || ref->objNum == 0)
+            return false;
+        object.number = ref->objNum;
+        object.generation = ref->genNum;
+        return true;
+    };
+    auto plan = std::make_shared<PagePlan>();
+    plan->nodes.reserve(index.Nodes.size());
+    for (const DAL::PageIndex::NodeEntry& entry : index.Nodes) {
+        PagePlan::Node node;
+        if (!objectOf(entry.Node.GetRef(), node.object))
+            return nullptr;
+        node.parent = entry.Parent;
+        plan->nodes.push_back(node);
+    }
+    plan->pages.reserve(index.Pages.size());
+    for (const DAL::PageIndex::PageEntry& entry : index.Pages) {
+        PagePlan::PageObject page;
+        if (entry.Unreadable || entry.Node >= plan->nodes.size() || !objectOf(entry.Page.GetRef(), page.object))
+            return nullptr;
+        page.node = entry.Node;
+        plan->pages.push_back(page);
+    }
+    return plan;
+}
+
+Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const std::string& password,
+                   std::shared_ptr<const PagePlan> plan)
+    : VUD::Document(DT_PDF, options), m_Source(std::move(source)), m_Password(password), m_Plan(std::move(plan))
+{
+    const DOD::COS::DamageScope cutObjects(Page::CutObjectRecorder(*this));
+    if (m_Source->GetLength() <= 0)
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0);
+    auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(m_Password);
+    {
+        // Read only, and only a few pages at a time: the document does not
+        // list the objects of the whole file.
+        const ADP::ObjectsListedWhenMet listing;
+        m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
+    }
+    ReadCatalog();
+    // The same root as the document the plan was made from.
+    const PagePlan::Object& root = m_Plan->nodes.front().object;
+    const ADP::Memory::SwapableRef* ref = m_PageTreeRoot.GetRef();
+    if (!ref || ref->objNum != root.number || ref->genNum != root.generation)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    m_PlanValues.reset(new PlanValues);
+    m_PlanValues->byNode.resize(m_Plan->nodes.size());
+    Pages.resize(m_Plan->pages.size());
+    m_Draw = std::make_shared<Draw>(this);
+    Drawer = m_Draw;
+    RecordNotedDamages();
+}
+
+VUD::Page::Ptr Document::MakePage(PageNumber n) const
+{
+    if (!m_Plan || n == 0 || n > m_Plan->pages.size())
+        return nullptr;
+    ADP::Document& typed = m_Core->TypedDocument;
+    const auto reference = [](const PagePlan::Object& object) {
+        const auto value = std::make_shared<DOD::COS::Object>();
+        value->MakeReference(object.number, object.generation);
+        return value;
+    };
+    // The nodes from the root down to the page's own, each node's entries
+    // replacing what its parent hands down, as the whole tree's walk gives
+    // them (InheritedByNode).
+    const std::size_t own = m_Plan->pages[n - 1].node;
+    std::vector<std::size_t> chain;
+    for (std::size_t k = own; k != DAL::PageIndex::kNone && !m_PlanValues->byNode[k]; k = m_Plan->nodes[k].parent) {
+        if (chain.size() > m_Plan->nodes.size())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        chain.push_back(k);
+    }
+    for (auto k = chain.rbegin(); k != chain.rend(); ++k) {
+        const std::size_t parent = m_Plan->nodes[*k].parent;
+        Inherited value = parent == DAL::PageIndex::kNone ? Inherited() : *m_PlanValues->byNode[parent];
+        ADP::Dictionary_PageTreeNodePtr node(typed.GetObjectPtr(reference(m_Plan->nodes[*k].object)));
+        ADP::Memory::AutoLockPtr pin(node);
+        const ADP::RectanglePtr crop = node->m_CropBox;
+        if (DAL::IsUsablePageBox(crop))
+            value.CropBox = crop;
+        const ADP::RectanglePtr media = node->m_MediaBox;
+        if (DAL::IsUsablePageBox(media))
+            value.MediaBox = media;
+        const ADP::Dictionary_ResourcePtr resources = node->m_Resources;
+        if (!resources.IsEmpty())
+            value.Resources = resources;
+        const ADP::IntegerPtr rotate = node->m_Rotate;
+        if (!rotate.IsEmpty())
+            value.Rotate = rotate;
+        m_PlanValues->byNode[*k].reset(new Inherited(value));
+    }
+    const Inherited& value = *m_PlanValues->byNode[own];
+    const ADP::Dictionary_PagePtr page(typed.GetObjectPtr(reference(m_Plan->pages[n - 1].object)));
+    return std::make_shared<Page>(m_Core, page, value.MediaBox, value.CropBox, value.Resources, value.Rotate,
+                                  const_cast<Document*>(this), n);
+}
+
+void Document::DropPage(PageNumber n)
+{
+    if (!m_Plan || n == 0 || n > Pages.size() || !Pages[n - 1])
+        return;
+    Pages[n - 1]->Flush(true, true);
+    Pages[n - 1]->Release();
+    Pages[n - 1].reset();
+    Selections.erase(n);
+    TokenInfosCache.erase(n);
 }
 
 void Document::RecordNotedDamages()
@@ -324,7 +474,8 @@ void Document::SetOptions(const Options& options)
 {
     if (options.GetKeepOrigFontNames() != ConvOptions.GetKeepOrigFontNames()) {
         for (PageNumber n = 1; n <= GetPagesNum(); ++n) {
-            const std::shared_ptr<Page> page = GetPDFPage(n);
+            // A page not built yet has nothing to drop.
+            const std::shared_ptr<Page> page = std::dynamic_pointer_cast<Page>(Pages[n - 1]);
             if (!page)
                 continue;
             page->Flush(false, true);

@@ -99,8 +99,19 @@ public:
     void FlushResources() override;
     // Over a document opened from a file, or over a library document read
     // from a file, and not changed since: a document over a second
-    // descriptor of the same open file, with the same password.
+    // descriptor of the same open file, with the same password. Where every
+    // page and page tree node is an object of its own that can be read, the
+    // document it opens does not walk the page tree: it is given the
+    // objects of the pages and nodes, and builds a page (reading its object
+    // and the nodes above it) only when the page is asked for, and drops it
+    // again at DropPage; what it holds grows with the pages it converts at
+    // once, not with the document.
     Reopener GetReopener() const override;
+    VUD::Page::Ptr MakePage(PageNumber n) const override;
+    // Whether the document builds its pages when asked; its pages then are
+    // all readable page objects.
+    bool BuildsPagesWhenAsked() const { return m_Plan != nullptr; }
+    void DropPage(PageNumber n) override;
     // The path of the file under the opened stream or the library
     // document's stream; empty for a stream that is no file.
     std::string GetSourceFilePath() const override;
@@ -196,6 +207,15 @@ private:
     Document(const Options& options, DOD::IO::Stream::Ptr source, const bool analyse, ProgressMonitor* monitor,
              const std::string& password);
     void Open(const bool analyse, ProgressMonitor* monitor);
+    // The pages and nodes of the page tree as object numbers, which a
+    // document that builds its pages when asked reads them by.
+    struct PagePlan;
+    // Opens the PDF in `source` with the pages of `plan`, none built yet.
+    Document(const Options& options, DOD::IO::Stream::Ptr source, const std::string& password,
+             std::shared_ptr<const PagePlan> plan);
+    // The plan of this document's page tree; null where a page or node is
+    // no object of its own or cannot be read.
+    std::shared_ptr<const PagePlan> MakePagePlan() const;
 
     DOD::IO::Stream::Ptr m_Source;
     std::string m_Password;
@@ -222,9 +242,17 @@ private:
     // How many of the library's objects read in part RecordNotedDamages has
     // taken.
     std::size_t m_PartlyReadObjectsTaken = 0;
+    // In a document that builds its pages when asked: the plan, and the
+    // values each node of it hands down, once worked out.
+    std::shared_ptr<const PagePlan> m_Plan;
+    struct PlanValues;
+    mutable std::unique_ptr<PlanValues> m_PlanValues;
 
     // The steps both constructors share once the core is set.
     void Build(const bool analyse, ProgressMonitor* monitor);
+    // The version, catalog, page tree root, form and information
+    // dictionary; ERR_WRONG_PARAM without a page tree.
+    void ReadCatalog();
     void CheckEdit(const char* function, unsigned line) const;
 };
 

@@ -304,6 +304,10 @@ void Page::RecordUnreadParts(const DAL::Content& content) const
 
 bool Page::RecordUnreadablePage() const
 {
+    // A document that builds its pages when asked holds no unreadable one:
+    // its pages are never looked up in a walk of the whole tree.
+    if (m_Document && m_Document->BuildsPagesWhenAsked())
+        return false;
     const DAL::PageIndex::PageEntry* entry = m_Core->GetPageIndex().FindUnreadable(m_Page);
     if (!entry)
         return false;
