@@ -40,6 +40,24 @@ struct Inherited {
     ADP::IntegerPtr Rotate;
 };
 
+// The entries node `node` sets itself replace what `value` holds from above.
+void TakeOwnValues(const ADP::Dictionary_PageTreeNodePtr& node, Inherited& value)
+{
+    ADP::Memory::AutoLockPtr pin(node);
+    const ADP::RectanglePtr crop = node->m_CropBox;
+    if (DAL::IsUsablePageBox(crop))
+        value.CropBox = crop;
+    const ADP::RectanglePtr media = node->m_MediaBox;
+    if (DAL::IsUsablePageBox(media))
+        value.MediaBox = media;
+    const ADP::Dictionary_ResourcePtr resources = node->m_Resources;
+    if (!resources.IsEmpty())
+        value.Resources = resources;
+    const ADP::IntegerPtr rotate = node->m_Rotate;
+    if (!rotate.IsEmpty())
+        value.Rotate = rotate;
+}
+
 // The values of every node of the index, each node's own entries replacing
 // what its parent hands down; `start` is what the root receives. Nodes come
 // in walk order, so a parent is always met before its kids.
@@ -50,19 +68,7 @@ std::vector<Inherited> InheritedByNode(const DAL::PageIndex& index, const Inheri
         const DAL::PageIndex::NodeEntry& entry = index.Nodes[i];
         Inherited value = entry.Parent == DAL::PageIndex::kNone ? start : values[entry.Parent];
         ADP::Dictionary_PageTreeNodePtr node = entry.Node;
-        ADP::Memory::AutoLockPtr pin(node);
-        const ADP::RectanglePtr crop = node->m_CropBox;
-        if (DAL::IsUsablePageBox(crop))
-            value.CropBox = crop;
-        const ADP::RectanglePtr media = node->m_MediaBox;
-        if (DAL::IsUsablePageBox(media))
-            value.MediaBox = media;
-        const ADP::Dictionary_ResourcePtr resources = node->m_Resources;
-        if (!resources.IsEmpty())
-            value.Resources = resources;
-        const ADP::IntegerPtr rotate = node->m_Rotate;
-        if (!rotate.IsEmpty())
-            value.Rotate = rotate;
+        TakeOwnValues(node, value);
         values[i] = value;
     }
     return values;
@@ -417,19 +423,7 @@ VUD::Page::Ptr Document::MakePage(PageNumber n) const
         const std::size_t parent = m_Plan->nodes[*k].parent;
         Inherited value = parent == DAL::PageIndex::kNone ? Inherited() : *m_PlanValues->byNode[parent];
         ADP::Dictionary_PageTreeNodePtr node(typed.GetObjectPtr(reference(m_Plan->nodes[*k].object)));
-        ADP::Memory::AutoLockPtr pin(node);
-        const ADP::RectanglePtr crop = node->m_CropBox;
-        if (DAL::IsUsablePageBox(crop))
-            value.CropBox = crop;
-        const ADP::RectanglePtr media = node->m_MediaBox;
-        if (DAL::IsUsablePageBox(media))
-            value.MediaBox = media;
-        const ADP::Dictionary_ResourcePtr resources = node->m_Resources;
-        if (!resources.IsEmpty())
-            value.Resources = resources;
-        const ADP::IntegerPtr rotate = node->m_Rotate;
-        if (!rotate.IsEmpty())
-            value.Rotate = rotate;
+        TakeOwnValues(node, value);
         m_PlanValues->byNode[*k].reset(new Inherited(value));
     }
     const Inherited& value = *m_PlanValues->byNode[own];
