@@ -538,6 +538,8 @@ public:
     // A font size in points as a slide writes it, in hundredths of a point:
     // 1 to 4000 points, the sizes a slide can hold.
     static long long PptxFontSize(double points);
+    // A slide's line break in a text of `points` points.
+    static void WriteSlideLineBreak(std::ostream& out, double points);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 

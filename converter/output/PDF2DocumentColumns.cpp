@@ -1561,14 +1561,7 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
                 afterTab = true;
             }
             if (v && u->iRow != first->iRow && u->iRow != v->iRow)
-                out << "          <a:br>\n"
-                    << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(u->dFontSize) << "\" smtClean=\"0\">\n"
-                    << "              <a:solidFill>\n"
-                    << "                <a:srgbClr val=\"000000\"/>\n"
-                    << "              </a:solidFill>\n"
-                    << "              <a:latin typeface=\"Times New Roman\"/>\n"
-                    << "            </a:rPr>\n"
-                    << "          </a:br>\n";
+                WriteSlideLineBreak(out, u->dFontSize);
             PutTokenTextPPT2007(u, S, afterTab, written);
             written = u;
         }

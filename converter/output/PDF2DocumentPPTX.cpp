@@ -352,6 +352,18 @@ long long PDF2Document::PptxFontSize(double points)
     return hundredths > 400000 ? 400000 : static_cast<long long>(hundredths);
 }
 
+void PDF2Document::WriteSlideLineBreak(std::ostream& out, double points)
+{
+    out << "          <a:br>\n"
+        << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(points) << "\" smtClean=\"0\">\n"
+        << "              <a:solidFill>\n"
+        << "                <a:srgbClr val=\"000000\"/>\n"
+        << "              </a:solidFill>\n"
+        << "              <a:latin typeface=\"Times New Roman\"/>\n"
+        << "            </a:rPr>\n"
+        << "          </a:br>\n";
+}
+
 void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab, const Token* before)
 {
     if (!token)

@@ -1721,14 +1721,7 @@ void PDF2Document::WriteSlideRun(ParagraphRuns& rs, ParagraphRecord& rec, Token*
             tabBefore = true;
         }
         if (t != rs.first && t->iRow != rec.firstLine && !(rs.prev && rs.prev->iRow == t->iRow))
-            slide << "          <a:br>\n"
-                  << "            <a:rPr lang=\"en-CA\" sz=\"" << PptxFontSize(t->dFontSize) << "\" smtClean=\"0\">\n"
-                  << "              <a:solidFill>\n"
-                  << "                <a:srgbClr val=\"000000\"/>\n"
-                  << "              </a:solidFill>\n"
-                  << "              <a:latin typeface=\"Times New Roman\"/>\n"
-                  << "            </a:rPr>\n"
-                  << "          </a:br>\n";
+            WriteSlideLineBreak(slide, t->dFontSize);
         PutTokenTextPPT2007(t, rs.s, tabBefore, rs.pptWritten);
         rs.pptWritten = t;
         ++rec.written;
