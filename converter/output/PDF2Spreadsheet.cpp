@@ -129,10 +129,22 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         m_cellNameColShift = m_cellNameRowShift = 0;
         grid = std::make_unique<CMiniExcel>(package);
     }
+    // SheetRowsHeld reads the grid while the conversion runs.
+    m_runningGrid = grid.get();
+    struct RunningGrid {
+        const CMiniExcel*& running;
+        ~RunningGrid() { running = nullptr; }
+    } const runningGrid{m_runningGrid};
     if (package) {
         m_calcWriter = std::make_unique<OOoCalcHelper>(grid.get());
         grid->m_maxEntries = 5000;
         grid->m_maxFormats = 5000;
+        // The package writers take the rows of each page as the next page
+        // is done with them.
+        if (type == CT_MSExcel2007)
+            m_calcWriter->StreamXLSX(path);
+        else
+            m_calcWriter->StreamODS(path);
     }
     if (type == CT_CSV && !path.empty()) {
         m_csvFile.open(ToU8(path), std::ios::out | std::ios::trunc | std::ios::binary);
@@ -581,8 +593,20 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             extraAfterPage = 1;
         if (largestRowNo >= 0)
             m_rowsUsed += largestRowNo - firstRowNo + 1;
-        if (!(range.first != 0 && range.first == range.last))
+        if (!(range.first != 0 && range.first == range.last)) {
+            // Written: the page lets go of its tokens and of what it read
+            // of the document, as every writer's page does once written.
             m_page->Flush(selectedPages > options.GetNumOfPagesToCleanTokVHLines(), true);
+            m_page->Release();
+        }
+
+        // The rows above this page's are done: no later page writes there.
+        // The rows of this page stay for the next one, which may write into
+        // the rows between them.
+        if (grid) {
+            grid->ReleaseRowsBelow(static_cast<std::size_t>(rowBase - 1));
+            cellTexts.erase(cellTexts.begin(), cellTexts.lower_bound({rowBase, 0}));
+        }
 
         ++pageIt;
         if (pageIt == m_doc->Selections.end() || (range.last != 0 && pageIt->first > range.last))
@@ -620,6 +644,11 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             grid->SaveToExcel21File(path);
         m_calcWriter.reset();
     }
+}
+
+std::size_t PDF2Spreadsheet::SheetRowsHeld() const
+{
+    return m_runningGrid ? m_runningGrid->Rows().size() : 0;
 }
 
 void PDF2Spreadsheet::MoveTrailingMinus(std::u16string& text) const
@@ -818,6 +847,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& p
             m_xmlFile << "\n</Row><Row>\n";
         }
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+        m_page->Release();
     }
     if (m_lastRow != 0)
         m_xmlFile << "\n</Row>\n\n";
@@ -896,6 +926,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
         if (content)
             m_rowsUsed += largest + 5;
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+        m_page->Release();
     }
     grid.Write(m_outFile);
     m_outFile->Close();
@@ -947,6 +978,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_CSV(const std::wstring& path, Pr
         if (content)
             m_rowsUsed += largest + 5;
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+        m_page->Release();
     }
     m_csvFile.close();
     if (m_csvFile.fail())

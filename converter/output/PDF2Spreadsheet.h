@@ -298,6 +298,10 @@ public:
 
     // The CSV text collected without a file.
     std::string CSVText() const { return m_csvText.str(); }
+    // The rows the sheet of a running grid conversion holds (0 when none
+    // runs): the XLSX and ODS sheets of a long document hold the rows of
+    // their last pages only, having handed the others on to their writer.
+    std::size_t SheetRowsHeld() const;
     void SetConversion(ConversionType type) { m_conversion = type; }
 
 private:
@@ -327,6 +331,8 @@ private:
     FileAutoRemove m_xmlFileRemover;
     std::ofstream m_xmlFile;
     std::unique_ptr<OOoCalcHelper> m_calcWriter;
+    // The grid of the running grid conversion, null when none runs.
+    const CMiniExcel* m_runningGrid = nullptr;
     int m_cellNameColShift = 0;
     int m_cellNameRowShift = 0;
     Document* m_doc;
