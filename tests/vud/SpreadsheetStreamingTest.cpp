@@ -15,15 +15,19 @@
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/input/PDF/Page.h"
+#include "converter/output/MiniExcel.h"
+#include "converter/output/OOoCalcHelper.h"
 #include "converter/output/PDF2Spreadsheet.h"
 #include "converter/output/PageOutputSupport.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -188,6 +192,129 @@ TEST_F(SpreadsheetStreamingTest, NoWrittenPageKeepsWhatItReadOfTheDocument)
             holding += page->GetCurrentResources() != nullptr;
         }
         EXPECT_EQ(holding, 0u) << "of " << kPages << " pages";
+    }
+}
+
+// A grid of `rows` rows that uses what the package writers style by: fonts
+// of several faces, sizes (some below 8 pt, which ODS merges), styles and
+// colours, number formats, turned cells, numbers with and without a shown
+// text, texts with blanks and line breaks, empty cells and empty rows.
+void FillVariedGrid(VUD::CMiniExcel& grid, unsigned from, unsigned to)
+{
+    static const char* const faces[] = {"Arial", "Times New Roman Bold", "DejaVu Sans", "Courier New Italic"};
+    static const char* const formats[] = {"", "0.00", "#,##0", "0.0%", "$#,##0.00;($#,##0.00)", "E0.00"};
+    for (unsigned row = from; row < to; ++row) {
+        if (row % 7 == 3)
+            continue;
+        for (unsigned column = 0; column < 6; ++column) {
+            if ((row + column) % 5 == 4)
+                continue;
+            VUD::ExcelCell& cell = grid.GetCellOrGrow(row, column);
+            const unsigned k = row * 7 + column;
+            if (k % 3 == 0) {
+                cell.SetValue(k * 1.25);
+                if (k % 2 == 0)
+                    cell.text = u"" + std::u16string(1, char16_t(u'0' + k % 10));
+                grid.SetCellFormat(row, column, formats[k % 6]);
+            } else {
+                std::u16string text = u"row " + std::u16string(1, char16_t(u'a' + row % 26)) + u" cell";
+                if (k % 4 == 1)
+                    text = u" " + text + u"\nsecond  line ";
+                cell.SetValue(text);
+            }
+            grid.SetCellFont(row, column, faces[k % 4], 100 + 20 * static_cast<int>(k % 9), static_cast<int>(k % 4),
+                             k % 5 == 0 ? 0xFF000000u : 0x00102030u * (k % 5));
+            if (k % 11 == 0)
+                grid.SetCellOrientation(row, column, k % 2 ? 90 : 300);
+        }
+    }
+}
+
+// Each entry of a package but its stamped properties.
+std::vector<std::pair<std::string, std::string>> Members(const std::string& zip)
+{
+    std::vector<std::pair<std::string, std::string>> members;
+    std::istringstream names(TestTools::Run({"unzip", "-Z1", zip}, TestTools::ErrorOutput::Passed).output);
+    for (std::string name; std::getline(names, name);) {
+        if (name == "docProps/core.xml")
+            continue;
+        std::string pattern;
+        for (char c : name)
+            pattern += c == '[' ? std::string("[[]") : std::string(1, c);
+        members.emplace_back(name,
+                             TestTools::Run({"unzip", "-p", zip, pattern}, TestTools::ErrorOutput::Passed).output);
+    }
+    return members;
+}
+
+// The package of a grid whose rows are handed on as it is filled is the
+// package of the same grid written whole; the writer keeps no file beside
+// it (past the first megabyte of rows the spools are files there).
+TEST(SpreadsheetStreaming, AGridWrittenAsItsRowsAreHandedOnGivesThePackageOfTheWholeGrid)
+{
+    if (!TestTools::HaveProgram("unzip"))
+        GTEST_SKIP() << "unzip missing";
+    TestSupport::ScratchDir dir;
+    struct Case {
+        const char* name;
+        void (VUD::OOoCalcHelper::*stream)(const std::wstring&);
+        void (VUD::OOoCalcHelper::*write)(const std::wstring&);
+    };
+    const std::vector<Case> cases = {
+        {"xlsx", &VUD::OOoCalcHelper::StreamXLSX, &VUD::OOoCalcHelper::WriteToExcel2007},
+        {"ods", &VUD::OOoCalcHelper::StreamODS, &VUD::OOoCalcHelper::WriteODS},
+    };
+    // A few rows, and more rows than the spools keep in memory.
+    for (const unsigned rows : {40u, 9000u}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(rows) + " rows");
+            const std::string folder = dir / (std::string(c.name) + std::to_string(rows));
+            std::filesystem::create_directories(folder);
+            const std::string whole = folder + "/whole." + c.name;
+            const std::string streamed = folder + "/streamed." + c.name;
+            const int widths[] = {2000, 3000, 4000};
+            {
+                VUD::CMiniExcel grid(true);
+                grid.m_maxEntries = grid.m_maxFormats = 5000;
+                FillVariedGrid(grid, 0, rows);
+                grid.SetColWidth(3, widths);
+                (VUD::OOoCalcHelper(&grid).*c.write)(VUDTest::StartedEngine::Wide(whole));
+            }
+            {
+                VUD::CMiniExcel grid(true);
+                grid.m_maxEntries = grid.m_maxFormats = 5000;
+                VUD::OOoCalcHelper writer(&grid);
+                (writer.*c.stream)(VUDTest::StartedEngine::Wide(streamed));
+                // Pages of 13 rows, each handed on after the next one; one
+                // release reaches past the rows made so far.
+                std::size_t most = 0;
+                for (unsigned page = 0; page * 13 < rows; ++page) {
+                    FillVariedGrid(grid, page * 13, std::min(rows, page * 13 + 13));
+                    most = std::max(most, grid.Rows().size());
+                    if (page > 0)
+                        grid.ReleaseRowsBelow(page == 2 ? page * 13 + 100 : (page - 1) * 13);
+                }
+                EXPECT_LE(most, 39u);
+                EXPECT_GT(grid.FirstHeldRow(), 0u);
+                if (grid.FirstHeldRow() > 0) {
+                    // A cell of a row handed on is refused.
+                    EXPECT_VUD_ERROR(grid.GetCellOrGrow(0, 0), VUD::ERR_INCONSISTENCY);
+                }
+                grid.SetColWidth(3, widths);
+                (writer.*c.write)(VUDTest::StartedEngine::Wide(streamed));
+            }
+            const auto expected = Members(whole);
+            const auto got = Members(streamed);
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].first, expected[i].first);
+                EXPECT_TRUE(got[i].second == expected[i].second) << got[i].first << " differs";
+            }
+            std::size_t files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                files += entry.is_regular_file();
+            EXPECT_EQ(files, 2u) << "the two packages only";
+        }
     }
 }
 
