@@ -6,12 +6,14 @@
 // Parts are UTF-8 XML written through the engine's ZIP functions. The sheet's
 // rows are written as the grid hands them on (CMiniExcel::StreamRowsTo),
 // into spools that move into files beside the package past their first
-// megabyte, and the package is put together at the end: what
-// the writer keeps for the whole document is the used range, the style
-// lists and the font faces, never the cells. Texts, face names and format
-// codes go through the engine's XML routine, so characters XML forbids are
-// dropped. A write that fails part-way closes the archive and removes the
-// partial package.
+// megabyte, and the package is put together at the end. The XLSX shared
+// strings (one entry per text cell, in sheet order) are spooled with the
+// rows. What the writer keeps in memory for the whole document is the used
+// range, the string count, the style lists and the font faces, never the
+// cells. Texts, face names and format codes go through the engine's XML
+// routine, so characters XML forbids are dropped. A write that fails
+// part-way closes the archive and removes the partial package, and the
+// spools go with the writer.
 
 #include "converter/Util/Archive.h"
 #include "converter/output/MiniExcel.h"
@@ -53,10 +55,11 @@ public:
 
     // The grid hands its rows to this writer from now on, each written out
     // as it comes, for an XLSX package (StreamXLSX) or an ODS one
-    // (StreamODS); the conversion releases the rows of each page once no
-    // later page writes into them. A writer that was not streaming when
-    // asked to write takes the grid's rows then.
-    // The spools go beside `path`, where the package will be written.
+    // (StreamODS) to be written at `path`, beside which the spools go; the
+    // conversion releases the rows of each page once no later page writes
+    // into them. A writer that was not streaming when asked to write takes
+    // the grid's rows then, and leaves the grid as it was (but for the
+    // folds and styles of its cells).
     void StreamXLSX(const std::wstring& path);
     void StreamODS(const std::wstring& path);
 
@@ -142,7 +145,7 @@ private:
     void WriteODSParts();
     // The ODS font of each font of the grid's table not aliased yet.
     void MergeODSFonts();
-    // content.xml before its rows and after them.
+    // content.xml up to its first row.
     std::string ODSContentHead();
 
     Stream m_stream = Stream::None;
