@@ -676,6 +676,20 @@ private:
     // Word-break decision and storing (TokenizerAssembly.cpp).
     bool bJoinsCurrent(NewGlyph& g, bool overlapFlag);
     void AppendToCurrent(NewGlyph& g);
+    // The steps of AppendToCurrent (TokenizerGlyphStoring.cpp), in the
+    // order it runs them, over what they share.
+    struct GlyphAppend;
+    bool bRaisedOrLoweredBreaks(GlyphAppend& st);
+    void ExtendTokenLine(GlyphAppend& st);
+    void OpenEmptyToken(GlyphAppend& st);
+    void InferSpacesBefore(GlyphAppend& st);
+    void InsertGapSpaces(GlyphAppend& st);
+    double WordGapThreshold(GlyphAppend& st);
+    void SettleFirstGap(GlyphAppend& st);
+    void SpaceBeforeLeadingIndex(GlyphAppend& st);
+    void MeasureGlyphGap(GlyphAppend& st);
+    void StoreAppendedGlyph(GlyphAppend& st);
+    void SetAppendedEdges(GlyphAppend& st);
     // Whether g, a letter of a fixed-pitch face, stands in the grid cell
     // right after t's last letter of that face (a listing's letters set one
     // by one on a column grid wider than they are): no word space between.
