@@ -592,6 +592,19 @@ private:
                         Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
                         bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
                         UCS2Char uNextChar);
+    // The steps of AddGlyphInline (TokenizerAssembly.cpp), over the glyph as
+    // it arrives; the order in which they run is AddGlyphInline's.
+    struct GlyphArrival;
+    bool bDroppedAtEntry(const GlyphArrival& a);
+    bool bPlacedWithoutAdvance(GlyphArrival& a);
+    void DescribeNewGlyph(const GlyphArrival& a, NewGlyph& g);
+    void SetNewGlyphBox(const GlyphArrival& a, NewGlyph& g);
+    void AddLigatureLetters(const GlyphArrival& a, const NewGlyph& g);
+    void FollowDotLeader(const NewGlyph& g);
+    void StartTextAfterObject(Token& cur, NewGlyph& g);
+    bool bTokenBegunBetween(Token& current, const NewGlyph& g);
+    void StartFirstToken(NewGlyph& g);
+    void MarkCurrentOverlapping(const OverlapOutcome& overlap);
     // Adds the combining mark `mark` (drawn without advance at x, y with
     // height h and rotation r) to the current text token's last character
     // when it lies on that character, or to the last character before the
