@@ -232,6 +232,13 @@ struct RenderState {
     // The object of the tiling pattern whose cell is drawn (the innermost).
     std::uint32_t cellPattern = 0;
     bool uncolouredPattern = false;
+    // The cells of the tiling patterns painted so far, read once each (up
+    // to kMaxKeptCellBytes of their content in all): a pattern painted under
+    // many clips is not parsed again at each paint. Each is held with its
+    // pattern, so that its reference names no other pattern while kept.
+    static constexpr std::size_t kMaxKeptCellBytes = std::size_t(1) << 20;
+    std::map<const void*, std::pair<ADP::Stream_Pattern_Type1Ptr, ADP::Content::Operators::ConstPtr>> patternCells;
+    std::size_t patternCellBytes = 0;
     std::unique_ptr<std::uint8_t[]> sharedImageBuffer;
     std::vector<double> strokePatternColor;
     std::vector<double> fillPatternColor;

@@ -515,15 +515,28 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     if (!guard.Entered())
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
 
-    ADP::Content::Operators cell(PDF_VERSION_1_7, COS::Compression(), false);
-    try {
-        cell.Load(std::make_shared<IO::ConstStringBuffer>(pattern.Data));
-    } catch (const Error& error) {
-        // What was read before the damage is drawn; the rest is the
-        // pattern's loss.
-        m_failing.resource = RenderError::RESOURCE_PATTERN;
-        m_failing.object = ObjectNumberOf(patternRef);
-        RecordError(error);
+    ADP::Content::Operators::ConstPtr cell;
+    const auto kept = st.patternCells.find(patternRef.GetRef());
+    if (kept != st.patternCells.end()) {
+        cell = kept->second.second;
+    } else {
+        auto read = std::make_shared<ADP::Content::Operators>(PDF_VERSION_1_7, COS::Compression(), false);
+        bool whole = true;
+        try {
+            read->Load(std::make_shared<IO::ConstStringBuffer>(pattern.Data));
+        } catch (const Error& error) {
+            // What was read before the damage is drawn; the rest is the
+            // pattern's loss, told at each paint.
+            m_failing.resource = RenderError::RESOURCE_PATTERN;
+            m_failing.object = ObjectNumberOf(patternRef);
+            RecordError(error);
+            whole = false;
+        }
+        if (whole && st.patternCellBytes + pattern.Data.size() <= RenderState::kMaxKeptCellBytes) {
+            st.patternCellBytes += pattern.Data.size();
+            st.patternCells.emplace(patternRef.GetRef(), std::make_pair(patternRef, read));
+        }
+        cell = std::move(read);
     }
 
     const bool uncoloured = pattern.paintType == ADP::Stream_Pattern_Type1::PAINT_UNCOLOURED;
@@ -578,6 +591,17 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     // Patterns used inside a cell are placed in the cell's space, as those
     // used inside a form are placed in the form's.
     const agg::trans_affine base = st.patternBaseMatrix;
+    // Cells whose BBox is an upright box on the device are clipped to it by
+    // narrowing the device box for the cell, which every paint is confined
+    // to, rather than by a clipping path: no clip polygon is made for each
+    // cell nor cut out of each of its fills, and cells wholly off the
+    // device box are skipped.
+    const bool upright = bbox.size() == 4 && toDevice.shx == 0.0 && toDevice.shy == 0.0;
+    struct RestoreBox {
+        RenderState& st;
+        double box[4];
+        ~RestoreBox() { std::copy(box, box + 4, st.deviceClipBox); }
+    } restoreBox{st, {st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]}};
 
     for (double row = range[1]; row <= range[3]; ++row) {
         for (double column = range[0]; column <= range[2]; ++column) {
@@ -594,7 +618,19 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
             st.fillCSName.clear();
             st.path.remove_all();
             st.pathOpen = st.pendingClip = st.clipBeforePath = st.inTextObject = false;
-            if (bbox.size() == 4) {
+            if (upright) {
+                double x1 = bbox[0], y1 = bbox[1], x2 = bbox[2], y2 = bbox[3];
+                cellMatrix.transform(&x1, &y1);
+                cellMatrix.transform(&x2, &y2);
+                const double* outer = restoreBox.box;
+                double* cellBox = st.deviceClipBox;
+                cellBox[0] = std::max(outer[0], std::min(x1, x2));
+                cellBox[1] = std::max(outer[1], std::min(y1, y2));
+                cellBox[2] = std::min(outer[2], std::max(x1, x2));
+                cellBox[3] = std::min(outer[3], std::max(y1, y2));
+                if (!(cellBox[2] > cellBox[0] && cellBox[3] > cellBox[1]))
+                    continue;
+            } else if (bbox.size() == 4) {
                 agg::path_storage cellBox;
                 cellBox.move_to(bbox[0], bbox[1]);
                 cellBox.line_to(bbox[2], bbox[1]);
@@ -603,7 +639,7 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
                 cellBox.close_polygon();
                 UpdateClippingPath(cellBox, true);
             }
-            IterateThroughOps(cell);
+            IterateThroughOps(*cell);
             if (st.saved.size() > st.stackFloor)
                 st.saved.resize(st.stackFloor);
             st.uncountedSaves = 0;

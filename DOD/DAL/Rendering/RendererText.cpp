@@ -606,17 +606,24 @@ bool TextShower::BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const ag
 
 // Draws an upright glyph of one device pixel per glyph pixel (at its stretch) as a
 // bitmap; false when FreeType gives none (the caller draws the outline).
-// The glyph is rendered moved by the fraction of a pixel its origin falls
-// between device pixels, and the bitmap placed on whole pixels, so bitmap
-// glyphs stand where their outlines would.
+// The glyph's origin is taken to the nearest quarter pixel across and the
+// nearest whole pixel down, as other renderers place small glyphs: a line
+// keeps its baseline on one row of pixels, and each glyph is rendered at
+// one of four placements. The glyph is rendered moved by the quarters its
+// origin then falls between device pixels, and the bitmap placed on whole
+// pixels, so bitmap glyphs stand where their outlines would.
 bool TextShower::DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& glyphMatrix)
 {
     agg::trans_affine d = glyphMatrix;
     d.multiply(m_st.gs.ctm);
     const double signX = d.sx < 0 ? -1.0 : 1.0, signY = d.sy < 0 ? -1.0 : 1.0;
-    const double originX = std::floor(d.tx), originY = std::floor(d.ty);
+    // A quarter that rounds up to the next pixel moves the origin instead,
+    // so that it shares the bitmap of the glyph at that pixel.
+    constexpr double steps = GlyphBitmapCache::kPlacementSteps;
+    const double placedX = std::round(d.tx * steps) / steps;
+    const double originX = std::floor(placedX), originY = std::round(d.ty);
     const GlyphBitmapCache::BitmapPtr kept =
-        m_st.glyphs.Bitmap(gid, (d.tx - originX) * signX, (d.ty - originY) * signY, m_stretchX, m_stretchY);
+        m_st.glyphs.Bitmap(gid, (placedX - originX) * signX, 0.0, m_stretchX, m_stretchY);
     if (!kept)
         return false;
     const GlyphBitmap& bitmap = *kept;
