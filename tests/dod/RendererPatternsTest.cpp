@@ -225,6 +225,47 @@ TEST_F(RenderTest, PaintsShadingPatternsInsideThePath)
     EXPECT_NEAR(r.AtPage(90, 90, 2), 230, 6);
 }
 
+// Two axial shadings painted in turn in many places, in every output model,
+// between changes of the black generation and undercolour removal: each
+// place shows what painting its shading there alone shows.
+TEST_F(RenderTest, AShadingPaintedInManyPlacesPaintsEachAsAlone)
+{
+    const std::string shading = "/Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Extend [true true]"
+                                " /Function << /FunctionType 2 /Domain [0 1] /C0 [0.9 0.2 0.1] /C1 [0.1 0.3 0.8]"
+                                " /N 2.2 >> >>";
+    const std::string other = "/Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Extend [true true]"
+                              " /Function << /FunctionType 2 /Domain [0 1] /C0 [0.1 0.3 0.8] /C1 [0.9 0.2 0.1]"
+                              " /N 1 >> >>";
+    const std::string resources = "<< /Shading << " + shading + " " + other +
+                                  " >> /ExtGState << /Plain << /BG2 /Default /UCR2 /Default >>"
+                                  " /Hard << /BG2 << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"
+                                  " /UCR2 << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >> >> >> >>";
+    // Four places, the third and fourth under other transfer states.
+    const char* places[] = {"/Plain gs 0 0 25 100 re W n", "/Plain gs 25 0 25 100 re W n",
+                            "/Hard gs 50 0 25 100 re W n", "/Plain gs 75 0 25 100 re W n"};
+    for (const DAL::ColorModel model : {DAL::CM_GRAY, DAL::CM_RGB, DAL::CM_CMYK}) {
+        SCOPED_TRACE(int(model));
+        std::string all;
+        const auto paint = [&](int i) {
+            return std::string("q ") + places[i] + (i % 2 ? " /Sh1" : " /Sh0") + " sh Q ";
+        };
+        for (int i = 0; i < 4; ++i)
+            all += paint(i);
+        const Rendered together = RenderContent(all, resources, {}, model);
+        EXPECT_EQ(together.errorCount, 0u);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(places[i]);
+            const Rendered alone = RenderContent(paint(i), resources, {}, model);
+            std::size_t differing = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = i * 25; x < i * 25 + 25; ++x)
+                    for (unsigned c = 0; c < together.components; ++c)
+                        differing += together.At(unsigned(x), unsigned(y), c) != alone.At(unsigned(x), unsigned(y), c);
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+}
+
 std::string Tiling(const std::string& extra, const std::string& cell)
 {
     return "stream:/PatternType 1 /PaintType 1 /TilingType 1 " + extra + " /Resources << >>|" + cell;

@@ -51,33 +51,57 @@ constexpr double kMaxTiles = 1e6;
 constexpr double kMaxTilesPerPixel = 4;
 constexpr int kRampSize = 1024;
 
+// The colour of `m` components at `index`, packed (through a buffer of the
+// thread's own: a span packs a colour per pixel).
 template <class C> C PackAt(const std::vector<double>& values, std::size_t index, std::size_t m)
 {
-    return PackColor<C>(std::vector<double>(values.begin() + std::ptrdiff_t(index * m),
-                                            values.begin() + std::ptrdiff_t((index + 1) * m)));
+    thread_local std::vector<double> one;
+    one.assign(values.begin() + std::ptrdiff_t(index * m), values.begin() + std::ptrdiff_t((index + 1) * m));
+    return PackColor<C>(one);
 }
 
 // The 1024 colours of an axial or radial shading: entry i for the parameter
-// t0 + (t1 - t0) * i / 1023 of the Domain.
+// t0 + (t1 - t0) * i / 1023 of the Domain. Kept per shading, output and
+// transfer of the render: a shading painted under many clips evaluates its
+// function and converts its colours once.
 template <class C>
-void FillColorArray(RenderState& st, const ADP::Shading& shading, const FunctionEntry& entry, std::vector<C>& ramp)
+void FillColorArray(RenderState& st, const ADP::ShadingPtr& shadingRef, const FunctionEntry& entry,
+                    std::vector<C>& ramp)
 {
-    double t0 = 0, t1 = 1;
-    if (shading.domain.size() == 2 && std::isfinite(shading.domain[0]) && std::isfinite(shading.domain[1])) {
-        t0 = shading.domain[0];
-        t1 = shading.domain[1];
+    const ADP::Shading& shading = *shadingRef.operator->();
+    const RenderState::RampKey key{shadingRef.GetRef(), st.colorModel, st.colorSpace, st.gs.undercolorRemoval.GetRef(),
+                                   st.gs.blackGeneration.GetRef()};
+    const std::vector<double>* converted = nullptr;
+    std::vector<double> made;
+    const auto kept = st.shadingRamps.find(key);
+    if (kept != st.shadingRamps.end()) {
+        converted = &kept->second.second;
+    } else {
+        double t0 = 0, t1 = 1;
+        if (shading.domain.size() == 2 && std::isfinite(shading.domain[0]) && std::isfinite(shading.domain[1])) {
+            t0 = shading.domain[0];
+            t1 = shading.domain[1];
+        }
+        std::vector<double> inputs(kRampSize);
+        for (int i = 0; i < kRampSize; ++i)
+            inputs[std::size_t(i)] = t0 + (t1 - t0) * i / (kRampSize - 1);
+        const std::size_t n = Colors::GetNumberOfComponents(shading.colorSpace);
+        std::vector<double> components;
+        EvaluateComponents(*st.functions, entry, inputs, 1, n, components);
+        ConvertColors(st, shading.colorSpace, components, kRampSize, made);
+        if (st.shadingRamps.size() < RenderState::kMaxKeptRamps) {
+            auto& keptRamp = st.shadingRamps[key];
+            keptRamp.first = shadingRef;
+            keptRamp.second = std::move(made);
+            converted = &keptRamp.second;
+        } else {
+            converted = &made;
+        }
     }
-    std::vector<double> inputs(kRampSize);
-    for (int i = 0; i < kRampSize; ++i)
-        inputs[std::size_t(i)] = t0 + (t1 - t0) * i / (kRampSize - 1);
-    const std::size_t n = Colors::GetNumberOfComponents(shading.colorSpace);
-    std::vector<double> components, converted;
-    EvaluateComponents(*st.functions, entry, inputs, 1, n, components);
-    ConvertColors(st, shading.colorSpace, components, kRampSize, converted);
     const std::size_t m = Colors::GetNumberOfComponents(st.colorModel);
     ramp.resize(kRampSize);
     for (int i = 0; i < kRampSize; ++i)
-        ramp[std::size_t(i)] = PackAt<C>(converted, std::size_t(i), m);
+        ramp[std::size_t(i)] = PackAt<C>(*converted, std::size_t(i), m);
 }
 
 // Axial and radial shadings: the ramp entry of each pixel from its
@@ -407,7 +431,7 @@ template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras&
         st.WithPipeline([&](auto& p) {
             using C = typename std::remove_reference_t<decltype(p)>::color_type;
             std::vector<C> ramp;
-            FillColorArray(st, shading, entry, ramp);
+            FillColorArray(st, shadingRef, entry, ramp);
             GradientSpan<C> gen(toShading, shading, std::move(ramp));
             PaintRegion(region, box.get(), p.base, gen);
         });
