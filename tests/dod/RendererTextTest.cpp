@@ -280,9 +280,10 @@ TEST_F(RendererTextTest, BitmapGlyphsArePlacedByQuarterPixels)
     GlyphBitmapCache::Instance().Clear();
 }
 
-// Bitmap glyphs drawn straight into the page (no clip, or a box clip that
-// holds them) are the pixels of the image route that draws them under any
-// other clip, in every output model.
+// Bitmap glyphs drawn straight into the page (no clip, or a box or convex
+// clip that holds them) are the pixels of the image route that draws them
+// under any other clip, in every output model; a convex clip that cuts
+// some glyphs cuts them as the image route does.
 TEST_F(RendererTextTest, BitmapGlyphsDrawnStraightAreThePixelsOfTheImageRoute)
 {
     REQUIRE_URW();
@@ -316,11 +317,20 @@ TEST_F(RendererTextTest, BitmapGlyphsDrawnStraightAreThePixelsOfTheImageRoute)
         const Rendered plain = render("");
         const Rendered box = render("1 1 98 98 re W n ");
         // The page without its top right corner, far from the text: no
-        // box, so the image route.
-        const Rendered other = render("0 0 m 100 0 l 100 90 l 90 100 l 0 100 l h W n ");
+        // box, but a convex clip that holds every glyph.
+        const Rendered convex = render("0 0 m 100 0 l 100 90 l 90 100 l 0 100 l h W n ");
+        // The same with a notch in it: not convex, so the image route.
+        const Rendered other = render("0 0 m 100 0 l 100 90 l 95 90 l 95 95 l 90 95 l 90 100 l 0 100 l h W n ");
         EXPECT_GT(inked(plain, 0, 100), 300u);
         EXPECT_EQ(plain.pixels, box.pixels);
+        EXPECT_EQ(plain.pixels, convex.pixels);
         EXPECT_EQ(plain.pixels, other.pixels);
+        // A triangle across the text, and the same with a notch far from it.
+        const Rendered triangle = render("0 0 m 100 0 l 0 100 l h W n ");
+        const Rendered notched = render("0 0 m 90 0 l 92 3 l 94 0 l 100 0 l 0 100 l h W n ");
+        EXPECT_GT(inked(triangle, 0, 100), 100u);
+        EXPECT_LT(inked(triangle, 0, 100), inked(plain, 0, 100));
+        EXPECT_EQ(triangle.pixels, notched.pixels);
         // A box clip cutting the glyphs still cuts them.
         const Rendered cut = render("0 0 30 100 re W n ");
         EXPECT_GT(inked(cut, 0, 30), 100u);
