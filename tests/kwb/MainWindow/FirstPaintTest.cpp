@@ -91,11 +91,40 @@ protected:
         WaitFor([this] { return Tabs()->count() == 1 && Tabs()->GetDocView(0); });
         return Tabs()->count() == 1 ? Tabs()->GetDocView(0) : nullptr;
     }
+    void TearDown() override
+    {
+        // Its calls reach into the test body's variables.
+        m_watch.reset();
+        MainWindowTest::TearDown();
+    }
+    // Opens `path` and calls `atPaint` with the view before each paint of
+    // its page area until the first page has been shown: the last call comes
+    // before the paint that showed it. The view (null when none came);
+    // m_shown tells whether the first page has been shown.
+    KWB::MainDocView* OpenWatchingPaints(const QString& path, std::function<void(KWB::MainDocView*)> atPaint)
+    {
+        m_shown = false;
+        const QMetaObject::Connection onOpened = QObject::connect(
+            Tabs(), &KWB::MainTabWidget::DocumentOpened, Tabs(), [this, atPaint](KWB::MainDocView* made) {
+                m_watch = std::make_unique<PaintWatch>(made->GetGraphicsView()->viewport(), [atPaint, made] {
+                    if (!made->IsFirstPageShown())
+                        atPaint(made);
+                });
+                QObject::connect(made, &KWB::BasicDocView::FirstPageShown, made, [this] { m_shown = true; });
+            });
+        m_controller->OnOpenFileRequested(path);
+        KWB::MainDocView* view = WaitForView();
+        QObject::disconnect(onOpened);
+        return view;
+    }
     KWB::ThumbnailViewArea* Thumbnails() const
     {
         KWB::ThumbnailsWidget* widget = Window()->GetPreviewPanel()->GetThumbnailWidget();
         return widget ? widget->GetThumbnailViewArea() : nullptr;
     }
+
+    bool m_shown = false;
+    std::unique_ptr<PaintWatch> m_watch;
 };
 
 TEST_F(FirstPaintTest, NoOpenYourFileBubbleWhileAFileOpens)
@@ -207,27 +236,17 @@ TEST_F(FirstPaintTest, ThePagesBesideTheFirstAreRenderedOnlyAfterItIsShown)
     // The pages only prefetched, and those of them whose render had been
     // asked for or done, at each paint of the page area until a page showed.
     QSet<quint32> prefetchOnly, requested;
-    bool painted = false, shown = false;
-    std::unique_ptr<PaintWatch> watch;
-    const QMetaObject::Connection onOpened =
-        QObject::connect(Tabs(), &KWB::MainTabWidget::DocumentOpened, Tabs(), [&](KWB::MainDocView* made) {
-            watch = std::make_unique<PaintWatch>(made->GetGraphicsView()->viewport(), [&, made] {
-                if (made->IsFirstPageShown())
-                    return;
-                painted = true;
-                prefetchOnly = made->GetPrefetchPages() - made->GetVisiblePages();
-                requested.clear();
-                for (quint32 p : prefetchOnly)
-                    if (made->GetPageItem(p)->renderState != KWB::BasicPageItem::NeedsRendering)
-                        requested.insert(p);
-            });
-            QObject::connect(made, &KWB::BasicDocView::FirstPageShown, made, [&] { shown = true; });
-        });
-    m_controller->OnOpenFileRequested(book);
-    KWB::MainDocView* view = WaitForView();
-    QObject::disconnect(onOpened);
+    bool painted = false;
+    KWB::MainDocView* view = OpenWatchingPaints(book, [&](KWB::MainDocView* made) {
+        painted = true;
+        prefetchOnly = made->GetPrefetchPages() - made->GetVisiblePages();
+        requested.clear();
+        for (quint32 p : prefetchOnly)
+            if (made->GetPageItem(p)->renderState != KWB::BasicPageItem::NeedsRendering)
+                requested.insert(p);
+    });
     ASSERT_TRUE(view);
-    ASSERT_TRUE(WaitFor([&] { return shown; })) << "no page was painted";
+    ASSERT_TRUE(WaitFor([&] { return m_shown; })) << "no page was painted";
     ASSERT_TRUE(painted);
     ASSERT_FALSE(prefetchOnly.isEmpty()) << "the view prefetches no page beside the shown ones";
     EXPECT_TRUE(requested.isEmpty()) << "pages beside the first were rendered before it showed: " << requested.size();
@@ -368,21 +387,9 @@ TEST_F(FirstPaintTest, ThePageTokensAreReadWhenFirstSelectedOnNotBeforeThePageSh
         return doc && doc->GetVUDDocument() ? doc->GetVUDDocument()->TokenInfosCache.size() : std::size_t(0);
     };
     std::size_t readAtShow = 0;
-    bool shown = false;
-    std::unique_ptr<PaintWatch> watch;
-    const QMetaObject::Connection onOpened =
-        QObject::connect(Tabs(), &KWB::MainTabWidget::DocumentOpened, Tabs(), [&](KWB::MainDocView* made) {
-            watch = std::make_unique<PaintWatch>(made->GetGraphicsView()->viewport(), [&, made] {
-                if (!made->IsFirstPageShown())
-                    readAtShow = tokensRead(made);
-            });
-            QObject::connect(made, &KWB::BasicDocView::FirstPageShown, made, [&] { shown = true; });
-        });
-    m_controller->OnOpenFileRequested(book);
-    KWB::MainDocView* view = WaitForView();
-    QObject::disconnect(onOpened);
+    KWB::MainDocView* view = OpenWatchingPaints(book, [&](KWB::MainDocView* made) { readAtShow = tokensRead(made); });
     ASSERT_TRUE(view);
-    ASSERT_TRUE(WaitFor([&] { return shown; })) << "no page was painted";
+    ASSERT_TRUE(WaitFor([&] { return m_shown; })) << "no page was painted";
     EXPECT_EQ(readAtShow, 0u) << "pages' tokens were read before the first page showed";
     // The pages beside it rendered too, still without their tokens.
     const QSet<quint32> beside = view->GetPrefetchPages();
