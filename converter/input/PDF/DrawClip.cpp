@@ -1012,6 +1012,7 @@ const ClipContour& Draw::ReadClipContour()
         ClipContour& contour = read.contour;
         contour.points.clear();
         contour.subpaths = 0;
+        contour.strokeClip.reset();
         std::vector<unsigned char> flags;
         std::vector<int> counts;
         int pointCount = 0;
