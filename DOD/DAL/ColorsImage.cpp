@@ -12,6 +12,7 @@
 #include "DOD/Util/Error.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,8 @@ struct Colors::ImageJob {
     ADP::FunctionPtr* function2;
     ColorTable* table;
     const char* function; // of the public entry, for the errors raised here
+    // The image's Decode array (empty: the default).
+    const std::vector<double>* decode;
 
     // Source row r (of the image) and the bytes the data hold from it on.
     const std::uint8_t* SourceRow(std::uint64_t r, std::size_t& available) const
@@ -250,7 +253,8 @@ bool Colors::ConvertImage(const std::uint32_t width, const std::uint32_t height,
                           &function1,
                           &function2,
                           &table,
-                          __PRETTY_FUNCTION__};
+                          __PRETTY_FUNCTION__,
+                          &decode};
     ConvertImageJob(job, space, decode);
     return true;
 }
@@ -461,6 +465,25 @@ void Colors::ConvertIndexedImage(const ImageJob& job, const ADP::ColorSpacePtr& 
                  reinterpret_cast<const std::uint8_t*>(lookup.data()), lookup.size(), job.model, job.space,
                  static_cast<BitsPerComponent>(job.targetBits), paletteLength, palette.data(), palette.size(),
                  *job.function1, *job.function2, *job.table);
+    // A Decode array other than (0, 2^bits - 1) maps each sample to another
+    // index: the palette is laid out again by sample value.
+    const std::vector<double>& decode = *job.decode;
+    const double maxSample = double((1u << job.bits) - 1);
+    if (decode.size() == 2 && job.bits <= 8 && (decode[0] != 0 || decode[1] != maxSample)) {
+        const std::size_t pixelBytes = std::size_t(m) * job.targetBits / 8;
+        const std::uint32_t samples = 1u << job.bits;
+        std::vector<std::uint8_t> bySample(std::size_t(samples) * pixelBytes);
+        for (std::uint32_t v = 0; v < samples; ++v) {
+            const double mapped = decode[0] + v * (decode[1] - decode[0]) / maxSample;
+            const double index = std::clamp(std::round(mapped), 0.0, double(entries - 1));
+            std::copy_n(palette.begin() + std::ptrdiff_t(index) * std::ptrdiff_t(pixelBytes), pixelBytes,
+                        bySample.begin() + std::ptrdiff_t(v) * std::ptrdiff_t(pixelBytes));
+        }
+        SamplesIndexToInt(job.width, job.height, job.x, job.count, job.y, job.rows, job.bits, job.sourceStride,
+                          job.source, job.sourceLength, bySample.data(), samples, m, job.targetBits,
+                          job.destinationStride, job.destination, job.destinationLength);
+        return;
+    }
     SamplesIndexToInt(job.width, job.height, job.x, job.count, job.y, job.rows, job.bits, job.sourceStride, job.source,
                       job.sourceLength, palette.data(), entries, m, job.targetBits, job.destinationStride,
                       job.destination, job.destinationLength);
@@ -474,11 +497,13 @@ void Colors::ConvertTintedImage(const ImageJob& job, const ADP::ColorSpacePtr& s
     const std::uint8_t m = GetNumberOfComponents(job.model);
     const BitsPerComponent targetBits = static_cast<BitsPerComponent>(job.targetBits);
     std::vector<double> tints(std::size_t(job.count) * n), outputs(std::size_t(job.count) * m);
+    const std::vector<double> decode = Significant(*job.decode);
 
+    // Tints as the image's Decode array maps its samples.
     const auto readTints = [&](std::uint32_t j) {
         std::size_t available = 0;
         const std::uint8_t* row = job.SourceRow(std::uint64_t(job.y) + j, available);
-        SamplesIntToDouble(job.width, job.x, job.count, n, {}, {}, job.bits, job.sourceStride, row, available,
+        SamplesIntToDouble(job.width, job.x, job.count, n, decode, {}, job.bits, job.sourceStride, row, available,
                            tints.data(), tints.size());
     };
     const auto writeOutputs = [&](std::uint32_t j) {

@@ -211,14 +211,16 @@ PageOwnMeasures OwnMeasuresOf(const ADP::Dictionary_PagePtr& page)
     return own;
 }
 
-// The page's own box when it is usable, else the first usable one of its
-// ancestors'; empty when none is.
-ADP::RectanglePtr UsableInherited(Core& core, const ADP::Dictionary_PagePtr& page, const ADP::RectanglePtr& own,
+using Chain = std::vector<ADP::Dictionary_PageTreeNodePtr>;
+
+// The page's own box when it is usable, else the first usable one of the
+// nodes above it (`chain`, nearest first); empty when none is.
+ADP::RectanglePtr UsableInherited(const Chain& chain, const ADP::RectanglePtr& own,
                                   ADP::RectanglePtr ADP::Dictionary_PageTreeNode::*nodeEntry)
 {
     if (IsUsablePageBox(own))
         return own;
-    for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
+    for (const ADP::Dictionary_PageTreeNodePtr& node : chain) {
         ADP::RectanglePtr entry = (*node.operator->()).*nodeEntry;
         if (IsUsablePageBox(entry))
             return entry;
@@ -226,10 +228,9 @@ ADP::RectanglePtr UsableInherited(Core& core, const ADP::Dictionary_PagePtr& pag
     return ADP::RectanglePtr();
 }
 
-void MediaBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
+void MediaBoxOf(const Chain& chain, const PageOwnMeasures& own, RectangleDoubles& box)
 {
-    const ADP::RectanglePtr media =
-        UsableInherited(core, page, own.MediaBox, &ADP::Dictionary_PageTreeNode::m_MediaBox);
+    const ADP::RectanglePtr media = UsableInherited(chain, own.MediaBox, &ADP::Dictionary_PageTreeNode::m_MediaBox);
     if (media.IsEmpty()) {
         box.x2 = 612;
         box.y2 = 792;
@@ -240,11 +241,11 @@ void MediaBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMe
 
 // Whether the page's media box fell back: the first one its chain holds
 // (its own, else the nearest ancestor's) cannot measure a page.
-bool MediaBoxFellBack(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own)
+bool MediaBoxFellBack(const Chain& chain, const PageOwnMeasures& own)
 {
     if (!own.MediaBox.IsEmpty())
         return !IsUsablePageBox(own.MediaBox);
-    for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
+    for (const ADP::Dictionary_PageTreeNodePtr& node : chain) {
         const ADP::RectanglePtr entry = node->m_MediaBox;
         if (!entry.IsEmpty())
             return !IsUsablePageBox(entry);
@@ -270,29 +271,29 @@ bool ClipToMedia(const RectangleDoubles& media, RectangleDoubles& box)
 // `box` (a crop, bleed, trim or art box) as it counts on the page: the file's
 // own corners, or where the media box fell back, clipped to that media box
 // as other readers clip it; false when nothing of it is inside.
-bool InForce(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
+bool InForce(const Chain& chain, const PageOwnMeasures& own, RectangleDoubles& box)
 {
-    if (!MediaBoxFellBack(core, page, own))
+    if (!MediaBoxFellBack(chain, own))
         return true;
     RectangleDoubles media;
-    MediaBoxOf(core, page, own, media);
+    MediaBoxOf(chain, own, media);
     return ClipToMedia(media, box);
 }
 
 // The crop box in force: the usable one the page has or inherits, else the
 // media box.
-void CropBoxOf(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own, RectangleDoubles& box)
+void CropBoxOf(const Chain& chain, const PageOwnMeasures& own, RectangleDoubles& box)
 {
-    const ADP::RectanglePtr crop = UsableInherited(core, page, own.CropBox, &ADP::Dictionary_PageTreeNode::m_CropBox);
+    const ADP::RectanglePtr crop = UsableInherited(chain, own.CropBox, &ADP::Dictionary_PageTreeNode::m_CropBox);
     if (!crop.IsEmpty()) {
         RectangleDoubles candidate;
         Fill(crop, candidate);
-        if (InForce(core, page, own, candidate)) {
+        if (InForce(chain, own, candidate)) {
             box = candidate;
             return;
         }
     }
-    MediaBoxOf(core, page, own, box);
+    MediaBoxOf(chain, own, box);
 }
 
 } // namespace
@@ -358,7 +359,7 @@ void Page::GetMediaBox(RectangleDoubles& box) const
 {
     CheckPage(CORVANTA_HERE);
     box = RectangleDoubles();
-    MediaBoxOf(*m_Core, m_Page, OwnMeasuresOf(m_Page), box);
+    MediaBoxOf(Ancestors(*m_Core, m_Page), OwnMeasuresOf(m_Page), box);
 }
 
 void Page::GetCropBox(RectangleDoubles& box) const
@@ -370,8 +371,14 @@ void Page::GetCropBox(RectangleDoubles& box) const
 void GetCropBoxInForce(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own,
                        RectangleDoubles& box)
 {
+    GetCropBoxInForce(Ancestors(core, page), own, box);
+}
+
+void GetCropBoxInForce(const std::vector<ADP::Dictionary_PageTreeNodePtr>& ancestors, const PageOwnMeasures& own,
+                       RectangleDoubles& box)
+{
     box = RectangleDoubles();
-    CropBoxOf(core, page, own, box);
+    CropBoxOf(ancestors, own, box);
 }
 
 // A bleed, trim or art box of the page's own when it is usable (and, where
@@ -385,7 +392,7 @@ void GetCropBoxInForce(Core& core, const ADP::Dictionary_PagePtr& page, const Pa
         if (IsUsablePageBox(own)) {                                                                                    \
             RectangleDoubles candidate;                                                                                \
             Fill(own, candidate);                                                                                      \
-            if (InForce(*m_Core, m_Page, OwnMeasuresOf(m_Page), candidate)) {                                          \
+            if (InForce(Ancestors(*m_Core, m_Page), OwnMeasuresOf(m_Page), candidate)) {                               \
                 box = candidate;                                                                                       \
                 return;                                                                                                \
             }                                                                                                          \

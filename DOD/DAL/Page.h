@@ -326,6 +326,11 @@ private:
 // fell back, else the media box in force. Callers hold the document lock.
 void GetCropBoxInForce(Core& core, const ADP::Dictionary_PagePtr& page, const PageOwnMeasures& own,
                        RectangleDoubles& box);
+// The same for a page whose tree nodes above it, nearest first, the caller
+// knows (a document that reads only the pages it converts and the nodes
+// above them): the page tree is not walked.
+void GetCropBoxInForce(const std::vector<ADP::Dictionary_PageTreeNodePtr>& ancestors, const PageOwnMeasures& own,
+                       RectangleDoubles& box);
 
 } // namespace DAL
 } // namespace DOD

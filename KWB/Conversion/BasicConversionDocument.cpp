@@ -296,9 +296,14 @@ void BasicConversionDocument::SetSelectionForcing(SelectionForcing forcing)
 
 bool BasicConversionDocument::HasSelectionSet() const
 {
-    for (quint32 n = 1; n <= GetPageCount(); ++n)
-        if (m_selection->IsWholePageSelected(n) || !m_selection->GetSelectionRectsFromPage(n).isEmpty())
-            return true;
+    // The page count is read once (each read locks the document, which
+    // tells its listeners and locks the library); the pages' entries are
+    // then read in place, as far as both the document and the list reach.
+    const quint32 count = GetPageCount();
+    for (quint32 n = 1; n <= count; ++n)
+        if (const PageConversionSelection* page = m_selection->GetPageSelection(n))
+            if (page->IsWholePageSelected() || !page->GetSelectionRectsFromPage().isEmpty())
+                return true;
     return false;
 }
 

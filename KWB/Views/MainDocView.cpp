@@ -402,13 +402,54 @@ void MainDocView::UpdatePageRotation(BasicPageItem* item)
     auto* document = qobject_cast<BasicDocument*>(GetDoc());
     const DocumentInteractionMode mode =
         document ? document->GetDocumentInteractionMode() : DocumentInteractionMode::ReadOnly;
-    if (mode == DocumentInteractionMode::Busy)
+    if (mode == DocumentInteractionMode::Busy) {
+        // The job holds the document: the item turns once the job is over.
+        m_rotationsSkipped = true;
         return;
+    }
     const quint16 pageRotation = item->GetPage() ? quint16(item->GetPage()->GetRotation()) : 0;
     if (mode == DocumentInteractionMode::Conversion)
         item->SetRotation(quint16(GetViewRotation() + pageRotation));
     else
         item->SetRotation(pageRotation);
+}
+
+void MainDocView::ItemsTakeMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode,
+                                const QSet<quint32>* nearPages)
+{
+    // Unturned, the view shows every page at its own rotation in any mode,
+    // which its item has had since it was made or the page was turned
+    // (unless that was skipped while the document was busy): only a turned
+    // view's items turn with the mode, and none while the document is busy
+    // (its job holds the document). Then the document is taken once for all
+    // pages (a render under way, the thumbnails', is stopped once, not once
+    // a page), each page's object is read once, and one line logs all the
+    // items' turns.
+    auto* document = qobject_cast<BasicDocument*>(GetDoc());
+    const bool turn = (GetViewRotation() != 0 || m_rotationsSkipped) && document &&
+                      document->GetDocumentInteractionMode() != DocumentInteractionMode::Busy;
+    if (turn && !nearPages)
+        m_rotationsSkipped = false;
+    const ScopedLock lock(turn ? document : nullptr);
+    const PageLogBatch batch;
+    const DOD::DAL::PageMeasuresBatch measures;
+    const quint32 count = GetPageCount();
+    quint32 taken = 0;
+    for (quint32 p = 1; p <= count; ++p) {
+        if (nearPages && !nearPages->contains(p) && p > 2)
+            continue;
+        if (MainDocViewPageItem* item = GetPageItem(p)) {
+            item->SetPageInteractionMode(mode, subMode);
+            if (turn)
+                UpdatePageRotation(item);
+            ++taken;
+        }
+    }
+    if (taken > 0)
+        KWB_LOG << Message(QStringLiteral("Page items took the mode: %1 of %2 pages, %3")
+                               .arg(taken)
+                               .arg(count)
+                               .arg(turn ? QStringLiteral("turned with the view") : QStringLiteral("unturned")));
 }
 
 void MainDocView::UpdateEditingButtonsAccordingToModeChange()
@@ -449,25 +490,7 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
     // does not wait for all of its pages.
     const bool deferRest = !IsFirstPageShown() && isVisible() && GetPageCount() > 8;
     const QSet<quint32> nearPages = deferRest ? GetVisiblePages() + GetPrefetchPages() : QSet<quint32>();
-    {
-        // One line for the turns of all the items, not one for each page.
-        const PageLogBatch batch;
-        quint32 taken = 0;
-        for (quint32 p = 1; p <= GetPageCount(); ++p) {
-            if (deferRest && !nearPages.contains(p) && p > 2)
-                continue;
-            if (MainDocViewPageItem* item = GetPageItem(p)) {
-                item->SetPageInteractionMode(mainMode, subMode);
-                UpdatePageRotation(item);
-                ++taken;
-            }
-        }
-        if (taken > 0)
-            KWB_LOG << Message(QStringLiteral("Page items took the mode: %1 of %2 pages, view turned by %3")
-                                   .arg(taken)
-                                   .arg(GetPageCount())
-                                   .arg(GetViewRotation()));
-    }
+    ItemsTakeMode(mainMode, subMode, deferRest ? &nearPages : nullptr);
     if (deferRest && !m_farPagesPending) {
         // The far pages take the document's mode of that time: one pass
         // however often the mode changed meanwhile.
@@ -477,27 +500,7 @@ void MainDocView::SetDocumentInteractionMode(DocumentInteractionMode mainMode, D
             auto* document = qobject_cast<BasicDocument*>(GetDoc());
             if (!document)
                 return;
-            const DocumentInteractionMode mode = document->GetDocumentInteractionMode();
-            const DocumentInteractionSubMode sub = document->GetDocumentInteractionSubMode();
-            // Unturned, the view shows every page at its own rotation in any
-            // mode, which its item has had since it was made or the page was
-            // turned: only a turned view's items turn with the mode. Then the
-            // document is taken once for all pages (a render under way, the
-            // thumbnails', is stopped once, not once a page), each page's
-            // object is read once, and one line logs all the items' turns.
-            const bool turn = GetViewRotation() != 0;
-            const ScopedLock lock(turn ? document : nullptr);
-            const PageLogBatch batch;
-            const DOD::DAL::PageMeasuresBatch measures;
-            for (quint32 p = 1; p <= GetPageCount(); ++p)
-                if (MainDocViewPageItem* item = GetPageItem(p)) {
-                    item->SetPageInteractionMode(mode, sub);
-                    if (turn)
-                        UpdatePageRotation(item);
-                }
-            KWB_LOG << Message(QStringLiteral("Page items took the mode: %1 pages, %2")
-                                   .arg(GetPageCount())
-                                   .arg(turn ? QStringLiteral("turned with the view") : QStringLiteral("unturned")));
+            ItemsTakeMode(document->GetDocumentInteractionMode(), document->GetDocumentInteractionSubMode(), nullptr);
         });
     }
     if (AbstractViewMode* mode = GetViewModeObject(); mode && GetPageCount() > 0) {

@@ -179,6 +179,10 @@ public:
     void OnDocumentPagesResized(quint32 first, quint32 last) override;
     void OnDocumentPagesScale(quint32 first, quint32 last);
     void UpdatePageRotation(BasicPageItem* item) override;
+    // The items of every page, or of `nearPages` and the first two, take
+    // the mode; they turn with it where the view is turned.
+    void ItemsTakeMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode,
+                       const QSet<quint32>* nearPages);
     void UpdateEditingButtonsAccordingToModeChange();
 
 public slots:
@@ -244,6 +248,8 @@ private:
     MainEditingController* m_editingController = nullptr;
     MainFormFieldsControler* m_formFieldsController = nullptr;
     bool m_farPagesPending = false;
+    // An item's turn was skipped while the document was busy.
+    bool m_rotationsSkipped = false;
     AnnotationController* m_annotationController = nullptr;
     ActionExecuter* m_actionExecuter = nullptr;
     ContinuousViewMode* m_continuous = nullptr;

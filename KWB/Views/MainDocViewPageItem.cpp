@@ -343,8 +343,8 @@ void MainDocViewPageItem::SetImage(QImage image, std::shared_ptr<IPage> page, Re
                 if (!annotations->AreAnnotationsLoaded(GetPageNo()))
                     annotations->LoadAnnotationsForPage(GetPageNo());
     }
-    if (auto* conversionPage = dynamic_cast<BasicConversionPage*>(page.get()))
-        UpdateConversionTokens(conversionPage->GetConversionTokens());
+    if (auto conversionPage = std::dynamic_pointer_cast<BasicConversionPage>(page))
+        m_tokensToRead = std::move(conversionPage);
     if (BasicConversionDocument* document = GetConversionDocument())
         if (document->IsWholePageSelected(GetPageNo()))
             OnPageConversionSelectionChanged();
@@ -354,7 +354,17 @@ void MainDocViewPageItem::SetImage(QImage image, std::shared_ptr<IPage> page, Re
 
 void MainDocViewPageItem::UpdateConversionTokens(const QList<QRectF>& tokens)
 {
+    m_tokensToRead.reset();
     m_conversionTokens = tokens;
+}
+
+const QList<QRectF>& MainDocViewPageItem::GetConversionTokensList() const
+{
+    if (const std::shared_ptr<BasicConversionPage> page = std::move(m_tokensToRead)) {
+        m_tokensToRead.reset();
+        m_conversionTokens = page->GetConversionTokens();
+    }
+    return m_conversionTokens;
 }
 
 QRectF MainDocViewPageItem::TokenToItem(const QRectF& token) const
@@ -391,7 +401,7 @@ void MainDocViewPageItem::OnPageConversionSelectionChanged()
     BasicConversionPage* page = GetConversionPage();
     const quint32 pageNo = GetPageNo();
     if (document && document->IsWholePageSelected(pageNo)) {
-        for (const QRectF& token : m_conversionTokens)
+        for (const QRectF& token : GetConversionTokensList())
             m_selectedTokenPath.addRect(TokenToItem(token));
     } else if (document && page) {
         const QList<QRectF> rects = document->GetConversionSelectionFromPage(pageNo);
@@ -406,7 +416,7 @@ void MainDocViewPageItem::OnPageConversionSelectionChanged()
 void MainDocViewPageItem::SetInteractiveConversionSelection(QRectF rect)
 {
     m_interactivePath = QPainterPath();
-    for (const QRectF& token : m_conversionTokens) {
+    for (const QRectF& token : GetConversionTokensList()) {
         const QRectF item = TokenToItem(token);
         if (item.intersects(rect))
             m_interactivePath.addRect(item);

@@ -119,8 +119,12 @@ public:
     AcroFormsRenderJobInfo* GetFormRenderInfo() const { return m_formRenderInfo; }
 
     // Conversion selection and snapshot.
+    // The page's tokens (user space), read from the conversion engine when
+    // first needed after each new image of the page (a page pass of the
+    // engine, on this thread: not before the image is on the screen, and
+    // not at all for a page nobody selects on), or as last set.
     void UpdateConversionTokens(const QList<QRectF>& tokens);
-    QList<QRectF> GetConversionTokensList() const { return m_conversionTokens; }
+    const QList<QRectF>& GetConversionTokensList() const;
     QPainterPath GetConversionSelectionPath() const;
     CustomGraphicsPathItem* GetConversionSelectionItem() const { return Parts().m_conversionSelectionItem; }
     CustomGraphicsPathItem* GetSnapshotItem() const { return Parts().m_snapshotItem; }
@@ -304,7 +308,9 @@ private:
     mutable bool m_partsMade = false;
     QPointF m_lastMousePressPos{0, 0};
     QColor m_rangeBackgroundColor = Qt::transparent;
-    QList<QRectF> m_conversionTokens;
+    mutable QList<QRectF> m_conversionTokens;
+    // The page whose tokens the next GetConversionTokensList reads first.
+    mutable std::shared_ptr<BasicConversionPage> m_tokensToRead;
     QPainterPath m_selectedTokenPath;
     QPainterPath m_interactivePath;
     FormFieldsControler* m_formFieldsController = nullptr;

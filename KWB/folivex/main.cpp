@@ -27,6 +27,7 @@
 #include "KWB/RecentFiles.h"
 #include "KWB/TerminationSignals.h"
 #include "KWB/Util/ErrorNames.h"
+#include "KWB/Util/FontIndexAhead.h"
 #include "KWB/Util/UIScale.h"
 
 #include "DOD/DAL/Initialize.h"
@@ -38,6 +39,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 #include <poll.h>
 #include <unistd.h>
 
@@ -145,6 +147,9 @@ int main(int argc, char** argv)
         return int(dod.Code());
     }
     MAIN_LOG << KWB::Message("DOD Initialization is finished!");
+    // The installed fonts are indexed meanwhile, off this thread: a first
+    // page in fonts the file does not embed is then not held up by it.
+    auto fontIndex = std::make_unique<KWB::FontIndexAhead>();
 
     MAIN_LOG << KWB::Message("VUD Initialization is started!");
     const VUD::Error vud =
@@ -213,6 +218,7 @@ int main(int argc, char** argv)
     MAIN_LOG << KWB::Message("VUD Uninitialization is started!");
     VUD::UnInitialize();
     MAIN_LOG << KWB::Message("VUD Uninitialization is finished!");
+    fontIndex.reset();
     MAIN_LOG << KWB::Message("DOD Uninitialization is started!");
     DOD::DAL::UnInitialize();
     MAIN_LOG << KWB::Message("DOD Uninitialization is finished!");

@@ -193,9 +193,12 @@ CMiniExcel::CMiniExcel(bool colourFonts) : m_colourFonts(colourFonts), m_formats
 
 ExcelCell& CMiniExcel::GetCellOrGrow(unsigned row, unsigned column)
 {
-    if (row >= m_rows.size())
-        m_rows.resize(static_cast<std::size_t>(row) + 1);
-    std::vector<ExcelCell>& cells = m_rows[row];
+    if (row < m_firstRow)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<long long>(row));
+    const std::size_t at = row - m_firstRow;
+    if (at >= m_rows.size())
+        m_rows.resize(at + 1);
+    std::vector<ExcelCell>& cells = m_rows[at];
     if (column >= cells.size())
         cells.resize(static_cast<std::size_t>(column) + 1);
     return cells[column];
@@ -252,59 +255,86 @@ void CMiniExcel::SetColWidth(int count, const int* widths)
     m_colWidths = widths;
 }
 
+namespace {
+
+bool HoldsContent(const std::vector<ExcelCell>& cells)
+{
+    for (const ExcelCell& cell : cells)
+        if (cell.type != ExcelCell::Empty)
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::size_t CMiniExcel::UsedRows() const
 {
     for (std::size_t r = m_rows.size(); r > 0; --r)
-        for (const ExcelCell& cell : m_rows[r - 1])
-            if (cell.type != ExcelCell::Empty)
-                return r;
-    return 0;
+        if (HoldsContent(m_rows[r - 1]))
+            return m_firstRow + r;
+    return m_usedHandedOn;
+}
+
+void CMiniExcel::ReleaseRowsBelow(std::size_t row)
+{
+    if (!m_sink || row <= m_firstRow)
+        return;
+    const std::size_t count = std::min(row - m_firstRow, m_rows.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (HoldsContent(m_rows[i]))
+            m_usedHandedOn = m_firstRow + i + 1;
+        m_sink->TakeRow(m_firstRow + i, m_rows[i]);
+    }
+    m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(count));
+    m_firstRow += count;
 }
 
 bool CMiniExcel::FoldColumnsPast(std::size_t columns)
 {
-    if (columns == 0)
-        return false;
     bool folded = false;
-    for (std::vector<ExcelCell>& cells : m_rows) {
-        if (cells.size() <= columns)
-            continue;
-        const std::size_t last = columns - 1;
-        bool beyond = false;
-        for (std::size_t c = columns; c < cells.size() && !beyond; ++c)
-            beyond = cells[c].type != ExcelCell::Empty;
-        if (!beyond) {
-            cells.resize(columns);
-            continue;
-        }
-        ExcelCell joined;
-        std::u16string text;
-        for (std::size_t c = last; c < cells.size(); ++c) {
-            const ExcelCell& cell = cells[c];
-            if (cell.type == ExcelCell::Empty)
-                continue;
-            std::u16string shown = cell.text;
-            if (cell.type == ExcelCell::Number && shown.empty()) {
-                std::ostringstream number;
-                number.imbue(std::locale::classic());
-                number << std::setprecision(15) << cell.value;
-                for (char ch : number.str())
-                    shown += static_cast<char16_t>(ch);
-            }
-            if (joined.type == ExcelCell::Empty) {
-                joined = cell;
-                joined.orientation = 0;
-            } else {
-                text += u'\n';
-            }
-            text += shown;
-        }
-        joined.SetValue(text);
-        cells.resize(columns);
-        cells[last] = joined;
-        folded = true;
-    }
+    for (std::vector<ExcelCell>& cells : m_rows)
+        folded = FoldRowPast(cells, columns) || folded;
     return folded;
+}
+
+bool CMiniExcel::FoldRowPast(std::vector<ExcelCell>& cells, std::size_t columns)
+{
+    if (columns == 0 || cells.size() <= columns)
+        return false;
+    const std::size_t last = columns - 1;
+    bool beyond = false;
+    for (std::size_t c = columns; c < cells.size() && !beyond; ++c)
+        beyond = cells[c].type != ExcelCell::Empty;
+    if (!beyond) {
+        cells.resize(columns);
+        return false;
+    }
+    ExcelCell joined;
+    std::u16string text;
+    for (std::size_t c = last; c < cells.size(); ++c) {
+        const ExcelCell& cell = cells[c];
+        if (cell.type == ExcelCell::Empty)
+            continue;
+        std::u16string shown = cell.text;
+        if (cell.type == ExcelCell::Number && shown.empty()) {
+            std::ostringstream number;
+            number.imbue(std::locale::classic());
+            number << std::setprecision(15) << cell.value;
+            for (char ch : number.str())
+                shown += static_cast<char16_t>(ch);
+        }
+        if (joined.type == ExcelCell::Empty) {
+            joined = cell;
+            joined.orientation = 0;
+        } else {
+            text += u'\n';
+        }
+        text += shown;
+    }
+    joined.SetValue(text);
+    cells.resize(columns);
+    cells[last] = joined;
+    return true;
 }
 
 namespace {

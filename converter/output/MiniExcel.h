@@ -11,6 +11,12 @@
 // formats unless a writer of another format raises `m_maxFormats`; the XF
 // table holds 8191 combinations, and cells beyond keep the default XF.
 // Tables keep their entries in first-met order; look-ups go through indexes.
+//
+// A grid that streams its rows (StreamRowsTo) holds only the rows not handed
+// on yet: a writer of a long document gives each finished row to its sink
+// as it goes (ReleaseRowsBelow), so the grid holds about a page of rows
+// whatever the page count, while the small tables (formats, fonts) stay
+// for the whole document.
 
 #include "converter/Types.h"
 #include "converter/Util/File.h"
@@ -171,6 +177,14 @@ struct ExcelCell {
     int orientation = 0;
 };
 
+// Takes the rows of a grid that streams them, in row order, each once.
+class GridRowSink {
+public:
+    virtual ~GridRowSink() = default;
+    // `row` counts from 0; `cells` goes with the call and may be changed.
+    virtual void TakeRow(std::size_t row, std::vector<ExcelCell>& cells) = 0;
+};
+
 class CMiniExcel {
 public:
     static constexpr int kBiff2Formats = 64;
@@ -185,6 +199,7 @@ public:
     CMiniExcel(const CMiniExcel&) = delete;
     CMiniExcel& operator=(const CMiniExcel&) = delete;
 
+    // ERR_INCONSISTENCY for a row already handed on (below FirstHeldRow).
     ExcelCell& GetCellOrGrow(unsigned row, unsigned column);
     // The cell must exist (GetCellOrGrow first).
     void SetCellFormat(unsigned row, unsigned column, const std::string& format);
@@ -192,7 +207,17 @@ public:
     void SetCellOrientation(unsigned row, unsigned column, int degrees);
     // Keeps `count` and `widths` (not owned) when count is above 0.
     void SetColWidth(int count, const int* widths);
-    bool WBookIsEmpty() const { return m_rows.empty(); }
+    bool WBookIsEmpty() const { return m_rows.empty() && m_firstRow == 0; }
+
+    // From now on ReleaseRowsBelow hands rows on to `sink` (not owned; null:
+    // the grid keeps every row again).
+    void StreamRowsTo(GridRowSink* sink) { m_sink = sink; }
+    // With a sink: hands the rows below `row` that the grid holds to it, in
+    // order, and forgets them; without one nothing happens. A row past the
+    // last one held (not made yet) is handed on when it is made and released.
+    void ReleaseRowsBelow(std::size_t row);
+    // The first row the grid holds: Rows()[i] is row FirstHeldRow() + i.
+    std::size_t FirstHeldRow() const { return m_firstRow; }
 
     // Writes a new Excel 2.1 file at `path`, the grid first fitted to the
     // sheet (FoldColumnsPast at kExcel21Columns, SpillLongTexts at 255
@@ -206,7 +231,8 @@ public:
     // ERR_OUT_DOC_CANNOT_FIT_DATA thrown before anything is written, as
     // above.
     void Write(const FilePtr& file);
-    // The rows up to the last that holds a cell with content.
+    // The rows up to the last that holds a cell with content, those handed
+    // on included.
     std::size_t UsedRows() const;
     // Keeps every row within `columns` columns without losing a cell: where
     // a row holds content in column `columns` - 1 or beyond, the shown texts
@@ -214,6 +240,8 @@ public:
     // the last column (the attributes of the first of them kept), and the
     // row ends there. True when a row was folded.
     bool FoldColumnsPast(std::size_t columns);
+    // The same for one row.
+    static bool FoldRowPast(std::vector<ExcelCell>& cells, std::size_t columns);
     // Keeps every text cell within `bytes` bytes of Windows-1252 (an Excel
     // 2.1 LABEL holds 255) without losing its text: a longer text is cut
     // after its last line break or blank within the limit (else at the
@@ -241,6 +269,11 @@ private:
     void RefuseRowsPastExcel21() const;
 
     std::vector<std::vector<ExcelCell>> m_rows;
+    // The rows handed on: the first row held, and the rows up to the last
+    // handed-on one with content.
+    std::size_t m_firstRow = 0;
+    std::size_t m_usedHandedOn = 0;
+    GridRowSink* m_sink = nullptr;
     int m_colWidthCount = 0;
     const int* m_colWidths = nullptr;
     std::vector<std::string> m_formats;

@@ -218,6 +218,72 @@ std::string OdsFaceName(const std::string& name)
 
 } // namespace
 
+// A part's XML written in order and handed on once at the end: the first
+// megabyte in memory, all of it in a file beside the package past that
+// (made exclusively, in the conversion's staging folder), which goes with
+// the spool whatever happens.
+class OOoCalcHelper::PartSpool {
+public:
+    static constexpr std::size_t kInMemory = std::size_t(1) << 20;
+
+    explicit PartSpool(std::wstring path) : m_path(std::move(path)) {}
+
+    // ERR_FILE_CREATE when the file cannot be made, ERR_FILE_IO when it
+    // refuses the text.
+    void Add(const std::string& text)
+    {
+        if (!m_file && m_memory.size() + text.size() <= kInMemory) {
+            m_memory += text;
+            return;
+        }
+        if (!m_file) {
+            m_file = std::make_unique<File>(m_path, true, true, true, true);
+            Put(m_memory);
+            std::string().swap(m_memory);
+        }
+        Put(text);
+    }
+
+    // Hands everything on to `write`, in order, in pieces of at most a
+    // megabyte; ERR_FILE_IO when the file cannot be read back in full.
+    template <class Write> void CopyTo(Write write)
+    {
+        if (!m_file) {
+            if (!m_memory.empty())
+                write(m_memory);
+            return;
+        }
+        FILE* handle = m_file->GetHandle();
+        if (std::fflush(handle) != 0 || fseeko(handle, 0, SEEK_SET) != 0)
+            throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
+        std::string piece(kInMemory, '\0');
+        std::uint64_t copied = 0;
+        while (copied < m_size) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kInMemory, m_size - copied));
+            piece.resize(want);
+            if (std::fread(&piece[0], 1, want, handle) != want)
+                throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO);
+            write(piece);
+            copied += want;
+        }
+    }
+
+private:
+    void Put(const std::string& text)
+    {
+        if (text.empty())
+            return;
+        m_file->Write(text.data(), static_cast<File::Size>(text.size()));
+        m_size += text.size();
+    }
+
+    std::wstring m_path;
+    std::string m_memory;
+    // Never closed: removed with the spool.
+    std::unique_ptr<File> m_file;
+    std::uint64_t m_size = 0;
+};
+
 OOoCalcHelper::OOoCalcHelper(CMiniExcel* grid) : m_grid(grid)
 {
     if (!grid)
@@ -331,72 +397,203 @@ int OOoCalcHelper::TextRotation(int degrees)
 
 // ---- XLSX -------------------------------------------------------------------
 
-void OOoCalcHelper::FitGrid(std::size_t rows, std::size_t columns, const char* format)
+void OOoCalcHelper::StartStream(Stream kind, bool handedOn, const std::wstring& beside)
+{
+    if (beside.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (m_stream != Stream::None)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    m_stream = kind;
+    m_handedOn = handedOn;
+    m_rowsXml = std::make_unique<PartSpool>(beside + L".rows~");
+    m_stringsXml = std::make_unique<PartSpool>(beside + L".strings~");
+    m_rowsTaken = 0;
+    m_textCount = 0;
+    m_anyWritten = false;
+    m_lastWrittenRow = m_lastWrittenColumn = 0;
+    m_xfIndex.clear();
+    m_xfFonts.clear();
+    m_xfFormats.clear();
+    m_xfOrientations.clear();
+    m_fontFaces.clear();
+    m_fontFaceIndex.clear();
+    m_combinations.clear();
+    m_combinationIndex.clear();
+    m_fontAlias.clear();
+    m_firstSmallFont.clear();
+    if (kind == Stream::ODS) {
+        for (const char* face : {"Arial", "Arial Unicode MS", "Tahoma"}) {
+            m_fontFaceIndex.emplace(face, m_fontFaces.size());
+            m_fontFaces.emplace_back(face);
+        }
+    }
+    if (handedOn)
+        m_grid->StreamRowsTo(this);
+}
+
+void OOoCalcHelper::StreamXLSX(const std::wstring& path)
+{
+    StartStream(Stream::XLSX, true, path);
+}
+
+void OOoCalcHelper::StreamODS(const std::wstring& path)
+{
+    StartStream(Stream::ODS, true, path);
+}
+
+void OOoCalcHelper::TakeRow(std::size_t row, std::vector<ExcelCell>& cells)
+{
+    if (m_stream == Stream::XLSX) {
+        if (CMiniExcel::FoldRowPast(cells, kXlsxColumns))
+            m_wrapText = true;
+        TakeXLSXRow(row, cells);
+    } else if (m_stream == Stream::ODS) {
+        if (CMiniExcel::FoldRowPast(cells, kOdsColumns))
+            m_wrapText = true;
+        TakeODSRow(cells);
+    }
+    ++m_rowsTaken;
+}
+
+void OOoCalcHelper::FitAndTakeRows(std::size_t rows, const char* format)
 {
     const std::size_t used = m_grid->UsedRows();
     if (used > rows)
         throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE, static_cast<long long>(used),
                     std::string("An ") + format + " sheet holds at most " + std::to_string(rows) +
                         " rows; this one needs " + std::to_string(used));
-    if (m_grid->FoldColumnsPast(columns))
-        m_wrapText = true;
+    if (m_handedOn) {
+        m_grid->ReleaseRowsBelow(static_cast<std::size_t>(-1));
+        m_grid->StreamRowsTo(nullptr);
+        m_handedOn = false;
+    } else {
+        // The whole grid, which stays as it is but for the folds and styles.
+        std::vector<std::vector<ExcelCell>>& held = m_grid->Rows();
+        for (std::size_t r = 0; r < held.size(); ++r)
+            TakeRow(m_grid->FirstHeldRow() + r, held[r]);
+    }
+}
+
+void OOoCalcHelper::WriteStreamed(const std::wstring& path, Stream kind, std::size_t rows, const char* format,
+                                  void (OOoCalcHelper::*parts)())
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (m_stream == Stream::None)
+        StartStream(kind, false, path);
+    if (m_stream != kind)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    // However the write ends, the writer streams no more: a next write
+    // starts again.
+    struct Ended {
+        OOoCalcHelper& writer;
+        ~Ended()
+        {
+            if (writer.m_handedOn)
+                writer.m_grid->StreamRowsTo(nullptr);
+            writer.m_handedOn = false;
+            writer.m_stream = Stream::None;
+            writer.m_rowsXml.reset();
+            writer.m_stringsXml.reset();
+        }
+    } const ended{*this};
+    FitAndTakeRows(rows, format);
+    WritePackage(path, parts);
 }
 
 void OOoCalcHelper::WriteToExcel2007(const std::wstring& path)
 {
-    if (path.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FitGrid(kXlsxRows, kXlsxColumns, "XLSX");
-    WritePackage(path, &OOoCalcHelper::WriteXLSXParts);
+    WriteStreamed(path, Stream::XLSX, kXlsxRows, "XLSX", &OOoCalcHelper::WriteXLSXParts);
 }
 
 void OOoCalcHelper::WriteXLSXParts()
 {
-    std::vector<int> fonts, formats, orientations;
-    int textCount = 0;
-    IntializeXfIndices(fonts, formats, orientations, textCount);
     CreateDocPropsAppExcel2007();
     CreateDocPropsCoreExcel2007();
     Create_relsExcel2007();
     CreateXLWorkbookExcel2007();
-    CreateXLSheet1XLSX(fonts, formats, orientations);
+    CreateXLSheet1XLSX();
     CreateXLSheet2XLSX();
     CreateXLSheet3XLSX();
-    if (textCount > 0)
-        CreateXLSharedStringsXLSX(textCount);
-    CreateXLStylesXLSX(fonts, formats, orientations);
-    CreateContentTypesExcel2007(textCount);
-    CreateXL_relsExcel2007(textCount);
+    if (m_textCount > 0)
+        CreateXLSharedStringsXLSX(m_textCount);
+    CreateXLStylesXLSX();
+    CreateContentTypesExcel2007(m_textCount);
+    CreateXL_relsExcel2007(m_textCount);
 }
 
-void OOoCalcHelper::IntializeXfIndices(std::vector<int>& fonts, std::vector<int>& formats,
-                                       std::vector<int>& orientations, int& textCount)
+void OOoCalcHelper::IntializeXfIndices(std::vector<ExcelCell>& cells)
 {
-    m_xfIndex.clear();
-    textCount = 0;
-    for (std::vector<ExcelCell>& row : m_grid->Rows()) {
-        for (ExcelCell& cell : row) {
+    for (ExcelCell& cell : cells) {
+        if (!IsWritten(cell))
+            continue;
+        const int rotation = TextRotation(cell.orientation);
+        const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.formatIndex)) << 40) |
+                                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.fontIndex)) << 16) |
+                                  static_cast<std::uint64_t>(rotation);
+        const auto found = m_xfIndex.find(key);
+        if (found != m_xfIndex.end()) {
+            cell.xfIndex = found->second;
+            continue;
+        }
+        const int index = static_cast<int>(m_xfFormats.size());
+        m_xfFormats.push_back(cell.formatIndex);
+        m_xfFonts.push_back(cell.fontIndex);
+        m_xfOrientations.push_back(rotation);
+        m_xfIndex.emplace(key, index);
+        cell.xfIndex = index;
+    }
+}
+
+void OOoCalcHelper::TakeXLSXRow(std::size_t r, std::vector<ExcelCell>& cells)
+{
+    IntializeXfIndices(cells);
+    std::size_t first = cells.size(), last = 0;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (IsWritten(cells[c])) {
+            first = std::min(first, c);
+            last = c;
+        }
+    const std::string rowNumber = Int(static_cast<long long>(r) + 1);
+    std::string text;
+    std::string strings;
+    if (first == cells.size()) {
+        text += "<row r=\"" + rowNumber + "\"/>\n";
+    } else {
+        m_anyWritten = true;
+        m_lastWrittenRow = std::max(m_lastWrittenRow, r);
+        m_lastWrittenColumn = std::max(m_lastWrittenColumn, last);
+        text += "<row r=\"" + rowNumber + "\" spans=\"" + Int(static_cast<long long>(first) + 1) + ":" +
+                Int(static_cast<long long>(last) + 1) + "\">\n";
+    }
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const ExcelCell& cell = cells[c];
+        if (cell.type == ExcelCell::Text) {
+            const std::string shared = Xml(cell.text);
+            const bool keepSpace = !shared.empty() && (shared.front() == ' ' || shared.back() == ' ' ||
+                                                       shared.find_first_of("\n\t\r") != std::string::npos);
+            strings += keepSpace ? "<si>\n<t xml:space=\"preserve\">" : "<si>\n<t>";
+            strings += shared + "</t>\n</si>\n";
+        }
+        if (!IsWritten(cell)) {
             if (cell.type == ExcelCell::Text)
-                ++textCount;
-            if (!IsWritten(cell))
-                continue;
-            const int rotation = TextRotation(cell.orientation);
-            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.formatIndex)) << 40) |
-                                      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.fontIndex)) << 16) |
-                                      static_cast<std::uint64_t>(rotation);
-            const auto found = m_xfIndex.find(key);
-            if (found != m_xfIndex.end()) {
-                cell.xfIndex = found->second;
-                continue;
-            }
-            const int index = static_cast<int>(formats.size());
-            formats.push_back(cell.formatIndex);
-            fonts.push_back(cell.fontIndex);
-            orientations.push_back(rotation);
-            m_xfIndex.emplace(key, index);
-            cell.xfIndex = index;
+                ++m_textCount;
+            continue;
+        }
+        text += "<c r=\"" + CellReference(static_cast<unsigned>(c), static_cast<unsigned>(r)) + "\" s=\"" +
+                Int(cell.xfIndex + 1) + "\"";
+        if (cell.type == ExcelCell::Text) {
+            text += " t=\"s\">\n<v>" + Int(m_textCount++) + "</v>\n</c>\n";
+        } else if (!std::isfinite(cell.value)) {
+            text += " t=\"e\">\n<v>#NUM!</v>\n</c>\n";
+        } else {
+            text += ">\n<v>" + Number(cell.value, 8) + "</v>\n</c>\n";
         }
     }
+    if (first != cells.size())
+        text += "</row>\n";
+    m_rowsXml->Add(text);
+    m_stringsXml->Add(strings);
 }
 
 void OOoCalcHelper::CreateDocPropsAppExcel2007()
@@ -483,27 +680,14 @@ void OOoCalcHelper::CreateXLWorkbookExcel2007()
     CloseCurrentFile();
 }
 
-void OOoCalcHelper::CreateXLSheet1XLSX(const std::vector<int>& /*fonts*/, const std::vector<int>& /*formats*/,
-                                       const std::vector<int>& /*orientations*/)
+void OOoCalcHelper::CreateXLSheet1XLSX()
 {
-    const std::vector<std::vector<ExcelCell>>& rows = m_grid->Rows();
-    // The used range: the last row and column holding a written cell.
-    std::size_t lastRow = 0, lastColumn = 0;
-    bool any = false;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            if (IsWritten(rows[r][c])) {
-                any = true;
-                lastRow = std::max(lastRow, r);
-                lastColumn = std::max(lastColumn, c);
-            }
-    std::string text;
-    text.reserve(4096 + rows.size() * 64);
-    text += kXmlHead;
+    std::string text = kXmlHead;
     text += std::string("<worksheet xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">\n";
     text += "<dimension ref=\"A1";
-    if (any && (lastRow > 0 || lastColumn > 0))
-        text += ":" + CellReference(static_cast<unsigned>(lastColumn), static_cast<unsigned>(lastRow));
+    if (m_anyWritten && (m_lastWrittenRow > 0 || m_lastWrittenColumn > 0))
+        text +=
+            ":" + CellReference(static_cast<unsigned>(m_lastWrittenColumn), static_cast<unsigned>(m_lastWrittenRow));
     text += "\"/>\n";
     text += "<sheetViews>\n<sheetView tabSelected=\"1\" workbookViewId=\"0\">\n"
             "<selection activeCell=\"A1\" sqref=\"A1\"/>\n</sheetView>\n</sheetViews>\n"
@@ -518,45 +702,11 @@ void OOoCalcHelper::CreateXLSheet1XLSX(const std::vector<int>& /*fonts*/, const 
         }
     }
     text += "</cols>\n<sheetData>\n";
-    int stringIndex = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<ExcelCell>& cells = rows[r];
-        std::size_t first = cells.size(), last = 0;
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            if (IsWritten(cells[c])) {
-                first = std::min(first, c);
-                last = c;
-            }
-        const std::string rowNumber = Int(static_cast<long long>(r) + 1);
-        if (first == cells.size()) {
-            text += "<row r=\"" + rowNumber + "\"/>\n";
-            for (const ExcelCell& cell : cells)
-                if (cell.type == ExcelCell::Text)
-                    ++stringIndex;
-            continue;
-        }
-        text += "<row r=\"" + rowNumber + "\" spans=\"" + Int(static_cast<long long>(first) + 1) + ":" +
-                Int(static_cast<long long>(last) + 1) + "\">\n";
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const ExcelCell& cell = cells[c];
-            if (!IsWritten(cell))
-                continue;
-            text += "<c r=\"" + CellReference(static_cast<unsigned>(c), static_cast<unsigned>(r)) + "\" s=\"" +
-                    Int(cell.xfIndex + 1) + "\"";
-            if (cell.type == ExcelCell::Text) {
-                text += " t=\"s\">\n<v>" + Int(stringIndex++) + "</v>\n</c>\n";
-            } else if (!std::isfinite(cell.value)) {
-                text += " t=\"e\">\n<v>#NUM!</v>\n</c>\n";
-            } else {
-                text += ">\n<v>" + Number(cell.value, 8) + "</v>\n</c>\n";
-            }
-        }
-        text += "</row>\n";
-    }
-    text += "</sheetData>\n<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-            "footer=\"0.3\"/>\n</worksheet>\n";
     OpenCurrentFile(L"xl/worksheets/sheet1.xml");
     Write(text);
+    m_rowsXml->CopyTo([this](const std::string& piece) { Write(piece); });
+    Write("</sheetData>\n<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+          "footer=\"0.3\"/>\n</worksheet>\n");
     CloseCurrentFile();
 }
 
@@ -592,29 +742,16 @@ void OOoCalcHelper::CreateXLSharedStringsXLSX(int textCount)
     OpenCurrentFile(L"xl/sharedStrings.xml");
     Write(std::string(kXmlHead) + "<sst xmlns=\"" + kMainNs + "\" count=\"" + Int(textCount) + "\" uniqueCount=\"" +
           Int(textCount) + "\">\n");
-    std::string chunk;
-    for (const std::vector<ExcelCell>& row : m_grid->Rows()) {
-        for (const ExcelCell& cell : row) {
-            if (cell.type != ExcelCell::Text)
-                continue;
-            const std::string text = Xml(cell.text);
-            const bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
-                                                     text.find_first_of("\n\t\r") != std::string::npos);
-            chunk += keepSpace ? "<si>\n<t xml:space=\"preserve\">" : "<si>\n<t>";
-            chunk += text + "</t>\n</si>\n";
-        }
-        if (chunk.size() > 65536) {
-            Write(chunk);
-            chunk.clear();
-        }
-    }
-    Write(chunk + "</sst>\n");
+    m_stringsXml->CopyTo([this](const std::string& piece) { Write(piece); });
+    Write("</sst>\n");
     CloseCurrentFile();
 }
 
-void OOoCalcHelper::CreateXLStylesXLSX(const std::vector<int>& fonts, const std::vector<int>& formats,
-                                       const std::vector<int>& orientations)
+void OOoCalcHelper::CreateXLStylesXLSX()
 {
+    const std::vector<int>& fonts = m_xfFonts;
+    const std::vector<int>& formats = m_xfFormats;
+    const std::vector<int>& orientations = m_xfOrientations;
     const std::vector<std::string>& table = m_grid->Formats();
     std::string text = std::string(kXmlHead) + "<styleSheet xmlns=\"" + kMainNs + "\">\n";
     const std::size_t formatCount = table.empty() ? 0 : table.size() - 1;
@@ -749,27 +886,23 @@ int OOoCalcHelper::GetCellStyleNumberAndHandleFonts(int font, int format)
 void OOoCalcHelper::MergeODSFonts()
 {
     // Fonts below 8 pt are all written at 8 pt: those of one face, style and
-    // colour share the first of them.
+    // colour share the first of them. A font's alias depends on the fonts
+    // before it only, so the table is aliased as it grows.
     const std::vector<excelFONT>& fonts = m_grid->Fonts();
-    m_fontAlias.resize(fonts.size());
-    std::map<std::tuple<std::string, int, Color>, int> firstSmall;
-    for (std::size_t i = 0; i < fonts.size(); ++i) {
-        m_fontAlias[i] = static_cast<int>(i);
+    for (std::size_t i = m_fontAlias.size(); i < fonts.size(); ++i) {
+        m_fontAlias.push_back(static_cast<int>(i));
         const excelFONT& font = fonts[i];
         if (font.height > 159)
             continue;
         const auto inserted =
-            firstSmall.emplace(std::make_tuple(font.name, font.style, font.color), static_cast<int>(i));
+            m_firstSmallFont.emplace(std::make_tuple(font.name, font.style, font.color), static_cast<int>(i));
         m_fontAlias[i] = inserted.first->second;
     }
 }
 
 void OOoCalcHelper::WriteODS(const std::wstring& path)
 {
-    if (path.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    FitGrid(kOdsRows, kOdsColumns, "ODS");
-    WritePackage(path, &OOoCalcHelper::WriteODSParts);
+    WriteStreamed(path, Stream::ODS, kOdsRows, "ODS", &OOoCalcHelper::WriteODSParts);
 }
 
 void OOoCalcHelper::WriteODSParts()
@@ -790,22 +923,12 @@ void OOoCalcHelper::WriteODSParts()
           "</manifest:manifest>\n");
     CloseCurrentFile();
 
-    m_fontFaces.clear();
-    m_fontFaceIndex.clear();
-    m_combinations.clear();
-    m_combinationIndex.clear();
-    for (const char* face : {"Arial", "Arial Unicode MS", "Tahoma"}) {
-        m_fontFaceIndex.emplace(face, m_fontFaces.size());
-        m_fontFaces.emplace_back(face);
-    }
-    MergeODSFonts();
-    for (const std::vector<ExcelCell>& row : m_grid->Rows())
-        for (const ExcelCell& cell : row)
-            GetCellStyleNumberAndHandleFonts(cell.fontIndex, cell.formatIndex);
-
-    const std::string content = ODSContent();
     OpenCurrentFile(L"content.xml");
-    Write(content);
+    Write(ODSContentHead());
+    if (m_rowsTaken == 0)
+        Write("<table:table-row table:style-name=\"ro1\">\n<table:table-cell/>\n</table:table-row>\n");
+    m_rowsXml->CopyTo([this](const std::string& piece) { Write(piece); });
+    Write("</table:table>\n</office:spreadsheet>\n</office:body>\n</office:document-content>\n");
     CloseCurrentFile();
 
     m_combinations.clear();
@@ -814,7 +937,7 @@ void OOoCalcHelper::WriteODSParts()
     m_fontFaceIndex.clear();
 }
 
-std::string OOoCalcHelper::ODSContent()
+std::string OOoCalcHelper::ODSContentHead()
 {
     static const char* const kNamespaces[][2] = {
         {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
@@ -842,12 +965,10 @@ std::string OOoCalcHelper::ODSContent()
         {"xsd", "http://www.w3.org/2001/XMLSchema"},
         {"xsi", "http://www.w3.org/2001/XMLSchema-instance"},
     };
-    const std::vector<std::vector<ExcelCell>>& rows = m_grid->Rows();
     const std::vector<std::string>& formats = m_grid->Formats();
     const std::vector<excelFONT>& fonts = m_grid->Fonts();
 
     std::string out;
-    out.reserve(8192 + rows.size() * 128);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content";
     for (const auto& ns : kNamespaces)
         out += std::string("\n xmlns:") + ns[0] + "=\"" + ns[1] + "\"";
@@ -951,51 +1072,56 @@ std::string OOoCalcHelper::ODSContent()
     for (int i = 0; i < widthCount; ++i)
         out += "<table:table-column table:style-name=\"co" + Int(i + 1) +
                "\" table:default-cell-style-name=\"Default\"/>\n";
-    if (rows.empty())
-        out += "<table:table-row table:style-name=\"ro1\">\n<table:table-cell/>\n</table:table-row>\n";
-    for (const std::vector<ExcelCell>& cells : rows) {
-        out += "<table:table-row table:style-name=\"ro1\">\n";
-        std::size_t next = 0;
-        bool wrote = false;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const ExcelCell& cell = cells[c];
-            if (cell.type == ExcelCell::Empty)
-                continue;
-            if (c > next)
-                out += "<table:table-cell table:number-columns-repeated=\"" + Int(static_cast<long long>(c - next)) +
-                       "\"/>\n";
-            next = c + 1;
-            wrote = true;
-            const std::string style = "ce" + Int(GetCellStyleNumberAndHandleFonts(cell.fontIndex, cell.formatIndex));
-            if (cell.type == ExcelCell::Text) {
-                out += "<table:table-cell table:style-name=\"" + style + "\" office:value-type=\"string\">" +
-                       OdsParagraphs(cell.text) + "</table:table-cell>\n";
-                continue;
-            }
-            const std::string& format = formats[static_cast<std::size_t>(
-                std::min<int>(std::max(cell.formatIndex, 0), static_cast<int>(formats.size()) - 1))];
-            const char* type = format.find('%') != std::string::npos ? "percentage"
-                               : !CurrencySign(format).empty()       ? "currency"
-                                                                     : "float";
-            if (!std::isfinite(cell.value)) {
-                out += "<table:table-cell table:style-name=\"" + style +
-                       "\" office:value-type=\"string\">"
-                       "<text:p>#NUM!</text:p></table:table-cell>\n";
-                continue;
-            }
-            // The shown text is the page's text of the number ("41", not
-            // "41.000000"), as the cell's format shows the value.
-            const std::string value = Number(cell.value, 6);
-            const std::string shown = cell.text.empty() ? "<text:p>" + value + "</text:p>" : OdsParagraphs(cell.text);
-            out += "<table:table-cell table:style-name=\"" + style + "\" office:value-type=\"" + type +
-                   "\" office:value=\"" + value + "\">" + shown + "</table:table-cell>\n";
-        }
-        if (!wrote)
-            out += "<table:table-cell/>\n";
-        out += "</table:table-row>\n";
-    }
-    out += "</table:table>\n</office:spreadsheet>\n</office:body>\n</office:document-content>\n";
     return out;
+}
+
+void OOoCalcHelper::TakeODSRow(const std::vector<ExcelCell>& cells)
+{
+    MergeODSFonts();
+    for (const ExcelCell& cell : cells)
+        GetCellStyleNumberAndHandleFonts(cell.fontIndex, cell.formatIndex);
+    const std::vector<std::string>& formats = m_grid->Formats();
+    std::string out;
+    out += "<table:table-row table:style-name=\"ro1\">\n";
+    std::size_t next = 0;
+    bool wrote = false;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const ExcelCell& cell = cells[c];
+        if (cell.type == ExcelCell::Empty)
+            continue;
+        if (c > next)
+            out +=
+                "<table:table-cell table:number-columns-repeated=\"" + Int(static_cast<long long>(c - next)) + "\"/>\n";
+        next = c + 1;
+        wrote = true;
+        const std::string style = "ce" + Int(GetCellStyleNumberAndHandleFonts(cell.fontIndex, cell.formatIndex));
+        if (cell.type == ExcelCell::Text) {
+            out += "<table:table-cell table:style-name=\"" + style + "\" office:value-type=\"string\">" +
+                   OdsParagraphs(cell.text) + "</table:table-cell>\n";
+            continue;
+        }
+        const std::string& format = formats[static_cast<std::size_t>(
+            std::min<int>(std::max(cell.formatIndex, 0), static_cast<int>(formats.size()) - 1))];
+        const char* type = format.find('%') != std::string::npos ? "percentage"
+                           : !CurrencySign(format).empty()       ? "currency"
+                                                                 : "float";
+        if (!std::isfinite(cell.value)) {
+            out += "<table:table-cell table:style-name=\"" + style +
+                   "\" office:value-type=\"string\">"
+                   "<text:p>#NUM!</text:p></table:table-cell>\n";
+            continue;
+        }
+        // The shown text is the page's text of the number ("41", not
+        // "41.000000"), as the cell's format shows the value.
+        const std::string value = Number(cell.value, 6);
+        const std::string shown = cell.text.empty() ? "<text:p>" + value + "</text:p>" : OdsParagraphs(cell.text);
+        out += "<table:table-cell table:style-name=\"" + style + "\" office:value-type=\"" + type +
+               "\" office:value=\"" + value + "\">" + shown + "</table:table-cell>\n";
+    }
+    if (!wrote)
+        out += "<table:table-cell/>\n";
+    out += "</table:table-row>\n";
+    m_rowsXml->Add(out);
 }
 
 } // namespace VUD

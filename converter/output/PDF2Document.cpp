@@ -213,7 +213,8 @@ std::iostream& PDF2Document::GetODTBodyStream()
 
 void PDF2Document::CheckDiskBuffers() const
 {
-    for (const DiskBuffer* buffer : {&rtfDiskBuf, &docxDocDiskBuf, &odtBodyDiskBuf})
+    for (const DiskBuffer* buffer : {&rtfDiskBuf, &docxDocDiskBuf, &odtBodyDiskBuf, &odtStylesDiskBuf,
+                                     &odtAutoStylesDiskBuf, &odtTextStylesDiskBuf, &odtSectionStylesDiskBuf})
         if (buffer->IsOpen() && !buffer->stream.good())
             throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
 }

@@ -172,10 +172,20 @@ public:
     std::iostream& GetRTFStream();
     std::iostream& GetDOCXDocumentStream();
     std::iostream& GetODTBodyStream();
-    std::stringstream& GetODTStylesStream() { return odtStylesStream; }
-    std::ostringstream& GetODTAutoStylesStream() { return odtAutoStylesStream; }
-    std::ostringstream& GetODTTextStylesStream() { return odtTextStylesStream; }
-    std::ostringstream& GetODTSectionStylesStream() { return odtSectionStylesStream; }
+    // The OpenDocument text's automatic styles, which the package writes
+    // before the body although every page adds its own (paragraph, text,
+    // section and page styles of some 30 KB a page of running text): the
+    // disk buffer while its file is open (a document the body goes to disk
+    // for), else the memory stream. A long document then keeps no style in
+    // memory, whatever its page count.
+    // Opens the styles' disk buffers (OpenODT does for a document whose
+    // body goes to disk); a buffer whose file cannot be made leaves its
+    // styles in memory.
+    void BufferODTStylesOnDisk();
+    std::iostream& GetODTStylesStream() { return Buffered(odtStylesDiskBuf, odtStylesStream); }
+    std::iostream& GetODTAutoStylesStream() { return Buffered(odtAutoStylesDiskBuf, odtAutoStylesStream); }
+    std::iostream& GetODTTextStylesStream() { return Buffered(odtTextStylesDiskBuf, odtTextStylesStream); }
+    std::iostream& GetODTSectionStylesStream() { return Buffered(odtSectionStylesDiskBuf, odtSectionStylesStream); }
 
     // Package archive access: one entry open at a time.
     void OpenArchive(const std::wstring& path);
@@ -587,12 +597,20 @@ public:
     int m_footerRelId = -1;
     bool bLinksResorted = false;
 
-    std::ostringstream odtAutoStylesStream;
-    std::ostringstream odtTextStylesStream;
-    std::ostringstream odtSectionStylesStream;
+    std::stringstream odtAutoStylesStream;
+    std::stringstream odtTextStylesStream;
+    std::stringstream odtSectionStylesStream;
     std::stringstream odtStylesStream;
     std::stringstream odtBodyStream;
     DiskBuffer odtBodyDiskBuf;
+    DiskBuffer odtStylesDiskBuf;
+    DiskBuffer odtAutoStylesDiskBuf;
+    DiskBuffer odtTextStylesDiskBuf;
+    DiskBuffer odtSectionStylesDiskBuf;
+    static std::iostream& Buffered(DiskBuffer& buffer, std::stringstream& memory)
+    {
+        return buffer.IsOpen() ? static_cast<std::iostream&>(buffer.stream) : memory;
+    }
     std::ostringstream docxRelsStream;
     std::ostringstream docxPageStream;
     std::ostringstream docxContentTypesStream;

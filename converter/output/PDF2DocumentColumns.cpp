@@ -701,7 +701,7 @@ void PDF2Document::OpenColPar(ColParState& st)
         dColSectTopDescent = dLastDescent;
         if (!st.frames && st.columns) {
             if (st.odt) {
-                std::ostringstream& styles = GetODTSectionStylesStream();
+                std::ostream& styles = GetODTSectionStylesStream();
                 styles << "  <style:style style:name=\"Sect" << iOOSectNo << "\" style:family=\"section\">\n"
                        << "   <style:section-properties text:dont-balance-text-columns=\"true\" "
                           "style:editable=\"false\">\n"
@@ -1359,7 +1359,7 @@ void PDF2Document::MoveFirstColumnSpace(int before, int after)
     // The first column's first paragraph takes this column's space before
     // and the difference as space after, written over its space-before
     // attribute and the blanks kept behind it.
-    std::stringstream& styles = GetODTStylesStream();
+    std::iostream& styles = GetODTStylesStream();
     const long end = static_cast<long>(styles.tellp());
     const std::string old = "fo:margin-top=\"";
     if (iOOStylePropsPos + static_cast<long>(old.size()) > end)

@@ -163,7 +163,7 @@ void CopyStream(PDF2Document& writer, std::iostream& stream)
 
 void PDF2Document::AddOOImageStyle()
 {
-    odtStylesStream
+    GetODTStylesStream()
         << " <style:style style:name=\"gr1\" style:family=\"graphic\" style:parent-style-name=\"standard\">\n"
         << "  <style:graphic-properties style:run-through=\"background\" style:wrap=\"run-through\""
            " style:number-wrapped-paragraphs=\"no-limit\" style:vertical-pos=\"top\""
@@ -183,89 +183,91 @@ void PDF2Document::AddOOParStyle(const std::string& attributes, bool)
     if (iOOParStyleNo == 0)
         extra += " style:master-page-name=\"master" + std::to_string(iCurPageNo) + "\"";
     ++iOOParStyleNo;
-    odtStylesStream << " <style:style style:name=\"P" << iCurPageNo << "_" << iOOParStyleNo
-                    << "\" style:family=\"paragraph\" " << extra << ">\n"
-                    << "  <style:paragraph-properties " << attributes << " " << kParStyleEnd;
+    GetODTStylesStream() << " <style:style style:name=\"P" << iCurPageNo << "_" << iOOParStyleNo
+                         << "\" style:family=\"paragraph\" " << extra << ">\n"
+                         << "  <style:paragraph-properties " << attributes << " " << kParStyleEnd;
 }
 
 void PDF2Document::InsertOOStyleProperties(const std::string& attributes, bool remember)
 {
-    if (!StreamIsLastWritten(odtStylesStream, kParStyleEnd))
+    std::iostream& styles = GetODTStylesStream();
+    if (!StreamIsLastWritten(styles, kParStyleEnd))
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
-    StreamRemoveLastWritten(odtStylesStream, sizeof kParStyleEnd - 1);
+    StreamRemoveLastWritten(styles, sizeof kParStyleEnd - 1);
     if (remember)
-        iOOStylePropsPos = static_cast<int>(odtStylesStream.tellp());
-    odtStylesStream << attributes << " " << kParStyleEnd;
+        iOOStylePropsPos = static_cast<int>(styles.tellp());
+    styles << attributes << " " << kParStyleEnd;
 }
 
 void PDF2Document::InsertOOStyleProperties_Tab(double position, bool dotted)
 {
-    if (odtStylesStream.tellp() < static_cast<std::streamoff>(sizeof kTabStopsEnd - 1))
+    std::iostream& styles = GetODTStylesStream();
+    if (styles.tellp() < static_cast<std::streamoff>(sizeof kTabStopsEnd - 1))
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
     const std::string leader = dotted ? "pt\" style:leader-style=\"dotted\" style:leader-text=\".\" />\n" : "pt\" />\n";
-    if (StreamIsLastWritten(odtStylesStream, kTabStopsEnd)) {
-        StreamRemoveLastWritten(odtStylesStream, sizeof kTabStopsEnd - 1);
-        odtStylesStream << "      <style:tab-stop style:position=\"";
-    } else if (StreamIsLastWritten(odtStylesStream, kParPropsEnd)) {
-        StreamRemoveLastWritten(odtStylesStream, sizeof kParPropsEnd - 1);
-        odtStylesStream << "   <style:tab-stops>\n      <style:tab-stop style:position=\"";
+    if (StreamIsLastWritten(styles, kTabStopsEnd)) {
+        StreamRemoveLastWritten(styles, sizeof kTabStopsEnd - 1);
+        styles << "      <style:tab-stop style:position=\"";
+    } else if (StreamIsLastWritten(styles, kParPropsEnd)) {
+        StreamRemoveLastWritten(styles, sizeof kParPropsEnd - 1);
+        styles << "   <style:tab-stops>\n      <style:tab-stop style:position=\"";
     } else {
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
     }
-    odtStylesStream << Fixed(position, 2) << leader << kTabStopsEnd;
+    styles << Fixed(position, 2) << leader << kTabStopsEnd;
 }
 
 void PDF2Document::AddOOTextStyle()
 {
+    std::iostream& styles = GetODTTextStylesStream();
     ++iOOTextStyleNo;
-    odtTextStylesStream << " <style:style style:name=\"T" << iCurPageNo << "_" << iOOTextStyleNo
-                        << "\" style:family=\"text\">\n";
+    styles << " <style:style style:name=\"T" << iCurPageNo << "_" << iOOTextStyleNo << "\" style:family=\"text\">\n";
     const std::string fontName = Utf8(sCurFontName);
     std::string sysName = Utf8(sCurSysFontName);
     const bool italic = FontStyleExits(fontName, "Italic") || FontStyleExits(sysName, "Italic") || bCurItalic;
     const bool bold = FontStyleExits(fontName, "Bold") || FontStyleExits(sysName, "Bold") || bCurBold;
     if (italic || bold)
         sysName = RemoveFontStyles(sysName, "Bold Italic");
-    odtTextStylesStream << "  <style:text-properties style:font-name=\"" << XmlAttributeU8(sysName) << "\"";
+    styles << "  <style:text-properties style:font-name=\"" << XmlAttributeU8(sysName) << "\"";
     if (italic)
-        odtTextStylesStream << " fo:font-style=\"italic\"";
+        styles << " fo:font-style=\"italic\"";
     if (bold)
-        odtTextStylesStream << " fo:font-weight=\"bold\"";
+        styles << " fo:font-weight=\"bold\"";
     const double size = static_cast<int>(2 * dCurFontSize + 0.1) * 0.5;
     char colour[8];
     std::snprintf(colour, sizeof colour, "%02x%02x%02x", (curColor >> 16) & 0xFF, (curColor >> 8) & 0xFF,
                   curColor & 0xFF);
-    odtTextStylesStream << " fo:font-size=\"" << Fixed(size, 1) << "pt\" fo:color=\"#" << colour
-                        << "\" style:text-scale=\"" << iCurFontScale << "%\" fo:letter-spacing=\""
-                        << Fixed(dCurLetterSpacing / 20, 2) << "pt\"";
+    styles << " fo:font-size=\"" << Fixed(size, 1) << "pt\" fo:color=\"#" << colour << "\" style:text-scale=\""
+           << iCurFontScale << "%\" fo:letter-spacing=\"" << Fixed(dCurLetterSpacing / 20, 2) << "pt\"";
     // The same face and size for the letters of the Asian and the complex
     // scripts (Chinese, Japanese, Korean; Hebrew, Arabic): a reader sets
     // them in the faces and sizes given for those scripts, and without
     // them in default ones of its own, other than the one measured.
     for (const char* script : {"asian", "complex"}) {
-        odtTextStylesStream << " style:font-name-" << script << "=\"" << XmlAttributeU8(sysName) << "\"";
+        styles << " style:font-name-" << script << "=\"" << XmlAttributeU8(sysName) << "\"";
         if (italic)
-            odtTextStylesStream << " style:font-style-" << script << "=\"italic\"";
+            styles << " style:font-style-" << script << "=\"italic\"";
         if (bold)
-            odtTextStylesStream << " style:font-weight-" << script << "=\"bold\"";
-        odtTextStylesStream << " style:font-size-" << script << "=\"" << Fixed(size, 1) << "pt\"";
+            styles << " style:font-weight-" << script << "=\"bold\"";
+        styles << " style:font-size-" << script << "=\"" << Fixed(size, 1) << "pt\"";
     }
-    odtTextStylesStream << " />"
-                        << " </style:style>\n";
+    styles << " />"
+           << " </style:style>\n";
     bNewOOTextStyle = false;
 }
 
 void PDF2Document::AddOOPageLayout(unsigned int page, int width, int length)
 {
-    odtAutoStylesStream << "<style:page-layout style:name=\"pm" << page << "\"> \n"
-                        << "<style:page-layout-properties fo:margin-top=\"" << static_cast<int>(dMarginTop) << "pt\""
-                        << " fo:margin-bottom=\"" << static_cast<int>(dMarginBottom) << "pt\""
-                        << " fo:margin-left=\"" << static_cast<int>(dMarginLeft) << "pt\""
-                        << " fo:margin-right=\"" << static_cast<int>(dMarginRight) << "pt\""
-                        << " fo:page-width=\"" << width << "pt\" fo:page-height=\"" << length << "pt\""
-                        << (width < length ? " style:print-orientation=\"portrait\" /> \n"
-                                           : " style:print-orientation=\"landscape\" /> \n")
-                        << "</style:page-layout> \n";
+    GetODTAutoStylesStream() << "<style:page-layout style:name=\"pm" << page << "\"> \n"
+                             << "<style:page-layout-properties fo:margin-top=\"" << static_cast<int>(dMarginTop)
+                             << "pt\""
+                             << " fo:margin-bottom=\"" << static_cast<int>(dMarginBottom) << "pt\""
+                             << " fo:margin-left=\"" << static_cast<int>(dMarginLeft) << "pt\""
+                             << " fo:margin-right=\"" << static_cast<int>(dMarginRight) << "pt\""
+                             << " fo:page-width=\"" << width << "pt\" fo:page-height=\"" << length << "pt\""
+                             << (width < length ? " style:print-orientation=\"portrait\" /> \n"
+                                                : " style:print-orientation=\"landscape\" /> \n")
+                             << "</style:page-layout> \n";
 }
 
 // Paragraphs and text -----------------------------------------------------------------
@@ -362,7 +364,7 @@ void PDF2Document::AddFileArchive_ODT_StylesXML()
     OpenFileArchive(L"styles.xml");
     WriteArchive(std::string(kXmlDecl) + "<office:document-styles " + kOfficeNs + Namespaces(true));
     WriteArchive("<office:automatic-styles> \n");
-    WriteArchive(odtAutoStylesStream.str());
+    CopyStream(*this, GetODTAutoStylesStream());
     WriteArchive("</office:automatic-styles>");
     std::string masters = "<office:master-styles> \n";
     for (const auto& selection : pDoc->Selections) {
@@ -415,9 +417,9 @@ void PDF2Document::AddFileArchive_ODT_ContentXML()
         "   <style:background-image />\n"
         "  </style:graphic-properties>\n"
         " </style:style>");
-    CopyStream(*this, odtStylesStream);
-    WriteArchive(odtTextStylesStream.str());
-    WriteArchive(odtSectionStylesStream.str());
+    CopyStream(*this, GetODTStylesStream());
+    CopyStream(*this, GetODTTextStylesStream());
+    CopyStream(*this, GetODTSectionStylesStream());
     WriteArchive("</office:automatic-styles>\n<office:body><office:text>\n");
     CopyStream(*this, GetODTBodyStream());
     WriteArchive("</office:text>\n</office:body>\n</office:document-content>\n");
@@ -433,6 +435,17 @@ void PDF2Document::OpenODT(bool& useDiskBuf, const std::wstring& path)
     CloseFileArchive();
     if (useDiskBuf && !odtBodyDiskBuf.Open(L"buf", L"xml"))
         useDiskBuf = false;
+    // The styles wait beside the body.
+    if (useDiskBuf)
+        BufferODTStylesOnDisk();
+}
+
+void PDF2Document::BufferODTStylesOnDisk()
+{
+    for (DiskBuffer* styles :
+         {&odtStylesDiskBuf, &odtAutoStylesDiskBuf, &odtTextStylesDiskBuf, &odtSectionStylesDiskBuf})
+        if (!styles->IsOpen())
+            styles->Open(L"buf", L"xml");
 }
 
 void PDF2Document::CloseODT(RunState& run)
@@ -442,6 +455,9 @@ void PDF2Document::CloseODT(RunState& run)
     AddFileArchive_ODT_ContentXML();
     if (run.useDiskBuf)
         odtBodyDiskBuf.Close();
+    for (DiskBuffer* styles :
+         {&odtStylesDiskBuf, &odtAutoStylesDiskBuf, &odtTextStylesDiskBuf, &odtSectionStylesDiskBuf})
+        styles->Close();
     OpenFileArchive(L"settings.xml");
     WriteArchive(kSettingsXml);
     CloseFileArchive();

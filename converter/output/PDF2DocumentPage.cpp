@@ -544,6 +544,9 @@ void PDF2Document::PageEnd(RunState& run)
         tokenizer->vColParColumns.clear();
     if (!run.prePassDone && (!tokenizer || !tokenizer->bHasControlTokens))
         spCurPage->Flush(true, true);
+    // The page is written: what it read of the file (its dictionary and
+    // resources) goes, to be read again should anything ask for it.
+    spCurPage->Release();
     pPageTokens = nullptr;
     ++run.pageIndex;
     if (run.pageIndex < run.pages.size()) {

@@ -95,6 +95,146 @@ void PDF2Spreadsheet::LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonito
     UseFacesWithTheirLetters(*m_doc, m_page->PageTokenizer->pFirst);
 }
 
+// ---- the grid, CSV and preview conversion ----------------------------------
+//
+// Conversion_Excel_Auto21 runs its steps over two records: the run's
+// (SheetRun: what was asked, the sheet and what the pages so far left in
+// it) and each page's (SheetPage: the page's chain, its rows and the row
+// band of the custom mode being filled). Each text token of a page goes
+// through the steps of WriteSheetToken; SheetCell holds what they found.
+
+// The row band of the custom mode: cells collected between two row lines,
+// by output column (from 1), as many as the band's tokens reach.
+struct PDF2Spreadsheet::RowBand {
+    std::vector<std::u16string> text;
+    // A cell's first text as the page gives it, for a European number
+    // read otherwise.
+    std::vector<std::u16string> alternative;
+    std::vector<std::string> format;
+    // The widest output column holding a cell.
+    int columns = 0;
+    // The custom section the band's tokens stand in.
+    int section = -1;
+    void Clear()
+    {
+        text.clear();
+        alternative.clear();
+        format.clear();
+        columns = 0;
+    }
+    // The index of output column `column`, the band grown to hold it.
+    std::size_t Grow(int column)
+    {
+        const auto i = static_cast<std::size_t>(column);
+        if (text.size() <= i) {
+            text.resize(i + 1);
+            alternative.resize(i + 1);
+            format.resize(i + 1, "D");
+        }
+        return i;
+    }
+    bool Empty(int column) const
+    {
+        const auto i = static_cast<std::size_t>(column);
+        return i >= text.size() || text[i].empty();
+    }
+};
+
+struct PDF2Spreadsheet::SheetRun {
+    SheetRun(ProgressMonitor* m, const std::wstring& p, std::wstring& t, Table& tb, ConversionType ty,
+             const PageRange& r, const Options& o)
+        : monitor(m), path(p), text(t), table(tb), type(ty), range(r), options(o)
+    {
+    }
+    // What the caller asked for.
+    ProgressMonitor* monitor;
+    const std::wstring& path;
+    std::wstring& text;
+    Table& table;
+    ConversionType type;
+    const PageRange& range;
+    const Options& options;
+    bool customMode = false;
+    unsigned selectedPages = 0;
+    PageNumber firstSelected = 0;
+    PageNumber lastSelected = 0;
+    // The selected page being converted.
+    std::map<PageNumber, Document::PageSelections>::const_iterator pageIt;
+    std::unique_ptr<ProgressMonitorWrapper> progress;
+    // The sheet of the Excel 2.1, XLSX and ODS conversions.
+    std::unique_ptr<CMiniExcel> grid;
+    // Column widths from column 1, as wide as the widest row; each writer
+    // takes the columns its sheet holds.
+    std::vector<int> widths = std::vector<int>(256, 160);
+    int widest = 0;
+    // The text each sheet cell held so far was given, by sheet row and
+    // column, for the rows the grid still holds.
+    std::map<std::pair<int, int>, std::u16string> cellTexts;
+    // Pages started so far, the last sheet row used, the rows the next page
+    // leaves free before its own.
+    int pageCount = 0;
+    int currentRow = 0;
+    int extraAfterPage = 0;
+    bool firstPage = true;
+};
+
+struct PDF2Spreadsheet::SheetPage {
+    explicit SheetPage(const std::shared_ptr<Page>& page) : restoreLines(page) {}
+    // The automatic row lines the page gets here go with the page.
+    const Page::AutoHorLinesAutoRestore restoreLines;
+    // The page's first sheet row (from 1), and the size of its text in half
+    // points as the last token measured it.
+    int rowBase = 0;
+    int halfPoints = 20;
+    Token* firstToken = nullptr;
+    // The positioned chain the cells are read from.
+    Token* chain = nullptr;
+    // The custom-mode record of the page's range.
+    std::shared_ptr<Page::CSData> record;
+    RowBand band;
+    // Whether the band was written since a token fell into it; the token row
+    // and line index it reached, the row the last appended token had, the
+    // sheet row it goes into, the token rows merged into its cells, and the
+    // section of its dividers.
+    bool bandWritten = true;
+    int lastBandRowNo = 0;
+    int lastAppendedRowNo = -1;
+    std::size_t lineIndex = 0;
+    int bandRow = 0;
+    int mergedRows = 0;
+    const Section* bandSection = nullptr;
+    // The CSV and preview cells outside the row bands, written in sheet
+    // order before each band and at the page's end.
+    PageCells textCells;
+    // The token rows of the first and the last cell, the empty rows asked
+    // for between blocks, and the column, sheet row and bottom of the token
+    // before.
+    int firstRowNo = -1;
+    int largestRowNo = -1;
+    int extraRows = 0;
+    int previousColumn = -1;
+    int previousSheetRow = -1;
+    float previousBottom = -1;
+    // The sheet is full: the page's other tokens are left out.
+    bool pageEnds = false;
+};
+
+// One token's cell as the steps find it.
+struct PDF2Spreadsheet::SheetCell {
+    // The custom section the token stands in, and its index.
+    const Section* section = nullptr;
+    int sectionIndex = -1;
+    // The text without its trailing blanks, typed; as the page gives it.
+    std::u16string value;
+    std::u16string unconverted;
+    // Sheet row (from 1) and output column (from 1).
+    int row = 0;
+    int column = 0;
+    bool inBand = false;
+    int style = 0;
+    std::string format;
+};
+
 void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const std::wstring& path, std::wstring& text,
                                               Table& table, ConversionType type, const PageRange& range, bool recalc,
                                               const CSCalcParams& params)
@@ -103,498 +243,561 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         RecalculateStructure(monitor, range, params);
         return;
     }
-    if (!path.empty() && FileDirExists(path))
+    SheetRun run(monitor, path, text, table, type, range, m_doc->ConvOptions);
+    if (!StartSheetRun(run))
+        return;
+    // SheetRowsHeld reads the grid while the conversion runs.
+    m_runningGrid = run.grid.get();
+    struct RunningGrid {
+        const CMiniExcel*& running;
+        ~RunningGrid() { running = nullptr; }
+    } const runningGrid{m_runningGrid};
+    while (true) {
+        SheetPage page(m_page);
+        BeginSheetPage(run, page);
+        PrepareSheetTokens(run, page);
+        WriteSheetTokens(run, page);
+        EndSheetPage(run, page);
+        // The next page is loaded while this one's row lines still stand.
+        if (!NextSheetPage(run))
+            break;
+    }
+    FinishSheetRun(run);
+}
+
+bool PDF2Spreadsheet::StartSheetRun(SheetRun& run)
+{
+    if (!run.path.empty() && FileDirExists(run.path))
         throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
-    RefuseSourceOutputs(*m_doc, OutputFormat::CSV, path);
-    const bool package = type == CT_OOoCalc || type == CT_MSExcel2007;
-    if (package && path.empty())
+    RefuseSourceOutputs(*m_doc, OutputFormat::CSV, run.path);
+    const bool package = run.type == CT_OOoCalc || run.type == CT_MSExcel2007;
+    if (package && run.path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    m_conversion = type;
+    m_conversion = run.type;
     m_lastRow = m_lastCol = 0;
-    const Options& options = m_doc->ConvOptions;
-    const unsigned selectedPages = m_doc->GetNumberOfSelectedPages();
+    run.selectedPages = m_doc->GetNumberOfSelectedPages();
     if (m_doc->Selections.empty()) {
         if (m_doc->IsCustSpreadsheetModeEnabled())
-            return;
+            return false;
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     }
-    auto pageIt = m_doc->Selections.lower_bound(range.first);
-    if (pageIt == m_doc->Selections.end() || (range.last != 0 && pageIt->first > range.last))
-        return;
-    Initalize_Conversion_Variables(pageIt->first, monitor);
+    run.pageIt = m_doc->Selections.lower_bound(run.range.first);
+    if (run.pageIt == m_doc->Selections.end() || (run.range.last != 0 && run.pageIt->first > run.range.last))
+        return false;
+    Initalize_Conversion_Variables(run.pageIt->first, run.monitor);
 
-    std::unique_ptr<CMiniExcel> grid;
     m_calcWriter.reset();
-    if (type == CT_MSExcel21 || package) {
+    if (run.type == CT_MSExcel21 || package) {
         m_cellNameColShift = m_cellNameRowShift = 0;
-        grid = std::make_unique<CMiniExcel>(package);
+        run.grid = std::make_unique<CMiniExcel>(package);
     }
     if (package) {
-        m_calcWriter = std::make_unique<OOoCalcHelper>(grid.get());
-        grid->m_maxEntries = 5000;
-        grid->m_maxFormats = 5000;
+        m_calcWriter = std::make_unique<OOoCalcHelper>(run.grid.get());
+        run.grid->m_maxEntries = 5000;
+        run.grid->m_maxFormats = 5000;
+        // The package writers take the rows of each page as the next page
+        // is done with them.
+        if (run.type == CT_MSExcel2007)
+            m_calcWriter->StreamXLSX(run.path);
+        else
+            m_calcWriter->StreamODS(run.path);
     }
-    if (type == CT_CSV && !path.empty()) {
-        m_csvFile.open(ToU8(path), std::ios::out | std::ios::trunc | std::ios::binary);
+    if (run.type == CT_CSV && !run.path.empty()) {
+        m_csvFile.open(ToU8(run.path), std::ios::out | std::ios::trunc | std::ios::binary);
         if (!m_csvFile.is_open())
-            throw Error(ERR_FILE_OPEN, CORVANTA_HERE, errno, ToU8(path));
+            throw Error(ERR_FILE_OPEN, CORVANTA_HERE, errno, ToU8(run.path));
         m_csvFile.imbue(std::locale::classic());
-        m_csvFileRemover.Attach(path);
+        m_csvFileRemover.Attach(run.path);
         m_csvFile << "\xEF\xBB\xBF";
     }
-    // Column widths from column 1, as wide as the widest row; each writer
-    // takes the columns its sheet holds.
-    std::vector<int> widths(256, 160);
-    // The text each sheet cell was given, by sheet row and column.
-    std::map<std::pair<int, int>, std::u16string> cellTexts;
-    int widest = 0;
-    int halfPoints = 20;
-
-    const bool customMode = m_doc->IsCustSpreadsheetModeEnabled();
-    if (customMode)
+    run.customMode = m_doc->IsCustSpreadsheetModeEnabled();
+    if (run.customMode)
         m_doc->ClearVertLinesHitCounts();
-    const PageNumber firstSelected = m_doc->Selections.begin()->first;
-    const PageNumber lastSelected = m_doc->Selections.rbegin()->first;
+    run.firstSelected = m_doc->Selections.begin()->first;
+    run.lastSelected = m_doc->Selections.rbegin()->first;
+    run.progress = std::make_unique<ProgressMonitorWrapper>(run.monitor, 0, static_cast<int>(run.selectedPages), 0,
+                                                            ProgressMonitor::MSG_DEFAULT);
+    return true;
+}
 
-    ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(selectedPages), 0, ProgressMonitor::MSG_DEFAULT);
-    int pageCount = 0;
-    int currentRow = 0;
-    int extraAfterPage = 0;
-    bool firstPage = true;
-    while (true) {
-        progress.SetProgress(++pageCount);
-        if (progress.InterruptionRequested())
-            throw Error(ERR_ABORTED, CORVANTA_HERE);
-        const int rowBase = firstPage ? 1 : currentRow + extraAfterPage + 1;
-        firstPage = false;
-        m_pageRowOffset = rowBase;
-        currentRow = rowBase - 1;
-        halfPoints = 20;
-        // The automatic row lines the page gets here go with the page.
-        const Page::AutoHorLinesAutoRestore restoreLines(m_page);
+void PDF2Spreadsheet::BeginSheetPage(SheetRun& run, SheetPage& page)
+{
+    run.progress->SetProgress(++run.pageCount);
+    if (run.progress->InterruptionRequested())
+        throw Error(ERR_ABORTED, CORVANTA_HERE);
+    page.rowBase = run.firstPage ? 1 : run.currentRow + run.extraAfterPage + 1;
+    run.firstPage = false;
+    m_pageRowOffset = page.rowBase;
+    run.currentRow = page.rowBase - 1;
+}
 
-        Tokenizer& tokenizer = *m_page->PageTokenizer;
-        Token* const firstToken = tokenizer.pFirst;
-        // Token preparation before the layout analysis.
-        if (selectedPages > options.GetNumOfPagesToCleanTokVHLines()) {
-            Split4SpaceTokens(tokenizer.pFirst);
-            Split2NumberTokens(tokenizer.pFirst);
-        }
-        if (!options.GetKeepSeparateUSD())
-            MergeSWithNumber(tokenizer.pFirst);
-        UnMarkNonConvertToExcelTokens(false);
-        // Rotated tokens shape the rows and columns but make no cells.
-        const bool rotatedMarked = options.GetRotTokensToExcel() && MarkRotatedTokens(tokenizer.pFirst, true);
-        const std::vector<AssembledWord> words = AssembledWords(tokenizer.pFirst);
-        tokenizer.CalculateConversion(true, false);
-        const Page::Ptr structure = customMode ? m_page : nullptr;
-        Token* chain = tokenizer.CalculateTokenPositions(structure, true);
-        RejoinCutWords(chain, words);
-        if (rotatedMarked) {
-            MarkRotatedTokens(tokenizer.pFirst, false);
-            MarkRotatedTokens(chain, false);
-        }
-        m_joinedLines.clear();
-        m_joinedRowEnds.clear();
-        m_ruledTables.clear();
-        if (chain) {
-            KeepDotsThatLeadNowhere(chain);
-            RemoveGarbageExcelRows(chain);
-            RemoveLeadingDots(chain);
-            CheckVerticalPos(chain);
-            MergeCloseRows(chain);
-            ArrangeRightToLeftTextOfChain(chain);
-            if (!customMode) {
-                ImproveTokensPositions(chain);
-                PlaceHeadingRows(chain);
-                if (options.GetImpove1TokRowPosExcel())
-                    Improve1TokRowPositions(chain);
-            }
-            // A cell of several lines shows them as lines. The custom mode's
-            // row bands join the lines between its row lines themselves.
-            if (!customMode || !RowBandsOnPage()) {
-                const std::set<int> held = customMode ? std::set<int>() : HeldColumns(chain);
-                MarkRuledTableTokens(chain);
-                const bool wrapped = !customMode && JoinWrappedCellLines(chain);
-                const bool ruled = JoinRuledCellLines(chain);
-                CloseUpEmptiedColumns(chain, held);
-                if ((ruled || wrapped) && m_calcWriter)
-                    m_calcWriter->m_wrapText = true;
-            }
-        }
-        if (customMode && !m_page->IsCustHorLinesEnabled()) {
-            m_page->ClearHorLinesAutoPage();
-            m_page->CalcPageHorLinesAuto(true, monitor);
-        }
-        m_europNumbers = options.GetEuropNumbers();
-        const std::shared_ptr<Page::CSData> record = customMode ? m_page->RangeCSData : nullptr;
+void PDF2Spreadsheet::PrepareSheetTokens(SheetRun& run, SheetPage& page)
+{
+    const Options& options = run.options;
+    Tokenizer& tokenizer = *m_page->PageTokenizer;
+    page.firstToken = tokenizer.pFirst;
+    // Token preparation before the layout analysis.
+    if (run.selectedPages > options.GetNumOfPagesToCleanTokVHLines()) {
+        Split4SpaceTokens(tokenizer.pFirst);
+        Split2NumberTokens(tokenizer.pFirst);
+    }
+    if (!options.GetKeepSeparateUSD())
+        MergeSWithNumber(tokenizer.pFirst);
+    UnMarkNonConvertToExcelTokens(false);
+    // Rotated tokens shape the rows and columns but make no cells.
+    const bool rotatedMarked = options.GetRotTokensToExcel() && MarkRotatedTokens(tokenizer.pFirst, true);
+    const std::vector<AssembledWord> words = AssembledWords(tokenizer.pFirst);
+    tokenizer.CalculateConversion(true, false);
+    const Page::Ptr structure = run.customMode ? m_page : nullptr;
+    Token* chain = tokenizer.CalculateTokenPositions(structure, true);
+    RejoinCutWords(chain, words);
+    if (rotatedMarked) {
+        MarkRotatedTokens(tokenizer.pFirst, false);
+        MarkRotatedTokens(chain, false);
+    }
+    m_joinedLines.clear();
+    m_joinedRowEnds.clear();
+    m_ruledTables.clear();
+    if (chain)
+        ArrangeSheetRows(run, chain);
+    page.chain = chain;
+    if (run.customMode && !m_page->IsCustHorLinesEnabled()) {
+        m_page->ClearHorLinesAutoPage();
+        m_page->CalcPageHorLinesAuto(true, run.monitor);
+    }
+    m_europNumbers = options.GetEuropNumbers();
+    page.record = run.customMode ? m_page->RangeCSData : nullptr;
+}
 
-        // The row band of the custom mode: cells collected between two row
-        // lines, by output column (from 1), as many as the band's tokens
-        // reach.
-        struct Band {
-            std::vector<std::u16string> text;
-            std::vector<std::u16string> alternative;
-            std::vector<std::string> format;
-            int columns = 0;
-            int section = -1;
-            void Clear()
-            {
-                text.clear();
-                alternative.clear();
-                format.clear();
-                columns = 0;
-            }
-            // The index of output column `column`, the band grown to hold it.
-            std::size_t Grow(int column)
-            {
-                const auto i = static_cast<std::size_t>(column);
-                if (text.size() <= i) {
-                    text.resize(i + 1);
-                    alternative.resize(i + 1);
-                    format.resize(i + 1, "D");
-                }
-                return i;
-            }
-            bool Empty(int column) const
-            {
-                const auto i = static_cast<std::size_t>(column);
-                return i >= text.size() || text[i].empty();
-            }
-        } band;
-        bool bandWritten = true;
-        int lastBandRowNo = 0;
-        int lastAppendedRowNo = -1;
-        std::size_t lineIndex = 0;
-        int bandRow = 0;
-        int mergedRows = 0;
-        const Section* bandSection = nullptr;
-        // The CSV and preview cells outside the row bands, written in sheet
-        // order before each band and at the page's end.
-        PageCells textCells;
-        const auto writeTextCells = [&]() {
-            textCells.Flush([&](int row, int column, const std::u16string& text) {
-                if (type == CT_CSV)
-                    CSVCell(row, column, text, false);
-                else
-                    TableCell(table, row, column, text);
-            });
-        };
-        auto writeBand = [&](int row, bool useAlternative) {
-            writeTextCells();
-            for (int c = 1; c <= band.columns; ++c) {
-                const auto i = static_cast<std::size_t>(c);
-                std::u16string cell = band.text[i];
-                if (cell.empty())
-                    continue;
-                std::string format = band.format[i];
-                if (bandSection) {
-                    // The divider of output column c, counting the others.
-                    int seen = 0;
-                    for (const VertLine& line : bandSection->VertLines) {
-                        if (line.Type == VertLine::Skip)
-                            continue;
-                        if (++seen == c) {
-                            if (line.Type == VertLine::Text)
-                                format = "@";
-                            break;
-                        }
-                    }
-                }
-                if (type == CT_CSV) {
-                    CSVCell(row, c, cell, true);
-                } else if (type == CT_TablePreview) {
-                    TableCell(table, row, c, cell);
-                } else {
-                    const std::u16string shown = cell;
-                    if (!PercentToFraction(cell, format)) {
-                        if (format.find('$') != std::string::npos || format.find('\xA3') != std::string::npos)
-                            GetTokenFontPaddedText_Excel_Auto21(cell, "", true, nullptr);
-                        if (useAlternative && options.GetEuropNumbers() && format == "@" &&
-                            !band.alternative[i].empty())
-                            cell = band.alternative[i];
-                    }
-                    if (format == "D")
-                        format.clear();
-                    MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(c), cell, format,
-                                     halfPoints, 0, nullptr, &shown);
-                }
-            }
-        };
+void PDF2Spreadsheet::ArrangeSheetRows(SheetRun& run, Token*& chain)
+{
+    const Options& options = run.options;
+    KeepDotsThatLeadNowhere(chain);
+    RemoveGarbageExcelRows(chain);
+    RemoveLeadingDots(chain);
+    CheckVerticalPos(chain);
+    MergeCloseRows(chain);
+    ArrangeRightToLeftTextOfChain(chain);
+    if (!run.customMode) {
+        ImproveTokensPositions(chain);
+        PlaceHeadingRows(chain);
+        if (options.GetImpove1TokRowPosExcel())
+            Improve1TokRowPositions(chain);
+    }
+    // A cell of several lines shows them as lines. The custom mode's row
+    // bands join the lines between its row lines themselves.
+    if (!run.customMode || !RowBandsOnPage()) {
+        const std::set<int> held = run.customMode ? std::set<int>() : HeldColumns(chain);
+        MarkRuledTableTokens(chain);
+        const bool wrapped = !run.customMode && JoinWrappedCellLines(chain);
+        const bool ruled = JoinRuledCellLines(chain);
+        CloseUpEmptiedColumns(chain, held);
+        if ((ruled || wrapped) && m_calcWriter)
+            m_calcWriter->m_wrapText = true;
+    }
+}
 
-        int firstRowNo = -1;
-        int largestRowNo = -1;
-        int extraRows = 0;
-        int previousColumn = -1;
-        int previousSheetRow = -1;
-        float previousBottom = -1;
-        bool pageEnds = false;
-        for (Token* token = chain; token && !pageEnds; token = token->pNext) {
-            if (token->iType != Token::Text)
-                continue;
-            bool gapCheck = true;
-            do {
-                if (!token->bActive || token->sText.empty() || token->iRow < 0 || token->iColumn < 0)
-                    break;
-                const Section* section = nullptr;
-                int sectionIndex = -1;
-                if (customMode) {
-                    sectionIndex = tokenizer.iSectForToken(m_page, token);
-                    if (record && sectionIndex >= 0 && static_cast<std::size_t>(sectionIndex) < record->Sections.size())
-                        section = record->Sections[static_cast<std::size_t>(sectionIndex)].get();
-                    // Header and footer bands, sections and Skip columns.
-                    if (m_page->GetUseHeader() && (!m_page->GetShowFirstHeader() || m_pageNo > firstSelected) &&
-                        token->fYBottom <= m_page->GetHeaderPos())
-                        break;
-                    if (m_page->GetUseFooter() && (!m_page->GetShowLastFooter() || m_pageNo < lastSelected) &&
-                        0.2 * token->fYBottom + 0.8 * token->fYTop >= m_page->GetFooterPos())
-                        break;
-                    if (!section || token->iColumn < 1)
-                        break;
-                    const auto divider = static_cast<std::size_t>(token->iColumn - 1);
-                    if (section && divider < section->VertLines.size() &&
-                        section->VertLines[divider].Type == VertLine::Skip)
-                        break;
-                }
-                std::u16string value = token->sText;
-                while (!value.empty() && value.back() == u' ')
-                    value.pop_back();
-                if (value.empty())
-                    break;
-                if (firstRowNo < 0)
-                    firstRowNo = token->iRow;
-                largestRowNo = std::max(largestRowNo, token->iRow);
-                if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
-                    if (!grid->m_rowLimitNoted) {
-                        std::u16string message = u"Amount of rows exceeds the limit (page ";
-                        for (char c : std::to_string(m_pageNo))
-                            message += static_cast<char16_t>(c);
-                        message += u")";
-                        MiniExcelCellNew(*grid, 65532, 1, message, "@", 40, 0, nullptr);
-                        grid->m_rowLimitNoted = true;
-                    }
-                    pageEnds = true;
-                    gapCheck = false;
-                    break;
-                }
-                int row = m_pageRowOffset + token->iRow - firstRowNo - mergedRows;
+void PDF2Spreadsheet::WriteSheetTokens(SheetRun& run, SheetPage& page)
+{
+    for (Token* token = page.chain; token && !page.pageEnds; token = token->pNext) {
+        if (token->iType != Token::Text)
+            continue;
+        const bool gapCheck = WriteSheetToken(run, page, *token);
+        SeparateDistantBlocks(run, *token, gapCheck);
+    }
+}
 
-                // The band decision of the custom mode.
-                bool inBand = false;
-                if (customMode) {
-                    inBand = m_page->IsCustHorLinesEnabled() ||
-                             (section && (section->CalcMode != Section::Standard || section->HorLinesShift != 0));
-                    if (inBand) {
-                        m_rowBandMode = true;
-                        if (m_calcWriter && type == CT_MSExcel2007)
-                            m_calcWriter->m_wrapText = true;
-                        if (token->iRow > lastBandRowNo) {
-                            int passed = 0;
-                            const std::size_t lines = m_page->GetNumberOfHorLines(monitor);
-                            while (lineIndex < lines && m_page->GetHorLinePos(lineIndex) < token->iRowY - 2) {
-                                ++lineIndex;
-                                ++passed;
-                            }
-                            if (passed > 0 || sectionIndex != band.section) {
-                                if (band.columns > 0) {
-                                    writeBand(currentRow + 1, true);
-                                    ++currentRow;
-                                    bandWritten = true;
-                                }
-                                if (options.GetKeepEmptyHLRowsExcel() && passed > 1)
-                                    currentRow += passed - 1;
-                                band.Clear();
-                            }
-                            band.section = sectionIndex;
-                            bandSection = section;
-                            bandRow = currentRow + 1;
-                            lastBandRowNo = token->iRow;
-                        } else {
-                            bandRow = currentRow + 1;
-                            bandWritten = false;
-                        }
-                    } else {
-                        if (!bandWritten && section) {
-                            if (band.columns > 0) {
-                                writeBand(currentRow + 1, false);
-                                ++currentRow;
-                            }
-                            band.Clear();
-                        }
-                        m_rowBandMode = false;
-                    }
-                }
+bool PDF2Spreadsheet::WriteSheetToken(SheetRun& run, SheetPage& page, Token& token)
+{
+    SheetCell cell;
+    if (!TakeSheetToken(run, page, token, cell))
+        return true;
+    if (page.firstRowNo < 0)
+        page.firstRowNo = token.iRow;
+    page.largestRowNo = std::max(page.largestRowNo, token.iRow);
+    if (SheetRowsExhausted(run, page, token))
+        return false;
+    cell.row = m_pageRowOffset + token.iRow - page.firstRowNo - page.mergedRows;
+    if (run.customMode)
+        PlaceInRowBand(run, page, token, cell);
+    cell.column = OutputColumn(run, cell, token);
+    if (run.options.GetExtraRowsExcel() && page.previousBottom >= 0 && token.fYBottom > 100 &&
+        token.fYBottom > page.previousBottom + 20)
+        ++page.extraRows;
+    page.previousBottom = token.fYBottom;
+    if (run.customMode && !cell.inBand && !FollowCustomRows(run, page, cell))
+        return false;
+    MeasureSheetCell(run, page, token, cell);
+    TypeSheetCell(run, page, token, cell);
+    PutSheetCell(run, page, token, cell);
+    return true;
+}
 
-                // The output column closes up over Skip columns.
-                int column = std::max(token->iColumn, 1);
-                if (customMode && section) {
-                    const std::size_t count = static_cast<std::size_t>(column);
-                    for (std::size_t i = 0; i < count && i < section->VertLines.size(); ++i)
-                        if (section->VertLines[i].Type == VertLine::Skip)
-                            --column;
-                    column = std::max(column, 1);
-                }
-                if (options.GetExtraRowsExcel() && previousBottom >= 0 && token->fYBottom > 100 &&
-                    token->fYBottom > previousBottom + 20)
-                    ++extraRows;
-                previousBottom = token->fYBottom;
-                if (customMode && !inBand) {
-                    if (previousColumn < 0)
-                        previousColumn = column;
-                    if (previousSheetRow >= 0 && options.GetEliminateEmptyRows() && previousColumn >= column &&
-                        row > previousSheetRow + 1) {
-                        row = previousSheetRow + 1;
-                    }
-                    if (options.GetExcelTableUnfold() && row > 255) {
-                        gapCheck = false;
-                        break;
-                    }
-                    previousColumn = column;
-                    previousSheetRow = row;
-                }
-                if (!inBand)
-                    currentRow = std::max(currentRow, row);
-                if (token->dFontSize > 5 && token->dFontSize < 40)
-                    halfPoints = static_cast<int>(2 * token->dFontSize + 0.5);
-                else if (token->dFontSize >= 40)
-                    halfPoints = 80;
-                int style = 0;
-                if (grid) {
-                    std::string face;
-                    Color color = 0;
-                    TokenFont(*token, face, style, color);
-                }
-                widest = std::max(widest, column);
-                if (widths.size() < static_cast<std::size_t>(column))
-                    widths.resize(static_cast<std::size_t>(column), 160);
-                widths[static_cast<std::size_t>(column - 1)] =
-                    std::max(widths[static_cast<std::size_t>(column - 1)],
-                             std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
+bool PDF2Spreadsheet::TakeSheetToken(const SheetRun& run, const SheetPage& page, Token& token, SheetCell& cell) const
+{
+    if (!token.bActive || token.sText.empty() || token.iRow < 0 || token.iColumn < 0)
+        return false;
+    if (run.customMode) {
+        cell.sectionIndex = m_page->PageTokenizer->iSectForToken(m_page, &token);
+        const std::shared_ptr<Page::CSData>& record = page.record;
+        if (record && cell.sectionIndex >= 0 && static_cast<std::size_t>(cell.sectionIndex) < record->Sections.size())
+            cell.section = record->Sections[static_cast<std::size_t>(cell.sectionIndex)].get();
+        // Header and footer bands, sections and Skip columns.
+        if (m_page->GetUseHeader() && (!m_page->GetShowFirstHeader() || m_pageNo > run.firstSelected) &&
+            token.fYBottom <= m_page->GetHeaderPos())
+            return false;
+        if (m_page->GetUseFooter() && (!m_page->GetShowLastFooter() || m_pageNo < run.lastSelected) &&
+            0.2 * token.fYBottom + 0.8 * token.fYTop >= m_page->GetFooterPos())
+            return false;
+        if (!cell.section || token.iColumn < 1)
+            return false;
+        const auto divider = static_cast<std::size_t>(token.iColumn - 1);
+        if (divider < cell.section->VertLines.size() && cell.section->VertLines[divider].Type == VertLine::Skip)
+            return false;
+    }
+    cell.value = token.sText;
+    while (!cell.value.empty() && cell.value.back() == u' ')
+        cell.value.pop_back();
+    return !cell.value.empty();
+}
 
-                if (options.GetTrailMinusesExcel())
-                    MoveTrailingMinus(value);
-                const std::u16string unconverted = value;
-                bool isNumber = false;
-                if (type == CT_CSV || !options.GetEuropNumbers()) {
-                    isNumber = IsNumberCellText(value, false);
-                } else if (IsNumberWithPoints_And_Decimal_Comma(value)) {
-                    // European digits: points and commas trade places.
-                    for (char16_t& c : value)
-                        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
-                    isNumber = IsNumberCellText(value, true);
-                    m_europNumbers = false;
-                }
-                token->bIsNumber = isNumber;
-                std::string format;
-                const std::string columnType =
-                    customMode && section && static_cast<std::size_t>(token->iColumn - 1) < section->VertLines.size()
-                        ? ColumnTypeEnumToStr(section->VertLines[static_cast<std::size_t>(token->iColumn - 1)].Type)
-                        : std::string(customMode ? "D" : "");
-                const bool blankFreeNumber = isNumber && IsNumberWithBlanks(value, false) != 0;
-                if (type != CT_CSV && type != CT_TablePreview &&
-                    !(inBand && (blankFreeNumber || !band.Empty(column)))) {
-                    if (isNumber) {
-                        GetTokenFontPaddedText_Excel_Auto21(value, columnType, true, &format);
-                    } else {
-                        std::u16string copy = value;
-                        GetTokenFontPaddedText_Excel_Auto21(copy, columnType, false, &format, token->iDateKind);
-                    }
-                }
-                if (inBand) {
-                    const std::size_t i = band.Grow(column);
-                    std::u16string& cell = band.text[i];
-                    if (cell.empty()) {
-                        band.format[i] = format.empty() ? "D" : format;
-                    } else {
-                        if (options.GetEuropNumbers() && !band.alternative[i].empty() && band.alternative[i] != cell)
-                            cell = band.alternative[i];
-                        band.alternative[i].clear();
-                        cell += u'\n';
-                        band.format[i] = "@";
-                        if (token->iRow != lastAppendedRowNo)
-                            ++mergedRows;
-                    }
-                    lastAppendedRowNo = token->iRow;
-                    if (cell.size() + value.size() + 1 < 255 || type != CT_MSExcel21) {
-                        if (cell.empty()) {
-                            cell = value;
-                            if (options.GetEuropNumbers())
-                                band.alternative[i] = unconverted;
-                        } else {
-                            cell += unconverted;
-                        }
-                    }
-                    band.columns = std::max(band.columns, column);
-                    currentRow = std::max(currentRow, bandRow - 1);
-                } else if (type == CT_CSV || type == CT_TablePreview) {
-                    textCells.Add(row, column, value);
-                } else {
-                    PercentToFraction(value, format);
-                    // Two tokens put into one cell (rows merged, glyphs
-                    // piled in one column) both stay in it, a line each,
-                    // as a cell of a row band holds them.
-                    std::u16string& written = cellTexts[{row, column}];
-                    if (written.empty()) {
-                        written = unconverted;
-                    } else {
-                        if (type == CT_MSExcel21 && written.size() + unconverted.size() + 1 >= 255)
-                            break;
-                        written += u'\n';
-                        written += unconverted;
-                        value = written;
-                        format = "@";
-                        if (m_calcWriter)
-                            m_calcWriter->m_wrapText = true;
-                    }
-                    // Sheet rows count from 1, the grid's from 0.
-                    MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value,
-                                     format, halfPoints, style, token, &written);
-                }
-            } while (false);
-            // One empty row between two blocks far apart. The lines joined
-            // into a cell are that cell's now, and a row that took lines in
-            // ends at the last of them.
-            if (m_joinedLines.count(token))
-                continue;
-            const Token* next = NextLineToken(token);
-            const auto rowEnd = m_joinedRowEnds.find(token);
-            const int rowY = rowEnd == m_joinedRowEnds.end() ? token->iRowY : std::max(token->iRowY, rowEnd->second);
-            if (gapCheck && !customMode && next && !InOneRuledTable(token, next) &&
-                (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock) && token->iRowY > 0 &&
-                next->iRowY - rowY > 1.5 * std::max(token->dFontSize, next->dFontSize)) {
-                ++m_pageRowOffset;
-                ++m_rowsUsed;
+bool PDF2Spreadsheet::SheetRowsExhausted(SheetRun& run, SheetPage& page, const Token& token)
+{
+    if (run.type != CT_MSExcel21 || token.iRow + m_pageRowOffset < 65531)
+        return false;
+    if (!run.grid->m_rowLimitNoted) {
+        std::u16string message = u"Amount of rows exceeds the limit (page ";
+        for (char c : std::to_string(m_pageNo))
+            message += static_cast<char16_t>(c);
+        message += u")";
+        MiniExcelCellNew(*run.grid, 65532, 1, message, "@", 40, 0, nullptr);
+        run.grid->m_rowLimitNoted = true;
+    }
+    page.pageEnds = true;
+    return true;
+}
+
+void PDF2Spreadsheet::PlaceInRowBand(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell)
+{
+    const Section* section = cell.section;
+    cell.inBand = m_page->IsCustHorLinesEnabled() ||
+                  (section && (section->CalcMode != Section::Standard || section->HorLinesShift != 0));
+    RowBand& band = page.band;
+    if (!cell.inBand) {
+        if (!page.bandWritten && section) {
+            if (band.columns > 0) {
+                WriteRowBand(run, page, run.currentRow + 1, false);
+                ++run.currentRow;
             }
-        }
-        writeTextCells();
-        if (m_rowBandMode && band.columns > 0) {
-            writeBand(currentRow + 1, false);
-            ++currentRow;
             band.Clear();
         }
-        RestoreTokensAfterOCR(firstToken);
-        // The rows the next page leaves free.
-        extraAfterPage = static_cast<int>(options.GetNumOfRowsBetweenPagesExcel());
-        if (customMode && options.GetExtraRowsExcel())
-            extraAfterPage = extraRows + 1;
-        else if (customMode && options.GetEliminateEmptyRows())
-            extraAfterPage = 1;
-        if (largestRowNo >= 0)
-            m_rowsUsed += largestRowNo - firstRowNo + 1;
-        if (!(range.first != 0 && range.first == range.last))
-            m_page->Flush(selectedPages > options.GetNumOfPagesToCleanTokVHLines(), true);
-
-        ++pageIt;
-        if (pageIt == m_doc->Selections.end() || (range.last != 0 && pageIt->first > range.last))
-            break;
-        if ((type == CT_MSExcel21 || type == CT_OOoCalc || type == CT_TablePreview) && currentRow > 65000 &&
-            pageIt->first < m_doc->GetPagesNum())
-            throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE);
-        m_pageNo = pageIt->first;
-        LoadPage(m_pageNo, false, monitor);
+        m_rowBandMode = false;
+        return;
     }
+    m_rowBandMode = true;
+    if (m_calcWriter && run.type == CT_MSExcel2007)
+        m_calcWriter->m_wrapText = true;
+    if (token.iRow <= page.lastBandRowNo) {
+        page.bandRow = run.currentRow + 1;
+        page.bandWritten = false;
+        return;
+    }
+    // A token below the band's rows: the row lines it passed close the band.
+    int passed = 0;
+    const std::size_t lines = m_page->GetNumberOfHorLines(run.monitor);
+    while (page.lineIndex < lines && m_page->GetHorLinePos(page.lineIndex) < token.iRowY - 2) {
+        ++page.lineIndex;
+        ++passed;
+    }
+    if (passed > 0 || cell.sectionIndex != band.section) {
+        if (band.columns > 0) {
+            WriteRowBand(run, page, run.currentRow + 1, true);
+            ++run.currentRow;
+            page.bandWritten = true;
+        }
+        if (run.options.GetKeepEmptyHLRowsExcel() && passed > 1)
+            run.currentRow += passed - 1;
+        band.Clear();
+    }
+    band.section = cell.sectionIndex;
+    page.bandSection = section;
+    page.bandRow = run.currentRow + 1;
+    page.lastBandRowNo = token.iRow;
+}
 
-    if (type == CT_CSV) {
+int PDF2Spreadsheet::OutputColumn(const SheetRun& run, const SheetCell& cell, const Token& token) const
+{
+    // The output column closes up over Skip columns.
+    int column = std::max(token.iColumn, 1);
+    if (run.customMode && cell.section) {
+        const std::size_t count = static_cast<std::size_t>(column);
+        for (std::size_t i = 0; i < count && i < cell.section->VertLines.size(); ++i)
+            if (cell.section->VertLines[i].Type == VertLine::Skip)
+                --column;
+        column = std::max(column, 1);
+    }
+    return column;
+}
+
+bool PDF2Spreadsheet::FollowCustomRows(const SheetRun& run, SheetPage& page, SheetCell& cell) const
+{
+    if (page.previousColumn < 0)
+        page.previousColumn = cell.column;
+    if (page.previousSheetRow >= 0 && run.options.GetEliminateEmptyRows() && page.previousColumn >= cell.column &&
+        cell.row > page.previousSheetRow + 1) {
+        cell.row = page.previousSheetRow + 1;
+    }
+    if (run.options.GetExcelTableUnfold() && cell.row > 255)
+        return false;
+    page.previousColumn = cell.column;
+    page.previousSheetRow = cell.row;
+    return true;
+}
+
+void PDF2Spreadsheet::MeasureSheetCell(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell) const
+{
+    if (!cell.inBand)
+        run.currentRow = std::max(run.currentRow, cell.row);
+    if (token.dFontSize > 5 && token.dFontSize < 40)
+        page.halfPoints = static_cast<int>(2 * token.dFontSize + 0.5);
+    else if (token.dFontSize >= 40)
+        page.halfPoints = 80;
+    if (run.grid) {
+        std::string face;
+        Color color = 0;
+        TokenFont(token, face, cell.style, color);
+    }
+    const int column = cell.column;
+    run.widest = std::max(run.widest, column);
+    if (run.widths.size() < static_cast<std::size_t>(column))
+        run.widths.resize(static_cast<std::size_t>(column), 160);
+    int& width = run.widths[static_cast<std::size_t>(column - 1)];
+    width = std::max(width, std::min(static_cast<int>(cell.value.size() + 1) * page.halfPoints, 30 * page.halfPoints));
+}
+
+void PDF2Spreadsheet::TypeSheetCell(const SheetRun& run, const SheetPage& page, Token& token, SheetCell& cell)
+{
+    const Options& options = run.options;
+    std::u16string& value = cell.value;
+    if (options.GetTrailMinusesExcel())
+        MoveTrailingMinus(value);
+    cell.unconverted = value;
+    bool isNumber = false;
+    if (run.type == CT_CSV || !options.GetEuropNumbers()) {
+        isNumber = IsNumberCellText(value, false);
+    } else if (IsNumberWithPoints_And_Decimal_Comma(value)) {
+        // European digits: points and commas trade places.
+        for (char16_t& c : value)
+            c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+        isNumber = IsNumberCellText(value, true);
+        m_europNumbers = false;
+    }
+    token.bIsNumber = isNumber;
+    const Section* section = cell.section;
+    const std::string columnType =
+        run.customMode && section && static_cast<std::size_t>(token.iColumn - 1) < section->VertLines.size()
+            ? ColumnTypeEnumToStr(section->VertLines[static_cast<std::size_t>(token.iColumn - 1)].Type)
+            : std::string(run.customMode ? "D" : "");
+    const bool blankFreeNumber = isNumber && IsNumberWithBlanks(value, false) != 0;
+    if (run.type == CT_CSV || run.type == CT_TablePreview ||
+        (cell.inBand && (blankFreeNumber || !page.band.Empty(cell.column))))
+        return;
+    if (isNumber) {
+        GetTokenFontPaddedText_Excel_Auto21(value, columnType, true, &cell.format);
+    } else {
+        std::u16string copy = value;
+        GetTokenFontPaddedText_Excel_Auto21(copy, columnType, false, &cell.format, token.iDateKind);
+    }
+}
+
+void PDF2Spreadsheet::PutSheetCell(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell)
+{
+    if (cell.inBand) {
+        PutInRowBand(run, page, token, cell);
+    } else if (run.type == CT_CSV || run.type == CT_TablePreview) {
+        page.textCells.Add(cell.row, cell.column, cell.value);
+    } else {
+        PutInGrid(run, page, token, cell);
+    }
+}
+
+void PDF2Spreadsheet::PutInRowBand(SheetRun& run, SheetPage& page, const Token& token, const SheetCell& cell)
+{
+    const bool europ = run.options.GetEuropNumbers();
+    RowBand& band = page.band;
+    const std::size_t i = band.Grow(cell.column);
+    std::u16string& text = band.text[i];
+    if (text.empty()) {
+        band.format[i] = cell.format.empty() ? "D" : cell.format;
+    } else {
+        if (europ && !band.alternative[i].empty() && band.alternative[i] != text)
+            text = band.alternative[i];
+        band.alternative[i].clear();
+        text += u'\n';
+        band.format[i] = "@";
+        if (token.iRow != page.lastAppendedRowNo)
+            ++page.mergedRows;
+    }
+    page.lastAppendedRowNo = token.iRow;
+    if (text.size() + cell.value.size() + 1 < 255 || run.type != CT_MSExcel21) {
+        if (text.empty()) {
+            text = cell.value;
+            if (europ)
+                band.alternative[i] = cell.unconverted;
+        } else {
+            text += cell.unconverted;
+        }
+    }
+    band.columns = std::max(band.columns, cell.column);
+    run.currentRow = std::max(run.currentRow, page.bandRow - 1);
+}
+
+void PDF2Spreadsheet::PutInGrid(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell)
+{
+    std::u16string& value = cell.value;
+    std::string& format = cell.format;
+    PercentToFraction(value, format);
+    // Two tokens put into one cell (rows merged, glyphs piled in one
+    // column) both stay in it, a line each, as a cell of a row band holds
+    // them.
+    std::u16string& written = run.cellTexts[{cell.row, cell.column}];
+    if (written.empty()) {
+        written = cell.unconverted;
+    } else {
+        if (run.type == CT_MSExcel21 && written.size() + cell.unconverted.size() + 1 >= 255)
+            return;
+        written += u'\n';
+        written += cell.unconverted;
+        value = written;
+        format = "@";
+        if (m_calcWriter)
+            m_calcWriter->m_wrapText = true;
+    }
+    // Sheet rows count from 1, the grid's from 0.
+    MiniExcelCellNew(*run.grid, static_cast<unsigned>(cell.row - 1), static_cast<unsigned>(cell.column), value, format,
+                     page.halfPoints, cell.style, &token, &written);
+}
+
+void PDF2Spreadsheet::SeparateDistantBlocks(const SheetRun& run, const Token& token, bool gapCheck)
+{
+    // One empty row between two blocks far apart. The lines joined into a
+    // cell are that cell's now, and a row that took lines in ends at the
+    // last of them.
+    if (m_joinedLines.count(&token))
+        return;
+    const Token* next = NextLineToken(&token);
+    const auto rowEnd = m_joinedRowEnds.find(&token);
+    const int rowY = rowEnd == m_joinedRowEnds.end() ? token.iRowY : std::max(token.iRowY, rowEnd->second);
+    if (gapCheck && !run.customMode && next && !InOneRuledTable(&token, next) &&
+        (next->bInParagraph != token.bInParagraph || next->iBlock != token.iBlock) && token.iRowY > 0 &&
+        next->iRowY - rowY > 1.5 * std::max(token.dFontSize, next->dFontSize)) {
+        ++m_pageRowOffset;
+        ++m_rowsUsed;
+    }
+}
+
+void PDF2Spreadsheet::WriteTextCells(SheetRun& run, SheetPage& page)
+{
+    page.textCells.Flush([&](int row, int column, const std::u16string& text) {
+        if (run.type == CT_CSV)
+            CSVCell(row, column, text, false);
+        else
+            TableCell(run.table, row, column, text);
+    });
+}
+
+void PDF2Spreadsheet::WriteRowBand(SheetRun& run, SheetPage& page, int row, bool useAlternative)
+{
+    WriteTextCells(run, page);
+    const RowBand& band = page.band;
+    for (int c = 1; c <= band.columns; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        std::u16string cell = band.text[i];
+        if (cell.empty())
+            continue;
+        std::string format = band.format[i];
+        if (page.bandSection) {
+            // The divider of output column c, counting the others.
+            int seen = 0;
+            for (const VertLine& line : page.bandSection->VertLines) {
+                if (line.Type == VertLine::Skip)
+                    continue;
+                if (++seen == c) {
+                    if (line.Type == VertLine::Text)
+                        format = "@";
+                    break;
+                }
+            }
+        }
+        if (run.type == CT_CSV) {
+            CSVCell(row, c, cell, true);
+        } else if (run.type == CT_TablePreview) {
+            TableCell(run.table, row, c, cell);
+        } else {
+            const std::u16string shown = cell;
+            if (!PercentToFraction(cell, format)) {
+                if (format.find('$') != std::string::npos || format.find('\xA3') != std::string::npos)
+                    GetTokenFontPaddedText_Excel_Auto21(cell, "", true, nullptr);
+                if (useAlternative && run.options.GetEuropNumbers() && format == "@" && !band.alternative[i].empty())
+                    cell = band.alternative[i];
+            }
+            if (format == "D")
+                format.clear();
+            MiniExcelCellNew(*run.grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(c), cell, format,
+                             page.halfPoints, 0, nullptr, &shown);
+        }
+    }
+}
+
+void PDF2Spreadsheet::EndSheetPage(SheetRun& run, SheetPage& page)
+{
+    const Options& options = run.options;
+    WriteTextCells(run, page);
+    if (m_rowBandMode && page.band.columns > 0) {
+        WriteRowBand(run, page, run.currentRow + 1, false);
+        ++run.currentRow;
+        page.band.Clear();
+    }
+    RestoreTokensAfterOCR(page.firstToken);
+    // The rows the next page leaves free.
+    run.extraAfterPage = static_cast<int>(options.GetNumOfRowsBetweenPagesExcel());
+    if (run.customMode && options.GetExtraRowsExcel())
+        run.extraAfterPage = page.extraRows + 1;
+    else if (run.customMode && options.GetEliminateEmptyRows())
+        run.extraAfterPage = 1;
+    if (page.largestRowNo >= 0)
+        m_rowsUsed += page.largestRowNo - page.firstRowNo + 1;
+    if (!(run.range.first != 0 && run.range.first == run.range.last)) {
+        // Written: the page lets go of its tokens and of what it read
+        // of the document, as every writer's page does once written.
+        m_page->Flush(run.selectedPages > options.GetNumOfPagesToCleanTokVHLines(), true);
+        m_page->Release();
+    }
+    // The rows above this page's are done: no later page writes there.
+    // The rows of this page stay for the next one, which may write into
+    // the rows between them.
+    if (run.grid) {
+        run.grid->ReleaseRowsBelow(static_cast<std::size_t>(page.rowBase - 1));
+        run.cellTexts.erase(run.cellTexts.begin(), run.cellTexts.lower_bound({page.rowBase, 0}));
+    }
+}
+
+bool PDF2Spreadsheet::NextSheetPage(SheetRun& run)
+{
+    ++run.pageIt;
+    if (run.pageIt == m_doc->Selections.end() || (run.range.last != 0 && run.pageIt->first > run.range.last))
+        return false;
+    if ((run.type == CT_MSExcel21 || run.type == CT_OOoCalc || run.type == CT_TablePreview) && run.currentRow > 65000 &&
+        run.pageIt->first < m_doc->GetPagesNum())
+        throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE);
+    m_pageNo = run.pageIt->first;
+    LoadPage(m_pageNo, false, run.monitor);
+    return true;
+}
+
+void PDF2Spreadsheet::FinishSheetRun(SheetRun& run)
+{
+    if (run.type == CT_CSV) {
         if (m_csvFile.is_open()) {
             m_csvFile.close();
             if (m_csvFile.fail())
@@ -602,24 +805,32 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             m_csvFileRemover.Detach();
         } else {
             std::ostringstream& stream = m_csvText;
-            U8ToWStr(SStreamReset(stream), text);
+            U8ToWStr(SStreamReset(stream), run.text);
         }
-    } else if (grid) {
-        if (grid->WBookIsEmpty()) {
-            std::u16string message = u"No conversion content found in the original document.";
-            MiniExcelCellNew(*grid, static_cast<unsigned>(m_pageRowOffset + 1), 1, message, "@", 30, 0, nullptr);
-        }
-        for (int& width : widths)
-            width *= 13;
-        grid->SetColWidth(widest, widths.data());
-        if (type == CT_MSExcel2007)
-            m_calcWriter->WriteToExcel2007(path);
-        else if (type == CT_OOoCalc)
-            m_calcWriter->WriteODS(path);
-        else
-            grid->SaveToExcel21File(path);
-        m_calcWriter.reset();
+        return;
     }
+    CMiniExcel* grid = run.grid.get();
+    if (!grid)
+        return;
+    if (grid->WBookIsEmpty()) {
+        std::u16string message = u"No conversion content found in the original document.";
+        MiniExcelCellNew(*grid, static_cast<unsigned>(m_pageRowOffset + 1), 1, message, "@", 30, 0, nullptr);
+    }
+    for (int& width : run.widths)
+        width *= 13;
+    grid->SetColWidth(run.widest, run.widths.data());
+    if (run.type == CT_MSExcel2007)
+        m_calcWriter->WriteToExcel2007(run.path);
+    else if (run.type == CT_OOoCalc)
+        m_calcWriter->WriteODS(run.path);
+    else
+        grid->SaveToExcel21File(run.path);
+    m_calcWriter.reset();
+}
+
+std::size_t PDF2Spreadsheet::SheetRowsHeld() const
+{
+    return m_runningGrid ? m_runningGrid->Rows().size() : 0;
 }
 
 void PDF2Spreadsheet::MoveTrailingMinus(std::u16string& text) const
@@ -818,6 +1029,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& p
             m_xmlFile << "\n</Row><Row>\n";
         }
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+        m_page->Release();
     }
     if (m_lastRow != 0)
         m_xmlFile << "\n</Row>\n\n";
@@ -896,6 +1108,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& pa
         if (content)
             m_rowsUsed += largest + 5;
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+        m_page->Release();
     }
     grid.Write(m_outFile);
     m_outFile->Close();
@@ -947,6 +1160,7 @@ void PDF2Spreadsheet::Conversion_FixedPosSize_2_CSV(const std::wstring& path, Pr
         if (content)
             m_rowsUsed += largest + 5;
         m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+        m_page->Release();
     }
     m_csvFile.close();
     if (m_csvFile.fail())

@@ -298,9 +298,69 @@ public:
 
     // The CSV text collected without a file.
     std::string CSVText() const { return m_csvText.str(); }
+    // The rows the sheet of a running grid conversion holds (0 when none
+    // runs): the XLSX and ODS sheets of a long document hold the rows of
+    // their last pages only, having handed the others on to their writer.
+    std::size_t SheetRowsHeld() const;
     void SetConversion(ConversionType type) { m_conversion = type; }
 
 private:
+    // The grid, CSV and preview conversion: its records (the run's, each
+    // page's, each token's cell, the custom mode's row band) and its steps,
+    // which Conversion_Excel_Auto21 runs in order.
+    struct RowBand;
+    struct SheetRun;
+    struct SheetPage;
+    struct SheetCell;
+    // Checks the output, loads the first selected page and makes the sheet
+    // and its writer; false when there is nothing to convert.
+    bool StartSheetRun(SheetRun& run);
+    // Reports the page and places it below the rows of the pages before.
+    void BeginSheetPage(SheetRun& run, SheetPage& page);
+    // The page's tokens split and joined, laid out into rows and columns,
+    // the rows arranged (ArrangeSheetRows).
+    void PrepareSheetTokens(SheetRun& run, SheetPage& page);
+    void ArrangeSheetRows(SheetRun& run, Token*& chain);
+    // Every text token of the chain into its cell (WriteSheetToken), with
+    // an empty row between blocks far apart (SeparateDistantBlocks).
+    void WriteSheetTokens(SheetRun& run, SheetPage& page);
+    // Runs a token's steps in order; false when the empty row between
+    // blocks is not to be looked for after it.
+    bool WriteSheetToken(SheetRun& run, SheetPage& page, Token& token);
+    // The token's text and custom section; false for a token that makes no
+    // cell (inactive, in a header or footer band, a Skip column, blank).
+    bool TakeSheetToken(const SheetRun& run, const SheetPage& page, Token& token, SheetCell& cell) const;
+    // Excel 2.1: true (the rest of the page left out, the limit noted once)
+    // at the sheet's last rows.
+    bool SheetRowsExhausted(SheetRun& run, SheetPage& page, const Token& token);
+    // Custom mode: whether the token goes into the row band, which the row
+    // lines it passes close and write.
+    void PlaceInRowBand(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell);
+    int OutputColumn(const SheetRun& run, const SheetCell& cell, const Token& token) const;
+    // Custom mode outside a band: empty rows eliminated; false past row 255
+    // of an unfolded table.
+    bool FollowCustomRows(const SheetRun& run, SheetPage& page, SheetCell& cell) const;
+    // The rows used, the text size, the font style and the column's width.
+    void MeasureSheetCell(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell) const;
+    // Number or text, and the cell's format.
+    void TypeSheetCell(const SheetRun& run, const SheetPage& page, Token& token, SheetCell& cell);
+    // Into the row band, the page's CSV or preview cells, or the grid.
+    void PutSheetCell(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell);
+    void PutInRowBand(SheetRun& run, SheetPage& page, const Token& token, const SheetCell& cell);
+    void PutInGrid(SheetRun& run, SheetPage& page, const Token& token, SheetCell& cell);
+    void SeparateDistantBlocks(const SheetRun& run, const Token& token, bool gapCheck);
+    // The page's CSV or preview cells so far, and the row band into sheet
+    // row `row`.
+    void WriteTextCells(SheetRun& run, SheetPage& page);
+    void WriteRowBand(SheetRun& run, SheetPage& page, int row, bool useAlternative);
+    // The page's last cells written, its rows counted, the page let go and
+    // the sheet's rows above it handed on.
+    void EndSheetPage(SheetRun& run, SheetPage& page);
+    // Loads the next selected page; false after the last.
+    bool NextSheetPage(SheetRun& run);
+    // Closes the CSV, or writes the sheet.
+    void FinishSheetRun(SheetRun& run);
+
     void RecalculateStructure(ProgressMonitor* monitor, const PageRange& range, const CSCalcParams& params);
     // The offset of this page's table against the first section's dividers,
     // recorded as the range's shift of even pages.
@@ -327,6 +387,8 @@ private:
     FileAutoRemove m_xmlFileRemover;
     std::ofstream m_xmlFile;
     std::unique_ptr<OOoCalcHelper> m_calcWriter;
+    // The grid of the running grid conversion, null when none runs.
+    const CMiniExcel* m_runningGrid = nullptr;
     int m_cellNameColShift = 0;
     int m_cellNameRowShift = 0;
     Document* m_doc;

@@ -15,6 +15,7 @@
 #include "DOD/DAL/Helpers/FontType0.h"
 #include "DOD/DAL/Helpers/Fonts.h"
 #include "DOD/DAL/Helpers/SimpleFont.h"
+#include "DOD/DAL/Helpers/StandInFaces.h"
 
 #include "support/ScratchDir.h"
 
@@ -912,6 +913,41 @@ TEST_F(FontObjectsTest, CacheKeepsOneFontPerDictionaryAndDropsTheOldest)
     const std::size_t before = fonts.GetCachedFonts().size();
     EXPECT_EQ(CodeOf([&] { fonts.CacheFont(FontRef(43)); }), ERR_PDF_RESOURCE_DAMAGED);
     EXPECT_EQ(fonts.GetCachedFonts().size(), before);
+}
+
+// The documents of one process (a conversion's page workers each open their
+// own) read an installed face's file once while a face over it lives: each
+// document opens a face of its own over the same bytes, which are read
+// again from the file once no face holds them.
+TEST(StandInFacesShared, DocumentsShareTheBytesOfAnInstalledFile)
+{
+    const Util::U8String path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto size = std::filesystem::file_size(path);
+    StandInFaces first(std::make_shared<FreeType::Library>()), second(std::make_shared<FreeType::Library>());
+    StandInFaces::Opened a = first.Get(path, 0), b = second.Get(path, 0);
+    ASSERT_TRUE(a.face && b.face && a.bytes && b.bytes);
+    EXPECT_NE(a.face, b.face);
+    EXPECT_EQ(a.bytes.get(), b.bytes.get()) << "each document read the file";
+    EXPECT_EQ(a.bytes->size(), size);
+    EXPECT_EQ(first.Loads(), 1u);
+    EXPECT_EQ(second.Loads(), 1u);
+    // Both faces read glyphs over the shared bytes.
+    EXPECT_NE(a.face->GetGID("A"), 0u);
+    EXPECT_EQ(a.face->GetGID("A"), b.face->GetGID("A"));
+    const std::string copy = *a.bytes;
+    a = StandInFaces::Opened();
+    b = StandInFaces::Opened();
+    {
+        // The documents' caches still hold their faces, and so the bytes.
+        StandInFaces third(std::make_shared<FreeType::Library>());
+        EXPECT_EQ(third.Get(path, 0).bytes.get(), first.Get(path, 0).bytes.get());
+    }
+    // Opened over bytes of its own (an embedded program): not shared.
+    const StandInFaces::Opened own = StandInFaces::Open(std::make_shared<FreeType::Library>(), copy, 0);
+    EXPECT_NE(own.bytes.get(), first.Get(path, 0).bytes.get());
+    EXPECT_EQ(*own.bytes, copy);
 }
 
 // A document's fonts without a program of their own take their installed

@@ -291,27 +291,39 @@ bool SameBitmap(const GlyphBitmap& a, const GlyphBitmap& b)
     return a.width == b.width && a.rows == b.rows && a.left == b.left && a.top == b.top && a.coverage == b.coverage;
 }
 
-TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndMoveAcrossRenders)
+TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndQuarterPixelMoveAcrossRenders)
 {
     REQUIRE_FONT(kDejaVu);
     CacheScope scope;
     Face::Ptr face = OpenFace(kDejaVu);
     const GID a = GlyphOf(face, 'a');
-    // Each row: the size and move asked for by a second render, and whether
-    // the first render's bitmap serves it.
+    // Each row: the size and move asked for by a second render, whether the
+    // first render's bitmap (moved by 0.25, 0.5) serves it, and the move of
+    // the bitmap FreeType renders for it.
     const struct {
         double size, shiftX, shiftY;
         bool kept;
+        double placedX, placedY;
         double stretchX = 1.0, stretchY = 1.0;
     } cases[] = {
-        {12.0, 0.25, 0.5, true},
-        {12.0, 0.25 + 0.001, 0.5, true}, // the same 1/64 of a pixel
-        {12.0, 0.5, 0.5, false},
-        {12.0, 0.25, 0.0, false},
-        {12.5, 0.25, 0.5, false},
-        {12.0, 0.25, 0.5, false, 0.8, 1.0},
-        {12.0, 0.25, 0.5, false, 1.0, 0.8},
-        {12.0, 0.25, 0.5, true, 1.0, 1.0 - 1e-7}, // the same 16.16 matrix
+        {12.0, 0.25, 0.5, true, 0.25, 0.5},
+        {12.0, 0.25 + 0.001, 0.5, true, 0.25, 0.5},
+        // Within the same quarter of a pixel, either side.
+        {12.0, 0.25 + 0.12, 0.5 - 0.12, true, 0.25, 0.5},
+        {12.0, 0.25 - 0.12, 0.5 + 0.12, true, 0.25, 0.5},
+        // A quarter of a pixel or more away, on either axis.
+        {12.0, 0.5, 0.5, false, 0.5, 0.5},
+        {12.0, 0.0, 0.5, false, 0.0, 0.5},
+        {12.0, 0.25, 0.75, false, 0.25, 0.75},
+        {12.0, 0.25, 0.25, false, 0.25, 0.25},
+        {12.0, 0.25, 0.0, false, 0.25, 0.0},
+        // Nearer the next quarter than this one.
+        {12.0, 0.25 + 0.13, 0.5, false, 0.5, 0.5},
+        {12.0, -0.25, -0.5, false, -0.25, -0.5},
+        {12.5, 0.25, 0.5, false, 0.25, 0.5},
+        {12.0, 0.25, 0.5, false, 0.25, 0.5, 0.8, 1.0},
+        {12.0, 0.25, 0.5, false, 0.25, 0.5, 1.0, 0.8},
+        {12.0, 0.25, 0.5, true, 0.25, 0.5, 1.0, 1.0 - 1e-7}, // the same 16.16 matrix
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.shiftX) + " " + std::to_string(c.shiftY) + " " +
@@ -328,10 +340,15 @@ TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndMoveAcrossRe
         ASSERT_TRUE(got);
         EXPECT_EQ(second.BitmapsRendered(), c.kept ? 0u : 1u);
         EXPECT_EQ(got == made, c.kept);
-        // Whether kept or new, the bitmap is the one FreeType renders.
+        // Whether kept or new, the bitmap is the one FreeType renders at the
+        // quarter of a pixel nearest the move asked for.
         GlyphBitmap direct;
-        ASSERT_TRUE(second.RenderBitmap(a, direct, c.shiftX, c.shiftY, c.stretchX, c.stretchY));
+        ASSERT_TRUE(second.RenderBitmap(a, direct, c.placedX, c.placedY, c.stretchX, c.stretchY));
         EXPECT_TRUE(SameBitmap(*got, direct));
+        // And a move a quarter of a pixel away is seen in the coverage: the
+        // bitmaps not kept are not the first one's pixels under a new key.
+        if (!c.kept && c.size == 12.0 && c.stretchX == 1.0 && c.stretchY == 1.0)
+            EXPECT_FALSE(SameBitmap(*got, *made));
     }
     EXPECT_FALSE(GlyphOutlines().Bitmap(a));
 }

@@ -372,6 +372,67 @@ TEST_F(ImageConvertTest, TintedImagesConvertEachColourAsAlone)
     }
 }
 
+// An image whose Decode array turns some components over converts as the
+// image of the turned samples without one: tints and indices are what the
+// Decode array makes of the samples, in every family that reads them.
+TEST_F(ImageConvertTest, DecodeArraysTurnTintsAndIndicesOver)
+{
+    Put(70, Stream("<< /FunctionType 4 /Domain [0 1] /Range [0 1] >>", "{ dup mul 1 exch sub }"));
+    Put(71, Stream("<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] >>", "{ 2 copy mul 3 1 roll exch }"));
+    const std::string ramp = [] {
+        std::string hex;
+        for (int i = 0; i < 256; ++i)
+            hex += "0123456789ABCDEF"[i * 7 % 16], hex += "0123456789ABCDEF"[i % 16];
+        return hex;
+    }();
+    struct Case {
+        std::string space;
+        unsigned n, bits;
+        // Which components the Decode array turns over.
+        std::vector<bool> turned;
+        DAL::ColorModel model;
+        DAL::ColorSpace output;
+    } cases[] = {
+        {"[/Separation /Spot /DeviceGray 70 0 R]", 1, 8, {true}, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2},
+        {"[/Separation /Spot /DeviceGray 70 0 R]", 1, 1, {true}, DAL::CM_RGB, DAL::CS_SRGB},
+        {"[/Separation /Spot /DeviceGray 70 0 R]", 1, 4, {true}, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2},
+        {"[/Separation /All /DeviceGray 70 0 R]", 1, 8, {true}, DAL::CM_RGB, DAL::CS_SRGB},
+        {"[/DeviceN [/A /B] /DeviceRGB 71 0 R]", 2, 8, {true, false}, DAL::CM_RGB, DAL::CS_SRGB},
+        {"[/DeviceN [/A /B] /DeviceRGB 71 0 R]", 2, 2, {false, true}, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2},
+        {"[/DeviceN [/Cyan /Black] /DeviceCMYK 71 0 R]", 2, 8, {true, true}, DAL::CM_RGB, DAL::CS_SRGB},
+        {"[/Indexed /DeviceRGB 255 <" + ramp + ramp + ramp + ">]", 1, 8, {true}, DAL::CM_RGB, DAL::CS_SRGB},
+        {"[/Indexed /DeviceGray 3 <10608FF0>]", 1, 2, {true}, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2},
+    };
+    const std::uint32_t width = 7, height = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.space.substr(0, 40) << " " << c.bits << " bits");
+        const ADP::ColorSpacePtr space = Space(c.space);
+        const unsigned top = (1u << c.bits) - 1;
+        const bool indexed = c.space.find("Indexed") != std::string::npos;
+        std::vector<unsigned> values, turnedValues;
+        std::vector<double> decode;
+        for (unsigned k = 0; k < c.n; ++k) {
+            const double high = indexed ? top : 1.0;
+            decode.push_back(c.turned[k] ? high : 0.0);
+            decode.push_back(c.turned[k] ? 0.0 : high);
+        }
+        for (std::uint32_t p = 0; p < width * height; ++p)
+            for (unsigned k = 0; k < c.n; ++k) {
+                const unsigned v = (p * (5 + 2 * k) + k) % (top + 1);
+                values.push_back(v);
+                turnedValues.push_back(c.turned[k] ? top - v : v);
+            }
+        const Bytes decoded = Convert(space, width, height, std::uint8_t(c.bits), Packed(values, width, c.n, c.bits),
+                                      c.model, c.output, DAL::BPC_8, decode);
+        const Bytes turned = Convert(space, width, height, std::uint8_t(c.bits),
+                                     Packed(turnedValues, width, c.n, c.bits), c.model, c.output);
+        const Bytes plain =
+            Convert(space, width, height, std::uint8_t(c.bits), Packed(values, width, c.n, c.bits), c.model, c.output);
+        EXPECT_EQ(decoded, turned);
+        EXPECT_NE(decoded, plain) << "the Decode array changes the image";
+    }
+}
+
 TEST_F(ImageConvertTest, RowFailuresAreCollectedAndTheOtherRowsConverted)
 {
     // Tints above one half break the function (a stack underflow).

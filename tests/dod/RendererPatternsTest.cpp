@@ -225,6 +225,47 @@ TEST_F(RenderTest, PaintsShadingPatternsInsideThePath)
     EXPECT_NEAR(r.AtPage(90, 90, 2), 230, 6);
 }
 
+// Two axial shadings painted in turn in many places, in every output model,
+// between changes of the black generation and undercolour removal: each
+// place shows what painting its shading there alone shows.
+TEST_F(RenderTest, AShadingPaintedInManyPlacesPaintsEachAsAlone)
+{
+    const std::string shading = "/Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Extend [true true]"
+                                " /Function << /FunctionType 2 /Domain [0 1] /C0 [0.9 0.2 0.1] /C1 [0.1 0.3 0.8]"
+                                " /N 2.2 >> >>";
+    const std::string other = "/Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Extend [true true]"
+                              " /Function << /FunctionType 2 /Domain [0 1] /C0 [0.1 0.3 0.8] /C1 [0.9 0.2 0.1]"
+                              " /N 1 >> >>";
+    const std::string resources = "<< /Shading << " + shading + " " + other +
+                                  " >> /ExtGState << /Plain << /BG2 /Default /UCR2 /Default >>"
+                                  " /Hard << /BG2 << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"
+                                  " /UCR2 << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >> >> >> >>";
+    // Four places, the third and fourth under other transfer states.
+    const char* places[] = {"/Plain gs 0 0 25 100 re W n", "/Plain gs 25 0 25 100 re W n",
+                            "/Hard gs 50 0 25 100 re W n", "/Plain gs 75 0 25 100 re W n"};
+    for (const DAL::ColorModel model : {DAL::CM_GRAY, DAL::CM_RGB, DAL::CM_CMYK}) {
+        SCOPED_TRACE(int(model));
+        std::string all;
+        const auto paint = [&](int i) {
+            return std::string("q ") + places[i] + (i % 2 ? " /Sh1" : " /Sh0") + " sh Q ";
+        };
+        for (int i = 0; i < 4; ++i)
+            all += paint(i);
+        const Rendered together = RenderContent(all, resources, {}, model);
+        EXPECT_EQ(together.errorCount, 0u);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(places[i]);
+            const Rendered alone = RenderContent(paint(i), resources, {}, model);
+            std::size_t differing = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = i * 25; x < i * 25 + 25; ++x)
+                    for (unsigned c = 0; c < together.components; ++c)
+                        differing += together.At(unsigned(x), unsigned(y), c) != alone.At(unsigned(x), unsigned(y), c);
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+}
+
 std::string Tiling(const std::string& extra, const std::string& cell)
 {
     return "stream:/PatternType 1 /PaintType 1 /TilingType 1 " + extra + " /Resources << >>|" + cell;
@@ -389,6 +430,131 @@ TEST_F(RenderTest, PatternPaintsUnderSmallClipsWriteTheMaskOfTheirBoxOnly)
         for (const Point& p : c.blank)
             EXPECT_EQ(r.AtPage(p.x, p.y), 255) << p.x << "," << p.y;
     }
+}
+
+// Whatever a cell paints beyond its BBox is cut off, under matrices that
+// keep the cells upright (as given, enlarged, mirrored) and one that turns
+// them: fills, strokes, images, shadings, text, a clip of the cell's own
+// and a pattern inside the cell. Each cell (a BBox of 5 x 5 every 10 units)
+// is painted and the gaps between cells stay blank.
+TEST_F(RenderTest, CellsShowNothingBeyondTheirBBox)
+{
+    const std::string inner = "stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
+                              "/Resources << >>|0 0 1 1 re f";
+    const struct {
+        const char* name;
+        const char* cell;
+    } paints[] = {
+        {"fill", "0 0 10 10 re f"},
+        {"stroke", "4 w 0 0 m 10 10 l 10 0 l 0 10 l S"},
+        {"inline image", "q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 00> EI Q"},
+        {"shading", "/Sh0 sh"},
+        {"text", "BT /F1 14 Tf -1 0 Td (MM) Tj ET"},
+        {"own clip", "-5 -5 20 20 re W n 0 0 10 10 re f"},
+        {"pattern in the cell", "/Pattern cs /P1 scn 0 0 10 10 re f"},
+    };
+    const struct {
+        const char* name;
+        double m[6];
+    } matrices[] = {
+        {"as given", {1, 0, 0, 1, 0, 0}},
+        {"enlarged", {2, 0, 0, 2, 0, 0}},
+        {"mirrored", {-1, 0, 0, 1, 100, 0}},
+        {"turned", {0, 1, -1, 0, 100, 0}},
+    };
+    for (const auto& paint : paints)
+        for (const auto& matrix : matrices) {
+            SCOPED_TRACE(std::string(paint.name) + ", " + matrix.name);
+            const double* m = matrix.m;
+            std::ostringstream pattern;
+            pattern << "stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 5 5] /XStep 10 /YStep 10 /Matrix ["
+                    << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << " " << m[4] << " " << m[5]
+                    << "] /Resources << /Pattern << /P1 7 0 R >> /Font << /F1 8 0 R >>"
+                       " /Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 10 0]"
+                       " /Extend [true true] /Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0] /N 1 >> >> >>"
+                       " >>|"
+                    << paint.cell;
+            const Rendered r = RenderContent(
+                "/Pattern cs /P0 scn 0 0 100 100 re f", "<< /Pattern << /P0 6 0 R >> >>",
+                {pattern.str(), inner, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}, DAL::CM_GRAY);
+            EXPECT_EQ(r.errorCount, 0u);
+            // The page box of pattern-space box (x1, y1) to (x2, y2), and
+            // whether any of its pixels (one pixel in from its edges) is dark
+            // and whether all of them are blank.
+            const auto scan = [&](double x1, double y1, double x2, double y2, bool& dark, bool& blank) {
+                double px[2], py[2];
+                for (int k = 0; k < 2; ++k) {
+                    const double x = k ? x2 : x1, y = k ? y2 : y1;
+                    px[k] = m[0] * x + m[2] * y + m[4];
+                    py[k] = m[1] * x + m[3] * y + m[5];
+                }
+                dark = false, blank = true;
+                const int left = int(std::ceil(std::min(px[0], px[1]))) + 1,
+                          right = int(std::floor(std::max(px[0], px[1]))) - 1;
+                const int bottom = int(std::ceil(std::min(py[0], py[1]))) + 1,
+                          top = int(std::floor(std::max(py[0], py[1]))) - 1;
+                for (int y = std::max(bottom, 0); y < std::min(top, 100); ++y)
+                    for (int x = std::max(left, 0); x < std::min(right, 100); ++x) {
+                        dark = dark || r.AtPage(x, y) < 128;
+                        blank = blank && r.AtPage(x, y) == 255;
+                    }
+            };
+            int cells = 0;
+            const int reach = int(100 / std::min(std::fabs(m[0] + m[2]), std::fabs(m[1] + m[3])) / 10) + 1;
+            for (int i = -reach; i <= reach; ++i)
+                for (int j = -reach; j <= reach; ++j) {
+                    const double x = 10.0 * i, y = 10.0 * j;
+                    double cx = m[0] * (x + 2.5) + m[2] * (y + 2.5) + m[4];
+                    double cy = m[1] * (x + 2.5) + m[3] * (y + 2.5) + m[5];
+                    if (!(cx > 5 && cx < 95 && cy > 5 && cy < 95))
+                        continue;
+                    ++cells;
+                    bool dark = false, blank = false;
+                    scan(x, y, x + 5, y + 5, dark, blank);
+                    EXPECT_TRUE(dark) << "cell " << i << "," << j;
+                    for (const auto& gap :
+                         {std::make_pair(5.0, 0.0), std::make_pair(0.0, 5.0), std::make_pair(5.0, 5.0)}) {
+                        scan(x + gap.first, y + gap.second, x + gap.first + 5, y + gap.second + 5, dark, blank);
+                        EXPECT_TRUE(blank)
+                            << "beside cell " << i << "," << j << " at " << gap.first << "," << gap.second;
+                    }
+                }
+            EXPECT_GT(cells, 8);
+        }
+}
+
+// One pattern painted again and again (under clips of their own, in other
+// colours for an uncoloured one) paints each time as it paints once: its
+// cell is read once, not the state of its last paint.
+TEST_F(RenderTest, APatternPaintedManyTimesPaintsAsOnce)
+{
+    const std::string resources =
+        "<< /Pattern << /P0 6 0 R /P1 7 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] >> >>";
+    const std::vector<std::string> objects = {
+        "stream:/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>|"
+        "0 0 5 5 re f",
+        // Its cell leaves a colour and a matrix behind.
+        "stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>|"
+        "0 0 1 rg 0 0 5 5 re f 1 0 0 rg 2 0 0 2 0 0 cm"};
+    // Clip boxes along the bottom; each paint in its own colour.
+    std::string content;
+    const char* colours[] = {"1 0 0", "0 1 0", "0 0 1", "1 1 0"};
+    for (int i = 0; i < 4; ++i)
+        content +=
+            "q " + std::to_string(i * 20) + " 0 20 20 re W n /CS0 cs " + colours[i] + " /P0 scn 0 0 100 100 re f Q ";
+    for (int i = 0; i < 4; ++i)
+        content += "q " + std::to_string(i * 20) + " 50 20 20 re W n /Pattern cs /P1 scn 0 0 100 100 re f Q ";
+    const Rendered r = RenderContent(content, resources, objects);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        for (unsigned c = 0; c < 3; ++c) {
+            EXPECT_EQ(r.AtPage(i * 20 + 2, 2, c), colours[i][2 * c] == '1' ? 255 : 0) << c;
+            EXPECT_EQ(r.AtPage(i * 20 + 12, 52, c), c == 2 ? 255 : 0) << c;
+        }
+        EXPECT_EQ(r.AtPage(i * 20 + 7, 7, 0), 255);
+        EXPECT_EQ(r.AtPage(i * 20 + 7, 57, 0), 255);
+    }
+    EXPECT_EQ(r.errorCount, 0u);
 }
 
 // Cells whose BBox reaches beyond one step are drawn wherever their BBox

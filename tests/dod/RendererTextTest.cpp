@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -236,9 +237,53 @@ TEST_F(RendererTextTest, BitmapGlyphsStandWhereTheirOutlinesDo)
     }
 }
 
-// Bitmap glyphs drawn straight into the page (no clip, or a box clip that
-// holds them) are the pixels of the image route that draws them under any
-// other clip, in every output model.
+// A line of one glyph repeated at origins that fall at every fraction of
+// a pixel renders that glyph once per quarter pixel of placement across
+// (origins that round up to the next pixel share the bitmap at that pixel)
+// and none more for a baseline off its row of pixels, and the lines still
+// stand where their outlines do.
+TEST_F(RendererTextTest, BitmapGlyphsArePlacedByQuarterPixels)
+{
+    REQUIRE_URW();
+    RenderingOptions bitmaps, outlines;
+    outlines.BitmapGlyphs = false;
+    // "H" of 7 points advances 5.054 pixels: sixteen origins at sixteen
+    // fractions of a pixel, on one baseline on a row of pixels and one a
+    // sixteenth of a pixel off its row.
+    const std::string text = "BT /F1 7 Tf 5 40 Td (HHHHHHHHHHHHHHHH) Tj 0 20.06 Td (HHHHHHHHHHHHHHHH) Tj ET";
+    GlyphBitmapCache::Instance().Clear();
+    const Rendered a = Text(text, bitmaps);
+    const std::size_t entries = GlyphBitmapCache::Instance().Entries();
+    EXPECT_GE(entries, 2u) << "drawn as bitmaps";
+    EXPECT_LE(entries, 4u);
+    const Rendered b = Text(text, outlines);
+    long sumA = 0, sumB = 0;
+    double xA = 0, xB = 0;
+    for (unsigned y = 0; y < a.height; ++y)
+        for (unsigned x = 0; x < a.width; ++x) {
+            sumA += 255 - a.At(x, y), sumB += 255 - b.At(x, y);
+            xA += double(255 - a.At(x, y)) * x, xB += double(255 - b.At(x, y)) * x;
+        }
+    ASSERT_GT(sumB, 0);
+    EXPECT_NEAR(xA / sumA, xB / sumB, 0.1);
+    EXPECT_NEAR(double(sumA) / sumB, 1.0, 0.05);
+    // Each glyph stands within an eighth of a pixel of its outline: no
+    // column of the two renders differs by more than such a move of a
+    // stem's edge over the height of both rows (about ten pixels) does.
+    const double eighthOfAnEdge = 255.0 * 10 / 8;
+    for (unsigned x = 0; x < a.width; ++x) {
+        long columnA = 0, columnB = 0;
+        for (unsigned y = 0; y < a.height; ++y)
+            columnA += 255 - a.At(x, y), columnB += 255 - b.At(x, y);
+        EXPECT_NEAR(double(columnA), double(columnB), 1.3 * eighthOfAnEdge) << "column " << x;
+    }
+    GlyphBitmapCache::Instance().Clear();
+}
+
+// Bitmap glyphs drawn straight into the page (no clip, or a box or convex
+// clip that holds them) are the pixels of the image route that draws them
+// under any other clip, in every output model; a convex clip that cuts
+// some glyphs cuts them as the image route does.
 TEST_F(RendererTextTest, BitmapGlyphsDrawnStraightAreThePixelsOfTheImageRoute)
 {
     REQUIRE_URW();
@@ -272,11 +317,20 @@ TEST_F(RendererTextTest, BitmapGlyphsDrawnStraightAreThePixelsOfTheImageRoute)
         const Rendered plain = render("");
         const Rendered box = render("1 1 98 98 re W n ");
         // The page without its top right corner, far from the text: no
-        // box, so the image route.
-        const Rendered other = render("0 0 m 100 0 l 100 90 l 90 100 l 0 100 l h W n ");
+        // box, but a convex clip that holds every glyph.
+        const Rendered convex = render("0 0 m 100 0 l 100 90 l 90 100 l 0 100 l h W n ");
+        // The same with a notch in it: not convex, so the image route.
+        const Rendered other = render("0 0 m 100 0 l 100 90 l 95 90 l 95 95 l 90 95 l 90 100 l 0 100 l h W n ");
         EXPECT_GT(inked(plain, 0, 100), 300u);
         EXPECT_EQ(plain.pixels, box.pixels);
+        EXPECT_EQ(plain.pixels, convex.pixels);
         EXPECT_EQ(plain.pixels, other.pixels);
+        // A triangle across the text, and the same with a notch far from it.
+        const Rendered triangle = render("0 0 m 100 0 l 0 100 l h W n ");
+        const Rendered notched = render("0 0 m 90 0 l 92 3 l 94 0 l 100 0 l 0 100 l h W n ");
+        EXPECT_GT(inked(triangle, 0, 100), 100u);
+        EXPECT_LT(inked(triangle, 0, 100), inked(plain, 0, 100));
+        EXPECT_EQ(triangle.pixels, notched.pixels);
         // A box clip cutting the glyphs still cuts them.
         const Rendered cut = render("0 0 30 100 re W n ");
         EXPECT_GT(inked(cut, 0, 30), 100u);
@@ -314,13 +368,19 @@ TEST_F(RendererTextTest, StretchedBitmapGlyphsStandWhereTheirOutlinesDo)
                  {"horizontal scaling", 100, 100, "70 Tz "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = std::string("BT /F1 14 Tf ") + c.scaling + "5.3 40.6 Td (HIHO wavy) Tj ET";
+        const auto line = [&](double y) {
+            return std::string("BT /F1 14 Tf ") + c.scaling + "5.3 " + std::to_string(y) + " Td (HIHO wavy) Tj ET";
+        };
         GlyphBitmapCache::Instance().Clear();
-        const Rendered a = Render(RendererFor(OnePagePdf(text, kHelvetica, {kHelveticaFont}), bitmaps), c.width,
+        const Rendered a = Render(RendererFor(OnePagePdf(line(40.6), kHelvetica, {kHelveticaFont}), bitmaps), c.width,
                                   c.height, 100, 100);
         EXPECT_GT(GlyphBitmapCache::Instance().Entries(), 0u) << "drawn as bitmaps";
-        const Rendered b = Render(RendererFor(OnePagePdf(text, kHelvetica, {kHelveticaFont}), outlines), c.width,
-                                  c.height, 100, 100);
+        // Bitmap glyphs keep their baseline on the nearest row of pixels:
+        // the outlines are drawn from there.
+        const double scale = c.height / 100.0;
+        const double baseline = (c.height - std::round(c.height - 40.6 * scale)) / scale;
+        const Rendered b = Render(RendererFor(OnePagePdf(line(baseline), kHelvetica, {kHelveticaFont}), outlines),
+                                  c.width, c.height, 100, 100);
         double sumA, xA, yA, sumB, xB, yB;
         measure(a, sumA, xA, yA);
         measure(b, sumB, xB, yB);

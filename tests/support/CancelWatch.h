@@ -5,7 +5,7 @@
 // makes the watch, and so in every thread it starts afterwards: make it
 // before any other thread. They are waited for on a thread of the watch's
 // own, which calls `raised` (from that thread) once, when the cancel is
-// raised.
+// raised; never once the watch is being destroyed.
 
 #include <atomic>
 #include <chrono>
@@ -33,7 +33,10 @@ public:
     }
     ~CancelWatch()
     {
+        // Woken at once rather than at its next wait's end, so that a
+        // short run does not end up to a wait later than its work.
         m_stop = true;
+        pthread_kill(m_thread.native_handle(), SIGHUP);
         m_thread.join();
     }
     CancelWatch(const CancelWatch&) = delete;
@@ -48,6 +51,8 @@ private:
         while (!m_stop) {
             const timespec wait{0, 10 * 1000 * 1000};
             bool now = sigtimedwait(&m_signals, nullptr, &wait) > 0;
+            if (m_stop)
+                break;
             now = now ||
                   (m_afterMs >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(m_afterMs));
             if (now && !m_requested) {

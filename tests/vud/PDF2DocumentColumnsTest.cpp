@@ -620,9 +620,9 @@ TEST(PDF2DocumentColumns, OpenDocumentSectionsAndColumnBreaks)
     f.writer->iFlowPosY = 3700;
     EXPECT_EQ(f.writer->Word_RTF_ColPar(t[0], false, 0, false, false), t[1]);
     EXPECT_EQ(f.writer->Word_RTF_ColPar(t[2], false, 0, false, false), t[3]);
-    const std::string sections = f.writer->GetODTSectionStylesStream().str();
+    const std::string sections = f.writer->odtSectionStylesStream.str();
     const std::string body = f.writer->odtBodyStream.str().substr(0, f.writer->odtBodyStream.tellp());
-    const std::string styles = f.writer->GetODTStylesStream().str();
+    const std::string styles = f.writer->odtStylesStream.str();
     EXPECT_NE(sections.find("<style:style style:name=\"Sect1\" style:family=\"section\">"), std::string::npos);
     EXPECT_NE(sections.find("<style:columns fo:column-count=\"2\">"), std::string::npos) << sections;
     EXPECT_EQ(Count(sections, "<style:column "), 2u);
@@ -649,10 +649,10 @@ TEST(PDF2DocumentColumns, OpenDocumentSecondColumnStartingHigher)
     }
     f.writer->iFlowPosY = 3980;
     f.writer->Word_RTF_ColPar(t[0], false, 0, false, false);
-    const std::string before = f.writer->GetODTStylesStream().str();
+    const std::string before = f.writer->odtStylesStream.str();
     EXPECT_NE(before.find("fo:margin-top=\"3.45pt\"" + std::string(38, ' ')), std::string::npos) << before;
     f.writer->Word_RTF_ColPar(t[2], false, 0, false, false);
-    const std::string after = f.writer->GetODTStylesStream().str();
+    const std::string after = f.writer->odtStylesStream.str();
     EXPECT_NE(after.find("fo:margin-top=\"0.00pt\" fo:margin-bottom=\"3.45pt\""), std::string::npos) << after;
     EXPECT_EQ(after.find("fo:margin-top=\"3.45pt\""), std::string::npos);
     EXPECT_EQ(f.writer->iOOSectSpaceBefore, 0);

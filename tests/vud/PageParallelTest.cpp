@@ -798,6 +798,49 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     EXPECT_EQ(one.fonts, many.fonts);
 }
 
+// A worker's page is measured, and drawn as a picture, by the nodes above
+// it that the worker read to build it: the library's index of the whole
+// page tree, which lists every page and node of the file, is never made.
+// Pages 1, 25 (a box and a turn of its own) and 40, each under another
+// node, measure as the whole walk measures them.
+TEST_F(PageParallelTest, AWorkersPageIsMeasuredWithoutTheWholeTree)
+{
+    const std::string pdf = Write("nested-measures.pdf", NestedTree());
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    const VUD::Document::Reopener reopen = doc->GetReopener();
+    ASSERT_TRUE(reopen);
+    const std::unique_ptr<VUD::Document> worker = reopen();
+    ASSERT_TRUE(worker);
+    auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
+    ASSERT_NE(pdfWorker, nullptr);
+    const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
+    for (const VUD::PageNumber n : {1u, 25u, 40u}) {
+        const VUD::Page::Ptr mine = doc->GetPage(n), built = worker->GetPage(n);
+        ASSERT_TRUE(built) << n;
+        EXPECT_EQ(built->GetPageWidth(false), mine->GetPageWidth(false)) << n;
+        EXPECT_EQ(built->GetPageLength(false), mine->GetPageLength(false)) << n;
+        EXPECT_EQ(built->OffsetX, mine->OffsetX) << n;
+        EXPECT_EQ(built->OffsetY, mine->OffsetY) << n;
+        EXPECT_EQ(built->GetPageRotation(), mine->GetPageRotation()) << n;
+        unsigned width = 0, height = 0, stride = 0, myWidth = 0, myHeight = 0, myStride = 0;
+        const double w = built->GetPageWidth(false), l = built->GetPageLength(false);
+        const VUD::Page::PixelBuffer picture = built->Render(0, 0, w, l, 0, 36, false, width, height, stride);
+        const VUD::Page::PixelBuffer expected = mine->Render(0, 0, w, l, 0, 36, false, myWidth, myHeight, myStride);
+        ASSERT_GT(width * height, 0u) << n;
+        EXPECT_EQ(width, myWidth) << n;
+        EXPECT_EQ(height, myHeight) << n;
+        EXPECT_TRUE(picture && expected &&
+                    std::equal(picture.get(), picture.get() + std::size_t(stride) * height, expected.get()))
+            << "page " << n << " draws otherwise";
+        // Page 1 lists the catalog, the root, its node and the node's 20
+        // kids, the font and its content; the walk of the tree lists all 43
+        // pages and nodes besides.
+        if (n == 1)
+            EXPECT_LT(typed.GetObjects().size(), 43u) << "the whole tree was read for page 1";
+        worker->DropPage(n);
+    }
+}
+
 // The workers follow the processors the process may use: under taskset's
 // one processor the calling thread converts alone, under two there are two
 // workers at most, and never more than the memory available carries.

@@ -49,7 +49,9 @@ public:
     // Face `faceIndex` over `bytes` with `library`; FreeType's errors.
     static Opened Open(const FreeType::Library::Ptr& library, Std::String bytes, std::int32_t faceIndex);
     // The same over the whole file `path`: ERR_FILE_OPEN, ERR_FILE_IO as
-    // above.
+    // above. The file's bytes are read once for all faces over it that live
+    // at the same time, whatever their library or document (the bytes of a
+    // face are only read); they are read again once none lives.
     static Opened OpenFile(const FreeType::Library::Ptr& library, const Util::U8String& path, std::int32_t faceIndex);
 
 private:

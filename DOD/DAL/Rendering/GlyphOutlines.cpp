@@ -206,9 +206,11 @@ GlyphBitmapCache::BitmapPtr GlyphOutlines::Bitmap(FreeType::GID gid, double shif
     key.face = m_Face.get();
     key.size = m_Size;
     key.gid = gid;
-    // The bitmap depends on the move only as far as FreeType takes it.
-    key.shiftX = std::int32_t(std::lround(shiftX * 64.0));
-    key.shiftY = std::int32_t(std::lround(shiftY * 64.0));
+    // Glyphs are placed at the quarter pixel nearest their origin: finer
+    // placement is not seen at text sizes, and would render a bitmap anew
+    // for almost every glyph of a page.
+    key.shiftX = std::int32_t(std::lround(shiftX * GlyphBitmapCache::kPlacementSteps));
+    key.shiftY = std::int32_t(std::lround(shiftY * GlyphBitmapCache::kPlacementSteps));
     // And on the stretch as far as its 16.16 matrix.
     key.stretchX = sx;
     key.stretchY = sy;
@@ -216,7 +218,8 @@ GlyphBitmapCache::BitmapPtr GlyphOutlines::Bitmap(FreeType::GID gid, double shif
     if (GlyphBitmapCache::BitmapPtr kept = cache.Find(key, m_Face))
         return kept;
     auto bitmap = std::make_shared<GlyphBitmap>();
-    if (!RenderBitmap(gid, *bitmap, key.shiftX / 64.0, key.shiftY / 64.0, sx / 65536.0, sy / 65536.0))
+    if (!RenderBitmap(gid, *bitmap, key.shiftX / GlyphBitmapCache::kPlacementSteps,
+                      key.shiftY / GlyphBitmapCache::kPlacementSteps, sx / 65536.0, sy / 65536.0))
         return nullptr;
     ++m_BitmapsRendered;
     bitmap->coverage.shrink_to_fit();

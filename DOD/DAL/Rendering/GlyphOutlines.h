@@ -11,7 +11,7 @@
 //
 // Coverage bitmaps are kept across renders in one cache of the process,
 // bounded in bytes (least recently used dropped first), per face, size,
-// glyph and the fraction of a pixel the glyph is moved by: a page of text
+// glyph and the quarter of a pixel the glyph is moved by: a page of text
 // renders each glyph at each placement once, and the next page of the
 // document mostly renders none. A face is named by its object, which an
 // entry watches without keeping it alive: a face made later at the address
@@ -63,12 +63,14 @@ class GlyphBitmapCache {
 public:
     using BitmapPtr = std::shared_ptr<const GlyphBitmap>;
     static constexpr std::size_t kDefaultLimit = std::size_t(32) << 20;
+    // Bitmaps are made for moves of whole steps of this fraction of a pixel.
+    static constexpr double kPlacementSteps = 4.0;
 
     struct Key {
         const FreeType::Face* face = nullptr;
         double size = 0;
         FreeType::GID gid = 0;
-        // The move, in 1/64 pixel.
+        // The move, in steps of 1/kPlacementSteps pixel.
         std::int32_t shiftX = 0;
         std::int32_t shiftY = 0;
         // The stretch of each axis, in 1/65536.
@@ -177,8 +179,9 @@ public:
     // device pixel at the selected size times the stretch.
     bool RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX = 0.0, double shiftY = 0.0,
                       double stretchX = 1.0, double stretchY = 1.0);
-    // The same through the process's bitmap cache; null where RenderBitmap
-    // gives false.
+    // The same through the process's bitmap cache, the move rounded to the
+    // nearest step of 1/GlyphBitmapCache::kPlacementSteps pixel (moves
+    // within one step share a bitmap); null where RenderBitmap gives false.
     GlyphBitmapCache::BitmapPtr Bitmap(FreeType::GID gid, double shiftX = 0.0, double shiftY = 0.0,
                                        double stretchX = 1.0, double stretchY = 1.0);
 

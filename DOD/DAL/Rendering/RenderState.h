@@ -232,6 +232,20 @@ struct RenderState {
     // The object of the tiling pattern whose cell is drawn (the innermost).
     std::uint32_t cellPattern = 0;
     bool uncolouredPattern = false;
+    // The cells of the tiling patterns painted so far, read once each (up
+    // to kMaxKeptCellBytes of their content in all): a pattern painted under
+    // many clips is not parsed again at each paint. Each is held with its
+    // pattern, so that its reference names no other pattern while kept.
+    static constexpr std::size_t kMaxKeptCellBytes = std::size_t(1) << 20;
+    std::map<const void*, std::pair<ADP::Stream_Pattern_Type1Ptr, ADP::Content::Operators::ConstPtr>> patternCells;
+    std::size_t patternCellBytes = 0;
+    // The converted ramps of the axial and radial shadings painted so far
+    // (up to kMaxKeptRamps), by shading, output model and space, and the
+    // undercolour removal and black generation in force; each held with its
+    // shading, so that its reference names no other shading while kept.
+    static constexpr std::size_t kMaxKeptRamps = 128;
+    using RampKey = std::tuple<const void*, ColorModel, DAL::ColorSpace, const void*, const void*>;
+    std::map<RampKey, std::pair<ADP::ShadingPtr, std::vector<double>>> shadingRamps;
     std::unique_ptr<std::uint8_t[]> sharedImageBuffer;
     std::vector<double> strokePatternColor;
     std::vector<double> fillPatternColor;

@@ -51,33 +51,57 @@ constexpr double kMaxTiles = 1e6;
 constexpr double kMaxTilesPerPixel = 4;
 constexpr int kRampSize = 1024;
 
+// The colour of `m` components at `index`, packed (through a buffer of the
+// thread's own: a span packs a colour per pixel).
 template <class C> C PackAt(const std::vector<double>& values, std::size_t index, std::size_t m)
 {
-    return PackColor<C>(std::vector<double>(values.begin() + std::ptrdiff_t(index * m),
-                                            values.begin() + std::ptrdiff_t((index + 1) * m)));
+    thread_local std::vector<double> one;
+    one.assign(values.begin() + std::ptrdiff_t(index * m), values.begin() + std::ptrdiff_t((index + 1) * m));
+    return PackColor<C>(one);
 }
 
 // The 1024 colours of an axial or radial shading: entry i for the parameter
-// t0 + (t1 - t0) * i / 1023 of the Domain.
+// t0 + (t1 - t0) * i / 1023 of the Domain. Kept per shading, output and
+// transfer of the render: a shading painted under many clips evaluates its
+// function and converts its colours once.
 template <class C>
-void FillColorArray(RenderState& st, const ADP::Shading& shading, const FunctionEntry& entry, std::vector<C>& ramp)
+void FillColorArray(RenderState& st, const ADP::ShadingPtr& shadingRef, const FunctionEntry& entry,
+                    std::vector<C>& ramp)
 {
-    double t0 = 0, t1 = 1;
-    if (shading.domain.size() == 2 && std::isfinite(shading.domain[0]) && std::isfinite(shading.domain[1])) {
-        t0 = shading.domain[0];
-        t1 = shading.domain[1];
+    const ADP::Shading& shading = *shadingRef.operator->();
+    const RenderState::RampKey key{shadingRef.GetRef(), st.colorModel, st.colorSpace, st.gs.undercolorRemoval.GetRef(),
+                                   st.gs.blackGeneration.GetRef()};
+    const std::vector<double>* converted = nullptr;
+    std::vector<double> made;
+    const auto kept = st.shadingRamps.find(key);
+    if (kept != st.shadingRamps.end()) {
+        converted = &kept->second.second;
+    } else {
+        double t0 = 0, t1 = 1;
+        if (shading.domain.size() == 2 && std::isfinite(shading.domain[0]) && std::isfinite(shading.domain[1])) {
+            t0 = shading.domain[0];
+            t1 = shading.domain[1];
+        }
+        std::vector<double> inputs(kRampSize);
+        for (int i = 0; i < kRampSize; ++i)
+            inputs[std::size_t(i)] = t0 + (t1 - t0) * i / (kRampSize - 1);
+        const std::size_t n = Colors::GetNumberOfComponents(shading.colorSpace);
+        std::vector<double> components;
+        EvaluateComponents(*st.functions, entry, inputs, 1, n, components);
+        ConvertColors(st, shading.colorSpace, components, kRampSize, made);
+        if (st.shadingRamps.size() < RenderState::kMaxKeptRamps) {
+            auto& keptRamp = st.shadingRamps[key];
+            keptRamp.first = shadingRef;
+            keptRamp.second = std::move(made);
+            converted = &keptRamp.second;
+        } else {
+            converted = &made;
+        }
     }
-    std::vector<double> inputs(kRampSize);
-    for (int i = 0; i < kRampSize; ++i)
-        inputs[std::size_t(i)] = t0 + (t1 - t0) * i / (kRampSize - 1);
-    const std::size_t n = Colors::GetNumberOfComponents(shading.colorSpace);
-    std::vector<double> components, converted;
-    EvaluateComponents(*st.functions, entry, inputs, 1, n, components);
-    ConvertColors(st, shading.colorSpace, components, kRampSize, converted);
     const std::size_t m = Colors::GetNumberOfComponents(st.colorModel);
     ramp.resize(kRampSize);
     for (int i = 0; i < kRampSize; ++i)
-        ramp[std::size_t(i)] = PackAt<C>(converted, std::size_t(i), m);
+        ramp[std::size_t(i)] = PackAt<C>(*converted, std::size_t(i), m);
 }
 
 // Axial and radial shadings: the ramp entry of each pixel from its
@@ -407,7 +431,7 @@ template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras&
         st.WithPipeline([&](auto& p) {
             using C = typename std::remove_reference_t<decltype(p)>::color_type;
             std::vector<C> ramp;
-            FillColorArray(st, shading, entry, ramp);
+            FillColorArray(st, shadingRef, entry, ramp);
             GradientSpan<C> gen(toShading, shading, std::move(ramp));
             PaintRegion(region, box.get(), p.base, gen);
         });
@@ -515,15 +539,28 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     if (!guard.Entered())
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
 
-    ADP::Content::Operators cell(PDF_VERSION_1_7, COS::Compression(), false);
-    try {
-        cell.Load(std::make_shared<IO::ConstStringBuffer>(pattern.Data));
-    } catch (const Error& error) {
-        // What was read before the damage is drawn; the rest is the
-        // pattern's loss.
-        m_failing.resource = RenderError::RESOURCE_PATTERN;
-        m_failing.object = ObjectNumberOf(patternRef);
-        RecordError(error);
+    ADP::Content::Operators::ConstPtr cell;
+    const auto kept = st.patternCells.find(patternRef.GetRef());
+    if (kept != st.patternCells.end()) {
+        cell = kept->second.second;
+    } else {
+        auto read = std::make_shared<ADP::Content::Operators>(PDF_VERSION_1_7, COS::Compression(), false);
+        bool whole = true;
+        try {
+            read->Load(std::make_shared<IO::ConstStringBuffer>(pattern.Data));
+        } catch (const Error& error) {
+            // What was read before the damage is drawn; the rest is the
+            // pattern's loss, told at each paint.
+            m_failing.resource = RenderError::RESOURCE_PATTERN;
+            m_failing.object = ObjectNumberOf(patternRef);
+            RecordError(error);
+            whole = false;
+        }
+        if (whole && st.patternCellBytes + pattern.Data.size() <= RenderState::kMaxKeptCellBytes) {
+            st.patternCellBytes += pattern.Data.size();
+            st.patternCells.emplace(patternRef.GetRef(), std::make_pair(patternRef, read));
+        }
+        cell = std::move(read);
     }
 
     const bool uncoloured = pattern.paintType == ADP::Stream_Pattern_Type1::PAINT_UNCOLOURED;
@@ -578,6 +615,17 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     // Patterns used inside a cell are placed in the cell's space, as those
     // used inside a form are placed in the form's.
     const agg::trans_affine base = st.patternBaseMatrix;
+    // Cells whose BBox is an upright box on the device are clipped to it by
+    // narrowing the device box for the cell, which every paint is confined
+    // to, rather than by a clipping path: no clip polygon is made for each
+    // cell nor cut out of each of its fills, and cells wholly off the
+    // device box are skipped.
+    const bool upright = bbox.size() == 4 && toDevice.shx == 0.0 && toDevice.shy == 0.0;
+    struct RestoreBox {
+        RenderState& st;
+        double box[4];
+        ~RestoreBox() { std::copy(box, box + 4, st.deviceClipBox); }
+    } restoreBox{st, {st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]}};
 
     for (double row = range[1]; row <= range[3]; ++row) {
         for (double column = range[0]; column <= range[2]; ++column) {
@@ -594,7 +642,19 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
             st.fillCSName.clear();
             st.path.remove_all();
             st.pathOpen = st.pendingClip = st.clipBeforePath = st.inTextObject = false;
-            if (bbox.size() == 4) {
+            if (upright) {
+                double x1 = bbox[0], y1 = bbox[1], x2 = bbox[2], y2 = bbox[3];
+                cellMatrix.transform(&x1, &y1);
+                cellMatrix.transform(&x2, &y2);
+                const double* outer = restoreBox.box;
+                double* cellBox = st.deviceClipBox;
+                cellBox[0] = std::max(outer[0], std::min(x1, x2));
+                cellBox[1] = std::max(outer[1], std::min(y1, y2));
+                cellBox[2] = std::min(outer[2], std::max(x1, x2));
+                cellBox[3] = std::min(outer[3], std::max(y1, y2));
+                if (!(cellBox[2] > cellBox[0] && cellBox[3] > cellBox[1]))
+                    continue;
+            } else if (bbox.size() == 4) {
                 agg::path_storage cellBox;
                 cellBox.move_to(bbox[0], bbox[1]);
                 cellBox.line_to(bbox[2], bbox[1]);
@@ -603,7 +663,7 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
                 cellBox.close_polygon();
                 UpdateClippingPath(cellBox, true);
             }
-            IterateThroughOps(cell);
+            IterateThroughOps(*cell);
             if (st.saved.size() > st.stackFloor)
                 st.saved.resize(st.stackFloor);
             st.uncountedSaves = 0;

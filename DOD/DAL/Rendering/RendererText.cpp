@@ -125,11 +125,93 @@ private:
     // Of bitmap glyphs: each axis's share of the size they are taken at.
     double m_stretchX = 1.0;
     double m_stretchY = 1.0;
-    // Whether the clip in force is one upright box (m_clip), found out at
-    // the first bitmap glyph drawn.
-    enum class ClipBox { Unknown, Box, Other } m_clipBox = ClipBox::Unknown;
+    // Whether the clip in force is one upright box (m_clip) or one small
+    // convex polygon (m_convex, its points x, y in turn, turning as
+    // m_turn says), found out at the first bitmap glyph drawn.
+    enum class ClipBox { Unknown, Box, Convex, Other } m_clipBox = ClipBox::Unknown;
     double m_clip[4] = {0, 0, 0, 0};
+    std::vector<double> m_convex;
+    double m_turn = 0;
+    bool ConvexClipHolds(double x1, double y1, double x2, double y2) const;
 };
+
+namespace {
+
+// The points of `source` when it is one convex polygon of at most 64
+// points (x, y in turn), and the sign of its turns; false otherwise.
+template <class VS> bool ConvexPolygon(VS& source, std::vector<double>& points, double& turn)
+{
+    constexpr std::size_t kMaxPoints = 64;
+    points.clear();
+    source.rewind(0);
+    double x = 0, y = 0;
+    unsigned cmd;
+    int subpaths = 0;
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (agg::is_move_to(cmd) && ++subpaths > 1)
+            return false;
+        if (!std::isfinite(x) || !std::isfinite(y) || points.size() >= 2 * kMaxPoints)
+            return false;
+        // Repeated points make no edge.
+        if (points.size() >= 2 && points[points.size() - 2] == x && points.back() == y)
+            continue;
+        points.push_back(x);
+        points.push_back(y);
+    }
+    if (points.size() >= 4 && points[0] == points[points.size() - 2] && points[1] == points.back())
+        points.resize(points.size() - 2);
+    const std::size_t n = points.size() / 2;
+    if (n < 3)
+        return false;
+    // Every turn the same way, and the edges going round once: their
+    // directions change sign at most twice along each axis.
+    turn = 0;
+    int xChanges = 0, yChanges = 0;
+    double lastDx = 0, lastDy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n, k = (i + 2) % n;
+        const double dx = points[2 * j] - points[2 * i], dy = points[2 * j + 1] - points[2 * i + 1];
+        const double ex = points[2 * k] - points[2 * j], ey = points[2 * k + 1] - points[2 * j + 1];
+        const double cross = dx * ey - dy * ex;
+        if (cross != 0) {
+            if (turn != 0 && (cross > 0) != (turn > 0))
+                return false;
+            turn = cross > 0 ? 1 : -1;
+        }
+        if (dx != 0) {
+            xChanges += lastDx != 0 && (dx > 0) != (lastDx > 0);
+            lastDx = dx;
+        }
+        if (dy != 0) {
+            yChanges += lastDy != 0 && (dy > 0) != (lastDy > 0);
+            lastDy = dy;
+        }
+    }
+    return turn != 0 && xChanges <= 2 && yChanges <= 2;
+}
+
+} // namespace
+
+// Whether the convex clip holds the box (x1, y1) to (x2, y2) with a pixel
+// to spare each way: its pixels are then wholly inside the clip.
+bool TextShower::ConvexClipHolds(double x1, double y1, double x2, double y2) const
+{
+    const std::size_t n = m_convex.size() / 2;
+    const double xs[4] = {x1 - 1, x2 + 1, x2 + 1, x1 - 1}, ys[4] = {y1 - 1, y1 - 1, y2 + 1, y2 + 1};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const double ax = m_convex[2 * i], ay = m_convex[2 * i + 1];
+        const double dx = m_convex[2 * j] - ax, dy = m_convex[2 * j + 1] - ay;
+        // A pixel off the edge's line at the nearest corner.
+        const double spare = std::hypot(dx, dy);
+        for (int c = 0; c < 4; ++c)
+            if ((dx * (ys[c] - ay) - dy * (xs[c] - ax)) * m_turn < spare)
+                return false;
+    }
+    return true;
+}
 
 bool TextShower::Horizontal(bool skip)
 {
@@ -573,14 +655,18 @@ bool TextShower::BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const ag
     if (st.gs.clipSet && st.gs.clipPolygon) {
         if (m_clipBox == ClipBox::Unknown) {
             ConstPathSource clip(*st.gs.clipPolygon);
-            m_clipBox = Backend::AxisAlignedBox(clip, m_clip) ? ClipBox::Box : ClipBox::Other;
+            m_clipBox = Backend::AxisAlignedBox(clip, m_clip)   ? ClipBox::Box
+                        : ConvexPolygon(clip, m_convex, m_turn) ? ClipBox::Convex
+                                                                : ClipBox::Other;
         }
-        if (m_clipBox != ClipBox::Box)
+        if (m_clipBox == ClipBox::Other)
             return false;
-        box[0] = std::max(box[0], m_clip[0]);
-        box[1] = std::max(box[1], m_clip[1]);
-        box[2] = std::min(box[2], m_clip[2]);
-        box[3] = std::min(box[3], m_clip[3]);
+        if (m_clipBox == ClipBox::Box) {
+            box[0] = std::max(box[0], m_clip[0]);
+            box[1] = std::max(box[1], m_clip[1]);
+            box[2] = std::min(box[2], m_clip[2]);
+            box[3] = std::min(box[3], m_clip[3]);
+        }
     }
     // Bitmap row y covers device row top + y, or top - 1 - y where device
     // rows run up.
@@ -589,6 +675,9 @@ bool TextShower::BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const ag
     const double y1 = down ? a.ty : a.ty - bitmap.rows, y2 = down ? a.ty + bitmap.rows : a.ty;
     if (!(x1 >= box[0] && y1 >= box[1] && x2 <= box[2] && y2 <= box[3]) || x1 < 0.0 || y1 < 0.0 ||
         x2 > double(st.width) || y2 > double(st.height))
+        return false;
+    // A convex clip counts where it holds the whole bitmap.
+    if (st.gs.clipSet && st.gs.clipPolygon && m_clipBox == ClipBox::Convex && !ConvexClipHolds(x1, y1, x2, y2))
         return false;
     Color c;
     if constexpr (std::is_same<Color, agg::gray8>::value)
@@ -606,17 +695,24 @@ bool TextShower::BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const ag
 
 // Draws an upright glyph of one device pixel per glyph pixel (at its stretch) as a
 // bitmap; false when FreeType gives none (the caller draws the outline).
-// The glyph is rendered moved by the fraction of a pixel its origin falls
-// between device pixels, and the bitmap placed on whole pixels, so bitmap
-// glyphs stand where their outlines would.
+// The glyph's origin is taken to the nearest quarter pixel across and the
+// nearest whole pixel down, as other renderers place small glyphs: a line
+// keeps its baseline on one row of pixels, and each glyph is rendered at
+// one of four placements. The glyph is rendered moved by the quarters its
+// origin then falls between device pixels, and the bitmap placed on whole
+// pixels, so bitmap glyphs stand where their outlines would.
 bool TextShower::DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& glyphMatrix)
 {
     agg::trans_affine d = glyphMatrix;
     d.multiply(m_st.gs.ctm);
     const double signX = d.sx < 0 ? -1.0 : 1.0, signY = d.sy < 0 ? -1.0 : 1.0;
-    const double originX = std::floor(d.tx), originY = std::floor(d.ty);
+    // A quarter that rounds up to the next pixel moves the origin instead,
+    // so that it shares the bitmap of the glyph at that pixel.
+    constexpr double steps = GlyphBitmapCache::kPlacementSteps;
+    const double placedX = std::round(d.tx * steps) / steps;
+    const double originX = std::floor(placedX), originY = std::round(d.ty);
     const GlyphBitmapCache::BitmapPtr kept =
-        m_st.glyphs.Bitmap(gid, (d.tx - originX) * signX, (d.ty - originY) * signY, m_stretchX, m_stretchY);
+        m_st.glyphs.Bitmap(gid, (placedX - originX) * signX, 0.0, m_stretchX, m_stretchY);
     if (!kept)
         return false;
     const GlyphBitmap& bitmap = *kept;

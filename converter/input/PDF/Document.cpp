@@ -337,6 +337,8 @@ struct Document::PagePlan {
 struct Document::PlanValues {
     // By node; empty until the node's values are first needed.
     std::vector<std::unique_ptr<Inherited>> byNode;
+    // The typed nodes met so far, by node.
+    std::vector<ADP::Dictionary_PageTreeNodePtr> nodes;
 };
 
 std::shared_ptr<const Document::PagePlan> Document::MakePagePlan() const
@@ -393,6 +395,7 @@ Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const st
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     m_PlanValues.reset(new PlanValues);
     m_PlanValues->byNode.resize(m_Plan->nodes.size());
+    m_PlanValues->nodes.resize(m_Plan->nodes.size());
     Pages.resize(m_Plan->pages.size());
     m_Draw = std::make_shared<Draw>(this);
     Drawer = m_Draw;
@@ -425,11 +428,20 @@ VUD::Page::Ptr Document::MakePage(PageNumber n) const
         ADP::Dictionary_PageTreeNodePtr node(typed.GetObjectPtr(reference(m_Plan->nodes[*k].object)));
         TakeOwnValues(node, value);
         m_PlanValues->byNode[*k].reset(new Inherited(value));
+        m_PlanValues->nodes[*k] = node;
     }
     const Inherited& value = *m_PlanValues->byNode[own];
+    // The nodes above the page, nearest first, as the library's index of the
+    // whole tree would give them: the page measures by them without it.
+    std::vector<ADP::Dictionary_PageTreeNodePtr> ancestors;
+    for (std::size_t k = own; k != DAL::PageIndex::kNone; k = m_Plan->nodes[k].parent) {
+        if (ancestors.size() > m_Plan->nodes.size())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        ancestors.push_back(m_PlanValues->nodes[k]);
+    }
     const ADP::Dictionary_PagePtr page(typed.GetObjectPtr(reference(m_Plan->pages[n - 1].object)));
     return std::make_shared<Page>(m_Core, page, value.MediaBox, value.CropBox, value.Resources, value.Rotate,
-                                  const_cast<Document*>(this), n);
+                                  const_cast<Document*>(this), n, nullptr, &ancestors);
 }
 
 void Document::DropPage(PageNumber n)

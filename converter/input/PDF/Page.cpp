@@ -113,9 +113,10 @@ bool Present(const ADP::RectanglePtr& box)
     return DAL::IsUsablePageBox(box);
 }
 
-// The page's own entry, else the nearest ancestor's.
+// The page's own entry, else the nearest of `ancestors`'.
 template <typename T, typename PageMember, typename NodeMember>
-T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own, NodeMember nodeEntry)
+T Inherited(const std::vector<ADP::Dictionary_PageTreeNodePtr>& ancestors, const ADP::Dictionary_PagePtr& page,
+            PageMember own, NodeMember nodeEntry)
 {
     {
         ADP::Memory::AutoLockPtr pin(page);
@@ -123,7 +124,7 @@ T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own
         if (Present(value))
             return value;
     }
-    for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
+    for (const ADP::Dictionary_PageTreeNodePtr& node : ancestors) {
         T value = (*node.operator->()).*nodeEntry;
         if (Present(value))
             return value;
@@ -147,12 +148,16 @@ Page::OwnMeasures TypedMeasures(const ADP::Dictionary_PagePtr& page)
 
 Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
            ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate, Document* document, const PageNumber number,
-           const OwnMeasures* known)
+           const OwnMeasures* known, const std::vector<ADP::Dictionary_PageTreeNodePtr>* ancestors)
     : VUD::Page(document, number), m_Document(document), m_Core(std::move(core)), m_Page(std::move(page)),
       m_InheritedResources(std::move(resources))
 {
     if (!m_Core || m_Page.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (ancestors) {
+        m_AncestorsGiven = true;
+        m_Ancestors = *ancestors;
+    }
     // A page as the file holds it, not yet built: its measures are read
     // from its dictionary alone, and the typed page (with its resources and
     // contents) is built when first needed. Opening a document of many pages
@@ -171,6 +176,11 @@ Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr 
     Bind();
     const OwnMeasures typed = TypedMeasures(m_Page);
     Measure(typed, mediaBox, cropBox, typed.Rotate.IsEmpty() ? rotate : typed.Rotate);
+}
+
+std::vector<ADP::Dictionary_PageTreeNodePtr> Page::Ancestors() const
+{
+    return m_AncestorsGiven ? m_Ancestors : PDF::Ancestors(*m_Core, m_Page);
 }
 
 void Page::Bind() const
@@ -216,19 +226,25 @@ void Page::Measure(const OwnMeasures& own, const ADP::RectanglePtr& mediaBox, co
     m_Box[2] = 612;
     m_Box[3] = 792;
     // The index as it stands: measuring never walks the tree again (the
-    // document's own walk may be going through it).
+    // document's own walk may be going through it). A page given the nodes
+    // above it is in the tree by them.
     std::uint32_t held = 0;
-    try {
-        held = m_Core->GetPageIndex().GetPageNo(m_Page);
-    } catch (const DOD::Error&) {
-        held = 0;
+    if (!m_AncestorsGiven) {
+        try {
+            held = m_Core->GetPageIndex().GetPageNo(m_Page);
+        } catch (const DOD::Error&) {
+            held = 0;
+        }
     }
-    if (held != 0) {
+    if (m_AncestorsGiven || held != 0) {
         // A page of the document's tree is measured by the library's box:
         // the crop box the viewer and the renderer show (clipped to the
         // media box in force where that fell back), else the media box.
         DAL::RectangleDoubles box;
-        DAL::GetCropBoxInForce(*m_Core, m_Page, own, box);
+        if (m_AncestorsGiven)
+            DAL::GetCropBoxInForce(m_Ancestors, own, box);
+        else
+            DAL::GetCropBoxInForce(*m_Core, m_Page, own, box);
         const double v[4] = {box.x1, box.y1, box.x2, box.y2};
         if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]))
             std::copy(v, v + 4, m_Box);
@@ -474,10 +490,10 @@ VUD::Page::PixelBuffer Page::RenderPicture(double x1, double y1, double x2, doub
     const unsigned short turn = ReduceRenderRotation(rotation, CORVANTA_HERE);
 
     double box[4] = {0, 0, static_cast<double>(Width), static_cast<double>(Length)};
-    if (!ReadBox(Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_CropBox,
+    if (!ReadBox(Inherited<ADP::RectanglePtr>(Ancestors(), m_Page, &ADP::Dictionary_Page::m_CropBox,
                                               &ADP::Dictionary_PageTreeNode::m_CropBox),
                  box))
-        ReadBox(Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_MediaBox,
+        ReadBox(Inherited<ADP::RectanglePtr>(Ancestors(), m_Page, &ADP::Dictionary_Page::m_MediaBox,
                                              &ADP::Dictionary_PageTreeNode::m_MediaBox),
                 box);
     const double left = std::min(box[0], box[2]);
@@ -584,11 +600,11 @@ void Page::OnMetricsChanged()
     ClearSearchPOIs();
     OwnerDocument->Selections.erase(Number);
     Flush(true, true);
-    const ADP::RectanglePtr crop = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_CropBox,
+    const ADP::RectanglePtr crop = Inherited<ADP::RectanglePtr>(Ancestors(), m_Page, &ADP::Dictionary_Page::m_CropBox,
                                                                 &ADP::Dictionary_PageTreeNode::m_CropBox);
-    const ADP::RectanglePtr media = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_MediaBox,
+    const ADP::RectanglePtr media = Inherited<ADP::RectanglePtr>(Ancestors(), m_Page, &ADP::Dictionary_Page::m_MediaBox,
                                                                  &ADP::Dictionary_PageTreeNode::m_MediaBox);
-    const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_Rotate,
+    const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(Ancestors(), m_Page, &ADP::Dictionary_Page::m_Rotate,
                                                               &ADP::Dictionary_PageTreeNode::m_Rotate);
     ADP::Memory::AutoLockPtr pin(m_Page);
     Measure(TypedMeasures(m_Page), media, crop, rotate);

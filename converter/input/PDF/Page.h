@@ -54,11 +54,16 @@ public:
     // page tree hands down (each may be empty) and give way to the page's
     // own entries. `known`, when given, holds the own entries read from the
     // page's object as the file holds it, which a page not built yet then
-    // takes instead of reading them. ERR_WRONG_PARAM for a null document or
-    // core, an empty page or number 0.
+    // takes instead of reading them. `ancestors`, when given, are the page
+    // tree nodes above the page, nearest first, as the document's tree
+    // holds them: the page then measures and renders by them and never asks
+    // the library for its index of the whole tree (a document that builds
+    // its pages when asked knows them). ERR_WRONG_PARAM for a null document
+    // or core, an empty page or number 0.
     Page(DOD::DAL::Core::Ptr core, DOD::ADP::Dictionary_PagePtr page, DOD::ADP::RectanglePtr mediaBox,
          DOD::ADP::RectanglePtr cropBox, DOD::ADP::Dictionary_ResourcePtr resources, DOD::ADP::IntegerPtr rotate,
-         Document* document, const PageNumber number, const OwnMeasures* known = nullptr);
+         Document* document, const PageNumber number, const OwnMeasures* known = nullptr,
+         const std::vector<DOD::ADP::Dictionary_PageTreeNodePtr>* ancestors = nullptr);
     ~Page() override;
 
     // Determined once (see above); the monitor is not used.
@@ -152,6 +157,11 @@ private:
     // page the first time it is needed.
     DOD::ADP::Dictionary_ResourcePtr m_InheritedResources;
     mutable bool m_Bound = false;
+    // The nodes above the page when the document gave them (see above).
+    bool m_AncestorsGiven = false;
+    std::vector<DOD::ADP::Dictionary_PageTreeNodePtr> m_Ancestors;
+    // Those nodes: the given ones, else the library's tree's.
+    std::vector<DOD::ADP::Dictionary_PageTreeNodePtr> Ancestors() const;
     mutable DOD::ADP::Dictionary_ResourcePtr m_Resources;
     mutable DOD::ADP::Dictionary_Page::Annotations::Ptr m_Annots;
     std::shared_ptr<Resource> m_ResourceObject;

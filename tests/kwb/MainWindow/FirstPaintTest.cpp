@@ -8,7 +8,10 @@
 #include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/BasicDocument.h"
 #include "KWB/BubbleHintController.h"
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/CustomGraphicsPathItem.h"
 #include "KWB/Dialogs/ListeningProgressDialog.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
@@ -16,13 +19,13 @@
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
-#include "KWB/BasicDocument.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QEvent>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -343,6 +346,121 @@ TEST_F(FirstPaintTest, TheWorkLeftForAfterTheFirstPageWaitsForAModalWindowAndABu
         EXPECT_TRUE(Tabs()->CloseTab(0));
         ASSERT_TRUE(WaitFor([this] { return Tabs()->count() == 0; }));
     }
+}
+
+// The page's tokens (what a drag over the page selects for conversion) are
+// a page pass of the conversion engine on this thread: they are read when
+// the user first selects on the page, not between its render and the paint
+// that shows it, nor for the pages rendered beside it; then they are the
+// engine's tokens of the page.
+TEST_F(FirstPaintTest, ThePageTokensAreReadWhenFirstSelectedOnNotBeforeThePageShows)
+{
+    const QString book = BookPdf();
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    const auto tokensRead = [](KWB::MainDocView* view) {
+        auto* doc = qobject_cast<KWB::BasicConversionDocument*>(view->GetDoc());
+        return doc && doc->GetVUDDocument() ? doc->GetVUDDocument()->TokenInfosCache.size() : std::size_t(0);
+    };
+    std::size_t readAtShow = 0;
+    bool shown = false;
+    std::unique_ptr<PaintWatch> watch;
+    const QMetaObject::Connection onOpened =
+        QObject::connect(Tabs(), &KWB::MainTabWidget::DocumentOpened, Tabs(), [&](KWB::MainDocView* made) {
+            watch = std::make_unique<PaintWatch>(made->GetGraphicsView()->viewport(), [&, made] {
+                if (!made->IsFirstPageShown())
+                    readAtShow = tokensRead(made);
+            });
+            QObject::connect(made, &KWB::BasicDocView::FirstPageShown, made, [&] { shown = true; });
+        });
+    m_controller->OnOpenFileRequested(book);
+    KWB::MainDocView* view = WaitForView();
+    QObject::disconnect(onOpened);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitFor([&] { return shown; })) << "no page was painted";
+    EXPECT_EQ(readAtShow, 0u) << "pages' tokens were read before the first page showed";
+    // The pages beside it rendered too, still without their tokens.
+    const QSet<quint32> beside = view->GetPrefetchPages();
+    ASSERT_TRUE(WaitFor([&] {
+        for (quint32 p : beside)
+            if (view->GetPageItem(p)->renderState != KWB::BasicPageItem::Rendered)
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(tokensRead(view), 0u) << "rendering pages read their tokens";
+
+    // A drag over the whole first page selects every token the engine finds.
+    auto* doc = qobject_cast<KWB::BasicConversionDocument*>(view->GetDoc());
+    ASSERT_TRUE(doc);
+    KWB::MainDocViewPageItem* item = view->GetPageItem(1);
+    ASSERT_TRUE(item);
+    item->SetInteractiveConversionSelection(item->boundingRect());
+    const QList<QRectF> tokens = doc->GetConversionTokens(1, nullptr);
+    ASSERT_FALSE(tokens.isEmpty()) << "the engine finds the page's text";
+    QRectF expected;
+    for (const QRectF& token : tokens)
+        expected |= QRectF(token.x() * item->GetPixelsPerUnitX(), token.y() * item->GetPixelsPerUnitY(),
+                           token.width() * item->GetPixelsPerUnitX(), token.height() * item->GetPixelsPerUnitY())
+                        .intersected(item->boundingRect());
+    const QRectF selected = item->GetConversionSelectionItem()->path().boundingRect();
+    EXPECT_FALSE(selected.isEmpty());
+    EXPECT_NEAR(selected.left(), expected.left(), 0.01);
+    EXPECT_NEAR(selected.top(), expected.top(), 0.01);
+    EXPECT_NEAR(selected.right(), expected.right(), 0.01);
+    EXPECT_NEAR(selected.bottom(), expected.bottom(), 0.01);
+    EXPECT_EQ(tokensRead(view), 1u) << "the first page's tokens only";
+    item->ClearInteractiveConversionSelection();
+}
+
+// A mode change (the open's, a job's start and end) asks whether anything
+// is selected for conversion, which enables the conversion commands: the
+// answer is read from the selection without locking the document once per
+// page (each lock tells the lock's listeners and takes the library's lock,
+// while the render thread may hold or want it), and it stays the same.
+TEST_F(FirstPaintTest, AModeChangeLocksTheDocumentAFewTimesHoweverManyPagesItHas)
+{
+    const int pages = 240;
+    const QString book = SeveralPagesPdf(pages);
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    ASSERT_TRUE(Open(book));
+    KWB::MainDocView* view = Tabs()->GetDocView(0);
+    ASSERT_TRUE(view);
+    auto* doc = qobject_cast<KWB::BasicConversionDocument*>(view->GetDoc());
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->GetPageCount(), quint32(pages));
+    ASSERT_TRUE(WaitFor([view] { return view->IsFirstPageShown(); }));
+    // The locks this thread takes; the render thread's are its own.
+    int locks = 0;
+    QThread* gui = QThread::currentThread();
+    const QMetaObject::Connection counting = QObject::connect(
+        doc, &KWB::IReadOnlyDoc::Locked, doc, [&] { locks += QThread::currentThread() == gui; }, Qt::DirectConnection);
+    struct Row {
+        const char* selection;
+        quint32 wholePage; // 0: none
+        quint32 rectanglePage;
+        bool selected;
+    };
+    for (const Row& row : {Row{"nothing", 0, 0, false}, Row{"the last page whole", quint32(pages), 0, true},
+                           Row{"a rectangle on the last page", 0, quint32(pages), true}}) {
+        SCOPED_TRACE(row.selection);
+        doc->DeselectAll();
+        if (row.wholePage) {
+            ASSERT_TRUE(doc->SelectWholePage(row.wholePage));
+        }
+        if (row.rectanglePage) {
+            ASSERT_TRUE(doc->AddSelectionOnPage(row.rectanglePage, QRectF(60, 60, 200, 100)));
+        }
+        // As a job starts and ends.
+        locks = 0;
+        doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+        doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                        KWB::DocumentInteractionSubMode::Conversion);
+        EXPECT_LT(locks, pages / 4) << "locks taken by the mode change of a " << pages << "-page document";
+        EXPECT_EQ(doc->HasSelectionSet(), row.selected);
+        EXPECT_EQ(A(72)->isEnabled(), row.selected) << "the conversion commands follow the selection";
+    }
+    QObject::disconnect(counting);
 }
 
 } // namespace
