@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -176,6 +177,8 @@ struct PDF2Spreadsheet::SheetRun {
     int currentRow = 0;
     int extraAfterPage = 0;
     bool firstPage = true;
+    // The first sheet row of the page before (1 before the second page).
+    int previousRowBase = 1;
 };
 
 struct PDF2Spreadsheet::SheetPage {
@@ -256,6 +259,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         SheetPage page(m_page);
         BeginSheetPage(run, page);
         PrepareSheetTokens(run, page);
+        HandOnRowsOutOfReach(run, page);
         WriteSheetTokens(run, page);
         EndSheetPage(run, page);
         // The next page is loaded while this one's row lines still stand.
@@ -773,13 +777,34 @@ void PDF2Spreadsheet::EndSheetPage(SheetRun& run, SheetPage& page)
         m_page->Flush(run.selectedPages > options.GetNumOfPagesToCleanTokVHLines(), true);
         m_page->Release();
     }
-    // The rows above this page's are done: no later page writes there.
-    // The rows of this page stay for the next one, which may write into
-    // the rows between them.
-    if (run.grid) {
-        run.grid->ReleaseRowsBelow(static_cast<std::size_t>(page.rowBase - 1));
-        run.cellTexts.erase(run.cellTexts.begin(), run.cellTexts.lower_bound({page.rowBase, 0}));
+    run.previousRowBase = page.rowBase;
+}
+
+void PDF2Spreadsheet::HandOnRowsOutOfReach(SheetRun& run, const SheetPage& page)
+{
+    if (!run.grid)
+        return;
+    // A token's sheet row is the page's first row and the token's row
+    // below the first cell's, less the rows merged into row bands before
+    // it (at most one a token); a band's row follows the rows used.
+    int lowest = std::numeric_limits<int>::max();
+    int highest = std::numeric_limits<int>::min();
+    int tokens = 0;
+    for (const Token* t = page.chain; t; t = t->pNext) {
+        if (t->iType != Token::Text)
+            continue;
+        lowest = std::min(lowest, t->iRow);
+        highest = std::max(highest, t->iRow);
+        ++tokens;
     }
+    long long reach = page.rowBase;
+    if (tokens > 0)
+        reach += static_cast<long long>(lowest) - highest - (run.customMode ? tokens : 0);
+    // The rows of the page before stay too, for a page that reaches further
+    // back than its own rows tell.
+    reach = std::max<long long>(1, std::min<long long>(reach, run.previousRowBase));
+    run.grid->ReleaseRowsBelow(static_cast<std::size_t>(reach - 1));
+    run.cellTexts.erase(run.cellTexts.begin(), run.cellTexts.lower_bound({static_cast<int>(reach), 0}));
 }
 
 bool PDF2Spreadsheet::NextSheetPage(SheetRun& run)

@@ -321,6 +321,9 @@ private:
     // the rows arranged (ArrangeSheetRows).
     void PrepareSheetTokens(SheetRun& run, SheetPage& page);
     void ArrangeSheetRows(SheetRun& run, Token*& chain);
+    // Hands the rows that no token of the page can reach, and that are
+    // above the page before, on to the sheet's writer.
+    void HandOnRowsOutOfReach(SheetRun& run, const SheetPage& page);
     // Every text token of the chain into its cell (WriteSheetToken), with
     // an empty row between blocks far apart (SeparateDistantBlocks).
     void WriteSheetTokens(SheetRun& run, SheetPage& page);
@@ -353,8 +356,7 @@ private:
     // row `row`.
     void WriteTextCells(SheetRun& run, SheetPage& page);
     void WriteRowBand(SheetRun& run, SheetPage& page, int row, bool useAlternative);
-    // The page's last cells written, its rows counted, the page let go and
-    // the sheet's rows above it handed on.
+    // The page's last cells written, its rows counted, the page let go.
     void EndSheetPage(SheetRun& run, SheetPage& page);
     // Loads the next selected page; false after the last.
     bool NextSheetPage(SheetRun& run);

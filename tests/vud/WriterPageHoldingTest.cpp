@@ -27,9 +27,12 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,46 @@ struct Format {
     Conversion convert;
 };
 
+// The writers by name, each with its output's extension and its entry
+// point; `names` picks them, in that order.
+std::vector<Format> Formats(std::initializer_list<const char*> names)
+{
+    static const std::vector<Format> all = {
+        {"txt", "txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
+        {"xml", "xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
+        {"html", "html", [](VUD::Document& d, const std::wstring& out) { d.ConvertToHTML(out, nullptr); }},
+        {"rtf-simple", "rtf",
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Simple); }},
+        {"rtf", "rtf",
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
+        {"docx", "docx",
+         [](VUD::Document& d, const std::wstring& out) {
+             d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Standard);
+         }},
+        {"odt", "odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
+        {"pptx", "pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
+        {"odp", "odp", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoImpress(out, nullptr); }},
+        {"xlsx", "xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},
+        {"ods", "ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, nullptr); }},
+        {"csv", "csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
+        {"xml2003", "xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
+        {"png", "png",
+         [](VUD::Document& d, const std::wstring& out) {
+             d.ConvertToImages(std::filesystem::path(out).parent_path().wstring(), L"page", nullptr,
+                               VUD::PDF2Image::PNG, false, false, 36, 0, 0, 90, 0);
+         }},
+    };
+    std::vector<Format> picked;
+    for (const char* name : names) {
+        const auto found = std::find_if(all.begin(), all.end(),
+                                        [name](const Format& format) { return std::string(format.name) == name; });
+        if (found == all.end())
+            throw std::invalid_argument(std::string("no writer ") + name);
+        picked.push_back(*found);
+    }
+    return picked;
+}
+
 // The engine with the build's resources (the HTML script, the DOCX and
 // PPTX templates), and a scratch folder.
 class WriterPageHoldingTest : public ::testing::Test {
@@ -120,24 +163,8 @@ TEST_F(WriterPageHoldingTest, NoWrittenPageKeepsItsGlyphBaselines)
 {
     const std::string pdf = scratch / "pages.pdf";
     TestSupport::WriteFile(pdf, TwelvePages());
-    const std::vector<Format> formats = {
-        {"txt", "txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
-        {"xml", "xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
-        {"html", "html", [](VUD::Document& d, const std::wstring& out) { d.ConvertToHTML(out, nullptr); }},
-        {"rtf-simple", "rtf",
-         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Simple); }},
-        {"rtf", "rtf",
-         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
-        {"docx", "docx",
-         [](VUD::Document& d, const std::wstring& out) {
-             d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Standard);
-         }},
-        {"odp", "odp", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoImpress(out, nullptr); }},
-        {"xlsx", "xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},
-        {"ods", "ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, nullptr); }},
-        {"csv", "csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
-        {"xml2003", "xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
-    };
+    const std::vector<Format> formats =
+        Formats({"txt", "xml", "html", "rtf-simple", "rtf", "docx", "odp", "xlsx", "ods", "csv", "xml2003"});
     for (const Format& format : formats) {
         SCOPED_TRACE(format.name);
         auto doc =
@@ -173,26 +200,8 @@ TEST_F(WriterPageHoldingTest, NoWrittenPageKeepsWhatItReadOfTheFile)
 {
     const std::string pdf = scratch / "pages.pdf";
     TestSupport::WriteFile(pdf, TwelvePages());
-    const std::vector<Format> formats = {
-        {"txt", "txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
-        {"html", "html", [](VUD::Document& d, const std::wstring& out) { d.ConvertToHTML(out, nullptr); }},
-        {"rtf-simple", "rtf",
-         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Simple); }},
-        {"rtf", "rtf",
-         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
-        {"docx", "docx",
-         [](VUD::Document& d, const std::wstring& out) {
-             d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Standard);
-         }},
-        {"odt", "odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
-        {"pptx", "pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
-        {"odp", "odp", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoImpress(out, nullptr); }},
-        {"png", "png",
-         [](VUD::Document& d, const std::wstring& out) {
-             d.ConvertToImages(std::filesystem::path(out).parent_path().wstring(), L"page", nullptr,
-                               VUD::PDF2Image::PNG, false, false, 36, 0, 0, 90, 0);
-         }},
-    };
+    const std::vector<Format> formats =
+        Formats({"txt", "html", "rtf-simple", "rtf", "docx", "odt", "pptx", "odp", "png"});
     for (const Format& format : formats) {
         SCOPED_TRACE(format.name);
         auto doc =
