@@ -74,7 +74,11 @@ CustomExcelPanel::CustomExcelPanel(ModeManager* modeManager, QWidget* parent) : 
     if (oldTitle)
         oldTitle->deleteLater();
     SetupPanelWidget();
-    CreateAndSetupMainPanelWidget();
+    // The controls are made when first needed (shown, or the custom
+    // spreadsheet mode entered): until then a window that opens a document
+    // does not build them. The row tools start disabled as the unchecked
+    // "show rows" box leaves them.
+    SetRowToolsEnabled(false);
     if (Action* hide = RegistryAction(107))
         connect(hide, &QAction::triggered, this, &CustomExcelPanel::OnHidePreviewActionTriggered);
     if (Action* show = RegistryAction(108))
@@ -82,6 +86,27 @@ CustomExcelPanel::CustomExcelPanel(ModeManager* modeManager, QWidget* parent) : 
 }
 
 CustomExcelPanel::~CustomExcelPanel() = default;
+
+void CustomExcelPanel::setVisible(bool visible)
+{
+    if (visible)
+        Widget();
+    DockWidget::setVisible(visible);
+}
+
+CustomExcelWidget* CustomExcelPanel::Widget()
+{
+    if (!panelWidget) {
+        CreateAndSetupMainPanelWidget();
+        // Set as the calls before would have set them: the current view,
+        // then the last mode the panel was given.
+        if (view)
+            DocumentChange(nullptr, view);
+        if (modeGiven)
+            ApplyModeToWidget(givenMode, givenSubMode);
+    }
+    return panelWidget;
+}
 
 void CustomExcelPanel::SetupPanelWidget()
 {
@@ -108,7 +133,6 @@ void CustomExcelPanel::CreateAndSetupMainPanelWidget()
     panelWidget->manualRowEditingBox->setChecked(false);
     panelWidget->manualRowEditingBox->setEnabled(false);
     panelWidget->showRowsBox->setChecked(false);
-    SetRowToolsEnabled(panelWidget->showRowsBox->isChecked());
     AddPanel(panelWidget);
 
     CustomExcelWidget* w = panelWidget;
@@ -144,6 +168,8 @@ void CustomExcelPanel::AddPanel(QWidget* widget)
 
 void CustomExcelPanel::ApplyWidthRule()
 {
+    if (!panelWidget)
+        return;
     const int width = panelWidget->width();
     stack->setMinimumWidth(width);
     stack->setMaximumWidth(width);
@@ -230,6 +256,16 @@ void CustomExcelPanel::SetShowPreviewQuietly(bool checked)
 
 void CustomExcelPanel::DocumentChange(MainDocView* previous, MainDocView* current)
 {
+    if (!panelWidget) {
+        // Nothing is wired to the controls yet: the view is kept for when
+        // they are made, at once for a document in the custom spreadsheet
+        // mode.
+        view = current;
+        BasicConversionDocument* doc = Document();
+        if (doc && doc->IsInCustomSpreadsheetMode(nullptr))
+            Widget();
+        return;
+    }
     if (previous) {
         disconnect(previous, &BasicDocView::CurrentPageNoChanged, this, &CustomExcelPanel::OnCurrentPageChanged);
         for (quint32 p = 1; p <= previous->GetPageCount(); ++p) {
@@ -292,6 +328,21 @@ void CustomExcelPanel::SetInteractionMode(const DocumentInteractionMode& mode,
                                           const DocumentInteractionSubMode& subMode)
 {
     ApplyModeProperties(this, Behaviour().GetMode(mode, subMode));
+    modeGiven = true;
+    givenMode = mode;
+    givenSubMode = subMode;
+    // Made for that mode (and set for it as they are made); outside it they
+    // wait until they are shown.
+    if (panelWidget)
+        ApplyModeToWidget(mode, subMode);
+    else if (mode == DocumentInteractionMode::Conversion &&
+             subMode == DocumentInteractionSubMode::CustomSpreadsheetConversion)
+        Widget();
+    emit InteractionModeChanged(mode, subMode);
+}
+
+void CustomExcelPanel::ApplyModeToWidget(DocumentInteractionMode mode, DocumentInteractionSubMode subMode)
+{
     if (mode == DocumentInteractionMode::Conversion &&
         subMode == DocumentInteractionSubMode::CustomSpreadsheetConversion) {
         panelWidget->setEnabled(true);
@@ -305,7 +356,6 @@ void CustomExcelPanel::SetInteractionMode(const DocumentInteractionMode& mode,
     } else {
         panelWidget->setEnabled(false);
     }
-    emit InteractionModeChanged(mode, subMode);
 }
 
 void CustomExcelPanel::UpdatePanel()
@@ -313,7 +363,7 @@ void CustomExcelPanel::UpdatePanel()
     BasicConversionDocument* doc = Document();
     if (!doc || !doc->IsInCustomSpreadsheetMode(nullptr))
         return;
-    CustomExcelWidget* w = panelWidget;
+    CustomExcelWidget* w = Widget();
     if (std::shared_ptr<BasicConversionPage> page = Page(CurrentPage())) {
         const bool skipped = page->IsSkipped(nullptr);
         w->replotButton->setEnabled(!skipped);
@@ -351,7 +401,7 @@ void CustomExcelPanel::UpdatePageRangeLabel(unsigned int pageNo)
         return;
     const CEC::PageRange range = page->GetRange(nullptr);
     MainDocViewPageItem* item = view->GetPageItem(pageNo);
-    panelWidget->SetCurrentPageRange(range, item ? item->GetCECRangeBackgroundColor() : QColor(Qt::transparent));
+    Widget()->SetCurrentPageRange(range, item ? item->GetCECRangeBackgroundColor() : QColor(Qt::transparent));
     panelWidget->extendButton->setEnabled(!(range.firstPage == 1 && range.lastPage == doc->GetPageCount()));
     panelWidget->excludeButton->setEnabled(range.firstPage != range.lastPage);
 }
@@ -412,9 +462,9 @@ QVector<CEC::PageRangeDialogItem> CustomExcelPanel::CreatePageRangeTableList(con
     return list;
 }
 
-int CustomExcelPanel::GetSplitMode() const
+int CustomExcelPanel::GetSplitMode()
 {
-    return panelWidget->splitModeBox->currentIndex();
+    return Widget()->splitModeBox->currentIndex();
 }
 
 void CustomExcelPanel::SetSplitMode(CEC::SplitMode mode)
@@ -507,7 +557,9 @@ void CustomExcelPanel::OnExcelPanelActionToggled(bool toggle)
 
 void CustomExcelPanel::OnHidePreviewActionTriggered()
 {
-    SetShowPreviewQuietly(false);
+    // Controls made later take the setting as they are made.
+    if (panelWidget)
+        SetShowPreviewQuietly(false);
 }
 
 void CustomExcelPanel::OnPageRangeChanged()
@@ -518,7 +570,8 @@ void CustomExcelPanel::OnPageRangeChanged()
 
 void CustomExcelPanel::OnShowPreviewActionTriggered()
 {
-    SetShowPreviewQuietly(true);
+    if (panelWidget)
+        SetShowPreviewQuietly(true);
 }
 
 void CustomExcelPanel::SetCurrentStackIndex(int index)

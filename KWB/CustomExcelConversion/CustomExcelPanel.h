@@ -45,11 +45,15 @@ public:
     QVector<CEC::PageRangeDialogItem> CreatePageRangeTableList() const;
     // The same of any conversion document.
     static QVector<CEC::PageRangeDialogItem> CreatePageRangeTableList(const BasicConversionDocument& doc);
-    int GetSplitMode() const;
+    int GetSplitMode();
     // Selects the entry without sending SplitModeChanged.
     void SetSplitMode(CEC::SplitMode mode);
 
-    CustomExcelWidget* GetPanelWidget() const { return panelWidget; }
+    // The controls, made on first use (shown, the custom spreadsheet mode
+    // entered, or asked for here).
+    CustomExcelWidget* GetPanelWidget() { return Widget(); }
+    // Makes the controls before the panel first shows.
+    void setVisible(bool visible) override;
     MainDocView* GetView() const;
 
 signals:
@@ -82,6 +86,10 @@ private slots:
 private:
     void SetupPanelWidget();
     void CreateAndSetupMainPanelWidget();
+    // The controls, made and set as the calls so far would have set them
+    // when there are none yet.
+    CustomExcelWidget* Widget();
+    void ApplyModeToWidget(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
     void AddPanel(QWidget* widget);
     // The dock and its stack take exactly the panel widget's width.
     void ApplyWidthRule();
@@ -103,6 +111,10 @@ private:
     QStackedWidget* stack = nullptr;
     QPointer<MainDocView> view;
     int lastSplitMode = 0;
+    // The last mode the panel was given, for controls made after it.
+    bool modeGiven = false;
+    DocumentInteractionMode givenMode = DocumentInteractionMode::NoDocument;
+    DocumentInteractionSubMode givenSubMode = DocumentInteractionSubMode::NoDocument;
 };
 
 } // namespace KWB

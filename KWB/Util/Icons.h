@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace Corvanta {
@@ -36,6 +37,15 @@ std::unique_ptr<QIcon> GetIcon(const QString& path, int width, int height);
 // device pixel ratio; the PNG serves the entry whose device size is its
 // width, the SVG is rendered for the others.
 std::unique_ptr<QIcon> GetSystemAreaIcon(const QString& base);
+
+// The same icon, made when it is first drawn or asked about (its sizes, a
+// pixmap, whether it is null): the icons of menus that are not open cost
+// nothing. Copies share the one made. At a device pixel ratio above 1 it is
+// made at once (what it answers would depend on the ratio twice).
+std::unique_ptr<QIcon> GetDeferredSystemAreaIcon(const QString& base);
+
+// The system-area icons made so far by this process, deferred or not.
+std::uint64_t SystemAreaIconsMade();
 
 } // namespace KWB
 } // namespace Corvanta

@@ -229,7 +229,8 @@ void SetIcon(QAction* action, const char* base)
 {
     if (!base)
         return;
-    const std::unique_ptr<QIcon> icon = GetSystemAreaIcon(QString::fromLatin1(base));
+    // Drawn when its menu first opens.
+    const std::unique_ptr<QIcon> icon = GetDeferredSystemAreaIcon(QString::fromLatin1(base));
     if (icon)
         action->setIcon(*icon);
 }

@@ -592,6 +592,19 @@ private:
                         Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
                         bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
                         UCS2Char uNextChar);
+    // The steps of AddGlyphInline (TokenizerAssembly.cpp), over the glyph as
+    // it arrives; the order in which they run is AddGlyphInline's.
+    struct GlyphArrival;
+    bool bDroppedAtEntry(const GlyphArrival& a);
+    bool bPlacedWithoutAdvance(GlyphArrival& a);
+    void DescribeNewGlyph(const GlyphArrival& a, NewGlyph& g);
+    void SetNewGlyphBox(const GlyphArrival& a, NewGlyph& g);
+    void AddLigatureLetters(const GlyphArrival& a, const NewGlyph& g);
+    void FollowDotLeader(const NewGlyph& g);
+    void StartTextAfterObject(Token& cur, NewGlyph& g);
+    bool bTokenBegunBetween(Token& current, const NewGlyph& g);
+    void StartFirstToken(NewGlyph& g);
+    void MarkCurrentOverlapping(const OverlapOutcome& overlap);
     // Adds the combining mark `mark` (drawn without advance at x, y with
     // height h and rotation r) to the current text token's last character
     // when it lies on that character, or to the last character before the
@@ -676,6 +689,20 @@ private:
     // Word-break decision and storing (TokenizerAssembly.cpp).
     bool bJoinsCurrent(NewGlyph& g, bool overlapFlag);
     void AppendToCurrent(NewGlyph& g);
+    // The steps of AppendToCurrent (TokenizerGlyphStoring.cpp), in the
+    // order it runs them, over what they share.
+    struct GlyphAppend;
+    bool bRaisedOrLoweredBreaks(GlyphAppend& st);
+    void ExtendTokenLine(GlyphAppend& st);
+    void OpenEmptyToken(GlyphAppend& st);
+    void InferSpacesBefore(GlyphAppend& st);
+    void InsertGapSpaces(GlyphAppend& st);
+    double WordGapThreshold(GlyphAppend& st);
+    void SettleFirstGap(GlyphAppend& st);
+    void SpaceBeforeLeadingIndex(GlyphAppend& st);
+    void MeasureGlyphGap(GlyphAppend& st);
+    void StoreAppendedGlyph(GlyphAppend& st);
+    void SetAppendedEdges(GlyphAppend& st);
     // Whether g, a letter of a fixed-pitch face, stands in the grid cell
     // right after t's last letter of that face (a listing's letters set one
     // by one on a column grid wider than they are): no word space between.

@@ -110,6 +110,43 @@ FontID Tokenizer::GlyphFontId(const NewGlyph& g, UCS2Char ch)
     return pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, rich);
 }
 
+// One glyph as it is handed to the tokenizer, the caller's word on it for
+// this call only, and the current token it meets.
+struct Tokenizer::GlyphArrival {
+    UCS2Char uChar;
+    float fX;
+    float fY;
+    // The advance; a glyph without one is given its em box.
+    float fWidth;
+    float fHeight;
+    Color uColor;
+    const std::shared_ptr<Font>& pFont;
+    bool bImage;
+    const std::shared_ptr<Image>& pImage;
+    Color uImageColor;
+    unsigned int uImageRotation;
+    bool bImageFlipped;
+    bool bKeepSpaces;
+    bool bGridGap;
+    int iZOrder;
+    const RectF* pCrop;
+    int iClipId;
+    int iRotation;
+    bool bClipped;
+    UCS2Char uNextChar;
+    // What the page shows of the glyph, where the caller said.
+    GlyphInk ink;
+    // The glyph is a letter of the character before it.
+    bool joins = false;
+    // A mark comes before its base.
+    bool beforeBase = false;
+    // The glyph had no advance of its own.
+    bool noAdvance = false;
+    // The current token (after the overlap step, the one that step left
+    // current).
+    Token* cur = nullptr;
+};
+
 [[gnu::always_inline]] inline void
 Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                           const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
@@ -117,107 +154,197 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
                           bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
                           UCS2Char uNextChar)
 {
-    const Options& options = pDocument->ConvOptions;
-    const bool keepAll = options.GetKeepAllSpaces();
-    Token* cur = pCurrent;
+    GlyphArrival a{uChar,   fX,     fY,          fWidth,         fHeight,       uColor,      pFont,
+                   bImage,  pImage, uImageColor, uImageRotation, bImageFlipped, bKeepSpaces, bGridGap,
+                   iZOrder, pCrop,  iClipId,     iRotation,      bClipped,      uNextChar,   {}};
+    a.cur = pCurrent;
     // The caller's word on this glyph's ink holds for this call only.
-    const GlyphInk ink = oNextGlyphInk;
+    a.ink = oNextGlyphInk;
     oNextGlyphInk.bSet = false;
-    const bool joins = bNextGlyphJoins;
+    a.joins = bNextGlyphJoins;
     bNextGlyphJoins = false;
-    const bool beforeBase = bNextMarkBeforeBase;
+    a.beforeBase = bNextMarkBeforeBase;
     bNextMarkBeforeBase = false;
-
-    // Entry filters. A glyph placed by a broken matrix can carry infinite
-    // or undefined values, which every later comparison would take for
-    // false: such a glyph has no place on the page.
-    if (!std::isfinite(fX) || !std::isfinite(fY) || !std::isfinite(fWidth) || !std::isfinite(fHeight))
+    if (bDroppedAtEntry(a) || bPlacedWithoutAdvance(a))
         return;
-    if (cur && cur->sText.empty())
+    // Every source gives its text a font (the PDF source falls back on the
+    // document's); a text glyph without one has no size to measure it by.
+    if (!a.bImage && !a.pFont)
+        return;
+    NewGlyph g;
+    DescribeNewGlyph(a, g);
+    if (g.ch == iGlyphState && g.ch == u'_' && bGlyphFlag)
+        return;
+    iGlyphState = g.ch;
+    bGlyphFlag = false;
+    SetNewGlyphBox(a, g);
+    // Ligatures become their letters.
+    if (g.r == 0 && !a.bImage && g.ch >= 0xFB00 && g.ch <= 0xFB04) {
+        AddLigatureLetters(a, g);
+        return;
+    }
+    // The dot leader that may stand before the next token.
+    if (g.r == 0 && g.ch != u' ')
+        FollowDotLeader(g);
+    if (a.bImage) {
+        AddImageToken(g, a.pImage, a.uImageColor, a.uImageRotation, a.bImageFlipped, a.pCrop, a.bClipped);
+        return;
+    }
+    const Options& options = pDocument->ConvOptions;
+    if (options.GetUseZOrder() && g.z > 0 && CoverByLaterDrawing(g) == LaterCover::Hidden)
+        return;
+    // Text after an image or a form widget starts in a token of its own.
+    if (a.cur && a.cur->iType != Token::Text) {
+        StartTextAfterObject(*a.cur, g);
+        return;
+    }
+    if (a.cur && g.r == 0)
+        SqueezeHalfEmPunctuation(*a.cur, g);
+    OverlapOutcome overlap;
+    if (a.cur && options.GetEliminateOverlapped()) {
+        overlap = EliminateOverlapped(g);
+        if (overlap.kind == OverlapOutcome::Drop)
+            return;
+        if (overlap.kind == OverlapOutcome::Break) {
+            // The overlap step may have made the covered tail the current
+            // token.
+            StartNewToken(g);
+            MarkCurrentOverlapping(overlap);
+            return;
+        }
+        a.cur = pCurrent;
+    }
+    if (g.r == 0 && a.cur && !overlap.flag && bTokenBegunBetween(*a.cur, g)) {
+        StartNewToken(g);
+        return;
+    }
+
+    if (g.ch == 0x2012 || g.ch == 0x2013)
+        g.c = u'-';
+    else if (g.ch == 0)
+        g.c = u' ';
+
+    if (!a.cur) {
+        StartFirstToken(g);
+        return;
+    }
+    if (bJoinsCurrent(g, overlap.flag))
+        AppendToCurrent(g);
+    else
+        StartNewToken(g);
+    MarkCurrentOverlapping(overlap);
+}
+
+void Tokenizer::MarkCurrentOverlapping(const OverlapOutcome& overlap)
+{
+    if (overlap.flag && pCurrent) {
+        pCurrent->bOverlaps = true;
+        pCurrent->pOverlapped = overlap.partner;
+    }
+}
+
+// Entry filters; true for a glyph the page does not read. A glyph placed by
+// a broken matrix can carry infinite or undefined values, which every later
+// comparison would take for false: such a glyph has no place on the page.
+bool Tokenizer::bDroppedAtEntry(const GlyphArrival& a)
+{
+    const Options& options = pDocument->ConvOptions;
+    if (!std::isfinite(a.fX) || !std::isfinite(a.fY) || !std::isfinite(a.fWidth) || !std::isfinite(a.fHeight))
+        return true;
+    if (a.cur && a.cur->sText.empty())
         fMinGlyphGap = fMaxGlyphGap = -1.0f;
     // Text of any size the page shows is read, the smallest print and a
     // figure's labels too; a glyph without a height has no size to measure
     // it by.
-    if (!bImage && !(fHeight > 0.0f) && !pDocument->CADConversion)
-        return;
-    if (!bImage && uChar == u'_' && options.GetRemoveAllUnderscores())
-        return;
-    if (cur && CharCount(cur->sText, 1) <= 1) {
+    if (!a.bImage && !(a.fHeight > 0.0f) && !pDocument->CADConversion)
+        return true;
+    if (!a.bImage && a.uChar == u'_' && options.GetRemoveAllUnderscores())
+        return true;
+    if (a.cur && CharCount(a.cur->sText, 1) <= 1) {
         dFirstGap = -1.0;
         bFirstGapPending = false;
     }
-    // A glyph without an advance of its own (a font whose widths are 0, as
-    // vertical text set glyph by glyph writes them, or a damaged width).
-    bool noAdvance = false;
+    return false;
+}
+
+// A glyph without an advance of its own (a font whose widths are 0, as
+// vertical text set glyph by glyph writes them, or a damaged width): true
+// when it was placed on the character before it (or waits for its base,
+// or shows nothing); else it is given its em box.
+bool Tokenizer::bPlacedWithoutAdvance(GlyphArrival& a)
+{
+    Token* cur = a.cur;
     const bool lastAdvanced = bLastGlyphAdvanced;
-    if (!bImage && fWidth > 0.0f)
+    if (!a.bImage && a.fWidth > 0.0f)
         bLastGlyphAdvanced = true;
-    if (!bImage && !(fWidth > 0.0f)) {
+    if (!a.bImage && !(a.fWidth > 0.0f)) {
         // A combining mark belongs to the character it was drawn on, and
         // so does the second half of a surrogate pair: it joins the current
         // word when it lies over or right after that word's last character.
-        if (pFont && (IsCombiningMark(uChar) ||
-                      (IsLowSurrogate(uChar) && cur && !cur->sText.empty() && IsHighSurrogate(cur->sText.back())))) {
-            if (bMarkWaitsForNextGlyph(uChar, beforeBase, fX, fY, fHeight, iRotation))
-                vPendingMarks.push_back({uChar, fX, fY, fHeight, iRotation});
+        if (a.pFont && (IsCombiningMark(a.uChar) || (IsLowSurrogate(a.uChar) && cur && !cur->sText.empty() &&
+                                                     IsHighSurrogate(cur->sText.back())))) {
+            if (bMarkWaitsForNextGlyph(a.uChar, a.beforeBase, a.fX, a.fY, a.fHeight, a.iRotation))
+                vPendingMarks.push_back({a.uChar, a.fX, a.fY, a.fHeight, a.iRotation});
             else
-                AttachMark(uChar, fX, fY, fHeight, iRotation);
-            return;
+                AttachMark(a.uChar, a.fX, a.fY, a.fHeight, a.iRotation);
+            return true;
         }
         // A letter of the character before it (the rest of a replacement
         // text, a letter a map entry gives after a mark) joins it the same
         // way; without such a character it stands for itself as below.
-        if (pFont && joins && HasInk(uChar) && AttachMark(uChar, fX, fY, fHeight, iRotation))
-            return;
+        if (a.pFont && a.joins && HasInk(a.uChar) && AttachMark(a.uChar, a.fX, a.fY, a.fHeight, a.iRotation))
+            return true;
         // A spacing accent makes the letter under it an accented letter
         // where one exists, as an accent with an advance does.
-        if (pFont && IsSpacingAccent(uChar)) {
-            PutAccentOnLastLetter(uChar, fX, fY, fHeight, iRotation);
-            return;
+        if (a.pFont && IsSpacingAccent(a.uChar)) {
+            PutAccentOnLastLetter(a.uChar, a.fX, a.fY, a.fHeight, a.iRotation);
+            return true;
         }
-        if (!pFont || !HasInk(uChar))
-            return;
+        if (!a.pFont || !HasInk(a.uChar))
+            return true;
         // A letter drawn on the last character read, which has an advance
         // of its own (a vowel sign that a font without a Unicode map of its
         // marks draws under or over its consonant, with a width of 0),
         // belongs to that character, after it, as pdftotext reads it.
-        if (lastAdvanced && iRotation == 0 && !bPlainTextSource && cur && cur->iType == Token::Text && !cur->bEmpty &&
-            !cur->sText.empty() && !cur->vCharX.empty() && !IsSpace(cur->sText.back()) && cur->sText.back() != uChar &&
-            fX >= cur->vCharX.back() - 0.25f * std::fabs(fHeight) && fX <= cur->fXMaxRaw + 0.05f * std::fabs(fHeight) &&
-            AttachMark(uChar, fX, fY, fHeight, iRotation))
-            return;
+        if (lastAdvanced && a.iRotation == 0 && !bPlainTextSource && cur && cur->iType == Token::Text && !cur->bEmpty &&
+            !cur->sText.empty() && !cur->vCharX.empty() && !IsSpace(cur->sText.back()) &&
+            cur->sText.back() != a.uChar && a.fX >= cur->vCharX.back() - 0.25f * std::fabs(a.fHeight) &&
+            a.fX <= cur->fXMaxRaw + 0.05f * std::fabs(a.fHeight) &&
+            AttachMark(a.uChar, a.fX, a.fY, a.fHeight, a.iRotation))
+            return true;
         // Any other visible character stands for itself: it takes the box
         // its font's em gives it. One that repeats a character already read
         // at its place (a shadow, fake bold) is dropped by the overlap step.
-        fWidth = EmBoxWidth(uChar, fHeight);
+        a.fWidth = EmBoxWidth(a.uChar, a.fHeight);
         // A plot's marker (a glyph of a font without advances) is drawn
         // around its point: its box is centred there.
-        if (pFont && pFont->noAdvances)
-            fX -= 0.5f * fWidth;
-        noAdvance = true;
+        if (a.pFont && a.pFont->noAdvances)
+            a.fX -= 0.5f * a.fWidth;
+        a.noAdvance = true;
         bLastGlyphAdvanced = false;
     }
-    // Every source gives its text a font (the PDF source falls back on the
-    // document's); a text glyph without one has no size to measure it by.
-    if (!bImage && !pFont)
-        return;
+    return false;
+}
 
-    NewGlyph g;
-    g.ch = uChar;
-    g.x = fX;
-    g.y = fY;
-    g.h = fHeight;
-    g.color = uColor;
-    g.fontHeld = &pFont;
-    g.keepSpaces = bKeepSpaces;
-    g.z = iZOrder;
-    g.clipId = iClipId;
-    g.r = iRotation;
-    g.next = uNextChar;
-    g.noAdvance = noAdvance;
-    if (pFont) {
-        g.fontIdRich = IsCharInRichCharSet(uChar);
-        g.fontId = pDocument->OutputFonts.GetFontID(pFont.get(), fHeight, uColor, g.fontIdRich);
+// The glyph as the assembly takes it: its font's ids and size, and a few
+// characters of known fonts read as the character they show.
+void Tokenizer::DescribeNewGlyph(const GlyphArrival& a, NewGlyph& g)
+{
+    g.ch = a.uChar;
+    g.x = a.fX;
+    g.y = a.fY;
+    g.h = a.fHeight;
+    g.color = a.uColor;
+    g.fontHeld = &a.pFont;
+    g.keepSpaces = a.bKeepSpaces;
+    g.z = a.iZOrder;
+    g.clipId = a.iClipId;
+    g.r = a.iRotation;
+    g.next = a.uNextChar;
+    g.noAdvance = a.noAdvance;
+    if (a.pFont) {
+        g.fontIdRich = IsCharInRichCharSet(a.uChar);
+        g.fontId = pDocument->OutputFonts.GetFontID(a.pFont.get(), a.fHeight, a.uColor, g.fontIdRich);
         if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(g.fontId)) {
             g.S = static_cast<int>(tracker->size + 0.07);
             g.tracker = tracker;
@@ -227,217 +354,169 @@ Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, floa
         g.ch = u'"';
     else if (g.ch == 0xFFFD && g.FontName() == L"Arial")
         g.ch = u'.';
+}
 
-    if (g.ch == iGlyphState && g.ch == u'_' && bGlyphFlag)
-        return;
-    iGlyphState = g.ch;
-    bGlyphFlag = false;
-
-    g.inkLeft = ink.bSet ? ink.fLeft : fX;
-    g.inkRight = ink.bSet ? ink.fRight : fX + fWidth;
-    g.w = fWidth;
-    if ((g.ch == u'%' || g.ch == u')') && 0.1f * g.h > fWidth)
+// The glyph's ink and advance; a few characters set too narrow or too wide
+// for their ink get a width of their own.
+void Tokenizer::SetNewGlyphBox(const GlyphArrival& a, NewGlyph& g)
+{
+    const bool keepAll = pDocument->ConvOptions.GetKeepAllSpaces();
+    g.inkLeft = a.ink.bSet ? a.ink.fLeft : a.fX;
+    g.inkRight = a.ink.bSet ? a.ink.fRight : a.fX + a.fWidth;
+    g.w = a.fWidth;
+    if ((g.ch == u'%' || g.ch == u')') && 0.1f * g.h > a.fWidth)
         g.w = 0.3f * g.h;
-    else if (g.ch == 0x00B7 && fWidth > 0.9f * g.h)
+    else if (g.ch == 0x00B7 && a.fWidth > 0.9f * g.h)
         g.w = 0.4f * g.h;
-    g.gridGap = bGridGap && !keepAll;
+    g.gridGap = a.bGridGap && !keepAll;
     g.c = g.ch;
+}
 
-    // Ligatures become their letters.
-    if (g.r == 0 && !bImage && g.ch >= 0xFB00 && g.ch <= 0xFB04) {
-        static const char16_t* const kLetters[] = {u"ff", u"fi", u"fl", u"ffi", u"ffl"};
-        const std::u16string letters = kLetters[g.ch - 0xFB00];
-        const float part = g.w / static_cast<float>(letters.size());
-        for (std::size_t k = 0; k < letters.size(); ++k) {
-            // Each letter shows what the ligature showed of its share.
-            const float from = g.x + part * static_cast<float>(k);
-            oNextGlyphInk.bSet = true;
-            oNextGlyphInk.fLeft = std::min(std::max(from, g.inkLeft), g.inkRight);
-            oNextGlyphInk.fRight = std::max(oNextGlyphInk.fLeft, std::min(from + part, g.inkRight));
-            AddGlyph(letters[k], g.x + part * static_cast<float>(k), fY, part, fHeight, uColor, pFont, false, pImage,
-                     uImageColor, uImageRotation, bImageFlipped, bKeepSpaces, false, iZOrder, pCrop, iClipId, 0, false,
-                     0);
-        }
-        return;
-    }
-
-    // The dot leader that may stand before the next token.
-    if (g.r == 0 && g.ch != u' ') {
-        DotsBeforeToken& run = oDotsBefore;
-        const bool continues =
-            g.ch == u'.' &&
-            (run.uCount == 0 || (g.x - run.dX < 2.0 * g.w && g.x > run.dX && std::fabs(g.y - run.dY) < 2.0));
-        if (continues) {
-            run.dX = g.x;
-            run.dY = g.y;
-            ++run.uCount;
-        } else if (run.uCount >= 6) {
-            run.bPending = true;
-        } else {
-            run = DotsBeforeToken();
-        }
-    }
-
-    if (bImage) {
-        AddImageToken(g, pImage, uImageColor, uImageRotation, bImageFlipped, pCrop, bClipped);
-        return;
-    }
-
-    if (options.GetUseZOrder() && g.z > 0 && CoverByLaterDrawing(g) == LaterCover::Hidden)
-        return;
-
-    // Text after an image or a form widget starts in a token of its own.
-    if (cur && cur->iType != Token::Text) {
-        Token* text = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
-        text->iZOrder = g.z;
-        text->pPrevInStream = pPrevInStream;
-        text->pPrev = cur;
-        cur->pNext = text;
-        pCurrent = text;
-        StartNewToken(g);
-        return;
-    }
-
-    if (cur && g.r == 0)
-        SqueezeHalfEmPunctuation(*cur, g);
-
-    OverlapOutcome overlap;
-    if (cur && options.GetEliminateOverlapped()) {
-        overlap = EliminateOverlapped(g);
-        if (overlap.kind == OverlapOutcome::Drop)
-            return;
-        if (overlap.kind == OverlapOutcome::Break) {
-            // The overlap step may have made the covered tail the current
-            // token.
-            StartNewToken(g);
-            if (overlap.flag && pCurrent) {
-                pCurrent->bOverlaps = true;
-                pCurrent->pOverlapped = overlap.partner;
-            }
-            return;
-        }
-        cur = pCurrent;
-    }
-
-    // A token begun between the current token and the glyph.
-    // The walk reads every token before the current one, for every glyph:
-    // the bounds it tests against are taken once (an overlap flag passes
-    // over every token, so there is nothing to walk).
-    if (g.r == 0 && cur && !overlap.flag) {
-        const double xLo = std::min<double>(cur->fXMin, g.x);
-        const double xHi = std::max<double>(cur->fXMin, g.x);
-        const double yFar = 0.1 * cur->fYBottom + 0.9 * cur->fYTop;
-        const double yLo = std::min<double>(cur->fYBottom, yFar);
-        const double yHi = std::max<double>(cur->fYBottom, yFar);
-        const Token* const overlapped = cur->pOverlapped;
-        // A token that starts where the current token starts, on the
-        // baseline of both, and reaches past the glyph lies under the word,
-        // not between it and the glyph: labels drawn at one place, each over
-        // the ones before, go on glyph by glyph as their own words.
-        const double line = kOneLineEm * std::fabs(static_cast<double>(g.h));
-        const bool rightward = g.x > cur->fXMin && std::fabs(static_cast<double>(g.y) - cur->fYBottom) <= line;
-        const double atStart = 0.1 * cur->fAvgCharWidth;
-        const auto starts = [&](float left, float bottom, float right) {
-            if (!(xLo <= left && left <= xHi))
-                return false;
-            return !(rightward && g.x < right && std::fabs(static_cast<double>(left) - cur->fXMin) <= atStart &&
-                     std::fabs(static_cast<double>(bottom) - cur->fYBottom) <= line);
-        };
-        const auto onLine = [&](const Token* t) {
-            if (t == cur || t->bEmpty || t == overlapped)
-                return false;
-            const double middle = (static_cast<double>(t->fYBottom) + t->fYTop) / 2.0;
-            return yLo <= middle && middle <= yHi;
-        };
-        bool between = false;
-        if (bInGlyphRun) {
-            // Within a glyph run the tokens on the current token's line are
-            // kept from the glyph before: only their left edges are read.
-            LineNeighbours& kept = oLineNeighbours;
-            if (!kept.valid || kept.changes != uChainChanges || kept.current != cur ||
-                kept.stream != cur->pPrevInStream || kept.overlapped != overlapped || kept.bottom != cur->fYBottom ||
-                kept.top != cur->fYTop) {
-                kept.lefts.clear();
-                kept.bottoms.clear();
-                kept.rights.clear();
-                kept.next = cur->pPrevInStream;
-                kept.steps = 0;
-                kept.valid = true;
-                kept.changes = uChainChanges;
-                kept.current = cur;
-                kept.stream = cur->pPrevInStream;
-                kept.overlapped = overlapped;
-                kept.bottom = cur->fYBottom;
-                kept.top = cur->fYTop;
-            }
-            for (std::size_t i = 0; i < kept.lefts.size() && !between; ++i)
-                between = starts(kept.lefts[i], kept.bottoms[i], kept.rights[i]);
-            // The rest of the line is gathered only as far as this glyph
-            // needs: the walk stops at the first token begun in between.
-            while (!between && kept.next && kept.steps < kMaxWalk) {
-                Token* t = kept.next;
-                kept.next = t->pPrevInStream;
-                ++kept.steps;
-                if (onLine(t)) {
-                    kept.lefts.push_back(t->fXMin);
-                    kept.bottoms.push_back(t->fYBottom);
-                    kept.rights.push_back(t->fXMaxRaw);
-                    between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw);
-                }
-            }
-        } else {
-            std::size_t steps = 0;
-            for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {
-                between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw) && onLine(t);
-            }
-        }
-        if (between) {
-            StartNewToken(g);
-            return;
-        }
-    }
-
-    if (g.ch == 0x2012 || g.ch == 0x2013)
-        g.c = u'-';
-    else if (g.ch == 0)
-        g.c = u' ';
-
-    if (!cur) {
-        ++uChainChanges;
-        Token* first = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
-        first->iZOrder = g.z;
-        first->iRotation = g.r;
-        first->pPrevInStream = pPrevInStream;
-        // A chain whose current token was taken away still has its tokens.
-        Token* last = pFirst;
-        for (std::size_t steps = 0; last && last->pNext && steps < kMaxWalk; ++steps)
-            last = last->pNext;
-        if (last) {
-            last->pNext = first;
-            first->pPrev = last;
-        } else {
-            pFirst = first;
-        }
-        pCurrent = first;
-        StoreFirstChar(g, *first);
-        return;
-    }
-
-    if (!bJoinsCurrent(g, overlap.flag)) {
-        StartNewToken(g);
-        if (overlap.flag && pCurrent) {
-            pCurrent->bOverlaps = true;
-            pCurrent->pOverlapped = overlap.partner;
-        }
-        return;
-    }
-    AppendToCurrent(g);
-    if (overlap.flag && pCurrent) {
-        pCurrent->bOverlaps = true;
-        pCurrent->pOverlapped = overlap.partner;
+// Each letter of a ligature goes on as a glyph of its own.
+void Tokenizer::AddLigatureLetters(const GlyphArrival& a, const NewGlyph& g)
+{
+    static const char16_t* const kLetters[] = {u"ff", u"fi", u"fl", u"ffi", u"ffl"};
+    const std::u16string letters = kLetters[g.ch - 0xFB00];
+    const float part = g.w / static_cast<float>(letters.size());
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        // Each letter shows what the ligature showed of its share.
+        const float from = g.x + part * static_cast<float>(k);
+        oNextGlyphInk.bSet = true;
+        oNextGlyphInk.fLeft = std::min(std::max(from, g.inkLeft), g.inkRight);
+        oNextGlyphInk.fRight = std::max(oNextGlyphInk.fLeft, std::min(from + part, g.inkRight));
+        AddGlyph(letters[k], g.x + part * static_cast<float>(k), a.fY, part, a.fHeight, a.uColor, a.pFont, false,
+                 a.pImage, a.uImageColor, a.uImageRotation, a.bImageFlipped, a.bKeepSpaces, false, a.iZOrder, a.pCrop,
+                 a.iClipId, 0, false, 0);
     }
 }
 
+// The run of dots the glyph goes on or ends.
+void Tokenizer::FollowDotLeader(const NewGlyph& g)
+{
+    DotsBeforeToken& run = oDotsBefore;
+    const bool continues =
+        g.ch == u'.' &&
+        (run.uCount == 0 || (g.x - run.dX < 2.0 * g.w && g.x > run.dX && std::fabs(g.y - run.dY) < 2.0));
+    if (continues) {
+        run.dX = g.x;
+        run.dY = g.y;
+        ++run.uCount;
+    } else if (run.uCount >= 6) {
+        run.bPending = true;
+    } else {
+        run = DotsBeforeToken();
+    }
+}
+
+void Tokenizer::StartTextAfterObject(Token& cur, NewGlyph& g)
+{
+    Token* text = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
+    text->iZOrder = g.z;
+    text->pPrevInStream = pPrevInStream;
+    text->pPrev = &cur;
+    cur.pNext = text;
+    pCurrent = text;
+    StartNewToken(g);
+}
+
+// A token begun between the current token and the glyph.
+// The walk reads every token before the current one, for every glyph:
+// the bounds it tests against are taken once (an overlap flag passes
+// over every token, so there is nothing to walk).
+bool Tokenizer::bTokenBegunBetween(Token& current, const NewGlyph& g)
+{
+    Token* const cur = &current;
+    const double xLo = std::min<double>(cur->fXMin, g.x);
+    const double xHi = std::max<double>(cur->fXMin, g.x);
+    const double yFar = 0.1 * cur->fYBottom + 0.9 * cur->fYTop;
+    const double yLo = std::min<double>(cur->fYBottom, yFar);
+    const double yHi = std::max<double>(cur->fYBottom, yFar);
+    const Token* const overlapped = cur->pOverlapped;
+    // A token that starts where the current token starts, on the
+    // baseline of both, and reaches past the glyph lies under the word,
+    // not between it and the glyph: labels drawn at one place, each over
+    // the ones before, go on glyph by glyph as their own words.
+    const double line = kOneLineEm * std::fabs(static_cast<double>(g.h));
+    const bool rightward = g.x > cur->fXMin && std::fabs(static_cast<double>(g.y) - cur->fYBottom) <= line;
+    const double atStart = 0.1 * cur->fAvgCharWidth;
+    const auto starts = [&](float left, float bottom, float right) {
+        if (!(xLo <= left && left <= xHi))
+            return false;
+        return !(rightward && g.x < right && std::fabs(static_cast<double>(left) - cur->fXMin) <= atStart &&
+                 std::fabs(static_cast<double>(bottom) - cur->fYBottom) <= line);
+    };
+    const auto onLine = [&](const Token* t) {
+        if (t == cur || t->bEmpty || t == overlapped)
+            return false;
+        const double middle = (static_cast<double>(t->fYBottom) + t->fYTop) / 2.0;
+        return yLo <= middle && middle <= yHi;
+    };
+    bool between = false;
+    if (bInGlyphRun) {
+        // Within a glyph run the tokens on the current token's line are
+        // kept from the glyph before: only their left edges are read.
+        LineNeighbours& kept = oLineNeighbours;
+        if (!kept.valid || kept.changes != uChainChanges || kept.current != cur || kept.stream != cur->pPrevInStream ||
+            kept.overlapped != overlapped || kept.bottom != cur->fYBottom || kept.top != cur->fYTop) {
+            kept.lefts.clear();
+            kept.bottoms.clear();
+            kept.rights.clear();
+            kept.next = cur->pPrevInStream;
+            kept.steps = 0;
+            kept.valid = true;
+            kept.changes = uChainChanges;
+            kept.current = cur;
+            kept.stream = cur->pPrevInStream;
+            kept.overlapped = overlapped;
+            kept.bottom = cur->fYBottom;
+            kept.top = cur->fYTop;
+        }
+        for (std::size_t i = 0; i < kept.lefts.size() && !between; ++i)
+            between = starts(kept.lefts[i], kept.bottoms[i], kept.rights[i]);
+        // The rest of the line is gathered only as far as this glyph
+        // needs: the walk stops at the first token begun in between.
+        while (!between && kept.next && kept.steps < kMaxWalk) {
+            Token* t = kept.next;
+            kept.next = t->pPrevInStream;
+            ++kept.steps;
+            if (onLine(t)) {
+                kept.lefts.push_back(t->fXMin);
+                kept.bottoms.push_back(t->fYBottom);
+                kept.rights.push_back(t->fXMaxRaw);
+                between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw);
+            }
+        }
+    } else {
+        std::size_t steps = 0;
+        for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {
+            between = starts(t->fXMin, t->fYBottom, t->fXMaxRaw) && onLine(t);
+        }
+    }
+    return between;
+}
+
+// The first token of the chain, or of a chain whose current token was
+// taken away.
+void Tokenizer::StartFirstToken(NewGlyph& g)
+{
+    ++uChainChanges;
+    Token* first = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
+    first->iZOrder = g.z;
+    first->iRotation = g.r;
+    first->pPrevInStream = pPrevInStream;
+    // A chain whose current token was taken away still has its tokens.
+    Token* last = pFirst;
+    for (std::size_t steps = 0; last && last->pNext && steps < kMaxWalk; ++steps)
+        last = last->pNext;
+    if (last) {
+        last->pNext = first;
+        first->pPrev = last;
+    } else {
+        pFirst = first;
+    }
+    pCurrent = first;
+    StoreFirstChar(g, *first);
+}
 void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                             const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
                             Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,

@@ -241,392 +241,534 @@ bool InkOnRightHalf(UCS2Char c)
 
 } // namespace
 
+// What the steps of AppendToCurrent share about the glyph being appended
+// and the token it joins.
+struct Tokenizer::GlyphAppend {
+    GlyphAppend(Token& token, NewGlyph& glyph, const Options& opts)
+        : t(token), g(glyph), options(opts), keepAll(opts.GetKeepAllSpaces()), europ(opts.GetEuropNumbers()),
+          x(glyph.x), y(glyph.y), w(glyph.w), h(glyph.h), n(token.sText.size())
+    {
+    }
+    Token& t;
+    NewGlyph& g;
+    const Options& options;
+    const bool keepAll;
+    const bool europ;
+    // The glyph's box: its origin, advance and height.
+    const float x;
+    const float y;
+    const float w;
+    const float h;
+    // The UTF-16 units of the token so far (the spaces inserted before the
+    // glyph counted in once they are).
+    std::size_t n;
+    // A lone "*" before a tall glyph: the token took the glyph's line, and
+    // its first character takes the glyph's font once stored.
+    bool restar = false;
+    // The glyph, of the size of the text before it, stands on that text's
+    // own line: the token takes that line's baseline.
+    bool onLine = false;
+    // The glyph is a space.
+    bool blank = false;
+    // For turned text: how far the glyph lies from the token's start along
+    // its baseline.
+    double D = 0.0;
+    // Where the glyph's character is stored along the token.
+    float p = 0.0f;
+    // The glyph lies in the token's last raised or lowered range.
+    bool inRange = false;
+    // The glyph is the second half of a surrogate pair.
+    bool secondHalf = false;
+    // The characters stored before the glyph.
+    std::size_t chars = 0;
+    // An index right after the token's second character still settles the
+    // token's first gap.
+    bool settlesFirstGap = false;
+    // The glyph opens a raised or lowered range after the text before it.
+    bool startsRange = false;
+    // The gap before the glyph was weighed for inferred spaces.
+    bool spacesRan = false;
+    // Spaces were inserted before the glyph.
+    bool added = false;
+    // The glyph's character was stored in the token.
+    bool stored = false;
+    // The measures of the gap before the glyph: the size of the character
+    // before it and the token's character size u (points), the gap from the
+    // token's raw right edge (points), the glyph's space factor, whether the
+    // gap lies in a formula, and the gap wider than which spaces go in.
+    double size = 0.0;
+    double u = 0.0;
+    double gp = 0.0;
+    double s = 0.0;
+    bool formula = false;
+    double threshold = 0.0;
+};
+
 void Tokenizer::AppendToCurrent(NewGlyph& g)
 {
-    Token& t = *pCurrent;
     if (g.c == 0xFFFF)
         return; // absorbed by the dot leader
-    const Options& options = pDocument->ConvOptions;
-    const bool keepAll = options.GetKeepAllSpaces();
-    const bool europ = options.GetEuropNumbers();
-    const float x = g.x;
-    const float y = g.y;
-    const float w = g.w;
-    const float h = g.h;
-    std::size_t n = t.sText.size();
-    bool restar = false;
-    bool onLine = false;
+    GlyphAppend st(*pCurrent, g, pDocument->ConvOptions);
     g.recorded = false;
-
-    // Raised and lowered characters.
     if (g.r == 0) {
-        const float cw = CharAdvance(g.ch, g.next, g.w);
-        const std::size_t storedChars = CharCount(t.sText, 2);
-        const bool applies =
-            !t.bEmpty && g.S > 0 &&
-            // The second half of a pair goes where its first half went.
-            ((n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[n - 1])) || storedChars > 1 ||
-             (storedChars == 1 &&
-              (IsDigit(g.c) || g.V ||
-               (x > t.fXMaxRaw - 0.05f && x < t.fXMaxRaw + std::max(0.3f * (t.fXMaxRaw - t.fXMin), 0.5f * cw)))));
-        bool breaks = false;
-        if (applies) {
-            int cs = g.csValid ? g.cs : 0;
-            float refH = g.refH;
-            if (n == 1 && t.sText[0] == u'*' && refH > 1.3f * g.S) {
-                t.fYBottom = y;
-                t.fYTop = y - h;
-                refH = h;
-                cs = g.S;
-                restar = true;
-            }
-            const float lo = 0.93f * refH;
-            const float hi = 1.01f * refH;
-            const bool sameSize = lo <= g.S && g.S <= hi;
-            const float dxClosed = std::fabs(x - t.fXMaxClosed);
-            // A glyph of the size of the text before it, on that text's
-            // own line, goes on on it wherever the token's baseline lies:
-            // the token takes that line's baseline.
-            const bool offBaseline = y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs;
-            onLine = sameSize && offBaseline && !g.V && OnLineOfItsSize(*pDocument, t, g.c, g.next, y, h, g.S);
-            if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - y > 0.25f * cs && !g.V && !onLine) {
-                breaks = true;
-            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) && offBaseline && !g.V && !onLine) {
-                const auto index = static_cast<std::int32_t>(n);
-                const std::uint8_t kind = y - t.fYBottom <= 1.0f ? 1 : 0;
-                // A lowered index right after a raised one (or the other
-                // way round) is a range of its own, of its own kind.
-                if (t.vSubSupScripts.empty() || t.vSubSupScripts.back().iLast < index - 1 ||
-                    t.vSubSupScripts.back().uKind != kind) {
-                    Token::SubSupScript range;
-                    range.iFirst = range.iLast = index;
-                    range.uKind = kind;
-                    t.vSubSupScripts.push_back(range);
-                    g.recorded = true;
-                } else if (t.vSubSupScripts.back().iLast == index - 1 && std::abs(cs - g.S) <= 2) {
-                    t.vSubSupScripts.back().iLast = index;
-                    g.recorded = true;
-                }
-            } else {
-                if (t.vSubSupScripts.empty() && g.V && n > 0) {
-                    Token::SubSupScript range;
-                    range.iFirst = range.iLast = static_cast<std::int32_t>(n - 1);
-                    range.uKind = 1;
-                    while (range.iFirst > 0) {
-                        int size = 0;
-                        if (!TrackerSize(*pDocument, t.vFontIds[static_cast<std::size_t>(range.iFirst - 1)], size) ||
-                            size != cs)
-                            break;
-                        --range.iFirst;
-                    }
-                    t.vSubSupScripts.push_back(range);
-                }
-                if (g.paren)
-                    breaks = true;
-            }
-        } else if (g.paren) {
-            breaks = true;
-        }
-        if (breaks) {
+        if (bRaisedOrLoweredBreaks(st)) {
             StartNewToken(g);
             return;
         }
+        ExtendTokenLine(st);
     }
-
-    // Appending.
-    if (g.r == 0) {
-        t.fXMin = std::min(t.fXMin, x);
-        // A token that starts with indices set before their symbol (an
-        // isotope's mass over its atomic number, a tensor's left indices)
-        // takes its baseline from the symbol, a letter: the lowered index
-        // must not make the line's own letters after it look raised.
-        if (y < t.fYBottom && ((IsLetterGlyph(g.c, g.next) && IndicesOnly(*pDocument, t, x, w, g.S)) || onLine))
-            t.fYBottom = y;
-        else if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
-            t.fYBottom = std::max(t.fYBottom, y);
-        t.fYTop = std::min(t.fYTop, y - h);
+    Token& t = st.t;
+    st.blank = IsSpace(g.c);
+    st.D = g.r != 0 ? Rdist({t.fXMin, t.fYBottom}, {st.x, st.y}) : 0.0;
+    if (!(t.sText.empty() && st.blank)) {
+        OpenEmptyToken(st);
+        st.p = st.x;
+        if (g.r != 0 && st.n > 0)
+            st.p = static_cast<float>(t.fXMin + st.D);
+        InferSpacesBefore(st);
+        StoreAppendedGlyph(st);
     }
-    const bool blank = IsSpace(g.c);
-    const double D = g.r != 0 ? Rdist({t.fXMin, t.fYBottom}, {x, y}) : 0.0;
-    bool stored = false;
-    if (!(t.sText.empty() && blank)) {
-        if (t.bEmpty) {
-            ++uChainChanges;
-            Token* stream = pPrevInStream;
-            t.CreateToken(Token::Text, x, y, x + w, y - h, bPlainTextSource, g.z, g.clipId, 0);
-            if (stream && stream != &t)
-                t.pPrevInStream = stream;
-            t.bEmpty = false;
-            n = 0;
-        }
-        float p = x;
-        if (g.r != 0 && n > 0)
-            p = static_cast<float>(t.fXMin + D);
+    SetAppendedEdges(st);
+}
 
-        // Inferred spaces. The second half of a surrogate pair completes
-        // the character before it: no space goes between the halves, and
-        // the gaps are measured between characters, the pair's twin in the
-        // basic plane measured the same.
-        bool spacesRan = false;
-        bool added = false;
-        const bool inRange = !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast >= static_cast<std::int32_t>(n);
-        const bool secondHalf = n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[n - 1]);
-        // The characters stored so far.
-        const std::size_t chars = CharCount(t.sText, 3);
-        // An index right after a token's second character still settles
-        // the first gap (a one-letter word before a symbol with indices,
-        // "B K5"); it takes no inferred space itself.
-        const bool settlesFirstGap = inRange && g.recorded && bFirstGapPending && g.r == 0;
-        // The first glyph of a raised or lowered range stands after the
-        // text before it as any glyph does: the gap between them is
-        // measured in that text's size, a word gap whatever the index's
-        // size (a footnote mark set a thin space after its word). In a
-        // formula the gap before an index is the formula's spacing.
-        const bool startsRange = inRange && g.recorded && g.r == 0 && n > 0 &&
-                                 t.vSubSupScripts.back().iFirst == static_cast<std::int32_t>(n);
-        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && (!inRange || settlesFirstGap || startsRange) &&
-            !secondHalf) {
-            spacesRan = !inRange;
-            double size = 0.0;
-            if (g.csValid && n > 0)
-                if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[n - 1]))
-                    size = tracker->size;
-            const double u = dCurTokCharSize(size);
-            const double gp = std::max(0.0, static_cast<double>(x) - t.fXMaxRaw);
-            double s = g.s;
-            double threshold;
-            // A gap in a formula: an operator, relation or arrow on either
-            // side of it or just before it, or a mathematical letter next
-            // to a character that is none (an operator name, a digit, a
-            // bracket). Two mathematical letters are spaced as the letters
-            // of a word are.
-            const bool formula = n > 0 && FormulaGap(t.sText, n, GlyphCodePoint(g.c, g.next));
-            if (g.r != 0) {
-                threshold = t.fXMaxClosed + s * u / 12.5;
-            } else {
-                if ((chars <= 2 && gp < 0.01) || (-0.01 < dFirstGap && dFirstGap < 0.01))
-                    s *= 0.5;
-                // The first gap is the one after the token's first glyph; where
-                // that one took a word space (after a bullet, a number or a
-                // one-letter word) it is the one after the glyph that follows
-                // the space: a word gap is no measure of the letter spacing.
-                const std::size_t firstEnd = CharEnd(t.sText, 0);
-                const std::size_t at =
-                    chars >= 3 && t.sText[0] != u' ' && firstEnd < n && t.sText[firstEnd] == u' ' ? firstEnd + 1 : 0;
-                // The end of the character at `at`, and of the one after it.
-                const std::size_t atEnd = CharEnd(t.sText, at);
-                const std::size_t nextEnd = CharEnd(t.sText, atEnd);
-                if (bFirstGapPending && dFirstGap > gp) {
-                    // After the space, only between two glyphs of one size: an
-                    // index that follows its symbol is no word of its own.
-                    int sizeBefore = 0, sizeAfter = 0;
-                    const bool oneSize =
-                        at == 0 || (TrackerSize(*pDocument, t.vFontIds[at], sizeBefore) &&
-                                    TrackerSize(*pDocument, t.vFontIds[atEnd], sizeAfter) && sizeBefore == sizeAfter);
-                    if (dFirstGap > (1.0 + 0.33 * gp) * u * s / 12.5 && gp < 0.1 * u && n == nextEnd &&
-                        uFirstGapAt == at && oneSize) {
-                        t.InsertChar(atEnd, u' ', t.vFontIds[atEnd], t.vCharX[atEnd]);
-                        for (std::size_t k = std::min(n, kGlyphSlots - 1); k > atEnd; --k) {
-                            vGlyphX[k] = vGlyphX[k - 1];
-                            vGlyphWidth[k] = vGlyphWidth[k - 1];
-                        }
-                        float& sx = t.vCharX[atEnd];
-                        sx -= static_cast<float>(std::min(0.8 * (sx - t.vCharX[at]), dFirstGap));
-                        if (atEnd < kGlyphSlots - 1) {
-                            vGlyphX[atEnd] = sx;
-                            vGlyphWidth[atEnd] = t.vCharX[atEnd + 1] - sx;
-                        }
-                        t.fXMaxRaw = t.fXMaxClosed = std::max(x + w, t.fXMaxRaw);
-                        n = t.sText.size();
-                    }
-                    dFirstGap = gp;
-                    bFirstGapPending = false;
-                }
-                // The first gap measures the letter spacing of one font: a
-                // gap where the font, its size or colour changes, or one in
-                // a formula, where the signs are spaced by their class, is
-                // no such measure.
-                const bool sameFont = n > 0 && t.vFontIds.size() == n && t.vFontIds[n - 1] == GlyphFontId(g, g.c);
-                // A formula's gap leaves the token measured as set tight; a
-                // change of font alone (a keyword in bold within a listing)
-                // leaves the measure open, so the base threshold holds.
-                if (n == atEnd && sameFont && !formula) {
-                    dFirstGap = gp;
-                    bFirstGapPending = true;
-                    uFirstGapAt = at;
-                } else {
-                    // Where the token's first gap took a word space, the
-                    // gap after the glyph that follows the space stands in
-                    // for it; a change of font there leaves no measure (the
-                    // word gap is none). Letters of one font far closer
-                    // than a wide first gap show that gap was none of
-                    // letter spacing (a one-character word before the next,
-                    // "; 2 cm"): the base threshold holds from them on.
-                    if (n == atEnd && formula)
-                        dFirstGap = 0.0;
-                    else if (n == atEnd && at > 0)
-                        dFirstGap = -1.0;
-                    else if (n > atEnd && sameFont && !formula && dFirstGap > 0.1 * u && gp < 0.25 * dFirstGap)
-                        dFirstGap = -1.0;
-                    bFirstGapPending = false;
-                }
-                threshold = t.fXMaxClosed + u * s / 12.5;
-                // A thin space (a sixth of an em, 0.28 of the character
-                // size) parts words whose glyphs touch, as a word space
-                // does ("2 cm !", "x1, x2" in a formula): the threshold
-                // lies a little under it. Letter-spaced text, whose glyphs
-                // stand apart, keeps its threshold.
-                if (fMinGlyphGap >= 0.0f && fMinGlyphGap < 0.05 * u)
-                    threshold = std::min(threshold, t.fXMaxClosed + 0.26 * u);
-                if (!options.GetSmallerSpaceGap() && n > 0 && dFirstGap > 0.1 * u) {
-                    threshold = t.fXMaxClosed + s * (u + 0.33 * std::max(3.0 * u, dFirstGap)) / 12.5;
-                    // Letters set evenly apart (an OCR layer that fits each
-                    // word to its box by character spacing, text spaced
-                    // out for emphasis): a gap a word space wider than
-                    // their spacing parts two words, as it does between
-                    // letters that touch.
-                    if (fMinGlyphGap >= 0.0f && fMaxGlyphGap >= 0.0f && fMinGlyphGap > 0.75 * dFirstGap &&
-                        fMaxGlyphGap < 1.25 * dFirstGap + 0.02 * u)
-                        threshold = std::min(threshold, t.fXMaxClosed + fMaxGlyphGap + u * s / 12.5);
-                }
-                // In a formula the thinnest space it sets between two signs
-                // (a sixth of an em, after an operator name or a large
-                // operator) parts them; the glyphs of one sign's name or of
-                // a product of letters touch.
-                if (formula)
-                    threshold = std::min(threshold, t.fXMaxClosed + 0.6 * g.s * u / 12.5);
-                // Between a figure and a letter (a number and its unit,
-                // "600 MHz", "24 H") a thin space, a sixth of an em, parts
-                // them where the base threshold lies just over it. Text set
-                // letter-spaced keeps its letter spacing between them.
-                else if (n > 0 && !secondHalf &&
-                         (IsDigit(t.sText[n - 1]) ? IsLetterGlyph(g.c, g.next) && !IsDigit(g.c)
-                                                  : IsDigit(g.c) && LastCharIsLetter(t.sText, n))) {
-                    const double spacing = dFirstGap > 0.1 * u ? dFirstGap : 0.0;
-                    threshold = std::min(threshold, t.fXMaxClosed + std::max(0.2 * u, spacing + 0.1 * u));
-                }
-                // The dots of a token of dots alone (a leader run on to a
-                // line of its own), each set a word gap after the one
-                // before, as TeX sets a leader's, are read one by one, as
-                // the dots of a leader taken off its title are. Dots a thin
-                // space apart (an ellipsis in a formula) are left to the
-                // base threshold: readers differ on them.
-                if (g.c == u'.' && n > 0 && t.sText[n - 1] == u'.' &&
-                    std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'.' || x == u' '; }))
-                    threshold = std::min(threshold, t.fXMaxClosed + 0.25 * std::fabs(static_cast<double>(h)));
+// Raised and lowered characters: records the range the glyph opens or
+// extends; true when the glyph's size and place break the token instead.
+bool Tokenizer::bRaisedOrLoweredBreaks(GlyphAppend& st)
+{
+    Token& t = st.t;
+    NewGlyph& g = st.g;
+    const float cw = CharAdvance(g.ch, g.next, g.w);
+    const std::size_t storedChars = CharCount(t.sText, 2);
+    const bool applies =
+        !t.bEmpty && g.S > 0 &&
+        // The second half of a pair goes where its first half went.
+        ((st.n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[st.n - 1])) || storedChars > 1 ||
+         (storedChars == 1 &&
+          (IsDigit(g.c) || g.V ||
+           (st.x > t.fXMaxRaw - 0.05f && st.x < t.fXMaxRaw + std::max(0.3f * (t.fXMaxRaw - t.fXMin), 0.5f * cw)))));
+    bool breaks = false;
+    if (applies) {
+        int cs = g.csValid ? g.cs : 0;
+        float refH = g.refH;
+        if (st.n == 1 && t.sText[0] == u'*' && refH > 1.3f * g.S) {
+            t.fYBottom = st.y;
+            t.fYTop = st.y - st.h;
+            refH = st.h;
+            cs = g.S;
+            st.restar = true;
+        }
+        const float lo = 0.93f * refH;
+        const float hi = 1.01f * refH;
+        const bool sameSize = lo <= g.S && g.S <= hi;
+        const float dxClosed = std::fabs(st.x - t.fXMaxClosed);
+        // A glyph of the size of the text before it, on that text's
+        // own line, goes on on it wherever the token's baseline lies:
+        // the token takes that line's baseline.
+        const bool offBaseline = st.y - t.fYBottom > 1.0f || t.fYBottom - st.y > 0.25f * cs;
+        st.onLine = sameSize && offBaseline && !g.V && OnLineOfItsSize(*pDocument, t, g.c, g.next, st.y, st.h, g.S);
+        if (sameSize && dxClosed >= 0.5f * cw && t.fYBottom - st.y > 0.25f * cs && !g.V && !st.onLine) {
+            breaks = true;
+        } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * cw)) && offBaseline && !g.V && !st.onLine) {
+            const auto index = static_cast<std::int32_t>(st.n);
+            const std::uint8_t kind = st.y - t.fYBottom <= 1.0f ? 1 : 0;
+            // A lowered index right after a raised one (or the other
+            // way round) is a range of its own, of its own kind.
+            if (t.vSubSupScripts.empty() || t.vSubSupScripts.back().iLast < index - 1 ||
+                t.vSubSupScripts.back().uKind != kind) {
+                Token::SubSupScript range;
+                range.iFirst = range.iLast = index;
+                range.uKind = kind;
+                t.vSubSupScripts.push_back(range);
+                g.recorded = true;
+            } else if (t.vSubSupScripts.back().iLast == index - 1 && std::abs(cs - g.S) <= 2) {
+                t.vSubSupScripts.back().iLast = index;
+                g.recorded = true;
             }
-            // A leading index (a footnote's mark before its text, an
-            // isotope's mass number before its symbol) that stands apart
-            // from the larger letter or figure after it by more than a
-            // twenty-fifth of that glyph's size is a word of its own, as
-            // pdftotext reads it: TeX sets a script space of half a point
-            // after an index. Indices that touch their symbol stay on it.
-            const double indexGap = 0.04 * g.S;
-            const bool afterIndex = g.r == 0 && n > 0 && !inRange && (IsLetterGlyph(g.c, g.next) || IsDigit(g.c)) &&
-                                    p > t.fXMaxClosed + indexGap && LeadingIndicesOnly(*pDocument, t, g.S);
-            if (afterIndex)
-                threshold = std::min(threshold, t.fXMaxClosed + indexGap);
-            const bool keepDigits = !afterIndex && NumberText(t.sText, false, europ, uNotNumberAt) &&
-                                    IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
-                                    p <= t.fXMaxClosed + 0.8 * u && g.r <= 0 && !options.GetForceSpacesForNumbers();
-            // After an italic letter, an upright glyph (a closing bracket,
-            // a delimiter) stands the italic correction away, which is no
-            // word space.
-            double least = 0.15 * u;
-            if (n > 0 && pLastGlyphToken == &t && uLastGlyphIndex + 1 == n && bLastGlyphSlanted &&
-                LastCharIsLetter(t.sText, n) && !IsLetterGlyph(g.c, g.next) && !GlyphSlanted(g))
-                least = std::max(least, 0.1 * size);
-            if (afterIndex)
-                least = std::min(least, indexGap);
-            if ((!inRange || (startsRange && !formula)) && !keepDigits && n > 0 && !OnTypewriterGrid(t, g) &&
-                p > std::max(t.fXMaxClosed + least, threshold)) {
-                double k = 1.0;
-                if (t.sText.back() == u' ' && p < std::max(t.fXMaxClosed + 0.6 * u, threshold))
-                    k = 0.0;
-                if (u > 1.0) {
-                    const bool fixed = g.FontName().find(L"Console") != std::wstring::npos ||
-                                       g.FontName().find(L"Courier") != std::wstring::npos;
-                    k += std::floor((p - threshold) * (fixed ? 1.0 : 1.25) / u);
+        } else {
+            if (t.vSubSupScripts.empty() && g.V && st.n > 0) {
+                Token::SubSupScript range;
+                range.iFirst = range.iLast = static_cast<std::int32_t>(st.n - 1);
+                range.uKind = 1;
+                while (range.iFirst > 0) {
+                    int size = 0;
+                    if (!TrackerSize(*pDocument, t.vFontIds[static_cast<std::size_t>(range.iFirst - 1)], size) ||
+                        size != cs)
+                        break;
+                    --range.iFirst;
                 }
-                // Bounded: a glyph far right of its token (a stray text
-                // matrix) would ask for millions of spaces. The bound takes
-                // only the extra blanks of a wide gap: a word gap keeps its
-                // one blank however long the line has grown, or a line of
-                // a thousand words runs its words together past the bound.
-                const double room = static_cast<double>(kMaxTokenChars) - 1.0 - static_cast<double>(n);
-                k = std::max(std::min(k, 1.0), std::min(k, room));
-                // An index set apart is a word of its own: one blank.
-                if (startsRange)
-                    k = std::min(k, 1.0);
-                const auto count = static_cast<std::size_t>(k);
-                if (count > 0) {
-                    const FontID spaceFont = g.font()
-                                                 ? pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, false)
-                                                 : t.vFontIds.back();
-                    const float from = t.fXMaxClosed;
-                    const float step = (x - from) / static_cast<float>(count);
-                    for (std::size_t i = 1; i <= count; ++i) {
-                        const float at = from + static_cast<float>(i - 1) * step;
-                        const std::size_t index = t.sText.size();
-                        if (index < kGlyphSlots) {
-                            vGlyphX[index] = at;
-                            vGlyphWidth[index] = step;
-                        }
-                        t.PushBackChar(u' ', spaceFont, at, true);
-                    }
-                    added = true;
-                }
+                t.vSubSupScripts.push_back(range);
             }
+            if (g.paren)
+                breaks = true;
         }
-        // An index set a word space after the word before it (a mass
-        // number before its symbol, "Carbon 14C") starts a word: an index
-        // of the word itself follows it directly.
-        if (!spacesRan && inRange && g.recorded && g.r == 0 && n > 0 && !keepAll && !g.keepSpaces &&
-            options.GetForceSpaces() && t.vSubSupScripts.back().iFirst == static_cast<std::int32_t>(n) &&
-            LastCharIsLetter(t.sText, n)) {
-            int size = 0;
-            if (TrackerSize(*pDocument, t.vFontIds[n - 1], size) && size > g.S &&
-                static_cast<double>(x) - t.fXMaxClosed > 0.22 * size) {
-                // The range moves on with the glyph it was recorded for.
-                t.InsertChar(n, u' ', t.vFontIds[n - 1], t.fXMaxClosed);
-                if (n < kGlyphSlots) {
-                    vGlyphX[n] = t.fXMaxClosed;
-                    vGlyphWidth[n] = x - t.fXMaxClosed;
-                }
-                n = t.sText.size();
-                added = true;
-            }
-        }
-        if (spacesRan && !added && n > 0 && t.sText.back() != u' ' && g.c != u' ') {
-            const float d = x - t.fXMaxClosed;
-            const float measured = std::max(0.0f, d);
-            if (fMinGlyphGap < 0.0f || fMinGlyphGap > d)
-                fMinGlyphGap = measured;
-            if (d > fMaxGlyphGap)
-                fMaxGlyphGap = measured;
-        }
-
-        const std::size_t index = t.sText.size();
-        if (index < kGlyphSlots - 1) {
-            vGlyphX[index] = p;
-            vGlyphWidth[index] = w;
-        }
-        t.PushBackChar(g.c, GlyphFontId(g, g.c), p, false);
-        SetLastCharInk(t, g);
-        if (restar && t.vFontIds.size() >= 2)
-            t.vFontIds.front() = t.vFontIds.back();
-        t.fCharHeight = h;
-        stored = true;
+    } else if (g.paren) {
+        breaks = true;
     }
+    return breaks;
+}
 
-    // Edges.
-    t.fXMaxClosed = g.r != 0 ? std::max(static_cast<float>(t.fXMin + D + w), t.fXMaxRaw) : std::max(x + w, t.fXMaxRaw);
-    if (!blank || keepAll) {
+// Appending: the glyph's line widens the token's box and may set its
+// baseline.
+void Tokenizer::ExtendTokenLine(GlyphAppend& st)
+{
+    Token& t = st.t;
+    const NewGlyph& g = st.g;
+    t.fXMin = std::min(t.fXMin, st.x);
+    // A token that starts with indices set before their symbol (an
+    // isotope's mass over its atomic number, a tensor's left indices)
+    // takes its baseline from the symbol, a letter: the lowered index
+    // must not make the line's own letters after it look raised.
+    if (st.y < t.fYBottom && ((IsLetterGlyph(g.c, g.next) && IndicesOnly(*pDocument, t, st.x, st.w, g.S)) || st.onLine))
+        t.fYBottom = st.y;
+    else if (!LastRangeEndsAt(t, static_cast<std::int64_t>(st.n)))
+        t.fYBottom = std::max(t.fYBottom, st.y);
+    t.fYTop = std::min(t.fYTop, st.y - st.h);
+}
+
+// A token still empty is made a text token where the glyph starts.
+void Tokenizer::OpenEmptyToken(GlyphAppend& st)
+{
+    Token& t = st.t;
+    const NewGlyph& g = st.g;
+    if (t.bEmpty) {
+        ++uChainChanges;
+        Token* stream = pPrevInStream;
+        t.CreateToken(Token::Text, st.x, st.y, st.x + st.w, st.y - st.h, bPlainTextSource, g.z, g.clipId, 0);
+        if (stream && stream != &t)
+            t.pPrevInStream = stream;
+        t.bEmpty = false;
+        st.n = 0;
+    }
+}
+
+// Inferred spaces. The second half of a surrogate pair completes the
+// character before it: no space goes between the halves, and the gaps are
+// measured between characters, the pair's twin in the basic plane
+// measured the same.
+void Tokenizer::InferSpacesBefore(GlyphAppend& st)
+{
+    const Token& t = st.t;
+    const NewGlyph& g = st.g;
+    const Options& options = st.options;
+    st.inRange = !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast >= static_cast<std::int32_t>(st.n);
+    st.secondHalf = st.n > 0 && IsLowSurrogate(g.c) && IsHighSurrogate(t.sText[st.n - 1]);
+    // The characters stored so far.
+    st.chars = CharCount(t.sText, 3);
+    // An index right after a token's second character still settles
+    // the first gap (a one-letter word before a symbol with indices,
+    // "B K5"); it takes no inferred space itself.
+    st.settlesFirstGap = st.inRange && g.recorded && bFirstGapPending && g.r == 0;
+    // The first glyph of a raised or lowered range stands after the
+    // text before it as any glyph does: the gap between them is
+    // measured in that text's size, a word gap whatever the index's
+    // size (a footnote mark set a thin space after its word). In a
+    // formula the gap before an index is the formula's spacing.
+    st.startsRange = st.inRange && g.recorded && g.r == 0 && st.n > 0 &&
+                     t.vSubSupScripts.back().iFirst == static_cast<std::int32_t>(st.n);
+    if (options.GetForceSpaces() && !st.keepAll && !g.keepSpaces &&
+        (!st.inRange || st.settlesFirstGap || st.startsRange) && !st.secondHalf) {
+        st.spacesRan = !st.inRange;
+        InsertGapSpaces(st);
+    }
+    SpaceBeforeLeadingIndex(st);
+    MeasureGlyphGap(st);
+}
+
+// The spaces the gap before the glyph stands for, by the threshold of
+// WordGapThreshold (of the token's character size for turned text), those
+// of a leading index and of digits aside.
+void Tokenizer::InsertGapSpaces(GlyphAppend& st)
+{
+    Token& t = st.t;
+    NewGlyph& g = st.g;
+    const Options& options = st.options;
+    st.size = 0.0;
+    if (g.csValid && st.n > 0)
+        if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[st.n - 1]))
+            st.size = tracker->size;
+    st.u = dCurTokCharSize(st.size);
+    st.gp = std::max(0.0, static_cast<double>(st.x) - t.fXMaxRaw);
+    st.s = g.s;
+    // A gap in a formula: an operator, relation or arrow on either
+    // side of it or just before it, or a mathematical letter next
+    // to a character that is none (an operator name, a digit, a
+    // bracket). Two mathematical letters are spaced as the letters
+    // of a word are.
+    st.formula = st.n > 0 && FormulaGap(t.sText, st.n, GlyphCodePoint(g.c, g.next));
+    if (g.r != 0)
+        st.threshold = t.fXMaxClosed + st.s * st.u / 12.5;
+    else
+        st.threshold = WordGapThreshold(st);
+    // A leading index (a footnote's mark before its text, an
+    // isotope's mass number before its symbol) that stands apart
+    // from the larger letter or figure after it by more than a
+    // twenty-fifth of that glyph's size is a word of its own, as
+    // pdftotext reads it: TeX sets a script space of half a point
+    // after an index. Indices that touch their symbol stay on it.
+    const double indexGap = 0.04 * g.S;
+    const bool afterIndex = g.r == 0 && st.n > 0 && !st.inRange && (IsLetterGlyph(g.c, g.next) || IsDigit(g.c)) &&
+                            st.p > t.fXMaxClosed + indexGap && LeadingIndicesOnly(*pDocument, t, g.S);
+    if (afterIndex)
+        st.threshold = std::min(st.threshold, t.fXMaxClosed + indexGap);
+    const bool keepDigits = !afterIndex && NumberText(t.sText, false, st.europ, uNotNumberAt) &&
+                            IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
+                            st.p <= t.fXMaxClosed + 0.8 * st.u && g.r <= 0 && !options.GetForceSpacesForNumbers();
+    // After an italic letter, an upright glyph (a closing bracket,
+    // a delimiter) stands the italic correction away, which is no
+    // word space.
+    double least = 0.15 * st.u;
+    if (st.n > 0 && pLastGlyphToken == &t && uLastGlyphIndex + 1 == st.n && bLastGlyphSlanted &&
+        LastCharIsLetter(t.sText, st.n) && !IsLetterGlyph(g.c, g.next) && !GlyphSlanted(g))
+        least = std::max(least, 0.1 * st.size);
+    if (afterIndex)
+        least = std::min(least, indexGap);
+    if ((!st.inRange || (st.startsRange && !st.formula)) && !keepDigits && st.n > 0 && !OnTypewriterGrid(t, g) &&
+        st.p > std::max(t.fXMaxClosed + least, st.threshold)) {
+        double k = 1.0;
+        if (t.sText.back() == u' ' && st.p < std::max(t.fXMaxClosed + 0.6 * st.u, st.threshold))
+            k = 0.0;
+        if (st.u > 1.0) {
+            const bool fixed = g.FontName().find(L"Console") != std::wstring::npos ||
+                               g.FontName().find(L"Courier") != std::wstring::npos;
+            k += std::floor((st.p - st.threshold) * (fixed ? 1.0 : 1.25) / st.u);
+        }
+        // Bounded: a glyph far right of its token (a stray text
+        // matrix) would ask for millions of spaces. The bound takes
+        // only the extra blanks of a wide gap: a word gap keeps its
+        // one blank however long the line has grown, or a line of
+        // a thousand words runs its words together past the bound.
+        const double room = static_cast<double>(kMaxTokenChars) - 1.0 - static_cast<double>(st.n);
+        k = std::max(std::min(k, 1.0), std::min(k, room));
+        // An index set apart is a word of its own: one blank.
+        if (st.startsRange)
+            k = std::min(k, 1.0);
+        const auto count = static_cast<std::size_t>(k);
+        if (count > 0) {
+            const FontID spaceFont =
+                g.font() ? pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, false) : t.vFontIds.back();
+            const float from = t.fXMaxClosed;
+            const float step = (st.x - from) / static_cast<float>(count);
+            for (std::size_t i = 1; i <= count; ++i) {
+                const float at = from + static_cast<float>(i - 1) * step;
+                const std::size_t index = t.sText.size();
+                if (index < kGlyphSlots) {
+                    vGlyphX[index] = at;
+                    vGlyphWidth[index] = step;
+                }
+                t.PushBackChar(u' ', spaceFont, at, true);
+            }
+            st.added = true;
+        }
+    }
+}
+
+// The threshold of a word gap in unturned text: the token's first gap,
+// settled here, measures its letter spacing; a thin space parts glyphs
+// that touch, signs of a formula, a figure and a letter, and dots alone.
+double Tokenizer::WordGapThreshold(GlyphAppend& st)
+{
+    Token& t = st.t;
+    NewGlyph& g = st.g;
+    const Options& options = st.options;
+
+    if ((st.chars <= 2 && st.gp < 0.01) || (-0.01 < dFirstGap && dFirstGap < 0.01))
+        st.s *= 0.5;
+    SettleFirstGap(st);
+    st.threshold = t.fXMaxClosed + st.u * st.s / 12.5;
+    // A thin space (a sixth of an em, 0.28 of the character
+    // size) parts words whose glyphs touch, as a word space
+    // does ("2 cm !", "x1, x2" in a formula): the threshold
+    // lies a little under it. Letter-spaced text, whose glyphs
+    // stand apart, keeps its threshold.
+    if (fMinGlyphGap >= 0.0f && fMinGlyphGap < 0.05 * st.u)
+        st.threshold = std::min(st.threshold, t.fXMaxClosed + 0.26 * st.u);
+    if (!options.GetSmallerSpaceGap() && st.n > 0 && dFirstGap > 0.1 * st.u) {
+        st.threshold = t.fXMaxClosed + st.s * (st.u + 0.33 * std::max(3.0 * st.u, dFirstGap)) / 12.5;
+        // Letters set evenly apart (an OCR layer that fits each
+        // word to its box by character spacing, text spaced
+        // out for emphasis): a gap a word space wider than
+        // their spacing parts two words, as it does between
+        // letters that touch.
+        if (fMinGlyphGap >= 0.0f && fMaxGlyphGap >= 0.0f && fMinGlyphGap > 0.75 * dFirstGap &&
+            fMaxGlyphGap < 1.25 * dFirstGap + 0.02 * st.u)
+            st.threshold = std::min(st.threshold, t.fXMaxClosed + fMaxGlyphGap + st.u * st.s / 12.5);
+    }
+    // In a formula the thinnest space it sets between two signs
+    // (a sixth of an em, after an operator name or a large
+    // operator) parts them; the glyphs of one sign's name or of
+    // a product of letters touch.
+    if (st.formula)
+        st.threshold = std::min(st.threshold, t.fXMaxClosed + 0.6 * g.s * st.u / 12.5);
+    // Between a figure and a letter (a number and its unit,
+    // "600 MHz", "24 H") a thin space, a sixth of an em, parts
+    // them where the base threshold lies just over it. Text set
+    // letter-spaced keeps its letter spacing between them.
+    else if (st.n > 0 && !st.secondHalf &&
+             (IsDigit(t.sText[st.n - 1]) ? IsLetterGlyph(g.c, g.next) && !IsDigit(g.c)
+                                         : IsDigit(g.c) && LastCharIsLetter(t.sText, st.n))) {
+        const double spacing = dFirstGap > 0.1 * st.u ? dFirstGap : 0.0;
+        st.threshold = std::min(st.threshold, t.fXMaxClosed + std::max(0.2 * st.u, spacing + 0.1 * st.u));
+    }
+    // The dots of a token of dots alone (a leader run on to a
+    // line of its own), each set a word gap after the one
+    // before, as TeX sets a leader's, are read one by one, as
+    // the dots of a leader taken off its title are. Dots a thin
+    // space apart (an ellipsis in a formula) are left to the
+    // base threshold: readers differ on them.
+    if (g.c == u'.' && st.n > 0 && t.sText[st.n - 1] == u'.' &&
+        std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'.' || x == u' '; }))
+        st.threshold = std::min(st.threshold, t.fXMaxClosed + 0.25 * std::fabs(static_cast<double>(st.h)));
+    return st.threshold;
+}
+
+// The token's first gap: the one after its first glyph (or after the
+// glyph that follows a word space there), kept as the measure of its letter
+// spacing, and a word space put into it where the gaps after it are far
+// narrower.
+void Tokenizer::SettleFirstGap(GlyphAppend& st)
+{
+    Token& t = st.t;
+    NewGlyph& g = st.g;
+    // The first gap is the one after the token's first glyph; where
+    // that one took a word space (after a bullet, a number or a
+    // one-letter word) it is the one after the glyph that follows
+    // the space: a word gap is no measure of the letter spacing.
+    const std::size_t firstEnd = CharEnd(t.sText, 0);
+    const std::size_t at =
+        st.chars >= 3 && t.sText[0] != u' ' && firstEnd < st.n && t.sText[firstEnd] == u' ' ? firstEnd + 1 : 0;
+    // The end of the character at `at`, and of the one after it.
+    const std::size_t atEnd = CharEnd(t.sText, at);
+    const std::size_t nextEnd = CharEnd(t.sText, atEnd);
+    if (bFirstGapPending && dFirstGap > st.gp) {
+        // After the space, only between two glyphs of one size: an
+        // index that follows its symbol is no word of its own.
+        int sizeBefore = 0, sizeAfter = 0;
+        const bool oneSize =
+            at == 0 || (TrackerSize(*pDocument, t.vFontIds[at], sizeBefore) &&
+                        TrackerSize(*pDocument, t.vFontIds[atEnd], sizeAfter) && sizeBefore == sizeAfter);
+        if (dFirstGap > (1.0 + 0.33 * st.gp) * st.u * st.s / 12.5 && st.gp < 0.1 * st.u && st.n == nextEnd &&
+            uFirstGapAt == at && oneSize) {
+            t.InsertChar(atEnd, u' ', t.vFontIds[atEnd], t.vCharX[atEnd]);
+            for (std::size_t k = std::min(st.n, kGlyphSlots - 1); k > atEnd; --k) {
+                vGlyphX[k] = vGlyphX[k - 1];
+                vGlyphWidth[k] = vGlyphWidth[k - 1];
+            }
+            float& sx = t.vCharX[atEnd];
+            sx -= static_cast<float>(std::min(0.8 * (sx - t.vCharX[at]), dFirstGap));
+            if (atEnd < kGlyphSlots - 1) {
+                vGlyphX[atEnd] = sx;
+                vGlyphWidth[atEnd] = t.vCharX[atEnd + 1] - sx;
+            }
+            t.fXMaxRaw = t.fXMaxClosed = std::max(st.x + st.w, t.fXMaxRaw);
+            st.n = t.sText.size();
+        }
+        dFirstGap = st.gp;
+        bFirstGapPending = false;
+    }
+    // The first gap measures the letter spacing of one font: a
+    // gap where the font, its size or colour changes, or one in
+    // a formula, where the signs are spaced by their class, is
+    // no such measure.
+    const bool sameFont = st.n > 0 && t.vFontIds.size() == st.n && t.vFontIds[st.n - 1] == GlyphFontId(g, g.c);
+    // A formula's gap leaves the token measured as set tight; a
+    // change of font alone (a keyword in bold within a listing)
+    // leaves the measure open, so the base threshold holds.
+    if (st.n == atEnd && sameFont && !st.formula) {
+        dFirstGap = st.gp;
+        bFirstGapPending = true;
+        uFirstGapAt = at;
+    } else {
+        // Where the token's first gap took a word space, the
+        // gap after the glyph that follows the space stands in
+        // for it; a change of font there leaves no measure (the
+        // word gap is none). Letters of one font far closer
+        // than a wide first gap show that gap was none of
+        // letter spacing (a one-character word before the next,
+        // "; 2 cm"): the base threshold holds from them on.
+        if (st.n == atEnd && st.formula)
+            dFirstGap = 0.0;
+        else if (st.n == atEnd && at > 0)
+            dFirstGap = -1.0;
+        else if (st.n > atEnd && sameFont && !st.formula && dFirstGap > 0.1 * st.u && st.gp < 0.25 * dFirstGap)
+            dFirstGap = -1.0;
+        bFirstGapPending = false;
+    }
+}
+
+// An index set a word space after the word before it (a mass number
+// before its symbol, "Carbon 14C") starts a word: an index of the word
+// itself follows it directly.
+void Tokenizer::SpaceBeforeLeadingIndex(GlyphAppend& st)
+{
+    Token& t = st.t;
+    const NewGlyph& g = st.g;
+    const Options& options = st.options;
+    if (!st.spacesRan && st.inRange && g.recorded && g.r == 0 && st.n > 0 && !st.keepAll && !g.keepSpaces &&
+        options.GetForceSpaces() && t.vSubSupScripts.back().iFirst == static_cast<std::int32_t>(st.n) &&
+        LastCharIsLetter(t.sText, st.n)) {
+        int size = 0;
+        if (TrackerSize(*pDocument, t.vFontIds[st.n - 1], size) && size > g.S &&
+            static_cast<double>(st.x) - t.fXMaxClosed > 0.22 * size) {
+            // The range moves on with the glyph it was recorded for.
+            t.InsertChar(st.n, u' ', t.vFontIds[st.n - 1], t.fXMaxClosed);
+            if (st.n < kGlyphSlots) {
+                vGlyphX[st.n] = t.fXMaxClosed;
+                vGlyphWidth[st.n] = st.x - t.fXMaxClosed;
+            }
+            st.n = t.sText.size();
+            st.added = true;
+        }
+    }
+}
+
+// The narrowest and widest gaps between the glyphs of words, where the
+// gap was weighed and took no space.
+void Tokenizer::MeasureGlyphGap(GlyphAppend& st)
+{
+    const Token& t = st.t;
+    const NewGlyph& g = st.g;
+    if (st.spacesRan && !st.added && st.n > 0 && t.sText.back() != u' ' && g.c != u' ') {
+        const float d = st.x - t.fXMaxClosed;
+        const float measured = std::max(0.0f, d);
+        if (fMinGlyphGap < 0.0f || fMinGlyphGap > d)
+            fMinGlyphGap = measured;
+        if (d > fMaxGlyphGap)
+            fMaxGlyphGap = measured;
+    }
+}
+
+void Tokenizer::StoreAppendedGlyph(GlyphAppend& st)
+{
+    Token& t = st.t;
+    NewGlyph& g = st.g;
+    const std::size_t index = t.sText.size();
+    if (index < kGlyphSlots - 1) {
+        vGlyphX[index] = st.p;
+        vGlyphWidth[index] = st.w;
+    }
+    t.PushBackChar(g.c, GlyphFontId(g, g.c), st.p, false);
+    SetLastCharInk(t, g);
+    if (st.restar && t.vFontIds.size() >= 2)
+        t.vFontIds.front() = t.vFontIds.back();
+    t.fCharHeight = st.h;
+    st.stored = true;
+}
+
+// Edges: the token's right edge reaches the glyph's end, its raw edge
+// only for a glyph that is no space.
+void Tokenizer::SetAppendedEdges(GlyphAppend& st)
+{
+    Token& t = st.t;
+    const NewGlyph& g = st.g;
+    const Options& options = st.options;
+    t.fXMaxClosed =
+        g.r != 0 ? std::max(static_cast<float>(t.fXMin + st.D + st.w), t.fXMaxRaw) : std::max(st.x + st.w, t.fXMaxRaw);
+    if (!st.blank || st.keepAll) {
         t.fXMaxRaw = t.fXMaxClosed;
-        if (stored) {
-            t.CountCharWidth(w);
+        if (st.stored) {
+            t.CountCharWidth(st.w);
             if (options.GetProcessHyperLinks())
-                AddHyperLink(x + w / 2.0f, y - h / 2.0f);
+                AddHyperLink(st.x + st.w / 2.0f, st.y - st.h / 2.0f);
         }
     }
 }

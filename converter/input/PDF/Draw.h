@@ -518,6 +518,20 @@ private:
     std::map<const Font*, SimpleFontCodes> mFontCodes;
     const VUD::Page* pCodesPage = nullptr;
     SimpleFontCodes& CodesOf(const std::shared_ptr<Font>& font);
+    // The steps of ShowText (DrawText.cpp), over what they share about the
+    // text shown and about the code being read; ShowText runs them in order.
+    struct TextShowing;
+    struct ShownCode;
+    void ReadShownFont(TextShowing& ts);
+    void SetTextDirection(TextShowing& ts);
+    void DecideTextCollection(TextShowing& ts, bool background);
+    bool bReadCode(const TextShowing& ts, const std::string& text, std::size_t pos, ShownCode& sc);
+    void ReadCodeCharacter(TextShowing& ts, ShownCode& sc);
+    void SetCodeUnits(TextShowing& ts, ShownCode& sc);
+    void EmitCode(TextShowing& ts, ShownCode& sc);
+    void CountCodeAngles(const TextShowing& ts, const ShownCode& sc);
+    void MoveTextAlong(double tx);
+    void StepText(const TextShowing& ts, double advance);
     // Whether the unit of the Type 3 font of the text being shown is its
     // em (see EmitGlyph).
     bool bType3UnitIsEm = false;

@@ -471,13 +471,137 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
     }
 }
 
+// What the steps of ShowText share: the font and how its codes are read,
+// the text's direction and scale on the page, and what becomes of its
+// glyphs.
+struct Draw::TextShowing {
+    explicit TextShowing(GraphicsState& graphicsState) : state(graphicsState) {}
+    GraphicsState& state;
+    // The font shown, as it was when the operator started.
+    const Font* font = nullptr;
+    // A Type 3 font.
+    bool type3 = false;
+    // A font of one-byte codes (any but a composite one), whose answers are
+    // kept per byte in `cache`.
+    bool simple = false;
+    SimpleFontCodes* cache = nullptr;
+    // Text space to the page: the text matrix, the CTM, and a half turn for
+    // a negative size.
+    agg::trans_affine m;
+    // The text's angle on the page, in degrees.
+    int angle = 0;
+    // Vertical writing (a -V CMap).
+    bool vertical = false;
+    // Hidden text: it only moves the text position.
+    bool hidden = false;
+    // Turned text that goes into the background picture.
+    bool backgroundText = false;
+    // The lengths of the text space's axes on the page.
+    double scaleX = 0.0;
+    double scaleY = 0.0;
+    // The horizontal scaling and the font size (its sign kept).
+    double th = 0.0;
+    double tfs = 0.0;
+    // Ligatures are expanded into their letters.
+    bool expand = false;
+    // The glyphs are collected for the page's tokenizer.
+    bool collect = false;
+    // The glyphs only count for the page's orientation.
+    bool countOnly = false;
+    // The units of the code being shown.
+    std::u16string units;
+};
+
+// One code of a string being shown and the character it stands for.
+struct Draw::ShownCode {
+    // The string's bytes from the code on, and the code's length in bytes.
+    std::size_t remaining = 0;
+    std::size_t size = 1;
+    // The code's advance in text space units (thousandths of an em).
+    double w0 = 0;
+    // A one-byte code's character as the font's cache answers it.
+    UCS2Char fontValue = 0;
+    UCS2Char fontLow = 0;
+    const SimpleFontCodes::Entry* fontEntry = nullptr;
+    std::string code;
+    UCS2Char u = 0;
+    // The second unit of a character beyond U+FFFF: the glyph stands for
+    // the pair.
+    UCS2Char low = 0;
+    // Combining marks the font's map gives after the character: they are
+    // drawn on it, without an advance of their own. Further letters the map
+    // gives the glyph share its advance with the character.
+    std::u16string marks;
+    std::u16string letters;
+    // Letters the map gives after a character that is a mark (an entry "mai
+    // tho, sara am" of a glyph without advance): they follow the mark on its
+    // base, as the mark's own units.
+    std::u16string joined;
+};
+
 bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
 {
-    GraphicsState& state = *pState;
-    const Options& options = pDocument->ConvOptions;
-    // Text shown before any font, or after a Tf the resources could not
-    // answer, is read with the document's fallback font, as an unknown font
-    // name is.
+    TextShowing ts(*pState);
+    GraphicsState& state = ts.state;
+    ReadShownFont(ts);
+    SetTextDirection(ts);
+    // Hidden text is not painted and gives no glyphs; it only moves the
+    // text position.
+    ts.hidden = ContentHidden();
+    if (background && (!ts.backgroundText || ts.hidden))
+        return false;
+    if (background)
+        pDocument->BackgroundPicture = true;
+    DecideTextCollection(ts, background);
+    std::size_t i = 0;
+    // The numbers before the first string: one move, spacing counted once.
+    if (i < count && items[i].bNumber) {
+        double sum = 0;
+        for (; i < count && items[i].bNumber; ++i)
+            sum += items[i].dNumber;
+        StepText(ts, (-sum / 1000.0) * ts.tfs + state.CharSpacing);
+    }
+    while (i < count) {
+        if (items[i].bNumber) {
+            // Numbers after a string whose last code did not take them.
+            StepText(ts, (-items[i].dNumber / 1000.0) * ts.tfs + state.CharSpacing);
+            ++i;
+            continue;
+        }
+        const std::string& text = *items[i].pText;
+        ++i;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            ShownCode sc;
+            sc.remaining = text.size() - pos;
+            if (!bReadCode(ts, text, pos, sc)) {
+                ++pos;
+                continue;
+            }
+            ReadCodeCharacter(ts, sc);
+            SetCodeUnits(ts, sc);
+            const double ws = sc.code.size() == 1 && sc.code[0] == ' ' ? state.WordSpacing : 0.0;
+            double adj = 0;
+            if (sc.size >= sc.remaining) {
+                for (; i < count && items[i].bNumber; ++i)
+                    adj += items[i].dNumber;
+            }
+            if (ts.collect && (!ts.units.empty() || bActualTextActive))
+                EmitCode(ts, sc);
+            else if (ts.countOnly)
+                CountCodeAngles(ts, sc);
+            StepText(ts, (sc.w0 - adj / 1000.0) * ts.tfs + state.CharSpacing + ws);
+            pos += std::min(sc.size, sc.remaining);
+        }
+    }
+    return !ts.hidden;
+}
+
+// Text shown before any font, or after a Tf the resources could not answer,
+// is read with the document's fallback font, as an unknown font name is.
+void Draw::ReadShownFont(TextShowing& ts)
+{
+    GraphicsState& state = ts.state;
     if (!state.TextFont) {
         state.TextFont = pPDFDocument->GetDefaultFont();
         if (!state.TextFont)
@@ -486,301 +610,290 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         if (state.FontSize < 0)
             state.FontSize = 1.0;
     }
-    const Font& font = *state.TextFont;
+    ts.font = state.TextFont.get();
+    const Font& font = *ts.font;
     const DOD::ADP::Dictionary_Font::Subtype fontType =
         font.GetBasicFont() ? font.GetBasicFont()->GetFontType() : DOD::ADP::Dictionary_Font::Type0;
-    const bool type3 = fontType == DOD::ADP::Dictionary_Font::Type3;
+    ts.type3 = fontType == DOD::ADP::Dictionary_Font::Type3;
     // Fonts other than composite ones have one-byte codes.
-    const bool simple = fontType != DOD::ADP::Dictionary_Font::Type0;
-    SimpleFontCodes* cache = simple ? &CodesOf(state.TextFont) : nullptr;
+    ts.simple = fontType != DOD::ADP::Dictionary_Font::Type0;
+    ts.cache = ts.simple ? &CodesOf(state.TextFont) : nullptr;
     // A Type 3 font whose unit is its em is tracked at its size (see Font).
-    bType3UnitIsEm = type3 && font.useTextSize;
+    bType3UnitIsEm = ts.type3 && font.useTextSize;
     bType3EmByBox = bType3UnitIsEm && font.Type3EmByBox();
+}
 
+// The text's direction on the page: its angle, and whether it is turned,
+// vertical or mirrored.
+void Draw::SetTextDirection(TextShowing& ts)
+{
+    GraphicsState& state = ts.state;
+    const Font& font = *ts.font;
+    const Options& options = pDocument->ConvOptions;
     // A negative size scales text space by -1 both ways: glyphs of the
     // absolute size, set along the text matrix turned half round.
-    agg::trans_affine m = mtxText * state.CTM;
+    ts.m = mtxText * state.CTM;
     if (state.FontSize < 0)
-        m = agg::trans_affine(-1.0, 0.0, 0.0, -1.0, 0.0, 0.0) * m;
+        ts.m = agg::trans_affine(-1.0, 0.0, 0.0, -1.0, 0.0, 0.0) * ts.m;
     const double size = std::fabs(state.FontSize);
     bool rotated = false;
     const bool toBackground = options.GetRotatedCharsToBkgrnd();
-    int angle = TextAngle(m, size, toBackground, rotated);
+    ts.angle = TextAngle(ts.m, size, toBackground, rotated);
     // Vertical writing (a -V CMap) stands its glyphs a quarter turn from
     // the text direction: they are turned unless that sets them upright,
     // as on a page the automatic rotation has turned.
-    const bool vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
-    if (vertical)
-        rotated = (angle + 270) % 360 != 0;
-    bMirroredText = !vertical && !rotated && MirroredUpright(m, size);
+    ts.vertical = font.GetBasicFont() && !font.GetBasicFont()->WriteModeIsHoriz();
+    if (ts.vertical)
+        rotated = (ts.angle + 270) % 360 != 0;
+    bMirroredText = !ts.vertical && !rotated && MirroredUpright(ts.m, size);
     if (bMirroredText)
-        angle = 0;
-    const bool backgroundText = toBackground && rotated;
-    // Hidden text is not painted and gives no glyphs; it only moves the
-    // text position.
-    const bool hidden = ContentHidden();
-    if (background && (!backgroundText || hidden))
-        return false;
-    if (background)
-        pDocument->BackgroundPicture = true;
+        ts.angle = 0;
+    ts.backgroundText = toBackground && rotated;
+}
 
-    const double scaleX = std::sqrt(m.sx * m.sx + m.shy * m.shy);
-    const double scaleY = std::sqrt(m.shx * m.shx + m.sy * m.sy);
-    const double th = state.HorizScaling;
-    const double tfs = state.FontSize;
-    const bool expand = options.GetUnicodeExpandLigatures() != 0;
-    const bool invisible = (state.RenderMode == DC::TEXT_RENDER_INVISIBLE && !bInvisibleTextIsPageText) || hidden;
+// Whether the glyphs are collected for the tokenizer or only counted for
+// the page's orientation.
+void Draw::DecideTextCollection(TextShowing& ts, bool background)
+{
+    GraphicsState& state = ts.state;
+    const Options& options = pDocument->ConvOptions;
+    const agg::trans_affine& m = ts.m;
+    ts.scaleX = std::sqrt(m.sx * m.sx + m.shy * m.shy);
+    ts.scaleY = std::sqrt(m.shx * m.shx + m.sy * m.sy);
+    ts.th = state.HorizScaling;
+    ts.tfs = state.FontSize;
+    ts.expand = options.GetUnicodeExpandLigatures() != 0;
+    const bool invisible = (state.RenderMode == DC::TEXT_RENDER_INVISIBLE && !bInvisibleTextIsPageText) || ts.hidden;
     // Invisible text of a page that is no image page is collected all the
     // same: where a later picture of the page covers it, it is the scan's
     // text layer (Tokenizer::CoverByLaterDrawing); the tokenizer drops it
     // elsewhere. It counts for no orientation.
-    bInvisibleLayer = invisible && !hidden;
-    const bool collect = (!invisible || bInvisibleLayer) && !backgroundText && pPage && pPage->PageTokenizer &&
-                         !pPage->PageTokenizer->bTokenized;
-    if (collect)
+    bInvisibleLayer = invisible && !ts.hidden;
+    ts.collect = (!invisible || bInvisibleLayer) && !ts.backgroundText && pPage && pPage->PageTokenizer &&
+                 !pPage->PageTokenizer->bTokenized;
+    if (ts.collect)
         PrepareClip();
     // Turned text that goes into the background picture is not collected,
     // but it counts for the page's orientation all the same: a page whose
     // text mostly runs sideways is turned before its text would be lost.
-    const bool countOnly = !collect && backgroundText && !background && !invisible && pPage &&
-                           pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
+    ts.countOnly = !ts.collect && ts.backgroundText && !background && !invisible && pPage && pPage->PageTokenizer &&
+                   !pPage->PageTokenizer->bTokenized;
+}
 
-    // mtxText = trans_affine_translation(tx, 0) * mtxText, the product
-    // written out term by term as agg forms it (the same operations, so the
-    // same values), once per glyph.
-    auto move = [this](double tx) {
-        agg::trans_affine& m = mtxText;
-        const double sx = 1.0 * m.sx + 0.0 * m.shx;
-        const double shx = 0.0 * m.sx + 1.0 * m.shx;
-        const double x = tx * m.sx + 0.0 * m.shx + m.tx;
-        const double shy = 1.0 * m.shy + 0.0 * m.sy;
-        const double sy = 0.0 * m.shy + 1.0 * m.sy;
-        const double y = tx * m.shy + 0.0 * m.sy + m.ty;
-        m.sx = sx;
-        m.shy = shy;
-        m.shx = shx;
-        m.sy = sy;
-        m.tx = x;
-        m.ty = y;
-    };
-    // Vertical writing advances down the text space's y axis:
-    // mtxText = trans_affine_translation(0, ty) * mtxText.
-    auto moveDown = [this](double ty) {
-        mtxText.tx += ty * mtxText.shx;
-        mtxText.ty += ty * mtxText.sy;
-    };
-    auto step = [&](double advance) {
-        if (vertical)
-            moveDown(advance);
+// mtxText = trans_affine_translation(tx, 0) * mtxText, the product
+// written out term by term as agg forms it (the same operations, so the
+// same values), once per glyph.
+void Draw::MoveTextAlong(double tx)
+{
+    agg::trans_affine& m = mtxText;
+    const double sx = 1.0 * m.sx + 0.0 * m.shx;
+    const double shx = 0.0 * m.sx + 1.0 * m.shx;
+    const double x = tx * m.sx + 0.0 * m.shx + m.tx;
+    const double shy = 1.0 * m.shy + 0.0 * m.sy;
+    const double sy = 0.0 * m.shy + 1.0 * m.sy;
+    const double y = tx * m.shy + 0.0 * m.sy + m.ty;
+    m.sx = sx;
+    m.shy = shy;
+    m.shx = shx;
+    m.sy = sy;
+    m.tx = x;
+    m.ty = y;
+}
+
+// Moves the text position by `advance` along the writing direction:
+// vertical writing advances down the text space's y axis
+// (mtxText = trans_affine_translation(0, ty) * mtxText).
+void Draw::StepText(const TextShowing& ts, double advance)
+{
+    if (ts.vertical) {
+        mtxText.tx += advance * mtxText.shx;
+        mtxText.ty += advance * mtxText.sy;
+    } else {
+        MoveTextAlong(advance * ts.th);
+    }
+}
+
+// The code at `pos` of `text`: its length and advance (a one-byte code's
+// character too, from the font's cache); false for a code of no length.
+bool Draw::bReadCode(const TextShowing& ts, const std::string& text, std::size_t pos, ShownCode& sc)
+{
+    const Font& font = *ts.font;
+    if (ts.simple) {
+        // One byte a code: the font's answers are kept per byte.
+        const unsigned char byte = static_cast<unsigned char>(text[pos]);
+        SimpleFontCodes::Entry& entry = ts.cache->codes[byte];
+        if (!entry.known) {
+            sc.code.assign(1, static_cast<char>(byte));
+            entry.size = static_cast<std::uint8_t>(std::min<std::size_t>(font.GetCharCodeSize(sc.code), 1));
+            entry.width = font.GetCharWidth_(sc.code);
+            entry.unicode = font.GetUnicodeValue(sc.code);
+            if (entry.unicode >= 0xD800 && entry.unicode <= 0xDBFF) {
+                const std::u16string pair = font.GetSupplementaryChar(sc.code);
+                if (pair.size() == 2)
+                    entry.low = pair[1];
+            }
+            entry.further = font.GetFurtherChars(sc.code, entry.marks);
+            entry.known = true;
+        }
+        sc.size = entry.size;
+        if (sc.size == 0)
+            return false;
+        sc.w0 = entry.width;
+        sc.fontValue = entry.unicode;
+        sc.fontLow = entry.low;
+        sc.fontEntry = &entry;
+        sc.code.assign(1, static_cast<char>(byte));
+    } else {
+        const std::string window = text.substr(pos, std::min(sc.remaining, kMaxCodeBytes));
+        sc.size = font.GetCharCodeSize(window);
+        if (sc.size == 0)
+            return false;
+        sc.code = window.substr(0, std::min(sc.size, window.size()));
+        sc.w0 = font.GetCharWidth_(sc.code);
+    }
+    return true;
+}
+
+// The character of the code: from the pending replacement text, else from
+// the font's map, with the marks and letters the map gives after it.
+void Draw::ReadCodeCharacter(TextShowing& ts, ShownCode& sc)
+{
+    const Font& font = *ts.font;
+    if (bActualTextActive) {
+        // The replacement text stands for every glyph of its
+        // sequence: once it is used up, the sequence's further glyphs
+        // (pieces the font draws a character with) give nothing. A
+        // glyph without an advance (a mark, the first piece of a vowel
+        // drawn in two) takes only marks, so that a letter goes to
+        // the next glyph that has a width: LibreOffice draws Thai
+        // "U+0E49 U+0E33" as tone mark, nikhahit and sara aa.
+        // Hidden glyphs take none of it: the text stands for what
+        // the section shows.
+        if (!ts.hidden && uActualTextUsed < sActualText.size() &&
+            (sc.w0 != 0 || IsCombiningMark(static_cast<unsigned short>(sActualText[uActualTextUsed])))) {
+            sc.u = sActualText[uActualTextUsed++];
+            if (sc.u >= 0xD800 && sc.u <= 0xDBFF && uActualTextUsed < sActualText.size() &&
+                sActualText[uActualTextUsed] >= 0xDC00 && sActualText[uActualTextUsed] <= 0xDFFF)
+                sc.low = sActualText[uActualTextUsed++];
+            if (uActualTextUsed == sActualText.size()) {
+                sActualText.clear();
+                uActualTextUsed = 0;
+            }
+        }
+    } else if (ts.simple) {
+        sc.u = sc.fontValue;
+        sc.low = sc.fontLow;
+        if (sc.fontEntry)
+            (sc.fontEntry->marks ? sc.marks : sc.letters) = sc.fontEntry->further;
+    } else {
+        sc.u = font.GetUnicodeValue(sc.code);
+        if (sc.u >= 0xD800 && sc.u <= 0xDBFF) {
+            const std::u16string pair = font.GetSupplementaryChar(sc.code);
+            if (pair.size() == 2)
+                sc.low = pair[1];
+        }
+        bool onlyMarks = false;
+        std::u16string further = font.GetFurtherChars(sc.code, onlyMarks);
+        (onlyMarks ? sc.marks : sc.letters) = std::move(further);
+    }
+}
+
+// The units the glyph stands for: a lone surrogate as the replacement
+// character, a ligature expanded where asked, the map's further letters
+// after them.
+void Draw::SetCodeUnits(TextShowing& ts, ShownCode& sc)
+{
+    // A surrogate without its other half is no character: it is
+    // written as the replacement character.
+    const bool lone = (sc.u >= 0xD800 && sc.u <= 0xDFFF) && !(sc.low && sc.u <= 0xDBFF);
+    const std::uint32_t info = sc.low || lone ? 0 : CharInfo(sc.u);
+    if (!sc.low && !lone)
+        sc.u = static_cast<UCS2Char>(info & 0xFFFF);
+    ts.units.clear();
+    if (lone) {
+        ts.units.assign(1, u'\xFFFD');
+    } else if (sc.low) {
+        ts.units = {static_cast<char16_t>(sc.u), static_cast<char16_t>(sc.low)};
+    } else if (sc.u != 0) {
+        if (ts.expand && (info & 0x10000u))
+            DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(sc.u, ts.units);
         else
-            move(advance * th);
-    };
-    std::u16string units;
-    std::size_t i = 0;
-    // The numbers before the first string: one move, spacing counted once.
-    if (i < count && items[i].bNumber) {
-        double sum = 0;
-        for (; i < count && items[i].bNumber; ++i)
-            sum += items[i].dNumber;
-        step((-sum / 1000.0) * tfs + state.CharSpacing);
+            ts.units.assign(1, static_cast<char16_t>(sc.u));
     }
-    while (i < count) {
-        if (items[i].bNumber) {
-            // Numbers after a string whose last code did not take them.
-            step((-items[i].dNumber / 1000.0) * tfs + state.CharSpacing);
-            ++i;
-            continue;
+    if (!sc.letters.empty() && !sc.low && !lone && IsCombiningMark(static_cast<unsigned short>(sc.u)))
+        sc.joined.swap(sc.letters);
+    if (!lone && !ts.units.empty())
+        ts.units += sc.letters;
+}
+
+// The glyphs of the code, with its marks and joined letters, for the
+// tokenizer.
+void Draw::EmitCode(TextShowing& ts, ShownCode& sc)
+{
+    const Font& font = *ts.font;
+    if (ts.vertical) {
+        // The glyph stands centred under the text position and
+        // reads down the column: a glyph turned by 270 degrees
+        // whose advance is the vertical displacement.
+        const agg::trans_affine at = mtxText;
+        MoveTextAlong(-0.5 * ts.tfs);
+        EmitGlyph(ts.units, ts.units.size(), -sc.w0, (ts.angle + 270) % 360, ts.scaleY, ts.scaleX, ts.type3);
+        if (!sc.marks.empty())
+            EmitGlyph(sc.marks, sc.marks.size(), 0.0, (ts.angle + 270) % 360, ts.scaleY, ts.scaleX, ts.type3);
+        if (!sc.joined.empty())
+            EmitGlyph(sc.joined, sc.joined.size(), 0.0, (ts.angle + 270) % 360, ts.scaleY, ts.scaleX, ts.type3, true);
+        mtxText = at;
+    } else {
+        // A Type 3 glyph without an advance, and the marks the
+        // map puts on a glyph, are as tall as the font's glyphs
+        // (the base's advance, else the font's mean advance).
+        double height = 0.0;
+        if (ts.type3 && ts.cache && !(sc.w0 > 0)) {
+            if (ts.cache->meanWidth < 0) {
+                double sum = 0;
+                int widths = 0;
+                for (int c = 0; c < 256; ++c) {
+                    const double cw = font.GetCharWidth_(std::string(1, static_cast<char>(c)));
+                    if (cw > 0 && std::isfinite(cw)) {
+                        sum += cw;
+                        ++widths;
+                    }
+                }
+                ts.cache->meanWidth = widths ? sum / widths : 0.0;
+            }
+            height = ts.cache->meanWidth;
         }
-        const std::string& text = *items[i].pText;
-        ++i;
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t remaining = text.size() - pos;
-            std::size_t size = 1;
-            double w0 = 0;
-            UCS2Char fontValue = 0;
-            UCS2Char fontLow = 0;
-            const SimpleFontCodes::Entry* fontEntry = nullptr;
-            std::string code;
-            if (simple) {
-                // One byte a code: the font's answers are kept per byte.
-                const unsigned char byte = static_cast<unsigned char>(text[pos]);
-                SimpleFontCodes::Entry& entry = cache->codes[byte];
-                if (!entry.known) {
-                    code.assign(1, static_cast<char>(byte));
-                    entry.size = static_cast<std::uint8_t>(std::min<std::size_t>(font.GetCharCodeSize(code), 1));
-                    entry.width = font.GetCharWidth_(code);
-                    entry.unicode = font.GetUnicodeValue(code);
-                    if (entry.unicode >= 0xD800 && entry.unicode <= 0xDBFF) {
-                        const std::u16string pair = font.GetSupplementaryChar(code);
-                        if (pair.size() == 2)
-                            entry.low = pair[1];
-                    }
-                    entry.further = font.GetFurtherChars(code, entry.marks);
-                    entry.known = true;
-                }
-                size = entry.size;
-                if (size == 0) {
-                    ++pos;
-                    continue;
-                }
-                w0 = entry.width;
-                fontValue = entry.unicode;
-                fontLow = entry.low;
-                fontEntry = &entry;
-                code.assign(1, static_cast<char>(byte));
-            } else {
-                const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
-                size = font.GetCharCodeSize(window);
-                if (size == 0) {
-                    ++pos;
-                    continue;
-                }
-                code = window.substr(0, std::min(size, window.size()));
-                w0 = font.GetCharWidth_(code);
-            }
-            UCS2Char u = 0;
-            // The second unit of a character beyond U+FFFF: the glyph
-            // stands for the pair.
-            UCS2Char low = 0;
-            // Combining marks the font's map gives after the character: they
-            // are drawn on it, without an advance of their own. Further
-            // letters the map gives the glyph share its advance with the
-            // character.
-            std::u16string marks;
-            std::u16string letters;
-            // Letters the map gives after a character that is a mark (an
-            // entry "mai tho, sara am" of a glyph without advance): they
-            // follow the mark on its base, as the mark's own units.
-            std::u16string joined;
-            if (bActualTextActive) {
-                // The replacement text stands for every glyph of its
-                // sequence: once it is used up, the sequence's further glyphs
-                // (pieces the font draws a character with) give nothing. A
-                // glyph without an advance (a mark, the first piece of a vowel
-                // drawn in two) takes only marks, so that a letter goes to
-                // the next glyph that has a width: LibreOffice draws Thai
-                // "U+0E49 U+0E33" as tone mark, nikhahit and sara aa.
-                // Hidden glyphs take none of it: the text stands for what
-                // the section shows.
-                if (!hidden && uActualTextUsed < sActualText.size() &&
-                    (w0 != 0 || IsCombiningMark(static_cast<unsigned short>(sActualText[uActualTextUsed])))) {
-                    u = sActualText[uActualTextUsed++];
-                    if (u >= 0xD800 && u <= 0xDBFF && uActualTextUsed < sActualText.size() &&
-                        sActualText[uActualTextUsed] >= 0xDC00 && sActualText[uActualTextUsed] <= 0xDFFF)
-                        low = sActualText[uActualTextUsed++];
-                    if (uActualTextUsed == sActualText.size()) {
-                        sActualText.clear();
-                        uActualTextUsed = 0;
-                    }
-                }
-            } else if (simple) {
-                u = fontValue;
-                low = fontLow;
-                if (fontEntry)
-                    (fontEntry->marks ? marks : letters) = fontEntry->further;
-            } else {
-                u = font.GetUnicodeValue(code);
-                if (u >= 0xD800 && u <= 0xDBFF) {
-                    const std::u16string pair = font.GetSupplementaryChar(code);
-                    if (pair.size() == 2)
-                        low = pair[1];
-                }
-                bool onlyMarks = false;
-                std::u16string further = font.GetFurtherChars(code, onlyMarks);
-                (onlyMarks ? marks : letters) = std::move(further);
-            }
-            // A surrogate without its other half is no character: it is
-            // written as the replacement character.
-            const bool lone = (u >= 0xD800 && u <= 0xDFFF) && !(low && u <= 0xDBFF);
-            const std::uint32_t info = low || lone ? 0 : CharInfo(u);
-            if (!low && !lone)
-                u = static_cast<UCS2Char>(info & 0xFFFF);
-            units.clear();
-            if (lone) {
-                units.assign(1, u'\xFFFD');
-            } else if (low) {
-                units = {static_cast<char16_t>(u), static_cast<char16_t>(low)};
-            } else if (u != 0) {
-                if (expand && (info & 0x10000u))
-                    DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(u, units);
-                else
-                    units.assign(1, static_cast<char16_t>(u));
-            }
-            if (!letters.empty() && !low && !lone && IsCombiningMark(static_cast<unsigned short>(u)))
-                joined.swap(letters);
-            if (!lone && !units.empty())
-                units += letters;
-            const double ws = code.size() == 1 && code[0] == ' ' ? state.WordSpacing : 0.0;
-            double adj = 0;
-            if (size >= remaining) {
-                for (; i < count && items[i].bNumber; ++i)
-                    adj += items[i].dNumber;
-            }
-            if (collect && (!units.empty() || bActualTextActive)) {
-                if (vertical) {
-                    // The glyph stands centred under the text position and
-                    // reads down the column: a glyph turned by 270 degrees
-                    // whose advance is the vertical displacement.
-                    const agg::trans_affine at = mtxText;
-                    move(-0.5 * tfs);
-                    EmitGlyph(units, units.size(), -w0, (angle + 270) % 360, scaleY, scaleX, type3);
-                    if (!marks.empty())
-                        EmitGlyph(marks, marks.size(), 0.0, (angle + 270) % 360, scaleY, scaleX, type3);
-                    if (!joined.empty())
-                        EmitGlyph(joined, joined.size(), 0.0, (angle + 270) % 360, scaleY, scaleX, type3, true);
-                    mtxText = at;
-                } else {
-                    // A Type 3 glyph without an advance, and the marks the
-                    // map puts on a glyph, are as tall as the font's glyphs
-                    // (the base's advance, else the font's mean advance).
-                    double height = 0.0;
-                    if (type3 && cache && !(w0 > 0)) {
-                        if (cache->meanWidth < 0) {
-                            double sum = 0;
-                            int widths = 0;
-                            for (int c = 0; c < 256; ++c) {
-                                const double cw = font.GetCharWidth_(std::string(1, static_cast<char>(c)));
-                                if (cw > 0 && std::isfinite(cw)) {
-                                    sum += cw;
-                                    ++widths;
-                                }
-                            }
-                            cache->meanWidth = widths ? sum / widths : 0.0;
-                        }
-                        height = cache->meanWidth;
-                    }
-                    EmitGlyph(units, units.size(), w0, angle, scaleX, scaleY, type3, false, height);
-                    if (!marks.empty() || !joined.empty()) {
-                        // Over the middle of the character they belong to.
-                        const agg::trans_affine at = mtxText;
-                        move(0.5 * w0 * tfs * th);
-                        const double markHeight = w0 > 0 ? w0 : height;
-                        if (!marks.empty())
-                            EmitGlyph(marks, marks.size(), 0.0, angle, scaleX, scaleY, type3, false, markHeight);
-                        if (!joined.empty())
-                            EmitGlyph(joined, joined.size(), 0.0, angle, scaleX, scaleY, type3, true, markHeight);
-                        mtxText = at;
-                    }
-                }
-            } else if (countOnly) {
-                // The text position on the page: the origin of the glyph.
-                double x = 0, y = state.Rise;
-                mtxText.transform(&x, &y);
-                state.CTM.transform(&x, &y);
-                const int counted = vertical ? (angle + 270) % 360 : angle;
-                for (const char16_t unit : units)
-                    CountGlyphAngle(unit, counted, x, y);
-                if (!units.empty()) {
-                    for (const char16_t unit : marks + joined)
-                        CountGlyphAngle(unit, counted, x, y);
-                }
-            }
-            step((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws);
-            pos += std::min(size, remaining);
+        EmitGlyph(ts.units, ts.units.size(), sc.w0, ts.angle, ts.scaleX, ts.scaleY, ts.type3, false, height);
+        if (!sc.marks.empty() || !sc.joined.empty()) {
+            // Over the middle of the character they belong to.
+            const agg::trans_affine at = mtxText;
+            MoveTextAlong(0.5 * sc.w0 * ts.tfs * ts.th);
+            const double markHeight = sc.w0 > 0 ? sc.w0 : height;
+            if (!sc.marks.empty())
+                EmitGlyph(sc.marks, sc.marks.size(), 0.0, ts.angle, ts.scaleX, ts.scaleY, ts.type3, false, markHeight);
+            if (!sc.joined.empty())
+                EmitGlyph(sc.joined, sc.joined.size(), 0.0, ts.angle, ts.scaleX, ts.scaleY, ts.type3, true, markHeight);
+            mtxText = at;
         }
     }
-    return !hidden;
+}
+
+// The code's units counted for the page's orientation at the glyph's
+// origin.
+void Draw::CountCodeAngles(const TextShowing& ts, const ShownCode& sc)
+{
+    GraphicsState& state = ts.state;
+    // The text position on the page: the origin of the glyph.
+    double x = 0, y = state.Rise;
+    mtxText.transform(&x, &y);
+    state.CTM.transform(&x, &y);
+    const int counted = ts.vertical ? (ts.angle + 270) % 360 : ts.angle;
+    for (const char16_t unit : ts.units)
+        CountGlyphAngle(unit, counted, x, y);
+    if (!ts.units.empty()) {
+        for (const char16_t unit : sc.marks + sc.joined)
+            CountGlyphAngle(unit, counted, x, y);
+    }
 }
 
 void Draw::KeepScanTextLayer()

@@ -23,6 +23,7 @@
 #include "KWB/Widgets/RightSidePanelToolButton.h"
 #include "KWB/Widgets/SpinBox.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,12 +60,67 @@ protected:
         }
         return Idle() && right;
     }
+    void CheckControlsMadeWhenNeeded(bool panelOn);
     QTemporaryDir m_dir;
 };
 
 #define NEEDS_OPENPYXL()                                                                                               \
     if (!HasPythonModule("openpyxl"))                                                                                  \
     GTEST_SKIP() << "python3-openpyxl is missing"
+
+// The panel's controls are made when first needed, not with the window: a
+// document opened and shown in the conversion mode leaves them unmade. The
+// Excel command's custom mode makes them, set as the mode, the view and the
+// current page's range say, and the panel takes their width; with the panel
+// switched off they are made as well (they keep "Save Custom Excel
+// Template..." in step) and are right when View > Excel Panel shows them.
+// The window is grabbed for a look.
+void PanelThroughControllerTest::CheckControlsMadeWhenNeeded(bool panelOn)
+{
+    const SettingsScope settings;
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    OPEN_OR_SKIP();
+    ASSERT_TRUE(WaitFor([this] { return m_view->IsFirstPageShown(); }));
+    // As the settings of a new user have it.
+    ASSERT_TRUE(A(48)->isChecked());
+    if (!panelOn)
+        A(48)->setChecked(false);
+    EXPECT_EQ(Panel()->findChild<KWB::CustomExcelWidget*>(), nullptr) << "made before anything needed them";
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    ASSERT_TRUE(InCustomMode());
+    auto* made = Panel()->findChild<KWB::CustomExcelWidget*>();
+    ASSERT_TRUE(made) << "the custom mode left the controls unmade";
+    EXPECT_TRUE(A(106)->isEnabled()) << "the template can be saved";
+    EXPECT_EQ(Panel()->isVisible(), panelOn);
+    if (!panelOn)
+        A(48)->setChecked(true);
+    ASSERT_TRUE(WaitFor([this] { return Panel()->isVisible(); }, 5000));
+    EXPECT_EQ(Panel()->findChild<KWB::CustomExcelWidget*>(), made);
+    EXPECT_TRUE(made->isEnabled());
+    EXPECT_EQ(Panel()->width(), made->width()) << "the panel takes the controls' width";
+    EXPECT_FALSE(made->showPreviewBox->isChecked());
+    const auto first = Page(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(made->splitModeBox->currentIndex(), int(first->GetSplitMode(nullptr)));
+    const CEC::PageRange range = m_doc->GetPageRange(1, nullptr);
+    EXPECT_EQ(made->extendButton->isEnabled(), !(range.firstPage == 1 && range.lastPage == m_doc->GetPageCount()));
+    EXPECT_EQ(made->excludeButton->isEnabled(), range.firstPage != range.lastPage);
+    EXPECT_TRUE(made->convertButton->isEnabled());
+    QCoreApplication::processEvents();
+    const QString folder = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/custom-panel");
+    QDir().mkpath(folder);
+    Window()->grab().save(folder + (panelOn ? QStringLiteral("/shown.png") : QStringLiteral("/shown-later.png")));
+}
+
+TEST_F(PanelThroughControllerTest, TheControlsAreMadeWhenTheCustomModeShowsThePanel)
+{
+    CheckControlsMadeWhenNeeded(true);
+}
+
+TEST_F(PanelThroughControllerTest, TheControlsAreMadeForTheCustomModeWithThePanelOffAndRightWhenShown)
+{
+    CheckControlsMadeWhenNeeded(false);
+}
 
 TEST_F(PanelThroughControllerTest, TheSplitModePickedIsTheRangesAndCutsWordsTwoSpacesApart)
 {

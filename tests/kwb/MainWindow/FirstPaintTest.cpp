@@ -16,19 +16,24 @@
 #include "KWB/PreviewPanel/BookmarksWidget.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
 #include "KWB/PreviewPanel/ThumbnailsWidget.h"
+#include "KWB/Util/Icons.h"
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Widgets/MenuBar.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMenu>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace Corvanta {
@@ -410,6 +415,79 @@ TEST_F(FirstPaintTest, ThePageTokensAreReadWhenFirstSelectedOnNotBeforeThePageSh
     EXPECT_NEAR(selected.bottom(), expected.bottom(), 0.01);
     EXPECT_EQ(tokensRead(view), 1u) << "the first page's tokens only";
     item->ClearInteractiveConversionSelection();
+}
+
+// The menus' icons are drawn when their menu first opens, not while the
+// window is built: until then no menu icon has been made, however far the
+// first document got; opening a menu makes its icons, which are then the
+// icons the menu always had (compared with icons made at once from the
+// same images), and the menu is grabbed with them for a look.
+TEST_F(FirstPaintTest, TheMenusIconsAreMadeWhenTheirMenuFirstOpens)
+{
+    const QString book = BookPdf();
+    if (book.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    // A window of its own, made from here on.
+    qApp->removeEventFilter(m_controller.get());
+    m_controller.reset();
+    KWB::ActionManager::Destroy();
+    const std::uint64_t before = KWB::SystemAreaIconsMade();
+    m_controller.reset(new KWB::MainController());
+    qApp->installEventFilter(m_controller.get());
+    ASSERT_TRUE(OpenInShownWindow(book));
+    KWB::MainDocView* view = Tabs()->GetDocView(0);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitFor([view] { return view->IsFirstPageShown(); }));
+    QCoreApplication::processEvents();
+    const std::uint64_t atFirstPage = KWB::SystemAreaIconsMade() - before;
+
+    // Some commands of each menu and the images their icons come from.
+    struct Row {
+        const char* menu;
+        unsigned action;
+        const char* base;
+    };
+    const Row rows[] = {{"&File", 0, ":/Images/Menu/open_file"},
+                        {"&File", 72, ":/Images/Menu/excel"},
+                        {"&Edit", 16, ":/Images/Menu/select_all"},
+                        {"&Document", 25, ":/Images/Menu/first"},
+                        {"&Help", 61, ":/Images/Menu/email"}};
+    std::map<QString, QMenu*> menus;
+    for (QAction* action : Window()->GetMenuBar()->actions())
+        if (QMenu* menu = action->menu())
+            menus[menu->title()] = menu;
+    const QString folder = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/first-paint");
+    QDir().mkpath(folder);
+    std::uint64_t made = KWB::SystemAreaIconsMade();
+    for (const auto& [title, menu] : menus) {
+        SCOPED_TRACE(title.toStdString());
+        int withIcons = 0;
+        for (QAction* action : menu->actions())
+            withIcons += !action->isSeparator() && !action->icon().isNull();
+        // Asking whether an icon is there makes it: that count comes first.
+        const std::uint64_t opened = KWB::SystemAreaIconsMade() - made;
+        EXPECT_EQ(opened, std::uint64_t(withIcons)) << "icons made by the open of the menu";
+        menu->popup(Window()->mapToGlobal(QPoint(20, 40)));
+        ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }, 5000));
+        QCoreApplication::processEvents();
+        const QImage shown = menu->grab().toImage();
+        EXPECT_FALSE(shown.isNull());
+        shown.save(folder + QStringLiteral("/menu-") + QString(title).remove(QLatin1Char('&')) +
+                   QStringLiteral(".png"));
+        menu->hide();
+        made = KWB::SystemAreaIconsMade();
+        for (const Row& row : rows) {
+            if (title != QLatin1String(row.menu))
+                continue;
+            SCOPED_TRACE(row.base);
+            const std::unique_ptr<QIcon> reference = KWB::GetSystemAreaIcon(QString::fromLatin1(row.base));
+            made = KWB::SystemAreaIconsMade();
+            const QIcon icon = A(row.action)->icon();
+            for (const int size : {16, 18, 24, 32})
+                EXPECT_TRUE(icon.pixmap(size).toImage() == reference->pixmap(size).toImage()) << size << " px";
+        }
+    }
+    EXPECT_EQ(atFirstPage, 0u) << "menu icons were made before any menu opened";
 }
 
 // A mode change (the open's, a job's start and end) asks whether anything

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+
+#include <fstream>
 
 namespace Corvanta {
 namespace KWB {
@@ -142,6 +145,66 @@ TEST_F(IconsTest, SystemAreaIconAtRatioOne)
     const auto nothing = GetSystemAreaIcon(QString::fromStdString(m_dir / "none"));
     EXPECT_EQ(nothing->availableSizes().size(), 4);
     EXPECT_TRUE(FullyTransparent(nothing->pixmap(QSize(32, 32))));
+}
+
+// The deferred system-area icon is the icon GetSystemAreaIcon makes, made
+// when first needed: nothing is rendered while it is only handed around,
+// then every size and mode draws the same pixels, and its copies share the
+// one made. A drawing of shapes and a PNG for one entry, so that the entry
+// chosen and its scaling show in the pixels.
+TEST_F(IconsTest, DeferredSystemAreaIconDrawsWhatTheIconDrawsAndIsMadeWhenFirstNeeded)
+{
+    const std::string base = m_dir / "menu";
+    {
+        std::ofstream out(base + ".svg", std::ios::binary | std::ios::trunc);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+               "<circle cx=\"7\" cy=\"8\" r=\"6\" fill=\"#d02020\"/>"
+               "<path d=\"M2 18 L18 2\" stroke=\"#2040c0\" stroke-width=\"2.5\"/>"
+               "<rect x=\"12\" y=\"12\" width=\"6\" height=\"5\" fill=\"#20a040\" fill-opacity=\"0.6\"/></svg>\n";
+    }
+    for (const bool withPng : {false, true}) {
+        SCOPED_TRACE(withPng ? "a PNG for the 16-pixel entry" : "the drawing alone");
+        if (withPng) {
+            QImage png(16, 16, QImage::Format_ARGB32);
+            png.fill(Qt::transparent);
+            for (int i = 0; i < 16; ++i)
+                png.setPixelColor(i, i, QColor(250, 160, 0));
+            ASSERT_TRUE(png.save(QString::fromStdString(base + ".png"), "PNG"));
+        }
+        const QString name = QString::fromStdString(base);
+        const std::uint64_t before = SystemAreaIconsMade();
+        const auto deferred = GetDeferredSystemAreaIcon(name);
+        QIcon copy = *deferred;
+        EXPECT_EQ(SystemAreaIconsMade(), before) << "made before anything asked for it";
+        const auto made = GetSystemAreaIcon(name);
+        ASSERT_EQ(SystemAreaIconsMade(), before + 1);
+
+        EXPECT_FALSE(copy.isNull());
+        EXPECT_EQ(SystemAreaIconsMade(), before + 2) << "asked whether it is null, it is made";
+        EXPECT_EQ(copy.availableSizes(), made->availableSizes());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+            for (const int size : {12, 16, 18, 20, 24, 32, 48, 64, 100}) {
+                SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", " << size << " px");
+                EXPECT_EQ(deferred->actualSize(QSize(size, size), mode), made->actualSize(QSize(size, size), mode));
+                const QImage ours = deferred->pixmap(QSize(size, size), mode).toImage();
+                const QImage theirs = made->pixmap(QSize(size, size), mode).toImage();
+                EXPECT_EQ(ours.size(), theirs.size());
+                EXPECT_TRUE(ours == theirs) << "the pixels differ";
+                // Painted into a larger box, centred, as a menu paints it.
+                QImage a(size + 7, size + 3, QImage::Format_ARGB32_Premultiplied);
+                QImage b = a;
+                a.fill(Qt::white);
+                b.fill(Qt::white);
+                {
+                    QPainter pa(&a);
+                    deferred->paint(&pa, a.rect(), Qt::AlignCenter, mode);
+                    QPainter pb(&b);
+                    made->paint(&pb, b.rect(), Qt::AlignCenter, mode);
+                }
+                EXPECT_TRUE(a == b) << "painted differently";
+            }
+        EXPECT_EQ(SystemAreaIconsMade(), before + 2) << "the copies share the one made";
+    }
 }
 
 // At a device pixel ratio of 2 the entries are 32, 36, 64 and 128 device
