@@ -160,6 +160,12 @@ inline bool clipper_crossings_exceed(const ClipperLib::Paths& a, std::size_t use
     if (!(shared.x0 <= shared.x1 && shared.y0 <= shared.y1))
         return false;
     std::vector<detail::crossing_edge> edges;
+    std::size_t points = 0;
+    for (std::size_t r = 0; r < used_a && r < a.size(); ++r)
+        points += a[r].size();
+    for (std::size_t r = 0; r < used_b && r < b.size(); ++r)
+        points += b[r].size();
+    edges.reserve(points);
     detail::crossing_edges(a, used_a, shared, edges);
     detail::crossing_edges(b, used_b, shared, edges);
     return detail::count_crossings(edges, most) > most;

@@ -571,18 +571,29 @@ public:
 
     // Edges per run of run_boxes.
     static constexpr std::size_t kRun = 32;
+    // Runs per group of run_boxes.
+    static constexpr std::size_t kGroup = 16;
     // For each ring, the boxes of its runs of kRun edges: run c holds the
     // edges from point c * kRun on and the points they join (the last run
-    // ends at the ring's first point).
-    typedef std::vector<std::vector<box>> run_boxes;
+    // ends at the ring's first point); and the boxes of groups of kGroup
+    // runs (group g holds runs g * kGroup on, the box of their boxes), so
+    // that a check far from most of a ring of many thousand points passes
+    // over it a group at a time.
+    struct run_boxes {
+        std::vector<std::vector<box>> runs, groups;
+    };
 
-    static void index(const ClipperLib::Paths& paths, std::size_t used, run_boxes& runs)
+    static void index(const ClipperLib::Paths& paths, std::size_t used, run_boxes& boxes)
     {
-        runs.resize(used);
+        boxes.runs.resize(used);
+        boxes.groups.resize(used);
         for (std::size_t i = 0; i < used; ++i) {
             const ClipperLib::Path& ring = paths[i];
             const std::size_t n = ring.size();
-            runs[i].clear();
+            std::vector<box>& runs = boxes.runs[i];
+            std::vector<box>& groups = boxes.groups[i];
+            runs.clear();
+            groups.clear();
             for (std::size_t start = 0; start < n; start += kRun) {
                 const std::size_t end = std::min(start + kRun, n);
                 box b;
@@ -595,7 +606,16 @@ public:
                     b.y0 = std::min(b.y0, p.Y);
                     b.y1 = std::max(b.y1, p.Y);
                 }
-                runs[i].push_back(b);
+                if (runs.size() % kGroup == 0) {
+                    groups.push_back(b);
+                } else {
+                    box& g = groups.back();
+                    g.x0 = std::min(g.x0, b.x0);
+                    g.x1 = std::max(g.x1, b.x1);
+                    g.y0 = std::min(g.y0, b.y0);
+                    g.y1 = std::max(g.y1, b.y1);
+                }
+                runs.push_back(b);
             }
         }
     }
@@ -625,27 +645,53 @@ public:
     // Whether inner's region lies inside outer's, clear of outer's edges
     // and safe to intersect with `frame` (inner's box grown by kMargin) in
     // place of outer; frame is set when so.
-    // With `outerRuns` (outer's run_boxes), runs of edges that neither come
-    // near inner's box nor span its centre's height are passed over.
+    // With `outerRuns` (outer's run_boxes), groups and runs of edges whose
+    // box misses the frame are passed over, their winding step taken from
+    // their ends. `outside`, when given, is set when the frame lies clear of
+    // outer's edges and outside its region: the two share no area.
     static bool inside(const ClipperLib::Paths& inner, std::size_t innerUsed, const box& innerBox,
                        const ClipperLib::Paths& outer, std::size_t outerUsed, bool outerEvenOdd, box& frame,
-                       const run_boxes* outerRuns = nullptr)
+                       const run_boxes* outerRuns = nullptr, bool* outside = nullptr)
     {
+        if (outside)
+            *outside = false;
         if (innerUsed == 0 || innerBox.empty() || outerUsed == 0)
             return false;
         const box f = innerBox.grown(kMargin);
         // The centre, doubled (integer), for the winding count.
         const cInt cx2 = f.x0 + f.x1, cy2 = f.y0 + f.y1;
         int winding = 0;
+        // The winding step of the edges from point `from` to point `to`
+        // (an index past the end: the first point) when their box `r`
+        // shares no point with f: no edge meets f, and as f holds the
+        // centre, r lies wholly to one side of it or above or below it.
+        // Edges wholly to the left cross the ray nowhere; edges wholly to
+        // the right cross it wherever they change sides of the centre's
+        // height, up (+1) or down (-1), which sums to the change between
+        // the first point and the last.
+        auto passed = [cx2, cy2](const box& r, const ClipperLib::Path& ring, std::size_t from, std::size_t to) {
+            if (2 * r.x0 <= cx2)
+                return 0;
+            const IntPoint& last = ring[to >= ring.size() ? 0 : to];
+            return int(2 * last.Y > cy2) - int(2 * ring[from].Y > cy2);
+        };
         for (std::size_t i = 0; i < outerUsed; ++i) {
             const ClipperLib::Path& ring = outer[i];
             const std::size_t n = ring.size();
             for (std::size_t k = 0; k < n; ++k) {
                 if (outerRuns && k % kRun == 0) {
-                    // No edge of the run meets f, and none changes sides
-                    // of the centre's height (crossing() counts nothing).
-                    const box& r = (*outerRuns)[i][k / kRun];
-                    if (apart_closed(r, f) && (2 * r.y1 <= cy2 || 2 * r.y0 > cy2)) {
+                    const std::size_t group = kRun * kGroup;
+                    if (k % group == 0) {
+                        const box& g = outerRuns->groups[i][k / group];
+                        if (apart_closed(g, f)) {
+                            winding += passed(g, ring, k, k + group);
+                            k += group - 1;
+                            continue;
+                        }
+                    }
+                    const box& r = outerRuns->runs[i][k / kRun];
+                    if (apart_closed(r, f)) {
+                        winding += passed(r, ring, k, k + kRun);
                         k += kRun - 1;
                         continue;
                     }
@@ -657,8 +703,11 @@ public:
                 winding += crossing(a, b, cx2, cy2);
             }
         }
-        if (outerEvenOdd ? (winding % 2) == 0 : winding == 0)
+        if (outerEvenOdd ? (winding % 2) == 0 : winding == 0) {
+            if (outside)
+                *outside = true;
             return false;
+        }
         if (!plain(inner, innerUsed))
             return false;
         frame = f;
@@ -702,11 +751,11 @@ public:
     // from the whole operand's within its rounding: the far edges' heights
     // are heights it sweeps, and it moves a crossing that its rounding puts
     // beyond the height swept to that height.
-    // With `runs` (source's run_boxes), runs of edges far from W are passed
-    // over: no edge of a run whose box misses W meets W, and the inner
-    // points of a run whose box lies in one of the eight cells round W add
-    // nothing (the image of a far point between two far edges adds nothing,
-    // and an edge within one cell passes round no corner).
+    // With `runs` (source's run_boxes), groups and runs of edges far from W
+    // are passed over: no edge of one whose box misses W meets W, and the
+    // inner points of one whose box lies in one of the eight cells round W
+    // add nothing (the image of a far point between two far edges adds
+    // nothing, and an edge within one cell passes round no corner).
     static std::size_t near_box(const ClipperLib::Paths& source, std::size_t used, const box& small,
                                 ClipperLib::Paths& out, std::vector<unsigned char>& near,
                                 const run_boxes* runs = nullptr)
@@ -716,6 +765,7 @@ public:
             total += source[i].size();
         if (total < kReduceFrom || small.empty())
             return kFailed;
+
         const box w = small.grown(kMargin);
         std::size_t rings = 0, kept = 0;
         for (std::size_t i = 0; i < used; ++i) {
@@ -724,9 +774,16 @@ public:
             near.assign(n, 0);
             std::size_t nearCount = 0;
             for (std::size_t k = 0; k < n; ++k) {
-                if (runs && k % kRun == 0 && apart_closed((*runs)[i][k / kRun], w)) {
-                    k += kRun - 1;
-                    continue;
+                if (runs && k % kRun == 0) {
+                    const std::size_t group = kRun * kGroup;
+                    if (k % group == 0 && apart_closed(runs->groups[i][k / group], w)) {
+                        k += group - 1;
+                        continue;
+                    }
+                    if (apart_closed(runs->runs[i][k / kRun], w)) {
+                        k += kRun - 1;
+                        continue;
+                    }
                 }
                 near[k] = meets(ring[k], ring[k + 1 == n ? 0 : k + 1], w);
                 nearCount += near[k];
@@ -743,9 +800,16 @@ public:
                         o.push_back(p);
                 };
                 for (std::size_t k = 0; k < n; ++k) {
-                    // A run in one cell: its first point as any, the next
-                    // run's first point next.
-                    const bool oneCell = runs && k % kRun == 0 && in_one_cell((*runs)[i][k / kRun], w);
+                    // A group or a run in one cell: its first point as
+                    // any, the next one's first point next.
+                    std::size_t skip = 1;
+                    if (runs && k % kRun == 0) {
+                        const std::size_t group = kRun * kGroup;
+                        if (k % group == 0 && in_one_cell(runs->groups[i][k / group], w))
+                            skip = group;
+                        else if (in_one_cell(runs->runs[i][k / kRun], w))
+                            skip = kRun;
+                    }
                     const IntPoint& p = ring[k];
                     const bool farBefore = !near[k == 0 ? n - 1 : k - 1], farAfter = !near[k];
                     if (!farBefore && !farAfter) {
@@ -764,8 +828,7 @@ public:
                     }
                     if (farAfter && !around(p, ring[k + 1 == n ? 0 : k + 1], w, cx, cy, emit))
                         return kFailed;
-                    if (oneCell)
-                        k += kRun - 1;
+                    k += skip - 1;
                 }
                 while (o.size() > 1 && o.back() == o.front())
                     o.pop_back();
@@ -1149,15 +1212,23 @@ public:
                 return;
             auto plain = [](clipper_PolyFillType t) { return t == clipper_even_odd || t == clipper_non_zero; };
             rel::box frame;
+            bool outside = false;
             if (!plain(subjFill) || !plain(clipFill)) {
-            } else if (rel::inside(*a, used_a, box_a, *b, used_b, clipFill == clipper_even_odd, frame, runs_b)) {
+            } else if (rel::inside(*a, used_a, box_a, *b, used_b, clipFill == clipper_even_odd, frame, runs_b,
+                                   &outside)) {
                 rel::frame_ring(frame, scratch.frame[0]);
                 b = &scratch.frame;
                 used_b = 1;
-            } else if (rel::inside(*b, used_b, box_b, *a, used_a, subjFill == clipper_even_odd, frame, runs_a)) {
+            } else if (outside) {
+                // Clear of b's edges and outside its region: nothing shared.
+                return;
+            } else if (rel::inside(*b, used_b, box_b, *a, used_a, subjFill == clipper_even_odd, frame, runs_a,
+                                   &outside)) {
                 rel::frame_ring(frame, scratch.frame[0]);
                 a = &scratch.frame;
                 used_a = 1;
+            } else if (outside) {
+                return;
             } else {
                 // Partly across: an operand of many points cut down to the
                 // other's box (one of them: the other then lies inside the

@@ -9,6 +9,9 @@ without bound or stayed with the page long after it should have:
   big-clip-text
                70 lines of text under the same clip (each glyph once read
                the clip's vertices)
+  big-clip-strokes
+               2,000 strokes (lines, bent lines, curves; many across the
+               clip's edge) under the same clip
   function-shading
                a function-based shading over the page whose colours come
                from a PostScript calculator function (once evaluated at
@@ -95,6 +98,28 @@ def big_clip_text(path, vertices=24000, lines=70):
                    fmt(20 + row * 10.8))
     ops += ["ET", "Q"]
     one_page(path, "\n".join(ops), "<< /Font << /F1 %(n0)d 0 R >> >>", [HELVETICA])
+
+
+def big_clip_strokes(path, vertices=24000, strokes=2000):
+    # The clip, then strokes in rows under it, each of its own colour and
+    # width: lines, bent lines of three segments and curves, many across
+    # the clip's edge.
+    ops = ["q", waving_clip(vertices), "1 J"]
+    for i in range(strokes):
+        col, row = i % 40, i // 40
+        x, y = 14 + col * 14.6, 24 + row * 15
+        ops.append("%s %s %s RG %s w" % (fmt((i * 37 % 100) / 100), fmt(0.4), fmt((i * 59 % 100) / 100),
+                                        fmt(0.5 + (i % 5) * 0.4)))
+        if i % 3 == 0:
+            ops.append("%s %s m %s %s l S" % (fmt(x), fmt(y), fmt(x + 11), fmt(y + 9)))
+        elif i % 3 == 1:
+            ops.append("%s %s m %s %s l %s %s l %s %s l S" % (fmt(x), fmt(y), fmt(x + 4), fmt(y + 10), fmt(x + 8),
+                                                             fmt(y + 1), fmt(x + 12), fmt(y + 8)))
+        else:
+            ops.append("%s %s m %s %s %s %s %s %s c S" % (fmt(x), fmt(y + 5), fmt(x + 3), fmt(y + 14), fmt(x + 9),
+                                                         fmt(y - 4), fmt(x + 12), fmt(y + 5)))
+    ops.append("Q")
+    one_page(path, "\n".join(ops))
 
 
 def bit_masks(path, count=40, width=34862, height=4332):
@@ -243,7 +268,7 @@ def tinted_image(path, width=1700, height=2200):
 
 
 PAGES = {"huge-glyph": huge_glyph, "mesh-shading": mesh_shading, "big-clip": big_clip, "big-clip-text": big_clip_text,
-         "bit-masks": bit_masks, "function-shading": function_shading, "nested-type3": nested_type3,
+         "big-clip-strokes": big_clip_strokes, "bit-masks": bit_masks, "function-shading": function_shading, "nested-type3": nested_type3,
          "tinted-image": tinted_image}
 
 

@@ -557,6 +557,100 @@ TEST_F(RenderTest, APatternPaintedManyTimesPaintsAsOnce)
     EXPECT_EQ(r.errorCount, 0u);
 }
 
+// A pattern painted over an area draws as its cells drawn one by one, each
+// clipped to its BBox, however the cells are repeated: each case's paint
+// is compared with a page that draws every cell itself (the cell's content
+// under its own matrix and a clip of its BBox, within the painted
+// rectangle). Where the cells are upright (whole steps of device pixels,
+// fractional ones, enlarged, mirrored) the cell's content runs a few times
+// for the whole paint, not once per cell; turned cells are drawn one by one.
+TEST_F(RenderTest, RepeatedCellsPaintAsCellsDrawnOneByOne)
+{
+    const char* coloured = "0.8 0.1 0.1 rg 0 0 4 4 re f 0.1 0.2 0.8 RG 1.3 w 0 0 m 8 6 l S "
+                           "0 0.6 0.3 rg 6 1 m 8 1 8 3 6 3 c f";
+    const char* uncoloured = "0 0 4 4 re f 1.3 w 0 0 m 8 6 l S 6 1 m 8 1 8 3 6 3 c f";
+    const struct {
+        const char* name;
+        double m[6];
+        double step;
+        bool uncoloured;
+        // Most runs of the cell's content for the paint; 0 when each cell
+        // runs.
+        std::uint64_t maxRuns;
+    } cases[] = {
+        {"whole steps", {1, 0, 0, 1, 0, 0}, 10, false, 2},
+        {"whole steps from a fractional origin", {1, 0, 0, 1, 0.35, 0.6}, 10, false, 2},
+        {"fractional steps", {1, 0, 0, 1, 0.2, 0}, 7.3, false, 128},
+        {"enlarged, fractional", {1.7, 0, 0, 1.3, 0.1, 0.4}, 9, false, 128},
+        {"mirrored", {-1, 0, 0, 1, 100, 0}, 10, false, 2},
+        {"upside down", {1, 0, 0, -1, 0, 100}, 10, false, 2},
+        {"turned", {0.8, 0.6, -0.6, 0.8, 50, 0}, 10, false, 0},
+        {"uncoloured, in two colours", {1, 0, 0, 1, 0, 0}, 10, true, 4},
+    };
+    const char* colours[] = {"0.9 0.5 0.1", "0.2 0.7 0.9"};
+    for (const DAL::ColorModel model : {DAL::CM_RGB, DAL::CM_GRAY, DAL::CM_CMYK})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", model " + std::to_string(int(model)));
+            const double* m = c.m;
+            std::ostringstream matrix, step;
+            matrix << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << " " << m[4] << " " << m[5];
+            step << c.step;
+            const std::string cell = c.uncoloured ? uncoloured : coloured;
+            const std::string pattern = std::string("stream:/PatternType 1 /PaintType ") + (c.uncoloured ? "2" : "1") +
+                                        " /TilingType 1 /BBox [0 0 8 6] /XStep " + step.str() + " /YStep " +
+                                        step.str() + " /Matrix [" + matrix.str() + "] /Resources << >>|" + cell;
+            // Two paints: the left and right halves, each in its own colour
+            // when uncoloured.
+            std::string paint, oneByOne;
+            for (int half = 0; half < 2; ++half) {
+                const std::string area = std::to_string(4 + 48 * half) + " 3 44 94 re";
+                const std::string colour = colours[half];
+                paint += c.uncoloured ? "/CS0 cs " + colour + " /P0 scn " + area + " f "
+                                      : "/Pattern cs /P0 scn " + area + " f ";
+                oneByOne += "q " + area + " W n ";
+                if (c.uncoloured)
+                    oneByOne += colour + " rg " + colour + " RG ";
+                for (int i = -25; i <= 25; ++i)
+                    for (int j = -25; j <= 25; ++j) {
+                        std::ostringstream at;
+                        at << i * c.step << " " << j * c.step;
+                        oneByOne += "q " + matrix.str() + " cm 1 0 0 1 " + at.str() + " cm 0 0 8 6 re W n " +
+                                    (c.uncoloured ? "" : "0 g 0 G ") + cell + " Q ";
+                    }
+                oneByOne += "Q ";
+            }
+            const std::string resources = "<< /Pattern << /P0 6 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] >> >>";
+            auto& renderer = RendererFor(OnePagePdf(paint, resources, {pattern}));
+            const Rendered tiled = Render(renderer, 200, 200, 100, 100, model);
+            const std::uint64_t runs = renderer.State().patternCellRuns;
+            auto& reference = RendererFor(OnePagePdf(oneByOne));
+            const Rendered expected = Render(reference, 200, 200, 100, 100, model);
+            EXPECT_EQ(tiled.errorCount, 0u);
+            EXPECT_EQ(expected.errorCount, 0u);
+            ASSERT_EQ(tiled.pixels.size(), expected.pixels.size());
+            // Pixels of the cells' edges may differ by their placement
+            // within a pixel; the rest agree.
+            std::size_t far = 0, inked = 0;
+            double total = 0;
+            const std::uint8_t blank = model == DAL::CM_CMYK ? 0 : 255;
+            for (std::size_t i = 0; i < tiled.pixels.size(); ++i) {
+                const int d = std::abs(int(tiled.pixels[i]) - int(expected.pixels[i]));
+                total += d;
+                far += d > 24;
+                inked += expected.pixels[i] != blank;
+            }
+            EXPECT_GT(inked, tiled.pixels.size() / 10);
+            EXPECT_LT(total / double(tiled.pixels.size()), 1.5);
+            EXPECT_LT(far, tiled.pixels.size() / 500);
+            if (c.maxRuns) {
+                EXPECT_LE(runs, c.maxRuns);
+                EXPECT_GE(runs, 2u);
+            } else {
+                EXPECT_GT(runs, 100u);
+            }
+        }
+}
+
 // Cells whose BBox reaches beyond one step are drawn wherever their BBox
 // meets the area, also from tiles whose origin lies outside it; a pattern
 // inside a cell is placed in the cell's space.

@@ -144,6 +144,27 @@ std::vector<double> Prepared(const agg::clipper_operand& operand, int side, agg:
     return Vertices(adaptor);
 }
 
+// The area of the rings in the commands and vertices an adaptor gives.
+double Area(const std::vector<double>& v)
+{
+    double area = 0, x0 = 0, y0 = 0, px = 0, py = 0;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const unsigned cmd = unsigned(v[i]);
+        const double x = v[i + 1], y = v[i + 2];
+        if (agg::is_move_to(cmd)) {
+            x0 = px = x;
+            y0 = py = y;
+        } else if (agg::is_vertex(cmd)) {
+            area += px * y - x * py;
+            px = x;
+            py = y;
+        } else if (agg::is_end_poly(cmd)) {
+            area += px * y0 - x0 * py;
+        }
+    }
+    return area / 2;
+}
+
 agg::clipper_operand Operand(agg::path_storage& path)
 {
     agg::clipper_operand operand;
@@ -623,6 +644,141 @@ TEST(ClipperBoxRelation, RunBoxesChangeNoCutAndNoInsideCheck)
         EXPECT_GT(insides, 100);
         EXPECT_GT(outsides, 100);
     }
+}
+
+// A clip of tens of thousands of points kept for every glyph under it
+// answers each glyph's box as the clipper does for the whole clip, point
+// for point, wherever the box lies: the groups of runs a box lies far from
+// are passed over a group at a time, their winding taken from their ends,
+// and a box clear of the edges outside the region gives nothing at once.
+// The clip is a band: a waving ring of 24,000 points round a hole of 6,000
+// (both with ripples a little shorter than a run, so that boxes by the
+// edges lie within the boxes of runs without meeting their edges);
+// the boxes lie inside the band, beyond it, in the hole, across either
+// ring where one group of runs ends and the next begins, and round the
+// whole hole.
+TEST(ClipperBoxRelation, KeptClipAnswersEveryGlyphAsTheWholeClip)
+{
+    const double cx = 300, cy = 400, outerR = 260, holeR = 90;
+    const int outerN = 24000, holeN = 6000;
+    // The ring's radius at angle a, and the hole's (running the other way).
+    auto outerAt = [&](double a) { return outerR * (1 + 0.02 * std::sin(a * 37)) + 2.5 * std::sin(a * 1031); };
+    auto holeAt = [&](double a) { return holeR + 2 * std::sin(a * 251); };
+    agg::path_storage clip;
+    for (int k = 0; k < outerN; ++k) {
+        const double a = 2 * kPi * k / outerN;
+        k == 0 ? clip.move_to(cx + outerAt(a) * std::cos(a), cy + outerAt(a) * std::sin(a))
+               : clip.line_to(cx + outerAt(a) * std::cos(a), cy + outerAt(a) * std::sin(a));
+    }
+    clip.close_polygon();
+    for (int k = 0; k < holeN; ++k) {
+        const double a = -2 * kPi * k / holeN;
+        k == 0 ? clip.move_to(cx + holeAt(a) * std::cos(a), cy + holeAt(a) * std::sin(a))
+               : clip.line_to(cx + holeAt(a) * std::cos(a), cy + holeAt(a) * std::sin(a));
+    }
+    clip.close_polygon();
+    const agg::clipper_operand kept = Operand(clip);
+    ASSERT_EQ(kept.points(), std::size_t(outerN + holeN));
+    // Points at which one group of runs of the outer ring ends.
+    const std::size_t group = Relation::kRun * Relation::kGroup;
+    ASSERT_LT(8 * group, std::size_t(outerN));
+
+    enum Kind { Inside, Outside, Across };
+    struct Box {
+        std::string name;
+        double x0, y0, x1, y1;
+        Kind kind;
+    };
+    std::vector<Box> boxes;
+    // A glyph's box of 6 x 9 centred at (x, y).
+    auto glyph = [&](const std::string& name, double x, double y, Kind kind) {
+        boxes.push_back({name, x - 3, y - 4.5, x + 3, y + 4.5, kind});
+    };
+    for (int g = 1; g <= 8; ++g) {
+        const std::string at = " at group border " + std::to_string(g);
+        // The outer ring's point where group g begins, and the angle of a
+        // hole's point where one of its groups begins.
+        const double a = 2 * kPi * double(g * group) / outerN;
+        const double h = -2 * kPi * double((g * group) % holeN) / holeN;
+        const double r = outerAt(a);
+        glyph("inside the band" + at, cx + (r - 12) * std::cos(a), cy + (r - 12) * std::sin(a), Inside);
+        glyph("beyond the ring" + at, cx + (r + 12) * std::cos(a), cy + (r + 12) * std::sin(a), Outside);
+        glyph("across the ring" + at, cx + r * std::cos(a), cy + r * std::sin(a), Across);
+        glyph("in the hole" + at, cx + (holeR - 14) * std::cos(h), cy + (holeR - 14) * std::sin(h), Outside);
+        glyph("across the hole's edge" + at, cx + holeAt(h) * std::cos(h), cy + holeAt(h) * std::sin(h), Across);
+        glyph("in the band by the hole" + at, cx + (holeR + 12) * std::cos(h), cy + (holeR + 12) * std::sin(h), Inside);
+    }
+    // In the clip's box, beyond the ring (its corners), and in the band
+    // level with the hole's centre (the ray from it crosses the hole).
+    glyph("in a corner of the clip's box", cx - 250, cy - 250, Outside);
+    glyph("in a corner of the clip's box, below", cx + 240, cy + 245, Outside);
+    glyph("in the band level with the hole's centre", cx - 170, cy, Inside);
+    glyph("in the hole's centre", cx, cy, Outside);
+    boxes.push_back(
+        {"round the whole hole", cx - holeR - 10, cy - holeR - 10, cx + holeR + 10, cy + holeR + 10, Across});
+
+    int kinds[3] = {0, 0, 0};
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        agg::path_storage box;
+        Rect(box, b.x0, b.y0, b.x1, b.y1);
+        for (agg::clipper_PolyFillType rule : {agg::clipper_non_zero, agg::clipper_even_odd}) {
+            SCOPED_TRACE(rule == agg::clipper_non_zero ? "non-zero" : "even-odd");
+            const std::vector<double> answer = Prepared(kept, 1, box, agg::clipper_non_zero, rule);
+            ASSERT_EQ(answer, Adaptor(box, agg::clipper_non_zero, clip, rule));
+            // A box inside the region or outside it is what a clipper of its
+            // own gives; one across an edge is cut from the clip's edges near
+            // it (the same within the clipper's rounding).
+            if (b.kind != Across) {
+                ASSERT_EQ(answer, Fresh(box, agg::clipper_non_zero, clip, rule));
+            }
+            // Where the box lies, by the area left of it.
+            const double area = std::fabs(Area(answer)), full = (b.x1 - b.x0) * (b.y1 - b.y0);
+            if (b.kind == Inside)
+                EXPECT_NEAR(area, full, full * 1e-6);
+            else if (b.kind == Outside)
+                EXPECT_TRUE(answer.empty());
+            else
+                EXPECT_TRUE(area > 0.05 * full && area < 0.95 * full) << area / full;
+        }
+        ++kinds[b.kind];
+    }
+    EXPECT_GT(kinds[Inside], 10);
+    EXPECT_GT(kinds[Outside], 10);
+    EXPECT_GT(kinds[Across], 10);
+
+    // Boxes stepping across either ring a little at a time, at group
+    // borders and between them, of a glyph's size and of a dot's: some lie
+    // clear of the edges but within the box of a run beside them, whose
+    // edges are then counted one by one while the far groups are passed
+    // over (a dot in a ripple's trough). The clip read anew for each (no
+    // runs or groups) gives the same.
+    int inside = 0, outside = 0;
+    const struct {
+        double w, h, from, step;
+    } sizes[] = {{6, 9, -9, 0.45}, {1, 1.5, -3, 0.2}, {0.3, 0.3, -3, 0.2}};
+    for (int ring = 0; ring < 2; ++ring)
+        for (int g = 0; g < 6; ++g) {
+            const double a = (ring == 0 ? 2 : -2) * kPi * double(g * group / 2) / (ring == 0 ? outerN : holeN);
+            const double r = ring == 0 ? outerAt(a) : holeAt(a);
+            for (const auto& size : sizes)
+                for (double d = size.from; d <= -size.from; d += size.step) {
+                    agg::path_storage box;
+                    const double x = cx + (r + d) * std::cos(a), y = cy + (r + d) * std::sin(a);
+                    Rect(box, x - size.w / 2, y - size.h / 2, x + size.w / 2, y + size.h / 2);
+                    for (agg::clipper_PolyFillType rule : {agg::clipper_non_zero, agg::clipper_even_odd}) {
+                        const std::vector<double> read = Adaptor(box, agg::clipper_non_zero, clip, rule);
+                        ASSERT_EQ(Prepared(kept, 1, box, agg::clipper_non_zero, rule), read)
+                            << (ring == 0 ? "outer ring" : "hole") << ", point " << g * group / 2 << ", " << d
+                            << ", box " << size.w << " x " << size.h;
+                        // A ring of four points (the box) or nothing.
+                        inside += read.size() == 15;
+                        outside += read.empty();
+                    }
+                }
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "converter/input/PDF/Draw.h"
 #include "tests/support/WavyPolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -574,6 +575,114 @@ TEST_F(PDFClipInterpreter, FillsUnderSharedAndChangingClipsGiveTheShapesOfEachFi
     EXPECT_FALSE(together.blocks.empty());
     EXPECT_EQ(together.shapes, alone.shapes);
     EXPECT_EQ(together.blocks, alone.blocks);
+}
+
+// Strokes under clips of thousands of vertices, which the strokes' clipping
+// works out once per clip and keeps with its contour: a page of strokes
+// under clips that follow each other (a waving one, a round one, the first
+// moved: a contour of as many points in the same room) gives the segments
+// of each stroke alone. The strokes run inside, outside, across one edge
+// at every angle and across the whole clip.
+TEST_F(PDFClipInterpreter, StrokesUnderChangingClipsOfManyVerticesGiveTheSegmentsOfEachStrokeAlone)
+{
+    // In hundredths, as the clipper reads them: the moved clip is the same
+    // to the last unit.
+    auto polygon = [](double depth) {
+        std::string out;
+        for (int k = 0; k < 3000; ++k) {
+            const double a = 2 * 3.14159265358979 * k / 3000;
+            const double r = 200 * (1 - depth / 2 + depth / 2 * std::sin(a * 37));
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.2f %.2f %s ", 300 + r * std::cos(a), 400 + r * std::sin(a),
+                          k == 0 ? "m" : "l");
+            out += buffer;
+        }
+        return out + "h ";
+    };
+    const std::string waving = polygon(0.1), round = polygon(0);
+    std::vector<std::string> strokes = {
+        "250 410 m 350 390 l",                     // inside
+        "20 20 m 60 30 l",                         // outside
+        "60 395 m 540 405 l",                      // across the clip
+        "300 150 m 310 650 l 120 300 l 480 520 l", // bent, across it again and again
+        "100 410 m 120 420 150 380 170 400 c",     // a curve across the edge
+    };
+    // From inside to outside at angles all round.
+    for (int k = 0; k < 24; ++k) {
+        const double a = 2 * 3.14159265358979 * (k + 0.3) / 24;
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%.2f %.2f m %.2f %.2f l", 300 + 120 * std::cos(a),
+                      400 + 120 * std::sin(a), 300 + 260 * std::cos(a), 400 + 260 * std::sin(a));
+        strokes.push_back(buffer);
+    }
+    std::vector<std::string> pieces;
+    // The moved clip right after the first: a contour of as many points.
+    const std::string moved = "1 0 0 1 37 -21 cm " + waving;
+    for (const std::string& clip : {waving, moved, round}) {
+        pieces.push_back("q " + clip + "W n");
+        for (const std::string& stroke : strokes)
+            pieces.push_back(stroke);
+        pieces.push_back("Q");
+    }
+    const auto segments = [&](int alone) {
+        std::string content = "2 w ";
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const bool stroke = pieces[k].back() == 'l' || pieces[k].back() == 'c';
+            content += pieces[k] + (stroke ? (alone < 0 || std::size_t(alone) == k ? " S\n" : " n\n") : "\n");
+        }
+        doc = OpenBytes(OnePage("/Resources << >>", content));
+        auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
+        std::vector<std::vector<std::int64_t>> out;
+        EXPECT_NE(draw, nullptr);
+        if (!draw)
+            return out;
+        draw->DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, false, VUD::Options::FormConversionNothing,
+                          nullptr);
+        doc->LinesToOutput = true;
+        draw->DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
+                          nullptr);
+        doc->LinesToOutput = false;
+        EXPECT_EQ(draw->GetErrorCount(), 0u);
+        const auto page = doc->GetPDFPage(1);
+        if (page->Shapes)
+            for (const VUD::Shape& s : *page->Shapes)
+                if (s.iType == 0)
+                    out.push_back({s.iZOrder, s.iX1, s.iY1, s.iX2, s.iY2, s.iWidth});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::vector<std::int64_t>> together = segments(-1);
+    std::vector<std::vector<std::int64_t>> alone;
+    int painted = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (pieces[k].back() != 'l' && pieces[k].back() != 'c')
+            continue;
+        const std::vector<std::vector<std::int64_t>> one = segments(static_cast<int>(k));
+        painted += !one.empty();
+        // A ray (the last strokes under each clip) ends where it leaves the
+        // clip: 180 to 200 from the centre of the waving clips, 200 from
+        // that of the round one (page space, in twentieths).
+        const std::size_t under = k / (strokes.size() + 2), which = k % (strokes.size() + 2) - 1;
+        if (which + 24 >= strokes.size()) {
+            SCOPED_TRACE(pieces[k]);
+            ASSERT_EQ(one.size(), 1u);
+            const double cx = under == 1 ? 337 : 300, cy = under == 1 ? 379 : 400;
+            const auto from = [&](std::int64_t x, std::int64_t y) {
+                return std::hypot(double(x) / 20 - cx, 792 - double(y) / 20 - cy);
+            };
+            const double a = from(one[0][1], one[0][2]), b = from(one[0][3], one[0][4]);
+            EXPECT_NEAR(std::min(a, b), 120, 1.5);
+            if (under == 2)
+                EXPECT_NEAR(std::max(a, b), 200, 1.5);
+            else
+                EXPECT_TRUE(std::max(a, b) > 178.5 && std::max(a, b) < 201.5) << std::max(a, b);
+        }
+        alone.insert(alone.end(), one.begin(), one.end());
+    }
+    std::sort(alone.begin(), alone.end());
+    // Every stroke but the one outside gives segments; together, the same.
+    EXPECT_EQ(painted, 3 * int(strokes.size() - 1));
+    EXPECT_EQ(together, alone);
 }
 
 TEST_F(PDFClipInterpreter, ConstructionOperatorsThroughTheDispatch)

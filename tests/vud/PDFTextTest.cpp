@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
 namespace PDFSourceTest {
 namespace {
@@ -243,6 +245,132 @@ TEST_F(PDFText, GlyphsFollowEachClipOfManyVertices)
         kept += g.uChar;
     std::sort(kept.begin(), kept.end());
     EXPECT_TRUE(kept == u"ADG") << std::string(kept.begin(), kept.end());
+}
+
+// Glyphs under clips of tens of thousands of vertices (a band round a hole,
+// W*) are kept where each clip in force shows them and dropped elsewhere:
+// inside the band by either ring where one group of the clip's runs ends
+// and the next begins, beyond it, in the hole; under a clip that follows
+// another of as many vertices, whose kept reading must not answer for it;
+// and under one clip narrowed by another.
+TEST_F(PDFText, GlyphsFollowBandClipsOfTensOfThousandsOfVertices)
+{
+    using Corvanta::TestSupport::WavyPolygon;
+    constexpr double kPi = 3.14159265358979;
+    static constexpr int outerN = 24000, holeN = 6000, group = 512;
+    static constexpr double outerR = 150, holeR = 50, depth = 0.02;
+    struct Band {
+        double cx, cy;
+        std::string path() const
+        {
+            return WavyPolygon(cx, cy, outerR, outerN, 41, depth) + WavyPolygon(cx, cy, holeR, holeN, 13, depth);
+        }
+        // Whether a glyph's box (within 8 of (x, y)) lies inside the band,
+        // or clear of it, by a point at least.
+        bool Shows(double x, double y) const
+        {
+            const double d = std::hypot(x - cx, y - cy);
+            return d + 9 < outerR * (1 - depth) && d - 9 > holeR;
+        }
+        bool Hides(double x, double y) const
+        {
+            const double d = std::hypot(x - cx, y - cy);
+            return d - 9 > outerR || d + 9 < holeR * (1 - depth);
+        }
+    };
+    struct Probe {
+        double x, y; // the centre of the glyph's box
+    };
+    // Probes round a band: by either ring at its group borders, inside and
+    // out, in the middle of the band, and in the hole.
+    auto probes = [&](const Band& b) {
+        std::vector<Probe> out;
+        for (int g = 0; g < 8; ++g) {
+            const double a = 2 * kPi * g * group / outerN + 0.01, h = 2 * kPi * g * group / holeN + 0.01;
+            for (double r : {outerR * (1 - depth) - 10, outerR + 10, 100.0})
+                out.push_back({b.cx + r * std::cos(a), b.cy + r * std::sin(a)});
+            for (double r : {holeR + 10, holeR * (1 - depth) - 11})
+                out.push_back({b.cx + r * std::cos(h), b.cy + r * std::sin(h)});
+        }
+        out.push_back({b.cx, b.cy});
+        return out;
+    };
+    // An H of size 8 whose box is centred near (x, y): its origin.
+    auto show = [](const Probe& p) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "BT /F1 8 Tf %.2f %.2f Td (H) Tj ET ", p.x - 3, p.y - 3);
+        return std::string(buffer);
+    };
+    const Band a{200, 400}, b{416, 400}, narrowing{330, 400};
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<Probe> probes;
+        std::function<bool(const Probe&)> shows, hides;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"one band", "q " + a.path() + "W* n ", probes(a), nullptr, nullptr};
+        for (const Probe& p : c.probes)
+            c.content += show(p);
+        c.shows = [&](const Probe& p) { return a.Shows(p.x, p.y); };
+        c.hides = [&](const Probe& p) { return a.Hides(p.x, p.y); };
+        c.content += "Q";
+        cases.push_back(c);
+    }
+    {
+        // The first band's probes, then the second's: all under the second.
+        // The second is the first moved by a matrix: the same path.
+        Case c{"a band after another",
+               "q " + a.path() + "W* n " + show({a.cx, a.cy - 100}) + "Q q 1 0 0 1 " + std::to_string(b.cx - a.cx) +
+                   " " + std::to_string(b.cy - a.cy) + " cm " + a.path() + "W* n 1 0 0 1 " +
+                   std::to_string(a.cx - b.cx) + " " + std::to_string(a.cy - b.cy) + " cm ",
+               probes(a), nullptr, nullptr};
+        for (const Probe& p : probes(b))
+            c.probes.push_back(p);
+        for (const Probe& p : c.probes)
+            c.content += show(p);
+        c.content += "Q";
+        c.shows = [&](const Probe& p) { return b.Shows(p.x, p.y); };
+        c.hides = [&](const Probe& p) { return b.Hides(p.x, p.y); };
+        // The glyph shown under the first band only.
+        c.probes.insert(c.probes.begin(), Probe{a.cx, a.cy - 100});
+        cases.push_back(c);
+    }
+    {
+        Case c{"a band narrowed by another", "q " + a.path() + "W* n " + narrowing.path() + "W* n ", probes(a), nullptr,
+               nullptr};
+        for (const Probe& p : probes(narrowing))
+            c.probes.push_back(p);
+        for (const Probe& p : c.probes)
+            c.content += show(p);
+        c.content += "Q";
+        c.shows = [&](const Probe& p) { return a.Shows(p.x, p.y) && narrowing.Shows(p.x, p.y); };
+        c.hides = [&](const Probe& p) { return a.Hides(p.x, p.y) || narrowing.Hides(p.x, p.y); };
+        cases.push_back(c);
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<VUD::Glyph> glyphs = Draw(c.content);
+        int shown = 0, hidden = 0;
+        for (std::size_t i = 0; i < c.probes.size(); ++i) {
+            const Probe& p = c.probes[i];
+            bool kept = false;
+            for (const VUD::Glyph& g : glyphs)
+                kept = kept || (std::fabs(g.fX - (p.x - 3)) < 0.02 && std::fabs(g.fY - (792 - (p.y - 3))) < 0.02);
+            // The first glyph of the second case stands under the first band.
+            const bool first = std::string(c.name) == "a band after another" && i == 0;
+            if (first ? a.Shows(p.x, p.y) : c.shows(p)) {
+                EXPECT_TRUE(kept) << "probe " << i << " at " << p.x << ", " << p.y;
+                ++shown;
+            } else if (first ? a.Hides(p.x, p.y) : c.hides(p)) {
+                EXPECT_FALSE(kept) << "probe " << i << " at " << p.x << ", " << p.y;
+                ++hidden;
+            }
+        }
+        EXPECT_GT(shown, 5);
+        EXPECT_GT(hidden, 5);
+    }
 }
 
 TEST_F(PDFText, TextWithoutUsableFontUsesTheFallbackFont)

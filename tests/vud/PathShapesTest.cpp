@@ -41,6 +41,7 @@ struct ShapesPage {
         for (const Points& s : subpaths)
             clip.points.insert(clip.points.end(), s.begin(), s.end());
         clip.subpaths = static_cast<int>(subpaths.size());
+        clip.strokeClip.reset();
         Corvanta::VUD::PDF::ClipContourBounds(clip);
     }
 

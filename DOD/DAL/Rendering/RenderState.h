@@ -239,6 +239,24 @@ struct RenderState {
     static constexpr std::size_t kMaxKeptCellBytes = std::size_t(1) << 20;
     std::map<const void*, std::pair<ADP::Stream_Pattern_Type1Ptr, ADP::Content::Operators::ConstPtr>> patternCells;
     std::size_t patternCellBytes = 0;
+    // Cells of upright tiling patterns drawn once into a tile of device
+    // pixels (the colour of each pixel in the render's model and its
+    // coverage) and repeated at every step, by pattern, cell matrix and
+    // placement within a pixel, output model and whatever of the state the
+    // cell starts from; up to kMaxKeptTileBytes in all, each held with its
+    // pattern.
+    struct PatternTile {
+        ADP::Stream_Pattern_Type1Ptr pattern;
+        // Tile pixel (0, 0) relative to the whole pixel of the cell's origin.
+        int left = 0, top = 0;
+        unsigned width = 0, height = 0;
+        std::vector<std::uint8_t> colour, coverage;
+    };
+    static constexpr std::size_t kMaxKeptTileBytes = std::size_t(16) << 20;
+    std::map<std::pair<const void*, std::vector<double>>, std::shared_ptr<const PatternTile>> patternTiles;
+    std::size_t patternTileBytes = 0;
+    // Runs of pattern cells' content in this render.
+    std::uint64_t patternCellRuns = 0;
     // The converted ramps of the axial and radial shadings painted so far
     // (up to kMaxKeptRamps), by shading, output model and space, and the
     // undercolour removal and black generation in force; each held with its

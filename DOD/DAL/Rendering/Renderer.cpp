@@ -313,6 +313,8 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
         st.sharedImageBuffer.reset();
         st.gs.softMask.reset();
         st.softMasks.clear();
+        st.patternTiles.clear();
+        st.patternTileBytes = 0;
     };
     try {
         // Decoders that run long in a codec (JBIG2) ask the same abort check
@@ -391,6 +393,7 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
     st.abortEvent = std::move(abortEvent);
     st.checkInterval = checkInterval;
     st.insidePatternCell = st.uncolouredPattern = false;
+    st.patternCellRuns = 0;
     st.nesting.assign(1, "page");
     st.markedSections.clear();
     st.hidingSections = 0;

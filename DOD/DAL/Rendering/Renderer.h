@@ -54,6 +54,10 @@
 #include <string>
 #include <vector>
 
+namespace agg {
+struct trans_affine;
+}
+
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
@@ -283,6 +287,14 @@ public:
     // Draws the cells of the tile range through the clip mask, then opens
     // the mask again.
     void DrawPatternType1(ADP::Stream_Pattern_Type1Ptr pattern, ADP::ColorSpacePtr& colorSpace);
+    // Draws the visible cells of an upright pattern paint from tiles of
+    // device pixels, each drawn once per placement within a pixel (kept
+    // for later paints); false, having drawn nothing, where the paint must
+    // be drawn cell by cell.
+    bool DrawCellsFromTiles(const ADP::Stream_Pattern_Type1Ptr& pattern, const agg::trans_affine& toDevice,
+                            const double range[4], const GraphicsStateParams& start, bool uncoloured,
+                            const std::function<void(const agg::trans_affine&)>& startCell,
+                            const std::function<void()>& runCell);
     // Paints the shading pattern's shading, placed by its matrix and the
     // pattern base matrix, into the region the rasterizer holds.
     template <class Ras> void DrawPatternType2(ADP::Dictionary_Pattern_Type2Ptr pattern, Ras& region);

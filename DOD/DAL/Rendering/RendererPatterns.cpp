@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace Corvanta {
@@ -627,21 +629,37 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
         ~RestoreBox() { std::copy(box, box + 4, st.deviceClipBox); }
     } restoreBox{st, {st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]}};
 
+    // Sets up the state a cell starts from, under `cellMatrix`, and runs
+    // the cell.
+    const auto startCell = [&](const agg::trans_affine& cellMatrix) {
+        st.gs = start;
+        st.gs.ctm = cellMatrix;
+        st.patternBaseMatrix = cellMatrix;
+        st.LoadStrokeColor(st.gs.strokeColor);
+        st.LoadFillColor(st.gs.fillColor);
+        st.strokeCSName.clear();
+        st.fillCSName.clear();
+        st.path.remove_all();
+        st.pathOpen = st.pendingClip = st.clipBeforePath = st.inTextObject = false;
+    };
+    const auto runCell = [&] {
+        ++st.patternCellRuns;
+        IterateThroughOps(*cell);
+        if (st.saved.size() > st.stackFloor)
+            st.saved.resize(st.stackFloor);
+        st.uncountedSaves = 0;
+    };
+
+    if (upright && DrawCellsFromTiles(patternRef, toDevice, range, start, uncoloured, startCell, runCell))
+        return;
+
     for (double row = range[1]; row <= range[3]; ++row) {
         for (double column = range[0]; column <= range[2]; ++column) {
             CheckAbort();
-            st.gs = start;
             agg::trans_affine cellMatrix(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
             cellMatrix.premultiply(agg::trans_affine_translation(column * xstep, row * ystep));
             cellMatrix *= base;
-            st.gs.ctm = cellMatrix;
-            st.patternBaseMatrix = cellMatrix;
-            st.LoadStrokeColor(st.gs.strokeColor);
-            st.LoadFillColor(st.gs.fillColor);
-            st.strokeCSName.clear();
-            st.fillCSName.clear();
-            st.path.remove_all();
-            st.pathOpen = st.pendingClip = st.clipBeforePath = st.inTextObject = false;
+            startCell(cellMatrix);
             if (upright) {
                 double x1 = bbox[0], y1 = bbox[1], x2 = bbox[2], y2 = bbox[3];
                 cellMatrix.transform(&x1, &y1);
@@ -663,12 +681,275 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
                 cellBox.close_polygon();
                 UpdateClippingPath(cellBox, true);
             }
-            IterateThroughOps(*cell);
-            if (st.saved.size() > st.stackFloor)
-                st.saved.resize(st.stackFloor);
-            st.uncountedSaves = 0;
+            runCell();
         }
     }
+}
+
+namespace {
+
+// A tile pixel as a colour of the output model, opaque (its coverage
+// applies as the span's cover).
+inline void TileColour(const std::uint8_t* v, agg::gray8& c)
+{
+    c = agg::gray8(v[0], 255);
+}
+inline void TileColour(const std::uint8_t* v, agg::rgba8& c)
+{
+    c = agg::rgba8(v[0], v[1], v[2], 255);
+}
+inline void TileColour(const std::uint8_t* v, agg::cmyka8& c)
+{
+    c = agg::cmyka8(v[0], v[1], v[2], v[3], 255);
+}
+
+// At most this many pixels in one tile.
+constexpr double kMaxTilePixels = 1 << 20;
+// Placements of a tile within a pixel, across and down, where the step is
+// not whole.
+constexpr double kPlacements = 8;
+
+} // namespace
+
+bool Renderer::DrawCellsFromTiles(const ADP::Stream_Pattern_Type1Ptr& patternRef, const agg::trans_affine& toDevice,
+                                  const double range[4], const GraphicsStateParams& start, bool uncoloured,
+                                  const std::function<void(const agg::trans_affine&)>& startCell,
+                                  const std::function<void()>& runCell)
+{
+    RenderState& st = *m_state;
+    const ADP::Stream_Pattern_Type1& pattern = *patternRef.operator->();
+    const std::vector<double>& bbox = pattern.bBox;
+    // Each tile composites as one picture through the painted shape's
+    // coverage, which equals drawing its paints one by one wherever the
+    // shape covers a pixel wholly (at the shape's edges within rounding):
+    // for opaque paints within a device box of whole pixels only.
+    const double* outer = st.deviceClipBox;
+    for (int i = 0; i < 4; ++i)
+        if (std::floor(outer[i]) != outer[i])
+            return false;
+    if (start.fillAlpha != 1.0 || start.strokeAlpha != 1.0 || start.softMask || !st.clipMask.PaintOpaque())
+        return false;
+    int mx1 = 0, my1 = 0, mx2 = -1, my2 = -1;
+    if (!st.clipMask.Box(mx1, my1, mx2, my2))
+        return true;
+    const int clipX1 = std::max(int(outer[0]), mx1), clipY1 = std::max(int(outer[1]), my1);
+    const int clipX2 = std::min(int(outer[2]) - 1, mx2), clipY2 = std::min(int(outer[3]) - 1, my2);
+    if (clipX2 < clipX1 || clipY2 < clipY1)
+        return true;
+
+    const double sx = toDevice.sx, sy = toDevice.sy;
+    double bx1 = bbox[0] * sx, bx2 = bbox[2] * sx, by1 = bbox[1] * sy, by2 = bbox[3] * sy;
+    if (bx1 > bx2)
+        std::swap(bx1, bx2);
+    if (by1 > by2)
+        std::swap(by1, by2);
+    if (!(bx2 > bx1 && by2 > by1) || !(bx2 - bx1 < 4096 && by2 - by1 < 4096))
+        return false;
+    const double dx = pattern.xStep * sx, dy = pattern.yStep * sy;
+    const double columns = range[2] - range[0] + 1, rows = range[3] - range[1] + 1;
+    // A step of whole pixels (or so near one that the cells drift by less
+    // than 1/64 pixel over the paint) repeats the first cell's placement
+    // within its pixel (to 1/64 pixel, so that later paints find its
+    // tile); any other places each cell at the nearest kPlacements-th of a
+    // pixel, which moves no edge by more than 1/16 pixel.
+    const bool wholeX = std::fabs(dx - std::round(dx)) * columns < 1.0 / 64;
+    const bool wholeY = std::fabs(dy - std::round(dy)) * rows < 1.0 / 64;
+    const double firstX = toDevice.tx + dx * range[0], firstY = toDevice.ty + dy * range[1];
+    double phaseX0 = std::round((firstX - std::floor(firstX)) * 64) / 64;
+    double phaseY0 = std::round((firstY - std::floor(firstY)) * 64) / 64;
+    if (phaseX0 >= 1)
+        phaseX0 = 0;
+    if (phaseY0 >= 1)
+        phaseY0 = 0;
+    const auto place = [](double origin, bool whole, double phase0, double& pixel, double& phase) {
+        if (whole) {
+            pixel = std::round(origin - phase0);
+            phase = phase0;
+            return;
+        }
+        pixel = std::floor(origin);
+        double q = std::round((origin - pixel) * kPlacements);
+        if (q >= kPlacements) {
+            pixel += 1;
+            q = 0;
+        }
+        phase = q / kPlacements;
+    };
+
+    // The visible cells: their whole pixels and placements.
+    struct Cell {
+        double x, y, phaseX, phaseY;
+    };
+    std::vector<Cell> cells;
+    for (double row = range[1]; row <= range[3]; ++row) {
+        const double oy = toDevice.ty + dy * row;
+        if (oy + by2 <= clipY1 || oy + by1 >= clipY2 + 1)
+            continue;
+        for (double column = range[0]; column <= range[2]; ++column) {
+            const double ox = toDevice.tx + dx * column;
+            if (ox + bx2 <= clipX1 || ox + bx1 >= clipX2 + 1)
+                continue;
+            Cell c;
+            place(ox, wholeX, phaseX0, c.x, c.phaseX);
+            place(oy, wholeY, phaseY0, c.y, c.phaseY);
+            cells.push_back(c);
+        }
+    }
+    if (cells.empty())
+        return true;
+
+    // The cell ignores colours of its own in an uncoloured pattern's cell
+    // as well as in its own.
+    const bool colourless = uncoloured || st.uncolouredPattern;
+    // The tile of each placement: kept or to draw.
+    const auto keyOf = [&](double phaseX, double phaseY) {
+        const GraphicsStateParams& g = start;
+        std::vector<double> key = {sx,
+                                   sy,
+                                   phaseX,
+                                   phaseY,
+                                   double(st.colorModel),
+                                   double(st.colorSpace),
+                                   double(g.lineCap),
+                                   double(g.lineJoin),
+                                   g.miterLimit,
+                                   g.flatness,
+                                   double(g.renderingIntent),
+                                   double(g.strokeOverprint),
+                                   double(g.fillOverprint),
+                                   double(g.overprintMode),
+                                   g.charSpacing,
+                                   g.wordSpacing,
+                                   g.horizontalScaling,
+                                   g.leading,
+                                   g.fontSize,
+                                   double(g.renderingMode),
+                                   g.rise,
+                                   double(g.knockout),
+                                   double(reinterpret_cast<std::uintptr_t>(g.font.GetRef())),
+                                   double(reinterpret_cast<std::uintptr_t>(g.blackGeneration.GetRef())),
+                                   double(reinterpret_cast<std::uintptr_t>(g.undercolorRemoval.GetRef())),
+                                   double(g.blackGenerationDefault),
+                                   double(g.undercolorRemovalDefault)};
+        key.push_back(double(colourless));
+        if (colourless) {
+            key.push_back(double(g.fillColor.size()));
+            key.insert(key.end(), g.fillColor.begin(), g.fillColor.end());
+            key.insert(key.end(), g.strokeColor.begin(), g.strokeColor.end());
+        }
+        return std::make_pair(static_cast<const void*>(patternRef.GetRef()), std::move(key));
+    };
+    std::map<std::pair<double, double>, std::shared_ptr<const RenderState::PatternTile>> tiles;
+    std::size_t missing = 0;
+    for (const Cell& c : cells) {
+        if (tiles.count({c.phaseX, c.phaseY}))
+            continue;
+        auto& tile = tiles[{c.phaseX, c.phaseY}];
+        const auto kept = patternRef.GetRef() ? st.patternTiles.find(keyOf(c.phaseX, c.phaseY)) : st.patternTiles.end();
+        if (kept != st.patternTiles.end())
+            tile = kept->second;
+        else
+            ++missing;
+    }
+    // Drawing a tile costs two runs of the cell: worth it only for more
+    // cells than that.
+    if (missing * 2 >= cells.size())
+        return false;
+    const double left = std::floor(bx1) - 1, top = std::floor(by1) - 1;
+    const double width = std::ceil(bx2 + 1) + 1 - left, height = std::ceil(by2 + 1) + 1 - top;
+    if (!(width * height <= kMaxTilePixels))
+        return false;
+
+    const unsigned w = unsigned(width), h = unsigned(height);
+    const unsigned pixelBytes = st.colorModel == CM_RGB ? 3 : st.colorModel == CM_CMYK ? 4 : 1;
+    for (auto& entry : tiles) {
+        if (entry.second)
+            continue;
+        const double phaseX = entry.first.first, phaseY = entry.first.second;
+        // The cell drawn over none and over full values of every channel:
+        // over 0 a pixel becomes a * c, over 255 a * c + (1 - a) * 255.
+        std::vector<std::uint8_t> over0(std::size_t(w) * h * pixelBytes, 0), over255(over0.size(), 255);
+        for (std::uint8_t* buffer : {over0.data(), over255.data()}) {
+            CheckAbort();
+            DrawOffscreen(st.colorModel, st.colorSpace, buffer, w, h, 0, 0, true, st.monitor, [&] {
+                st.insidePatternCell = true;
+                st.uncolouredPattern = colourless;
+                agg::trans_affine cellMatrix = toDevice;
+                cellMatrix.tx = phaseX - left;
+                cellMatrix.ty = phaseY - top;
+                startCell(cellMatrix);
+                st.deviceClipBox[0] = std::max(0.0, phaseX - left + bx1);
+                st.deviceClipBox[1] = std::max(0.0, phaseY - top + by1);
+                st.deviceClipBox[2] = std::min(width, phaseX - left + bx2);
+                st.deviceClipBox[3] = std::min(height, phaseY - top + by2);
+                runCell();
+            });
+        }
+        auto tile = std::make_shared<RenderState::PatternTile>();
+        tile->pattern = patternRef;
+        tile->left = int(left), tile->top = int(top);
+        tile->width = w, tile->height = h;
+        tile->colour.resize(over0.size());
+        tile->coverage.resize(std::size_t(w) * h);
+        for (std::size_t i = 0; i < tile->coverage.size(); ++i) {
+            const std::uint8_t* a = &over0[i * pixelBytes];
+            const std::uint8_t* b = &over255[i * pixelBytes];
+            int uncovered = 0;
+            for (unsigned k = 0; k < pixelBytes; ++k)
+                uncovered += int(b[k]) - int(a[k]);
+            const int cover = std::clamp(255 - (uncovered + int(pixelBytes) / 2) / int(pixelBytes), 0, 255);
+            tile->coverage[i] = std::uint8_t(cover);
+            for (unsigned k = 0; k < pixelBytes; ++k)
+                tile->colour[i * pixelBytes + k] =
+                    cover ? std::uint8_t(std::min(255, (int(a[k]) * 255 + cover / 2) / cover)) : 0;
+        }
+        const std::size_t bytes = tile->colour.size() + tile->coverage.size();
+        if (patternRef.GetRef() && bytes <= RenderState::kMaxKeptTileBytes) {
+            if (st.patternTileBytes + bytes > RenderState::kMaxKeptTileBytes) {
+                st.patternTiles.clear();
+                st.patternTileBytes = 0;
+            }
+            st.patternTileBytes += bytes;
+            st.patternTiles[keyOf(phaseX, phaseY)] = tile;
+        }
+        entry.second = std::move(tile);
+    }
+
+    // Every cell in turn, as the cells are drawn one by one.
+    st.WithPipeline([&](auto& p) {
+        using C = typename std::remove_reference_t<decltype(p)>::color_type;
+        std::vector<C> colours(w);
+        std::size_t done = 0;
+        for (const Cell& c : cells) {
+            if ((++done & 1023) == 0)
+                CheckAbort();
+            const RenderState::PatternTile& tile = *tiles[{c.phaseX, c.phaseY}];
+            const int x0 = int(c.x) + tile.left, y0 = int(c.y) + tile.top;
+            const int from = std::max(x0, clipX1), to = std::min(x0 + int(tile.width) - 1, clipX2);
+            const int firstRow = std::max(y0, clipY1), lastRow = std::min(y0 + int(tile.height) - 1, clipY2);
+            if (to < from)
+                continue;
+            const unsigned len = unsigned(to - from + 1);
+            for (int y = firstRow; y <= lastRow; ++y) {
+                const std::size_t at = std::size_t(y - y0) * tile.width + unsigned(from - x0);
+                const std::uint8_t* cover = &tile.coverage[at];
+                // Runs of covered pixels only: the cell's empty parts cost
+                // nothing.
+                for (unsigned i = 0; i < len;) {
+                    if (!cover[i]) {
+                        ++i;
+                        continue;
+                    }
+                    unsigned end = i;
+                    for (; end < len && cover[end]; ++end)
+                        TileColour(&tile.colour[(at + end) * pixelBytes], colours[end - i]);
+                    p.base.blend_color_hspan(from + int(i), y, end - i, colours.data(), cover + i, agg::cover_full);
+                    i = end;
+                }
+            }
+        }
+    });
+    return true;
 }
 
 } // namespace Rendering

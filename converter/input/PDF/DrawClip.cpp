@@ -187,6 +187,37 @@ template <class Source> std::size_t CountVertices(Source& source)
     return vertices;
 }
 
+// An upper bound on the most edges spanning one height that the height
+// events of AddEdgeSpans (unsorted) give: the edges reaching each of a few
+// thousand bands of heights, counted without sorting. An edge spanning a
+// height reaches that height's band, so no height has more spanning it than
+// its band counts.
+int MostSpanningAtMost(const std::vector<std::pair<double, int>>& events)
+{
+    if (events.empty())
+        return 0;
+    double low = events[0].first, high = low;
+    for (const auto& event : events) {
+        low = std::min(low, event.first);
+        high = std::max(high, event.first);
+    }
+    const std::size_t bands = std::min<std::size_t>(4096, events.size() / 4 + 1);
+    const double scale = high > low ? double(bands) / (high - low) : 0.0;
+    // The band of height y: the same for equal heights, never lower for a
+    // greater one.
+    const auto band = [&](double y) { return std::min(bands - 1, static_cast<std::size_t>((y - low) * scale)); };
+    // +1 at the band where an edge starts, -1 after the band where it ends.
+    std::vector<int> steps(bands + 1, 0);
+    for (const auto& event : events)
+        steps[band(event.first) + (event.second < 0 ? 1 : 0)] += event.second;
+    int reaching = 0, most = 0;
+    for (std::size_t i = 0; i < bands; ++i) {
+        reaching += steps[i];
+        most = std::max(most, reaching);
+    }
+    return most;
+}
+
 // A vertex count not known beforehand.
 constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
 
@@ -306,6 +337,9 @@ bool TooMuchClipperWork(A& a, B& b, std::size_t bVertices = kUnknownVertices, co
         if (static_cast<double>(count) * (static_cast<double>(aVertices) + bSpans->Most()) <= kMaxClipperWork)
             return false;
         const std::size_t vertices = AddEdgeSpans(a, events) + bSpans->Vertices();
+        // Few enough by the bands of heights: no sorting.
+        if (static_cast<double>(vertices) * (MostSpanningAtMost(events) + bSpans->Most()) <= kMaxClipperWork)
+            return false;
         SpanSteps steps;
         steps.Make(events);
         // The sum of the two step functions is largest at a height where
@@ -321,6 +355,8 @@ bool TooMuchClipperWork(A& a, B& b, std::size_t bVertices = kUnknownVertices, co
         return static_cast<double>(vertices) * most > kMaxClipperWork;
     }
     const std::size_t vertices = AddEdgeSpans(a, events) + AddEdgeSpans(b, events);
+    if (static_cast<double>(vertices) * MostSpanningAtMost(events) <= kMaxClipperWork)
+        return false;
     std::sort(events.begin(), events.end());
     int spanning = 0, most = 0;
     for (const auto& event : events) {
@@ -976,6 +1012,7 @@ const ClipContour& Draw::ReadClipContour()
         ClipContour& contour = read.contour;
         contour.points.clear();
         contour.subpaths = 0;
+        contour.strokeClip.reset();
         std::vector<unsigned char> flags;
         std::vector<int> counts;
         int pointCount = 0;

@@ -23,6 +23,26 @@ namespace Corvanta {
 namespace VUD {
 namespace PDF {
 
+// What clipping strokes to one clip contour (one subpath) works out from
+// its points and the accuracy once, for every stroke under the clip:
+// whether it is convex, the boxes of runs of its edges (the edges a
+// segment's ends and crossings are looked for among), and an index for
+// PointInsidePath's answer when it has many vertices.
+struct StrokeClip {
+    const PointF* points = nullptr;
+    std::size_t size = 0;
+    double accuracy = 0;
+    bool convex = false;
+    // Edges per run: run r holds the edges from point r * kRun on (edge e
+    // running from point e to point e + 1, the last back to the first).
+    static constexpr std::size_t kRun = 32;
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> runs;
+    std::unique_ptr<PolygonIndex> inside;
+};
+
 namespace {
 
 // The smallest upright rectangle holding every point of a non-empty list.
@@ -293,19 +313,58 @@ struct Emitter {
 };
 
 struct ClipPolygon {
-    std::vector<PointF> points;
+    // The clip's contour (its work in `work`), or the rectangle in `own`.
+    const std::vector<PointF>* contour = nullptr;
+    std::vector<PointF> own;
+    std::shared_ptr<const StrokeClip> work;
     bool convex = false;
     // The points are an axis-parallel rectangle (the last may repeat the
     // first): x0 <= x <= x1, y0 <= y <= y1.
     bool box = false;
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+
+    const std::vector<PointF>& points() const { return contour ? *contour : own; }
+    // PointInsidePath's answer for the closed polygon.
+    int Inside(const PointF& p, double accuracy) const
+    {
+        if (work && work->inside)
+            return work->inside->Inside(p);
+        const std::vector<PointF>& v = points();
+        return PointInsidePath(p, v.data(), static_cast<int>(v.size()), accuracy, true);
+    }
+    // Calls visit(e) for the edges e (in order) that b2SegmCrossing with
+    // tolerance t could find crossing the segment p-q, until it answers
+    // false: every edge but those of the runs it can find none in.
+    template <class Visit> void Edges(const PointF& p, const PointF& q, double t, Visit visit) const
+    {
+        const std::size_t n = points().size();
+        if (!work) {
+            for (std::size_t e = 0; e < n; ++e)
+                if (!visit(e))
+                    return;
+            return;
+        }
+        // A crossing lies within t of both boxes, as b2SegmCrossing rounds
+        // them: a run whose box, widened by t, misses the segment's, so
+        // widened, holds none.
+        const double sx0 = std::min(p.x, q.x) - t, sx1 = std::max(p.x, q.x) + t;
+        const double sy0 = std::min(p.y, q.y) - t, sy1 = std::max(p.y, q.y) + t;
+        for (std::size_t r = 0; r < work->runs.size(); ++r) {
+            const StrokeClip::Box& b = work->runs[r];
+            if (sx0 > b.x1 + t || sx1 < b.x0 - t || sy0 > b.y1 + t || sy1 < b.y0 - t)
+                continue;
+            for (std::size_t e = r * StrokeClip::kRun, end = std::min(n, e + StrokeClip::kRun); e < end; ++e)
+                if (!visit(e))
+                    return;
+        }
+    }
 };
 
 // Marks a clip whose points are one axis-parallel rectangle of four
 // distinct corners in order.
 void MarkBox(ClipPolygon& clip)
 {
-    const std::vector<PointF>& v = clip.points;
+    const std::vector<PointF>& v = clip.points();
     std::size_t n = v.size();
     if (n == 5 && v[4].x == v[0].x && v[4].y == v[0].y)
         n = 4;
@@ -335,26 +394,58 @@ bool DeepInsideBox(const ClipPolygon& clip, const PointF& p, double margin)
     return p.x > clip.x0 + margin && p.x < clip.x1 - margin && p.y > clip.y0 + margin && p.y < clip.y1 - margin;
 }
 
-// Whether the clip contour is convex depends on the contour and the
-// accuracy only; strokes in a row mostly share their clip, so the last
-// answer is kept.
-struct ConvexityCache {
-    std::vector<PointF> contour;
-    double accuracy = 0;
-    bool convex = false;
-    bool valid = false;
-
-    bool Find(const std::vector<PointF>& points, double acc, bool& result) const
-    {
-        if (!valid || acc != accuracy || points.size() != contour.size())
-            return false;
-        for (std::size_t k = 0; k < points.size(); ++k)
-            if (points[k].x != contour[k].x || points[k].y != contour[k].y)
-                return false;
-        result = convex;
-        return true;
+// Whether the closed polygon `points` is convex at `accuracy`: the middle
+// of every two points apart by one lies inside it.
+bool ConvexContour(const std::vector<PointF>& points, double accuracy)
+{
+    std::vector<PointF> poly = points;
+    if (poly.size() > 1 && Rdist(poly.back(), poly.front()) <= 0.01)
+        poly.pop_back();
+    bool tested = false, convex = true;
+    const std::size_t n = poly.size();
+    for (std::size_t k = 0; k < n && convex; ++k) {
+        const PointF& a = poly[k];
+        const PointF& b = poly[(k + 2) % n];
+        if (Rdist(a, b) <= 0.1)
+            continue;
+        tested = true;
+        const PointF mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        if (PointInsidePath(mid, poly.data(), static_cast<int>(n), accuracy, true) == 0)
+            convex = false;
     }
-};
+    return tested && convex;
+}
+
+// The work of clipping strokes to `contour` at `accuracy`: kept with the
+// contour, made again for another accuracy or other points.
+std::shared_ptr<const StrokeClip> StrokeClipOf(const ClipContour& contour, double accuracy)
+{
+    const std::vector<PointF>& v = contour.points;
+    const std::shared_ptr<const StrokeClip>& kept = contour.strokeClip;
+    if (kept && kept->points == v.data() && kept->size == v.size() && kept->accuracy == accuracy)
+        return kept;
+    auto work = std::make_shared<StrokeClip>();
+    work->points = v.data();
+    work->size = v.size();
+    work->accuracy = accuracy;
+    work->convex = ConvexContour(v, accuracy);
+    const std::size_t n = v.size();
+    for (std::size_t start = 0; start < n; start += StrokeClip::kRun) {
+        StrokeClip::Box b{v[start].x, v[start].y, v[start].x, v[start].y};
+        for (std::size_t k = start + 1, end = std::min(n, start + StrokeClip::kRun); k <= end; ++k) {
+            const PointF& p = v[k == n ? 0 : k];
+            b.x0 = std::min(b.x0, p.x);
+            b.y0 = std::min(b.y0, p.y);
+            b.x1 = std::max(b.x1, p.x);
+            b.y1 = std::max(b.y1, p.y);
+        }
+        work->runs.push_back(b);
+    }
+    if (n >= kIndexedPolygon)
+        work->inside = std::make_unique<PolygonIndex>(v.data(), static_cast<int>(n), accuracy);
+    contour.strokeClip = work;
+    return work;
+}
 
 ClipPolygon ChooseClipPolygon(const PathInput& in, const PointF rect[4], double accuracy);
 
@@ -369,58 +460,39 @@ ClipPolygon ChooseClipPolygon(const PathInput& in, const PointF rect[4], double 
 {
     ClipPolygon clip;
     if (in.clip && in.clip->subpaths == 1 && in.clip->points.size() >= 3) {
-        clip.points = in.clip->points;
-        thread_local ConvexityCache cache;
-        if (cache.Find(clip.points, accuracy, clip.convex))
-            return clip;
-        std::vector<PointF> poly = clip.points;
-        if (poly.size() > 1 && Rdist(poly.back(), poly.front()) <= 0.01)
-            poly.pop_back();
-        bool tested = false, convex = true;
-        const std::size_t n = poly.size();
-        for (std::size_t k = 0; k < n && convex; ++k) {
-            const PointF& a = poly[k];
-            const PointF& b = poly[(k + 2) % n];
-            if (Rdist(a, b) <= 0.1)
-                continue;
-            tested = true;
-            const PointF mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
-            if (PointInsidePath(mid, poly.data(), static_cast<int>(n), accuracy, true) == 0)
-                convex = false;
-        }
-        clip.convex = tested && convex;
-        cache.contour = clip.points;
-        cache.accuracy = accuracy;
-        cache.convex = clip.convex;
-        cache.valid = true;
+        // Strokes in a row mostly share their clip: its contour and what
+        // is worked out from it are kept with it, not copied per stroke.
+        clip.contour = &in.clip->points;
+        clip.work = StrokeClipOf(*in.clip, accuracy);
+        clip.convex = clip.work->convex;
     } else {
-        clip.points.assign(rect, rect + 4);
+        clip.own.assign(rect, rect + 4);
     }
     return clip;
 }
 
 void ClipSegment(const ClipPolygon& clip, const PointF& p, const PointF& q, double accuracy, Emitter& out, int width)
 {
-    const std::vector<PointF>& poly = clip.points;
+    const std::vector<PointF>& poly = clip.points();
     const std::size_t n = poly.size();
-    const int count = static_cast<int>(n);
     if (!clip.convex) {
         std::vector<PointF> cuts;
-        for (std::size_t e = 0; e < n; ++e) {
+        clip.Edges(p, q, 0.05, [&](std::size_t e) {
             PointF x;
             if (!b2SegmCrossing(p, q, poly[e], poly[(e + 1) % n], &x, 0.05))
-                continue;
+                return true;
             if (!cuts.empty() && Rdist(x, cuts.back()) <= 0.05)
-                continue;
+                return true;
             cuts.push_back(x);
-        }
+            return true;
+        });
         std::stable_sort(cuts.begin(), cuts.end(),
                          [&p](const PointF& a, const PointF& b) { return Rdist(p, a) < Rdist(p, b); });
         PointF from = p;
         cuts.push_back(q);
         for (const PointF& to : cuts) {
             const PointF mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
-            if (PointInsidePath(mid, poly.data(), count, accuracy, true) != 0)
+            if (clip.Inside(mid, accuracy) != 0)
                 out.Segment(from, to, width);
             from = to;
         }
@@ -434,19 +506,20 @@ void ClipSegment(const ClipPolygon& clip, const PointF& p, const PointF& q, doub
         out.Segment(p, q, width);
         return;
     }
-    const bool pIn = PointInsidePath(p, poly.data(), count, accuracy, true) != 0;
-    const bool qIn = PointInsidePath(q, poly.data(), count, accuracy, true) != 0;
+    const bool pIn = clip.Inside(p, accuracy) != 0;
+    const bool qIn = clip.Inside(q, accuracy) != 0;
     if (pIn && qIn) {
         out.Segment(p, q, width);
         return;
     }
     PointF cuts[3];
     std::size_t cutCount = 0;
-    for (std::size_t e = 0; e < n && cutCount < 3; ++e) {
+    clip.Edges(p, q, 0.05, [&](std::size_t e) {
         PointF x;
         if (b2SegmCrossing(p, q, poly[e], poly[(e + 1) % n], &x, 0.05))
             cuts[cutCount++] = x;
-    }
+        return cutCount < 3;
+    });
     if (cutCount == 1) {
         if (pIn)
             out.Segment(p, cuts[0], width);

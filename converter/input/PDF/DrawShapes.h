@@ -17,6 +17,7 @@
 #include <agg_trans_affine.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Corvanta {
@@ -31,12 +32,17 @@ namespace PDF {
 // reads them, their subpath count and their bounds as ClipContourBounds
 // gives them. The interpreter reads it once per clip (Draw::ReadClipContour)
 // and hands it to every path painted under the clip.
+struct StrokeClip;
 struct ClipContour {
     std::vector<PointF> points;
     int subpaths = 0;
     // Right and bottom from 0, left and top never below 0; -1 for left and
     // top without points.
     double left = -1, top = -1, right = 0, bottom = 0;
+    // What clipping strokes to the contour works out from its points (see
+    // DrawShapes.cpp), made for the first stroke painted under it and kept
+    // for the others; whoever changes the points resets it.
+    mutable std::shared_ptr<const StrokeClip> strokeClip;
 };
 
 // Sets the bounds of `contour` from its points.
