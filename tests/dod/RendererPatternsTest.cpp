@@ -561,9 +561,9 @@ TEST_F(RenderTest, APatternPaintedManyTimesPaintsAsOnce)
 // clipped to its BBox, however the cells are repeated: each case's paint
 // is compared with a page that draws every cell itself (the cell's content
 // under its own matrix and a clip of its BBox, within the painted
-// rectangle). Where the cells are upright (whole steps of device pixels,
-// fractional ones, enlarged, mirrored) the cell's content runs a few times
-// for the whole paint, not once per cell; turned cells are drawn one by one.
+// rectangle). Whatever the matrix (whole steps of device pixels,
+// fractional ones, enlarged, mirrored, turned, slanted) the cell's content
+// runs a few times for the whole paint, not once per cell.
 TEST_F(RenderTest, RepeatedCellsPaintAsCellsDrawnOneByOne)
 {
     const char* coloured = "0.8 0.1 0.1 rg 0 0 4 4 re f 0.1 0.2 0.8 RG 1.3 w 0 0 m 8 6 l S "
@@ -584,7 +584,9 @@ TEST_F(RenderTest, RepeatedCellsPaintAsCellsDrawnOneByOne)
         {"enlarged, fractional", {1.7, 0, 0, 1.3, 0.1, 0.4}, 9, false, 128},
         {"mirrored", {-1, 0, 0, 1, 100, 0}, 10, false, 2},
         {"upside down", {1, 0, 0, -1, 0, 100}, 10, false, 2},
-        {"turned", {0.8, 0.6, -0.6, 0.8, 50, 0}, 10, false, 0},
+        {"turned", {0.8, 0.6, -0.6, 0.8, 50, 0}, 10, false, 128},
+        {"slanted", {1, 0, 0.4, 1, 0, 0}, 10, false, 128},
+        {"turned a quarter, whole steps", {0, 1, -1, 0, 100, 0}, 10, false, 2},
         {"uncoloured, in two colours", {1, 0, 0, 1, 0, 0}, 10, true, 4},
     };
     const char* colours[] = {"0.9 0.5 0.1", "0.2 0.7 0.9"};

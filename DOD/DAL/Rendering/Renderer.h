@@ -287,7 +287,7 @@ public:
     // Draws the cells of the tile range through the clip mask, then opens
     // the mask again.
     void DrawPatternType1(ADP::Stream_Pattern_Type1Ptr pattern, ADP::ColorSpacePtr& colorSpace);
-    // Draws the visible cells of an upright pattern paint from tiles of
+    // Draws the visible cells of a pattern paint from tiles of
     // device pixels, each drawn once per placement within a pixel (kept
     // for later paints); false, having drawn nothing, where the paint must
     // be drawn cell by cell.

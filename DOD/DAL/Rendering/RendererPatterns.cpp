@@ -16,7 +16,10 @@
 // cells starting in black, uncoloured ones in the colour given with the
 // pattern), so nothing of one cell carries into the next. Steps of 0, a
 // singular matrix or too many tiles skip the paint and record it; a pattern
-// that paints with itself is refused by the nesting guard. Mesh shadings
+// that paints with itself is refused by the nesting guard. Where the paint
+// is opaque and shows enough cells, a cell is drawn once into a tile of
+// device pixels (at each placement within a pixel its steps need) and the
+// tile repeated at every step; otherwise each cell runs. Mesh shadings
 // (types 4 to 7) are painted by MeshShading.
 
 #include "DOD/ADP/Dictionary_Pattern_Type2.h"
@@ -650,7 +653,7 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
         st.uncountedSaves = 0;
     };
 
-    if (upright && DrawCellsFromTiles(patternRef, toDevice, range, start, uncoloured, startCell, runCell))
+    if (bbox.size() == 4 && DrawCellsFromTiles(patternRef, toDevice, range, start, uncoloured, startCell, runCell))
         return;
 
     for (double row = range[1]; row <= range[3]; ++row) {
@@ -737,24 +740,32 @@ bool Renderer::DrawCellsFromTiles(const ADP::Stream_Pattern_Type1Ptr& patternRef
     if (clipX2 < clipX1 || clipY2 < clipY1)
         return true;
 
-    const double sx = toDevice.sx, sy = toDevice.sy;
-    double bx1 = bbox[0] * sx, bx2 = bbox[2] * sx, by1 = bbox[1] * sy, by2 = bbox[3] * sy;
-    if (bx1 > bx2)
-        std::swap(bx1, bx2);
-    if (by1 > by2)
-        std::swap(by1, by2);
+    const double sx = toDevice.sx, sy = toDevice.sy, shx = toDevice.shx, shy = toDevice.shy;
+    const bool upright = shx == 0.0 && shy == 0.0;
+    // The box of the cell's BBox on the device, from the cell's origin.
+    double bx1 = HUGE_VAL, bx2 = -HUGE_VAL, by1 = HUGE_VAL, by2 = -HUGE_VAL;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = bbox[corner % 2 ? 2 : 0], y = bbox[corner / 2 ? 3 : 1];
+        toDevice.transform_2x2(&x, &y);
+        bx1 = std::min(bx1, x), bx2 = std::max(bx2, x);
+        by1 = std::min(by1, y), by2 = std::max(by2, y);
+    }
     if (!(bx2 > bx1 && by2 > by1) || !(bx2 - bx1 < 4096 && by2 - by1 < 4096))
         return false;
-    const double dx = pattern.xStep * sx, dy = pattern.yStep * sy;
+    // The device steps to the next column and to the next row.
+    const double cx = pattern.xStep * sx, cy = pattern.xStep * shy;
+    const double rx = pattern.yStep * shx, ry = pattern.yStep * sy;
     const double columns = range[2] - range[0] + 1, rows = range[3] - range[1] + 1;
     // A step of whole pixels (or so near one that the cells drift by less
     // than 1/64 pixel over the paint) repeats the first cell's placement
     // within its pixel (to 1/64 pixel, so that later paints find its
     // tile); any other places each cell at the nearest kPlacements-th of a
     // pixel, which moves no edge by more than 1/16 pixel.
-    const bool wholeX = std::fabs(dx - std::round(dx)) * columns < 1.0 / 64;
-    const bool wholeY = std::fabs(dy - std::round(dy)) * rows < 1.0 / 64;
-    const double firstX = toDevice.tx + dx * range[0], firstY = toDevice.ty + dy * range[1];
+    const auto drift = [](double step, double steps) { return std::fabs(step - std::round(step)) * steps; };
+    const bool wholeX = drift(cx, columns) + drift(rx, rows) < 1.0 / 64;
+    const bool wholeY = drift(cy, columns) + drift(ry, rows) < 1.0 / 64;
+    const double firstX = toDevice.tx + cx * range[0] + rx * range[1];
+    const double firstY = toDevice.ty + cy * range[0] + ry * range[1];
     double phaseX0 = std::round((firstX - std::floor(firstX)) * 64) / 64;
     double phaseY0 = std::round((firstY - std::floor(firstY)) * 64) / 64;
     if (phaseX0 >= 1)
@@ -782,12 +793,10 @@ bool Renderer::DrawCellsFromTiles(const ADP::Stream_Pattern_Type1Ptr& patternRef
     };
     std::vector<Cell> cells;
     for (double row = range[1]; row <= range[3]; ++row) {
-        const double oy = toDevice.ty + dy * row;
-        if (oy + by2 <= clipY1 || oy + by1 >= clipY2 + 1)
-            continue;
         for (double column = range[0]; column <= range[2]; ++column) {
-            const double ox = toDevice.tx + dx * column;
-            if (ox + bx2 <= clipX1 || ox + bx1 >= clipX2 + 1)
+            const double ox = toDevice.tx + cx * column + rx * row;
+            const double oy = toDevice.ty + cy * column + ry * row;
+            if (ox + bx2 <= clipX1 || ox + bx1 >= clipX2 + 1 || oy + by2 <= clipY1 || oy + by1 >= clipY2 + 1)
                 continue;
             Cell c;
             place(ox, wholeX, phaseX0, c.x, c.phaseX);
@@ -806,6 +815,8 @@ bool Renderer::DrawCellsFromTiles(const ADP::Stream_Pattern_Type1Ptr& patternRef
         const GraphicsStateParams& g = start;
         std::vector<double> key = {sx,
                                    sy,
+                                   shx,
+                                   shy,
                                    phaseX,
                                    phaseY,
                                    double(st.colorModel),
@@ -878,10 +889,22 @@ bool Renderer::DrawCellsFromTiles(const ADP::Stream_Pattern_Type1Ptr& patternRef
                 cellMatrix.tx = phaseX - left;
                 cellMatrix.ty = phaseY - top;
                 startCell(cellMatrix);
-                st.deviceClipBox[0] = std::max(0.0, phaseX - left + bx1);
-                st.deviceClipBox[1] = std::max(0.0, phaseY - top + by1);
-                st.deviceClipBox[2] = std::min(width, phaseX - left + bx2);
-                st.deviceClipBox[3] = std::min(height, phaseY - top + by2);
+                if (upright) {
+                    st.deviceClipBox[0] = std::max(0.0, phaseX - left + bx1);
+                    st.deviceClipBox[1] = std::max(0.0, phaseY - top + by1);
+                    st.deviceClipBox[2] = std::min(width, phaseX - left + bx2);
+                    st.deviceClipBox[3] = std::min(height, phaseY - top + by2);
+                } else {
+                    // A turned or slanted cell is clipped to its BBox once
+                    // per tile.
+                    agg::path_storage cellBox;
+                    cellBox.move_to(bbox[0], bbox[1]);
+                    cellBox.line_to(bbox[2], bbox[1]);
+                    cellBox.line_to(bbox[2], bbox[3]);
+                    cellBox.line_to(bbox[0], bbox[3]);
+                    cellBox.close_polygon();
+                    UpdateClippingPath(cellBox, true);
+                }
                 runCell();
             });
         }
