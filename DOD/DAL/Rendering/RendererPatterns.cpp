@@ -56,6 +56,18 @@ constexpr double kMaxTiles = 1e6;
 constexpr double kMaxTilesPerPixel = 4;
 constexpr int kRampSize = 1024;
 
+// A pattern cell's BBox as a closed path in the cell's space.
+template <class Box> agg::path_storage CellBoxPath(const Box& bbox)
+{
+    agg::path_storage path;
+    path.move_to(bbox[0], bbox[1]);
+    path.line_to(bbox[2], bbox[1]);
+    path.line_to(bbox[2], bbox[3]);
+    path.line_to(bbox[0], bbox[3]);
+    path.close_polygon();
+    return path;
+}
+
 // The colour of `m` components at `index`, packed (through a buffer of the
 // thread's own: a span packs a colour per pixel).
 template <class C> C PackAt(const std::vector<double>& values, std::size_t index, std::size_t m)
@@ -676,12 +688,7 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
                 if (!(cellBox[2] > cellBox[0] && cellBox[3] > cellBox[1]))
                     continue;
             } else if (bbox.size() == 4) {
-                agg::path_storage cellBox;
-                cellBox.move_to(bbox[0], bbox[1]);
-                cellBox.line_to(bbox[2], bbox[1]);
-                cellBox.line_to(bbox[2], bbox[3]);
-                cellBox.line_to(bbox[0], bbox[3]);
-                cellBox.close_polygon();
+                agg::path_storage cellBox = CellBoxPath(bbox);
                 UpdateClippingPath(cellBox, true);
             }
             runCell();
@@ -897,12 +904,7 @@ bool Renderer::DrawCellsFromTiles(const ADP::Stream_Pattern_Type1Ptr& patternRef
                 } else {
                     // A turned or slanted cell is clipped to its BBox once
                     // per tile.
-                    agg::path_storage cellBox;
-                    cellBox.move_to(bbox[0], bbox[1]);
-                    cellBox.line_to(bbox[2], bbox[1]);
-                    cellBox.line_to(bbox[2], bbox[3]);
-                    cellBox.line_to(bbox[0], bbox[3]);
-                    cellBox.close_polygon();
+                    agg::path_storage cellBox = CellBoxPath(bbox);
                     UpdateClippingPath(cellBox, true);
                 }
                 runCell();
