@@ -145,6 +145,26 @@ protected:
         EXPECT_EQ(draw->GetErrorCount(), 0u) << content;
         return *draw;
     }
+
+    // Opens a one-page document with `content` and runs the token pass, then
+    // the background pass with the page's lines kept as shapes; null when the
+    // document has no interpreter.
+    VUD::PDF::Draw* TokensThenLines(const std::string& content)
+    {
+        doc = OpenBytes(OnePage("/Resources << >>", content));
+        auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
+        EXPECT_NE(draw, nullptr);
+        if (!draw)
+            return nullptr;
+        draw->DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, false, VUD::Options::FormConversionNothing,
+                          nullptr);
+        doc->LinesToOutput = true;
+        draw->DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
+                          nullptr);
+        doc->LinesToOutput = false;
+        EXPECT_EQ(draw->GetErrorCount(), 0u);
+        return draw;
+    }
 };
 
 TEST_F(PDFClipInterpreter, ClipRectAfterContent)
@@ -535,19 +555,9 @@ TEST_F(PDFClipInterpreter, FillsUnderSharedAndChangingClipsGiveTheShapesOfEachFi
         for (std::size_t k = 0; k < pieces.size(); ++k)
             content += pieces[k].ops + " " +
                        (alone < 0 || std::size_t(alone) == k ? pieces[k].paint : std::string("n")) + "\n";
-        doc = OpenBytes(OnePage("/Resources << >>", content));
-        auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
-        EXPECT_NE(draw, nullptr);
         Records out;
-        if (!draw)
+        if (!TokensThenLines(content))
             return out;
-        draw->DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, false, VUD::Options::FormConversionNothing,
-                          nullptr);
-        doc->LinesToOutput = true;
-        draw->DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
-                          nullptr);
-        doc->LinesToOutput = false;
-        EXPECT_EQ(draw->GetErrorCount(), 0u);
         const auto page = doc->GetPDFPage(1);
         const auto add = [](auto& into, const VUD::Shape& s) {
             into[s.iZOrder].push_back({s.iX1, s.iX2, s.iY1, s.iY2, s.iWidth, s.iType, s.uColor});
@@ -630,19 +640,9 @@ TEST_F(PDFClipInterpreter, StrokesUnderChangingClipsOfManyVerticesGiveTheSegment
             const bool stroke = pieces[k].back() == 'l' || pieces[k].back() == 'c';
             content += pieces[k] + (stroke ? (alone < 0 || std::size_t(alone) == k ? " S\n" : " n\n") : "\n");
         }
-        doc = OpenBytes(OnePage("/Resources << >>", content));
-        auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
         std::vector<std::vector<std::int64_t>> out;
-        EXPECT_NE(draw, nullptr);
-        if (!draw)
+        if (!TokensThenLines(content))
             return out;
-        draw->DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, false, VUD::Options::FormConversionNothing,
-                          nullptr);
-        doc->LinesToOutput = true;
-        draw->DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
-                          nullptr);
-        doc->LinesToOutput = false;
-        EXPECT_EQ(draw->GetErrorCount(), 0u);
         const auto page = doc->GetPDFPage(1);
         if (page->Shapes)
             for (const VUD::Shape& s : *page->Shapes)
