@@ -306,7 +306,13 @@ bool Renderer::PaintTransparencyGroup(const ADP::Stream_XObject_FormPtr& formRef
     box[1] = std::max(box[1], int(std::floor(st.deviceClipBox[1])));
     box[2] = std::min(box[2], int(std::ceil(st.deviceClipBox[2])) - 1);
     box[3] = std::min(box[3], int(std::ceil(st.deviceClipBox[3])) - 1);
-    if (st.gs.clipSet && st.gs.clipPolygon) {
+    if (st.gs.clipSet && st.gs.clipCoverage) {
+        const int* b = st.gs.clipCoverage->box;
+        box[0] = std::max(box[0], b[0]);
+        box[1] = std::max(box[1], b[1]);
+        box[2] = std::min(box[2], b[2]);
+        box[3] = std::min(box[3], b[3]);
+    } else if (st.gs.clipSet && st.gs.clipPolygon) {
         agg::rect_d bounds;
         ConstPathSource clip(*st.gs.clipPolygon);
         if (agg::bounding_rect_single(clip, 0, &bounds.x1, &bounds.y1, &bounds.x2, &bounds.y2)) {
@@ -580,6 +586,7 @@ void Renderer::DrawOffscreen(ColorModel model, DAL::ColorSpace space, std::uint8
     st.gs.strokeAlpha = st.gs.fillAlpha = 1.0;
     st.gs.softMask.reset();
     st.gs.clipPolygon = WholeArea(width, height);
+    st.gs.clipCoverage.reset();
     st.gs.clipSet = false;
     if (inherit) {
         st.LoadStrokeColor(st.gs.strokeColor);
