@@ -66,8 +66,8 @@ inline void crossing_edges(const ClipperLib::Paths& rings, std::size_t used, con
             const ClipperLib::IntPoint& p = ring[i];
             const ClipperLib::IntPoint& q = ring[(i + 1) % ring.size()];
             const double px = double(p.X), py = double(p.Y), qx = double(q.X), qy = double(q.Y);
-            const crossing_edge e{px, py, qx, qy, std::min(px, qx), std::max(px, qx), std::min(py, qy),
-                                  std::max(py, qy)};
+            const crossing_edge e{
+                px, py, qx, qy, std::min(px, qx), std::max(px, qx), std::min(py, qy), std::max(py, qy)};
             if (e.x_max < box.x0 || e.x_min > box.x1 || e.y_max < box.y0 || e.y_min > box.y1)
                 continue;
             edges.push_back(e);
@@ -115,13 +115,24 @@ inline bool edges_meet(const crossing_edge& e, const crossing_edge& f)
     return true;
 }
 
+// Whether two edges cross each other properly: each one's ends lie on
+// either side of the other's line.
+inline bool edges_cross(const crossing_edge& e, const crossing_edge& f)
+{
+    return crossing_side(e.x0, e.y0, e.x1, e.y1, f.x0, f.y0) * crossing_side(e.x0, e.y0, e.x1, e.y1, f.x1, f.y1) < 0 &&
+           crossing_side(f.x0, f.y0, f.x1, f.y1, e.x0, e.y0) * crossing_side(f.x0, f.y0, f.x1, f.y1, e.x1, e.y1) < 0;
+}
+
 inline bool boxes_overlap(const crossing_edge& e, const crossing_edge& f)
 {
     return e.x_min <= f.x_max && f.x_min <= e.x_max && e.y_min <= f.y_max && f.y_min <= e.y_max;
 }
 
-// The meetings of `edges` by a sweep over x.
-inline std::size_t count_crossings_swept(std::vector<crossing_edge>& edges, std::size_t most)
+// The pairs of `edges` whose boxes overlap and that `pair` takes, by a
+// sweep over x: counted until they pass `most`, or estimated once the tests
+// run out.
+template <class Pair>
+inline std::size_t count_pairs_swept(std::vector<crossing_edge>& edges, std::size_t most, const Pair& pair)
 {
     std::sort(edges.begin(), edges.end(),
               [](const crossing_edge& a, const crossing_edge& b) { return a.x_min < b.x_min; });
@@ -138,7 +149,7 @@ inline std::size_t count_crossings_swept(std::vector<crossing_edge>& edges, std:
             ++tests;
             if (f->y_max < e.y_min || f->y_min > e.y_max)
                 continue;
-            if (edges_meet(e, *f) && ++crossings > most)
+            if (pair(e, *f) && ++crossings > most)
                 return crossings;
         }
         open.resize(kept);
@@ -152,15 +163,21 @@ inline std::size_t count_crossings_swept(std::vector<crossing_edge>& edges, std:
 // The meetings of `edges`: pairs that cross, run along each other, or
 // where one ends on the other (not pairs that only share an end), counted
 // until they pass `most`, or estimated once the tests run out.
-//
-// The edges are binned in a grid of about as many cells as edges, and only
+inline std::size_t count_crossings(std::vector<crossing_edge>& edges, std::size_t most)
+{
+    return count_pairs_swept(edges, most, edges_meet);
+}
+
+// count_pairs_swept's count, found otherwise: the edges are binned in a grid of about as many cells as edges, and only
 // edges of one cell are paired, each pair in the one cell holding the
 // lower left corner of the overlap of their boxes (which both boxes reach):
 // the pairs a sweep over x would test, at the cost of the edges' near
 // neighbours only, where a sweep pays for every edge reaching over the
 // same x (the steep sides of a curve of many short edges). Edges reaching
-// over many cells (long edges across many others) are swept instead.
-inline std::size_t count_crossings(std::vector<crossing_edge>& edges, std::size_t most)
+// over many cells (long edges across many others) are swept instead. Past
+// the tests the estimates of the two differ.
+template <class Pair>
+inline std::size_t count_pairs_gridded(std::vector<crossing_edge>& edges, std::size_t most, const Pair& pair)
 {
     const std::size_t n = edges.size();
     if (n < 2)
@@ -188,7 +205,7 @@ inline std::size_t count_crossings(std::vector<crossing_edge>& edges, std::size_
         const std::size_t c0 = column(e.x_min), c1 = column(e.x_max), r0 = row(e.y_min), r1 = row(e.y_max);
         entries += std::uint64_t(c1 - c0 + 1) * (r1 - r0 + 1);
         if (entries > bound)
-            return count_crossings_swept(edges, most);
+            return count_pairs_swept(edges, most, pair);
         for (std::size_t r = r0; r <= r1; ++r)
             for (std::size_t c = c0; c <= c1; ++c)
                 ++start[r * side + c + 1];
@@ -216,7 +233,7 @@ inline std::size_t count_crossings(std::vector<crossing_edge>& edges, std::size_
                 if (!boxes_overlap(e, f) || column(std::max(e.x_min, f.x_min)) != c ||
                     row(std::max(e.y_min, f.y_min)) != r)
                     continue;
-                if (edges_meet(e, f) && ++crossings > most)
+                if (pair(e, f) && ++crossings > most)
                     return crossings;
             }
         }
@@ -228,8 +245,9 @@ inline std::size_t count_crossings(std::vector<crossing_edge>& edges, std::size_
 
 } // namespace detail
 
-// Whether the edges of the first `used` rings of `a` cross each other more
-// than `most` times.
+// Whether the edges of the first `used` rings of `a` cross each other
+// properly (not only touching or running along each other) more than `most`
+// times.
 inline bool clipper_self_crossings_exceed(const ClipperLib::Paths& a, std::size_t used, std::size_t most)
 {
     const detail::crossing_box box = detail::crossing_bounds(a, used);
@@ -237,7 +255,7 @@ inline bool clipper_self_crossings_exceed(const ClipperLib::Paths& a, std::size_
         return false;
     std::vector<detail::crossing_edge> edges;
     detail::crossing_edges(a, used, box, edges);
-    return detail::count_crossings(edges, most) > most;
+    return detail::count_pairs_gridded(edges, most, detail::edges_cross) > most;
 }
 
 // Whether the edges of the first `used_a` rings of `a` and the first

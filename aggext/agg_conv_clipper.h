@@ -1129,7 +1129,8 @@ constexpr std::size_t clipper_max_crossings = 10000;
 constexpr std::size_t clipper_crossings_from = 142;
 
 // Whether the edges of `source` alone (read at `scaling_factor` digits)
-// meet each other more often than an intersection with it would compute.
+// cross each other more often than an intersection with it would compute
+// (a path of a damaged content stream).
 template <class VS> bool clipper_self_crossings_exceed(VS& source, int scaling_factor)
 {
     ClipperLib::Paths rings;

@@ -173,10 +173,12 @@ TEST_F(CoverageClipsTest, NestedClipsPaintAsThePolygonClipperCutsThem)
     }
 }
 
-// The count of edge meetings that decides whether an intersection is too
-// costly to compute gives the count of a sweep over every pair of edges whose
-// boxes meet, for shapes of few and of many meetings.
-TEST(ClipperCrossings, TheGridCountsTheMeetingsASweepCounts)
+// The count of edge crossings that decides whether a clip kept as coverage
+// is damaged content bins the edges in a grid: it gives the count of a
+// sweep over every pair of edges whose boxes meet, for shapes of few and of
+// many meetings and crossings; edges only running along each other or
+// ending on one another meet but do not cross.
+TEST(ClipperCrossings, TheGridCountsThePairsASweepCounts)
 {
     using agg::detail::crossing_edge;
     const auto edge = [](double x0, double y0, double x1, double y1) {
@@ -244,16 +246,53 @@ TEST(ClipperCrossings, TheGridCountsTheMeetingsASweepCounts)
             s.edges.push_back(edge(i * 10, 5, i * 10 + 35, 5));
         shapes.push_back(std::move(s));
     }
+    {
+        // A square of 2,000 points on its sides, its last edge going back
+        // along the whole left side before the closing one.
+        std::vector<std::pair<double, double>> p;
+        for (int i = 0; i < 2000; ++i) {
+            const double t = (i % 500) * 0.6;
+            const int side = i / 500;
+            p.emplace_back(side == 0   ? 100 + t
+                           : side == 1 ? 400
+                           : side == 2 ? 400 - t
+                                       : 100,
+                           side == 0   ? 100
+                           : side == 1 ? 100 + t
+                           : side == 2 ? 400
+                                       : 400 - t);
+        }
+        p.emplace_back(100, 400);
+        Shape s{"a square's side run over again", {}};
+        ring(s.edges, p);
+        shapes.push_back(std::move(s));
+    }
+    const std::size_t all = std::size_t(-1) / 2;
+    const auto meet = agg::detail::edges_meet;
+    const auto cross = agg::detail::edges_cross;
+    std::vector<std::size_t> crossings;
     for (Shape& s : shapes) {
         SCOPED_TRACE(s.name);
         std::vector<crossing_edge> copy = s.edges;
-        const std::size_t swept = agg::detail::count_crossings_swept(copy, std::size_t(-1) / 2);
+        const std::size_t meetings = agg::detail::count_pairs_swept(copy, all, meet);
         copy = s.edges;
-        EXPECT_EQ(agg::detail::count_crossings(copy, std::size_t(-1) / 2), swept);
+        EXPECT_EQ(agg::detail::count_pairs_gridded(copy, all, meet), meetings);
+        copy = s.edges;
+        const std::size_t crossed = agg::detail::count_pairs_swept(copy, all, cross);
+        copy = s.edges;
+        EXPECT_EQ(agg::detail::count_pairs_gridded(copy, all, cross), crossed);
+        EXPECT_LE(crossed, meetings);
+        crossings.push_back(crossed);
         // Counting stops once past the bound either way.
-        if (swept > 10) {
+        if (meetings > 10) {
             copy = s.edges;
-            EXPECT_EQ(agg::detail::count_crossings(copy, 10), 11u);
+            EXPECT_EQ(agg::detail::count_pairs_gridded(copy, 10, meet), 11u);
         }
     }
+    // The damaged row crosses itself thousands of times; the square run
+    // over again meets itself hundreds of times and never crosses.
+    EXPECT_GT(crossings[1], 1000u);
+    EXPECT_EQ(crossings[4], 0u);
+    std::vector<crossing_edge> copy = shapes[4].edges;
+    EXPECT_GT(agg::detail::count_pairs_swept(copy, all, meet), 400u);
 }

@@ -305,9 +305,14 @@ inline bool ClipBounds(RenderState& st, int box[4])
     return true;
 }
 
-// Sets `clip` (an outline in device pixels) within the current clip as a
-// clip kept as coverage.
-inline void SetCoverageClip(RenderState& st, agg::path_storage&& outline, bool nonZero)
+// Coverage kept for one clip covers at most this many pixels (its box):
+// a larger clip is cut as a polygon.
+constexpr double kMaxCoverageClipPixels = double(1 << 26);
+
+// Sets `outline` (device pixels) within the current clip as a clip kept as
+// coverage, taking the outline; false, changing nothing, for a clip whose
+// box is too large.
+inline bool SetCoverageClip(RenderState& st, agg::path_storage& outline, bool nonZero)
 {
     auto next = std::make_shared<CoverageClip>();
     next->nonZero = nonZero;
@@ -332,6 +337,8 @@ inline void SetCoverageClip(RenderState& st, agg::path_storage&& outline, bool n
     if (box[2] < box[0] || box[3] < box[1]) {
         box[0] = box[1] = 0;
         box[2] = box[3] = -1;
+    } else if (double(box[2] - box[0] + 1) * double(box[3] - box[1] + 1) > kMaxCoverageClipPixels) {
+        return false;
     } else {
         next->outline = std::move(outline);
     }
@@ -343,6 +350,7 @@ inline void SetCoverageClip(RenderState& st, agg::path_storage&& outline, bool n
     st.gs.clipCoverage = std::move(next);
     st.gs.clipPolygon.reset();
     st.gs.clipSet = true;
+    return true;
 }
 
 // The coverage of `shape` (device pixels) over `box` of `out` by its fill
@@ -742,30 +750,36 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
     }
     agg::path_storage outline;
     BuildOutline(st, *this, path, CLIP_FILL, outline);
-    if (!st.gs.clipCoverage) {
+    bool polygon = !m_options.CoverageClips;
+    if (!polygon && !st.gs.clipCoverage) {
+        // Few points, or a box within a box, are cut at once.
         const std::shared_ptr<const agg::path_storage> old =
             st.gs.clipPolygon ? st.gs.clipPolygon : WholeArea(st.width, st.height);
         ConstPathSource oldSource(*old);
         double inner[4], outer[4];
-        if (!m_options.CoverageClips ||
-            (Backend::AxisAlignedBox(outline, inner) && Backend::AxisAlignedBox(oldSource, outer)) ||
-            outline.total_vertices() + old->total_vertices() <= Backend::kCoverageClipFrom) {
-            std::shared_ptr<const agg::path_storage> next = Backend::IntersectClip(st, outline, nonZero, old);
-            // Edges crossing each other tens of thousands of times (damaged
-            // content): the clip stays as it was.
-            if (!next)
-                return;
-            st.gs.clipPolygon = std::move(next);
-            st.gs.clipSet = true;
-            return;
-        }
+        polygon = outline.total_vertices() + old->total_vertices() <= Backend::kCoverageClipFrom ||
+                  (Backend::AxisAlignedBox(outline, inner) && Backend::AxisAlignedBox(oldSource, outer));
     }
+    if (!polygon) {
+        // Edges crossing each other tens of thousands of times (damaged
+        // content): the clip stays as it was, as where it is cut as a
+        // polygon.
+        ConstPathSource outlineSource(outline);
+        if (agg::clipper_self_crossings_exceed(outlineSource, Backend::kClipScaling))
+            return;
+        if (Backend::SetCoverageClip(st, outline, nonZero))
+            return;
+    }
+    const std::shared_ptr<const agg::path_storage> old =
+        st.gs.clipCoverage || st.gs.clipPolygon ? Backend::ClipPolygon(st) : WholeArea(st.width, st.height);
+    std::shared_ptr<const agg::path_storage> next = Backend::IntersectClip(st, outline, nonZero, old);
     // Edges crossing each other tens of thousands of times (damaged
-    // content): the clip stays as it was, as where it is cut as a polygon.
-    ConstPathSource outlineSource(outline);
-    if (agg::clipper_self_crossings_exceed(outlineSource, Backend::kClipScaling))
+    // content): the clip stays as it was.
+    if (!next)
         return;
-    Backend::SetCoverageClip(st, std::move(outline), nonZero);
+    st.gs.clipPolygon = std::move(next);
+    st.gs.clipCoverage.reset();
+    st.gs.clipSet = true;
 }
 
 template <class Ras, class Source>
