@@ -6,6 +6,7 @@
 
 #include "RenderTestSupport.h"
 
+#include "DOD/DAL/Rendering/PixArray.h"
 #include "aggext/agg_clipper_crossings.h"
 #include "tests/support/WavyPolygon.h"
 
@@ -171,6 +172,39 @@ TEST_F(CoverageClipsTest, NestedClipsPaintAsThePolygonClipperCutsThem)
         EXPECT_EQ(offEdge, 0u);
         EXPECT_LE(differing, std::size_t(w) * h / 100);
     }
+}
+
+// The render's abort is asked as often under clips kept as coverage as
+// anywhere: a render of fills each under a clip of its own within another
+// stops at the check, with the fills before it painted and none after it.
+TEST_F(CoverageClipsTest, AnAbortStopsTheFillsUnderNestedClipsAtItsCheck)
+{
+    using namespace Corvanta::DOD;
+    // 20 stripes, each a fill under a clip of 160 points within the page's
+    // curve: 168 operators a stripe.
+    std::string content = Wavy(50, 50, 49) + "W n ";
+    for (int i = 0; i < 20; ++i)
+        content += "q " + Wavy(50, 50, 48) + "W n 0 0 1 rg " + std::to_string(i * 5) + " 0 5 100 re f Q\n";
+    auto& renderer = RendererFor(OnePagePdf(content));
+    std::vector<std::uint8_t> buffer(100 * 100 * 3);
+    DAL::Rendering::PixArray array(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    auto event = std::make_shared<Event>();
+    event->Signal();
+    try {
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, event, 1200);
+        ADD_FAILURE() << "not aborted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Code(), ERR_ABORTED);
+    }
+    // Operator 1,200 is in the seventh stripe: the first six are painted.
+    const auto red = [&](int x) { return buffer[(50 * 100 + std::size_t(x)) * 3]; };
+    EXPECT_EQ(red(12), 0);
+    EXPECT_EQ(red(27), 0);
+    EXPECT_EQ(red(42), 255);
+    EXPECT_EQ(red(77), 255);
+    event->Reset();
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, event, 1200);
+    EXPECT_EQ(red(77), 0);
 }
 
 // The count of edge crossings that decides whether a clip kept as coverage
