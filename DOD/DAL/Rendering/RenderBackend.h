@@ -5,6 +5,15 @@
 // set-up with its tiling-pattern route through the clip mask, and the
 // clipped span rendering of images and glyphs.
 //
+// A clip of few points is cut as a polygon against the clip it is set
+// within, and each fill under it against it. A clip of many points, and
+// every clip set within one, is kept as coverage instead: drawn once over
+// its box at its first paint, times the coverage of the clip it is set
+// within, and multiplied into each paint under it through the clip mask
+// (CoverageClipScope), each fill scan-converted within the clip's box
+// only. Its polygon is worked out only for what needs one (tiling and
+// shading pattern fills).
+//
 // Nothing reaches AGG's integer stages or Clipper out of range: device
 // outlines are cut in floating point to the device box (plus a margin)
 // before rasterisation and intersection, and a path whose transformed
