@@ -421,11 +421,11 @@ TEST_F(RenderTest, PaintsAMeshThroughAWholePixelRegionAsThroughItsCoverage)
         Mesh(5,
              "/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /Decode [0 255 0 255 0 1 0 1 0 1] "
              "/VerticesPerRow 3",
-             Bytes({0, 0, 255, 0, 0, 50, 0, 0, 255, 0, 100, 0, 255, 0, 0, 0, 100, 0, 0, 255, 50, 100, 0, 255, 0, 100,
-                    100, 0, 0, 255}));
+             Bytes({0, 0,   255, 0, 0,   50, 0,   0, 255, 0, 100, 0,   255, 0, 0,
+                    0, 100, 0,   0, 255, 50, 100, 0, 255, 0, 100, 100, 0,   0, 255}));
     const std::string triangles =
-        Mesh(4, kFreeForm, Bytes({0, 0, 0, 255, 0, 0, 0, 100, 0, 0, 255, 0, 0, 0, 100, 0, 0, 255, 1, 100, 100, 200, 200,
-                                  0}));
+        Mesh(4, kFreeForm,
+             Bytes({0, 0, 0, 255, 0, 0, 0, 100, 0, 0, 255, 0, 0, 0, 100, 0, 0, 255, 1, 100, 100, 200, 200, 0}));
     const std::string patches = Mesh(6, kPatchDict, CoonsSquare());
     const char kPattern[] = "<< /Pattern << /P0 << /PatternType 2 /Shading 6 0 R >> >> >>";
     for (const std::string& mesh : {lattice, triangles, patches}) {
@@ -447,12 +447,10 @@ TEST_F(RenderTest, PaintsAMeshThroughAWholePixelRegionAsThroughItsCoverage)
                 }
         EXPECT_EQ(worst, 0);
         // A hole in the region stays white.
-        const Rendered holed =
-            RenderContent("/Pattern cs /P0 scn 20 20 60 60 re 40 40 10 10 re f*", kPattern, {mesh});
+        const Rendered holed = RenderContent("/Pattern cs /P0 scn 20 20 60 60 re 40 40 10 10 re f*", kPattern, {mesh});
         ExpectPainted(holed, {{30, 30}, {70, 70}}, {{45, 45}, {10, 10}});
         // So does the notch of an L whose rows differ in length.
-        const Rendered notched =
-            RenderContent("/Pattern cs /P0 scn 20 20 60 30 re 20 50 30 30 re f", kPattern, {mesh});
+        const Rendered notched = RenderContent("/Pattern cs /P0 scn 20 20 60 30 re 20 50 30 30 re f", kPattern, {mesh});
         ExpectPainted(notched, {{30, 30}, {70, 30}, {30, 70}}, {{70, 70}, {55, 55}});
         // A region half over its last column blends that column.
         const Rendered half = RenderContent("/Pattern cs /P0 scn 20 20 60.5 60 re f", kPattern, {mesh});
