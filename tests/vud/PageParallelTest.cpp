@@ -798,6 +798,66 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     EXPECT_EQ(one.fonts, many.fonts);
 }
 
+// The same bytes with every offset of the cross-reference table moved by
+// 7: opening the file rebuilds the table by scanning it.
+std::string ShiftedTable(std::string bytes)
+{
+    const std::size_t xref = bytes.rfind("xref\n0 ");
+    for (std::size_t at = bytes.find(" 00000 n", xref); at != std::string::npos; at = bytes.find(" 00000 n", at + 1)) {
+        const long long offset = std::stoll(bytes.substr(at - 10, 10)) + 7;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%010lld", offset);
+        bytes.replace(at - 10, 10, digits);
+    }
+    return bytes;
+}
+
+// A worker reads the file with the cross-reference table its document
+// loaded, the one a repair rebuilt included: it neither reads nor holds a
+// table of its own, and converts the pages as one thread does.
+TEST_F(PageParallelTest, WorkersReadWithTheTableTheirDocumentLoaded)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"sound", NestedTree()}, {"table rebuilt", ShiftedTable(NestedTree())}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf =
+            Write(std::string("table-") + (c.name[0] == 's' ? "sound" : "rebuilt") + ".pdf", c.bytes);
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        ASSERT_EQ(doc->GetPagesNum(), 40u);
+        const DOD::ADP::Document& own = doc->GetCore()->TypedDocument;
+        EXPECT_EQ(own.GetDamageCount() != 0, c.name[0] == 't');
+        const VUD::Document::Reopener reopen = doc->GetReopener();
+        ASSERT_TRUE(reopen);
+        std::vector<std::unique_ptr<VUD::Document>> workers;
+        for (int k = 0; k < 2; ++k) {
+            workers.push_back(reopen());
+            ASSERT_TRUE(workers.back());
+            auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(workers.back().get());
+            ASSERT_NE(pdfWorker, nullptr);
+            const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
+            EXPECT_TRUE(typed.SharesTableWith(own)) << "the worker loaded a table of its own";
+            EXPECT_EQ(typed.GetDamageCount(), own.GetDamageCount());
+            for (const VUD::PageNumber n : {1u, 25u, 40u}) {
+                const VUD::Page::Ptr mine = doc->GetPage(n), built = workers.back()->GetPage(n);
+                ASSERT_TRUE(built) << n;
+                EXPECT_EQ(built->GetPageWidth(false), mine->GetPageWidth(false)) << n;
+                EXPECT_EQ(built->GetPageRotation(), mine->GetPageRotation()) << n;
+            }
+            EXPECT_TRUE(typed.SharesTableWith(own)) << "reading pages gave the worker a table of its own";
+        }
+        const std::string name = c.name[0] == 's' ? "sound" : "rebuilt";
+        const TextResult one = Text(pdf, 1, "table-one-" + name + ".txt"),
+                         many = Text(pdf, kWorkers, "table-many-" + name + ".txt");
+        EXPECT_EQ(one.outcome, "ok");
+        EXPECT_EQ(many.outcome, "ok");
+        EXPECT_NE(one.bytes.find("Page 33 line 2"), std::string::npos);
+        EXPECT_EQ(one.bytes, many.bytes);
+    }
+}
+
 // A worker's page is measured, and drawn as a picture, by the nodes above
 // it that the worker read to build it: the library's index of the whole
 // page tree, which lists every page and node of the file, is never made.
