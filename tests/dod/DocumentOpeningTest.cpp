@@ -68,7 +68,7 @@ std::string ShiftedOffsets(std::string bytes)
     for (std::size_t at = bytes.find(" 00000 n", xref); at != std::string::npos; at = bytes.find(" 00000 n", at + 1)) {
         const std::size_t start = at - 10;
         const long long offset = std::stoll(bytes.substr(start, 10)) + 7;
-        char digits[16];
+        char digits[24];
         std::snprintf(digits, sizeof digits, "%010lld", offset);
         bytes.replace(start, 10, digits);
     }

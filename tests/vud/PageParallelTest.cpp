@@ -805,7 +805,7 @@ std::string ShiftedTable(std::string bytes)
     const std::size_t xref = bytes.rfind("xref\n0 ");
     for (std::size_t at = bytes.find(" 00000 n", xref); at != std::string::npos; at = bytes.find(" 00000 n", at + 1)) {
         const long long offset = std::stoll(bytes.substr(at - 10, 10)) + 7;
-        char digits[16];
+        char digits[24];
         std::snprintf(digits, sizeof digits, "%010lld", offset);
         bytes.replace(at - 10, 10, digits);
     }
@@ -954,6 +954,45 @@ TEST(PageParallelWorkers, FollowTheCpuAffinityAndTheMemory)
     ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
     EXPECT_LE(VUD::PageParallel::WorkerCount(1000, 8),
               std::min(all, VUD::PageParallel::WorkersForMemory()));
+}
+
+// A conversion held to a memory budget runs no more workers than the budget
+// carries, and none when it carries fewer than two; the text conversion's
+// budget follows what the process holds when it starts.
+TEST(PageParallelWorkers, FollowAMemoryBudget)
+{
+    using Budget = VUD::PageParallel::MemoryBudget;
+    const std::uint64_t mib = std::uint64_t(1) << 20;
+    const struct {
+        const char* name;
+        Budget budget;
+        unsigned carried;
+    } cases[] = {
+        {"no budget", Budget(), VUD::PageParallel::kMaxWorkers},
+        {"two workers", Budget{10 * mib, 9 * mib / 2}, 2},
+        {"one worker", Budget{6 * mib, 9 * mib / 2}, 1},
+        {"none", Budget{0, 9 * mib / 2}, 0},
+        {"more than the most", Budget{1000 * mib, 9 * mib / 2}, VUD::PageParallel::kMaxWorkers},
+    };
+    const unsigned unbounded = VUD::PageParallel::WorkerCount(1000, 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VUD::PageParallel::WorkersForBudget(c.budget), c.carried);
+        const unsigned n = VUD::PageParallel::WorkerCount(1000, 8, c.budget);
+        EXPECT_EQ(n, std::min(unbounded, c.carried) < 2 ? 0u : std::min(unbounded, c.carried));
+    }
+
+    // What the process holds raises the text budget by half as much.
+    const VUD::PageParallel::MemoryBudget before = VUD::PageParallel::TextBudget();
+    EXPECT_GT(before.perWorker, 0u);
+    std::vector<char> held(std::size_t(96) << 20);
+    for (std::size_t i = 0; i < held.size(); i += 4096)
+        held[i] = static_cast<char>(i >> 12);
+    const VUD::PageParallel::MemoryBudget after = VUD::PageParallel::TextBudget();
+    EXPECT_EQ(after.perWorker, before.perWorker);
+    EXPECT_GE(after.total, before.total + 40 * mib);
+    EXPECT_LE(after.total, before.total + 56 * mib);
+    EXPECT_NE(held[4096], held[8192]);
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
