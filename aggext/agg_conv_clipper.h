@@ -1128,6 +1128,19 @@ private:
 constexpr std::size_t clipper_max_crossings = 10000;
 constexpr std::size_t clipper_crossings_from = 142;
 
+// Whether the edges of `source` alone (read at `scaling_factor` digits)
+// cross each other more often than an intersection with it would compute
+// (a path of a damaged content stream).
+template <class VS> bool clipper_self_crossings_exceed(VS& source, int scaling_factor)
+{
+    ClipperLib::Paths rings;
+    const std::size_t used = clipper_collect(source, 0, clipper_scale(scaling_factor), rings);
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        points += rings[i].size();
+    return points >= clipper_crossings_from && clipper_self_crossings_exceed(rings, used, clipper_max_crossings);
+}
+
 template <class VSA, class VSB> class conv_clipper {
 public:
     typedef VSA source_a_type;

@@ -76,9 +76,71 @@ Page::Ptr Document::GetPage(PageNumber n) const
     if (n == 0 || n > Pages.size())
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, n);
     Page::Ptr& page = Pages[n - 1];
-    if (!page)
+    if (!page) {
         page = MakePage(n);
+        if (page)
+            RestorePageState(*page);
+    }
     return page;
+}
+
+void Document::HoldAllPages()
+{
+    AllPagesHeld = true;
+    for (PageNumber n = 1; n <= GetPagesNum(); ++n)
+        GetPage(n);
+    KeptPageStates.clear();
+    KeptPageStates.shrink_to_fit();
+}
+
+namespace {
+
+std::uint8_t KindBits(Page::PageKind kind)
+{
+    switch (kind) {
+    case Page::PK_IMAGE:
+        return 1;
+    case Page::PK_TEXT:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+Page::PageKind KindOf(std::uint8_t bits)
+{
+    switch (bits) {
+    case 1:
+        return Page::PK_IMAGE;
+    case 2:
+        return Page::PK_TEXT;
+    default:
+        return Page::PK_UNKNOWN;
+    }
+}
+
+} // namespace
+
+void Document::KeepPageState(const Page& page)
+{
+    const PageNumber n = page.Number;
+    if (n == 0 || n > Pages.size())
+        return;
+    if (KeptPageStates.size() < Pages.size())
+        KeptPageStates.resize(Pages.size(), 0);
+    KeptPageStates[n - 1] = static_cast<std::uint8_t>(
+        1 | ((page.Rotation / 90) & 3) << 1 | (page.RotationDetermined ? 1 : 0) << 3 | KindBits(page.Kind) << 4);
+}
+
+void Document::RestorePageState(Page& page) const
+{
+    const PageNumber n = page.Number;
+    if (n == 0 || n > KeptPageStates.size() || KeptPageStates[n - 1] == 0)
+        return;
+    const std::uint8_t bits = KeptPageStates[n - 1];
+    page.Rotation = ((bits >> 1) & 3) * 90u;
+    page.RotationDetermined = (bits >> 3) & 1;
+    page.Kind = KindOf((bits >> 4) & 3);
 }
 
 void Document::FlushAllPages(bool flushDrawing, bool dropTokenizer)
@@ -114,9 +176,14 @@ void Document::SelectPage(const PageNumber page)
     RefuseInCustomMode(CORVANTA_HERE);
     if (page == 0)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, page);
-    const Page::Ptr target = GetPage(page);
+    // A page not built yet is built to be measured only.
+    const bool built = page <= Pages.size() && Pages[page - 1];
+    Page::Ptr target = GetPage(page);
     Selections[page] = {Selection{0.0, static_cast<double>(target->GetPageLength(true)), 0.0,
                                   static_cast<double>(target->GetPageWidth(true))}};
+    target.reset();
+    if (!built)
+        PageDone(page);
 }
 
 void Document::SelectAllPages()

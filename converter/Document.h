@@ -399,6 +399,21 @@ public:
     // when asked drops it (and its selection), to build it again if asked
     // again; others keep it.
     virtual void DropPage(PageNumber n) { (void)n; }
+    // Nothing holds page n now but the document: a source that builds its
+    // pages when asked lets it go where building it again gives it as it
+    // stands (Page::CanBeBuiltAgain), keeping its selection, its cached
+    // token boxes and what the conversions found of it (KeepPageState);
+    // others, and a document holding all its pages, keep it.
+    virtual void PageDone(PageNumber n) { (void)n; }
+    // Builds every page not built yet, and keeps all pages from then on:
+    // for what works on the pages as one list (the custom spreadsheet
+    // structure, templates, page edits).
+    void HoldAllPages();
+    bool HoldsAllPages() const { return AllPagesHeld; }
+    // What a page let go keeps of the conversions' findings, and puts back
+    // when it is built again: its rotation as turned, whether that is
+    // settled, and its kind; one byte a page.
+    void KeepPageState(const Page& page);
     // The document consists of scanned page images (never without OCR engine).
     bool OCRDocument = false;
     DocumentType Type;
@@ -434,6 +449,13 @@ public:
     bool ReplaceExistingOutput = false;
 
 private:
+    // KeepPageState's record by page: 0 for none, else 1 + the quarter
+    // turns (bits 1-2), settled (bit 3) and the kind (bits 4-5: unknown,
+    // image, text).
+    mutable std::vector<std::uint8_t> KeptPageStates;
+    bool AllPagesHeld = false;
+    // Puts back what KeepPageState kept of page n.
+    void RestorePageState(Page& page) const;
     // ERR_OBJ_NOT_SUPPORTED_OPERATION raised at `function` in the custom
     // spreadsheet mode.
     void RefuseInCustomMode(const char* function, unsigned line) const;

@@ -187,6 +187,8 @@ void Document::CreateCSStructs(const CustSpreadsheetForecastType forecast)
 {
     if (CustSpreadsheetMode)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    // Every page takes its part of a range's record, and keeps it.
+    HoldAllPages();
     const PageNumber count = GetPagesNum();
     if (forecast == ForecastOneRange && !Selections.empty()) {
         const PageNumber first = Selections.begin()->first;

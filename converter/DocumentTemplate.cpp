@@ -66,6 +66,7 @@ public:
     explicit StructureSnapshot(Document& doc)
         : m_doc(doc), m_mode(doc.CustSpreadsheetMode), m_selections(doc.Selections), m_saved(doc.SavedSelections)
     {
+        doc.HoldAllPages();
         m_pages.reserve(doc.Pages.size());
         for (const Page::Ptr& page : doc.Pages)
             m_pages.push_back({page->RangeCSData, page->HorLinesAuto, page->HorLinesAutoCalculated,

@@ -26,6 +26,13 @@ Page::~Page()
     BlockShapes->clear();
 }
 
+bool Page::CanBeBuiltAgain() const
+{
+    return !PageTokenizer && !DrawingCollected && !SearchPOIsLoaded && SearchPOIs.empty() && !RangeCSData &&
+           HorLinesAuto.empty() && !HorLinesAutoCalculated && HorLinesCustom.empty() && Rotation % 90 == 0 &&
+           Rotation < 360;
+}
+
 Page::PageKind Page::GetPageKind(ProgressMonitor*)
 {
     return Kind;

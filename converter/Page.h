@@ -126,6 +126,12 @@ public:
     // more of it): what the page holds of its document's objects may go,
     // to be read again if the page is used again. Nothing here.
     virtual void Release() {}
+    // Whether the page holds nothing a build of it from its source would
+    // not give it again, but for what its document keeps of a page it lets
+    // go (Document::KeepPageState: a turn of a quarter, settled or not, and
+    // the kind): no tokenizer, collected drawing, search hits, spreadsheet
+    // range or row lines.
+    virtual bool CanBeBuiltAgain() const;
 
     // Renders the rectangle x1, y1, x2, y2 (page units of the unrotated box)
     // turned clockwise by `rotation` at `dpi`, 3 bytes per pixel when `colour`

@@ -32,13 +32,19 @@ struct PageState {
 PageState ReadState(Document& doc, PageNumber number)
 {
     PageState state;
-    const Page::Ptr page = doc.GetPage(number);
+    // A page of the caller's document not built yet is built to be read
+    // only: the caller's pages follow the page it hands on.
+    const bool built = number >= 1 && number <= doc.Pages.size() && doc.Pages[number - 1];
+    Page::Ptr page = doc.GetPage(number);
     const auto found = doc.Selections.find(number);
     if (found != doc.Selections.end())
         state.selection = found->second;
     state.rotation = page->Rotation;
     state.rotationDetermined = page->RotationDetermined;
     state.kind = page->Kind;
+    page.reset();
+    if (!built)
+        doc.PageDone(number);
     return state;
 }
 
@@ -88,7 +94,15 @@ struct Shared {
     std::condition_variable changed;
     // The calling thread took a page, or the run stops (for the workers).
     std::condition_variable room;
+    // The pages from the one the calling thread takes next up to those the
+    // workers may take, by page index modulo their number: the slot of
+    // index k, and the state of the caller's page k before the worker
+    // converts it, which the calling thread reads before any worker may
+    // take the page.
     std::vector<Slot> slots;
+    std::vector<PageState> states;
+    Slot& SlotOf(std::size_t k) { return slots[k % slots.size()]; }
+    PageState& StateOf(std::size_t k) { return states[k % states.size()]; }
     std::atomic<bool> stop{false};
     // Pages from `limit` on are not converted any more: a page before it
     // failed.
@@ -131,8 +145,8 @@ void GiveBack(Shared& shared, std::size_t from, std::size_t end)
 {
     std::lock_guard<std::mutex> hold(shared.lock);
     for (std::size_t i = from; i < end; ++i) {
-        shared.slots[i].unavailable = true;
-        shared.slots[i].done = true;
+        shared.SlotOf(i).unavailable = true;
+        shared.SlotOf(i).done = true;
     }
     shared.changed.notify_all();
 }
@@ -157,7 +171,7 @@ bool TakeChunk(Shared& shared, std::size_t& first, std::size_t& end)
 }
 
 void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParallel::Hooks& hooks,
-               const std::vector<PageNumber>& pages, const std::vector<PageState>& states, PageNumber pageCount)
+               const std::vector<PageNumber>& pages, PageNumber pageCount)
 {
     // However the worker ends, the calling thread learns of it.
     struct Leave {
@@ -188,7 +202,7 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
         std::size_t k = first;
         try {
             for (; k < end && !shared.stop && k < shared.limit; ++k) {
-                WriteState(*doc, pages[k], states[k]);
+                WriteState(*doc, pages[k], shared.StateOf(k));
                 Slot slot;
                 slot.result = hooks.makeResult();
                 slot.incomingSize = doc->OutputFonts.GetLastSize();
@@ -211,7 +225,7 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
                 slot.done = true;
                 const bool failed = slot.error != nullptr;
                 std::lock_guard<std::mutex> hold(shared.lock);
-                shared.slots[k] = std::move(slot);
+                shared.SlotOf(k) = std::move(slot);
                 // One conversion would end here: no page after it is
                 // handed out any more.
                 if (failed && k + 1 < shared.limit)
@@ -354,23 +368,25 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
         workers = 0;
 
     Shared shared;
-    shared.slots.resize(pages.size());
     shared.limit = pages.size();
     shared.ahead = PagesAhead(workers);
-    std::vector<PageState> states;
+    // A worker takes a page only below the page the calling thread takes
+    // next plus `ahead`, in chunks: the pages in flight at once.
+    const std::size_t window = std::min(pages.size(), shared.ahead + kPagesPerChunk);
     Workers running(shared);
     if (workers != 0) {
-        states.reserve(pages.size());
-        for (const PageNumber number : pages)
-            states.push_back(ReadState(doc, number));
+        shared.slots.resize(window);
+        shared.states.resize(window);
+        for (std::size_t k = 0; k < window; ++k)
+            shared.StateOf(k) = ReadState(doc, pages[k]);
         for (unsigned w = 0; w < workers; ++w) {
             {
                 std::lock_guard<std::mutex> hold(shared.lock);
                 ++shared.alive;
             }
             try {
-                running.threads.emplace_back([&shared, reopen, &hooks, &pages, &states, count = doc.GetPagesNum()] {
-                    RunWorker(shared, reopen, hooks, pages, states, count);
+                running.threads.emplace_back([&shared, reopen, &hooks, &pages, count = doc.GetPagesNum()] {
+                    RunWorker(shared, reopen, hooks, pages, count);
                 });
             } catch (const std::system_error&) {
                 // No thread for another worker: the others take its share.
@@ -387,23 +403,30 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
         const PageNumber number = pages[k];
         if (parallel) {
             Slot slot;
+            PageState before;
             {
                 std::unique_lock<std::mutex> hold(shared.lock);
                 // Once no worker is left, a page none of them took is
                 // the calling thread's.
-                while (!shared.slots[k].done && shared.alive != 0) {
+                while (!shared.SlotOf(k).done && shared.alive != 0) {
                     shared.changed.wait_for(hold, std::chrono::milliseconds(20));
-                    if (!shared.slots[k].done && shared.alive != 0) {
+                    if (!shared.SlotOf(k).done && shared.alive != 0) {
                         hold.unlock();
                         if (progress.InterruptionRequested())
                             throw Error(ERR_ABORTED, CORVANTA_HERE);
                         hold.lock();
                     }
                 }
-                if (shared.slots[k].done)
-                    slot = std::move(shared.slots[k]);
+                if (shared.SlotOf(k).done)
+                    slot = std::move(shared.SlotOf(k));
                 else
                     slot.unavailable = true;
+                shared.SlotOf(k) = Slot();
+                before = std::move(shared.StateOf(k));
+                // Page k's place goes to page k + window, which no worker
+                // may take before the calling thread takes page k + 1.
+                if (k + window < pages.size())
+                    shared.StateOf(k) = ReadState(doc, pages[k + window]);
                 shared.taken = k + 1;
                 if (shared.waitingForRoom != 0)
                     shared.room.notify_all();
@@ -414,7 +437,7 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
             } else {
                 if (slot.sizeSet)
                     expectedSize = slot.outgoingSize;
-                ApplyState(doc, number, states[k], slot.after);
+                ApplyState(doc, number, before, slot.after);
                 // The caller's table holds what one conversion would leave
                 // in it, in the same order.
                 for (const FontTrackers::Description& font : slot.fonts)
@@ -431,6 +454,7 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                 if (slot.error)
                     std::rethrow_exception(slot.error);
                 hooks.done(k + 1, number);
+                doc.PageDone(number);
                 continue;
             }
         }
@@ -448,6 +472,7 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
         if (error)
             std::rethrow_exception(error);
         hooks.done(k + 1, number);
+        doc.PageDone(number);
     }
 }
 

@@ -23,6 +23,13 @@
 // its error after its own partial result was handed on; the results of later
 // pages are dropped. A cancel stops the workers; they are joined however the
 // run ends.
+//
+// What the run holds of the pages stays with the pages in flight: the
+// calling thread reads the state of its own page (selection, rotation,
+// kind) for a worker only shortly before a worker may take the page, and
+// once a page's result went on it tells its document the page is done
+// (Document::PageDone), so that a document building its pages when asked
+// lets it go.
 
 #include "converter/Document.h"
 #include "converter/ProgressMonitor.h"

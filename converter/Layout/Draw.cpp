@@ -41,6 +41,12 @@ Draw::~Draw()
     pGlyphSorter = nullptr;
 }
 
+void Draw::LetGoOfPage(const Page* page)
+{
+    if (page && pPage.get() == page)
+        pPage.reset();
+}
+
 void Draw::DrawSelectedPage(PageNumber page, bool glyphPass, bool retokenize, ProgressMonitor* monitor,
                             Options::FormConversionMethod method)
 {

@@ -97,6 +97,10 @@ public:
     ImageConverter::Ptr GetBackgroundImage(std::shared_ptr<Page> page, bool second, bool first, int leftTw, int rightTw,
                                            int topTw, int bottomTw, ProgressMonitor* monitor);
 
+    // The conversion is done with `page`: the driver holds it no more when
+    // it was the last page drawn (the next drawing sets its page again).
+    virtual void LetGoOfPage(const Page* page);
+
     // The glyph observer of the process (see converter/Layout/GlyphObserver.h);
     // null to remove it. Test code and test-support programs only; it does
     // not own the observer.

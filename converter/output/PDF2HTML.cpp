@@ -661,7 +661,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             if (!doc.IsAnythingSelectedOnPage(n))
                 continue;
             DrawSelectedPageOnly(doc, n, monitor, method);
-            const Page::Ptr page = doc.GetPage(n);
+            Page::Ptr page = doc.GetPage(n);
             page->Load();
             progress.SetProgress(4 * static_cast<int>(n - 1));
             doc.ImagesToBackground = options.GetImagesToBkgrnd();
@@ -724,6 +724,8 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
             run.pages[n] = PageHeads();
             page->Flush(true, true);
             page->Release();
+            page.reset();
+            doc.PageDone(n);
         }
 
         out << "-->\n</style>\n"

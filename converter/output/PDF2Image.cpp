@@ -152,12 +152,17 @@ PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wst
         progress.SetProgress(static_cast<int>(n));
         if (!doc->IsAnythingSelectedOnPage(n))
             continue;
-        const Page::Ptr page = doc->GetPage(n);
         unsigned int w = width, h = height, stride = 0;
-        Page::PixelBuffer pixels = RenderPage(*page, dpi, !grayscale, w, h, stride);
-        // The page is drawn: what it read of the file to draw it goes, so
-        // that a long document does not hold it for every page.
-        page->Release();
+        Page::PixelBuffer pixels;
+        {
+            const Page::Ptr page = doc->GetPage(n);
+            pixels = RenderPage(*page, dpi, !grayscale, w, h, stride);
+            // The page is drawn: what it read of the file to draw it goes,
+            // so that a long document does not hold it for every page...
+            page->Release();
+        }
+        // ...nor the page itself, where its document builds pages when asked.
+        doc->PageDone(n);
         if (w == 0 || h == 0)
             throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
         auto picture = std::make_shared<ImageConverter>();

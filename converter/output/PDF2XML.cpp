@@ -293,6 +293,7 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
         return [worker, &doc](PageNumber number, ProgressMonitor*, void* page) {
             worker->writer.CollectPage(number, nullptr, *static_cast<PageXML*>(page));
             doc.GetPage(number)->Flush(true, true);
+            doc.GetPage(number)->Release();
         };
     };
     hooks.emit = [this](std::size_t, PageNumber, void* page) { WriteCollectedPage(*static_cast<PageXML*>(page)); };
@@ -303,6 +304,7 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
         CheckStream();
         progress.SetProgress(static_cast<int>(k));
         m_doc->GetPage(number)->Flush(true, true);
+        m_doc->GetPage(number)->Release();
     };
     PageParallel::Run(*m_doc, pages, maxWorkers, monitor, progress, hooks);
     out << "  </body>\n</document>\n";

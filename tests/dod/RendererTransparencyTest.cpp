@@ -383,3 +383,64 @@ TEST_F(RendererTransparencyTest, ASoftMasksGroupPaintsAllItHoldsAndStopsWhenAske
 }
 
 } // namespace
+
+// A soft mask set within a small clip is drawn only where that clip shows
+// (what is painted under it stays within the clip), and masks what it
+// masks as the same mask set before the clip: also set again within other
+// clips under the same CTM (a mask drawn for one clip's box never serves
+// another clip beyond it), within clips narrowed after it, and once drawn
+// whole after two clips of their own.
+TEST_F(RendererTransparencyTest, ASoftMaskSetWithinAClipMasksAsOneSetBeforeTheClip)
+{
+    // The group: a gray level of its own in each 10 x 10 square.
+    std::string group;
+    for (int i = 0; i < 100; ++i) {
+        char square[96];
+        std::snprintf(square, sizeof square, "%.2f g %d %d 10 10 re f ", (i * 37 % 100) / 100.0, (i % 10) * 10,
+                      (i / 10) * 10);
+        group += square;
+    }
+    const std::vector<std::string> objects = {
+        "stream:/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency /CS /DeviceGray >>|" +
+        group};
+    const std::string resources = "<< /ExtGState << /M << /SMask << /Type /Mask /S /Luminosity /G 6 0 R >> >> >> >>";
+    const std::string clips[] = {
+        "12.5 10.5 30 28 re W n ", "61.3 58 30 31 re W n ",   "50 20 m 62 20 l 62 32 l 56 38 l 50 32 l h W n ",
+        "5.5 50.2 22 22 re W n ",  "12.5 10.5 30 28 re W n ", "30 40 m 80 45 l 55 90 l h W n 40 50 20 20 re W n ",
+    };
+    std::string within, before;
+    for (std::size_t i = 0; i < sizeof clips / sizeof clips[0]; ++i) {
+        char colour[48];
+        std::snprintf(colour, sizeof colour, "%.2f 0.1 %.2f rg ", 0.2 + 0.1 * double(i), 0.9 - 0.1 * double(i));
+        within += "q " + clips[i] + "/M gs " + colour + "0 0 100 100 re f Q ";
+        before += "q /M gs " + clips[i] + colour + "0 0 100 100 re f Q ";
+    }
+    // A clip narrowed after the mask was set.
+    within +=
+        "q 60 5 35 35 re W n /M gs 0 0 0.5 rg 0 0 100 100 re f 70 10 m 90 12 l 80 30 l h W n 1 0 0 rg 0 0 100 100 "
+        "re f Q";
+    before += "q /M gs 60 5 35 35 re W n 0 0 0.5 rg 0 0 100 100 re f 70 10 m 90 12 l 80 30 l h W n 1 0 0 rg 0 0 100 "
+              "100 re f Q";
+    const std::string backdrop = "0.9 0.9 0.2 rg 0 0 100 100 re f ";
+    const Rendered masked = Render(RendererFor(OnePagePdf(backdrop + within, resources, objects)), 200, 200, 100, 100);
+    const Rendered reference =
+        Render(RendererFor(OnePagePdf(backdrop + before, resources, objects)), 200, 200, 100, 100);
+    EXPECT_EQ(masked.errorCount, 0u);
+    ASSERT_EQ(masked.pixels.size(), reference.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < masked.pixels.size(); ++i)
+        differing += masked.pixels[i] != reference.pixels[i];
+    EXPECT_EQ(differing, 0u);
+    // The mask shows: within the first clip the paint (red 51, blue 230)
+    // is partly through over the backdrop (red 230, blue 51), and not at
+    // all beyond the clips.
+    const auto at = [&](double x, double y, unsigned c) {
+        return int(reference.At(unsigned(x * 2), unsigned((100 - y) * 2), c));
+    };
+    EXPECT_GT(at(25, 25, 0), 61);
+    EXPECT_LT(at(25, 25, 0), 220);
+    EXPECT_GT(at(25, 25, 2), 61);
+    EXPECT_LT(at(25, 25, 2), 220);
+    EXPECT_EQ(at(5, 5, 0), 230);
+    EXPECT_EQ(at(5, 5, 2), 51);
+}

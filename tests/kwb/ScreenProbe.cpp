@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -132,6 +133,13 @@ ProbeResult RunProbe(const QStringList& wrapper, const QStringList& probeArgumen
             result.values[line.left(equals)].append(line.mid(equals + 1).trimmed());
     }
     return result;
+}
+
+QStringList SessionBusCommand()
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
+        return {QStringLiteral("dbus-run-session"), QStringLiteral("--")};
+    return {QStringLiteral("env"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:")};
 }
 
 QStringList XvfbRunArguments(const QString& serverArgs)

@@ -52,6 +52,15 @@ ProbeResult RunProbe(const QStringList& wrapper, const QStringList& probeArgumen
 // and the one whose server loses has no display.
 QStringList XvfbRunArguments(const QString& serverArgs);
 
+// The command to put before a program of the desktop so that it runs with a
+// session bus, as in a user's session: dbus-run-session, or where that is
+// missing, `env` naming a bus address that fails at once. With no bus at
+// all, Qt's first D-Bus lookup (the global menu, the tray) forks from its
+// D-Bus thread to autolaunch one while the program's other threads run; in
+// a sanitizer build the child can wait for good on an allocator lock another
+// thread held at the fork, and the program's start waits with it.
+QStringList SessionBusCommand();
+
 } // namespace UiTest
 } // namespace KWB
 } // namespace Corvanta

@@ -191,7 +191,7 @@ TEST_F(PDFDrawRender, BackgroundPictureMatchesPopplerWithoutText)
             GTEST_SKIP() << "pdftoppm is not available";
         VUD::Draw& draw = DrawerOf(*doc);
         const VUD::ImageConverter::Ptr picture =
-            draw.GetBackgroundImage(doc->Pages[0], c.imageSwitch, true, 0, 0, 0, 0, nullptr);
+            draw.GetBackgroundImage(doc->GetPage(1), c.imageSwitch, true, 0, 0, 0, 0, nullptr);
         ASSERT_TRUE(picture);
         const TestSupport::Image ours = Ours(*picture);
         const TestSupport::Comparison result = TestSupport::CompareImages(ours, theirs);
@@ -247,7 +247,7 @@ TEST_F(PDFDrawRender, CancelEndsBothPasses)
         } catch (const VUD::Error& error) {
             EXPECT_EQ(error.Code(), VUD::ERR_ABORTED);
         }
-        doc->Pages[0]->Flush(true, true);
+        doc->GetPage(1)->Flush(true, true);
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(PDFDrawRender, HugeUserUnitPageIsBounded)
     const auto doc = OpenBytes(Pages({"0 0 1 rg 0 0 7200 7200 re f"}, "/UserUnit 10", {}, "0 0 14400 14400"));
     doc->ConvOptions.SetBackgroundImageSPI(1200);
     VUD::Draw& draw = DrawerOf(*doc);
-    const VUD::ImageConverter::Ptr picture = draw.GetBackgroundImage(doc->Pages[0], false, true, 0, 0, 0, 0, nullptr);
+    const VUD::ImageConverter::Ptr picture = draw.GetBackgroundImage(doc->GetPage(1), false, true, 0, 0, 0, 0, nullptr);
     ASSERT_TRUE(picture);
     const std::uint64_t pixels = std::uint64_t(picture->GetWidth()) * picture->GetHeight();
     EXPECT_LE(pixels, VUD::PDF::Draw::kMaxBackgroundPixels);
@@ -372,12 +372,12 @@ TEST_F(PDFDrawRender, ReusedBackgroundsAreTheRenderedOnes)
         for (const Step& step : steps) {
             doc->LinesToOutput = step.lines;
             Drawn d;
-            d.picture = draw.GetBackgroundImage(doc->Pages[step.page - 1], true, true, 0, 0, 0, 0, nullptr);
+            d.picture = draw.GetBackgroundImage(doc->GetPage(step.page), true, true, 0, 0, 0, 0, nullptr);
             d.errors = draw.GetErrorCount();
             for (const VUD::Shape& s : *doc->GetPDFPage(step.page)->Shapes)
                 d.shapes.push_back({s.iType, s.iX1, s.iX2, s.iY1, s.iY2, s.iWidth, s.uColor, s.iZOrder});
             doc->LinesToOutput = false;
-            doc->Pages[step.page - 1]->Flush(true, true);
+            doc->GetPage(step.page)->Flush(true, true);
             drawn[reuse ? 1 : 0].push_back(d);
         }
         draw.SetReuseRepeatedBackgrounds(false);

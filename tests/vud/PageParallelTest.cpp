@@ -33,6 +33,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -714,12 +715,14 @@ TEST_F(PageParallelTest, TheApplicationsDocumentConvertsOnWorkersAsOnOneThread)
 // pages do not hold themselves: the root a media box, a turn and the font,
 // the first of its two nodes a crop box and another turn; page 25 has a box
 // and a turn of its own. Every page says its number.
-std::string NestedTree()
+// `lastKids` is listed after the second node's pages.
+std::string NestedTree(const std::string& lastKids = std::string())
 {
     PDFSourceTest::PdfWriter w;
     std::string first, second;
     for (int n = 1; n <= 40; ++n)
         (n <= 20 ? first : second) += std::to_string(10 + 2 * n) + " 0 R ";
+    second += lastKids;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 40 /MediaBox [0 0 612 792] /Rotate 90"
                 " /Resources << /Font << /F1 3 0 R >> >> >>");
@@ -899,6 +902,171 @@ TEST_F(PageParallelTest, AWorkersPageIsMeasuredWithoutTheWholeTree)
             EXPECT_LT(typed.GetObjects().size(), 43u) << "the whole tree was read for page 1";
         worker->DropPage(n);
     }
+}
+
+// The pages the caller's document holds built, however it builds them.
+std::size_t BuiltPages(const VUD::Document& doc)
+{
+    return static_cast<std::size_t>(
+        std::count_if(doc.Pages.begin(), doc.Pages.end(), [](const VUD::Page::Ptr& page) { return page != nullptr; }));
+}
+
+// The most pages of `doc` built at once at any step of the progress the
+// conversion reports (always on the calling thread, which owns `doc`).
+class BuiltPagesWatch : public Monitor {
+public:
+    explicit BuiltPagesWatch(const VUD::Document& doc) : m_doc(doc) {}
+    void SetProgress(int step) override
+    {
+        Monitor::SetProgress(step);
+        most = std::max(most, BuiltPages(m_doc));
+    }
+    std::size_t most = 0;
+
+private:
+    const VUD::Document& m_doc;
+};
+
+// The document a conversion opens from its file builds a page when the
+// page is asked for, from the library's walk of the tree, and lets it go
+// once it is done with: selecting every page measures each without keeping
+// it, and a conversion, on one thread or with workers, holds the pages in
+// flight only. Each page is the page a document over the library's whole
+// walk builds (boxes and turns handed down the tree, page 25's own), with
+// the same selection, and the text is that document's text.
+TEST_F(PageParallelTest, TheCallersDocumentHoldsOnlyThePagesInFlight)
+{
+    const std::string pdf = Write("nested-caller.pdf", NestedTree());
+    auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
+                                                        DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
+    VUD::PDF::Document whole(VUD::Options(), library, false, nullptr);
+    whole.SelectAllPages();
+    ASSERT_EQ(BuiltPages(whole), 40u);
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    ASSERT_EQ(doc->GetPagesNum(), 40u);
+    EXPECT_EQ(BuiltPages(*doc), 0u) << "pages kept once they were measured for their selection";
+    for (VUD::PageNumber n = 1; n <= 40; ++n) {
+        const VUD::Document::PageSelections mine = doc->GetSelection(n), expected = whole.GetSelection(n);
+        ASSERT_EQ(mine.size(), 1u) << n;
+        ASSERT_EQ(expected.size(), 1u) << n;
+        EXPECT_EQ(mine[0].Right, expected[0].Right) << n;
+        EXPECT_EQ(mine[0].Bottom, expected[0].Bottom) << n;
+        VUD::Page::Ptr page = doc->GetPage(n);
+        const VUD::Page::Ptr walked = whole.GetPage(n);
+        EXPECT_EQ(page->GetPageWidth(false), walked->GetPageWidth(false)) << n;
+        EXPECT_EQ(page->GetPageLength(false), walked->GetPageLength(false)) << n;
+        EXPECT_EQ(page->OffsetX, walked->OffsetX) << n;
+        EXPECT_EQ(page->OffsetY, walked->OffsetY) << n;
+        EXPECT_EQ(page->GetPageRotation(), walked->GetPageRotation()) << n;
+        EXPECT_EQ(page->GetOriginalRotation(), walked->GetOriginalRotation()) << n;
+        page.reset();
+        doc->PageDone(n);
+        EXPECT_FALSE(doc->Pages[n - 1]) << n;
+    }
+
+    const std::string expected = scratch / "nested-whole.txt";
+    std::wstring unused;
+    VUD::PDF2Text(VUDTest::StartedEngine::Wide(expected), unused, &whole, nullptr, 1);
+    for (const unsigned workers : {1u, kWorkers}) {
+        SCOPED_TRACE(workers);
+        std::unique_ptr<VUD::PDF::Document> converted = OpenAll(pdf);
+        if (workers > 1)
+            ExpectWorkers(*converted);
+        BuiltPagesWatch watch(*converted);
+        const std::string out = scratch / ("nested-caller-" + std::to_string(workers) + ".txt");
+        EXPECT_EQ(Outcome([&] {
+                      VUD::PDF2Text(VUDTest::StartedEngine::Wide(out), unused, converted.get(), &watch, workers);
+                  }),
+                  "ok");
+        EXPECT_GE(watch.steps.size(), 40u);
+        EXPECT_LE(watch.most, 2u) << "pages held at once while converting";
+        EXPECT_EQ(BuiltPages(*converted), 0u) << "pages held after the conversion";
+        EXPECT_NE(ReadFile(out).find("Page 25 line 3"), std::string::npos);
+        EXPECT_TRUE(ReadFile(out) == ReadFile(expected)) << "the text differs from the whole walk's";
+    }
+}
+
+// A page the document lets go comes back as it was left: its turn, whether
+// that is settled, its kind and its selection. A page that holds more than
+// a new build would give it (a tokenizer, search hits, row lines, another
+// scale), or that someone else holds, stays built.
+TEST_F(PageParallelTest, APageLetGoComesBackAsItWasLeft)
+{
+    const std::string pdf = Write("nested-let-go.pdf", NestedTree());
+    struct Case {
+        const char* what;
+        std::function<void(VUD::Page&)> change;
+        bool letGo;
+    };
+    const Case cases[] = {
+        {"as built", [](VUD::Page&) {}, true},
+        {"turned, settled, text",
+         [](VUD::Page& p) {
+             p.Rotation = 270;
+             p.RotationDetermined = true;
+             p.Kind = VUD::Page::PK_TEXT;
+         },
+         true},
+        {"turned, unsettled, a scan",
+         [](VUD::Page& p) {
+             p.Rotation = 90;
+             p.Kind = VUD::Page::PK_IMAGE;
+         },
+         true},
+        {"a tokenizer", [](VUD::Page& p) { p.Load(); }, false},
+        {"search hits", [](VUD::Page& p) { p.SearchPOIsLoaded = true; }, false},
+        {"row lines",
+         [](VUD::Page& p) {
+             p.HorLinesAuto = {100, 200};
+         },
+         false},
+        {"another scale", [](VUD::Page& p) { p.SetOutputScale(2.0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        doc->SetSelection(25, {{1, 2, 3, 4}});
+        VUD::Page::Ptr page = doc->GetPage(25);
+        c.change(*page);
+        const unsigned rotation = page->Rotation;
+        const bool settled = page->RotationDetermined;
+        const VUD::Page::PageKind kind = page->Kind;
+        const VUD::Page* before = page.get();
+        page.reset();
+        doc->PageDone(25);
+        EXPECT_EQ(doc->Pages[24] == nullptr, c.letGo);
+        const VUD::Page::Ptr again = doc->GetPage(25);
+        if (!c.letGo)
+            EXPECT_EQ(again.get(), before);
+        EXPECT_EQ(again->Rotation, rotation);
+        EXPECT_EQ(again->RotationDetermined, settled);
+        EXPECT_EQ(again->Kind, kind);
+        EXPECT_EQ(again->GetOriginalRotation(), 180u);
+        const VUD::Document::PageSelections selection = doc->GetSelection(25);
+        ASSERT_EQ(selection.size(), 1u);
+        EXPECT_EQ(selection[0].Left, 3.0);
+        EXPECT_EQ(selection[0].Right, 4.0);
+    }
+    // Held elsewhere: the one page object stays the page.
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    const VUD::Page::Ptr held = doc->GetPage(7);
+    doc->PageDone(7);
+    EXPECT_EQ(doc->GetPage(7).get(), held.get());
+}
+
+// A tree whose walk meets a place without a readable page (a kid naming an
+// object the file lacks) is built whole as the document opens, as before;
+// the place converts as an empty page, recorded, and the others convert.
+TEST_F(PageParallelTest, ATreeWithAnUnreadablePlaceIsBuiltWholeAtTheOpen)
+{
+    const std::string pdf = Write("nested-unreadable.pdf", NestedTree("99 0 R"));
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    ASSERT_EQ(doc->GetPagesNum(), 41u);
+    EXPECT_EQ(BuiltPages(*doc), 41u);
+    const TextResult one = Text(pdf, 1, "unreadable-one.txt"), many = Text(pdf, kWorkers, "unreadable-many.txt");
+    EXPECT_EQ(one.outcome, "ok");
+    EXPECT_NE(one.bytes.find("Page 40 line 3"), std::string::npos);
+    EXPECT_EQ(one.bytes, many.bytes);
 }
 
 // The workers follow the processors the process may use: under taskset's

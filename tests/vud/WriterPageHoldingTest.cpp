@@ -14,6 +14,8 @@
 
 #include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/GlyphObserver.h"
 #include "converter/Page.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/input/PDF/Document.h"
@@ -32,6 +34,8 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -145,6 +149,24 @@ std::vector<Format> Formats(std::initializer_list<const char*> names)
     return picked;
 }
 
+// The pages whose glyphs went to a tokenizer while it watches.
+class PagesDrawn : public VUD::GlyphObserver {
+public:
+    PagesDrawn() { VUD::Draw::SetGlyphObserver(this); }
+    ~PagesDrawn() override { VUD::Draw::SetGlyphObserver(nullptr); }
+    PagesDrawn(const PagesDrawn&) = delete;
+    PagesDrawn& operator=(const PagesDrawn&) = delete;
+    void OnTokenizerGlyph(VUD::PageNumber page, const VUD::TokenizerGlyph&) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        pages.insert(page);
+    }
+    std::set<VUD::PageNumber> pages;
+
+private:
+    std::mutex m_lock;
+};
+
 // The engine with the build's resources (the HTML script, the DOCX and
 // PPTX templates), and a scratch folder.
 class WriterPageHoldingTest : public ::testing::Test {
@@ -172,22 +194,25 @@ TEST_F(WriterPageHoldingTest, NoWrittenPageKeepsItsGlyphBaselines)
         ASSERT_EQ(doc->GetPagesNum(), static_cast<VUD::PageNumber>(kPages));
         doc->SelectAllPages();
         const std::string out = scratch / (std::string(format.name) + "." + format.extension);
+        PagesDrawn watch;
         try {
             format.convert(*doc, VUDTest::StartedEngine::Wide(out));
         } catch (const VUD::Error& e) {
             FAIL() << VUD::GetErrorCodeName(e.Code());
         }
+        // A page the document let go holds nothing; one it keeps was drawn
+        // by the writer, and let go of what only the drawing needed.
         std::size_t drawn = 0, holding = 0;
         for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n) {
-            const VUD::Page::Ptr page = doc->GetPage(n);
+            const VUD::Page::Ptr& page = doc->Pages[n - 1];
+            if (!page)
+                continue;
             drawn += page->GlyphsUpright > 0;
             for (const std::set<std::int32_t>& baselines : page->GlyphBaselines)
                 holding += !baselines.empty();
         }
-        // The writer drew the pages, and let go of what only the drawing
-        // needed.
-        EXPECT_GT(drawn, 0u);
-        EXPECT_EQ(holding, 0u) << "of " << drawn << " pages drawn";
+        EXPECT_EQ(watch.pages.size(), static_cast<std::size_t>(kPages));
+        EXPECT_EQ(holding, 0u) << "of " << drawn << " pages drawn and kept";
     }
 }
 
@@ -201,7 +226,7 @@ TEST_F(WriterPageHoldingTest, NoWrittenPageKeepsWhatItReadOfTheFile)
     const std::string pdf = scratch / "pages.pdf";
     TestSupport::WriteFile(pdf, TwelvePages());
     const std::vector<Format> formats =
-        Formats({"txt", "html", "rtf-simple", "rtf", "docx", "odt", "pptx", "odp", "png"});
+        Formats({"txt", "xml", "html", "rtf-simple", "rtf", "docx", "odt", "pptx", "odp", "png"});
     for (const Format& format : formats) {
         SCOPED_TRACE(format.name);
         auto doc =
@@ -223,6 +248,39 @@ TEST_F(WriterPageHoldingTest, NoWrittenPageKeepsWhatItReadOfTheFile)
         // drew with holds its resources too, twelve more.
         EXPECT_LE(LoadedBesideStreams(doc->GetCore()->TypedDocument), opened + 2)
             << "typed objects loaded after the conversion, " << opened << " after the open";
+    }
+}
+
+// The document a conversion opens from its file builds a page when the
+// writer asks for it and lets it go once it is written: after the
+// conversion no page of it is held built, where it held every page before.
+// (The other writers keep the pages they have drawn.)
+TEST_F(WriterPageHoldingTest, AWrittenPageIsLetGo)
+{
+    const std::string pdf = scratch / "pages.pdf";
+    TestSupport::WriteFile(pdf, TwelvePages());
+    for (const Format& format : Formats({"txt", "xml", "html", "png"})) {
+        SCOPED_TRACE(format.name);
+        auto doc =
+            std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false, nullptr, "");
+        doc->SelectAllPages();
+        const std::filesystem::path folder = std::filesystem::path(scratch / ("let-go-" + std::string(format.name)));
+        std::filesystem::create_directories(folder);
+        const std::string out = (folder / (std::string("out.") + format.extension)).string();
+        try {
+            format.convert(*doc, VUDTest::StartedEngine::Wide(out));
+        } catch (const VUD::Error& e) {
+            FAIL() << VUD::GetErrorCodeName(e.Code());
+        }
+        EXPECT_FALSE(std::filesystem::is_empty(folder));
+        const auto built = std::count_if(doc->Pages.begin(), doc->Pages.end(),
+                                         [](const VUD::Page::Ptr& page) { return page != nullptr; });
+        EXPECT_EQ(built, 0) << "pages held built after the conversion";
+        // Built again when asked, each page is the page it was.
+        for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n) {
+            EXPECT_EQ(doc->GetPage(n)->GetPageWidth(true), 612u) << n;
+            EXPECT_EQ(doc->GetPage(n)->GetPageLength(true), 792u) << n;
+        }
     }
 }
 

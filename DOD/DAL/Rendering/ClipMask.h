@@ -16,7 +16,9 @@
 // The paint running may also be partly transparent: a constant opacity and
 // a soft mask (device pixels over a box, one value outside it) multiply the
 // mask's value. Both are set for each paint (SetPaint) and cost nothing
-// while the paint is opaque and unmasked.
+// while the paint is opaque and unmasked. A clip kept as coverage (device
+// pixels over a box, 0 outside it) multiplies it too while it is set
+// (SetClip).
 
 #include <agg_basics.h>
 #include <agg_color_gray.h>
@@ -65,6 +67,7 @@ public:
         m_written = 0;
         m_alpha = cover_full;
         m_soft = nullptr;
+        m_clip = nullptr;
         m_plain = true;
     }
 
@@ -91,7 +94,15 @@ public:
     cover_type PaintAlpha() const { return m_alpha; }
     const SoftMaskPixels* PaintSoftMask() const { return m_soft; }
     // Nothing but the pattern layers (if any) is applied.
-    bool PaintOpaque() const { return m_alpha == cover_full && !m_soft; }
+    bool PaintOpaque() const { return m_alpha == cover_full && !m_soft && !m_clip; }
+    // The coverage of the clip the paint runs under (none: null); the
+    // caller keeps it alive while it is set.
+    void SetClip(const SoftMaskPixels* clip)
+    {
+        m_clip = clip;
+        Update();
+    }
+    const SoftMaskPixels* Clip() const { return m_clip; }
     // The layers closing the mask: 0 when open.
     std::size_t Depth() const { return m_depth; }
 
@@ -283,13 +294,16 @@ private:
             std::memset(dst + (to - x + 1), 0, std::size_t(x + count - 1 - to));
     }
 
-    void Update() { m_plain = !m_top && m_alpha == cover_full && !m_soft; }
+    void Update() { m_plain = !m_top && m_alpha == cover_full && !m_soft && !m_clip; }
 
     static cover_type Times(cover_type a, cover_type b) { return cover_type((cover_full + a * b) >> cover_shift); }
 
-    // v times the paint's soft mask at (x, y) and its opacity.
+    // v times the clip's coverage and the paint's soft mask at (x, y) and
+    // its opacity.
     cover_type Paint(cover_type v, int x, int y) const
     {
+        if (m_clip)
+            v = Times(v, m_clip->At(x, y));
         if (m_soft)
             v = Times(v, m_soft->At(x, y));
         if (m_alpha != cover_full)
@@ -297,25 +311,32 @@ private:
         return v;
     }
 
-    // The span's covers times the paint's soft mask and opacity.
+    // The span's covers times the pixels of `s`.
+    static void Multiply(const SoftMaskPixels& s, int x, int y, cover_type* dst, int count)
+    {
+        int i = 0;
+        if (y >= s.y1 && y <= s.y2 && x + count - 1 >= s.x1 && x <= s.x2) {
+            const int from = std::max(x, s.x1), to = std::min(x + count - 1, s.x2);
+            for (; x + i < from; ++i)
+                dst[i] = Times(dst[i], s.outside);
+            const std::uint8_t* row = s.Row(y) + (from - s.x1);
+            for (; x + i <= to; ++i)
+                dst[i] = Times(dst[i], row[x + i - from]);
+        }
+        for (; i < count; ++i)
+            dst[i] = Times(dst[i], s.outside);
+    }
+
+    // The span's covers times the clip's coverage, the paint's soft mask
+    // and its opacity.
     void PaintSpan(int x, int y, cover_type* dst, int count) const
     {
         if (count <= 0)
             return;
-        if (m_soft) {
-            const SoftMaskPixels& s = *m_soft;
-            int i = 0;
-            if (y >= s.y1 && y <= s.y2 && x + count - 1 >= s.x1 && x <= s.x2) {
-                const int from = std::max(x, s.x1), to = std::min(x + count - 1, s.x2);
-                for (; x + i < from; ++i)
-                    dst[i] = Times(dst[i], s.outside);
-                const std::uint8_t* row = s.Row(y) + (from - s.x1);
-                for (; x + i <= to; ++i)
-                    dst[i] = Times(dst[i], row[x + i - from]);
-            }
-            for (; i < count; ++i)
-                dst[i] = Times(dst[i], s.outside);
-        }
+        if (m_clip)
+            Multiply(*m_clip, x, y, dst, count);
+        if (m_soft)
+            Multiply(*m_soft, x, y, dst, count);
         if (m_alpha != cover_full)
             for (int i = 0; i < count; ++i)
                 dst[i] = Times(dst[i], m_alpha);
@@ -328,6 +349,7 @@ private:
     std::uint64_t m_written = 0;
     cover_type m_alpha = cover_full;
     const SoftMaskPixels* m_soft = nullptr;
+    const SoftMaskPixels* m_clip = nullptr;
     // Open, opaque and unmasked: every pixel passes unchanged.
     bool m_plain = true;
 };

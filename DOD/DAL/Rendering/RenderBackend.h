@@ -18,6 +18,7 @@
 
 #include "aggext/agg_conv_clipper.h"
 
+#include <agg_bounding_rect.h>
 #include <agg_conv_clip_polygon.h>
 #include <agg_conv_dash.h>
 #include <agg_conv_stroke.h>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Corvanta {
@@ -197,14 +199,13 @@ template <class VS> void DegeneratePoints(VS& source, std::vector<std::pair<doub
     finish();
 }
 
-// The current clip polygon read for the polygon clipper (RenderState's
-// clipOperand), read again only when another polygon is the clip; null
-// without a clip polygon or for one of few vertices, which each
-// intersection reads as fast as it would be looked up.
-inline const agg::clipper_operand* PreparedClip(RenderState& st)
+// A clip polygon read for the polygon clipper (RenderState's clipOperand),
+// read again only when another polygon is asked for; null without a clip
+// polygon or for one of few vertices, which each intersection reads as fast
+// as it would be looked up.
+inline const agg::clipper_operand* PreparedClip(RenderState& st, const std::shared_ptr<const agg::path_storage>& clip)
 {
     constexpr unsigned kPreparedFrom = 128;
-    const std::shared_ptr<const agg::path_storage>& clip = st.gs.clipPolygon;
     if (!clip || clip->total_vertices() < kPreparedFrom)
         return nullptr;
     if (st.clipPrepared != clip) {
@@ -214,6 +215,267 @@ inline const agg::clipper_operand* PreparedClip(RenderState& st)
         st.clipPrepared = clip;
     }
     return &st.clipOperand;
+}
+
+// A clip of more vertices than this (its outline and the clip it is set
+// within together), or set within a clip kept as coverage, is kept as
+// coverage: drawn once over its box and multiplied into each paint under
+// it, instead of cut against the clip and then against every fill.
+constexpr unsigned kCoverageClipFrom = 64;
+
+// The intersection of `outline` with the clip polygon `old` by the
+// outline's fill rule, as closed polygons; null when the edges cross each
+// other tens of thousands of times (damaged content), where the clip stays
+// as it was.
+inline std::shared_ptr<const agg::path_storage> IntersectClip(RenderState& st, const agg::path_storage& outline,
+                                                              bool nonZero,
+                                                              const std::shared_ptr<const agg::path_storage>& old)
+{
+    auto next = std::make_shared<agg::path_storage>();
+    ConstPathSource oldSource(*old), outlineSource(outline);
+    double inner[4], outer[4];
+    if (AxisAlignedBox(outlineSource, inner) && AxisAlignedBox(oldSource, outer)) {
+        // A box within a box: their intersection, or nothing.
+        const double x1 = std::max(inner[0], outer[0]), y1 = std::max(inner[1], outer[1]);
+        const double x2 = std::min(inner[2], outer[2]), y2 = std::min(inner[3], outer[3]);
+        if (x1 < x2 && y1 < y2) {
+            next->move_to(x1, y1);
+            next->line_to(x1, y2);
+            next->line_to(x2, y2);
+            next->line_to(x2, y1);
+            next->close_polygon();
+        }
+        return next;
+    }
+    agg::conv_clipper<ConstPathSource, ConstPathSource> clipped(outlineSource, oldSource, agg::clipper_and,
+                                                                nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
+                                                                agg::clipper_non_zero, kClipScaling);
+    clipped.prepared(nullptr, PreparedClip(st, old));
+    Append(*next, clipped);
+    if (clipped.too_costly())
+        return nullptr;
+    return next;
+}
+
+// The polygon of a clip kept as coverage, worked out at the first asking
+// and kept with it.
+inline const std::shared_ptr<const agg::path_storage>& PolygonOf(RenderState& st, const CoverageClip& clip)
+{
+    if (clip.polygon)
+        return clip.polygon;
+    std::shared_ptr<const agg::path_storage> old = clip.parent          ? PolygonOf(st, *clip.parent)
+                                                   : clip.parentPolygon ? clip.parentPolygon
+                                                                        : WholeArea(st.width, st.height);
+    std::shared_ptr<const agg::path_storage> next = IntersectClip(st, clip.outline, clip.nonZero, old);
+    clip.polygon = next ? std::move(next) : std::move(old);
+    return clip.polygon;
+}
+
+// The current clip as closed polygons (null when none was ever set).
+inline const std::shared_ptr<const agg::path_storage>& ClipPolygon(RenderState& st)
+{
+    if (st.gs.clipCoverage)
+        return PolygonOf(st, *st.gs.clipCoverage);
+    return st.gs.clipPolygon;
+}
+
+// The box of the current clip (device pixels, inclusive, within the device
+// box); false when no clip is set. Empty (x2 < x1) when nothing is inside.
+inline bool ClipBounds(RenderState& st, int box[4])
+{
+    if (!st.gs.clipSet)
+        return false;
+    if (st.gs.clipCoverage) {
+        std::copy(st.gs.clipCoverage->box, st.gs.clipCoverage->box + 4, box);
+        return true;
+    }
+    if (!st.gs.clipPolygon)
+        return false;
+    agg::rect_d b;
+    ConstPathSource clip(*st.gs.clipPolygon);
+    if (!agg::bounding_rect_single(clip, 0, &b.x1, &b.y1, &b.x2, &b.y2)) {
+        box[0] = box[1] = 0;
+        box[2] = box[3] = -1;
+        return true;
+    }
+    box[0] = int(std::max(std::floor(b.x1), std::floor(st.deviceClipBox[0])));
+    box[1] = int(std::max(std::floor(b.y1), std::floor(st.deviceClipBox[1])));
+    box[2] = int(std::min(std::ceil(b.x2), std::ceil(st.deviceClipBox[2]))) - 1;
+    box[3] = int(std::min(std::ceil(b.y2), std::ceil(st.deviceClipBox[3]))) - 1;
+    return true;
+}
+
+// Coverage kept for one clip covers at most this many pixels (its box):
+// a larger clip is cut as a polygon.
+constexpr double kMaxCoverageClipPixels = double(1 << 26);
+
+// Sets `outline` (device pixels) within the current clip as a clip kept as
+// coverage, taking the outline; false, changing nothing, for a clip whose
+// box is too large.
+inline bool SetCoverageClip(RenderState& st, agg::path_storage& outline, bool nonZero)
+{
+    auto next = std::make_shared<CoverageClip>();
+    next->nonZero = nonZero;
+    int box[4] = {int(std::floor(st.deviceClipBox[0])), int(std::floor(st.deviceClipBox[1])),
+                  int(std::ceil(st.deviceClipBox[2])) - 1, int(std::ceil(st.deviceClipBox[3])) - 1};
+    int outer[4] = {0, 0, -1, -1};
+    if (ClipBounds(st, outer))
+        for (int i = 0; i < 2; ++i) {
+            box[i] = std::max(box[i], outer[i]);
+            box[i + 2] = std::min(box[i + 2], outer[i + 2]);
+        }
+    agg::rect_d b;
+    ConstPathSource source(outline);
+    if (outline.total_vertices() > 0 && agg::bounding_rect_single(source, 0, &b.x1, &b.y1, &b.x2, &b.y2)) {
+        box[0] = std::max(box[0], int(std::floor(b.x1)));
+        box[1] = std::max(box[1], int(std::floor(b.y1)));
+        box[2] = std::min(box[2], int(std::ceil(b.x2)) - 1);
+        box[3] = std::min(box[3], int(std::ceil(b.y2)) - 1);
+    } else {
+        box[2] = box[0] - 1;
+    }
+    if (box[2] < box[0] || box[3] < box[1]) {
+        box[0] = box[1] = 0;
+        box[2] = box[3] = -1;
+    } else if (double(box[2] - box[0] + 1) * double(box[3] - box[1] + 1) > kMaxCoverageClipPixels) {
+        return false;
+    } else {
+        next->outline = std::move(outline);
+    }
+    std::copy(box, box + 4, next->box);
+    if (st.gs.clipCoverage)
+        next->parent = st.gs.clipCoverage;
+    else if (st.gs.clipSet)
+        next->parentPolygon = st.gs.clipPolygon;
+    st.gs.clipCoverage = std::move(next);
+    st.gs.clipPolygon.reset();
+    st.gs.clipSet = true;
+    return true;
+}
+
+// The coverage of `shape` (device pixels) over `box` of `out` by its fill
+// rule: `out` is 0 elsewhere in the box.
+template <class VS> void DrawCoverage(VS& shape, bool nonZero, SoftMaskPixels& out)
+{
+    Rasterizer ras;
+    ras.gamma(agg::gamma_none());
+    ras.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
+    ras.clip_box(out.x1, out.y1, out.x2 + 1, out.y2 + 1);
+    ras.add_path(shape);
+    if (!ras.rewind_scanlines())
+        return;
+    const unsigned w = unsigned(out.x2 - out.x1 + 1);
+    agg::scanline_u8 sl;
+    sl.reset(ras.min_x(), ras.max_x());
+    while (ras.sweep_scanline(sl)) {
+        const int y = sl.y();
+        if (y < out.y1 || y > out.y2)
+            continue;
+        std::uint8_t* row = out.values.data() + std::size_t(y - out.y1) * w;
+        auto span = sl.begin();
+        for (unsigned n = sl.num_spans(); n > 0; --n, ++span) {
+            const int from = std::max(int(span->x), out.x1), to = std::min(int(span->x) + int(span->len) - 1, out.x2);
+            if (from <= to)
+                std::memcpy(row + (from - out.x1), span->covers + (from - span->x), std::size_t(to - from + 1));
+        }
+    }
+}
+
+// The coverage of a clip kept as coverage, drawn at the first asking and
+// kept with it: its outline's times the clip it was set within.
+inline const SoftMaskPixels& CoverageOf(RenderState& st, const CoverageClip& clip)
+{
+    if (clip.coverage)
+        return *clip.coverage;
+    auto out = std::make_shared<SoftMaskPixels>();
+    out->x1 = clip.box[0], out->y1 = clip.box[1], out->x2 = clip.box[2], out->y2 = clip.box[3];
+    out->outside = 0;
+    if (!clip.Empty()) {
+        const unsigned w = unsigned(out->x2 - out->x1 + 1), h = unsigned(out->y2 - out->y1 + 1);
+        out->values.assign(std::size_t(w) * h, 0);
+        ConstPathSource outline(clip.outline);
+        DrawCoverage(outline, clip.nonZero, *out);
+        const SoftMaskPixels* outer = clip.parent ? &CoverageOf(st, *clip.parent) : nullptr;
+        SoftMaskPixels drawn;
+        if (!outer && clip.parentPolygon) {
+            drawn.x1 = out->x1, drawn.y1 = out->y1, drawn.x2 = out->x2, drawn.y2 = out->y2;
+            drawn.values.assign(out->values.size(), 0);
+            ConstPathSource polygon(*clip.parentPolygon);
+            DrawCoverage(polygon, true, drawn);
+            outer = &drawn;
+        }
+        if (outer)
+            for (int y = out->y1; y <= out->y2; ++y) {
+                std::uint8_t* row = out->values.data() + std::size_t(y - out->y1) * w;
+                for (unsigned i = 0; i < w; ++i)
+                    if (row[i])
+                        row[i] = std::uint8_t((row[i] * outer->At(out->x1 + int(i), y) + 255) >> 8);
+            }
+    }
+    clip.coverage = std::move(out);
+    return *clip.coverage;
+}
+
+// While it lives, paints pass through the coverage of the current clip
+// when it is kept as coverage (and as before otherwise).
+class CoverageClipScope {
+public:
+    explicit CoverageClipScope(RenderState& st) : m_mask(st.clipMask), m_old(st.clipMask.Clip())
+    {
+        if (st.gs.clipSet && st.gs.clipCoverage) {
+            m_keep = st.gs.clipCoverage;
+            m_mask.SetClip(&CoverageOf(st, *m_keep));
+        }
+    }
+    ~CoverageClipScope() { m_mask.SetClip(m_old); }
+    CoverageClipScope(const CoverageClipScope&) = delete;
+    CoverageClipScope& operator=(const CoverageClipScope&) = delete;
+
+private:
+    ClipMask& m_mask;
+    const SoftMaskPixels* m_old;
+    std::shared_ptr<const CoverageClip> m_keep;
+};
+
+// Renders the rasteriser's shape within `box` (device pixels, inclusive)
+// with the generator's pixels, sweeping only the box's rows: a shape much
+// larger than the box costs the box.
+template <class Ras, class Base, class Alloc, class Gen>
+void RenderWithinBox(Ras& ras, const int box[4], Base& base, Alloc& allocator, Gen& generator)
+{
+    if (!ras.rewind_scanlines())
+        return;
+    const int x1 = std::max(box[0], ras.min_x()), x2 = std::min(box[2], ras.max_x());
+    const int y1 = std::max(box[1], ras.min_y()), y2 = std::min(box[3], ras.max_y());
+    if (x1 > x2 || y1 > y2)
+        return;
+    if (y1 > ras.min_y() && !ras.navigate_scanline(y1))
+        return;
+    agg::scanline_p8 in;
+    agg::scanline_u8 out;
+    in.reset(ras.min_x(), ras.max_x());
+    out.reset(x1, x2);
+    generator.prepare();
+    while (ras.sweep_scanline(in)) {
+        if (in.y() > y2)
+            break;
+        out.reset_spans();
+        auto span = in.begin();
+        for (unsigned n = in.num_spans(); n > 0; --n, ++span) {
+            const int len = span->len < 0 ? -span->len : span->len;
+            const int from = std::max(int(span->x), x1), to = std::min(int(span->x) + len - 1, x2);
+            if (from > to)
+                continue;
+            if (span->len < 0)
+                out.add_span(from, unsigned(to - from + 1), *span->covers);
+            else
+                out.add_cells(from, unsigned(to - from + 1), span->covers + (from - span->x));
+        }
+        if (out.num_spans()) {
+            out.finalize(in.y());
+            agg::render_scanline_aa(out, base, allocator, generator);
+        }
+    }
 }
 
 // agg::sbool_intersect_shapes_aa of a shape with the clip, sweeping the
@@ -406,39 +668,51 @@ template <class Path, class Ras> void Renderer::ClipPath(Path& path, Ras& raster
     const ADP::ColorSpacePtr& space = type == CLIP_FILL ? gs.fillColorSpace : gs.strokeColorSpace;
     const bool patternPaint = !pattern.IsEmpty() && !space.IsEmpty() && space->type == ADP::ColorSpace::TYPE_PATTERN;
     double box[4];
-    if (gs.clipSet && gs.clipPolygon && !patternPaint) {
-        ConstPathSource clip(*gs.clipPolygon);
-        if (Backend::AxisAlignedBox(clip, box)) {
-            // The rasteriser cuts the outline to the box itself. Setting its
-            // clip box empties it: the outline is always its first path.
-            const double* device = st.deviceClipBox;
-            const double x1 = std::max(box[0], device[0]), y1 = std::max(box[1], device[1]);
-            const double x2 = std::min(box[2], device[2]), y2 = std::min(box[3], device[3]);
-            if (x1 < x2 && y1 < y2) {
-                rasterizer.clip_box(x1, y1, x2, y2);
-                rasterizer.add_path(outline);
-            } else {
-                rasterizer.reset();
-            }
-            return;
+    bool boxed = false;
+    std::shared_ptr<const agg::path_storage> clipPolygon;
+    if (gs.clipSet && gs.clipCoverage && !patternPaint) {
+        // The outline within the clip's box; its coverage is applied as it
+        // is painted (CoverageClipScope).
+        const int* b = gs.clipCoverage->box;
+        box[0] = b[0], box[1] = b[1], box[2] = b[2] + 1.0, box[3] = b[3] + 1.0;
+        boxed = true;
+    } else if (gs.clipSet) {
+        clipPolygon = Backend::ClipPolygon(st);
+        if (clipPolygon && !patternPaint) {
+            ConstPathSource clip(*clipPolygon);
+            boxed = Backend::AxisAlignedBox(clip, box);
         }
+    }
+    if (boxed) {
+        // The rasteriser cuts the outline to the box itself. Setting its
+        // clip box empties it: the outline is always its first path.
+        const double* device = st.deviceClipBox;
+        const double x1 = std::max(box[0], device[0]), y1 = std::max(box[1], device[1]);
+        const double x2 = std::min(box[2], device[2]), y2 = std::min(box[3], device[3]);
+        if (x1 < x2 && y1 < y2) {
+            rasterizer.clip_box(x1, y1, x2, y2);
+            rasterizer.add_path(outline);
+        } else {
+            rasterizer.reset();
+        }
+        return;
     }
     // Any other clip goes through the polygon intersection, on the device
     // box a box clip before may have narrowed.
     rasterizer.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
-    if (gs.clipSet && gs.clipPolygon) {
-        ConstPathSource clip(*gs.clipPolygon);
+    if (clipPolygon) {
+        ConstPathSource clip(*clipPolygon);
         agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
             outline, clip, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
             agg::clipper_non_zero, Backend::kClipScaling);
-        clipped.prepared(nullptr, Backend::PreparedClip(st));
+        clipped.prepared(nullptr, Backend::PreparedClip(st, clipPolygon));
         SetRasterizer(rasterizer, pattern, space, clipped);
         if (clipped.too_costly()) {
             // Edges crossing each other tens of thousands of times (damaged
             // content): the outline is painted within the clip's box.
             double x1 = st.deviceClipBox[2], y1 = st.deviceClipBox[3], x2 = st.deviceClipBox[0],
                    y2 = st.deviceClipBox[1];
-            const agg::path_storage& polygon = *gs.clipPolygon;
+            const agg::path_storage& polygon = *clipPolygon;
             for (unsigned i = 0; i < polygon.total_vertices(); ++i) {
                 double x = 0, y = 0;
                 if (!agg::is_vertex(polygon.vertex(i, &x, &y)))
@@ -468,46 +742,43 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
     RenderState& st = *m_state;
     if (!m_options.Clipping)
         return;
-    auto next = std::make_shared<agg::path_storage>();
-    if (st.CtmUsable()) {
-        agg::path_storage outline;
-        BuildOutline(st, *this, path, CLIP_FILL, outline);
-        agg::path_storage whole;
-        if (!st.gs.clipPolygon) {
-            whole.move_to(0, 0);
-            whole.line_to(0, st.height);
-            whole.line_to(st.width, st.height);
-            whole.line_to(st.width, 0);
-            whole.close_polygon();
-        }
-        ConstPathSource old(st.gs.clipPolygon ? *st.gs.clipPolygon : whole);
+    if (!st.CtmUsable()) {
+        st.gs.clipPolygon = std::make_shared<agg::path_storage>();
+        st.gs.clipCoverage.reset();
+        st.gs.clipSet = true;
+        return;
+    }
+    agg::path_storage outline;
+    BuildOutline(st, *this, path, CLIP_FILL, outline);
+    bool polygon = !m_options.CoverageClips;
+    if (!polygon && !st.gs.clipCoverage) {
+        // Few points, or a box within a box, are cut at once.
+        const std::shared_ptr<const agg::path_storage> old =
+            st.gs.clipPolygon ? st.gs.clipPolygon : WholeArea(st.width, st.height);
+        ConstPathSource oldSource(*old);
         double inner[4], outer[4];
-        if (Backend::AxisAlignedBox(outline, inner) && Backend::AxisAlignedBox(old, outer)) {
-            // A box within a box: their intersection, or nothing.
-            const double x1 = std::max(inner[0], outer[0]), y1 = std::max(inner[1], outer[1]);
-            const double x2 = std::min(inner[2], outer[2]), y2 = std::min(inner[3], outer[3]);
-            if (x1 < x2 && y1 < y2) {
-                next->move_to(x1, y1);
-                next->line_to(x1, y2);
-                next->line_to(x2, y2);
-                next->line_to(x2, y1);
-                next->close_polygon();
-            }
-            st.gs.clipPolygon = std::move(next);
-            st.gs.clipSet = true;
-            return;
-        }
-        agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
-            outline, old, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
-            agg::clipper_non_zero, Backend::kClipScaling);
-        clipped.prepared(nullptr, Backend::PreparedClip(st));
-        Backend::Append(*next, clipped);
+        polygon = outline.total_vertices() + old->total_vertices() <= Backend::kCoverageClipFrom ||
+                  (Backend::AxisAlignedBox(outline, inner) && Backend::AxisAlignedBox(oldSource, outer));
+    }
+    if (!polygon) {
         // Edges crossing each other tens of thousands of times (damaged
-        // content): the clip stays as it was.
-        if (clipped.too_costly())
+        // content): the clip stays as it was, as where it is cut as a
+        // polygon.
+        ConstPathSource outlineSource(outline);
+        if (agg::clipper_self_crossings_exceed(outlineSource, Backend::kClipScaling))
+            return;
+        if (Backend::SetCoverageClip(st, outline, nonZero))
             return;
     }
+    const std::shared_ptr<const agg::path_storage> old =
+        st.gs.clipCoverage || st.gs.clipPolygon ? Backend::ClipPolygon(st) : WholeArea(st.width, st.height);
+    std::shared_ptr<const agg::path_storage> next = Backend::IntersectClip(st, outline, nonZero, old);
+    // Edges crossing each other tens of thousands of times (damaged
+    // content): the clip stays as it was.
+    if (!next)
+        return;
     st.gs.clipPolygon = std::move(next);
+    st.gs.clipCoverage.reset();
     st.gs.clipSet = true;
 }
 
@@ -559,6 +830,11 @@ template <class Ras, class Base, class Alloc, class Gen>
 void Renderer::ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen& generator)
 {
     RenderState& st = *m_state;
+    if (st.gs.clipSet && st.gs.clipCoverage) {
+        const Backend::CoverageClipScope clip(st);
+        Backend::RenderWithinBox(rasterizer, st.gs.clipCoverage->box, base, allocator, generator);
+        return;
+    }
     if (!st.gs.clipSet || !st.gs.clipPolygon) {
         agg::scanline_u8 sl;
         agg::render_scanlines_aa(rasterizer, sl, base, allocator, generator);

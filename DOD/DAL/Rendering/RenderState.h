@@ -49,13 +49,37 @@ namespace Rendering {
 
 using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_int>;
 
+// A clip kept as coverage instead of a polygon (RenderBackend.h makes and
+// reads it): the clip in force when it was set (`parent`, or
+// `parentPolygon` when that was a polygon, null for the whole device)
+// narrowed to `outline` (device pixels) by its fill rule. Nothing outside
+// `box` (device pixels, inclusive; empty when x2 < x1) is inside it. Its
+// coverage over the box, the outline's times the parent's, is drawn at
+// its first paint and kept while the clip stands; its polygon is worked
+// out only for what must have the clip as a polygon. Shared between saved
+// states, never changed but for what it keeps.
+struct CoverageClip {
+    std::shared_ptr<const CoverageClip> parent;
+    std::shared_ptr<const agg::path_storage> parentPolygon;
+    agg::path_storage outline;
+    bool nonZero = true;
+    int box[4] = {0, 0, -1, -1};
+    mutable std::shared_ptr<const SoftMaskPixels> coverage;
+    mutable std::shared_ptr<const agg::path_storage> polygon;
+
+    bool Empty() const { return box[2] < box[0] || box[3] < box[1]; }
+};
+
 // Everything q saves and Q restores.
 class GraphicsStateParams {
 public:
     agg::trans_affine ctm;
     // The clip in device pixels as closed polygons (holes opposite to their
-    // outers); shared between saved states, replaced, never changed.
+    // outers); shared between saved states, replaced, never changed. Null
+    // while the clip is kept as coverage (clipCoverage), which only
+    // Backend::ClipPolygon turns into a polygon.
     std::shared_ptr<const agg::path_storage> clipPolygon;
+    std::shared_ptr<const CoverageClip> clipCoverage;
     bool clipSet = false;
     ADP::ColorSpacePtr strokeColorSpace;
     ADP::ColorSpacePtr fillColorSpace;

@@ -516,6 +516,7 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
 
     // The first clip: the whole array, not in force.
     st.gs.clipPolygon = WholeArea(W, H);
+    st.gs.clipCoverage.reset();
     st.gs.clipSet = false;
 
     // Nothing visible: the buffer stays as filled.

@@ -330,6 +330,7 @@ void Renderer::PaintPath(bool stroke, bool nonZero)
     const PaintScope paint(st, stroke);
     if (!IsPatternSpace(space)) {
         ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
+        const Backend::CoverageClipScope clip(st);
         st.WithPipeline([&](auto& p) {
             agg::scanline_u8 sl;
             agg::render_scanlines(ras, sl, stroke ? p.stroke : p.fill);
@@ -368,6 +369,7 @@ void Renderer::StrokeAndFillPath(bool nonZero)
     ras.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
     ras.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
     ClipPath(st.path, ras, CLIP_FILL, nonZero);
+    const Backend::CoverageClipScope clip(st);
     {
         const PaintScope paint(st, false);
         st.WithPipeline([&](auto& p) {

@@ -478,7 +478,19 @@ void Renderer::Operator_sh(const Operator* op, bool skip)
     Rasterizer region;
     region.gamma(agg::gamma_none());
     region.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
-    if (st.gs.clipSet && st.gs.clipPolygon) {
+    if (st.gs.clipSet && st.gs.clipCoverage) {
+        // The clip's box; its coverage is applied as the shading is painted.
+        const int* b = st.gs.clipCoverage->box;
+        if (!st.gs.clipCoverage->Empty()) {
+            agg::path_storage box;
+            box.move_to(b[0], b[1]);
+            box.line_to(b[0], b[3] + 1);
+            box.line_to(b[2] + 1, b[3] + 1);
+            box.line_to(b[2] + 1, b[1]);
+            box.close_polygon();
+            region.add_path(box);
+        }
+    } else if (st.gs.clipSet && st.gs.clipPolygon) {
         ConstPathSource clip(*st.gs.clipPolygon);
         region.add_path(clip);
     } else {
@@ -492,6 +504,7 @@ void Renderer::Operator_sh(const Operator* op, bool skip)
     }
     const ADP::ShadingPtr shading = found->second;
     const PaintScope paint(st, false);
+    const Backend::CoverageClipScope clip(st);
     ReadResource(RenderError::RESOURCE_SHADING, ObjectNumberOf(shading), [&] { DrawShading(shading, region); });
 }
 
@@ -608,6 +621,7 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     start.strokeTilingPattern = start.fillTilingPattern = ADP::Stream_Pattern_Type1Ptr();
     start.strokeShadingPattern = start.fillShadingPattern = ADP::Dictionary_Pattern_Type2Ptr();
     start.clipPolygon.reset();
+    start.clipCoverage.reset();
     start.clipSet = false;
     if (uncoloured) {
         st.uncolouredPattern = true;

@@ -648,7 +648,8 @@ bool TextShower::BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const ag
 {
     typedef typename Pipe::color_type Color;
     const RenderState& st = m_st;
-    if (a.sx != 1.0 || std::fabs(a.sy) != 1.0 || a.shx != 0.0 || a.shy != 0.0 || !st.clipMask.IsOpen())
+    if (a.sx != 1.0 || std::fabs(a.sy) != 1.0 || a.shx != 0.0 || a.shy != 0.0 || !st.clipMask.IsOpen() ||
+        st.gs.clipCoverage)
         return false;
     // A clip that is one upright box counts as part of the device box.
     double box[4] = {st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]};

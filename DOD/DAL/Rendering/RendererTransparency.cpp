@@ -306,7 +306,13 @@ bool Renderer::PaintTransparencyGroup(const ADP::Stream_XObject_FormPtr& formRef
     box[1] = std::max(box[1], int(std::floor(st.deviceClipBox[1])));
     box[2] = std::min(box[2], int(std::ceil(st.deviceClipBox[2])) - 1);
     box[3] = std::min(box[3], int(std::ceil(st.deviceClipBox[3])) - 1);
-    if (st.gs.clipSet && st.gs.clipPolygon) {
+    if (st.gs.clipSet && st.gs.clipCoverage) {
+        const int* b = st.gs.clipCoverage->box;
+        box[0] = std::max(box[0], b[0]);
+        box[1] = std::max(box[1], b[1]);
+        box[2] = std::min(box[2], b[2]);
+        box[3] = std::min(box[3], b[3]);
+    } else if (st.gs.clipSet && st.gs.clipPolygon) {
         agg::rect_d bounds;
         ConstPathSource clip(*st.gs.clipPolygon);
         if (agg::bounding_rect_single(clip, 0, &bounds.x1, &bounds.y1, &bounds.x2, &bounds.y2)) {
@@ -377,11 +383,41 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
         for (const auto& v : *mask.m_BC.operator->())
             bc.push_back(v.IsEmpty() ? 0.0 : v->GetAsDouble());
 
-    // A mask made before for the same dictionary under the same CTM.
+    ADP::Memory::AutoLockPtr formLock(mask.m_G);
+    const ADP::Stream_XObject_Form& form = *mask.m_G.operator->();
+
+    // The box: the group's BBox in device pixels, within the render.
+    int box[4];
+    bool inside = FormBox(form, st.gs.ctm, st.width, st.height, box);
+
+    // A mask made before for the same dictionary under the same CTM, over
+    // at least this box.
     const void* key = maskRef.GetRef() ? static_cast<const void*>(maskRef.GetRef()) : static_cast<const void*>(&mask);
+    std::size_t made = 0;
     for (const RenderState::KeptSoftMask& kept : st.softMasks)
-        if (kept.dictionary == key && kept.ctm == st.gs.ctm && kept.width == st.width && kept.height == st.height)
-            return kept.pixels;
+        if (kept.dictionary == key && kept.ctm == st.gs.ctm && kept.width == st.width && kept.height == st.height) {
+            const SoftMaskPixels& p = *kept.pixels;
+            if (!inside || (p.x1 <= box[0] && p.y1 <= box[1] && p.x2 >= box[2] && p.y2 >= box[3]))
+                return kept.pixels;
+            ++made;
+        }
+
+    // Only what the clip in force shows: whatever is painted under this
+    // mask lies within it (the clip narrows until the state that set the
+    // mask is restored, and that restores the mask as well). A clip of a
+    // quarter of the box or more, or a mask drawn twice already within
+    // other clips, gets the whole box, for every clip to come.
+    int clip[4];
+    if (inside && made < 2 && Backend::ClipBounds(st, clip)) {
+        const int cx1 = std::max(box[0], clip[0]), cy1 = std::max(box[1], clip[1]);
+        const int cx2 = std::min(box[2], clip[2]), cy2 = std::min(box[3], clip[3]);
+        const double whole = double(box[2] - box[0] + 1) * double(box[3] - box[1] + 1);
+        if (cx2 < cx1 || cy2 < cy1) {
+            inside = false;
+        } else if (double(cx2 - cx1 + 1) * double(cy2 - cy1 + 1) * 4 <= whole) {
+            box[0] = cx1, box[1] = cy1, box[2] = cx2, box[3] = cy2;
+        }
+    }
 
     // The transfer function as a table of the 256 values.
     std::uint8_t transfer[256];
@@ -397,9 +433,6 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
     } else if (!mask.m_TRName.IsEmpty() && mask.m_TRName->Value != "Identity" && mask.m_TRName->Value != "Default") {
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
     }
-
-    ADP::Memory::AutoLockPtr formLock(mask.m_G);
-    const ADP::Stream_XObject_Form& form = *mask.m_G.operator->();
 
     // The group's colour components: a group of one is drawn in gray, whose
     // value is its luminosity; any other in RGB. A backdrop of another
@@ -421,9 +454,6 @@ std::shared_ptr<const SoftMaskPixels> Renderer::MakeSoftMask(const ADP::Dictiona
     BackdropRGB(bc, backdrop);
     pixels->outside = transfer[luminosity ? Luminosity(backdrop) : 0];
 
-    // The box: the group's BBox in device pixels, within the render.
-    int box[4];
-    const bool inside = FormBox(form, st.gs.ctm, st.width, st.height, box);
     const int x1 = box[0], y1 = box[1], x2 = box[2], y2 = box[3];
     if (inside) {
         const unsigned w = unsigned(x2 - x1 + 1), h = unsigned(y2 - y1 + 1);
@@ -580,6 +610,7 @@ void Renderer::DrawOffscreen(ColorModel model, DAL::ColorSpace space, std::uint8
     st.gs.strokeAlpha = st.gs.fillAlpha = 1.0;
     st.gs.softMask.reset();
     st.gs.clipPolygon = WholeArea(width, height);
+    st.gs.clipCoverage.reset();
     st.gs.clipSet = false;
     if (inherit) {
         st.LoadStrokeColor(st.gs.strokeColor);

@@ -15,6 +15,12 @@ struct RenderingOptions {
     bool Paths = true;
     // Off: clipping paths (W, W*, text clipping, form boxes) never clip.
     bool Clipping = true;
+    // Clips of many points, and clips set within them, are kept as
+    // coverage drawn once and multiplied into each paint under them; off:
+    // every clip is cut as a polygon, against the clip it is set within
+    // and against each fill (the same picture but for the anti-aliasing of
+    // pixels that two clip edges cross).
+    bool CoverageClips = true;
     // Carried along for the caller; the renderer does not read it.
     bool Spare = false;
     // Off: the target's pixels are painted over as they come, not made

@@ -257,10 +257,16 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
         OpeningMeasures*& slot;
         ~Stand() { slot = nullptr; }
     } stand{m_OpeningMeasures};
-    m_OpeningMeasures = &opening;
+    // A document that opened its file itself builds its pages when asked
+    // (OpenPagesWhenAsked), each measured when it is built: nothing is
+    // kept of the walk.
+    const bool whenAsked = OpenedItsFile();
+    if (!whenAsked)
+        m_OpeningMeasures = &opening;
     ADP::Document& typed = m_Core->TypedDocument;
-    const ADP::Kit::SkeletonWatch watch(
-        typed, [&](const DOD::COS::Object& reference, const DOD::COS::ConstObjectPtr& object) {
+    ADP::Kit::SkeletonWatch::Seen seen;
+    if (!whenAsked)
+        seen = [&](const DOD::COS::Object& reference, const DOD::COS::ConstObjectPtr& object) {
             if (object->type != DOD::COS::OBJ_DICTIONARY)
                 return;
             const DOD::COS::ConstObjectPtr type = object->dictionary.Get("Type");
@@ -269,7 +275,8 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
             Page::OwnMeasures measures;
             if (DAL::ReadPageOwnMeasures(typed, object, measures))
                 opening.byObject[OpeningMeasures::Key(reference.objNum, reference.genNum)] = std::move(measures);
-        });
+        };
+    const ADP::Kit::SkeletonWatch watch(typed, std::move(seen));
 
     ReadCatalog();
 
@@ -281,8 +288,9 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
     {
         const int to = count > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(count);
         ProgressMonitorWrapper progress(monitor, 0, to, 0, ProgressMonitor::MSG_OPENING);
-        BuildKids(m_PageTreeRoot, ADP::RectanglePtr(), ADP::RectanglePtr(), ADP::Dictionary_ResourcePtr(),
-                  ADP::IntegerPtr(), progress);
+        if (!whenAsked || !OpenPagesWhenAsked(progress))
+            BuildKids(m_PageTreeRoot, ADP::RectanglePtr(), ADP::RectanglePtr(), ADP::Dictionary_ResourcePtr(),
+                      ADP::IntegerPtr(), progress);
     }
 
     m_Draw = std::make_shared<Draw>(this);
@@ -318,6 +326,26 @@ void Document::ReadCatalog()
 }
 
 // --- Pages built when asked ----------------------------------------------------------
+
+struct Document::IndexValues {
+    // By node of the library's index.
+    std::vector<Inherited> byNode;
+};
+
+bool Document::OpenPagesWhenAsked(ProgressMonitorWrapper& progress)
+{
+    const DAL::PageIndex& index = m_Core->GetPageIndex();
+    if (!index.Damages.empty())
+        return false;
+    for (const DAL::PageIndex::PageEntry& entry : index.Pages)
+        if (entry.Unreadable)
+            return false;
+    m_IndexValues.reset(new IndexValues{InheritedByNode(index, Inherited())});
+    Pages.resize(index.Pages.size());
+    for (std::size_t k = 1; k <= index.Pages.size(); ++k)
+        progress.SetProgress(static_cast<int>(k));
+    return true;
+}
 
 struct Document::PagePlan {
     struct Object {
@@ -409,6 +437,20 @@ Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const st
 
 VUD::Page::Ptr Document::MakePage(PageNumber n) const
 {
+    if (m_IndexValues) {
+        // The page BuildKids would have built, with what the index's walk
+        // hands down to it.
+        Document& self = const_cast<Document&>(*this);
+        const DOD::COS::DamageScope cutObjects(Page::CutObjectRecorder(self));
+        const DAL::PageIndex& index = m_Core->GetPageIndex();
+        if (index.Pages.size() != Pages.size() || index.Nodes.size() != m_IndexValues->byNode.size() || n == 0 ||
+            n > index.Pages.size())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, n);
+        const DAL::PageIndex::PageEntry& entry = index.Pages[n - 1];
+        const Inherited& value = m_IndexValues->byNode[entry.Node];
+        return std::make_shared<Page>(m_Core, entry.Page, value.MediaBox, value.CropBox, value.Resources, value.Rotate,
+                                      &self, n);
+    }
     if (!m_Plan || n == 0 || n > m_Plan->pages.size())
         return nullptr;
     ADP::Document& typed = m_Core->TypedDocument;
@@ -455,9 +497,29 @@ void Document::DropPage(PageNumber n)
         return;
     Pages[n - 1]->Flush(true, true);
     Pages[n - 1]->Release();
+    if (Drawer)
+        Drawer->LetGoOfPage(Pages[n - 1].get());
     Pages[n - 1].reset();
     Selections.erase(n);
     TokenInfosCache.erase(n);
+}
+
+void Document::PageDone(PageNumber n)
+{
+    if (!BuildsAnyPageWhenAsked() || HoldsAllPages() || n == 0 || n > Pages.size() || !Pages[n - 1])
+        return;
+    VUD::Page::Ptr& page = Pages[n - 1];
+    // A page that holds more than a new build would give it, or one that
+    // someone besides the drawer holds, stays.
+    if (!page->CanBeBuiltAgain())
+        return;
+    if (Drawer)
+        Drawer->LetGoOfPage(page.get());
+    if (page.use_count() != 1)
+        return;
+    page->Release();
+    KeepPageState(*page);
+    page.reset();
 }
 
 void Document::RecordNotedDamages()
@@ -602,10 +664,13 @@ void Document::PerformBasicInitialAnalysis(ProgressMonitor* monitor)
     OCRDocument = true;
 }
 
-void Document::CheckEdit(const char* function, unsigned line) const
+void Document::CheckEdit(const char* function, unsigned line)
 {
     if (IsCustSpreadsheetModeEnabled())
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, function, line);
+    // The pages move as one list from here on.
+    if (!HoldsAllPages())
+        HoldAllPages();
 }
 
 void Document::AddPage(const PageNumber n)

@@ -107,11 +107,22 @@ public:
     // again at DropPage; what it holds grows with the pages it converts at
     // once, not with the document.
     Reopener GetReopener() const override;
+    // A document that opened its file itself builds its pages when they
+    // are asked for too, from the library's index of the page tree, where
+    // the walk of the tree met no damage and every place holds a readable
+    // page (else it builds them all as it opens); PageDone lets a page go
+    // again, so that what it holds follows the pages in use, not the
+    // document's length.
     VUD::Page::Ptr MakePage(PageNumber n) const override;
-    // Whether the document builds its pages when asked; its pages then are
-    // all readable page objects.
+    // Whether the document builds its pages when asked by a plan of
+    // objects (a page worker's document); its pages then are all readable
+    // page objects.
     bool BuildsPagesWhenAsked() const { return m_Plan != nullptr; }
+    // Whether a page may be not built yet (either way of building pages
+    // when asked).
+    bool BuildsAnyPageWhenAsked() const { return m_Plan != nullptr || m_IndexValues != nullptr; }
     void DropPage(PageNumber n) override;
+    void PageDone(PageNumber n) override;
     // The path of the file under the opened stream or the library
     // document's stream; empty for a stream that is no file.
     std::string GetSourceFilePath() const override;
@@ -251,13 +262,23 @@ private:
     std::shared_ptr<const PagePlan> m_Plan;
     struct PlanValues;
     mutable std::unique_ptr<PlanValues> m_PlanValues;
+    // In a document that opened its file itself and builds its pages when
+    // asked: the values each node of the library's index hands down.
+    struct IndexValues;
+    std::unique_ptr<IndexValues> m_IndexValues;
+    // Sets the document up to build its pages when asked from the library's
+    // index; false, nothing changed, where the index noted damage or holds
+    // an unreadable page.
+    bool OpenPagesWhenAsked(ProgressMonitorWrapper& progress);
 
     // The steps both constructors share once the core is set.
     void Build(const bool analyse, ProgressMonitor* monitor);
     // The version, catalog, page tree root, form and information
     // dictionary; ERR_WRONG_PARAM without a page tree.
     void ReadCatalog();
-    void CheckEdit(const char* function, unsigned line) const;
+    // Refuses an edit in the custom spreadsheet mode; builds every page
+    // not built yet before the first edit.
+    void CheckEdit(const char* function, unsigned line);
 };
 
 } // namespace PDF

@@ -11,6 +11,7 @@
 #include "converter/input/PDF/Resource.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Release.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/Util/Error.h"
 
@@ -363,6 +364,19 @@ void Draw::LeavePageEmpty(PageNumber pageNo, const std::exception_ptr& error, bo
     pGlyphSorter = new GlyphSorter();
 }
 
+void Draw::LetGoOfPage(const VUD::Page* page)
+{
+    if (!page)
+        return;
+    if (pPDFPage.get() == page)
+        pPDFPage.reset();
+    if (pCodesPage == page) {
+        mFontCodes.clear();
+        pCodesPage = nullptr;
+    }
+    VUD::Draw::LetGoOfPage(page);
+}
+
 std::shared_ptr<GraphicsState> Draw::InitialState() const
 {
     auto state = std::make_shared<GraphicsState>(pPDFDocument->GetCore(), pPDFPage);
@@ -702,11 +716,28 @@ private:
 
 } // namespace
 
+void Draw::ReplaceLastBackground(RenderedBackground&& next)
+{
+    RenderedBackground last = std::move(m_LastBackground);
+    m_LastBackground = std::move(next);
+    if (!last.releaseWhenReplaced)
+        return;
+    const DOD::ADP::Dictionary_PagePtr page = last.page;
+    last = RenderedBackground();
+    DOD::ADP::ReleaseUnchanged(page);
+}
+
+void Draw::PageReleased(const DOD::ADP::Dictionary_PagePtr& page)
+{
+    if (!page.IsEmpty() && !m_LastBackground.page.IsEmpty() && m_LastBackground.page.GetRef() == page.GetRef())
+        m_LastBackground.releaseWhenReplaced = true;
+}
+
 void Draw::SetReuseRepeatedBackgrounds(bool reuse)
 {
     m_ReuseBackgrounds = reuse;
     if (!reuse) {
-        m_LastBackground = RenderedBackground();
+        ReplaceLastBackground(RenderedBackground());
         m_BlankBackground.reset();
     }
 }
@@ -789,6 +820,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     if (decided) {
         drawn.revision = content->GetRevision();
         drawn.resources = page.GetResources();
+        drawn.page = page.GetPageDictionary();
         drawn.box[0] = x1;
         drawn.box[1] = x2;
         drawn.box[2] = y1;
@@ -820,7 +852,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
             same = m_BlankBackground;
             drawn.picture = std::make_shared<ImageConverter>();
             drawn.picture->Reset(same.get());
-            m_LastBackground = std::move(drawn);
+            ReplaceLastBackground(std::move(drawn));
         }
         if (same) {
             auto image = std::make_shared<ImageConverter>();
@@ -828,7 +860,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
             return image;
         }
     }
-    m_LastBackground = RenderedBackground();
+    ReplaceLastBackground(RenderedBackground());
 
     // A drawing that paints no picture renders into zero pages that are
     // never made blank: only what the renderer still paints is touched.
@@ -872,7 +904,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     if (decided) {
         drawn.picture = std::make_shared<ImageConverter>();
         drawn.picture->Reset(image.get());
-        m_LastBackground = std::move(drawn);
+        ReplaceLastBackground(std::move(drawn));
     }
     return image;
 }

@@ -122,6 +122,10 @@ public:
                                     bool imagesAsTokens, bool glyphPass, Options::FormConversionMethod method,
                                     ProgressMonitor* monitor) override;
 
+    // The base's, and what the driver keeps for the page being drawn (the
+    // PDF page, the fonts' codes of the page pass).
+    void LetGoOfPage(const VUD::Page* page) override;
+
     // Whether a BackgroundImage drawing paints its picture (the default).
     // Off, the page is interpreted as it is for the picture, with the same
     // shapes, lines and counts, but plain path painting is left out and no
@@ -139,6 +143,9 @@ public:
     // (no form, image, shading or colour space operators). For one run
     // over an unchanging document; off drops the kept picture.
     void SetReuseRepeatedBackgrounds(bool reuse);
+    // The page of `page` was released (Page::Release): the picture kept for
+    // the next page, which may hold a part of it, lets it go when it goes.
+    void PageReleased(const DOD::ADP::Dictionary_PagePtr& page);
 
     // The renderer's monitor.
     bool BeforeOperatorProcessing(const Operator& op) override;
@@ -677,8 +684,16 @@ private:
         bool clipping = false;
         // BeforeOperatorProcessing's answer for each operator, in order.
         std::vector<bool> paints;
+        // The page's dictionary, and whether the page was released while the
+        // resources held here (a part of it, where they are direct) kept it
+        // loaded: it is released once they go.
+        DOD::ADP::Dictionary_PagePtr page;
+        bool releaseWhenReplaced = false;
     };
     RenderedBackground m_LastBackground;
+    // The last picture becomes `next`; a page released while the last one
+    // kept it is released now.
+    void ReplaceLastBackground(RenderedBackground&& next);
     // A blank picture of the size last wanted, for pages whose operators
     // paint nothing.
     ImageConverter::Ptr m_BlankBackground;

@@ -6,6 +6,7 @@
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/BasicContentAnalyzer.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Resource.h"
 
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
@@ -433,6 +434,13 @@ void Page::Release()
     m_Resources = ADP::Dictionary_ResourcePtr();
     m_Bound = false;
     ADP::ReleaseUnchanged(m_Page);
+    if (const auto draw = std::dynamic_pointer_cast<Draw>(m_Document->Drawer))
+        draw->PageReleased(m_Page);
+}
+
+bool Page::CanBeBuiltAgain() const
+{
+    return m_OutputScale == 1.0 && VUD::Page::CanBeBuiltAgain();
 }
 
 void Page::LoadResources()

@@ -85,6 +85,8 @@ public:
     // the file when the page is next used). In a document over the
     // application's library document, nothing.
     void Release() override;
+    // The base's conditions, at the file's own scale.
+    bool CanBeBuiltAgain() const override;
     void LoadResources();
     void UnloadResources();
 

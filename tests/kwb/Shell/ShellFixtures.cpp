@@ -79,5 +79,17 @@ int ThreadCount()
     return -1;
 }
 
+std::string ThreadNames()
+{
+    QStringList names;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            names.append(QString::fromUtf8(comm.readAll()).trimmed());
+    }
+    names.sort();
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
 } // namespace KWBTest
 } // namespace Corvanta

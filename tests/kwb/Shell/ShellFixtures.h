@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -32,6 +33,10 @@ bool WaitFor(const std::function<bool()>& done, int ms = 300000);
 
 // The number of threads of this process (from /proc).
 int ThreadCount();
+
+// The names of this process's threads, sorted and joined by spaces: what a
+// failed thread count shows.
+std::string ThreadNames();
 
 } // namespace KWBTest
 } // namespace Corvanta

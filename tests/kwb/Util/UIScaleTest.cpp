@@ -135,13 +135,14 @@ TEST(UIScaleOnScreens, LogicalResolutionsUnderXvfb)
         const std::string resources = dir / ("dpi-" + std::to_string(c.dpi));
         TestSupport::WriteFile(resources, "Xft.dpi: " + std::to_string(c.dpi) + "\n");
         const QString server = QStringLiteral("-screen 0 1600x1200x24 -dpi %1 -noreset").arg(c.dpi);
-        const UiTest::ProbeResult probe = UiTest::RunProbe(QStringList{"xvfb-run"} + UiTest::XvfbRunArguments(server),
-                                                           {"--xrdb", QString::fromStdString(resources)},
-                                                           {{"QT_QPA_PLATFORM", "xcb"},
-                                                            {"QT_SCALE_FACTOR", ""},
-                                                            {"QT_AUTO_SCREEN_SCALE_FACTOR", ""},
-                                                            {"QT_SCREEN_SCALE_FACTORS", ""},
-                                                            {"QT_ENABLE_HIGHDPI_SCALING", ""}});
+        const UiTest::ProbeResult probe =
+            UiTest::RunProbe(QStringList{"xvfb-run"} + UiTest::XvfbRunArguments(server) + UiTest::SessionBusCommand(),
+                             {"--xrdb", QString::fromStdString(resources)},
+                             {{"QT_QPA_PLATFORM", "xcb"},
+                              {"QT_SCALE_FACTOR", ""},
+                              {"QT_AUTO_SCREEN_SCALE_FACTOR", ""},
+                              {"QT_SCREEN_SCALE_FACTORS", ""},
+                              {"QT_ENABLE_HIGHDPI_SCALING", ""}});
         ASSERT_TRUE(probe.started);
         ASSERT_EQ(probe.exitCode, 0) << probe.output.toStdString();
         EXPECT_EQ(probe.Value("logical-dpi").toDouble(), c.dpi) << probe.output.toStdString();

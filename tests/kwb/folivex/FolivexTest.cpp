@@ -92,6 +92,20 @@ wait_new_window() {
   done
   return 1
 }
+# Until the main view has drawn page 1: the window shows before its page
+# does, and a loaded machine can keep it empty for longer than the shots
+# take to agree. Five minutes at most, or until the program has ended.
+LOG="$HOME_DIR/.Corvanta Software/KWB/1.0/Main.log"
+wait_page1() {
+  for i in $(seq 1 3000); do
+    awk '/Renderer started for page 1 from Main view/ { m = 1 }
+         m && /Emit that rendering of page 1 is finished/ { found = 1; exit }
+         END { exit !found }' "$LOG" 2>/dev/null && return 0
+    kill -0 "$PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 finish() {
   for i in $(seq 1 3000); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$PID" 2>/dev/null; then kill "$PID"; echo timeout > "$OUT/exit"; return; fi
@@ -107,7 +121,7 @@ case "$CASE" in
 tour)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ') || { kill $PID; exit 0; }
-  geometry "$W"; sleep 2
+  geometry "$W"; wait_page1; sleep 2
   # A key hides the hint bubbles.
   k shift; shot page1
   eval "$(cat "$OUT/geometry")"
@@ -128,14 +142,14 @@ tour)
 show)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ') && geometry "$W"
-  sleep 2; k shift; shot page1
+  wait_page1; sleep 2; k shift; shot page1
   k ctrl+q; finish ;;
 dock)
   # The preview dock: thumbnails as it opens, then the bookmarks and the
   # attachments tab (the tab strip runs down the window's left edge).
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ') || { kill $PID; exit 0; }
-  geometry "$W"; sleep 2; k shift; shot thumbnails
+  geometry "$W"; wait_page1; sleep 2; k shift; shot thumbnails
   xdotool mousemove --window "$W" 22 222 click 1; shot bookmarks
   xdotool mousemove --window "$W" 22 286 click 1; shot attachments
   k ctrl+q; finish ;;
@@ -153,12 +167,12 @@ settings)
   E=$(wait_new_window "$W")
   shot box 1
   [ -n "$E" ] && { echo shown > "$OUT/dialog"; xdotool windowfocus --sync "$E"; xdotool key Return; }
-  sleep 2; k shift; shot page1
+  wait_page1; sleep 2; k shift; shot page1
   k ctrl+q; finish ;;
 stdin)
   printf 'secret\n' | "$FOLIVEX" "$FILE" > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ') && geometry "$W"
-  sleep 2; k shift; shot page1
+  wait_page1; sleep 2; k shift; shot page1
   xdotool search --onlyvisible --name '^Password$' > /dev/null 2>&1 && echo asked > "$OUT/dialog"
   k ctrl+q; finish ;;
 openpipe)
@@ -169,7 +183,7 @@ openpipe)
   shot password 1
   [ -n "${D:-}" ] && { xdotool windowfocus --sync "$D"; xdotool type --delay 20 secret; xdotool key Return; }
   W=$(wait_window '^Folivex ') && geometry "$W"
-  sleep 2; k shift; shot page1
+  wait_page1; sleep 2; k shift; shot page1
   k ctrl+q; finish; kill "$SLEEPER" ;;
 esac
 )SH";
@@ -365,6 +379,7 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("xvfb-run"),
                       KWB::UiTest::XvfbRunArguments(QStringLiteral("-screen 0 1600x1200x24 -dpi 96")) +
+                          KWB::UiTest::SessionBusCommand() +
                           QStringList{QStringLiteral("bash"), script, home.path(), run.out,
                                       QString::fromLatin1(scenario), file, second});
         EXPECT_TRUE(process.waitForFinished(900000)) << name;

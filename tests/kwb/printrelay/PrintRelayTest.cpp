@@ -1393,6 +1393,10 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     relayEnv.insert("CORVANTA_USER_DATA_DIR", userData);
     relayEnv.insert("CORVPCR3_SPOOL_DIR", QString::fromStdString(scheduler.SpoolDir()));
     relayEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
+    // No session bus, and none autolaunched: the relay's D-Bus lookup fails
+    // at once instead of forking while its other threads run (a sanitizer
+    // build's child can wait for good on a lock held at the fork).
+    relayEnv.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     relayEnv.remove("XDG_RUNTIME_DIR");
     relayEnv.remove("XAUTHORITY");
     relayEnv.remove("XDG_CONFIG_HOME");
