@@ -311,27 +311,26 @@ std::uint64_t PageParallel::ResidentMemory()
 PageParallel::MemoryBudget PageParallel::TextBudget()
 {
     // The text conversion is held to twice pdftotext's peak memory, which
-    // comes to this: the workers together add at most half of what the
-    // process holds when the conversion starts, less what the calling
-    // thread's own conversion adds. The figures, on the text documents
-    // bench/writer-memory makes: pdftotext takes 11.4 MB at 100 pages and
-    // 19.9 MB at 5,000; this program holds 12.9 and 26.4 MB when the
-    // conversion starts (code, libraries, the opened document), and
-    // converting on the calling thread alone takes it to 19.5 and 34 MB,
-    // about 7 MB more. A page worker takes about 4.5 MB (its reader of the
-    // file, its own fonts and tables, the page it converts), all of them at
-    // once. Twice pdftotext is about one and a half times what the program
-    // holds at the start, so the workers get half of that less 7 MB: at
-    // 5,000 pages less than two, and the calling thread converts alone
-    // (34 MB, 1.7 times pdftotext, in 7.7 s instead of 1.4 s with eight
-    // workers at 70 MB). A process that holds more (the application, with
-    // its windows and rendered pages) gets workers, a small part of what
-    // it holds.
+    // comes to this: the conversion at most doubles what the process holds
+    // when it starts, its workers taking what the calling thread's own
+    // conversion leaves of that. The figures, on the text documents
+    // bench/writer-memory makes (peaks as GNU time gives them): pdftotext
+    // takes 11.4 MB at 100 pages and 19.9 MB at 5,000; this program holds
+    // 12.5 and 18.3 MB when the conversion starts (code, libraries, the
+    // opened document), and converting on the calling thread alone takes it
+    // to 19.3 and 26.5 MB, about 7 MB more. A page worker takes about 4.4
+    // MB (its reader of the file, its own fonts and tables, the page it
+    // converts), all of them at once: eight take 5,000 pages to 61 MB. So
+    // at 5,000 pages two workers convert (35 MB, 1.8 times pdftotext, 3.8 s
+    // against 1.3 s with eight and 7.5 s alone), and at 100 pages the
+    // calling thread converts alone. A process that holds more (the
+    // application, with its windows and rendered pages) gets more workers,
+    // a small part of what it holds.
     constexpr std::uint64_t kCallingThread = std::uint64_t(7) << 20;
     constexpr std::uint64_t kPerWorker = std::uint64_t(9) << 19;
-    const std::uint64_t half = ResidentMemory() / 2;
+    const std::uint64_t resident = ResidentMemory();
     MemoryBudget budget;
-    budget.total = half > kCallingThread ? half - kCallingThread : 0;
+    budget.total = resident > kCallingThread ? resident - kCallingThread : 0;
     budget.perWorker = kPerWorker;
     return budget;
 }

@@ -1150,7 +1150,7 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
         EXPECT_EQ(n, std::min(unbounded, c.carried) < 2 ? 0u : std::min(unbounded, c.carried));
     }
 
-    // What the process holds raises the text budget by half as much.
+    // What the process holds raises the text budget as much.
     const VUD::PageParallel::MemoryBudget before = VUD::PageParallel::TextBudget();
     EXPECT_GT(before.perWorker, 0u);
     std::vector<char> held(std::size_t(96) << 20);
@@ -1158,8 +1158,8 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
         held[i] = static_cast<char>(i >> 12);
     const VUD::PageParallel::MemoryBudget after = VUD::PageParallel::TextBudget();
     EXPECT_EQ(after.perWorker, before.perWorker);
-    EXPECT_GE(after.total, before.total + 40 * mib);
-    EXPECT_LE(after.total, before.total + 56 * mib);
+    EXPECT_GE(after.total, before.total + 88 * mib);
+    EXPECT_LE(after.total, before.total + 104 * mib);
     EXPECT_NE(held[4096], held[8192]);
 }
 
