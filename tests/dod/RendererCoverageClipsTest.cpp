@@ -66,7 +66,15 @@ std::vector<Case> Cases()
     // A ring: two outlines of 160 points, the inner one turning the same
     // way (even-odd leaves it open, non-zero fills it).
     const std::string ring = Wavy(50, 50, 40) + Wavy(50, 50, 20);
+    // A curve on the left, then 99 others on the right narrowing it
+    // further, saved at the 40th: what the first clip leaves out stays out.
+    std::string narrowed = Wavy(32, 50, 30) + "W n ";
+    for (int i = 1; i < 100; ++i)
+        narrowed += (i == 40 ? "q " : "") +
+                    TestSupport::WavyPolygon(62 - 0.05 * i, 50 + 0.03 * i, 42 - 0.05 * i, 160, 7 + i % 5) + "W n ";
     return {
+        {"a curve narrowed by 99 others, then back to the 40th",
+         narrowed + "0.3 0.6 0.2 rg " + page + "Q 0.8 0.2 0.2 rg 0 0 100 50 re f"},
         {"rectangles within a curve", "0.2 0.3 0.7 rg " + Wavy(50, 50, 42) + "W n 20.3 10.7 60 50.4 re W n " + page},
         {"turned rectangles within a curve", "0.7 0.1 0.1 rg " + Wavy(50, 50, 42) + "W n " + turned +
                                                  "-35 5.5 50 60 re W n -25.2 0 40 50 re W n " + page + "Q"},

@@ -5,6 +5,15 @@
 // set-up with its tiling-pattern route through the clip mask, and the
 // clipped span rendering of images and glyphs.
 //
+// A clip of few points is cut as a polygon against the clip it is set
+// within, and each fill under it against it. A clip of many points, and
+// every clip set within one, is kept as coverage instead: drawn once over
+// its box at its first paint, times the coverage of the clip it is set
+// within, and multiplied into each paint under it through the clip mask
+// (CoverageClipScope), each fill scan-converted within the clip's box
+// only. Its polygon is worked out only for what needs one (tiling and
+// shading pattern fills).
+//
 // Nothing reaches AGG's integer stages or Clipper out of range: device
 // outlines are cut in floating point to the device box (plus a margin)
 // before rasterisation and intersection, and a path whose transformed
@@ -305,54 +314,6 @@ inline bool ClipBounds(RenderState& st, int box[4])
     return true;
 }
 
-// Coverage kept for one clip covers at most this many pixels (its box):
-// a larger clip is cut as a polygon.
-constexpr double kMaxCoverageClipPixels = double(1 << 26);
-
-// Sets `outline` (device pixels) within the current clip as a clip kept as
-// coverage, taking the outline; false, changing nothing, for a clip whose
-// box is too large.
-inline bool SetCoverageClip(RenderState& st, agg::path_storage& outline, bool nonZero)
-{
-    auto next = std::make_shared<CoverageClip>();
-    next->nonZero = nonZero;
-    int box[4] = {int(std::floor(st.deviceClipBox[0])), int(std::floor(st.deviceClipBox[1])),
-                  int(std::ceil(st.deviceClipBox[2])) - 1, int(std::ceil(st.deviceClipBox[3])) - 1};
-    int outer[4] = {0, 0, -1, -1};
-    if (ClipBounds(st, outer))
-        for (int i = 0; i < 2; ++i) {
-            box[i] = std::max(box[i], outer[i]);
-            box[i + 2] = std::min(box[i + 2], outer[i + 2]);
-        }
-    agg::rect_d b;
-    ConstPathSource source(outline);
-    if (outline.total_vertices() > 0 && agg::bounding_rect_single(source, 0, &b.x1, &b.y1, &b.x2, &b.y2)) {
-        box[0] = std::max(box[0], int(std::floor(b.x1)));
-        box[1] = std::max(box[1], int(std::floor(b.y1)));
-        box[2] = std::min(box[2], int(std::ceil(b.x2)) - 1);
-        box[3] = std::min(box[3], int(std::ceil(b.y2)) - 1);
-    } else {
-        box[2] = box[0] - 1;
-    }
-    if (box[2] < box[0] || box[3] < box[1]) {
-        box[0] = box[1] = 0;
-        box[2] = box[3] = -1;
-    } else if (double(box[2] - box[0] + 1) * double(box[3] - box[1] + 1) > kMaxCoverageClipPixels) {
-        return false;
-    } else {
-        next->outline = std::move(outline);
-    }
-    std::copy(box, box + 4, next->box);
-    if (st.gs.clipCoverage)
-        next->parent = st.gs.clipCoverage;
-    else if (st.gs.clipSet)
-        next->parentPolygon = st.gs.clipPolygon;
-    st.gs.clipCoverage = std::move(next);
-    st.gs.clipPolygon.reset();
-    st.gs.clipSet = true;
-    return true;
-}
-
 // The coverage of `shape` (device pixels) over `box` of `out` by its fill
 // rule: `out` is 0 elsewhere in the box.
 template <class VS> void DrawCoverage(VS& shape, bool nonZero, SoftMaskPixels& out)
@@ -395,7 +356,9 @@ inline const SoftMaskPixels& CoverageOf(RenderState& st, const CoverageClip& cli
         out->values.assign(std::size_t(w) * h, 0);
         ConstPathSource outline(clip.outline);
         DrawCoverage(outline, clip.nonZero, *out);
-        const SoftMaskPixels* outer = clip.parent ? &CoverageOf(st, *clip.parent) : nullptr;
+        const SoftMaskPixels* outer = clip.parent           ? &CoverageOf(st, *clip.parent)
+                                      : clip.parentCoverage ? clip.parentCoverage.get()
+                                                            : nullptr;
         SoftMaskPixels drawn;
         if (!outer && clip.parentPolygon) {
             drawn.x1 = out->x1, drawn.y1 = out->y1, drawn.x2 = out->x2, drawn.y2 = out->y2;
@@ -411,9 +374,72 @@ inline const SoftMaskPixels& CoverageOf(RenderState& st, const CoverageClip& cli
                     if (row[i])
                         row[i] = std::uint8_t((row[i] * outer->At(out->x1 + int(i), y) + 255) >> 8);
             }
+        // A parent that only this clip holds is never painted under again.
+        if (clip.parent && clip.parent.use_count() == 1)
+            clip.parent->coverage.reset();
     }
     clip.coverage = std::move(out);
     return *clip.coverage;
+}
+
+// Coverage kept for one clip covers at most this many pixels (its box):
+// a larger clip is cut as a polygon.
+constexpr double kMaxCoverageClipPixels = double(1 << 26);
+// Clips kept as coverage set one within another (without a Q between
+// them) hold their parents up to this depth; the next one takes its
+// parent's coverage and polygon instead, so that a clip narrowed again
+// and again keeps what one clip keeps.
+constexpr unsigned kMaxCoverageClipDepth = 32;
+
+// Sets `outline` (device pixels) within the current clip as a clip kept as
+// coverage, taking the outline; false, changing nothing, for a clip whose
+// box is too large.
+inline bool SetCoverageClip(RenderState& st, agg::path_storage& outline, bool nonZero)
+{
+    auto next = std::make_shared<CoverageClip>();
+    next->nonZero = nonZero;
+    int box[4] = {int(std::floor(st.deviceClipBox[0])), int(std::floor(st.deviceClipBox[1])),
+                  int(std::ceil(st.deviceClipBox[2])) - 1, int(std::ceil(st.deviceClipBox[3])) - 1};
+    int outer[4] = {0, 0, -1, -1};
+    if (ClipBounds(st, outer))
+        for (int i = 0; i < 2; ++i) {
+            box[i] = std::max(box[i], outer[i]);
+            box[i + 2] = std::min(box[i + 2], outer[i + 2]);
+        }
+    agg::rect_d b;
+    ConstPathSource source(outline);
+    if (outline.total_vertices() > 0 && agg::bounding_rect_single(source, 0, &b.x1, &b.y1, &b.x2, &b.y2)) {
+        box[0] = std::max(box[0], int(std::floor(b.x1)));
+        box[1] = std::max(box[1], int(std::floor(b.y1)));
+        box[2] = std::min(box[2], int(std::ceil(b.x2)) - 1);
+        box[3] = std::min(box[3], int(std::ceil(b.y2)) - 1);
+    } else {
+        box[2] = box[0] - 1;
+    }
+    if (box[2] < box[0] || box[3] < box[1]) {
+        box[0] = box[1] = 0;
+        box[2] = box[3] = -1;
+    } else if (double(box[2] - box[0] + 1) * double(box[3] - box[1] + 1) > kMaxCoverageClipPixels) {
+        return false;
+    } else {
+        next->outline = std::move(outline);
+    }
+    std::copy(box, box + 4, next->box);
+    if (st.gs.clipCoverage && st.gs.clipCoverage->depth >= kMaxCoverageClipDepth) {
+        const CoverageClip& parent = *st.gs.clipCoverage;
+        CoverageOf(st, parent);
+        next->parentCoverage = parent.coverage;
+        next->parentPolygon = PolygonOf(st, parent);
+    } else if (st.gs.clipCoverage) {
+        next->parent = st.gs.clipCoverage;
+        next->depth = next->parent->depth + 1;
+    } else if (st.gs.clipSet) {
+        next->parentPolygon = st.gs.clipPolygon;
+    }
+    st.gs.clipCoverage = std::move(next);
+    st.gs.clipPolygon.reset();
+    st.gs.clipSet = true;
+    return true;
 }
 
 // While it lives, paints pass through the coverage of the current clip

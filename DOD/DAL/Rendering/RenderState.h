@@ -52,7 +52,10 @@ using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_int>;
 // A clip kept as coverage instead of a polygon (RenderBackend.h makes and
 // reads it): the clip in force when it was set (`parent`, or
 // `parentPolygon` when that was a polygon, null for the whole device)
-// narrowed to `outline` (device pixels) by its fill rule. Nothing outside
+// narrowed to `outline` (device pixels) by its fill rule. A clip set
+// within `depth` - 1 others holds its parent's coverage and polygon
+// (`parentCoverage`, `parentPolygon`) instead of its parent once the
+// chain of parents would grow too long. Nothing outside
 // `box` (device pixels, inclusive; empty when x2 < x1) is inside it. Its
 // coverage over the box, the outline's times the parent's, is drawn at
 // its first paint and kept while the clip stands; its polygon is worked
@@ -61,6 +64,8 @@ using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_int>;
 struct CoverageClip {
     std::shared_ptr<const CoverageClip> parent;
     std::shared_ptr<const agg::path_storage> parentPolygon;
+    std::shared_ptr<const SoftMaskPixels> parentCoverage;
+    unsigned depth = 1;
     agg::path_storage outline;
     bool nonZero = true;
     int box[4] = {0, 0, -1, -1};
