@@ -49,6 +49,28 @@ Document::Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, Sn
 {
 }
 
+Document::Document(std::shared_ptr<const COS::Document::Opening> opening, IO::Stream::Ptr stream,
+                   COS::SecurityHandler::Ptr handler, SnapshotSynchronizer* synchronizer, unsigned long undoLimit)
+    : Document(std::make_shared<COSFileEngine>(std::make_shared<COS::Document>(std::move(opening), stream, handler)),
+               stream, handler, synchronizer, undoLimit)
+{
+}
+
+std::shared_ptr<const COS::Document::Opening> Document::ShareOpening() const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    if (!cos || IsModified())
+        return nullptr;
+    return cos->GetCOSDocument().ShareOpening();
+}
+
+bool Document::SharesTableWith(const Document& other) const
+{
+    const auto* mine = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    const auto* theirs = dynamic_cast<const COSFileEngine*>(other.m_cosDoc.get());
+    return mine && theirs && mine->GetCOSDocument().SharesTableWith(theirs->GetCOSDocument());
+}
+
 Document::Document(FileEngine::Ptr engine, IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler,
                    SnapshotSynchronizer* synchronizer, unsigned long undoLimit)
     : m_stream(std::move(stream)), m_cosDoc(std::move(engine)), m_fileHandler(handler), m_writeHandler(handler),
