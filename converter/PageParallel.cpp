@@ -285,6 +285,56 @@ unsigned PageParallel::WorkersForMemory()
     return unsigned(std::min<std::uint64_t>(kMaxWorkers, std::max<std::uint64_t>(1, available / kMemoryPerWorker)));
 }
 
+unsigned PageParallel::WorkersForBudget(const MemoryBudget& budget)
+{
+    if (budget.perWorker == 0)
+        return kMaxWorkers;
+    return unsigned(std::min<std::uint64_t>(kMaxWorkers, budget.total / budget.perWorker));
+}
+
+std::uint64_t PageParallel::ResidentMemory()
+{
+    std::uint64_t resident = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned long long kib = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmRSS: %llu kB", &kib) == 1) {
+                resident = std::uint64_t(kib) << 10;
+                break;
+            }
+        std::fclose(status);
+    }
+    return resident;
+}
+
+PageParallel::MemoryBudget PageParallel::TextBudget()
+{
+    // The text conversion is held to twice pdftotext's peak memory, which
+    // comes to this: the conversion at most doubles what the process holds
+    // when it starts, its workers taking what the calling thread's own
+    // conversion leaves of that. The figures, on the text documents
+    // bench/writer-memory makes (peaks as GNU time gives them): pdftotext
+    // takes 11.4 MB at 100 pages and 19.9 MB at 5,000; this program holds
+    // 12.5 and 18.3 MB when the conversion starts (code, libraries, the
+    // opened document), and converting on the calling thread alone takes it
+    // to 19.3 and 26.5 MB, about 7 MB more. A page worker takes about 4.4
+    // MB (its reader of the file, its own fonts and tables, the page it
+    // converts), all of them at once: eight take 5,000 pages to 61 MB. So
+    // at 5,000 pages two workers convert (35 MB, 1.8 times pdftotext, 3.8 s
+    // against 1.3 s with eight and 7.5 s alone), and at 100 pages the
+    // calling thread converts alone. A process that holds more (the
+    // application, with its windows and rendered pages) gets more workers,
+    // a small part of what it holds.
+    constexpr std::uint64_t kCallingThread = std::uint64_t(7) << 20;
+    constexpr std::uint64_t kPerWorker = std::uint64_t(9) << 19;
+    const std::uint64_t resident = ResidentMemory();
+    MemoryBudget budget;
+    budget.total = resident > kCallingThread ? resident - kCallingThread : 0;
+    budget.perWorker = kPerWorker;
+    return budget;
+}
+
 std::size_t PageParallel::PagesAhead(unsigned workers)
 {
     return std::size_t(workers) * kPagesPerChunk * kChunksAheadPerWorker;
@@ -292,18 +342,24 @@ std::size_t PageParallel::PagesAhead(unsigned workers)
 
 unsigned PageParallel::WorkerCount(std::size_t pages, unsigned limit)
 {
+    return WorkerCount(pages, limit, MemoryBudget());
+}
+
+unsigned PageParallel::WorkerCount(std::size_t pages, unsigned limit, const MemoryBudget& budget)
+{
     if (pages < kMinPages)
         return 0;
     const unsigned processors = UsableProcessors();
     const std::size_t byPages = pages / kPagesPerWorker;
-    const unsigned n = static_cast<unsigned>(std::min<std::size_t>({processors, WorkersForMemory(), byPages, limit}));
+    const unsigned n = static_cast<unsigned>(
+        std::min<std::size_t>({processors, WorkersForMemory(), WorkersForBudget(budget), byPages, limit}));
     return n < 2 ? 0 : n;
 }
 
 void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsigned maxWorkers,
                        ProgressMonitor* monitor, ProgressMonitorWrapper& progress, const Hooks& hooks)
 {
-    unsigned workers = WorkerCount(pages.size(), maxWorkers);
+    unsigned workers = WorkerCount(pages.size(), maxWorkers, hooks.budget);
     Document::Reopener reopen;
     if (workers != 0 && !doc.IsCustSpreadsheetModeEnabled() && !doc.IsOCRDocument() && !OCR::IsEngineAvailable())
         reopen = doc.GetReopener();

@@ -66,11 +66,27 @@ public:
     // the memory available bounds the workers.
     static constexpr std::uint64_t kMemoryPerWorker = std::uint64_t(256) << 20;
 
+    // What the workers of one run may take together, for a conversion held
+    // to a peer's memory: `total` bytes, each worker counted at
+    // `perWorker`. A `perWorker` of 0 is no budget.
+    struct MemoryBudget {
+        std::uint64_t total = 0;
+        std::uint64_t perWorker = 0;
+    };
+    // The workers a budget carries: kMaxWorkers without one.
+    static unsigned WorkersForBudget(const MemoryBudget& budget);
+    // The budget of the text conversion's workers, from what the process
+    // holds now (before the run): see the figures where it is made.
+    static MemoryBudget TextBudget();
+    // The process's resident memory now; 0 when it cannot be read.
+    static std::uint64_t ResidentMemory();
+
     // How many workers convert `pages` pages with at most `limit` workers:
     // min(processors the process may use, workers the available memory
-    // carries, pages / kPagesPerWorker, limit), 0 below kMinPages pages or
-    // for fewer than two.
+    // carries, workers the budget carries, pages / kPagesPerWorker,
+    // limit), 0 below kMinPages pages or for fewer than two.
     static unsigned WorkerCount(std::size_t pages, unsigned limit);
+    static unsigned WorkerCount(std::size_t pages, unsigned limit, const MemoryBudget& budget);
     // The processors the calling thread may run on (its CPU affinity), at
     // least 1.
     static unsigned UsableProcessors();
@@ -95,6 +111,8 @@ public:
         std::function<void(std::size_t k, PageNumber page, void* result)> emit;
         // After a page's result went on without error (progress, flushing).
         std::function<void(std::size_t k, PageNumber page)> done;
+        // What the workers may take together (none by default).
+        MemoryBudget budget;
     };
 
     // Converts `pages` of `doc` (selected, in order) with at most

@@ -49,6 +49,28 @@ Document::Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, Sn
 {
 }
 
+Document::Document(std::shared_ptr<const COS::Document::Opening> opening, IO::Stream::Ptr stream,
+                   COS::SecurityHandler::Ptr handler, SnapshotSynchronizer* synchronizer, unsigned long undoLimit)
+    : Document(std::make_shared<COSFileEngine>(std::make_shared<COS::Document>(std::move(opening), stream, handler)),
+               stream, handler, synchronizer, undoLimit)
+{
+}
+
+std::shared_ptr<const COS::Document::Opening> Document::ShareOpening() const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    if (!cos || IsModified())
+        return nullptr;
+    return cos->GetCOSDocument().ShareOpening();
+}
+
+bool Document::SharesTableWith(const Document& other) const
+{
+    const auto* mine = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    const auto* theirs = dynamic_cast<const COSFileEngine*>(other.m_cosDoc.get());
+    return mine && theirs && mine->GetCOSDocument().SharesTableWith(theirs->GetCOSDocument());
+}
+
 Document::Document(FileEngine::Ptr engine, IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler,
                    SnapshotSynchronizer* synchronizer, unsigned long undoLimit)
     : m_stream(std::move(stream)), m_cosDoc(std::move(engine)), m_fileHandler(handler), m_writeHandler(handler),
@@ -72,7 +94,8 @@ void Document::Init()
 {
     m_tempStore.reset(new COS::TempStore);
     // Opened to be read only: objects are listed as they are met.
-    if (!ObjectsListedWhenMet::Open()) {
+    m_onlyRead = ObjectsListedWhenMet::Open();
+    if (!m_onlyRead) {
         FileEngine::References existing;
         m_cosDoc->GetExistingIndirectObjects(existing);
         m_index.reserve(existing.size());
@@ -182,7 +205,11 @@ COS::ObjectPtr Document::LoadCOSObject(COS::ObjectNumber objNum, COS::Generation
         object = m_tempStore->ReadIndirectObject(objNum, genNum, false);
     } else {
         object = m_cosDoc->ReadIndirectObject(objNum, genNum);
-        if (object->type == COS::OBJ_STREAM)
+        // A document that is only read is never saved: it keeps no stored
+        // form of what it reads.
+        if (object->type == COS::OBJ_STREAM && m_onlyRead)
+            m_cosDoc->DecodeIndirectObject(*object);
+        else if (object->type == COS::OBJ_STREAM)
             m_storedForms[{objNum, genNum}] = StreamBase::DecodeNoting(
                 *object, [this](COS::Object& stream) { m_cosDoc->DecodeIndirectObject(stream); });
     }

@@ -59,6 +59,12 @@ public:
     // wrong password) pass through.
     Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, SnapshotSynchronizer* synchronizer,
              unsigned long undoLimit);
+    // A reader of the file another document opened, from that document's
+    // opening (COS::Document::ShareOpening), over `stream` (the same bytes,
+    // opened again): the cross-reference table is not read again, and the
+    // one it reads is shared.
+    Document(std::shared_ptr<const COS::Document::Opening> opening, IO::Stream::Ptr stream,
+             COS::SecurityHandler::Ptr handler, SnapshotSynchronizer* synchronizer, unsigned long undoLimit);
     // Over an engine already made: opened from `stream`, or (null stream) a
     // new file the engine created.
     Document(FileEngine::Ptr engine, IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler,
@@ -79,6 +85,9 @@ public:
     Memory::ObjRepPtr GetObjectPtr(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
 
     const ObjectCollection& GetObjects() const { return m_cache; }
+    // The streams whose stored form (filters and bytes as the file holds
+    // them) the document keeps for its next save.
+    std::size_t GetStoredFormCount() const { return m_storedForms.size(); }
     std::uint64_t GetUseCounter() const { return m_useCounter; }
     // Loaded objects of swapping priority 2.
     std::size_t GetLoadedLargeCount() const { return m_loadedLarge.size(); }
@@ -163,6 +172,13 @@ public:
     // false when it already is.
     bool EncryptDecrypt(COS::SecurityHandler::Ptr handler);
     bool IsModified() const;
+    // What readers of the same file on other threads open from (see
+    // COS::Document::ShareOpening); null for a modified document or one
+    // whose engine is not a COS document. On the document's own thread.
+    std::shared_ptr<const COS::Document::Opening> ShareOpening() const;
+    // Whether this document and `other` read one cross-reference table (one
+    // opened from the other's opening, neither changed since).
+    bool SharesTableWith(const Document& other) const;
     // Saves into the document's own stream. ERR_NOT_INITIALIZED for a new
     // document, ERR_FILE_READ_ONLY, ERR_INCONSISTENCY without engine.
     //
@@ -274,6 +290,9 @@ private:
     // file's current version, so none is ever stale in a harmful way.
     std::unordered_map<std::pair<COS::ObjectNumber, COS::GenerationNumber>, StreamBase::StoredForm, KeyHash>
         m_storedForms;
+    // Opened to be only read (ObjectsListedWhenMet): never saved, it keeps
+    // no stored forms.
+    bool m_onlyRead = false;
     unsigned long m_undoLimit = 0;
     SnapshotList m_undo;
     SnapshotList m_redo;

@@ -145,6 +145,140 @@ Document::Document(IO::Stream::Ptr stream_, bool strict_, const PDFFormat& forma
     id.Keep();
 }
 
+struct Document::Opening {
+    std::int64_t length = 0;
+    bool strict = false;
+    bool trailerRead = false;
+    bool hybrid = false;
+    std::int64_t startXRef = -1;
+    std::shared_ptr<const CRTTable::Entries> crt;
+    ObjectNumber catalogObjNum = 0;
+    GenerationNumber catalogGenNum = 0;
+    bool catalogPresent = false;
+    ConstObjectPtr encrypt;
+    ObjectNumber docInfoObjNum = 0;
+    GenerationNumber docInfoGenNum = 0;
+    bool docInfoPresent = false;
+    Std::String id0;
+    Std::String id1;
+    PDFFormat format;
+    bool rewriteHeader = false;
+    std::vector<ObjectNumber> structuralObjects;
+    Options options;
+    Compression compression;
+    std::size_t maxUndoSteps = 0;
+    bool repaired = false;
+    std::vector<std::int64_t> scannedHeaders;
+    std::vector<std::int64_t> damagedHeaders;
+    std::uint64_t tableSize = 0;
+    std::vector<std::pair<ObjectNumber, GenerationNumber>> repairCatalogs;
+    std::pair<ObjectNumber, GenerationNumber> fileStartObject;
+    std::vector<Damage> damages;
+    std::size_t damageCount = 0;
+    std::vector<Damage> partlyReadObjects;
+    std::unordered_map<Std::String, ObjectNumber> droppedReferences;
+};
+
+std::shared_ptr<const Document::Opening> Document::ShareOpening() const
+{
+    // Objects only this document holds, and a table still being changed,
+    // cannot be handed on.
+    if (modified || loading || directCatalog || !heldObjects.empty() || !damagedObjectStreams.empty() ||
+        !deletedSinceSave.empty() || !vacatedObjectStreams.empty())
+        return nullptr;
+    auto opening = std::make_shared<Opening>();
+    opening->length = stream->GetLength();
+    opening->strict = strict;
+    opening->trailerRead = trailerRead;
+    opening->hybrid = hybrid;
+    opening->startXRef = startXRef;
+    opening->catalogObjNum = catalogObjNum;
+    opening->catalogGenNum = catalogGenNum;
+    opening->catalogPresent = catalogPresent;
+    // A copy: the readers' own, whatever this document does with its value.
+    if (encrypt)
+        opening->encrypt = std::make_shared<const Object>(*encrypt);
+    opening->docInfoObjNum = docInfoObjNum;
+    opening->docInfoGenNum = docInfoGenNum;
+    opening->docInfoPresent = docInfoPresent;
+    opening->id0 = id0;
+    opening->id1 = id1;
+    opening->format = format;
+    opening->rewriteHeader = rewriteHeader;
+    opening->structuralObjects = structuralObjects;
+    opening->options = options;
+    opening->compression = compression;
+    opening->maxUndoSteps = maxUndoSteps;
+    opening->repaired = repaired;
+    opening->scannedHeaders = scannedHeaders;
+    opening->damagedHeaders = damagedHeaders;
+    opening->tableSize = tableSize;
+    opening->repairCatalogs = repairCatalogs;
+    opening->fileStartObject = fileStartObject;
+    opening->damages.assign(damages.begin(), damages.begin() + static_cast<std::ptrdiff_t>(openDamages));
+    opening->damageCount = openDamageCount;
+    opening->partlyReadObjects.assign(partlyReadObjects.begin(),
+                                      partlyReadObjects.begin() + static_cast<std::ptrdiff_t>(openPartlyRead));
+    opening->droppedReferences = openDroppedReferences;
+    opening->crt = crt.Share();
+    return opening;
+}
+
+Document::Document(std::shared_ptr<const Opening> opening, IO::Stream::Ptr stream_, SecurityHandler::Ptr handler)
+    : stream(std::move(stream_)), securityHandler(std::move(handler))
+{
+    if (!opening || !stream || stream->GetLength() != opening->length)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    DocumentIDGuard id(documentId);
+    Guarded([&] {
+        const Opening& o = *opening;
+        strict = o.strict;
+        trailerRead = o.trailerRead;
+        hybrid = o.hybrid;
+        startXRef = o.startXRef;
+        crt.Adopt(o.crt);
+        catalogObjNum = o.catalogObjNum;
+        catalogGenNum = o.catalogGenNum;
+        catalogPresent = o.catalogPresent;
+        if (o.encrypt)
+            encrypt = std::make_shared<Object>(*o.encrypt);
+        docInfoObjNum = o.docInfoObjNum;
+        docInfoGenNum = o.docInfoGenNum;
+        docInfoPresent = o.docInfoPresent;
+        id0 = o.id0;
+        id1 = o.id1;
+        format = o.format;
+        rewriteHeader = o.rewriteHeader;
+        structuralObjects = o.structuralObjects;
+        options = o.options;
+        compression = o.compression;
+        maxUndoSteps = o.maxUndoSteps;
+        repaired = o.repaired;
+        scannedHeaders = o.scannedHeaders;
+        damagedHeaders = o.damagedHeaders;
+        tableSize = o.tableSize;
+        repairCatalogs = o.repairCatalogs;
+        fileStartObject = o.fileStartObject;
+        // The key comes from this reader's own handler, as the open made
+        // it; what reading the encryption dictionary notes is the open's,
+        // taken below.
+        if (encrypt)
+            SetUpEncryption();
+        damages = o.damages;
+        damageCount = o.damageCount;
+        partlyReadObjects = o.partlyReadObjects;
+        partlyReadNumbers.clear();
+        for (const Damage& damage : partlyReadObjects)
+            partlyReadNumbers.emplace(damage.repair, damage.detail);
+        droppedReferences = o.droppedReferences;
+        openDamages = damages.size();
+        openDamageCount = damageCount;
+        openPartlyRead = partlyReadObjects.size();
+        openDroppedReferences = droppedReferences;
+    });
+    id.Keep();
+}
+
 Document::~Document()
 {
     if (documentId != 0)
@@ -226,6 +360,10 @@ void Document::Open()
         CRTGetFreeEntry(docInfoObjNum, docInfoGenNum, options.reuseFreeNumbers, false);
         modified = wasModified;
     }
+    openDamages = damages.size();
+    openDamageCount = damageCount;
+    openPartlyRead = partlyReadObjects.size();
+    openDroppedReferences = droppedReferences;
 }
 
 void Document::RepairAfterLoad(PDFVersion headerVersion)

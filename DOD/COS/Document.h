@@ -9,6 +9,7 @@
 // A document is used by one thread at a time; it takes no lock of its own.
 
 #include "DOD/COS/CRTEntry.h"
+#include "DOD/COS/CRTTable.h"
 #include "DOD/COS/Compression.h"
 #include "DOD/COS/Crypt/EncryptionData.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
@@ -88,6 +89,29 @@ public:
     Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, SecurityHandler::Ptr handler,
              ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum, GenerationNumber infoGen,
              const std::string& id0, const std::string& id1, std::size_t maxUndoSteps, const Options& options);
+    // What a document learnt opening its file: its cross-reference table
+    // (shared, not copied), the trailer's facts, what the open repaired and
+    // the damages it noted. Immutable once made: readers on any thread may
+    // be opened from it at the same time.
+    struct Opening;
+    // This document's opening, for readers of the same file on other
+    // threads (page workers); null once the document was modified, or when
+    // the open made objects that only this document holds (a trailer's
+    // direct catalog). Called on the thread that uses the document: its
+    // table is shared from then on, and its next change to the table
+    // changes a copy of its own.
+    std::shared_ptr<const Opening> ShareOpening() const;
+    // A reader of the file `opening` came from, over `stream` (the same
+    // bytes, opened again): it reads each object as the document that
+    // opened the file does, and notes the damages that open noted, without
+    // reading (or repairing) the table again. Encryption is set up anew
+    // with `handler`. ERR_WRONG_PARAM for a null opening or a stream of
+    // another length.
+    Document(std::shared_ptr<const Opening> opening, IO::Stream::Ptr stream, SecurityHandler::Ptr handler);
+    // Whether this document and `other` read one table: shared by an
+    // opening, and changed by neither since.
+    bool SharesTableWith(const Document& other) const { return crt.SharesWith(other.crt); }
+
     // Writes nothing: changes not finalised stay unreferenced.
     ~Document() override;
 
@@ -344,7 +368,7 @@ private:
     bool trailerRead = false;
     bool hybrid = false;
     std::int64_t startXRef = -1;
-    std::vector<CRTEntry> crt;
+    CRTTable crt;
     ObjectNumber catalogObjNum = 0;
     GenerationNumber catalogGenNum = 0;
     bool catalogPresent = false;
@@ -418,6 +442,12 @@ private:
     mutable std::set<std::pair<Repair, std::int64_t>> partlyReadNumbers;
     // Keys of erased entries and the first object each named.
     mutable std::unordered_map<Std::String, ObjectNumber> droppedReferences;
+    // How many damages, of them partly read objects, the open noted, and
+    // the references it erased: what a reader from its opening notes too.
+    std::size_t openDamages = 0;
+    std::size_t openDamageCount = 0;
+    std::size_t openPartlyRead = 0;
+    std::unordered_map<Std::String, ObjectNumber> openDroppedReferences;
     void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail) const;
     // A file without a header may begin with an object, whose table entry
     // then holds offset 0, which otherwise means "not yet written". The

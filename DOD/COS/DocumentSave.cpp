@@ -97,7 +97,9 @@ bool Document::Finalize()
 
     FinalizeState saved;
     saved.length = stream->GetLength();
-    saved.crt = crt;
+    // A table shared with other readers becomes this document's own here,
+    // so that restoring it after a failure allocates nothing.
+    saved.crt = crt.Edit();
     saved.startXRef = startXRef;
     saved.hybrid = hybrid;
     saved.docInfoPresent = docInfoPresent;
@@ -322,7 +324,7 @@ void Document::RestoreAfterFailedFinalize(FinalizeState& saved) noexcept
     } catch (...) {
         // Left behind the last "%%EOF", unreferenced.
     }
-    crt.swap(saved.crt);
+    crt.Edit().swap(saved.crt);
     startXRef = saved.startXRef;
     hybrid = saved.hybrid;
     docInfoPresent = saved.docInfoPresent;

@@ -22,6 +22,14 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
 {
 }
 
+Core::Core(std::shared_ptr<const COS::Document::Opening> opening, IO::Stream::Ptr stream,
+           COS::SecurityHandler::Ptr handler, const DocumentOptions& options)
+    : Options(options),
+      TypedDocument(std::move(opening), std::move(stream), std::move(handler), this, options.MaxUndoSteps),
+      Catalog(TypedDocument.catalog), DocInfo(TypedDocument.docInfo), Colors(TypedDocument, FunctionEvaluator)
+{
+}
+
 Core::~Core()
 {
     // Nothing may call back into a core being destroyed; a content that goes

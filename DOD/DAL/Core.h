@@ -86,6 +86,11 @@ public:
     explicit Core(const DocumentOptions& options);
     // Opens the PDF in `stream`; the handler may be empty.
     Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options);
+    // A reader of the file another core opened, from its opening
+    // (ADP::Document::ShareOpening), over `stream`: the same bytes, opened
+    // again.
+    Core(std::shared_ptr<const COS::Document::Opening> opening, IO::Stream::Ptr stream,
+         COS::SecurityHandler::Ptr handler, const DocumentOptions& options);
     ~Core() override;
 
     Core(const Core&) = delete;

@@ -253,6 +253,8 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
         progress.SetProgress(8 * (n - 1) + 7);
         m_page->Flush(true, true);
         m_page->Release();
+        m_page.reset();
+        doc.PageDone(number);
     }
 
     WriteHeader();

@@ -210,6 +210,9 @@ void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor, unsig
         m_doc->GetPage(number)->Flush(true, true);
         m_doc->GetPage(number)->Release();
     };
+    // Left to itself, the conversion is held to its peer's memory.
+    if (maxWorkers == kDefaultWorkers)
+        hooks.budget = PageParallel::TextBudget();
     PageParallel::Run(*m_doc, pages, maxWorkers, monitor, progress, hooks);
     WriteNewLines(1);
     if (m_file) {

@@ -47,7 +47,9 @@ public:
     static constexpr unsigned kDefaultWorkers = 8;
 
     // `maxWorkers` bounds the threads that convert pages (1: the calling
-    // thread alone); the output is the same for any number.
+    // thread alone); the output is the same for any number. Left at
+    // kDefaultWorkers, the workers also follow the text conversion's
+    // memory budget (PageParallel::TextBudget).
     PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor,
              unsigned maxWorkers = kDefaultWorkers);
     virtual ~PDF2Text();

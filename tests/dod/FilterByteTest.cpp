@@ -12,6 +12,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <tuple>
 
 using namespace CorvantaTest;
 using Corvanta::DOD::ERR_NOT_ENOUGH_MEMORY;
@@ -428,6 +429,41 @@ TEST_F(FilterBytes, FiltersOnAnotherThreadDoNotWaitForTheScratchBuffer)
             EXPECT_EQ(result, "error " + std::to_string(static_cast<int>(ERR_NOT_ENOUGH_MEMORY)));
         else
             EXPECT_TRUE(result == c.plain) << result.substr(0, 40);
+    }
+    COS::ReleaseBuffer(held);
+}
+
+// A thread's own block is as large as its filters have needed, not a
+// fixed megabyte: a page worker decoding content streams of a few
+// kilobytes holds a block of that order, which grows for a larger stream.
+TEST_F(FilterBytes, ThreadBlockIsSizedByWhatItsFiltersNeed)
+{
+    struct Case {
+        const char* name;
+        std::size_t plain;
+        std::size_t most; // the block's size after the decode, at most
+    };
+    const Case cases[] = {
+        {"a content stream of a few kilobytes", 5000, std::size_t(64) << 10},
+        {"a stream of three megabytes", std::size_t(3) << 20, std::size_t(8) << 20},
+    };
+    unsigned char* held = COS::GetBuffer(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = CompressibleBytes(c.plain, 11);
+        const std::string packed = DeflateBytes(plain);
+        auto sizes = std::async(std::launch::async, [&packed] {
+            const std::size_t before = Filter::ScratchBuffer::ThreadBlockSize();
+            std::string data = packed;
+            Filter::FlateDecode(data);
+            return std::make_tuple(before, Filter::ScratchBuffer::ThreadBlockSize(), data);
+        });
+        ASSERT_EQ(sizes.wait_for(std::chrono::minutes(5)), std::future_status::ready);
+        const auto [before, after, data] = sizes.get();
+        EXPECT_EQ(before, 0u) << "a new thread has no block of its own";
+        EXPECT_TRUE(data == plain);
+        EXPECT_GE(after, c.plain);
+        EXPECT_LE(after, c.most);
     }
     COS::ReleaseBuffer(held);
 }

@@ -397,6 +397,37 @@ TEST_F(PDFText, TextWithoutUsableFontUsesTheFallbackFont)
     }
 }
 
+// The interpreter's table of character values and its kept device colours
+// hold what the pages drawn met, in blocks made as values of them are met,
+// not a table of every value: every page worker has tables of its own.
+// What the text and colours give stays what the tables gave before.
+TEST_F(PDFText, CharacterAndColourTablesHoldWhatThePagesMeet)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::u16string text;
+        std::size_t blocks; // of character values
+    } cases[] = {
+        {"plain letters", "BT /F1 10 Tf 100 700 Td (Hello there) Tj ET", u"Hello there", 1},
+        // WinAnsi 0x80 is the euro sign, 0x92 the right single quote: both
+        // in the block of U+2000 to U+20FF.
+        {"letters and punctuation", "BT /F1 10 Tf 100 700 Td (It\222s 5\200) Tj ET", u"It\u2019s 5\u20AC", 2},
+        {"coloured letters", "BT /F1 10 Tf 1 0 0 rg 100 700 Td (A) Tj 0 0 1 rg (B) Tj 0.5 g (A) Tj ET", u"ABA", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<VUD::Glyph> glyphs = Draw(c.content);
+        std::u16string text;
+        for (const VUD::Glyph& g : glyphs)
+            text += static_cast<char16_t>(g.uChar);
+        EXPECT_TRUE(text == c.text);
+        const auto& draw = static_cast<const VUD::PDF::Draw&>(*document->Drawer);
+        EXPECT_EQ(draw.CharInfoEntries(), c.blocks * 256);
+        EXPECT_LE(draw.DeviceColorEntries(), 512u);
+    }
+}
+
 TEST_F(PDFText, LigaturesAndActualText)
 {
     // \256 is the fi ligature in the standard encoding.

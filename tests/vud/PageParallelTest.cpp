@@ -9,6 +9,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Font.h"
+#include "converter/Layout/Draw.h"
 #include "converter/PageParallel.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/StringConv.h"
@@ -801,6 +802,98 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     EXPECT_EQ(one.fonts, many.fonts);
 }
 
+// The same bytes with every offset of the cross-reference table moved by
+// 7: opening the file rebuilds the table by scanning it.
+std::string ShiftedTable(std::string bytes)
+{
+    const std::size_t xref = bytes.rfind("xref\n0 ");
+    for (std::size_t at = bytes.find(" 00000 n", xref); at != std::string::npos; at = bytes.find(" 00000 n", at + 1)) {
+        const long long offset = std::stoll(bytes.substr(at - 10, 10)) + 7;
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%010lld", offset);
+        bytes.replace(at - 10, 10, digits);
+    }
+    return bytes;
+}
+
+// A worker reads the file with the cross-reference table its document
+// loaded, the one a repair rebuilt included: it neither reads nor holds a
+// table of its own, and converts the pages as one thread does.
+TEST_F(PageParallelTest, WorkersReadWithTheTableTheirDocumentLoaded)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"sound", NestedTree()}, {"table rebuilt", ShiftedTable(NestedTree())}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf =
+            Write(std::string("table-") + (c.name[0] == 's' ? "sound" : "rebuilt") + ".pdf", c.bytes);
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        ASSERT_EQ(doc->GetPagesNum(), 40u);
+        const DOD::ADP::Document& own = doc->GetCore()->TypedDocument;
+        EXPECT_EQ(own.GetDamageCount() != 0, c.name[0] == 't');
+        const VUD::Document::Reopener reopen = doc->GetReopener();
+        ASSERT_TRUE(reopen);
+        std::vector<std::unique_ptr<VUD::Document>> workers;
+        for (int k = 0; k < 2; ++k) {
+            workers.push_back(reopen());
+            ASSERT_TRUE(workers.back());
+            auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(workers.back().get());
+            ASSERT_NE(pdfWorker, nullptr);
+            const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
+            EXPECT_TRUE(typed.SharesTableWith(own)) << "the worker loaded a table of its own";
+            EXPECT_EQ(typed.GetDamageCount(), own.GetDamageCount());
+            for (const VUD::PageNumber n : {1u, 25u, 40u}) {
+                const VUD::Page::Ptr mine = doc->GetPage(n), built = workers.back()->GetPage(n);
+                ASSERT_TRUE(built) << n;
+                EXPECT_EQ(built->GetPageWidth(false), mine->GetPageWidth(false)) << n;
+                EXPECT_EQ(built->GetPageRotation(), mine->GetPageRotation()) << n;
+            }
+            EXPECT_TRUE(typed.SharesTableWith(own)) << "reading pages gave the worker a table of its own";
+        }
+        const std::string name = c.name[0] == 's' ? "sound" : "rebuilt";
+        const TextResult one = Text(pdf, 1, "table-one-" + name + ".txt"),
+                         many = Text(pdf, kWorkers, "table-many-" + name + ".txt");
+        EXPECT_EQ(one.outcome, "ok");
+        EXPECT_EQ(many.outcome, "ok");
+        EXPECT_NE(one.bytes.find("Page 33 line 2"), std::string::npos);
+        EXPECT_EQ(one.bytes, many.bytes);
+    }
+}
+
+// A worker's document is only read, never saved: the content streams its
+// pages draw leave no stored form behind (what a save writes an unchanged
+// stream back with), where a document that may be saved keeps one for each;
+// what the worker holds follows the pages it has in hand.
+TEST_F(PageParallelTest, AWorkerKeepsNothingOfTheStreamsItHasDrawn)
+{
+    const std::string pdf = Write("streams.pdf", NestedTree());
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    const VUD::Document::Reopener reopen = doc->GetReopener();
+    ASSERT_TRUE(reopen);
+    const std::unique_ptr<VUD::Document> worker = reopen();
+    ASSERT_TRUE(worker);
+    auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
+    ASSERT_NE(pdfWorker, nullptr);
+    for (VUD::PageNumber n = 1; n <= 40; ++n) {
+        for (VUD::Document* d : {static_cast<VUD::Document*>(doc.get()), worker.get()}) {
+            d->SelectPage(n);
+            d->Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+        }
+        // Both drew the page's lines alike.
+        std::size_t lines = 0;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(worker->GetPage(n)->GlyphBaselines[k], doc->GetPage(n)->GlyphBaselines[k]) << n;
+            lines += worker->GetPage(n)->GlyphBaselines[k].size();
+        }
+        EXPECT_EQ(lines, 3u) << n;
+        worker->DropPage(n);
+    }
+    EXPECT_GE(doc->GetCore()->TypedDocument.GetStoredFormCount(), 40u);
+    EXPECT_EQ(pdfWorker->GetCore()->TypedDocument.GetStoredFormCount(), 0u);
+}
+
 // A worker's page is measured, and drawn as a picture, by the nodes above
 // it that the worker read to build it: the library's index of the whole
 // page tree, which lists every page and node of the file, is never made.
@@ -1062,6 +1155,45 @@ TEST(PageParallelWorkers, FollowTheCpuAffinityAndTheMemory)
     ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
     EXPECT_LE(VUD::PageParallel::WorkerCount(1000, 8),
               std::min(all, VUD::PageParallel::WorkersForMemory()));
+}
+
+// A conversion held to a memory budget runs no more workers than the budget
+// carries, and none when it carries fewer than two; the text conversion's
+// budget follows what the process holds when it starts.
+TEST(PageParallelWorkers, FollowAMemoryBudget)
+{
+    using Budget = VUD::PageParallel::MemoryBudget;
+    const std::uint64_t mib = std::uint64_t(1) << 20;
+    const struct {
+        const char* name;
+        Budget budget;
+        unsigned carried;
+    } cases[] = {
+        {"no budget", Budget(), VUD::PageParallel::kMaxWorkers},
+        {"two workers", Budget{10 * mib, 9 * mib / 2}, 2},
+        {"one worker", Budget{6 * mib, 9 * mib / 2}, 1},
+        {"none", Budget{0, 9 * mib / 2}, 0},
+        {"more than the most", Budget{1000 * mib, 9 * mib / 2}, VUD::PageParallel::kMaxWorkers},
+    };
+    const unsigned unbounded = VUD::PageParallel::WorkerCount(1000, 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VUD::PageParallel::WorkersForBudget(c.budget), c.carried);
+        const unsigned n = VUD::PageParallel::WorkerCount(1000, 8, c.budget);
+        EXPECT_EQ(n, std::min(unbounded, c.carried) < 2 ? 0u : std::min(unbounded, c.carried));
+    }
+
+    // What the process holds raises the text budget as much.
+    const VUD::PageParallel::MemoryBudget before = VUD::PageParallel::TextBudget();
+    EXPECT_GT(before.perWorker, 0u);
+    std::vector<char> held(std::size_t(96) << 20);
+    for (std::size_t i = 0; i < held.size(); i += 4096)
+        held[i] = static_cast<char>(i >> 12);
+    const VUD::PageParallel::MemoryBudget after = VUD::PageParallel::TextBudget();
+    EXPECT_EQ(after.perWorker, before.perWorker);
+    EXPECT_GE(after.total, before.total + 88 * mib);
+    EXPECT_LE(after.total, before.total + 104 * mib);
+    EXPECT_NE(held[4096], held[8192]);
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)

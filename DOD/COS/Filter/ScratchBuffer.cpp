@@ -15,9 +15,11 @@ namespace {
 std::atomic<std::size_t> s_OutputLimit{kDefaultOutputLimit};
 
 // A thread's own block: made at its first size when first needed, kept up to
-// its kept size between uses, freed with the thread.
+// its kept size between uses, freed with the thread. The first size is that
+// of a page's content stream, not of an image: each page worker has a block,
+// and what a block holds stays with the worker.
 struct OwnBlock {
-    static constexpr std::size_t kFirstSize = std::size_t(1) << 20;
+    static constexpr std::size_t kFirstSize = std::size_t(64) << 10;
     static constexpr std::size_t kKeptSize = std::size_t(8) << 20;
     unsigned char* data = nullptr;
     std::size_t size = 0;
@@ -117,6 +119,11 @@ unsigned char* ScratchBuffer::Grow()
     m_data = ExtendBuffer(m_data, wanted);
     m_size = GetBufferSize(m_data);
     return m_data;
+}
+
+std::size_t ScratchBuffer::ThreadBlockSize()
+{
+    return t_OwnBlock.size;
 }
 
 unsigned char* ScratchBuffer::Reserve(std::size_t size)

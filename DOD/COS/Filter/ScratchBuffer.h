@@ -49,6 +49,12 @@ public:
     // Doubles until at least `size` bytes are held.
     unsigned char* Reserve(std::size_t size);
 
+    // The size of the calling thread's own block, 0 while it has none. It
+    // starts at what its first filter asks for (at least a small first
+    // size) and doubles as a filter needs more: a page worker decoding
+    // small content streams holds a small block.
+    static std::size_t ThreadBlockSize();
+
 private:
     unsigned char* m_data = nullptr;
     std::size_t m_size = 0;

@@ -200,8 +200,12 @@ VUD::Document::Reopener Document::GetReopener() const
     const std::string password = m_Password;
     const std::uint8_t dateMode = DateMode;
     const std::shared_ptr<const PagePlan> plan = MakePagePlan();
-    return [file, options, password, dateMode, plan]() -> std::unique_ptr<VUD::Document> {
-        std::unique_ptr<Document> doc(plan ? new Document(options, file->Reopen(), password, plan)
+    // Taken here, on the document's own thread: the workers read the table
+    // this document loaded (and repaired) instead of each loading its own.
+    const std::shared_ptr<const DOD::COS::Document::Opening> opening =
+        plan ? m_Core->TypedDocument.ShareOpening() : nullptr;
+    return [file, options, password, dateMode, plan, opening]() -> std::unique_ptr<VUD::Document> {
+        std::unique_ptr<Document> doc(plan ? new Document(options, file->Reopen(), password, plan, opening)
                                            : new Document(options, file->Reopen(), false, nullptr, password));
         doc->DateMode = dateMode;
         return doc;
@@ -402,7 +406,7 @@ std::shared_ptr<const Document::PagePlan> Document::MakePagePlan() const
 }
 
 Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const std::string& password,
-                   std::shared_ptr<const PagePlan> plan)
+                   std::shared_ptr<const PagePlan> plan, std::shared_ptr<const DOD::COS::Document::Opening> opening)
     : VUD::Document(DT_PDF, options), m_Source(std::move(source)), m_Password(password), m_Plan(std::move(plan))
 {
     const DOD::COS::DamageScope cutObjects(Page::CutObjectRecorder(*this));
@@ -413,7 +417,8 @@ Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const st
         // Read only, and only a few pages at a time: the document does not
         // list the objects of the whole file.
         const ADP::ObjectsListedWhenMet listing;
-        m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
+        m_Core = opening ? std::make_shared<DAL::Core>(opening, m_Source, handler, DAL::DocumentOptions())
+                         : std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
     }
     ReadCatalog();
     // The same root as the document the plan was made from.

@@ -221,9 +221,13 @@ private:
     // The pages and nodes of the page tree as object numbers, which a
     // document that builds its pages when asked reads them by.
     struct PagePlan;
-    // Opens the PDF in `source` with the pages of `plan`, none built yet.
+    // Opens the PDF in `source` with the pages of `plan`, none built yet;
+    // with `opening` (the library's opening of the same file by the
+    // document the plan came from) the cross-reference table is that
+    // document's, not read again.
     Document(const Options& options, DOD::IO::Stream::Ptr source, const std::string& password,
-             std::shared_ptr<const PagePlan> plan);
+             std::shared_ptr<const PagePlan> plan,
+             std::shared_ptr<const DOD::COS::Document::Opening> opening = nullptr);
     // The plan of this document's page tree; null where a page or node is
     // no object of its own or cannot be read.
     std::shared_ptr<const PagePlan> MakePagePlan() const;

@@ -548,12 +548,21 @@ private:
     std::size_t uActualTextUsed = 0;
     // RemapChar and the ligature test of every character value met, by the
     // two options they depend on: bit 31 set when computed, bit 16 when the
-    // value is a ligature, the low 16 bits the remapped value.
-    std::vector<std::uint32_t> vCharCache;
+    // value is a ligature, the low 16 bits the remapped value. Kept in
+    // blocks of kCharBlock values, each made when a value of it is first
+    // met: a page of one script holds a block or two, not the table of
+    // every value (each page worker has a table of its own).
+    static constexpr std::size_t kCharBlock = 256;
+    std::vector<std::unique_ptr<std::uint32_t[]>> vCharCache;
     int iCharCacheKey = -1;
     std::uint32_t CharInfo(UCS2Char u);
 
 public:
+    // The character values and device colours the text and colour tables
+    // hold room for now (made as pages need them).
+    std::size_t CharInfoEntries() const;
+    std::size_t DeviceColorEntries() const { return m_deviceColors.size(); }
+
     // --- end of Text ------------------------------------------------------
 
     // --- Graphic lines and shapes -----------------------------------------
@@ -750,6 +759,8 @@ private:
         std::uint64_t bits[4] = {};
         Color colour = 0;
     };
+    // Direct-mapped by the components' bits; a clash only converts again.
+    static constexpr std::size_t kDeviceColors = 512;
     std::vector<ConvertedDeviceColor> m_deviceColors;
     DOD::ADP::ColorSpacePtr m_deviceSpaces[3];
 };

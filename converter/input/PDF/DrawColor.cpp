@@ -210,7 +210,7 @@ Color Draw::DeviceColor(ColorSpace::Type type, const double* components, int cou
         hash ^= hash >> 29;
     }
     if (m_deviceColors.empty())
-        m_deviceColors.resize(4096);
+        m_deviceColors.resize(kDeviceColors);
     ConvertedDeviceColor& kept = m_deviceColors[hash % m_deviceColors.size()];
     if (kept.type == static_cast<int>(type) && std::memcmp(kept.bits, bits, sizeof bits) == 0)
         return kept.colour;

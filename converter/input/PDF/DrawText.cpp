@@ -291,10 +291,14 @@ std::uint32_t Draw::CharInfo(UCS2Char u)
     const Options& options = pDocument->ConvOptions;
     const int key = (options.GetShowInvalidUnicodeChars() ? 1 : 0) | (options.GetInvalidUnicodeCharsFromOCR() ? 2 : 0);
     if (key != iCharCacheKey || vCharCache.empty()) {
-        vCharCache.assign(0x10000, 0);
+        vCharCache.clear();
+        vCharCache.resize(0x10000 / kCharBlock);
         iCharCacheKey = key;
     }
-    std::uint32_t& info = vCharCache[u];
+    std::unique_ptr<std::uint32_t[]>& block = vCharCache[u / kCharBlock];
+    if (!block)
+        block.reset(new std::uint32_t[kCharBlock]());
+    std::uint32_t& info = block[u % kCharBlock];
     if (!(info & 0x80000000u)) {
         const UCS2Char remapped = RemapChar(u, options);
         std::u16string units;
@@ -303,6 +307,14 @@ std::uint32_t Draw::CharInfo(UCS2Char u)
         info = 0x80000000u | (ligature ? 0x10000u : 0u) | remapped;
     }
     return info;
+}
+
+std::size_t Draw::CharInfoEntries() const
+{
+    std::size_t entries = 0;
+    for (const std::unique_ptr<std::uint32_t[]>& block : vCharCache)
+        entries += block ? kCharBlock : 0;
+    return entries;
 }
 
 void Draw::CountGlyphAngle(UCS2Char unit, int angle, double x, double y)
