@@ -252,7 +252,7 @@ struct Functions::Cache {
 
     std::shared_ptr<const Program> Get(const ADP::Function& f)
     {
-        Slot& slot = slots[std::hash<const void*>()(&f) % kSlots];
+        Slot& slot = slots[AddressSlot(&f, kSlots)];
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (slot.function == &f && slot.text == f.data)
@@ -270,6 +270,19 @@ struct Functions::Cache {
         return program;
     }
 };
+
+std::size_t AddressSlot(const void* object, std::size_t slots)
+{
+    // The address through a 64-bit finalising mix (every bit of it moves
+    // about half the bits of the result), then scaled to the slots.
+    std::uint64_t x = std::uint64_t(reinterpret_cast<std::uintptr_t>(object));
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    x ^= x >> 33;
+    return std::size_t(((x >> 32) * std::uint64_t(slots)) >> 32);
+}
 
 Functions::Functions() : m_cache(new Cache) {}
 

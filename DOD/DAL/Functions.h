@@ -68,6 +68,13 @@ std::size_t GetFuncM(const ADP::FunctionPtr& function);
 // for type 2, the n of the first function for type 3.
 std::size_t GetFuncN(const ADP::FunctionPtr& function);
 
+// The slot, of `slots` (at most 2^32), a cache keeps an object in by its
+// address: the bits above an allocation's alignment mixed, so that objects
+// made one after another (their addresses a multiple of 16 apart) spread
+// over all the slots rather than the few that the address modulo the count
+// would give.
+std::size_t AddressSlot(const void* object, std::size_t slots);
+
 // (x - xmin) * (ymax - ymin) / (xmax - xmin) + ymin.
 double Interpolate(double x, double xmin, double xmax, double ymin, double ymax);
 

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -366,6 +368,40 @@ TEST_F(FunctionsTest, CompiledProgramFollowsTheFunctionsText)
         single.push_back(m_functions.Execute(f, std::vector<double>{grid.back()}));
     }
     EXPECT_EQ(Run(f, grid), single);
+}
+
+// The compiled programs' cache places a function object by its address:
+// objects made one after another (as a page's functions are), and
+// addresses any multiple of 16 apart, spread over most of the slots, so
+// that a page of a few dozen calculator functions does not compile them
+// again at each use.
+TEST_F(FunctionsTest, FunctionObjectsSpreadOverTheProgramCache)
+{
+    constexpr std::size_t kSlots = 64;
+    std::vector<std::unique_ptr<Function>> made;
+    std::vector<const void*> madeAddresses;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        made.emplace_back(Calculator({0, 1}, {0, 1}, "{ " + std::to_string(i) + " pop }"));
+        madeAddresses.push_back(made.back().get());
+    }
+    std::vector<std::pair<std::string, std::vector<const void*>>> runs = {{"functions made in turn", madeAddresses}};
+    for (std::uintptr_t stride : {16, 48, 64, 256, 4096, 1 << 20}) {
+        std::vector<const void*> addresses;
+        for (std::size_t i = 0; i < kSlots; ++i)
+            addresses.push_back(reinterpret_cast<const void*>(0x7f0012340000u + i * stride));
+        runs.emplace_back("addresses " + std::to_string(stride) + " apart", addresses);
+    }
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.first);
+        std::vector<int> used(kSlots, 0);
+        for (const void* address : run.second) {
+            const std::size_t slot = DAL::AddressSlot(address, kSlots);
+            ASSERT_LT(slot, kSlots);
+            used[slot] = 1;
+        }
+        EXPECT_GE(std::count(used.begin(), used.end(), 1), 32);
+    }
+    EXPECT_EQ(DAL::AddressSlot(madeAddresses[0], 1), 0u);
 }
 
 // A long run of inputs a calculator function was evaluated at is kept with
