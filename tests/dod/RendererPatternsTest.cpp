@@ -319,6 +319,69 @@ TEST_F(RenderTest, FunctionShadingsOfWavesAndStepsKeepTheirShape)
     }
 }
 
+class AbortingMonitor : public DAL::Rendering::Monitor {
+public:
+    int calls = 0;
+    bool BeforeOperatorProcessing(const ADP::Content::Operator&) override { return true; }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override { return ++calls >= 2; }
+};
+
+// A monitor that answers true from its second call stops an axial, radial
+// or function-based shading while it is painted (one sh over the page is
+// one operator: only the checks inside the paint can stop it), a
+// function-based one while its function is evaluated, before any pixel;
+// without the monitor the same page paints whole.
+TEST_F(RenderTest, StopsShadingsOverThePageWhileTheyPaint)
+{
+    const std::string function = "stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ mul }";
+    const struct {
+        const char* name;
+        std::string shading;
+        bool stopsBeforePainting;
+    } cases[] = {
+        {"axial",
+         std::string("/ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 100 0] /Function "
+                     "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"),
+         false},
+        {"radial",
+         std::string("/ShadingType 3 /ColorSpace /DeviceGray /Coords [50 50 0 50 50 70] /Function "
+                     "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"),
+         false},
+        {"function-based",
+         "/ShadingType 1 /ColorSpace /DeviceGray /Domain [0 1 0 1] /Matrix [100 0 0 100 0 0] /Function 6 0 R", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& renderer = RendererFor(OnePagePdf("/Sh0 sh", Shadings("/Sh0 << " + c.shading + " >>"), {function}));
+        std::vector<std::uint8_t> buffer(100 * 100, 0xAB);
+        DAL::Rendering::PixArray array(buffer.data(), 100, 100, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, {});
+        AbortingMonitor monitor;
+        try {
+            renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1);
+            ADD_FAILURE() << "not aborted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Code(), ERR_ABORTED);
+        }
+        EXPECT_EQ(monitor.calls, 2);
+        auto painted = [&] {
+            std::size_t n = 0;
+            for (std::uint8_t v : buffer)
+                n += v != 255 && v != 0xAB;
+            return n;
+        };
+        if (c.stopsBeforePainting)
+            EXPECT_EQ(painted(), 0u);
+        else
+            EXPECT_GT(painted(), 0u);
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE,
+                        static_cast<DAL::Rendering::Monitor*>(nullptr), 0);
+        EXPECT_EQ(renderer.GetErrorCount(), 0u);
+        EXPECT_GT(painted(), 9000u);
+    }
+}
+
 TEST_F(RenderTest, PaintsShadingPatternsInsideThePath)
 {
     const Rendered r = RenderContent(

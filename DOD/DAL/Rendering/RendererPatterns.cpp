@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -254,15 +255,20 @@ private:
 constexpr double kGridStep = 2.0;
 constexpr std::size_t kMaxGrid = 1024;
 constexpr double kGridError = 0.5 / 255;
+constexpr std::size_t kGridRows = 64;
+// Scanlines painted between two abort checks.
+constexpr unsigned kAbortRows = 64;
 
 template <class C> class SpanGenerator {
 public:
     using color_type = C;
 
     // `visible` is the device box the shading may paint (x1, y1, x2, y2).
+    // `checkAbort` is called between rows of grid nodes and throws to stop.
     SpanGenerator(RenderState& st, const ADP::Shading& shading, const FunctionEntry& entry,
-                  const agg::trans_affine& deviceToShading, const double visible[4])
-        : m_st(st), m_shading(shading), m_entry(entry), m_toShading(deviceToShading)
+                  const agg::trans_affine& deviceToShading, const double visible[4],
+                  const std::function<void()>& checkAbort)
+        : m_st(st), m_shading(shading), m_entry(entry), m_toShading(deviceToShading), m_checkAbort(checkAbort)
     {
         m_domain[0] = 0, m_domain[1] = 1, m_domain[2] = 0, m_domain[3] = 1;
         if (shading.domain.size() == 4)
@@ -349,16 +355,23 @@ private:
     void Evaluate(std::size_t nu, std::size_t nv)
     {
         const double u0 = m_grid[0], u1 = m_grid[1], v0 = m_grid[2], v1 = m_grid[3];
-        std::vector<double> inputs;
-        inputs.reserve(2 * nu * nv);
-        for (std::size_t j = 0; j < nv; ++j)
-            for (std::size_t i = 0; i < nu; ++i) {
-                inputs.push_back(u0 + (u1 - u0) * double(i) / double(nu - 1));
-                inputs.push_back(v0 + (v1 - v0) * double(j) / double(nv - 1));
-            }
-        std::vector<double> components;
-        EvaluateComponents(*m_st.functions, m_entry, inputs, 2, m_n, components);
-        ConvertColors(m_st, m_shading.colorSpace, components, nu * nv, m_nodes);
+        m_nodes.clear();
+        m_nodes.reserve(nu * nv * m_m);
+        std::vector<double> inputs, components, converted;
+        // A few rows at a time, the abort checked between them.
+        for (std::size_t first = 0; first < nv; first += kGridRows) {
+            m_checkAbort();
+            const std::size_t rows = std::min(kGridRows, nv - first);
+            inputs.clear();
+            for (std::size_t j = first; j < first + rows; ++j)
+                for (std::size_t i = 0; i < nu; ++i) {
+                    inputs.push_back(u0 + (u1 - u0) * double(i) / double(nu - 1));
+                    inputs.push_back(v0 + (v1 - v0) * double(j) / double(nv - 1));
+                }
+            EvaluateComponents(*m_st.functions, m_entry, inputs, 2, m_n, components);
+            ConvertColors(m_st, m_shading.colorSpace, components, nu * rows, converted);
+            m_nodes.insert(m_nodes.end(), converted.begin(), converted.end());
+        }
         m_columns = nu;
         m_rows = nv;
     }
@@ -415,6 +428,7 @@ private:
     const ADP::Shading& m_shading;
     FunctionEntry m_entry;
     agg::trans_affine m_toShading;
+    const std::function<void()>& m_checkAbort;
     double m_domain[4];
     std::size_t m_n = 1, m_m = 1;
     // The grid: its part of the Domain (u0, u1, v0, v1), its nodes a side,
@@ -427,26 +441,35 @@ private:
 };
 
 // Paints the region (narrowed to the BBox rasteriser when given) with the
-// generator's pixels, a scanline at a time.
-template <class Base, class Gen> void PaintRegion(Rasterizer& region, Rasterizer* box, Base& base, Gen& gen)
+// generator's pixels, a scanline at a time, the abort checked every
+// kAbortRows scanlines.
+template <class Base, class Gen>
+void PaintRegion(Rasterizer& region, Rasterizer* box, Base& base, Gen& gen, const std::function<void()>& checkAbort)
 {
     agg::span_allocator<typename Gen::color_type> allocator;
+    agg::scanline_u8 sl;
+    unsigned rows = 0;
+    auto paint = [&](auto& source) {
+        sl.reset(source.min_x(), source.max_x());
+        gen.prepare();
+        while (source.sweep_scanline(sl)) {
+            if (++rows % kAbortRows == 0)
+                checkAbort();
+            agg::render_scanline_aa(sl, base, allocator, gen);
+        }
+    };
     if (!box) {
-        agg::scanline_u8 sl;
-        agg::render_scanlines_aa(region, sl, base, allocator, gen);
+        if (region.rewind_scanlines())
+            paint(region);
         return;
     }
     // Runs of full coverage as one span each: a BBox much larger than the
     // region costs its rows, not its area.
     agg::scanline_p8 sl1, sl2;
-    agg::scanline_u8 sl;
     agg::scanline_storage_aa8 storage;
     agg::sbool_intersect_shapes_aa(region, *box, sl1, sl2, sl, storage);
-    if (!storage.rewind_scanlines())
-        return;
-    sl.reset(storage.min_x(), storage.max_x());
-    while (storage.sweep_scanline(sl))
-        agg::render_scanline_aa(sl, base, allocator, gen);
+    if (storage.rewind_scanlines())
+        paint(storage);
 }
 
 } // namespace
@@ -458,6 +481,7 @@ template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras&
         return;
     const ADP::Shading& shading = *shadingRef.operator->();
     FunctionEntry entry{shading.function, shading.functionArray};
+    const std::function<void()> checkAbort = [this] { CheckAbort(); };
 
     // The BBox in device space.
     std::unique_ptr<Rasterizer> box;
@@ -496,8 +520,8 @@ template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras&
         }
         st.WithPipeline([&](auto& p) {
             using C = typename std::remove_reference_t<decltype(p)>::color_type;
-            SpanGenerator<C> gen(st, shading, entry, toShading, visible);
-            PaintRegion(region, box.get(), p.base, gen);
+            SpanGenerator<C> gen(st, shading, entry, toShading, visible, checkAbort);
+            PaintRegion(region, box.get(), p.base, gen, checkAbort);
         });
         return;
     }
@@ -516,12 +540,12 @@ template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras&
             std::vector<C> ramp;
             FillColorArray(st, shadingRef, entry, ramp);
             GradientSpan<C> gen(toShading, shading, std::move(ramp));
-            PaintRegion(region, box.get(), p.base, gen);
+            PaintRegion(region, box.get(), p.base, gen, checkAbort);
         });
         return;
     }
     default: {
-        MeshShading mesh(st, shading, [this] { CheckAbort(); });
+        MeshShading mesh(st, shading, checkAbort);
         mesh.Paint(region, box.get());
         return;
     }
