@@ -18,7 +18,9 @@
 // The paint region (the clip for sh, the painted shape for a shading
 // pattern), narrowed to the shading's BBox, confines every triangle and
 // patch through one coverage mask laid over the pixel pipeline, which is
-// itself drawn through the renderer's clip mask.
+// itself drawn through the renderer's clip mask; a region that covers
+// every pixel of a box fully (a shading pattern filling the page) confines
+// them by that box alone.
 //
 // Counts come from the data present: a lattice has the complete rows its
 // vertices fill, whatever VerticesPerRow claims, and a vertex or patch cut
