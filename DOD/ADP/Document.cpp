@@ -94,7 +94,8 @@ void Document::Init()
 {
     m_tempStore.reset(new COS::TempStore);
     // Opened to be read only: objects are listed as they are met.
-    if (!ObjectsListedWhenMet::Open()) {
+    m_onlyRead = ObjectsListedWhenMet::Open();
+    if (!m_onlyRead) {
         FileEngine::References existing;
         m_cosDoc->GetExistingIndirectObjects(existing);
         m_index.reserve(existing.size());
@@ -204,7 +205,11 @@ COS::ObjectPtr Document::LoadCOSObject(COS::ObjectNumber objNum, COS::Generation
         object = m_tempStore->ReadIndirectObject(objNum, genNum, false);
     } else {
         object = m_cosDoc->ReadIndirectObject(objNum, genNum);
-        if (object->type == COS::OBJ_STREAM)
+        // A document that is only read is never saved: it keeps no stored
+        // form of what it reads.
+        if (object->type == COS::OBJ_STREAM && m_onlyRead)
+            m_cosDoc->DecodeIndirectObject(*object);
+        else if (object->type == COS::OBJ_STREAM)
             m_storedForms[{objNum, genNum}] = StreamBase::DecodeNoting(
                 *object, [this](COS::Object& stream) { m_cosDoc->DecodeIndirectObject(stream); });
     }

@@ -85,6 +85,9 @@ public:
     Memory::ObjRepPtr GetObjectPtr(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
 
     const ObjectCollection& GetObjects() const { return m_cache; }
+    // The streams whose stored form (filters and bytes as the file holds
+    // them) the document keeps for its next save.
+    std::size_t GetStoredFormCount() const { return m_storedForms.size(); }
     std::uint64_t GetUseCounter() const { return m_useCounter; }
     // Loaded objects of swapping priority 2.
     std::size_t GetLoadedLargeCount() const { return m_loadedLarge.size(); }
@@ -287,6 +290,9 @@ private:
     // file's current version, so none is ever stale in a harmful way.
     std::unordered_map<std::pair<COS::ObjectNumber, COS::GenerationNumber>, StreamBase::StoredForm, KeyHash>
         m_storedForms;
+    // Opened to be only read (ObjectsListedWhenMet): never saved, it keeps
+    // no stored forms.
+    bool m_onlyRead = false;
     unsigned long m_undoLimit = 0;
     SnapshotList m_undo;
     SnapshotList m_redo;

@@ -104,7 +104,13 @@ protected:
     Document::Ptr Reader(const std::shared_ptr<const Document::Opening>& opening, const std::string& bytes,
                          const std::string& password)
     {
-        return std::make_shared<Document>(opening, Bytes(bytes), std::make_shared<StandardSecurityHandler>(password));
+        return ReaderOver(opening, Bytes(bytes), password);
+    }
+    static Document::Ptr ReaderOver(const std::shared_ptr<const Document::Opening>& opening,
+                                    Corvanta::DOD::IO::Stream::Ptr stream, const std::string& password)
+    {
+        return std::make_shared<Document>(opening, std::move(stream),
+                                          std::make_shared<StandardSecurityHandler>(password));
     }
 };
 
@@ -132,12 +138,15 @@ TEST_F(DocumentOpening, ReaderSharesTheTableAndReadsAsTheOpenerDoes)
         // Readers on other threads, at the same time, as page workers open.
         std::vector<Document::Ptr> readers(3);
         std::vector<std::string> failures(readers.size());
+        std::vector<Corvanta::DOD::IO::Stream::Ptr> streams;
+        for (std::size_t k = 0; k < readers.size(); ++k)
+            streams.push_back(Bytes(c.bytes));
         {
             std::vector<std::thread> threads;
             for (std::size_t k = 0; k < readers.size(); ++k)
                 threads.emplace_back([&, k] {
                     try {
-                        readers[k] = Reader(opening, c.bytes, "user");
+                        readers[k] = ReaderOver(opening, streams[k], "user");
                     } catch (const Corvanta::DOD::Error& e) {
                         failures[k] = "error " + std::to_string(static_cast<int>(e.Code()));
                     }

@@ -9,6 +9,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Font.h"
+#include "converter/Layout/Draw.h"
 #include "converter/PageParallel.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/StringConv.h"
@@ -859,6 +860,38 @@ TEST_F(PageParallelTest, WorkersReadWithTheTableTheirDocumentLoaded)
         EXPECT_NE(one.bytes.find("Page 33 line 2"), std::string::npos);
         EXPECT_EQ(one.bytes, many.bytes);
     }
+}
+
+// A worker's document is only read, never saved: the content streams its
+// pages draw leave no stored form behind (what a save writes an unchanged
+// stream back with), where a document that may be saved keeps one for each;
+// what the worker holds follows the pages it has in hand.
+TEST_F(PageParallelTest, AWorkerKeepsNothingOfTheStreamsItHasDrawn)
+{
+    const std::string pdf = Write("streams.pdf", NestedTree());
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    const VUD::Document::Reopener reopen = doc->GetReopener();
+    ASSERT_TRUE(reopen);
+    const std::unique_ptr<VUD::Document> worker = reopen();
+    ASSERT_TRUE(worker);
+    auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
+    ASSERT_NE(pdfWorker, nullptr);
+    for (VUD::PageNumber n = 1; n <= 40; ++n) {
+        for (VUD::Document* d : {static_cast<VUD::Document*>(doc.get()), worker.get()}) {
+            d->SelectPage(n);
+            d->Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+        }
+        // Both drew the page's lines alike.
+        std::size_t lines = 0;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(worker->GetPage(n)->GlyphBaselines[k], doc->GetPage(n)->GlyphBaselines[k]) << n;
+            lines += worker->GetPage(n)->GlyphBaselines[k].size();
+        }
+        EXPECT_EQ(lines, 3u) << n;
+        worker->DropPage(n);
+    }
+    EXPECT_GE(doc->GetCore()->TypedDocument.GetStoredFormCount(), 40u);
+    EXPECT_EQ(pdfWorker->GetCore()->TypedDocument.GetStoredFormCount(), 0u);
 }
 
 // A worker's page is measured, and drawn as a picture, by the nodes above
