@@ -409,6 +409,58 @@ TEST_F(RenderTest, ConfinesMeshesToTheRegionAndTheirBBox)
     }
 }
 
+// A shading pattern filling a region that covers whole pixels (a
+// rectangle on pixel edges, as a page-sized fill is) is painted through its
+// box alone; it must paint what the same mesh paints through a coverage
+// mask (the region cut by a clip, with a speck of partial cover elsewhere),
+// leave what lies outside or in a hole white, and blend a pixel the region
+// covers only in part.
+TEST_F(RenderTest, PaintsAMeshThroughAWholePixelRegionAsThroughItsCoverage)
+{
+    const std::string lattice =
+        Mesh(5,
+             "/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /Decode [0 255 0 255 0 1 0 1 0 1] "
+             "/VerticesPerRow 3",
+             Bytes({0, 0,   255, 0, 0,   50, 0,   0, 255, 0, 100, 0,   255, 0, 0,
+                    0, 100, 0,   0, 255, 50, 100, 0, 255, 0, 100, 100, 0,   0, 255}));
+    const std::string triangles =
+        Mesh(4, kFreeForm,
+             Bytes({0, 0, 0, 255, 0, 0, 0, 100, 0, 0, 255, 0, 0, 0, 100, 0, 0, 255, 1, 100, 100, 200, 200, 0}));
+    const std::string patches = Mesh(6, kPatchDict, CoonsSquare());
+    const char kPattern[] = "<< /Pattern << /P0 << /PatternType 2 /Shading 6 0 R >> >> >>";
+    for (const std::string& mesh : {lattice, triangles, patches}) {
+        SCOPED_TRACE(mesh.substr(0, 16));
+        const Rendered whole = RenderContent("/Pattern cs /P0 scn 20 20 60 60 re f", kPattern, {mesh});
+        const Rendered masked = RenderContent(
+            "q 20 20 60 60 re W n /Pattern cs /P0 scn 0 0 100 100 re 95.2 95.2 0.5 0.5 re f Q", kPattern, {mesh});
+        ASSERT_EQ(whole.errorCount, 0u);
+        ASSERT_EQ(masked.errorCount, 0u);
+        int worst = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                for (unsigned c = 0; c < 3; ++c) {
+                    const bool inside = x >= 20 && x < 80 && y >= 20 && y < 80;
+                    if (inside)
+                        worst = std::max(worst, std::abs(int(whole.AtPage(x, y, c)) - int(masked.AtPage(x, y, c))));
+                    else
+                        ASSERT_EQ(whole.AtPage(x, y, c), 255) << "painted outside at " << x << "," << y;
+                }
+        EXPECT_EQ(worst, 0);
+        // A hole in the region stays white.
+        const Rendered holed = RenderContent("/Pattern cs /P0 scn 20 20 60 60 re 40 40 10 10 re f*", kPattern, {mesh});
+        ExpectPainted(holed, {{30, 30}, {70, 70}}, {{45, 45}, {10, 10}});
+        // So does the notch of an L whose rows differ in length.
+        const Rendered notched = RenderContent("/Pattern cs /P0 scn 20 20 60 30 re 20 50 30 30 re f", kPattern, {mesh});
+        ExpectPainted(notched, {{30, 30}, {70, 30}, {30, 70}}, {{70, 70}, {55, 55}});
+        // A region half over its last column blends that column.
+        const Rendered half = RenderContent("/Pattern cs /P0 scn 20 20 60.5 60 re f", kPattern, {mesh});
+        const int ink = 3 * 255 - half.AtPage(80, 50, 0) - half.AtPage(80, 50, 1) - half.AtPage(80, 50, 2);
+        const int full = 3 * 255 - half.AtPage(79, 50, 0) - half.AtPage(79, 50, 1) - half.AtPage(79, 50, 2);
+        EXPECT_GT(ink, 0);
+        EXPECT_LT(ink, full * 3 / 4);
+    }
+}
+
 // Points or colours that are not finite skip their triangle or patch; a
 // triangle far beyond the page still paints it.
 TEST_F(RenderTest, SkipsWhatIsNotFiniteAndCutsWhatLiesFarOut)

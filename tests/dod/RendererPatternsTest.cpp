@@ -210,6 +210,115 @@ TEST_F(RenderTest, FunctionShadingsPaintTheirFunctionAtEveryPixel)
     }
 }
 
+// An axial shading's colour at each pixel is its function's at the
+// pixel centre's projection onto the axis, under any CTM (turned, skewed,
+// scaled, moved) and with or without Extend: the red-to-blue ramp's red is
+// 255 (1 - t) within the ramp's rounding everywhere on the page.
+TEST_F(RenderTest, AxialShadingsFollowTheirAxisUnderAnyMatrix)
+{
+    const struct {
+        const char* ctm;
+        bool extend;
+    } cases[] = {
+        {"1 0 0 1 0 0", true},      {"0.5 0 0 2 10 -20", true},   {"0.8 0.6 -0.6 0.8 30 0", true},
+        {"1 0.4 0.3 1 -5 5", true}, {"-1 0 0 -1 100 100", false}, {"0 1.5 -0.7 0 90 10", false},
+    };
+    const double coords[4] = {20, 30, 80, 60};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ctm);
+        const Rendered r =
+            RenderContent(std::string(c.ctm) + " cm /Sh0 sh",
+                          Shadings(std::string("/Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 30 80 60] ") +
+                                   (c.extend ? "/Extend [true true] " : "") + "/Function " + kRedToBlue + " >>"));
+        ASSERT_EQ(r.errorCount, 0u);
+        std::istringstream numbers(c.ctm);
+        double m[6];
+        for (double& v : m)
+            numbers >> v;
+        agg::trans_affine toUser(m[0], m[1], m[2], m[3], m[4], m[5]);
+        toUser.invert();
+        const double dx = coords[2] - coords[0], dy = coords[3] - coords[1];
+        int worst = 0, painted = 0, blank = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                double u = x + 0.5, v = y + 0.5;
+                toUser.transform(&u, &v);
+                double t = ((u - coords[0]) * dx + (v - coords[1]) * dy) / (dx * dx + dy * dy);
+                // Pixels within a hair of an end that is not extended may
+                // go either way.
+                if (!c.extend && (std::fabs(t) < 0.01 || std::fabs(t - 1) < 0.01))
+                    continue;
+                if (!c.extend && (t < 0 || t > 1)) {
+                    EXPECT_EQ(r.AtPage(x, y, 1), 255) << x << ", " << y;
+                    ++blank;
+                    continue;
+                }
+                t = std::min(std::max(t, 0.0), 1.0);
+                worst = std::max(worst, std::abs(int(r.AtPage(x, y, 0)) - int(std::lround(255 * (1 - t)))));
+                ++painted;
+            }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(painted, 1000);
+        if (!c.extend)
+            EXPECT_GT(blank, 100);
+    }
+}
+
+// A function that is far from bilinear at the scale of a few pixels (a
+// wave of half a shading's width, or a step) is still its function at
+// every pixel within a level or two; the same wave drawn larger, and the
+// bilinear x * y, are too.
+TEST_F(RenderTest, FunctionShadingsOfWavesAndStepsKeepTheirShape)
+{
+    const struct {
+        const char* function;
+        double (*expected)(double u, double v);
+        const char* matrix;
+    } cases[] = {
+        {"{ pop 720 mul sin 0.5 mul 0.5 add }", [](double u, double) { return 0.5 + 0.5 * std::sin(4 * M_PI * u); },
+         "100 0 0 100 0 0"},
+        {"{ exch pop 720 mul sin 0.5 mul 0.5 add }",
+         [](double, double v) { return 0.5 + 0.5 * std::sin(4 * M_PI * v); }, "0 100 -100 0 100 0"},
+        {"{ pop 360 mul sin 0.5 mul 0.5 add }", [](double u, double) { return 0.5 + 0.5 * std::sin(2 * M_PI * u); },
+         "100 0 0 100 0 0"},
+        {"{ mul }", [](double u, double v) { return u * v; }, "90 0 0 90 5 5"},
+    };
+    std::string stripes;
+    for (int k = 0; k < 100; ++k)
+        stripes += std::to_string(k / 99.0) + " g " + std::to_string(k) + " 0 1 100 re f ";
+    const Rendered levels = RenderContent(stripes);
+    auto device = [&](double gray) {
+        const double at = std::min(std::max(gray, 0.0), 1.0) * 99;
+        const int k = std::min(int(at), 98);
+        return levels.AtPage(k, 50) + (at - k) * (levels.AtPage(k + 1, 50) - levels.AtPage(k, 50));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        const Rendered r = RenderContent(
+            "/Sh0 sh",
+            Shadings(std::string("/Sh0 << /ShadingType 1 /ColorSpace /DeviceGray /Domain [0 1 0 1] /Matrix [") +
+                     c.matrix + "] /Function 6 0 R >>"),
+            {std::string("stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|") + c.function});
+        ASSERT_EQ(r.errorCount, 0u);
+        std::istringstream numbers(c.matrix);
+        double m[6];
+        for (double& v : m)
+            numbers >> v;
+        agg::trans_affine toDomain(m[0], m[1], m[2], m[3], m[4], m[5]);
+        toDomain.invert();
+        double worst = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                double u = x + 0.5, v = y + 0.5;
+                toDomain.transform(&u, &v);
+                if (u < 0 || u > 1 || v < 0 || v > 1)
+                    continue;
+                worst = std::max(worst, std::fabs(r.AtPage(x, y) - device(c.expected(u, v))));
+            }
+        EXPECT_LE(worst, 2.5);
+    }
+}
+
 TEST_F(RenderTest, PaintsShadingPatternsInsideThePath)
 {
     const Rendered r = RenderContent(

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Corvanta {
 namespace DOD {
@@ -298,20 +299,53 @@ template <class Scanline> void RegionMask::Copy(const Scanline& sl)
     if (y < m_y1 || unsigned(y - m_y1) >= m_height)
         return;
     std::uint8_t* row = m_covers.data() + std::size_t(y - m_y1) * m_width;
+    const int x2 = m_x1 + int(m_width);
     unsigned spans = sl.num_spans();
     for (auto span = sl.begin(); spans > 0; --spans, ++span) {
-        for (int i = 0; i < span->len; ++i) {
-            const int x = span->x + i;
-            if (x >= m_x1 && unsigned(x - m_x1) < m_width)
-                row[x - m_x1] = span->covers[i];
-        }
+        const int from = std::max(int(span->x), m_x1), to = std::min(int(span->x) + int(span->len), x2);
+        if (from < to)
+            std::memcpy(row + (from - m_x1), span->covers + (from - span->x), std::size_t(to - from));
     }
+}
+
+template <class Source> bool RegionMask::CoversBox(Source& source, int covered[4])
+{
+    if (!source.rewind_scanlines())
+        return false;
+    agg::scanline_u8 sl;
+    sl.reset(source.min_x(), source.max_x());
+    bool first = true;
+    while (source.sweep_scanline(sl)) {
+        // One run of full cover a row, the same in every row, rows without
+        // a gap.
+        int x1 = 0, next = 0;
+        unsigned spans = sl.num_spans();
+        for (auto span = sl.begin(); spans > 0; --spans, ++span) {
+            if (span == sl.begin())
+                x1 = next = int(span->x);
+            if (int(span->x) != next)
+                return false;
+            for (int i = 0; i < span->len; ++i)
+                if (span->covers[i] != cover_full)
+                    return false;
+            next += span->len;
+        }
+        if (first) {
+            covered[0] = x1, covered[1] = sl.y(), covered[2] = next - 1;
+            first = false;
+        } else if (x1 != covered[0] || next - 1 != covered[2] || sl.y() != covered[3] + 1) {
+            return false;
+        }
+        covered[3] = sl.y();
+    }
+    return !first && covered[0] <= covered[2];
 }
 
 bool RegionMask::Build(Rasterizer& region, Rasterizer* box)
 {
     m_covers.clear();
     m_width = m_height = 0;
+    m_full = false;
     agg::scanline_u8 sl;
     auto allocate = [&](int x1, int y1, int x2, int y2) {
         if (x2 < x1 || y2 < y1)
@@ -323,7 +357,19 @@ bool RegionMask::Build(Rasterizer& region, Rasterizer* box)
         m_covers.assign(std::size_t(m_width) * m_height, 0);
         return true;
     };
+    // The box of full cover alone, when that is all there is.
+    auto whole = [&](const int covered[4]) {
+        m_x1 = covered[0];
+        m_y1 = covered[1];
+        m_width = unsigned(covered[2] - covered[0] + 1);
+        m_height = unsigned(covered[3] - covered[1] + 1);
+        m_full = true;
+        return true;
+    };
+    int covered[4];
     if (!box) {
+        if (CoversBox(region, covered))
+            return whole(covered);
         if (!region.rewind_scanlines() || !allocate(region.min_x(), region.min_y(), region.max_x(), region.max_y()))
             return false;
         sl.reset(region.min_x(), region.max_x());
@@ -336,6 +382,8 @@ bool RegionMask::Build(Rasterizer& region, Rasterizer* box)
     agg::scanline_p8 sl1, sl2;
     agg::scanline_storage_aa8 storage;
     agg::sbool_intersect_shapes_aa(region, *box, sl1, sl2, sl, storage);
+    if (CoversBox(storage, covered))
+        return whole(covered);
     if (!storage.rewind_scanlines() || !allocate(storage.min_x(), storage.min_y(), storage.max_x(), storage.max_y()))
         return false;
     sl.reset(storage.min_x(), storage.max_x());
@@ -407,9 +455,22 @@ template <class P> void MeshShading::PaintWith(P& pipeline)
     std::vector<C> ramp, patchRamp;
     if (m_parametric)
         BuildRamps(ramp, patchRamp);
+    if (m_mask.Full()) {
+        // The region covers its box: the box confines the paint.
+        agg::renderer_base<typename P::masked_type> base(pipeline.masked);
+        base.clip_box(m_mask.X1(), m_mask.Y1(), m_mask.X2(), m_mask.Y2());
+        PaintMesh(base, ramp, patchRamp);
+        return;
+    }
     Masked masked(pipeline.masked, m_mask);
     agg::renderer_base<Masked> base(masked);
     base.clip_box(m_mask.X1(), m_mask.Y1(), m_mask.X2(), m_mask.Y2());
+    PaintMesh(base, ramp, patchRamp);
+}
+
+template <class Base, class C>
+void MeshShading::PaintMesh(Base& base, const std::vector<C>& ramp, const std::vector<C>& patchRamp)
+{
     switch (m_shading.type) {
     case ADP::Shading::TYPE_FREE_FORM_TRIANGLE_MESH:
         FreeForm(base, ramp);

@@ -55,8 +55,13 @@ public:
     enum cover_scale_e { cover_shift = 8, cover_none = 0, cover_full = 255 };
 
     // The coverage of `region`, narrowed to `box` when given; false when
-    // they leave nothing.
+    // they leave nothing. A coverage that is full over the whole of its box
+    // (a page-sized rectangle, as a shading pattern fills) keeps no covers:
+    // the box alone confines the paint.
     bool Build(Rasterizer& region, Rasterizer* box);
+
+    // True when every pixel of the box is fully covered.
+    bool Full() const { return m_full; }
 
     // The box (inclusive) of the coverage.
     int X1() const { return m_x1; }
@@ -71,6 +76,8 @@ public:
         const unsigned dx = unsigned(x - m_x1), dy = unsigned(y - m_y1);
         if (dx >= m_width || dy >= m_height)
             return 0;
+        if (m_full)
+            return cover_full;
         return m_covers[std::size_t(dy) * m_width + dx];
     }
     cover_type combine_pixel(int x, int y, cover_type value) const
@@ -100,8 +107,13 @@ public:
 
 private:
     template <class Scanline> void Copy(const Scanline& sl);
+    // Whether the scanlines of `source` cover every pixel of a box fully
+    // and nothing else (its pixels x1, y1, x2, y2 in `covered`); leaves
+    // `source` to be swept again.
+    template <class Source> static bool CoversBox(Source& source, int covered[4]);
 
     int m_x1 = 0, m_y1 = 0;
+    bool m_full = false;
     unsigned m_width = 0, m_height = 0;
     std::vector<std::uint8_t> m_covers;
 };
@@ -129,6 +141,8 @@ public:
 
 private:
     template <class P> void PaintWith(P& pipeline);
+    template <class Base, class C>
+    void PaintMesh(Base& base, const std::vector<C>& ramp, const std::vector<C>& patchRamp);
     // The colours of t over the Decode range of t, triangle colours packed
     // by the model's rule (`ramp`) and patch colours truncated.
     template <class C> void BuildRamps(std::vector<C>& ramp, std::vector<C>& patchRamp) const;

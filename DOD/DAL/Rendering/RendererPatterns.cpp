@@ -141,6 +141,14 @@ public:
             m_x0 = c[0], m_y0 = c[1], m_x1 = c[2], m_y1 = c[3];
             m_cdx = m_x1 - m_x0, m_cdy = m_y1 - m_y0;
             m_a = m_cdx * m_cdx + m_cdy * m_cdy;
+            // The axial parameter is affine over the device: its steps
+            // along x and y and its value at the device origin.
+            if (m_a > 0) {
+                const agg::trans_affine& m = m_toShading;
+                m_sx = (m.sx * m_cdx + m.shy * m_cdy) / m_a;
+                m_sy = (m.shx * m_cdx + m.sy * m_cdy) / m_a;
+                m_s0 = ((m.tx - m_x0) * m_cdx + (m.ty - m_y0) * m_cdy) / m_a;
+            }
         }
     }
 
@@ -148,11 +156,23 @@ public:
 
     void generate(C* span, int x, int y, unsigned len)
     {
+        if (!m_radial) {
+            if (!(m_a > 0)) {
+                std::fill(span, span + len, C::no_color());
+                return;
+            }
+            const double row = m_sy * (y + 0.5) + m_s0;
+            for (unsigned i = 0; i < len; ++i) {
+                double t;
+                span[i] = Clamp(m_sx * (x + i + 0.5) + row, t) ? m_ramp[RampIndex(t)] : C::no_color();
+            }
+            return;
+        }
         for (unsigned i = 0; i < len; ++i) {
             double u = x + i + 0.5, v = y + 0.5;
             m_toShading.transform(&u, &v);
             double t;
-            span[i] = Parameter(u, v, t) ? m_ramp[std::size_t(std::lround(t * (kRampSize - 1)))] : C::no_color();
+            span[i] = Parameter(u, v, t) ? m_ramp[RampIndex(t)] : C::no_color();
         }
     }
 
@@ -190,6 +210,9 @@ private:
         return false;
     }
 
+    // The nearest ramp entry of t in 0 to 1.
+    static std::size_t RampIndex(double t) { return std::size_t(t * (kRampSize - 1) + 0.5); }
+
     bool Clamp(double s, double& t) const
     {
         if (!std::isfinite(s))
@@ -212,19 +235,25 @@ private:
     bool m_extend0, m_extend1, m_radial;
     double m_x0 = 0, m_y0 = 0, m_r0 = 0, m_x1 = 0, m_y1 = 0, m_r1 = 0;
     double m_cdx = 0, m_cdy = 0, m_dr = 0, m_a = 0;
+    double m_sx = 0, m_sy = 0, m_s0 = 0;
 };
 
 // Function-based shadings: the function evaluated in the shading's own
 // space, inside its Domain. Over the part of the Domain the device shows,
-// the colours are evaluated and converted once at the nodes of a grid no
-// coarser than kGridStep device pixels, and each pixel's colour is
-// interpolated between its four nodes, as the peers interpolate a mesh of
-// the function: a PostScript calculator function costs its nodes, not
-// every pixel of the page. Where the grid would need more than kMaxGrid
-// nodes a side (a Domain shown far larger than the device), the function
-// is evaluated at each pixel centre, a span converted at once.
+// the colours are evaluated and converted once at the nodes of a grid, and
+// each pixel's colour is interpolated between its four nodes, as the peers
+// interpolate a mesh of the function: a PostScript calculator function
+// costs its nodes, not every pixel of the page. The grid is first laid
+// kGridStep * 2 device pixels apart; where every colour of the cells'
+// midpoints and of their edges' midpoints is within kGridError of what the
+// nodes of twice that step interpolate there (a function nearly bilinear
+// at that scale), those nodes serve; otherwise the function is evaluated
+// on a grid kGridStep pixels apart. Where the grid would need more than
+// kMaxGrid nodes a side (a Domain shown far larger than the device), the
+// function is evaluated at each pixel centre, a span converted at once.
 constexpr double kGridStep = 2.0;
 constexpr std::size_t kMaxGrid = 1024;
+constexpr double kGridError = 0.5 / 255;
 
 template <class C> class SpanGenerator {
 public:
@@ -297,12 +326,29 @@ private:
         double ux = u1 - u0, uy = 0, vx = 0, vy = v1 - v0;
         toDevice.transform_2x2(&ux, &uy);
         toDevice.transform_2x2(&vx, &vy);
-        const double columns = std::ceil(std::hypot(ux, uy) / kGridStep) + 1;
-        const double rows = std::ceil(std::hypot(vx, vy) / kGridStep) + 1;
+        const double width = std::hypot(ux, uy), height = std::hypot(vx, vy);
+        const double columns = std::ceil(width / kGridStep) + 1;
+        const double rows = std::ceil(height / kGridStep) + 1;
         if (!(columns <= double(kMaxGrid) && rows <= double(kMaxGrid)))
             return;
-        const std::size_t nu = std::max<std::size_t>(2, std::size_t(columns));
-        const std::size_t nv = std::max<std::size_t>(2, std::size_t(rows));
+        m_grid[0] = u0, m_grid[1] = u1, m_grid[2] = v0, m_grid[3] = v1;
+        // The grid of twice the step, its cells halved (an odd count of
+        // nodes a side: the even ones are the coarse grid's).
+        const std::size_t cu = std::size_t(std::ceil(width / (4 * kGridStep))),
+                          cv = std::size_t(std::ceil(height / (4 * kGridStep)));
+        if (cu > 0 && cv > 0 && 2 * cu + 1 <= kMaxGrid && 2 * cv + 1 <= kMaxGrid) {
+            Evaluate(2 * cu + 1, 2 * cv + 1);
+            if (NearlyBilinear())
+                return;
+        }
+        Evaluate(std::max<std::size_t>(2, std::size_t(columns)), std::max<std::size_t>(2, std::size_t(rows)));
+    }
+
+    // The converted colours of nu x nv nodes over the grid's part of the
+    // Domain.
+    void Evaluate(std::size_t nu, std::size_t nv)
+    {
+        const double u0 = m_grid[0], u1 = m_grid[1], v0 = m_grid[2], v1 = m_grid[3];
         std::vector<double> inputs;
         inputs.reserve(2 * nu * nv);
         for (std::size_t j = 0; j < nv; ++j)
@@ -313,9 +359,29 @@ private:
         std::vector<double> components;
         EvaluateComponents(*m_st.functions, m_entry, inputs, 2, m_n, components);
         ConvertColors(m_st, m_shading.colorSpace, components, nu * nv, m_nodes);
-        m_grid[0] = u0, m_grid[1] = u1, m_grid[2] = v0, m_grid[3] = v1;
         m_columns = nu;
         m_rows = nv;
+    }
+
+    // Whether every node with an odd index lies within kGridError of what
+    // the even nodes around it interpolate.
+    bool NearlyBilinear() const
+    {
+        const std::size_t m = m_m, nu = m_columns;
+        auto at = [&](std::size_t i, std::size_t j) { return &m_nodes[(j * nu + i) * m]; };
+        for (std::size_t j = 0; j < m_rows; ++j)
+            for (std::size_t i = 0; i < nu; ++i) {
+                if (i % 2 == 0 && j % 2 == 0)
+                    continue;
+                // The even nodes around (i, j): two along an edge, four
+                // about a cell's middle.
+                const std::size_t i0 = i - i % 2, i1 = i + i % 2, j0 = j - j % 2, j1 = j + j % 2;
+                const double *a = at(i0, j0), *b = at(i1, j0), *c = at(i0, j1), *d = at(i1, j1), *v = at(i, j);
+                for (std::size_t k = 0; k < m; ++k)
+                    if (!(std::fabs((a[k] + b[k] + c[k] + d[k]) / 4 - v[k]) <= kGridError))
+                        return false;
+            }
+        return true;
     }
 
     void GenerateFromGrid(C* span, int x, int y, unsigned len)
