@@ -548,6 +548,11 @@ void PDF2Document::PageEnd(RunState& run)
     // resources) goes, to be read again should anything ask for it.
     spCurPage->Release();
     pPageTokens = nullptr;
+    // Nothing else of the page is needed: a document that builds its pages
+    // when asked lets it go.
+    const PageNumber written = iCurPageNo;
+    spCurPage.reset();
+    pDoc->PageDone(written);
     ++run.pageIndex;
     if (run.pageIndex < run.pages.size()) {
         iCurPageNo = run.pages[run.pageIndex];

@@ -259,7 +259,7 @@ TEST_F(WriterPageHoldingTest, AWrittenPageIsLetGo)
 {
     const std::string pdf = scratch / "pages.pdf";
     TestSupport::WriteFile(pdf, TwelvePages());
-    for (const Format& format : Formats({"txt", "xml", "html", "rtf-simple", "png"})) {
+    for (const Format& format : Formats({"txt", "xml", "html", "rtf-simple", "rtf", "docx", "png"})) {
         SCOPED_TRACE(format.name);
         auto doc =
             std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false, nullptr, "");
