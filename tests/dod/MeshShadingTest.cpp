@@ -495,15 +495,6 @@ TEST_F(RenderTest, SkipsWhatIsNotFiniteAndCutsWhatLiesFarOut)
     EXPECT_EQ(singular.AtPage(45, 45, 0), 255);
 }
 
-class AbortingMonitor : public DAL::Rendering::Monitor {
-public:
-    int calls = 0;
-    bool BeforeOperatorProcessing(const ADP::Content::Operator&) override { return true; }
-    void EnteringXObjectForm(const std::string&) override {}
-    void ExitingXObjectForm(const std::string&) override {}
-    bool Abort() override { return ++calls >= 2; }
-};
-
 // A lattice of 1001 x 501 vertices (a million triangles) renders, and a
 // monitor that answers true from its second call stops it inside the mesh.
 TEST_F(RenderTest, StopsALargeMeshBetweenTriangles)

@@ -15,6 +15,18 @@
 
 namespace CorvantaTest {
 
+// A render's monitor that lets every operator through and answers its
+// abort question true from the second call on: what stops a render inside
+// one long operator, past its first check.
+class AbortingMonitor : public Corvanta::DOD::DAL::Rendering::Monitor {
+public:
+    int calls = 0;
+    bool BeforeOperatorProcessing(const Corvanta::DOD::ADP::Content::Operator&) override { return true; }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override { return ++calls >= 2; }
+};
+
 // A rendered page: its pixels (top row first, rows packed) and errors.
 struct Rendered {
     unsigned width = 0, height = 0, components = 3;

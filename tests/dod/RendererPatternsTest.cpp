@@ -19,6 +19,24 @@ using namespace CorvantaTest;
 
 namespace {
 
+// Gray levels k / 99 filled as 1-point stripes across a 100-point page, and
+// the device value of any gray level read off their render, interpolated
+// between the stripes: what a shading's function should come out as.
+std::string GrayStripes()
+{
+    std::string stripes;
+    for (int k = 0; k < 100; ++k)
+        stripes += std::to_string(k / 99.0) + " g " + std::to_string(k) + " 0 1 100 re f ";
+    return stripes;
+}
+
+double DeviceGray(const Rendered& levels, double gray)
+{
+    const double at = std::min(std::max(gray, 0.0), 1.0) * 99;
+    const int k = std::min(int(at), 98);
+    return levels.AtPage(k, 50) + (at - k) * (levels.AtPage(k + 1, 50) - levels.AtPage(k, 50));
+}
+
 struct Point {
     int x, y;
 };
@@ -162,16 +180,8 @@ TEST_F(RenderTest, FunctionShadingsPaintTheirFunctionAtEveryPixel)
         {"100000 0 0 100000 -40000 -70000", "", &smooth},
         {"100 0 0 100 0 0", "", &step},
     };
-    // The device value of each gray level k / 99, filled as 1-point stripes.
-    std::string stripes;
-    for (int k = 0; k < 100; ++k)
-        stripes += std::to_string(k / 99.0) + " g " + std::to_string(k) + " 0 1 100 re f ";
-    const Rendered levels = RenderContent(stripes);
-    auto device = [&](double gray) {
-        const double at = std::min(std::max(gray, 0.0), 1.0) * 99;
-        const int k = std::min(int(at), 98);
-        return levels.AtPage(k, 50) + (at - k) * (levels.AtPage(k + 1, 50) - levels.AtPage(k, 50));
-    };
+    const Rendered levels = RenderContent(GrayStripes());
+    auto device = [&](double gray) { return DeviceGray(levels, gray); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.matrix + std::string(c.clip));
         const Rendered r = RenderContent(std::string(c.clip) + "/Sh0 sh",
@@ -283,15 +293,8 @@ TEST_F(RenderTest, FunctionShadingsOfWavesAndStepsKeepTheirShape)
          "100 0 0 100 0 0"},
         {"{ mul }", [](double u, double v) { return u * v; }, "90 0 0 90 5 5"},
     };
-    std::string stripes;
-    for (int k = 0; k < 100; ++k)
-        stripes += std::to_string(k / 99.0) + " g " + std::to_string(k) + " 0 1 100 re f ";
-    const Rendered levels = RenderContent(stripes);
-    auto device = [&](double gray) {
-        const double at = std::min(std::max(gray, 0.0), 1.0) * 99;
-        const int k = std::min(int(at), 98);
-        return levels.AtPage(k, 50) + (at - k) * (levels.AtPage(k + 1, 50) - levels.AtPage(k, 50));
-    };
+    const Rendered levels = RenderContent(GrayStripes());
+    auto device = [&](double gray) { return DeviceGray(levels, gray); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
         const Rendered r = RenderContent(
@@ -318,15 +321,6 @@ TEST_F(RenderTest, FunctionShadingsOfWavesAndStepsKeepTheirShape)
         EXPECT_LE(worst, 2.5);
     }
 }
-
-class AbortingMonitor : public DAL::Rendering::Monitor {
-public:
-    int calls = 0;
-    bool BeforeOperatorProcessing(const ADP::Content::Operator&) override { return true; }
-    void EnteringXObjectForm(const std::string&) override {}
-    void ExitingXObjectForm(const std::string&) override {}
-    bool Abort() override { return ++calls >= 2; }
-};
 
 // A monitor that answers true from its second call stops an axial, radial
 // or function-based shading while it is painted (one sh over the page is

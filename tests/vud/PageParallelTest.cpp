@@ -204,6 +204,14 @@ protected:
         return doc;
     }
 
+    // A worker's document over the same file, opened as the page runner
+    // opens one; null where `doc` gives no reopener or the reopening fails.
+    static std::unique_ptr<VUD::Document> OpenWorker(VUD::PDF::Document& doc)
+    {
+        const VUD::Document::Reopener reopen = doc.GetReopener();
+        return reopen ? reopen() : nullptr;
+    }
+
     // The conditions under which a conversion of `doc` uses workers.
     static void ExpectWorkers(const VUD::Document& doc)
     {
@@ -754,9 +762,7 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     const std::string pdf = Write("nested.pdf", NestedTree());
     std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
     ASSERT_EQ(doc->GetPagesNum(), 40u);
-    const VUD::Document::Reopener reopen = doc->GetReopener();
-    ASSERT_TRUE(reopen);
-    const std::unique_ptr<VUD::Document> worker = reopen();
+    const std::unique_ptr<VUD::Document> worker = OpenWorker(*doc);
     ASSERT_TRUE(worker);
     ASSERT_EQ(worker->GetPagesNum(), 40u);
     auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
@@ -870,9 +876,7 @@ TEST_F(PageParallelTest, AWorkerKeepsNothingOfTheStreamsItHasDrawn)
 {
     const std::string pdf = Write("streams.pdf", NestedTree());
     std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
-    const VUD::Document::Reopener reopen = doc->GetReopener();
-    ASSERT_TRUE(reopen);
-    const std::unique_ptr<VUD::Document> worker = reopen();
+    const std::unique_ptr<VUD::Document> worker = OpenWorker(*doc);
     ASSERT_TRUE(worker);
     auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
     ASSERT_NE(pdfWorker, nullptr);
@@ -903,9 +907,7 @@ TEST_F(PageParallelTest, AWorkersPageIsMeasuredWithoutTheWholeTree)
 {
     const std::string pdf = Write("nested-measures.pdf", NestedTree());
     std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
-    const VUD::Document::Reopener reopen = doc->GetReopener();
-    ASSERT_TRUE(reopen);
-    const std::unique_ptr<VUD::Document> worker = reopen();
+    const std::unique_ptr<VUD::Document> worker = OpenWorker(*doc);
     ASSERT_TRUE(worker);
     auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
     ASSERT_NE(pdfWorker, nullptr);

@@ -179,6 +179,24 @@ protected:
         if (!engine.Started())
             GTEST_SKIP() << "the engine did not start";
     }
+
+    // Converts `doc` as `format` into a scratch folder of its own, `name`;
+    // false, with the failure added, where the conversion throws or writes
+    // nothing there.
+    bool ConvertInto(VUD::PDF::Document& doc, const Format& format, const std::string& name)
+    {
+        const std::filesystem::path folder = std::filesystem::path(scratch / name);
+        std::filesystem::create_directories(folder);
+        const std::string out = (folder / (std::string("out.") + format.extension)).string();
+        try {
+            format.convert(doc, VUDTest::StartedEngine::Wide(out));
+        } catch (const VUD::Error& e) {
+            ADD_FAILURE() << VUD::GetErrorCodeName(e.Code());
+            return false;
+        }
+        EXPECT_FALSE(std::filesystem::is_empty(folder)) << name;
+        return !std::filesystem::is_empty(folder);
+    }
 };
 
 TEST_F(WriterPageHoldingTest, NoWrittenPageKeepsItsGlyphBaselines)
@@ -235,15 +253,7 @@ TEST_F(WriterPageHoldingTest, NoWrittenPageKeepsWhatItReadOfTheFile)
         doc->SelectAllPages();
         // What the open read: the catalog, the page tree and its pages.
         const std::size_t opened = LoadedBesideStreams(doc->GetCore()->TypedDocument);
-        const std::filesystem::path folder = std::filesystem::path(scratch / format.name);
-        std::filesystem::create_directories(folder);
-        const std::string out = (folder / (std::string("out.") + format.extension)).string();
-        try {
-            format.convert(*doc, VUDTest::StartedEngine::Wide(out));
-        } catch (const VUD::Error& e) {
-            FAIL() << VUD::GetErrorCodeName(e.Code());
-        }
-        EXPECT_FALSE(std::filesystem::is_empty(folder));
+        ASSERT_TRUE(ConvertInto(*doc, format, format.name));
         // Besides, what the pages share (the font); a page that kept what it
         // drew with holds its resources too, twelve more.
         EXPECT_LE(LoadedBesideStreams(doc->GetCore()->TypedDocument), opened + 2)
@@ -264,15 +274,7 @@ TEST_F(WriterPageHoldingTest, AWrittenPageIsLetGo)
         auto doc =
             std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false, nullptr, "");
         doc->SelectAllPages();
-        const std::filesystem::path folder = std::filesystem::path(scratch / ("let-go-" + std::string(format.name)));
-        std::filesystem::create_directories(folder);
-        const std::string out = (folder / (std::string("out.") + format.extension)).string();
-        try {
-            format.convert(*doc, VUDTest::StartedEngine::Wide(out));
-        } catch (const VUD::Error& e) {
-            FAIL() << VUD::GetErrorCodeName(e.Code());
-        }
-        EXPECT_FALSE(std::filesystem::is_empty(folder));
+        ASSERT_TRUE(ConvertInto(*doc, format, "let-go-" + std::string(format.name)));
         const auto built = std::count_if(doc->Pages.begin(), doc->Pages.end(),
                                          [](const VUD::Page::Ptr& page) { return page != nullptr; });
         EXPECT_EQ(built, 0) << "pages held built after the conversion";
