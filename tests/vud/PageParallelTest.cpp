@@ -1185,17 +1185,31 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
         EXPECT_EQ(n, std::min(unbounded, c.carried) < 2 ? 0u : std::min(unbounded, c.carried));
     }
 
-    // What the process holds raises the text budget as much.
-    const VUD::PageParallel::MemoryBudget before = VUD::PageParallel::TextBudget();
-    EXPECT_GT(before.perWorker, 0u);
+    // The text budget follows what the process holds, less the calling
+    // thread's own conversion (some 7 MB): taken between two readings of the
+    // resident memory it lies between them, before and after 96 MB more are
+    // held. (Other tests' threads of the same process may let memory go
+    // meanwhile, so the budget is read against the readings, not against
+    // the 96 MB; a few MB of slack cover what moves between the readings.)
+    const std::uint64_t calling = 7 * mib, slack = 8 * mib;
+    const auto budgetFollowsResident = [&](const char* when) -> std::uint64_t {
+        SCOPED_TRACE(when);
+        const std::uint64_t low = VUD::PageParallel::ResidentMemory();
+        const VUD::PageParallel::MemoryBudget budget = VUD::PageParallel::TextBudget();
+        const std::uint64_t high = VUD::PageParallel::ResidentMemory();
+        EXPECT_GT(low, calling);
+        EXPECT_GE(budget.total + calling + slack, std::min(low, high));
+        EXPECT_LE(budget.total + calling, std::max(low, high) + slack);
+        EXPECT_EQ(budget.perWorker, 9 * mib / 2);
+        return budget.total;
+    };
+    const std::uint64_t before = budgetFollowsResident("before");
     std::vector<char> held(std::size_t(96) << 20);
     for (std::size_t i = 0; i < held.size(); i += 4096)
         held[i] = static_cast<char>(i >> 12);
-    const VUD::PageParallel::MemoryBudget after = VUD::PageParallel::TextBudget();
-    EXPECT_EQ(after.perWorker, before.perWorker);
-    EXPECT_GE(after.total, before.total + 88 * mib);
-    EXPECT_LE(after.total, before.total + 104 * mib);
+    const std::uint64_t after = budgetFollowsResident("holding 96 MB more");
     EXPECT_NE(held[4096], held[8192]);
+    EXPECT_NE(before, after);
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
