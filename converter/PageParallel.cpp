@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -244,6 +245,25 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
     }
 }
 
+// The bytes the line of a /proc file that starts with `key` ("VmRSS:")
+// gives in kB; 0 where the file or the line is missing.
+std::uint64_t ProcBytes(const char* path, const char* key)
+{
+    std::uint64_t bytes = 0;
+    const std::size_t length = std::strlen(key);
+    if (std::FILE* file = std::fopen(path, "re")) {
+        char line[128];
+        unsigned long long kib = 0;
+        while (std::fgets(line, sizeof line, file))
+            if (std::strncmp(line, key, length) == 0 && std::sscanf(line + length, " %llu kB", &kib) == 1) {
+                bytes = std::uint64_t(kib) << 10;
+                break;
+            }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 } // namespace
 
 unsigned PageParallel::UsableProcessors()
@@ -265,17 +285,7 @@ unsigned PageParallel::WorkersForMemory()
     // What the system can give without swapping: the free memory and the
     // caches it may drop (MemAvailable). The free memory alone is small on
     // a machine that has read many files, however much it could give.
-    std::uint64_t available = 0;
-    if (std::FILE* info = std::fopen("/proc/meminfo", "re")) {
-        char line[128];
-        unsigned long long kib = 0;
-        while (std::fgets(line, sizeof line, info))
-            if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) {
-                available = std::uint64_t(kib) << 10;
-                break;
-            }
-        std::fclose(info);
-    }
+    std::uint64_t available = ProcBytes("/proc/meminfo", "MemAvailable:");
     if (available == 0) {
         const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
         if (pages <= 0 || size <= 0)
@@ -294,18 +304,7 @@ unsigned PageParallel::WorkersForBudget(const MemoryBudget& budget)
 
 std::uint64_t PageParallel::ResidentMemory()
 {
-    std::uint64_t resident = 0;
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        unsigned long long kib = 0;
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmRSS: %llu kB", &kib) == 1) {
-                resident = std::uint64_t(kib) << 10;
-                break;
-            }
-        std::fclose(status);
-    }
-    return resident;
+    return ProcBytes("/proc/self/status", "VmRSS:");
 }
 
 PageParallel::MemoryBudget PageParallel::TextBudget()

@@ -515,14 +515,7 @@ TEST_F(RenderTest, StopsALargeMeshBetweenTriangles)
     auto& renderer = RendererFor(OnePagePdf("0.1 0 0 0.2 0 0 cm /Sh0 sh", kShadingResources, {mesh}));
     std::vector<std::uint8_t> buffer(100 * 100, 0xAB);
     DAL::Rendering::PixArray array(buffer.data(), 100, 100, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, {});
-    AbortingMonitor monitor;
-    try {
-        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1);
-        ADD_FAILURE() << "not aborted";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.Code(), ERR_ABORTED);
-    }
-    EXPECT_EQ(monitor.calls, 2);
+    RenderExpectingAbort(renderer, array);
     // Without the monitor the whole mesh paints.
     renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE,
                     static_cast<DAL::Rendering::Monitor*>(nullptr), 0);

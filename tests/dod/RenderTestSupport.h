@@ -27,6 +27,21 @@ public:
     bool Abort() override { return ++calls >= 2; }
 };
 
+// Renders `array` (100 x 100) under an AbortingMonitor: the render must end
+// with ERR_ABORTED at the monitor's second question.
+inline void RenderExpectingAbort(Corvanta::DOD::DAL::Rendering::Renderer& renderer,
+                                 Corvanta::DOD::DAL::Rendering::PixArray& array)
+{
+    AbortingMonitor monitor;
+    try {
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, Corvanta::DOD::DAL::BA_NONE, &monitor, 1);
+        ADD_FAILURE() << "not aborted";
+    } catch (const Corvanta::DOD::Error& e) {
+        EXPECT_EQ(e.Code(), Corvanta::DOD::ERR_ABORTED);
+    }
+    EXPECT_EQ(monitor.calls, 2);
+}
+
 // A rendered page: its pixels (top row first, rows packed) and errors.
 struct Rendered {
     unsigned width = 0, height = 0, components = 3;

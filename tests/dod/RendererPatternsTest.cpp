@@ -30,6 +30,19 @@ std::string GrayStripes()
     return stripes;
 }
 
+// From the page to a function shading's domain: the inverse of its /Matrix,
+// given as six numbers.
+agg::trans_affine PageToDomain(const std::string& matrix)
+{
+    std::istringstream numbers(matrix);
+    double m[6];
+    for (double& v : m)
+        numbers >> v;
+    agg::trans_affine toDomain(m[0], m[1], m[2], m[3], m[4], m[5]);
+    toDomain.invert();
+    return toDomain;
+}
+
 double DeviceGray(const Rendered& levels, double gray)
 {
     const double at = std::min(std::max(gray, 0.0), 1.0) * 99;
@@ -190,12 +203,7 @@ TEST_F(RenderTest, FunctionShadingsPaintTheirFunctionAtEveryPixel)
                                                   c.matrix + "] /Function 6 0 R >>"),
                                          {*c.function});
         EXPECT_EQ(r.errorCount, 0u);
-        std::istringstream numbers(c.matrix);
-        double m[6];
-        for (double& v : m)
-            numbers >> v;
-        agg::trans_affine toDomain(m[0], m[1], m[2], m[3], m[4], m[5]);
-        toDomain.invert();
+        const agg::trans_affine toDomain = PageToDomain(c.matrix);
         int compared = 0;
         for (int y = 1; y < 100; y += 7)
             for (int x = 1; x < 100; x += 7) {
@@ -303,12 +311,7 @@ TEST_F(RenderTest, FunctionShadingsOfWavesAndStepsKeepTheirShape)
                      c.matrix + "] /Function 6 0 R >>"),
             {std::string("stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|") + c.function});
         ASSERT_EQ(r.errorCount, 0u);
-        std::istringstream numbers(c.matrix);
-        double m[6];
-        for (double& v : m)
-            numbers >> v;
-        agg::trans_affine toDomain(m[0], m[1], m[2], m[3], m[4], m[5]);
-        toDomain.invert();
+        const agg::trans_affine toDomain = PageToDomain(c.matrix);
         double worst = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) {
@@ -351,14 +354,7 @@ TEST_F(RenderTest, StopsShadingsOverThePageWhileTheyPaint)
         auto& renderer = RendererFor(OnePagePdf("/Sh0 sh", Shadings("/Sh0 << " + c.shading + " >>"), {function}));
         std::vector<std::uint8_t> buffer(100 * 100, 0xAB);
         DAL::Rendering::PixArray array(buffer.data(), 100, 100, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, {});
-        AbortingMonitor monitor;
-        try {
-            renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1);
-            ADD_FAILURE() << "not aborted";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.Code(), ERR_ABORTED);
-        }
-        EXPECT_EQ(monitor.calls, 2);
+        RenderExpectingAbort(renderer, array);
         auto painted = [&] {
             std::size_t n = 0;
             for (std::uint8_t v : buffer)
