@@ -1190,9 +1190,11 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
     // resident memory it lies between them, before and after 96 MB more are
     // held. (Other tests' threads of the same process may let memory go
     // meanwhile, so the budget is read against the readings, not against
-    // the 96 MB; a few MB of slack cover what moves between the readings.)
+    // the 96 MB, which a process that let as much go before may hold
+    // without any more resident memory; a few MB of slack cover what moves
+    // between the readings.)
     const std::uint64_t calling = 7 * mib, slack = 8 * mib;
-    const auto budgetFollowsResident = [&](const char* when) -> std::uint64_t {
+    const auto budgetFollowsResident = [&](const char* when) {
         SCOPED_TRACE(when);
         const std::uint64_t low = VUD::PageParallel::ResidentMemory();
         const VUD::PageParallel::MemoryBudget budget = VUD::PageParallel::TextBudget();
@@ -1201,15 +1203,13 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
         EXPECT_GE(budget.total + calling + slack, std::min(low, high));
         EXPECT_LE(budget.total + calling, std::max(low, high) + slack);
         EXPECT_EQ(budget.perWorker, 9 * mib / 2);
-        return budget.total;
     };
-    const std::uint64_t before = budgetFollowsResident("before");
+    budgetFollowsResident("before");
     std::vector<char> held(std::size_t(96) << 20);
     for (std::size_t i = 0; i < held.size(); i += 4096)
         held[i] = static_cast<char>(i >> 12);
-    const std::uint64_t after = budgetFollowsResident("holding 96 MB more");
+    budgetFollowsResident("holding 96 MB more");
     EXPECT_NE(held[4096], held[8192]);
-    EXPECT_NE(before, after);
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
