@@ -5,6 +5,9 @@
 // forms that call themselves, and images whose data end early.
 
 #include "RenderTestSupport.h"
+#include "support/ImageCompare.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
 
 #include "DOD/ADP/Content/Operator.h"
 #include "DOD/COS/Filter/Filter.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <zlib.h>
@@ -45,6 +50,105 @@ void ExpectNear(const Rendered& page, double x, double y, RGB want, int toleranc
 }
 
 const RGB kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
+
+// RGB samples of a scanned page: paper, lines of words as dark strokes a
+// few samples thick, and a band of smooth shades.
+std::string ScanSamples(unsigned width, unsigned height)
+{
+    std::string out(std::size_t(width) * height * 3, '\0');
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            const unsigned u = x * 240 / width, v = y * 240 / height; // in a 240-sample page
+            int r = 236, g = 228, b = 206;
+            if (v >= 150 && v < 200) {
+                r = 60 + int(u * 160 / 240), g = r * 4 / 5, b = r * 3 / 5;
+            } else if (v % 12 < 6 && (u / 9 + v / 12) % 5 != 0 && u >= 20 && u < 220) {
+                r = 38, g = 34, b = 30;
+            }
+            char* p = &out[(std::size_t(y) * width + x) * 3];
+            p[0] = char(r), p[1] = char(g), p[2] = char(b);
+        }
+    return out;
+}
+
+TestSupport::Image ImageOf(const Rendered& page)
+{
+    TestSupport::Image image;
+    image.width = page.width;
+    image.height = page.height;
+    image.channels = 3;
+    image.pixels = page.pixels;
+    return image;
+}
+
+// Pictures drawn a half, a third, an eighth of their size and smaller, by
+// different factors across and down, and turned: box-reduced first, they
+// come out as the full-size resampling draws them, and no further from
+// pdftoppm's pixels than that drawing is (its box filter and ours place
+// the edges of fine strokes apart on such pages either way).
+TEST_F(RenderTest, ShrunkPicturesMatchTheFullSizeResamplingAndPdftoppm)
+{
+    const bool havePdftoppm = TestTools::HaveProgram("pdftoppm");
+    struct Case {
+        const char* name;
+        unsigned width, height;
+        double angle; // degrees, about the page's middle
+    } cases[] = {
+        {"a half", 160, 160, 0},       {"a scan at screen size (0.48)", 167, 167, 0},
+        {"a third", 240, 240, 0},      {"an eighth", 640, 640, 0},
+        {"a sixth by a half", 480, 160, 0}, {"a half by a sixth", 160, 480, 0},
+        {"a half, turned", 160, 160, 30},   {"a third, turned", 240, 240, 117},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An 80 x 80 point square about (50, 50), turned by `angle`.
+        const double a = c.angle * M_PI / 180, co = std::cos(a) * 80, si = std::sin(a) * 80;
+        char matrix[160];
+        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co,
+                      50 - (co - si) / 2, 50 - (si + co) / 2);
+        const std::string content = std::string("q ") + matrix + " cm /Im0 Do Q";
+        const std::string pdf = OnePagePdf(content, kImageResources,
+                                           {ImageObject("/Width " + std::to_string(c.width) + " /Height " +
+                                                            std::to_string(c.height) +
+                                                            " /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+                                                        ScanSamples(c.width, c.height))});
+        Rendered pages[2];
+        for (int reduce = 0; reduce < 2; ++reduce) {
+            RenderingOptions options;
+            options.ImagePreReduction = reduce == 1;
+            auto& renderer = RendererFor(pdf, options);
+            pages[reduce] = Render(renderer, 100, 100, 100, 100);
+            EXPECT_EQ(pages[reduce].errorCount, 0u);
+        }
+        const TestSupport::Image reduced = ImageOf(pages[1]);
+        const TestSupport::Comparison full = TestSupport::CompareImages(reduced, ImageOf(pages[0]));
+        EXPECT_TRUE(full.agrees) << "against the full-size path: " << full.Describe();
+        // The picture is drawn: dark lines and the shaded band show.
+        std::size_t dark = 0, paper = 0;
+        for (std::size_t i = 0; i < pages[1].pixels.size(); i += 3) {
+            dark += pages[1].pixels[i] < 100;
+            paper += pages[1].pixels[i] > 225 && pages[1].pixels[i + 2] < 215;
+        }
+        EXPECT_GT(dark, 300u);
+        EXPECT_GT(paper, 1000u);
+        if (!havePdftoppm)
+            continue;
+        TestSupport::ScratchDir dir;
+        TestSupport::WriteFile(dir / "page.pdf", pdf);
+        ASSERT_EQ(
+            TestTools::Run({"pdftoppm", "-r", "72", "-singlefile", "-png", dir / "page.pdf", dir / "poppler"}).status,
+            0);
+        TestSupport::Image theirs;
+        ASSERT_TRUE(TestSupport::ReadPng(dir / "poppler.png", theirs));
+        const TestSupport::Comparison poppler = TestSupport::CompareImages(reduced, theirs);
+        const TestSupport::Comparison fullPoppler = TestSupport::CompareImages(ImageOf(pages[0]), theirs);
+        // Halving and then resampling blurs a little more than resampling
+        // the full grid: at most 1.5% more of the pixels of these hard-edged
+        // strokes are past the threshold.
+        EXPECT_LE(poppler.DifferingShare(), fullPoppler.DifferingShare() + 0.015)
+            << "against pdftoppm: " << poppler.Describe() << "; the full-size path: " << fullPoppler.Describe();
+    }
+}
 
 // A 2 x 1 image drawn over (10..90, 10..90): the left pixel at (30, 50),
 // the right one at (70, 50).

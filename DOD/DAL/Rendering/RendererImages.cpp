@@ -216,6 +216,9 @@ struct ImageSamples {
     std::vector<double> decode;
     const std::uint8_t* mask = nullptr; // width x height bytes of maskWidth x maskHeight
     std::uint32_t maskWidth = 0, maskHeight = 0;
+    // Box-reduced samples (mask) are resampled even when the reduction left
+    // them near the device resolution: nearest-neighbour would drop rows.
+    bool reduced = false, maskReduced = false;
     // What ties a whole-image conversion to this image in a pattern fill.
     const void* identity = nullptr;
 };
@@ -298,7 +301,7 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
                 st.insidePatternCell ? &st.wholeImages.For(image.identity) : nullptr);
     cache.SetBandHook([this] { m_r.CheckAbort(); });
     Accessor accessor(cache);
-    DrawSamplesWith(pipe, image, ras, accessor, interpolator, Shrunk(steps));
+    DrawSamplesWith(pipe, image, ras, accessor, interpolator, Shrunk(steps) || image.reduced);
 }
 
 template <class Pipe, class Accessor>
@@ -329,7 +332,7 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
         return;
     agg::trans_affine maskInverse = mm;
     maskInverse.invert();
-    const bool maskShrunk = Shrunk(StepsOf(maskInverse));
+    const bool maskShrunk = Shrunk(StepsOf(maskInverse)) || image.maskReduced;
     agg::rendering_buffer maskRows(const_cast<std::uint8_t*>(image.mask), image.maskWidth, image.maskHeight,
                                    int(image.maskWidth));
     agg::pixfmt_gray8 maskPixels(maskRows);
@@ -421,7 +424,11 @@ void ImageDrawer::DrawImageMask(std::uint32_t width, std::uint32_t height, const
 }
 
 // Block sizes of a box pre-reduction for a grid drawn with `ctm`; 1 x 1
-// when the grid is not drawn small enough.
+// when the grid is not drawn small enough. Blocks of three quarters of the
+// step leave the resampler some shrinking to do; a grid drawn at half its
+// size or less along both axes (a scan drawn at screen resolution) is
+// halved at least, so the resampler's cost follows about the device pixels,
+// not the samples.
 void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::trans_affine& ctm, std::uint32_t& fx,
                       std::uint32_t& fy)
 {
@@ -433,7 +440,8 @@ void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::tran
     const Steps s = StepsOf(m);
     if (!(s.kx >= 1.5 && s.ky >= 1.5))
         return;
-    const double bx = std::floor(0.75 * s.kx), by = std::floor(0.75 * s.ky);
+    const double halved = s.kx >= 2 && s.ky >= 2 ? 2 : 0;
+    const double bx = std::max(halved, std::floor(0.75 * s.kx)), by = std::max(halved, std::floor(0.75 * s.ky));
     if (bx < 2 || by < 2)
         return;
     fx = bx > width ? width : std::uint32_t(bx);
@@ -632,13 +640,23 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
         const ImageSource source(samples.data, samples.length, samples.width, samples.height, n, bpc);
         const unsigned maximum = (1u << bpc) - 1;
         std::uint32_t w = 0, h = 0;
-        reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
-            return SampleAt(source, x, y, c) * 255u / maximum;
-        });
+        if (bpc == 8) {
+            // Straight from the bytes: Reduce reads only pixels the data hold.
+            const std::uint8_t* bytes = source.data();
+            const std::uint64_t stride = source.stride();
+            reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
+                return unsigned(bytes[y * stride + std::uint64_t(x) * n + c]);
+            });
+        } else {
+            reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
+                return SampleAt(source, x, y, c) * 255u / maximum;
+            });
+        }
         samples.width = w;
         samples.height = h;
         samples.bits = 8;
         samples.data = reduced.data();
+        samples.reduced = true;
         samples.length = reduced.size();
     }
 
@@ -661,6 +679,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
             std::uint32_t w = 0, h = 0;
             mask = ReduceBits(m_r, bitsSource, mx, my, show ? 0u : 255u, show ? 0u : 255u, show ? 255u : 0u, w, h);
             samples.mask = mask.data();
+            samples.maskReduced = mx > 1 && my > 1;
             samples.maskWidth = w;
             samples.maskHeight = h;
         }
@@ -678,6 +697,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
             mask = Reduce(m_r, source, mx, my, 0, w, h,
                           [&](std::uint32_t x, std::uint32_t y, unsigned) { return SampleAt(source, x, y, 0); });
             width = w, height = h;
+            samples.maskReduced = true;
         } else {
             mask = std::move(full);
         }
@@ -714,6 +734,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
                 std::uint32_t w = 0, h = 0;
                 mask = ReduceBits(m_r, source, mx, my, 0, AlphaByte(d0), AlphaByte(d1), w, h);
                 samples.mask = mask.data();
+                samples.maskReduced = true;
                 samples.maskWidth = w;
                 samples.maskHeight = h;
             } else {
