@@ -55,6 +55,10 @@
 
 #include "DOD/Util/Error.h"
 
+#include "KWB/Version.h"
+
+#include "platform/AppBundle/AppBundle.h"
+
 #include "textlayer/Error.h"
 
 #include <algorithm>
@@ -68,6 +72,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
 
 using namespace Corvanta;
 
@@ -245,8 +250,27 @@ int Usage()
 
 } // namespace
 
+// Output commits that a kill cut off are put back before anything else, and
+// the commits of this run are recorded, in the user data folder the
+// application uses ("~/.Corvanta Software/KWB/1.0", made when missing, or
+// CORVANTA_USER_DATA_DIR).
+static void RecoverInterruptedCommits()
+{
+    const std::string relative = std::string(".") + KWB::kCompanyName + "/KWB/" + std::to_string(KWB::kVersionMajor) +
+                                 "." + std::to_string(KWB::kVersionMinor);
+    std::string folder;
+    if (Platform::GetAppUserDataDirPath(relative, folder) != 0)
+        return;
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
+    VUD::Staging::SetRecordFolder(folder);
+    VUD::Staging::RecoverRecorded();
+}
+
 int main(int argc, char** argv)
 {
+    RecoverInterruptedCommits();
     std::setlocale(LC_ALL, "C");
     VUDSupport::OptionPairs options;
     unsigned long first = 1, last = 0;
