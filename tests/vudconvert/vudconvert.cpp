@@ -55,10 +55,6 @@
 
 #include "DOD/Util/Error.h"
 
-#include "KWB/Version.h"
-
-#include "platform/AppBundle/AppBundle.h"
-
 #include "textlayer/Error.h"
 
 #include <algorithm>
@@ -72,7 +68,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <sys/stat.h>
 
 using namespace Corvanta;
 
@@ -251,19 +246,15 @@ int Usage()
 } // namespace
 
 // Output commits that a kill cut off are put back before anything else, and
-// the commits of this run are recorded, in the user data folder the
-// application uses ("~/.Corvanta Software/KWB/1.0", made when missing, or
-// CORVANTA_USER_DATA_DIR).
+// the commits of this run are recorded, in the user data folder named by
+// CORVANTA_USER_DATA_DIR. Without it, as kwbconvert without it, a run keeps
+// to itself: nothing is recorded, and runs side by side (tests) never take
+// up each other's commits.
 static void RecoverInterruptedCommits()
 {
-    const std::string relative = std::string(".") + KWB::kCompanyName + "/KWB/" + std::to_string(KWB::kVersionMajor) +
-                                 "." + std::to_string(KWB::kVersionMinor);
-    std::string folder;
-    if (Platform::GetAppUserDataDirPath(relative, folder) != 0)
+    const char* folder = std::getenv("CORVANTA_USER_DATA_DIR");
+    if (!folder || !*folder)
         return;
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-    ::mkdir(folder.c_str(), 0700);
     VUD::Staging::SetRecordFolder(folder);
     VUD::Staging::RecoverRecorded();
 }
