@@ -57,7 +57,7 @@ std::string FourteenPages()
     }
     std::string pdf = Fixture::Build(objects);
     // Page 5's content is object 13.
-    const std::size_t table = pdf.rfind("xref\n");
+    const std::size_t table = pdf.rfind("\nxref\n") + 1;
     const std::size_t entry = table + std::string("xref\n0 32\n").size() + 13 * 20;
     pdf.replace(entry, 10, "0000000000");
     return pdf;

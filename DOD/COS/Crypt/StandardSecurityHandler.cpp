@@ -442,8 +442,8 @@ void StandardSecurityHandler::OpenAES256(const Dictionary& d, std::int64_t R, st
 
 void StandardSecurityHandler::GetEncryptionKey(EncryptionData& key) const
 {
-    if (IsLocked())
-        throw Error(ERR_PDF_WRONG_PASSWORD, CORVANTA_HERE);
+    // Empty after an open that failed: only a file with crypt filters opens
+    // locked, and those take their keys through the filters.
     key = encryptionKey;
 }
 

@@ -59,8 +59,8 @@ public:
     // opens when the password is wrong (the document takes no key): this
     // handler then stays locked, and every key asked of it fails with
     // ERR_PDF_WRONG_PASSWORD, so that an attachment's data asks for the
-    // password. Unlock tries another password on the dictionary of the last
-    // open: ERR_PDF_WRONG_PASSWORD leaves it locked, success gives the keys
+    // password (the file key stays empty, as after any open that failed).
+    // Unlock tries another password on the dictionary of the last open: ERR_PDF_WRONG_PASSWORD leaves it locked, success gives the keys
     // from then on; nothing to do when it is not locked, ERR_NOT_INITIALIZED
     // before any open. The caller holds the document's lock.
     bool IsLocked() const { return openDictionary && !opened; }
