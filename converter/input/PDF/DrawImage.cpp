@@ -441,9 +441,14 @@ bool Draw::SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image)
                 page.NeedsBackgroundImage = true;
                 imageColor &= 0x00FFFFFF;
             }
+            // A picture mixed with what lies under it, or an annotation's,
+            // hides no text (Tokenizer::CoverByLaterDrawing takes only
+            // opaque pictures).
+            if (pState->Blended || pState->SoftMask || bAnnotationPass)
+                imageColor &= 0x00FFFFFF;
             // The pictures of the page: one of most of the page (alone or
             // with the strips beside it) is the scan a text layer drawn
-            // before it belongs to (KeepScanTextLayer).
+            // before or after it belongs to (KeepScanTextLayer).
             vPagePictures.push_back({iZOrder, {left, bottom - visibleHeight, left + visibleWidth, bottom}});
             dPicturesPageWidth = pageWidth;
             dPicturesPageLength = pageLength;
