@@ -12,8 +12,9 @@
 // under boxes the content fills under Multiply, Darken and [/Screen];
 // words each shown with its own trailing blank at its own text matrix at
 // -9 Tf on a page turned 180 degrees; Arabic in a CID TrueType font.
-// The application offers no XML document: XML goes through the engine
-// only.
+// The programs run in a UTF-8 locale, as a user's session does (the
+// application takes it at start; the engine's letter rules must not). The
+// application offers no XML document: XML goes through the engine only.
 
 #include "FormatTextReaders.h"
 
@@ -67,7 +68,9 @@ std::vector<std::vector<std::string>> ConvertAndRead(const std::string& program,
     std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
     for (const Format& f : formats) {
         const std::string out = dir / (std::string(f.name) + "." + f.extension);
-        const TestTools::Result r = TestTools::Run({"env", "QT_QPA_PLATFORM=offscreen", program, f.name, pdf, out});
+        // In a user's UTF-8 locale, which the application takes at start.
+        const TestTools::Result r =
+            TestTools::Run({"env", "LC_ALL=C.UTF-8", "QT_QPA_PLATFORM=offscreen", program, f.name, pdf, out});
         EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
         if (r.status != 0)
             return {};
@@ -151,13 +154,10 @@ TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
         }
         // The application's road, every format it offers, in a folder of
         // its own.
-        // The application's plain text of right-to-left lines set word by
-        // word still loses the gaps between the words (the engine's keeps
-        // them): that pair is left out here until the roads agree.
         std::vector<Format> offered;
         std::vector<std::vector<std::string>> engineOffered;
         for (std::size_t i = 0; i < formats.size(); ++i)
-            if (std::string(formats[i].name) != "xml" && !(c.rightToLeft && std::string(formats[i].name) == "txt")) {
+            if (std::string(formats[i].name) != "xml") {
                 offered.push_back(formats[i]);
                 engineOffered.push_back(engine[i]);
             }
