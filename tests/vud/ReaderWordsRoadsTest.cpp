@@ -10,8 +10,9 @@
 // glyphs stretched by Tz, with a footer; three lines under highlight
 // annotations whose appearances fill boxes under Multiply; three lines
 // under boxes the content fills under Multiply, Darken and [/Screen];
-// words each shown with its own trailing blank at its own text matrix at
-// -9 Tf on a page turned 180 degrees; Arabic in a CID TrueType font.
+// words each shown with its own trailing blank at its own text matrix, the
+// next word's run starting inside the blank's box, at -9 Tf on a page
+// turned 180 degrees and at 9 Tf upright; Arabic in a CID TrueType font.
 // The programs run in a UTF-8 locale, as a user's session does (the
 // application takes it at start; the engine's letter rules must not). The
 // application offers no XML document: XML goes through the engine only.
@@ -105,7 +106,7 @@ TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
         // words back to front, and it is compared as a set of words.
         bool rightToLeft = false;
     } cases[] = {
-        {"scan-over"}, {"scan-invisible"}, {"ocr-words"}, {"highlight"}, {"blend"}, {"negative-words"},
+        {"scan-over"}, {"scan-invisible"}, {"ocr-words"}, {"highlight"}, {"blend"}, {"negative-words"}, {"blank-runs"},
         {"arabic", true},
     };
     for (const Case& c : cases) {

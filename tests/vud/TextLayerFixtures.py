@@ -29,6 +29,19 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
                   forms, each word placed on its own from the right margin;
   negative        lines set at -9 Tf on a page turned 180 degrees, which
                   shows them upright;
+  negative-words  the same, each word a run of its own with its trailing
+                  blank at its own text matrix, the next run starting a
+                  third of the blank after the word;
+  blank-runs      those runs upright at 9 Tf;
+  scan-over       the scan's picture first, its words in render mode 3 over
+                  it, a visible footer;
+  ocr-words       an OCR program's page: the picture, then each word at its
+                  own text matrix in render mode 3 in a font without glyphs,
+                  stretched by Tz, no blanks; a visible footer;
+  highlight       three lines in view under highlight annotations whose
+                  appearances fill boxes under Multiply;
+  blend           the same boxes in the page's content under Multiply,
+                  Darken and [/Screen];
   arabic-document a flat ODT of the Arabic lines, right-aligned and right
                   to left in DejaVu Sans, for LibreOffice to print (the
                   test rewrites its PDF through cairo, which embeds the
@@ -407,16 +420,21 @@ def main():
         write_ocr_words(path)
     elif kind in ("highlight", "blend"):
         write_marked(path, kind)
-    elif kind == "negative-words":
+    elif kind in ("negative-words", "blank-runs"):
         # Each word shown with its own trailing blank at its own text
-        # matrix, at -9 Tf on a page turned 180 degrees.
-        content = "BT /F1 -9 Tf\n"
+        # matrix, the next word's a third of the blank after the word (the
+        # blank's box reaches over its first letter): negative-words at
+        # -9 Tf on a page turned 180 degrees, blank-runs at 9 Tf upright.
+        negative = kind == "negative-words"
+        content = "BT /F1 %d Tf\n" % (-9 if negative else 9)
         for n, line in enumerate(LATIN):
-            x = 540.0
+            x = 540.0 if negative else 72.0
             for word in line.split():
-                content += "1 0 0 1 %.2f %d Tm (%s ) Tj\n" % (x, 100 + 14 * n, word)
-                x -= Helvetica().width(word, 9) + 278 * 9 / 1000.0
-        write(path, content + "ET\n", {"F1": HELVETICA}, "/Rotate 180")
+                y = 100 + 14 * n if negative else 700 - 14 * n
+                content += "1 0 0 1 %.2f %d Tm (%s ) Tj\n" % (x, y, word)
+                step = Helvetica().width(word, 9) + 278 * 9 / 1000.0 / 3
+                x += -step if negative else step
+        write(path, content + "ET\n", {"F1": HELVETICA}, "/Rotate 180" if negative else "")
     elif kind == "ocr":
         font = CidFont(SANS)
         write(path, words_by_td(font, LATIN, 11, 0), {"F1": font})
