@@ -41,7 +41,8 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
   highlight       three lines in view under highlight annotations whose
                   appearances fill boxes under Multiply;
   blend           the same boxes in the page's content under Multiply,
-                  Darken and [/Screen];
+                  Darken and [/Screen], and pictures over the first two
+                  lines under Multiply and at a constant alpha of 0.9;
   arabic-document a flat ODT of the Arabic lines, right-aligned and right
                   to left in DejaVu Sans, for LibreOffice to print (the
                   test rewrites its PDF through cairo, which embeds the
@@ -344,7 +345,9 @@ def write_marked(path, kind):
     """Three lines in view, each marked: `highlight` by a highlight
     annotation whose appearance fills a yellow box over the line under the
     Multiply blend mode; `blend` by such boxes in the page's content (under
-    Multiply, Darken and Screen, the last as an array of names)."""
+    Multiply, Darken and Screen, the last as an array of names) and
+    pictures over the first two lines (under Multiply, at a constant alpha
+    of 0.9)."""
     content = "BT /F1 12 Tf\n"
     boxes = []
     for n, line in enumerate(LATIN[:3]):
@@ -356,8 +359,13 @@ def write_marked(path, kind):
     if kind == "blend":
         for k, (l, b, r, t) in enumerate(boxes):
             content += "q /G%d gs 1 1 0 rg %g %g %g %g re f Q\n" % (k, l, b, r - l, t - b)
-        states = " /ExtGState << /G0 << /BM /Multiply >> /G1 << /BM /Darken >> /G2 << /BM [/Screen] >> >>"
-        write(path, content, {"F1": HELVETICA}, resources_extra=states)
+        # Pictures over the first two lines, under Multiply and at a
+        # constant alpha of 0.9.
+        for k, (l, b, r, t) in enumerate(boxes[:2]):
+            content += "q /G%d gs %g 0 0 %g %g %g cm /Im1 Do Q\n" % (0 if k == 0 else 3, r - l, t - b, l, b)
+        states = (" /ExtGState << /G0 << /BM /Multiply >> /G1 << /BM /Darken >> /G2 << /BM [/Screen] >> "
+                  "/G3 << /ca 0.9 >> >>")
+        write(path, content, {"F1": HELVETICA}, xobjects={"Im1": picture()}, resources_extra=states)
         return
     extra = []
     for k, (l, b, r, t) in enumerate(boxes):
