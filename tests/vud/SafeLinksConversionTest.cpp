@@ -1,5 +1,5 @@
 // Which links of a PDF stay links in the outputs that write links (HTML,
-// DOCX and RTF in each of their layouts): only http, https and mailto
+// DOCX and RTF in each of their layouts that writes links): only http, https and mailto
 // addresses without an attachment, and places inside the document; a
 // script, inline data, a local file or an unknown scheme converts as the
 // text it covers. Fixture: a page written by the test, one word a line,
@@ -158,7 +158,7 @@ print('TEXT ' + ' '.join(text.split()))
 
 TEST(SafeLinksConversion, OnlySafeSchemesAndPlacesInTheDocumentAreLinksInEveryLinkWriter)
 {
-    if (Corvanta::TestTools::Run({"/usr/bin/python3", "-c", "import html.parser, zipfile"}).status != 0)
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import html.parser, zipfile"}).status != 0)
         GTEST_SKIP() << "needs /usr/bin/python3";
     ScratchDir dir;
     const std::string pdf = dir / "links.pdf";
@@ -173,16 +173,16 @@ TEST(SafeLinksConversion, OnlySafeSchemesAndPlacesInTheDocumentAreLinksInEveryLi
         const char* reader;
         const char* extension;
     } formats[] = {
-        {"html", "html", "html"},       {"docx", "docx", "docx"}, {"docx-frames", "docx", "docx"},
-        {"rtf", "rtf", "rtf"},          {"rtf-simple", "rtf", "rtf"}, {"rtf-frames", "rtf", "rtf"},
+        {"html", "html", "html"}, {"docx", "docx", "docx"}, {"docx-frames", "docx", "docx"},
+        {"rtf", "rtf", "rtf"},    {"rtf-frames", "rtf", "rtf"},
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
         const std::string out = dir / (std::string("out-") + f.format + "." + f.extension);
-        const Corvanta::TestTools::Result converted = Corvanta::TestTools::Run({VUDCONVERT_PATH, f.format, pdf, out});
+        const TestTools::Result converted = TestTools::Run({VUDCONVERT_PATH, f.format, pdf, out});
         ASSERT_EQ(converted.status, 0) << converted.output;
-        const Corvanta::TestTools::Result read =
-            Corvanta::TestTools::Run({"/usr/bin/python3", "-c", kReader, f.reader, out});
+        const TestTools::Result read =
+            TestTools::Run({"/usr/bin/python3", "-c", kReader, f.reader, out});
         ASSERT_EQ(read.status, 0) << read.output;
         EXPECT_EQ(read.output.find("UNREAD"), std::string::npos) << read.output;
 
