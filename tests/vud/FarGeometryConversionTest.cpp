@@ -97,11 +97,17 @@ TEST(FarGeometry, APictureNoJPEGCanHoldIsLeftOutAndEveryWriterConverts)
 }
 
 
+// A second band of the picture across the page, drawn from -10,000; in
+// kFarBand from -16,600,000, which at 36 dpi is about 2^23 pixels, where
+// the rasteriser's 1/256-pixel ints leave no room for a difference.
+const std::string kNearBand = "q 20000 0 0 40 -10000 620 cm /Im1 Do Q\n";
+const std::string kFarBand = "q 33200000 0 0 40 -16600000 620 cm /Im1 Do Q\n";
+
 // A page of shapes drawn from `neg` to `big` (PDF numbers as text): a clip
 // box around the page, a stroke across it, a one-column picture stretched
-// over it and a filled strip along its foot, with words above.
+// over it twice and a filled strip along its foot, with words above.
 std::string FarShapesPage(const std::string& neg, const std::string& big, const std::string& span,
-                          const std::string& mediaBox = "0 0 612 792")
+                          const std::string& mediaBox = "0 0 612 792", const std::string& band = kNearBand)
 {
     PDFSourceTest::PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -114,7 +120,7 @@ std::string FarShapesPage(const std::string& neg, const std::string& big, const 
              "q 8 w " + neg + " 452 m " + big + " 452 l S Q\n"
              "q " + span + " 0 0 80 " + neg + " 520 cm /Im1 Do Q\n"
              "q 300 0 0 100 " + neg + " 300 cm /Im1 Do Q\n"
-             "q 0 1 0 rg " + neg + " " + neg + " m 400 " + neg + " l 400 50 l " + neg + " 50 l h f Q\n");
+             "q 0 1 0 rg " + neg + " " + neg + " m 400 " + neg + " l 400 50 l " + neg + " 50 l h f Q\n" + band);
     w.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.Stream(6, "/Type /XObject /Subtype /Image /Width 1 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
              std::string("\xff\x00\x00\xff\xff\x00", 6));
@@ -164,7 +170,7 @@ TEST(FarGeometry, ShapesNear2p31And2p127RenderAsTheSameShapesNearTheirPage)
     }
     // Near 2^31 the page is the near page.
     const std::string far31 = dir / "far31.pdf";
-    std::ofstream(far31, std::ios::binary) << FarShapesPage(kMinus2p31, k2p31, k2p32);
+    std::ofstream(far31, std::ios::binary) << FarShapesPage(kMinus2p31, k2p31, k2p32, "0 0 612 792", kFarBand);
     const TestSupport::Image far = Rendered(DODRENDER_PATH, far31, dir / "far31", why);
     ASSERT_TRUE(why.empty()) << why;
     const TestSupport::Comparison comparison = TestSupport::CompareImages(far, expected);
@@ -174,7 +180,7 @@ TEST(FarGeometry, ShapesNear2p31And2p127RenderAsTheSameShapesNearTheirPage)
     // (pdftoppm keeps the clip, mutool neither, as here); the stroke and
     // the strip that reach as far stay, and the render reports nothing.
     const std::string far127 = dir / "far127.pdf";
-    std::ofstream(far127, std::ios::binary) << FarShapesPage(kMinus2p126, k2p126, k2p127);
+    std::ofstream(far127, std::ios::binary) << FarShapesPage(kMinus2p126, k2p126, k2p127, "0 0 612 792", kFarBand);
     const TestSupport::Image huge = Rendered(DODRENDER_PATH, far127, dir / "far127", why);
     ASSERT_TRUE(why.empty()) << why;
     ASSERT_EQ(huge.width, expected.width);
@@ -190,6 +196,7 @@ TEST(FarGeometry, ShapesNear2p31And2p127RenderAsTheSameShapesNearTheirPage)
         EXPECT_TRUE(same(x, 170)) << "the stroke";
         EXPECT_EQ(expected.At(x, 170, 0), 0) << "the stroke";
         EXPECT_TRUE(same(x, 385)) << "the strip";
+        EXPECT_TRUE(same(x, 76)) << "the band from -16,600,000";
     }
     EXPECT_EQ(huge.At(100, 385, 1), 255);
     EXPECT_EQ(huge.At(100, 385, 0), 0);
@@ -223,8 +230,8 @@ TEST(FarGeometry, FarShapesAndATallPageConvertInEveryWriter)
         const char* name;
         std::string bytes;
     } fixtures[] = {
-        {"far31", FarShapesPage(kMinus2p31, k2p31, k2p32)},
-        {"far127", FarShapesPage(kMinus2p126, k2p126, k2p127)},
+        {"far31", FarShapesPage(kMinus2p31, k2p31, k2p32, "0 0 612 792", kFarBand)},
+        {"far127", FarShapesPage(kMinus2p126, k2p126, k2p127, "0 0 612 792", kFarBand)},
         {"tall128", FarShapesPage("-10000", "10000", "20000", "0 0 612 " + k2p128)},
     };
     const struct {
