@@ -1325,6 +1325,10 @@ void Draw::DrawOperator_gs(const DC::Operator_gs& op)
         pState->FillAlpha = alpha;
         ApplyAlpha(pState->FillColor, alpha);
     }
+    if (!p.blendMode.IsEmpty())
+        pState->Blended = p.blendMode->Value != "Normal" && p.blendMode->Value != "Compatible";
+    else if (!p.blendModeRaw.IsEmpty())
+        pState->Blended = true; // an array of modes: taken as mixing, so it hides nothing
     if (!p.softMask.IsEmpty())
         pState->SoftMask = true;
     else if (!p.softMaskName.IsEmpty())
@@ -1344,8 +1348,12 @@ bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
         // opaque fill hides what was drawn before. A fill through a soft
         // mask shows where the mask lets it (a block's drop shadow, one dark
         // rectangle under the block painted through a mask of its rim): it
-        // hides nothing either.
-        if (options.GetUseZOrder() && pState && pState->FillAlpha >= 1.0 && !pState->SoftMask)
+        // hides nothing either, nor does a fill mixed with what lies under
+        // it by a blend mode (a highlighter's Multiply) or one of an
+        // annotation's appearance (annotations lie over the page's text,
+        // they do not replace it).
+        if (options.GetUseZOrder() && pState && pState->FillAlpha >= 1.0 && !pState->SoftMask &&
+            !pState->Blended && !bAnnotationPass)
             DrawPathForRTF(0xFF000000, true, true, iZOrder, false, false);
         if (bPageSurvey) {
             DrawPathForRTF(0xFF000000, true, false, iZOrder, bCountVectorPoints, true);
