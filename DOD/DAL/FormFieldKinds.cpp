@@ -704,8 +704,16 @@ bool ValueLookAsked(const Core& core, const ADP::Stream_XObject_FormPtr& stored)
     if (stored.IsEmpty())
         return true;
     ADP::Memory::AutoLockPtr pin(stored);
-    const Std::String& data = stored->Data;
     // Names and marked-content brackets draw nothing; any other word does.
+    for (const Std::String& word : ContentWords(stored->Data))
+        if (word[0] != '/' && word != "BMC" && word != "EMC")
+            return false;
+    return true;
+}
+
+std::vector<Std::String> ContentWords(const Std::String& data)
+{
+    std::vector<Std::String> words;
     for (std::size_t at = 0; at < data.size();) {
         if (COS::IsWhiteSpace(data[at])) {
             ++at;
@@ -714,12 +722,10 @@ bool ValueLookAsked(const Core& core, const ADP::Stream_XObject_FormPtr& stored)
         std::size_t end = at + 1;
         while (end < data.size() && !COS::IsWhiteSpace(data[end]) && data[end] != '/')
             ++end;
-        const Std::String word = data.substr(at, end - at);
-        if (word[0] != '/' && word != "BMC" && word != "EMC")
-            return false;
+        words.push_back(data.substr(at, end - at));
         at = end;
     }
-    return true;
+    return words;
 }
 
 void FormField::RenderOthersWidget(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1,

@@ -122,6 +122,15 @@ elif kind == "need":
         if name != "city":
             entries["AP"] = Dictionary(N=form(200, 24, b""))
         widget(rect, True, **entries)
+elif kind == "checks":
+    # Two checked boxes: "mute" draws its on look in an empty font
+    # dictionary, "square" a square of its own.
+    empty = pdf.make_indirect(Dictionary())
+    for name, rect, on in [("mute", [40, 340, 60, 360], form(20, 20, b"q BT 0 g /ZaDb 14 Tf 4 5 Td (4) Tj ET Q",
+                                                               Dictionary(ZaDb=empty))),
+                           ("square", [100, 340, 120, 360], form(20, 20, b"0 g 4 4 12 12 re f"))]:
+        widget(rect, True, FT=Name.Btn, T=String(name), F=4, V=Name.Yes, AS=Name.Yes, DA=String("/ZaDb 0 Tf 0 g"),
+               MK=Dictionary(CA=String("4")), AP=Dictionary(N=Dictionary(Yes=on, Off=form(20, 20, b""))))
 page.obj.Contents = pdf.make_stream(content)
 page.obj.Annots = Array(annots)
 pdf.Root.AcroForm = Dictionary(Fields=Array(fields), DA=String("/Helv 0 Tf 0 g"),
@@ -470,6 +479,23 @@ TEST_F(FormNeedAppearancesTest, ValuesOfEmptyStreamsAreDrawn)
         EXPECT_GT(expected, 20);
         EXPECT_NEAR(Count(ours, box, Dark), expected, expected * 0.3 + 4);
     }
+}
+
+
+class FormCheckLooksTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "checks"; }
+};
+
+TEST_F(FormCheckLooksTest, AnOnLookThatCannotDrawShowsTheCheck)
+{
+    ASSERT_EQ(m_checks.value(QStringLiteral("mute")).size(), 1);
+    ASSERT_EQ(m_checks.value(QStringLiteral("square")).size(), 1);
+    const QImage ours = Shown();
+    // The check drawn in place of the empty font's mark; the square as the
+    // file draws it.
+    EXPECT_GT(Count(ours, QRectF(40, 340, 20, 20), Dark), 15);
+    EXPECT_NEAR(Count(ours, QRectF(100, 340, 20, 20), Dark), 144, 30);
 }
 
 } // namespace
