@@ -4,6 +4,7 @@
 #include "converter/Error.h"
 
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <new>
 
@@ -31,21 +32,32 @@ bool SkippedContent::Add(PageNumber page, const std::string& kind, std::uint32_t
     return true;
 }
 
-bool SkippedContent::Add(PageNumber page, const std::string& kind, std::uint32_t object,
-                         const std::exception_ptr& error)
+namespace {
+
+// The code of a failure and whether it is the document library's.
+std::int32_t CodeOf(const std::exception_ptr& error, bool& library)
 {
-    std::int32_t code = ERR_UNKNOWN;
-    bool library = false;
+    library = false;
     try {
         std::rethrow_exception(error);
     } catch (const DOD::Error& e) {
-        code = e.Code();
         library = true;
+        return e.Code();
     } catch (const Error& e) {
-        code = e.Code();
+        return e.Code();
     } catch (...) {
         // A failure of another kind is listed as ERR_UNKNOWN.
     }
+    return ERR_UNKNOWN;
+}
+
+} // namespace
+
+bool SkippedContent::Add(PageNumber page, const std::string& kind, std::uint32_t object,
+                         const std::exception_ptr& error)
+{
+    bool library = false;
+    const std::int32_t code = CodeOf(error, library);
     return Add(page, kind, object, code, library);
 }
 
@@ -56,25 +68,7 @@ bool SkippedContent::IsContained(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const DOD::Error& e) {
-        switch (e.Code()) {
-        case DOD::ERR_ABORTED:
-        case DOD::ERR_NOT_ENOUGH_MEMORY:
-        case DOD::ERR_NOT_ENOUGH_RESOURCES:
-        case DOD::ERR_MM_OUT_OF_RESOURCES:
-        case DOD::ERR_FILE_OPEN:
-        case DOD::ERR_FILE_SAVE:
-        case DOD::ERR_FILE_CREATE:
-        case DOD::ERR_FILE_PATH_NOT_SPECIFIED:
-        case DOD::ERR_FILE_IO:
-        case DOD::ERR_FILE_READ_ONLY:
-        case DOD::ERR_FILE_NOT_OPEN:
-        case DOD::ERR_DIR_CREATE:
-        case DOD::ERR_DIR_DELETE:
-        case DOD::ERR_DIR_GET_DEFAULT:
-            return false;
-        default:
-            return true;
-        }
+        return !DOD::IsMachineFailure(e.Code());
     } catch (const Error& e) {
         switch (e.Code()) {
         case ERR_PDF_STRUCTURE:
@@ -92,6 +86,35 @@ bool SkippedContent::IsContained(const std::exception_ptr& error)
             return false;
         }
     } catch (...) {
+        return false;
+    }
+}
+
+bool SkippedContent::IsPictureRefused(const std::exception_ptr& error)
+{
+    if (IsContained(error))
+        return true;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return e.Code() == ERR_OUT_OF_RANGE || e.Code() == ERR_WRONG_PARAM;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SkippedContent::MakePicture(PageNumber page, std::int32_t zOrder, const std::function<void()>& make)
+{
+    try {
+        make();
+        return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!IsPictureRefused(error))
+            throw;
+        bool library = false;
+        const std::int32_t code = CodeOf(error, library);
+        Add(page, "image", 0, code, library, zOrder);
         return false;
     }
 }

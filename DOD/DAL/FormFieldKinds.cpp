@@ -16,6 +16,7 @@
 #include "DOD/DAL/ValueLooks.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/Libfreetype.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <map>
@@ -324,7 +325,8 @@ bool LacksGlyphs(const Helpers::BasicFont& font, const Util::U16String& text)
     FreeType::Face::Ptr face;
     try {
         face = font.GetFace();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
     if (!face || !face->GetHandle())
@@ -346,7 +348,8 @@ bool LacksGlyphs(const Helpers::BasicFont& font, const Util::U16String& text)
                 continue;
             }
             gid = font.GetGID(code);
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             if (subset)
                 return true;
             continue;
@@ -357,7 +360,8 @@ bool LacksGlyphs(const Helpers::BasicFont& font, const Util::U16String& text)
             const Std::String name = font.GetCharName(code);
             if (name.empty() || face->GetGID(name) != gid)
                 return true;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // Only Type 1 fonts name their glyphs.
         }
         if (Util::GetLibfreetype().Load_Glyph(handle, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
@@ -399,7 +403,8 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
             ADP::Stream_XObject_FormPtr stream;
             try {
                 stream = field.StoredAppearance(a, Std::String());
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 // An appearance that does not read gives no fonts to take
                 // again: new ones are made for the characters that need them.
             }
@@ -430,7 +435,8 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
                     const ADP::Dictionary_ResourcePtr resources = stream->resources;
                     if (!resources.IsEmpty() && !SameObject(resources, form))
                         ReadFallbackFonts(resources, previous);
-                } catch (const Error&) {
+                } catch (const Error& caught) {
+                    RethrowMachineFailure(caught);
                     // A widget that cannot be read shares nothing.
                 }
             }
@@ -452,7 +458,8 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
                 continue;
             try {
                 entry.basic = field.m_Core->Fonts.CacheFont(p.second);
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 continue;
             }
             entry.name = p.first;
@@ -569,7 +576,8 @@ void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
         try {
             Std::String code;
             encoded = options.m_font->GetCharCode(piece, code) != 0 && !code.empty();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // A code the font cannot give counts as none: a fallback font sets
             // the character.
         }
@@ -588,7 +596,8 @@ void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
         fonts->tried = true;
         try {
             fonts->fonts = std::make_unique<Helpers::FallbackFonts>();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // No installed font: the /DA font's "?".
         }
     }

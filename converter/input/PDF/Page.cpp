@@ -15,8 +15,10 @@
 #include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/PixArray.h"
+#include "DOD/DAL/Rendering/RenderRange.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,17 @@ bool ReadBox(const ADP::RectanglePtr& rect, double box[4])
     return true;
 }
 
+// `box` (x1, y1, x2, y2) cut to the sides the renderer rasters
+// (DOD/DAL/Rendering/RenderRange.h): a damaged box 2^128 units high
+// converts as the page the renderer draws.
+void ClipToRenderRange(double box[4])
+{
+    DAL::RectangleDoubles r{box[0], box[1], box[2], box[3]};
+    if (!DAL::Rendering::ClipToRenderRange(r))
+        return;
+    box[0] = r.x1, box[1] = r.y1, box[2] = r.x2, box[3] = r.y2;
+}
+
 unsigned int ClampUnsigned(double value)
 {
     if (!(value > 0))
@@ -82,7 +95,8 @@ std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(DAL::Core& core, const AD
     std::uint32_t n = 0;
     try {
         n = core.GetPageNo(page);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         n = 0;
     }
     if (n != 0) {
@@ -233,7 +247,8 @@ void Page::Measure(const OwnMeasures& own, const ADP::RectanglePtr& mediaBox, co
     if (!m_AncestorsGiven) {
         try {
             held = m_Core->GetPageIndex().GetPageNo(m_Page);
-        } catch (const DOD::Error&) {
+        } catch (const DOD::Error& caught) {
+            DOD::RethrowMachineFailure(caught);
             held = 0;
         }
     }
@@ -252,6 +267,7 @@ void Page::Measure(const OwnMeasures& own, const ADP::RectanglePtr& mediaBox, co
     } else if (!ReadBox(Present(own.CropBox) ? own.CropBox : cropBox, m_Box)) {
         ReadBox(Present(own.MediaBox) ? own.MediaBox : mediaBox, m_Box);
     }
+    ClipToRenderRange(m_Box);
     const double unit = own.UserUnit;
 
     Rotation = 0;
@@ -301,7 +317,8 @@ VUD::Page::PageKind Page::GetPageKind(ProgressMonitor*)
     bool ocr = false;
     try {
         ocr = analyzer.Analyze(m_Page, widgets);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         // Damage ends the scan only: the kind is what was seen up to it.
         ocr = analyzer.IsContentOCR();
     } catch (const Error&) {
@@ -504,6 +521,7 @@ VUD::Page::PixelBuffer Page::RenderPicture(double x1, double y1, double x2, doub
         ReadBox(Inherited<ADP::RectanglePtr>(Ancestors(), m_Page, &ADP::Dictionary_Page::m_MediaBox,
                                              &ADP::Dictionary_PageTreeNode::m_MediaBox),
                 box);
+    ClipToRenderRange(box);
     const double left = std::min(box[0], box[2]);
     const double bottom = std::min(box[1], box[3]);
 
