@@ -15,6 +15,7 @@
 #include "DOD/Util/StringConv.h"
 #include "DOD/Util/StringTypes.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -184,9 +185,9 @@ template <typename ErrorT> struct EnginePaths {
         bool notADirectory = false;
         const int err = CreateDirectories(U8(path), notADirectory);
         if (notADirectory)
-            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE);
+            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE, ENOTDIR, U8(path));
         if (err)
-            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE, err);
+            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE, err, U8(path));
     }
 
     // Reads a whole, non-empty file. `maxSize` 0 means no limit. A failed open

@@ -817,7 +817,7 @@ void ConversionController::EndConversion(ConversionParams* job, Outcome outcome)
         KWB_LOG << Message("Conversion of a closing document ended");
     } else if (outcome == Outcome::Error && job) {
         QWidget* parent = tabWidget && document ? tabWidget->GetDocView(document) : nullptr;
-        ErrorMessageDialog::ShowError(job->error, parent);
+        ErrorMessageDialog::ShowError(job->error, job->filePath, parent);
     } else if (outcome == Outcome::Cancelled) {
         InfoMessageDialog::ShowInfo(tr("Conversion cancelled for document: ") +
                                     (document ? document->GetFilePath() : QString()));

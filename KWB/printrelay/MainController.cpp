@@ -285,7 +285,9 @@ void MainController::StoreLastFilePath()
     PDFCreationOptions stored;
     stored.LoadDefault();
     stored.SetLastFilePath(m_lastFilePathToStore);
-    stored.SaveDefault();
+    const Error failed = stored.SaveDefault();
+    if (!failed.IsEmpty())
+        ReportError(failed);
 }
 
 void MainController::ConversionFromPSToPDFFailed(QString)
