@@ -28,5 +28,12 @@ void ShowDamagedSettingsNotice(QWidget* parent);
 // the event loop runs, over `window`.
 void NoticeDamagedSettings(QWidget* window);
 
+// The print relay's notice, once, after its settings were read: the damaged
+// files set aside and, when the PDF-creation engine's file was one of them,
+// the security settings the PDF files are now made with (encryption and
+// passwords). The text of the notice; empty when nothing was set aside.
+QString RelayDamagedSettingsText();
+void NoticeRelayDamagedSettings();
+
 } // namespace KWB
 } // namespace Corvanta

@@ -14,6 +14,9 @@
 #include "KWB/Options/ReplaceFile.h"
 #include "KWB/Options/VUDOptions.h"
 #include "KWB/ErrorHandler.h"
+#include "KWB/Options/SettingsFile.h"
+#include "KWB/Options/StartSettings.h"
+#include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
 #include "KWB/Util/ErrorNames.h"
 
@@ -279,6 +282,90 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreShownAndLogged)
         EXPECT_TRUE(text.contains(QStringLiteral("Options.UI.xml"))) << text.right(2000).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("CommonUIOptions"))) << text.right(2000).toStdString();
     }
+}
+
+// The print relay with each damaged settings file: the notice names the file
+// once, and the engine's file its security settings.
+TEST_F(ErrorWordsTest, TheRelayNamesDamagedSettingsOnceWithTheSecurityTheyChanged)
+{
+    TakeDamagedSettingsFiles();
+    struct Case {
+        QString path;
+        bool security;
+    };
+    for (const Case& c : {Case{PCROptions::DefaultPath(), true}, Case{PDFCreationOptions::DefaultPath(), false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        QFile file(c.path);
+        QByteArray kept;
+        const bool existed = file.exists();
+        if (existed && file.open(QIODevice::ReadOnly)) {
+            kept = file.readAll();
+            file.close();
+        }
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\x01\x02 not a settings file <<<");
+        file.close();
+        PCROptions::GetInstance().LoadDefault();
+        PDFCreationOptions::GetInstance().LoadDefault();
+        const QString text = RelayDamagedSettingsText();
+        EXPECT_TRUE(text.contains(QStringLiteral("\"") + QDir::toNativeSeparators(c.path) + QStringLiteral("\"")))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("security settings")), c.security) << text.toStdString();
+        if (c.security) {
+            EXPECT_TRUE(text.contains(QStringLiteral("encrypted"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("password"))) << text.toStdString();
+        }
+        // Once.
+        EXPECT_TRUE(RelayDamagedSettingsText().isEmpty());
+        const QFileInfo info(c.path);
+        for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral(".damaged*")}))
+            QFile::remove(info.dir().filePath(name));
+        QFile::remove(c.path);
+        if (existed && file.open(QIODevice::WriteOnly)) {
+            file.write(kept);
+            file.close();
+        }
+        PCROptions::GetInstance().LoadDefault();
+        PDFCreationOptions::GetInstance().LoadDefault();
+    }
+}
+
+// A value of the wrong type is logged once a run, whatever the number of
+// reads, and no more once the file was written again.
+TEST_F(ErrorWordsTest, AWrongValueIsLoggedOnceARunAndNotAfterTheFileIsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Options.Conversion.xml"));
+    ConversionOptions written;
+    ASSERT_TRUE(written.Save(path).IsEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const int at = text.indexOf('>', text.indexOf("<MSWordFormat")) + 1;
+    ASSERT_GT(at, 0) << text.toStdString();
+    const int end = text.indexOf("</MSWordFormat>", at);
+    ASSERT_GT(end, at) << text.toStdString();
+    text.replace(at, end - at, "not a number");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    LogTail log;
+    if (!log.Available())
+        GTEST_SKIP() << "no log";
+    for (int i = 0; i < 3; ++i) {
+        ConversionOptions read;
+        read.Load(path);
+    }
+    EXPECT_EQ(log.Text().count(QStringLiteral("MSWordFormat")), 1) << log.Text().toStdString();
+    ConversionOptions read;
+    read.Load(path);
+    ASSERT_TRUE(read.Save(path).IsEmpty());
+    LogTail after;
+    ConversionOptions again;
+    again.Load(path);
+    EXPECT_EQ(after.Text().count(QStringLiteral("MSWordFormat")), 0) << after.Text().toStdString();
 }
 
 } // namespace
