@@ -15,7 +15,6 @@
 #include "DOD/Util/StringConv.h"
 #include "DOD/Util/StringTypes.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -185,9 +184,9 @@ template <typename ErrorT> struct EnginePaths {
         bool notADirectory = false;
         const int err = CreateDirectories(U8(path), notADirectory);
         if (notADirectory)
-            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE, ENOTDIR, U8(path));
+            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE);
         if (err)
-            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE, err, U8(path));
+            throw ErrorT(Code::ERR_FILE_IO, CORVANTA_HERE, err);
     }
 
     // Reads a whole, non-empty file. `maxSize` 0 means no limit. A failed open

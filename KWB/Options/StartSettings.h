@@ -6,6 +6,8 @@
 // scale ("Options.UI.Common.xml") is read earlier, before any widget exists,
 // through the same reading.
 
+#include <QString>
+
 class QWidget;
 
 namespace Corvanta {

@@ -19,6 +19,7 @@
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
 #include "KWB/Util/ErrorNames.h"
+#include "KWB/Widgets/Label.h"
 
 #include "converter/Util/File.h"
 
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cerrno>
 #include <sys/mount.h>

@@ -124,21 +124,26 @@ TEST_F(Printing, AViewClosedWhilePrintingEndsTheJobFirst)
     EXPECT_FALSE(m_controller.IsPrinting());
 }
 
-TEST_F(Printing, PagesGoAtTheDialogsResolutionAtMost600DpiGreyLosslessAndNamed)
+TEST_F(Printing, PagesGoAtTheDialogsResolutionAtMost600DpiLosslessAndNamed)
 {
     if (!HasProgram("pdfimages"))
         GTEST_SKIP() << "pdfimages missing";
     // The printer's resolution as its settings give it: 1200 dpi (what a
     // high-resolution printer into a PDF file offers) is rendered at 600; a
-    // lower one is rendered at its own.
+    // lower one is rendered at its own. A grey job takes grey images.
     struct Case {
         int printerDpi;
+        QPrinter::ColorMode mode;
         int imageDpi;
+        const char* colour;
     };
-    for (const Case& c : {Case{1200, 600}, Case{300, 300}}) {
+    for (const Case& c : {Case{1200, QPrinter::Color, 600, "rgb"}, Case{300, QPrinter::Color, 300, "rgb"},
+                          Case{1200, QPrinter::GrayScale, 600, "gray"}}) {
         SCOPED_TRACE(c.printerDpi);
+        SCOPED_TRACE(c.colour);
         QFile::remove(m_output);
         m_controller.GetPrinter().setResolution(c.printerDpi);
+        m_controller.GetPrinter().setColorMode(c.mode);
         ASSERT_TRUE(PrintAndWait(1, 1));
         QByteArray list;
         ASSERT_TRUE(RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_output}, &list));
@@ -148,19 +153,20 @@ TEST_F(Printing, PagesGoAtTheDialogsResolutionAtMost600DpiGreyLosslessAndNamed)
         const QStringList image = lines.at(2).simplified().split(QLatin1Char(' '));
         ASSERT_GE(image.size(), 14) << list.toStdString();
         EXPECT_EQ(lines.size(), 3) << "one image for the page: " << list.toStdString();
-        EXPECT_EQ(image.at(5), QStringLiteral("gray")) << list.toStdString();
+        EXPECT_EQ(image.at(5), QString::fromLatin1(c.colour)) << list.toStdString();
         EXPECT_NE(image.at(8), QStringLiteral("jpeg")) << list.toStdString();
         EXPECT_NEAR(image.at(12).toInt(), c.imageDpi, 2) << list.toStdString();
         EXPECT_NEAR(image.at(3).toInt(), 8.5 * c.imageDpi, 2) << list.toStdString();
-        // A text page in a lossless grey image: far less than the 1200 dpi
-        // colour JPEG it was (a few megabytes a page).
+        // A text page in a lossless image at 600 dpi: a small part of the
+        // 1200 dpi colour JPEG it was (about 2.4 megabytes a page).
         if (c.printerDpi == 1200) {
-            EXPECT_LT(QFileInfo(m_output).size(), 1000 * 1000) << QFileInfo(m_output).size();
+            EXPECT_LT(QFileInfo(m_output).size(), 600 * 1000) << QFileInfo(m_output).size();
         }
         // The job bears the document's name.
         QByteArray info;
         ASSERT_TRUE(RunProgram(QStringLiteral("pdfinfo"), {m_output}, &info));
-        EXPECT_TRUE(info.contains("Title:          turned.pdf")) << info.toStdString();
+        EXPECT_TRUE(QString::fromLatin1(info).simplified().contains(QStringLiteral("Title: turned.pdf")))
+            << info.toStdString();
     }
 }
 
