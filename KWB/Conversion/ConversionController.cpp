@@ -23,6 +23,7 @@
 #include "KWB/StagedOutput.h"
 #include "KWB/Conversion/ConversionOutputs.h"
 #include "KWB/Views/MainDocView.h"
+#include "KWB/Util/ErrorNames.h"
 #include "KWB/Widgets/MainTabWidget.h"
 #include "converter/Document.h"
 
@@ -636,13 +637,13 @@ QString ConversionController::RefusedOutput(const QList<ConversionOutput>& outpu
             // The folder of an HTML file's pictures and script: replaced as a
             // whole, so only when nothing of the user's is in it.
             if (info.exists() && !info.isDir())
-                return tr("Cannot access file: ") + output.path;
+                return Util::WithWriteRefusal(tr("Cannot access file: ") + output.path, output.path);
             if (info.isDir() && !IsReplaceableCompanionFolder(output.path))
                 return tr("The folder %1 holds other files.\nPlease choose another name.").arg(output.path);
             continue;
         }
         if (!StagedOutput::CanReplace(output.path))
-            return tr("Cannot access file: ") + output.path;
+            return Util::WithWriteRefusal(tr("Cannot access file: ") + output.path, output.path);
     }
     return QString();
 }

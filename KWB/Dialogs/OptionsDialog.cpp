@@ -1038,7 +1038,7 @@ void OptionsDialog::OnAdvancedOptionsDialog()
 
 void OptionsDialog::ErrorThrown(const KWB::Error& error)
 {
-    ErrorMessageDialog::ShowError(error, nullptr);
+    ErrorMessageDialog::ReportFailure(error, nullptr);
 }
 
 } // namespace KWB

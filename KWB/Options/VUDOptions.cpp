@@ -51,8 +51,7 @@ bool Run(ErrorHandler& handler, const char* function, unsigned line, const std::
             << Message(error);
         Fail(handler, Util::KWBErrorFromVUDError(error));
     } catch (const Error& error) {
-        Message(DebugLogger::GetLoggingMessagePrefix("KWB/Options/VUDOptions", static_cast<int>(line), function))
-            << Message(error);
+        // Reported through the handler; its owner logs what it shows.
         Fail(handler, error);
     } catch (...) {
         Message(DebugLogger::GetLoggingMessagePrefix("KWB/Options/VUDOptions", static_cast<int>(line), function))

@@ -4,6 +4,7 @@
 // settings save that fails is reported and logged, at Save as Default and at
 // the exit alike.
 #include "kwb/MainWindow/MainWindowSupport.h"
+#include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Wrappers/LogTail.h"
 
 #include "KWB/Dialogs/AdvancedUIOptionsDialog.h"
@@ -128,6 +129,8 @@ TEST_F(MainWindowTest, APasswordAskedAgainSaysTheGivenOneWasWrong)
         auto* dialog = qobject_cast<PasswordDialog*>(box);
         if (!dialog)
             return false;
+        if (toldWrong.size() == 1)
+            DialogTest::GrabAndKeep(dialog, QStringLiteral("password-given-was-wrong"));
         toldWrong << (dialog->GetWrongPasswordLabel() && !dialog->GetWrongPasswordLabel()->isHidden() &&
                       dialog->GetWrongPasswordLabel()->text().contains(QStringLiteral("wrong")));
         dialog->findChild<QLineEdit*>()->setText(toldWrong.size() < 3 ? QStringLiteral("wrong") : QStringLiteral("secret"));
@@ -205,6 +208,9 @@ TEST_F(ErrorWordsTest, AFullDiskAndAFolderThatCannotBeMadeAreNamed)
         EXPECT_TRUE(text.sentence.contains(c.cause)) << box->GetErrorText().toStdString();
         EXPECT_EQ(text.rest, Util::GetCompleteErrorDescription(c.error, false));
         EXPECT_EQ(box->GetMessageLabel()->text(), box->GetErrorText());
+        box->show();
+        EXPECT_FALSE(DialogTest::IsOneFlatColour(
+            DialogTest::GrabAndKeep(box.get(), QStringLiteral("error-sentence-") + QString::fromLatin1(c.name))));
     }
     // A refused output path says why.
     const QString refusal = Util::GetWriteRefusal(locked + QStringLiteral("/out.docx"));
