@@ -2,9 +2,9 @@
 # the start) of the first painted and the first shown capture, the size of
 # the page area in pixels and the painted capture's path ("nan" and "-"
 # where none came).
-# python3 first_paint_frames.py STAMPS START white|black [R,G,B]
+# python3 first_paint_frames.py STAMPS START white|black|paper [R,G,B]
 # STAMPS: lines "time path.xwd"; START: the start time; the page's own
-# background colour; R,G,B: the colour of the program's view around its
+# background colour (paper: the yellowed paper of a scanned page); R,G,B: the colour of the program's view around its
 # pages, when the window holds more than the view (folivex's side panel):
 # the page area is then kept inside the box of that colour's largest
 # region. The last capture is the program's settled frame. With
@@ -46,7 +46,7 @@ def components(mask):
 
 stamps = [l.split() for l in open(sys.argv[1])]
 start = float(open(sys.argv[2]).read())
-white_page = sys.argv[3] == 'white'
+kind = sys.argv[3]
 settled = load(stamps[-1][1])
 first = load(stamps[0][1])
 h, w, _ = settled.shape
@@ -54,7 +54,15 @@ h, w, _ = settled.shape
 # colour in the settled frame, found on a grid of every fourth pixel.
 grid = 4
 small = settled[::grid, ::grid]
-background = (small >= 250).all(axis=2) if white_page else (small < 24).all(axis=2)
+if kind == 'white':
+    background = (small >= 250).all(axis=2)
+elif kind == 'paper':
+    # Light and yellowish (captures are B, G, R): red well above blue,
+    # which no gray of a window's frame is.
+    red, blue = small[:, :, 2], small[:, :, 0]
+    background = (red >= 200) & (red - blue >= 12) & (red - blue <= 60)
+else:
+    background = (small < 24).all(axis=2)
 inside = (0, 0, small.shape[0], small.shape[1])
 if len(sys.argv) > 4:
     colour = np.array([int(c) for c in sys.argv[4].split(',')][::-1], np.int16)  # captures are B, G, R

@@ -92,10 +92,26 @@ public:
         cmsHTRANSFORM Get(cmsHPROFILE input, cmsUInt32Number inputFormat, cmsHPROFILE output,
                           cmsUInt32Number outputFormat, cmsUInt32Number intent);
 
+        // A transform for whole rows of 8- or 16-bit samples (integer
+        // formats of the profiles' colour spaces), made once per profiles,
+        // formats and intent: each of its pixels is within one level of the
+        // output depth of the same colour converted in doubles. Little CMS's
+        // own optimised transform (curves and matrix folded into tables, as
+        // other readers use it) serves from 8 into 8 bits between
+        // matrix-shaper profiles when it keeps to that on a lattice of
+        // colours, every level of each channel alone and of the grays;
+        // otherwise the transform
+        // evaluates the profiles' own stages for each pixel. `optimise`
+        // false skips that trial (a transform made for one call). Null when
+        // Little CMS cannot join the profiles.
+        cmsHTRANSFORM GetRows(cmsHPROFILE input, cmsUInt32Number inputFormat, cmsHPROFILE output,
+                              cmsUInt32Number outputFormat, cmsUInt32Number intent, bool optimise = true);
+
     private:
         using Key = std::tuple<cmsHPROFILE, cmsUInt32Number, cmsHPROFILE, cmsUInt32Number, cmsUInt32Number>;
         std::mutex m_lock;
         std::map<Key, cmsHTRANSFORM> m_transforms;
+        std::map<Key, cmsHTRANSFORM> m_rowTransforms;
     };
 
     // Builds the nine profiles from the layer's default output spaces.

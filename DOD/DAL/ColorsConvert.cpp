@@ -16,11 +16,96 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
+namespace {
+
+// --- Row transforms: the trial of an optimised transform ------------------------------------------
+
+// The colours of the trial of an optimised transform, `channels` (1 or 3)
+// 8-bit samples each: every level of each channel alone (the others at 0
+// and at 255) and of the grays, and for three channels a lattice dense in
+// the shadows, where output curves are steepest.
+std::vector<std::uint8_t> TrialColours(unsigned channels)
+{
+    std::vector<std::uint8_t> colours;
+    for (unsigned v = 0; v <= 255; ++v)
+        colours.insert(colours.end(), channels, static_cast<std::uint8_t>(v));
+    if (channels == 1)
+        return colours;
+    for (unsigned c = 0; c < channels; ++c) {
+        for (unsigned others : {0u, 255u}) {
+            for (unsigned v = 0; v <= 255; ++v) {
+                for (unsigned k = 0; k < channels; ++k)
+                    colours.push_back(static_cast<std::uint8_t>(k == c ? v : others));
+            }
+        }
+    }
+    static const std::uint8_t lattice[] = {0, 1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64, 90, 128, 160, 192, 224, 255};
+    for (std::uint8_t r : lattice)
+        for (std::uint8_t g : lattice)
+            for (std::uint8_t b : lattice)
+                colours.insert(colours.end(), {r, g, b});
+    return colours;
+}
+
+// Whether `fast` (8-bit gray or RGB samples of `inputFormat` into 8-bit
+// gray or RGB of `outputFormat`) gives the trial's colours within one level
+// of the same colours converted in doubles, clamped and rounded.
+bool KeepsToDoubles(cmsHTRANSFORM fast, cmsHPROFILE input, cmsUInt32Number inputFormat, cmsHPROFILE output,
+                    cmsUInt32Number outputFormat, cmsUInt32Number intent)
+{
+    const Util::Liblcms2& lcms = Util::GetLiblcms2();
+    const unsigned n = T_CHANNELS(inputFormat), m = T_CHANNELS(outputFormat);
+    const std::vector<std::uint8_t> colours = TrialColours(n);
+    const std::size_t pixels = colours.size() / n;
+
+    const cmsUInt32Number doubleIn = FLOAT_SH(1) | COLORSPACE_SH(T_COLORSPACE(inputFormat)) | CHANNELS_SH(n);
+    const cmsUInt32Number doubleOut = FLOAT_SH(1) | COLORSPACE_SH(T_COLORSPACE(outputFormat)) | CHANNELS_SH(m);
+    cmsHTRANSFORM exact = lcms.CreateTransform(input, doubleIn, output, doubleOut, intent, 0);
+    if (!exact)
+        return false;
+    std::vector<double> values(colours.size()), expected(pixels * m);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        values[i] = colours[i] / 255.0;
+    lcms.DoTransform(exact, values.data(), expected.data(), static_cast<cmsUInt32Number>(pixels));
+    lcms.DeleteTransform(exact);
+
+    std::vector<std::uint8_t> got(pixels * m);
+    lcms.DoTransform(fast, colours.data(), got.data(), static_cast<cmsUInt32Number>(pixels));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const int level = static_cast<int>(std::floor(std::clamp(expected[i], 0.0, 1.0) * 255 + 0.5));
+        if (std::abs(level - int(got[i])) > 1)
+            return false;
+    }
+    return true;
+}
+
+cmsHTRANSFORM MakeRowTransform(cmsHPROFILE input, cmsUInt32Number inputFormat, cmsHPROFILE output,
+                               cmsUInt32Number outputFormat, cmsUInt32Number intent, bool optimise)
+{
+    const Util::Liblcms2& lcms = Util::GetLiblcms2();
+    const auto grayOrRGB = [](cmsUInt32Number format) {
+        return T_COLORSPACE(format) == PT_GRAY || T_COLORSPACE(format) == PT_RGB;
+    };
+    if (optimise && T_BYTES(inputFormat) == 1 && T_BYTES(outputFormat) == 1 && grayOrRGB(inputFormat) &&
+        grayOrRGB(outputFormat) && lcms.IsMatrixShaper(input) && lcms.IsMatrixShaper(output)) {
+        cmsHTRANSFORM fast = lcms.CreateTransform(input, inputFormat, output, outputFormat, intent, 0);
+        if (fast && KeepsToDoubles(fast, input, inputFormat, output, outputFormat, intent))
+            return fast;
+        if (fast)
+            lcms.DeleteTransform(fast);
+    }
+    return lcms.CreateTransform(input, inputFormat, output, outputFormat, intent, cmsFLAGS_NOOPTIMIZE);
+}
+
+} // namespace
+
 // --- Transforms ------------------------------------------------------------------------------------
 
 Colors::TransformCache::~TransformCache()
 {
     for (auto& entry : m_transforms)
+        Util::GetLiblcms2().DeleteTransform(entry.second);
+    for (auto& entry : m_rowTransforms)
         Util::GetLiblcms2().DeleteTransform(entry.second);
 }
 
@@ -35,6 +120,20 @@ cmsHTRANSFORM Colors::TransformCache::Get(cmsHPROFILE input, cmsUInt32Number inp
     cmsHTRANSFORM transform = Util::GetLiblcms2().CreateTransform(input, inputFormat, output, outputFormat, intent, 0);
     if (transform)
         m_transforms.emplace(key, transform);
+    return transform;
+}
+
+cmsHTRANSFORM Colors::TransformCache::GetRows(cmsHPROFILE input, cmsUInt32Number inputFormat, cmsHPROFILE output,
+                                              cmsUInt32Number outputFormat, cmsUInt32Number intent, bool optimise)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const Key key(input, inputFormat, output, outputFormat, intent);
+    auto found = m_rowTransforms.find(key);
+    if (found != m_rowTransforms.end())
+        return found->second;
+    cmsHTRANSFORM transform = MakeRowTransform(input, inputFormat, output, outputFormat, intent, optimise);
+    if (transform)
+        m_rowTransforms.emplace(key, transform);
     return transform;
 }
 

@@ -174,6 +174,75 @@ std::vector<double> AlternateRange(const ADP::ColorSpacePtr& alternate, unsigned
     }
 }
 
+// The Little CMS pixel type of a profile's colour space; 0 for one that no
+// source or output profile here has.
+cmsUInt32Number PixelTypeOf(cmsColorSpaceSignature space)
+{
+    switch (space) {
+    case cmsSigGrayData:
+        return PT_GRAY;
+    case cmsSigRgbData:
+        return PT_RGB;
+    case cmsSigCmykData:
+        return PT_CMYK;
+    case cmsSigLabData:
+        return PT_Lab;
+    default:
+        return 0;
+    }
+}
+
+// The values that the lowest and the highest integer code of component k
+// stand for in Little CMS's integer formats of `type` (CMYK in per cent, Lab
+// L* 0 to 100 and a*, b* -128 to 127, others 0 to 1).
+std::pair<double, double> FormatSpan(cmsUInt32Number type, unsigned k)
+{
+    switch (type) {
+    case PT_CMYK:
+        return {0, 100};
+    case PT_Lab:
+        return k == 0 ? std::make_pair(0.0, 100.0) : std::make_pair(-128.0, 127.0);
+    default:
+        return {0, 1};
+    }
+}
+
+// The integer pixel format of `channels` samples of `bytes` each; 16-bit
+// samples high byte first (PDF's order) when `pdfOrder`, else the
+// machine's own.
+cmsUInt32Number IntegerFormat(cmsUInt32Number type, unsigned channels, unsigned bytes, bool pdfOrder)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    const bool swap = false;
+#else
+    const bool swap = pdfOrder && bytes == 2;
+#endif
+    return COLORSPACE_SH(type) | CHANNELS_SH(channels) | BYTES_SH(bytes) | ENDIAN16_SH(swap ? 1 : 0);
+}
+
+// For each of the n components, the 16-bit code of every sample value at
+// `bits`: the value the Decode pairs map it to, clipped to `clip` (when
+// given), within the span of the format's codes.
+std::vector<std::uint16_t> CodeTables(cmsUInt32Number type, unsigned n, const std::vector<double>& pairs,
+                                      const std::vector<double>& clip, std::uint8_t bits)
+{
+    const std::uint32_t samples = std::uint32_t(1) << bits;
+    const double max = double(samples - 1);
+    std::vector<std::uint16_t> tables(std::size_t(n) * samples);
+    for (unsigned k = 0; k < n; ++k) {
+        const std::pair<double, double> span = FormatSpan(type, k);
+        for (std::uint32_t s = 0; s < samples; ++s) {
+            double v = pairs[2 * k] + s * ((pairs[2 * k + 1] - pairs[2 * k]) / max);
+            if (!clip.empty())
+                v = std::min(std::max(v, clip[2 * k]), clip[2 * k + 1]);
+            const double code = std::floor((v - span.first) / (span.second - span.first) * 65535 + 0.5);
+            tables[(std::size_t(k) << bits) + s] =
+                static_cast<std::uint16_t>(code > 0 ? (code < 65535 ? code : 65535) : 0);
+        }
+    }
+    return tables;
+}
+
 // Runs the rows of a row loop, collecting the failure of each row so that
 // the others are still converted; throws the collected error at the end.
 template <typename Row> void EachRow(std::uint32_t rows, const char* function, unsigned line, Row&& row)
@@ -435,16 +504,61 @@ void Colors::ConvertProfiledImage(const ImageJob& job, const ADP::ColorSpacePtr&
         return;
     }
 
-    // The row route: one transform over each row of doubles.
-    std::vector<double> in(std::size_t(job.count) * n), out(std::size_t(job.count) * m);
+    // The row route: whole rows of 8- or 16-bit samples through one
+    // transform of the document's. Samples that mean what the integer
+    // format says (8 or 16 bits over the component's full span) go in as
+    // they are; others through a table per component of their 16-bit codes.
+    const Util::Liblcms2& lcms = Util::GetLiblcms2();
+    const cmsUInt32Number inputType = PixelTypeOf(lcms.GetColorSpace(input));
+    const cmsUInt32Number outputType = PixelTypeOf(lcms.GetColorSpace(output));
+    if (!inputType || !outputType || outputType == PT_Lab)
+        throw Error(ERR_WRONG_PARAM, job.function, __LINE__);
+    const std::vector<double> pairs = conversionDecode.empty() ? UnitPairs(n) : conversionDecode;
+    bool plain = job.bits == 8 || job.bits == 16;
+    for (unsigned k = 0; k < n; ++k) {
+        const std::pair<double, double> span = FormatSpan(inputType, k);
+        if (pairs[2 * k] != span.first || pairs[2 * k + 1] != span.second)
+            plain = false;
+        if (!clip.empty() && (clip[2 * k] > span.first || clip[2 * k + 1] < span.second))
+            plain = false;
+    }
+    const unsigned inputBytes = plain ? job.bits / 8u : 2u;
+    const cmsUInt32Number inputFormat = IntegerFormat(inputType, n, inputBytes, plain);
+    const cmsUInt32Number outputFormat = IntegerFormat(outputType, m, job.targetBits / 8u, true);
+    // A profile the object does not keep gets a transform for this call.
+    TransformCache* cache = CacheFor(input, output);
+    TransformCache own;
+    const cmsHTRANSFORM transform =
+        cache ? cache->GetRows(input, inputFormat, output, outputFormat, INTENT_RELATIVE_COLORIMETRIC)
+              : own.GetRows(input, inputFormat, output, outputFormat, INTENT_RELATIVE_COLORIMETRIC, false);
+    if (!transform)
+        throw Error(ERR_WRONG_PARAM, job.function, __LINE__);
+
+    std::vector<std::uint16_t> tables, codes;
+    if (!plain) {
+        tables = CodeTables(inputType, n, pairs, clip, job.bits);
+        codes.resize(std::size_t(job.count) * n);
+    }
+    const std::size_t begin = std::size_t(job.x) * n * inputBytes;
+    const std::size_t end = (std::size_t(job.x) + job.count) * n * inputBytes;
+    std::vector<std::uint8_t> padded;
     EachRow(job.rows, job.function, __LINE__, [&](std::uint32_t j, std::mutex&) {
         std::size_t available = 0;
         const std::uint8_t* row = job.SourceRow(std::uint64_t(job.y) + j, available);
-        SamplesIntToDouble(job.width, job.x, job.count, n, conversionDecode, clip, job.bits, job.sourceStride, row,
-                           available, in.data(), in.size());
-        ArrayToModel(static_cast<std::uint32_t>(in.size()), input, in.data(), output, out.data());
-        SamplesDoubleToInt(job.count, m, {}, out.data(), job.targetBits, job.destinationStride, job.DestinationRow(j),
-                           job.destinationStride);
+        const void* samples = codes.data();
+        if (!plain) {
+            SamplesIntToTable16(job.width, job.x, job.count, n, tables, job.bits, job.sourceStride, row, available,
+                                codes.data(), codes.size());
+        } else if (available >= end) {
+            samples = row + begin;
+        } else {
+            // What the data do not hold reads as samples of 0.
+            padded.assign(end - begin, 0);
+            if (available > begin)
+                std::copy(row + begin, row + available, padded.begin());
+            samples = padded.data();
+        }
+        lcms.DoTransform(transform, samples, job.DestinationRow(j), job.count);
     });
 }
 

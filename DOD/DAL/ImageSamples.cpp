@@ -215,6 +215,44 @@ void SamplesIntToDouble(const std::uint32_t width, const std::uint32_t x, const 
     }
 }
 
+void SamplesIntToTable16(const std::uint32_t width, const std::uint32_t x, const std::uint32_t count,
+                         const std::uint32_t n, const std::vector<std::uint16_t>& tables, const std::uint8_t bits,
+                         const std::uint32_t stride, const std::uint8_t* row, const std::size_t rowLength,
+                         std::uint16_t* out, const std::size_t outCapacity)
+{
+    if (width == 0 || n == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (count == 0 || std::uint64_t(x) + count > width)
+        throw Error(ERR_SMALL_BUFFER, CORVANTA_HERE);
+    if (!IsSampleDepth(bits))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bits);
+    if (stride != 0 && stride < RowBytes(width, n, bits))
+        throw Error(ERR_SMALL_BUFFER, CORVANTA_HERE, stride);
+    if (!row || !out)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (tables.size() < (std::uint64_t(n) << bits))
+        throw Error(ERR_SMALL_BUFFER, CORVANTA_HERE, static_cast<std::int64_t>(tables.size()));
+    const std::uint64_t values = std::uint64_t(count) * n;
+    if (outCapacity < values)
+        throw Error(ERR_SMALL_BUFFER, CORVANTA_HERE, static_cast<std::int64_t>(outCapacity));
+
+    SourceRows source(row, rowLength, 0, RowBytes(std::uint64_t(x) + count, n, bits));
+    const std::uint8_t* samples = source.Row(0);
+    const std::uint64_t first = std::uint64_t(x) * n;
+    const std::uint16_t* table = tables.data();
+    if (bits == 8) {
+        const std::uint8_t* in = samples + first;
+        for (std::uint64_t i = 0; i < values; i += n)
+            for (std::uint32_t k = 0; k < n; ++k)
+                out[i + k] = table[(std::size_t(k) << 8) + in[i + k]];
+        return;
+    }
+    for (std::uint64_t i = 0; i < values; ++i) {
+        const std::uint32_t k = static_cast<std::uint32_t>(i % n);
+        out[i] = table[(std::size_t(k) << bits) + ReadSample(samples, first + i, bits)];
+    }
+}
+
 void SamplesDoubleToInt(const std::uint32_t count, const std::uint32_t n, const std::vector<double>& range,
                         const double* values, const std::uint8_t bits, const std::uint32_t stride, std::uint8_t* out,
                         const std::size_t outCapacity)

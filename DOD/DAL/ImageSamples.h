@@ -43,6 +43,15 @@ void SamplesIntToDouble(const std::uint32_t width, const std::uint32_t x, const 
                         const std::uint8_t bits, const std::uint32_t stride, const std::uint8_t* row,
                         const std::size_t rowLength, double* out, const std::size_t outCapacity);
 
+// The samples of columns x .. x + count - 1 of one source row as count * n
+// 16-bit values, pixel after pixel, each sample s of component k replaced by
+// tables[(k << bits) + s] (n tables of 2^bits entries, one after another).
+// ERR_SMALL_BUFFER for tables shorter than that.
+void SamplesIntToTable16(const std::uint32_t width, const std::uint32_t x, const std::uint32_t count,
+                         const std::uint32_t n, const std::vector<std::uint16_t>& tables, const std::uint8_t bits,
+                         const std::uint32_t stride, const std::uint8_t* row, const std::size_t rowLength,
+                         std::uint16_t* out, const std::size_t outCapacity);
+
 // count * n doubles written as one packed row at `bits` (1, 2, 4, 8 or 16):
 // without a range array each value is clamped to [0, 1] and scaled to the
 // depth's maximum; with one, (v - lo) / (hi - lo) is scaled. Results are

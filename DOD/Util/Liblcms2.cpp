@@ -23,7 +23,7 @@ bool Bind(Platform::SharedLibrary& l, Liblcms2& e)
            l.Bind("cmsCreateTransform", e.CreateTransform) && l.Bind("cmsCreate_sRGBProfile", e.Create_sRGBProfile) &&
            l.Bind("cmsDeleteTransform", e.DeleteTransform) && l.Bind("cmsDoTransform", e.DoTransform) &&
            l.Bind("cmsFreeToneCurve", e.FreeToneCurve) && l.Bind("cmsGetColorSpace", e.GetColorSpace) &&
-           l.Bind("cmsGetDeviceClass", e.GetDeviceClass) &&
+           l.Bind("cmsGetDeviceClass", e.GetDeviceClass) && l.Bind("cmsIsMatrixShaper", e.IsMatrixShaper) &&
            l.Bind("cmsOpenProfileFromIOhandlerTHR", e.OpenProfileFromIOhandlerTHR) &&
            l.Bind("cmsOpenProfileFromMem", e.OpenProfileFromMem) && l.Bind("cmsSignalError", e.SignalError) &&
            l.Bind("cmsWhitePointFromTemp", e.WhitePointFromTemp) && l.Bind("cmsXYZ2xyY", e.XYZ2xyY);

@@ -36,6 +36,7 @@ struct Liblcms2 {
     decltype(&::cmsFreeToneCurve) FreeToneCurve;
     decltype(&::cmsGetColorSpace) GetColorSpace;
     decltype(&::cmsGetDeviceClass) GetDeviceClass;
+    decltype(&::cmsIsMatrixShaper) IsMatrixShaper;
     decltype(&::cmsOpenProfileFromIOhandlerTHR) OpenProfileFromIOhandlerTHR;
     decltype(&::cmsOpenProfileFromMem) OpenProfileFromMem;
     decltype(&::cmsSignalError) SignalError;

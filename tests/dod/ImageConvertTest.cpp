@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -233,6 +235,262 @@ TEST_F(ImageConvertTest, CalibratedAndICCFamilies)
     ExpectWithinOne(Convert(Space("[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-128 127 -128 127] >>]"), 1, 1, 8,
                             {255, 128, 128}, DAL::CM_RGB, DAL::CS_SRGB),
                     {255, 255, 255}, "Lab white");
+}
+
+// Profiles as pictures carry them: a scanner's gray and RGB profiles (tone
+// curves of 1024 entries, sRGB's primaries) and the print profile of the
+// data directory (CMYK, tables of colours).
+std::string ProfileBytes(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::string bytes(size, '\0');
+    cmsSaveProfileToMem(profile, &bytes[0], &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+cmsToneCurve* ScannerCurve()
+{
+    std::vector<cmsUInt16Number> table(1024);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const double v = i / 1023.0;
+        const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        table[i] = static_cast<cmsUInt16Number>(std::floor(linear * 65535 + 0.5));
+    }
+    return cmsBuildTabulatedToneCurve16(nullptr, static_cast<cmsUInt32Number>(table.size()), table.data());
+}
+
+cmsCIExyY D65()
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    return white;
+}
+
+std::string ScannerGrayProfile()
+{
+    cmsToneCurve* curve = ScannerCurve();
+    const cmsCIExyY white = D65();
+    const std::string bytes = ProfileBytes(cmsCreateGrayProfile(&white, curve));
+    cmsFreeToneCurve(curve);
+    return bytes;
+}
+
+std::string ScannerRGBProfile()
+{
+    cmsToneCurve* curve = ScannerCurve();
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    const cmsCIExyY white = D65();
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    const std::string bytes = ProfileBytes(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(curve);
+    return bytes;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    if (!file)
+        return bytes;
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+// A picture of 97 x 3 pixels of n components at `bits`, rows packed as PDF
+// packs them: ramps, then colours at random, then dark colours at random
+// (where output curves are steepest).
+constexpr std::uint32_t kPictureWidth = 97, kPictureHeight = 3;
+
+Bytes ProfiledPicture(unsigned n, unsigned bits, std::uint32_t seed)
+{
+    const std::uint32_t max = (1u << bits) - 1;
+    const std::size_t stride = (std::size_t(kPictureWidth) * n * bits + 7) / 8;
+    std::uint32_t state = seed;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    Bytes out(stride * kPictureHeight, 0);
+    for (unsigned row = 0; row < kPictureHeight; ++row) {
+        std::uint8_t* line = out.data() + row * stride;
+        for (std::size_t i = 0; i < std::size_t(kPictureWidth) * n; ++i) {
+            const std::uint32_t v = row == 0   ? (i * max / (kPictureWidth - 1) + i % n * max / 5) % (max + 1)
+                                    : row == 1 ? next() % (max + 1)
+                                               : next() % (max / 12 + 1);
+            if (bits == 16) {
+                line[2 * i] = static_cast<std::uint8_t>(v >> 8);
+                line[2 * i + 1] = static_cast<std::uint8_t>(v);
+            } else {
+                line[i * bits / 8] |= static_cast<std::uint8_t>(v << (8 - bits - i * bits % 8));
+            }
+        }
+    }
+    return out;
+}
+
+// Each pixel converted alone in doubles through Little CMS, as the layer
+// means its samples: the Decode array (0 to 1 without one; CMYK in per
+// cent), the transform at `intent`, results clamped and rounded to `target`
+// bits (16-bit ones high byte first).
+Bytes ConvertedOneByOne(cmsHPROFILE input, unsigned n, const Bytes& samples, unsigned bits,
+                        const std::vector<double>& decode, cmsHPROFILE output, unsigned m, unsigned target,
+                        cmsUInt32Number intent)
+{
+    const auto type = [](cmsHPROFILE profile) {
+        const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+        return space == cmsSigGrayData ? PT_GRAY : space == cmsSigRgbData ? PT_RGB : PT_CMYK;
+    };
+    const cmsUInt32Number inType = type(input), outType = type(output);
+    cmsHTRANSFORM transform = cmsCreateTransform(input, FLOAT_SH(1) | COLORSPACE_SH(inType) | CHANNELS_SH(n), output,
+                                                 FLOAT_SH(1) | COLORSPACE_SH(outType) | CHANNELS_SH(m), intent, 0);
+    EXPECT_NE(transform, nullptr);
+    const std::uint32_t max = (1u << bits) - 1, top = (1u << target) - 1;
+    const std::size_t stride = (std::size_t(kPictureWidth) * n * bits + 7) / 8;
+    Bytes out;
+    for (std::size_t p = 0; p < std::size_t(kPictureWidth) * kPictureHeight && transform; ++p) {
+        double in[4], result[4];
+        const std::uint8_t* line = samples.data() + p / kPictureWidth * stride;
+        for (unsigned k = 0; k < n; ++k) {
+            const std::size_t i = p % kPictureWidth * n + k;
+            std::uint32_t s = 0;
+            if (bits == 16)
+                s = (std::uint32_t(line[2 * i]) << 8) | line[2 * i + 1];
+            else
+                s = (line[i * bits / 8] >> (8 - bits - i * bits % 8)) & max;
+            const double low = decode.empty() ? 0 : decode[2 * k], high = decode.empty() ? 1 : decode[2 * k + 1];
+            in[k] = (low + s * (high - low) / max) * (inType == PT_CMYK ? 100 : 1);
+        }
+        cmsDoTransform(transform, in, result, 1);
+        for (unsigned k = 0; k < m; ++k) {
+            const double v = std::min(std::max(result[k] / (outType == PT_CMYK ? 100 : 1), 0.0), 1.0);
+            const std::uint32_t level = static_cast<std::uint32_t>(std::floor(v * top + 0.5));
+            if (target == 16)
+                out.push_back(static_cast<std::uint8_t>(level >> 8));
+            out.push_back(static_cast<std::uint8_t>(level));
+        }
+    }
+    if (transform)
+        cmsDeleteTransform(transform);
+    return out;
+}
+
+// The largest difference between two images of `bits`-bit samples, in
+// levels of that depth.
+int LargestDifference(const Bytes& a, const Bytes& b, unsigned bits)
+{
+    EXPECT_EQ(a.size(), b.size());
+    int largest = 0;
+    const std::size_t step = bits == 16 ? 2 : 1;
+    for (std::size_t i = 0; i + step <= std::min(a.size(), b.size()); i += step) {
+        const int x = bits == 16 ? (a[i] << 8) | a[i + 1] : a[i];
+        const int y = bits == 16 ? (b[i] << 8) | b[i + 1] : b[i];
+        largest = std::max(largest, std::abs(x - y));
+    }
+    return largest;
+}
+
+TEST_F(ImageConvertTest, ProfiledPicturesKeepWithinOneLevelOfEachPixelConvertedAloneInDoubles)
+{
+    const std::string cmykBytes = FileBytes(kDataDir + "/ICCs/ISOcoated_v2_bas.ICC");
+    ASSERT_FALSE(cmykBytes.empty());
+    const struct {
+        const char* name;
+        unsigned n;
+        std::string bytes;
+    } sources[] = {{"gray", 1, ScannerGrayProfile()}, {"RGB", 3, ScannerRGBProfile()}, {"CMYK", 4, cmykBytes}};
+    // The outputs, with the profiles the layer means by them.
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    const cmsCIExyY white = D65();
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE gray22 = cmsCreateGrayProfile(&white, gamma);
+    cmsFreeToneCurve(gamma);
+    cmsHPROFILE coated = cmsOpenProfileFromMem(cmykBytes.data(), static_cast<cmsUInt32Number>(cmykBytes.size()));
+    const struct {
+        const char* name;
+        DAL::ColorModel model;
+        DAL::ColorSpace space;
+        cmsHPROFILE profile;
+        cmsUInt32Number type;
+    } outputs[] = {{"sRGB", DAL::CM_RGB, DAL::CS_SRGB, srgb, PT_RGB},
+                   {"gray 2.2", DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, gray22, PT_GRAY},
+                   {"ISO coated", DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, coated, PT_CMYK}};
+
+    COS::ObjectNumber object = 60;
+    for (const auto& source : sources) {
+        Put(object, Stream("<< /N " + std::to_string(source.n) + " >>", source.bytes));
+        const ADP::ColorSpacePtr space = Space("[/ICCBased " + std::to_string(object++) + " 0 R]");
+        cmsHPROFILE input =
+            cmsOpenProfileFromMem(source.bytes.data(), static_cast<cmsUInt32Number>(source.bytes.size()));
+        ASSERT_NE(input, nullptr);
+        const cmsUInt32Number inType = source.n == 1 ? PT_GRAY : source.n == 3 ? PT_RGB : PT_CMYK;
+        for (const auto& output : outputs) {
+            const unsigned m = Colors::GetNumberOfComponents(output.model);
+            for (unsigned bits : {8u, 16u}) {
+                const Bytes samples = ProfiledPicture(source.n, bits, bits * 7 + source.n);
+                for (unsigned target : {8u, 16u}) {
+                    const std::string what = std::string(source.name) + " " + std::to_string(bits) + " bits into " +
+                                             output.name + " at " + std::to_string(target);
+                    SCOPED_TRACE(what);
+                    // The picture as the layer converts it (relative colorimetric).
+                    const Bytes expected = ConvertedOneByOne(input, source.n, samples, bits, {}, output.profile, m,
+                                                             target, INTENT_RELATIVE_COLORIMETRIC);
+                    EXPECT_LE(
+                        LargestDifference(Convert(space, kPictureWidth, kPictureHeight, std::uint8_t(bits), samples,
+                                                  output.model, output.space, DAL::BitsPerComponent(target)),
+                                          expected, target),
+                        1);
+                    // The document's row transforms at two intents, on the
+                    // formats of those rows.
+                    for (cmsUInt32Number intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC}) {
+                        SCOPED_TRACE(intent);
+                        Colors::TransformCache cache;
+                        const auto format = [](cmsUInt32Number type, unsigned channels, unsigned depth) {
+                            return COLORSPACE_SH(type) | CHANNELS_SH(channels) | BYTES_SH(depth / 8) |
+                                   ENDIAN16_SH(depth == 16 ? 1 : 0);
+                        };
+                        const cmsHTRANSFORM rows = cache.GetRows(input, format(inType, source.n, bits), output.profile,
+                                                                 format(output.type, m, target), intent);
+                        ASSERT_NE(rows, nullptr);
+                        Bytes got(expected.size());
+                        cmsDoTransform(rows, samples.data(), got.data(), kPictureWidth * kPictureHeight);
+                        EXPECT_LE(LargestDifference(got,
+                                                    ConvertedOneByOne(input, source.n, samples, bits, {},
+                                                                      output.profile, m, target, intent),
+                                                    target),
+                                  1);
+                        // Asked again: the same transform.
+                        EXPECT_EQ(cache.GetRows(input, format(inType, source.n, bits), output.profile,
+                                                format(output.type, m, target), intent),
+                                  rows);
+                    }
+                }
+            }
+            // Samples a Decode array turns over, and 4-bit ones, go in
+            // through their codes.
+            const std::vector<double> inverted = {1, 0, 1, 0, 1, 0, 1, 0};
+            const std::vector<double> decode(inverted.begin(), inverted.begin() + 2 * source.n);
+            for (unsigned bits : {4u, 8u, 16u}) {
+                SCOPED_TRACE(std::string(source.name) + " turned over at " + std::to_string(bits) + " into " +
+                             output.name);
+                const Bytes samples = ProfiledPicture(source.n, bits, 99);
+                EXPECT_LE(LargestDifference(Convert(space, kPictureWidth, kPictureHeight, std::uint8_t(bits), samples,
+                                                    output.model, output.space, DAL::BPC_8, decode),
+                                            ConvertedOneByOne(input, source.n, samples, bits, decode, output.profile, m,
+                                                              8, INTENT_RELATIVE_COLORIMETRIC),
+                                            8),
+                          1);
+            }
+        }
+        cmsCloseProfile(input);
+    }
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(gray22);
+    cmsCloseProfile(coated);
 }
 
 TEST_F(ImageConvertTest, IndexedSeparationAndDeviceN)

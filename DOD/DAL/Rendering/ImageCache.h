@@ -167,10 +167,20 @@ public:
     // The converted pixel at column x, row y (inside the image).
     const std::uint8_t* At(std::uint32_t x, std::uint32_t y)
     {
+        std::uint32_t end = 0;
+        return Run(x, y, end);
+    }
+
+    // As At, and in `end` the column past the pixels of row y from x on
+    // that follow it in memory (the row's end, or its band's); they stay
+    // there until the cache converts another band.
+    const std::uint8_t* Run(std::uint32_t x, std::uint32_t y, std::uint32_t& end)
+    {
         State& s = *m_State;
         if (s.whole) {
             if (!s.whole->filled)
                 FillWhole();
+            end = s.width;
             return s.whole->pixels.data() + (std::size_t(y) * s.width + x) * B;
         }
         const std::uint32_t p = s.rows ? y : x;
@@ -187,8 +197,11 @@ public:
         if (band == &s.bands[1 - s.front])
             s.front = 1 - s.front;
         const std::uint32_t offset = p - band->first;
-        if (s.rows)
+        if (s.rows) {
+            end = s.width;
             return band->pixels.data() + (std::size_t(offset) * s.width + x) * B;
+        }
+        end = band->first + band->count;
         return band->pixels.data() + (std::size_t(y) * band->count + offset) * B;
     }
 
@@ -316,12 +329,19 @@ public:
     }
 
 private:
+    // Pixels of the run last asked for are read in place, without asking
+    // the cache again: filters read many neighbours of one row in turn.
     const int8u* pixel()
     {
         const int w = int(m_cache.width()), h = int(m_cache.height());
-        const int x = m_x < 0 ? 0 : (m_x >= w ? w - 1 : m_x);
-        const int y = m_y < 0 ? 0 : (m_y >= h ? h - 1 : m_y);
-        return m_cache.At(unsigned(x), unsigned(y));
+        const unsigned x = unsigned(m_x < 0 ? 0 : (m_x >= w ? w - 1 : m_x));
+        const unsigned y = unsigned(m_y < 0 ? 0 : (m_y >= h ? h - 1 : m_y));
+        if (m_run && y == m_runY && x >= m_runX && x < m_runEnd)
+            return m_run + std::size_t(x - m_runX) * pix_width;
+        m_run = m_cache.Run(x, y, m_runEnd);
+        m_runX = x;
+        m_runY = y;
+        return m_run;
     }
 
     Cache m_cache;
@@ -329,6 +349,8 @@ private:
     int m_x = 0;
     int m_x0 = 0;
     int m_y = 0;
+    const int8u* m_run = nullptr;
+    unsigned m_runX = 0, m_runY = 0, m_runEnd = 0;
 };
 
 } // namespace agg

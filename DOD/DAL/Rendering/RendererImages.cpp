@@ -193,6 +193,12 @@ public:
     std::uint32_t width() const { return m_source->width(); }
     std::uint32_t height() const { return m_source->height(); }
     const std::uint8_t* At(std::uint32_t x, std::uint32_t y) const { return m_colours[m_source->bit(x, y) ? 1 : 0]; }
+    // Pixels are no run in memory: each is one of the two colours.
+    const std::uint8_t* Run(std::uint32_t x, std::uint32_t y, std::uint32_t& end) const
+    {
+        end = x + 1;
+        return At(x, y);
+    }
 
 private:
     const ImageSource* m_source;
