@@ -328,8 +328,7 @@ QPoint MainWindow::CalculateBubblesPosition(BubbleHintDialog::BubbleMeaning mean
 QPoint MainWindow::CreationProgressBubblePosition() const
 {
     return QPoint(m_footerToolBar->CreationProgressPanelButtonXPos() - 20,
-                  height() - m_creationProgressBubble->height() -
-                      GetUIScaledSize((FooterToolBar::HEIGHT * 3) / 4));
+                  height() - m_creationProgressBubble->height() - GetUIScaledSize((FooterToolBar::HEIGHT * 3) / 4));
 }
 
 void MainWindow::ShowCreationProgressBubble(bool show)
@@ -347,11 +346,11 @@ void MainWindow::DocumentChange(MainDocView* previous, MainDocView* current)
 {
     Options* options = Options::GetInstance();
     if (previous) {
-        if (QObject* controller = previous->GetCECDocController()) {
-            disconnect(this, SIGNAL(LoadCECTemplateRequest(QString)), controller,
-                       SLOT(LoadCustomExcelTemplate(QString)));
-            disconnect(this, SIGNAL(SaveCECTemplateRequest(QString)), controller,
-                       SLOT(SaveCustomExcelTemplate(QString)));
+        if (CECDocController* controller = previous->GetCECDocController()) {
+            disconnect(this, &MainWindow::LoadCECTemplateRequest, controller,
+                       &CECDocController::LoadCustomExcelTemplate);
+            disconnect(this, &MainWindow::SaveCECTemplateRequest, controller,
+                       &CECDocController::SaveCustomExcelTemplate);
         }
         if (auto* doc = qobject_cast<BasicConversionDocument*>(previous->GetDoc()))
             disconnect(doc, &BasicConversionDocument::TablePreviewChanged, this,
@@ -383,14 +382,11 @@ void MainWindow::DocumentChange(MainDocView* previous, MainDocView* current)
             m_previewDock->SetVisible(false);
         }
         // Each request reaches exactly the current view's controller.
-        if (QObject* controller = current->GetCECDocController()) {
-            const QMetaObject* meta = controller->metaObject();
-            if (meta->indexOfSlot("LoadCustomExcelTemplate(QString)") >= 0)
-                connect(this, SIGNAL(LoadCECTemplateRequest(QString)), controller,
-                        SLOT(LoadCustomExcelTemplate(QString)), Qt::UniqueConnection);
-            if (meta->indexOfSlot("SaveCustomExcelTemplate(QString)") >= 0)
-                connect(this, SIGNAL(SaveCECTemplateRequest(QString)), controller,
-                        SLOT(SaveCustomExcelTemplate(QString)), Qt::UniqueConnection);
+        if (CECDocController* controller = current->GetCECDocController()) {
+            connect(this, &MainWindow::LoadCECTemplateRequest, controller, &CECDocController::LoadCustomExcelTemplate,
+                    Qt::UniqueConnection);
+            connect(this, &MainWindow::SaveCECTemplateRequest, controller, &CECDocController::SaveCustomExcelTemplate,
+                    Qt::UniqueConnection);
         }
         if (doc)
             connect(doc, &BasicConversionDocument::TablePreviewChanged, this,
@@ -447,8 +443,8 @@ void MainWindow::SaveCustomExcelTemplate()
         // complete; here the target is only checked to be replaceable.
         const QFileInfo target(path);
         const QFileInfo folder(target.absolutePath());
-        const bool replaceable = !target.isDir() && folder.isDir() && folder.isWritable() &&
-                                 (!target.exists() || target.isFile());
+        const bool replaceable =
+            !target.isDir() && folder.isDir() && folder.isWritable() && (!target.exists() || target.isFile());
         if (replaceable) {
             emit SaveCECTemplateRequest(path);
             return;

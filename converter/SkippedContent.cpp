@@ -4,6 +4,7 @@
 #include "converter/Error.h"
 
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <new>
 
@@ -56,25 +57,7 @@ bool SkippedContent::IsContained(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const DOD::Error& e) {
-        switch (e.Code()) {
-        case DOD::ERR_ABORTED:
-        case DOD::ERR_NOT_ENOUGH_MEMORY:
-        case DOD::ERR_NOT_ENOUGH_RESOURCES:
-        case DOD::ERR_MM_OUT_OF_RESOURCES:
-        case DOD::ERR_FILE_OPEN:
-        case DOD::ERR_FILE_SAVE:
-        case DOD::ERR_FILE_CREATE:
-        case DOD::ERR_FILE_PATH_NOT_SPECIFIED:
-        case DOD::ERR_FILE_IO:
-        case DOD::ERR_FILE_READ_ONLY:
-        case DOD::ERR_FILE_NOT_OPEN:
-        case DOD::ERR_DIR_CREATE:
-        case DOD::ERR_DIR_DELETE:
-        case DOD::ERR_DIR_GET_DEFAULT:
-            return false;
-        default:
-            return true;
-        }
+        return !DOD::IsMachineFailure(e.Code());
     } catch (const Error& e) {
         switch (e.Code()) {
         case ERR_PDF_STRUCTURE:

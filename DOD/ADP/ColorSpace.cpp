@@ -10,6 +10,7 @@
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <cstring>
 #include <memory>
@@ -70,7 +71,8 @@ bool FillArrayOfDoubles(Document* document, COS::ConstObjectPtr value, double* o
             return false;
         try {
             out[i] = element->ToDouble();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return false;
         }
     }

@@ -11,6 +11,7 @@
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/TypedFactory.h"
 #include "DOD/COS/Object.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <initializer_list>
 
@@ -35,7 +36,8 @@ Memory::SwapablePtr<T> CreateOfKinds(Document& document, const COS::ConstObjectP
         try {
             if (Kit::SkeletonOnce::Read(document, *object, resolved).Failed() || !resolved || !accepted(resolved->type))
                 return Memory::SwapablePtr<T>();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return Memory::SwapablePtr<T>();
         }
     }

@@ -4,6 +4,7 @@
 #include "DOD/ADP/TypedFactory.h"
 #include "DOD/ADP/Values.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <cmath>
 #include <cstddef>
@@ -82,7 +83,8 @@ double NumberElement(const COS::ConstObjectPtr& element, double whenNull)
         Malformed();
     try {
         return element->ToDouble();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         Malformed();
     }
 }

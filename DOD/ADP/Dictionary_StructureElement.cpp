@@ -1,6 +1,7 @@
 #include "DOD/ADP/Dictionary_StructureElement.h"
 
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -23,7 +24,8 @@ bool TypeBehind(Document& document, const COS::ConstObjectPtr& reference, Std::S
         if (const COS::ConstObjectPtr given = target->dictionary.Get("Type"))
             if (given->type == COS::OBJ_NAME)
                 type = given->value;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
     return true;

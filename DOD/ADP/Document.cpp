@@ -6,6 +6,7 @@
 #include "DOD/ADP/Runtime.h"
 #include "DOD/COS/Object.h"
 #include "DOD/IO/TempFile.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 
@@ -253,6 +254,7 @@ Error Document::GetCOSObject(const COS::Object& reference, COS::ObjectPtr& resul
             m_cosDoc->DecodeIndirectObject(*object);
         result = object;
     } catch (const Error& error) {
+        RethrowMachineFailure(error);
         return error;
     }
     return Error();
@@ -275,6 +277,7 @@ Error Document::GetCOSObjectSkeleton(COS::ObjectNumber objNum, COS::GenerationNu
         }
         result = m_cosDoc->ReadIndirectObjectSkeleton(objNum, genNum);
     } catch (const Error& error) {
+        RethrowMachineFailure(error);
         return error;
     }
     return Error();

@@ -101,10 +101,12 @@ public:
     COS::ObjectPtr LoadCOSObject(COS::ObjectNumber objNum, COS::GenerationNumber genNum, bool fromStore);
     // A private copy of the current raw form (changing it changes nothing).
     // Returns ERR_WRONG_PARAM for a non-reference and the engine's read
-    // errors; serialisation and swap-store errors are thrown.
+    // errors of damage; machine failures (IsMachineFailure: memory,
+    // input/output, a cancel), serialisation and swap-store errors are
+    // thrown, so that no caller takes them for an object that is not there.
     Error GetCOSObject(const COS::Object& reference, COS::ObjectPtr& result) const;
     // As GetCOSObject, but an unchanged stream comes without its data. Every
-    // error is returned.
+    // error but a machine failure is returned.
     Error GetCOSObjectSkeleton(COS::ObjectNumber objNum, COS::GenerationNumber genNum, COS::ObjectPtr& result) const;
     Error GetCOSObjectSkeleton(const COS::Object& reference, COS::ObjectPtr& result) const;
 

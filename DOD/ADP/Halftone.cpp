@@ -6,6 +6,7 @@
 #include "DOD/ADP/Values.h"
 #include "DOD/COS/Object.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <memory>
 
@@ -175,7 +176,8 @@ Halftone::Ptr Halftone::Create(Document& document, const COS::ConstObjectPtr& ob
                 (target->type != COS::OBJ_DICTIONARY && target->type != COS::OBJ_STREAM) ||
                 !TypeTest().Accepts(document, target))
                 return Ptr();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return Ptr();
         }
     }

@@ -3,6 +3,7 @@
 #include "DOD/ADP/Document.h"
 #include "DOD/COS/Object.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -26,7 +27,8 @@ COS::ConstObjectPtr NestingWalk::Resolve(Document& document, const COS::ConstObj
     try {
         if (document.GetCOSObjectSkeleton(*object, resolved).Failed())
             return COS::ConstObjectPtr();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return COS::ConstObjectPtr();
     }
     return resolved;

@@ -10,6 +10,7 @@
 #include "DOD/ADP/Values.h"
 #include "DOD/COS/Object.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -32,7 +33,8 @@ inline bool IsOptionalContentKind(Document& document, const COS::Object& diction
     Std::String name;
     try {
         return GetName(document, given, name, false) && name == type;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "DOD/ADP/Values.h"
 #include "DOD/COS/Object.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -186,7 +187,8 @@ void Shading::LoadFunction(Document& document, const COS::ConstObjectPtr& value)
         try {
             if (document.GetCOSObjectSkeleton(*value, target).Failed() || !target)
                 return;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return;
         }
         kind = target->type;

@@ -39,6 +39,7 @@
 #include "DOD/ADP/Values.h"
 #include "DOD/COS/Object.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <cstddef>
 #include <memory>
@@ -243,7 +244,8 @@ private:
                 return;
             try {
                 m_read = write();
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 // Not writable as read: the raw array stays the mark.
             }
         }

@@ -9,6 +9,7 @@
 #include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/COS/Object.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -32,7 +33,8 @@ Memory::SwapablePtr<T> CreateOfKind(Document& document, const COS::ConstObjectPt
         try {
             if (Kit::SkeletonOnce::Read(document, *object, resolved).Failed() || !resolved || resolved->type != kind)
                 return result;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return result;
         }
     }

@@ -1,6 +1,7 @@
 #include "DOD/COS/Document.h"
 
 #include "DOD/COS/Crypt/Random.h"
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/DamageScope.h"
 #include "DOD/COS/ObjectLayer.h"
 #include "DOD/COS/Syntax.h"
@@ -667,7 +668,19 @@ void Document::SetUpEncryption()
     }
     attachmentStreams.clear();
     attachmentStreamsFound = false;
-    securityHandler->OnDocumentOpen(*dictionary, format.version, id0, id1, cryptVersion);
+    try {
+        securityHandler->OnDocumentOpen(*dictionary, format.version, id0, id1, cryptVersion);
+    } catch (const Error& e) {
+        // Strings and streams in clear, only the attachments under a crypt
+        // filter of their own (/EFF, mostly with /AuthEvent /EFOpen): the
+        // document takes no key and opens; the handler stays locked, so that
+        // an attachment's data asks for the password when it is read.
+        const bool attachmentsOnly =
+            UsesCryptFilters() && stmF == "Identity" && strF == "Identity" && eff != "Identity";
+        const auto* standard = dynamic_cast<const StandardSecurityHandler*>(securityHandler.get());
+        if (e.Code() != ERR_PDF_WRONG_PASSWORD || !attachmentsOnly || !standard || !standard->IsLocked())
+            throw;
+    }
     if (!UsesCryptFilters())
         securityHandler->GetEncryptionKey(encryptionKey);
     cryptReady = true;

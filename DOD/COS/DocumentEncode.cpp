@@ -9,6 +9,7 @@
 #include "DOD/COS/Filter/JBIG2Filter.h"
 #include "DOD/COS/Filter/JPXFilter.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <limits>
 
@@ -204,7 +205,8 @@ bool Document::EncodeIndirectObject(Object& object, bool leaveUnencrypted) const
             if (value && value->type == OBJ_REFERENCE)
                 value = ReadIndirectObject(*value);
             return value && value->type == OBJ_NAME ? value->value : Std::String();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return Std::String();
         }
     };
@@ -233,7 +235,8 @@ bool Document::EncodeIndirectObject(Object& object, bool leaveUnencrypted) const
             try {
                 out = value->ToInt();
                 return true;
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 return false;
             }
         };

@@ -6,6 +6,7 @@
 
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <limits>
@@ -179,8 +180,11 @@ void Document::CRTLoad()
             throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
         }
     } catch (const Error& e) {
+        // Damage sends a tolerant open to the scan; memory, input/output and
+        // a cancel end the open.
         if (strict)
             throw;
+        RethrowMachineFailure(e);
         failure = e.Code();
         failureDetail = e.count ? e.entries[0].sec : 0;
     }
@@ -402,9 +406,10 @@ std::vector<Document::EntryCheck> Document::CRTCheckEntries(bool whole) const
                 named = static_cast<ObjectNumber>(num->ToInt());
                 header = named == entry.objNum && gen->ToInt() == entry.genNum;
             }
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // Unreadable as a header, it names no object: the entry is judged
-            // below by its bytes.
+            // below by its bytes. Machine failures pass.
+            RethrowMachineFailure(e);
         }
         if (header)
             continue;
@@ -493,7 +498,10 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
                 if (offset == 0) {
                     if (strict)
                         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-                    CRTAddEntry(CRTEntry(n, gen, 0, 0, false, true), false);
+                    // An object in use at offset 0 holds no header there:
+                    // kept in use so that the entry check sends the file to
+                    // the scan, which finds the object where it stands.
+                    CRTAddEntry(CRTEntry(n, gen, 0, 0, true, false), false);
                 } else {
                     CRTAddEntry(CRTEntry(n, gen, 0, offset, true, false), false);
                     haveLastOffset = true;
@@ -729,7 +737,8 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
                 } else {
                     if (strict)
                         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-                    CRTAddEntry(CRTEntry(n, g, 0, 0, false, true), false);
+                    // In use at offset 0: left to the scan, as in a table.
+                    CRTAddEntry(CRTEntry(n, g, 0, 0, true, false), false);
                 }
             } else {
                 // An object stream is an object of its own number; one that
@@ -783,9 +792,10 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xr
             try {
                 if (size->type == OBJ_NUMERIC && size->ToInt() > 0)
                     tableSize = static_cast<std::uint64_t>(size->ToInt());
-            } catch (const Error&) {
+            } catch (const Error& e) {
                 // A /Size that does not read leaves tableSize unknown: the
-                // checks go without the hint.
+                // checks go without the hint. Machine failures pass.
+                RethrowMachineFailure(e);
             }
         }
         if (!encrypt) {

@@ -6,6 +6,7 @@
 
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <new>
@@ -30,7 +31,8 @@ bool IsNumberOf(const ObjectPtr& o, std::uint64_t value)
     try {
         const std::int64_t v = o->ToInt();
         return v >= 0 && static_cast<std::uint64_t>(v) == value;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
 }
@@ -336,7 +338,8 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
                     break;
                 const std::int64_t at = other.second->ToInt();
                 followed = at > offset && at < length - first;
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 break;
             }
         }

@@ -11,6 +11,7 @@
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -279,7 +280,10 @@ void Document::CRTLoadDamaged(const std::vector<CRTEntry>& sure, const std::vect
         ObjectPtr object;
         try {
             object = readAt(pos, true, nextHeader(pos));
-        } catch (const Error&) {
+        } catch (const Error& e) {
+            // A damaged object is passed over; memory, input/output and a
+            // cancel end the repair, which must not drop the object for them.
+            RethrowMachineFailure(e);
             continue;
         }
         const ConstObjectPtr type = object->dictionary.Get("Type");
@@ -351,8 +355,9 @@ void Document::CRTLoadDamaged(const std::vector<CRTEntry>& sure, const std::vect
             std::int64_t ignored = -1;
             CRTReadTrailerDic(*trailer, ignored);
             found = true;
-        } catch (const Error&) {
-            // Not usable; an earlier one may be.
+        } catch (const Error& e) {
+            // Damaged, not usable; an earlier one may be. Machine failures pass.
+            RethrowMachineFailure(e);
         }
     }
     // A file that keeps its trailer in cross-reference streams only: the
@@ -369,9 +374,10 @@ void Document::CRTLoadDamaged(const std::vector<CRTEntry>& sure, const std::vect
             CRTReadTrailerDic(*readAt(*it, false, -1), ignored);
             found = true;
             format.xrefStreams = true;
-        } catch (const Error&) {
-            // Not usable; an older one may be, and the catalogs below stand in
-            // when none is.
+        } catch (const Error& e) {
+            // Damaged, not usable; an older one may be, and the catalogs below
+            // stand in when none is. Machine failures pass.
+            RethrowMachineFailure(e);
         }
     }
     // Should the named catalog not read, the others that a trailer names, and
@@ -442,8 +448,9 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
                 if (!known)
                     format.xrefStreams = true;
             }
-        } catch (const Error&) {
-            // A stream that does not read gives nothing.
+        } catch (const Error& e) {
+            // A damaged stream gives nothing; machine failures pass.
+            RethrowMachineFailure(e);
         }
     }
 }

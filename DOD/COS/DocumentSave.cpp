@@ -9,6 +9,7 @@
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -239,8 +240,10 @@ void Document::MoveOutOfDepletedObjectStreams()
                     depleted.insert(objStm);
                     break;
                 }
-        } catch (const Error&) {
-            // An unreadable object stream is left as it is.
+        } catch (const Error& e) {
+            // A damaged object stream is left as it is; machine failures end
+            // the save.
+            RethrowMachineFailure(e);
         }
     }
     // The open stream is written as it is: what moves must not land in it.
@@ -254,8 +257,10 @@ void Document::MoveOutOfDepletedObjectStreams()
         ObjectPtr object;
         try {
             object = ReadIndirectObjectInternal(numbers.first, numbers.second, false, false, true);
-        } catch (const Error&) {
-            continue; // unreadable: it stays where it is
+        } catch (const Error& e) {
+            // Damaged: it stays where it is. Machine failures end the save.
+            RethrowMachineFailure(e);
+            continue;
         }
         WriteIndirectObjectInternal(numbers.first, numbers.second, *object);
     }

@@ -15,6 +15,7 @@
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -535,7 +536,8 @@ std::shared_ptr<StickyNote> LastStateReply(const std::vector<Annotation::Ptr>& r
             if (state)
                 *state = found;
             return note;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // No state, or one the table does not name: not a state reply.
         }
     }

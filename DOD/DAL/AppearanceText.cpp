@@ -8,6 +8,7 @@
 #include "DOD/DAL/NormalAppearance.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/StringConv.h"
 
 #include <set>
@@ -53,7 +54,8 @@ std::vector<std::pair<std::string, ADP::Dictionary_FontPtr>> FontsOf(ADP::Stream
         for (const auto& entry : resources->m_Font.Entries)
             if (!entry.second.IsEmpty())
                 fonts.emplace_back(entry.first, entry.second);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // A form that cannot be read lists no fonts.
     }
     return fonts;

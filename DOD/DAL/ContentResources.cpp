@@ -8,6 +8,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/String.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <climits>
@@ -96,7 +97,8 @@ void Content::CollectNames(ADP::Dictionary_ResourcePtr resources, std::vector<St
         ADP::Dictionary_ResourcePtr own;
         try {
             own = form->resources;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             continue; // a form that cannot be read names nothing
         }
         inside.push_back(form.GetRef());

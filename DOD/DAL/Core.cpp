@@ -3,6 +3,7 @@
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Kit/Damage.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 
@@ -105,7 +106,8 @@ void Core::ReleaseUnrefContent()
             if (drop) {
                 try {
                     content.Save();
-                } catch (const Error&) {
+                } catch (const Error& caught) {
+                    RethrowMachineFailure(caught);
                     drop = false;
                 }
             }

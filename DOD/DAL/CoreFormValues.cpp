@@ -13,6 +13,7 @@
 #include "DOD/DAL/ListBox.h"
 #include "DOD/DAL/RadioButton.h"
 #include "DOD/DAL/SameObject.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <functional>
 
@@ -44,7 +45,8 @@ void RewriteWidget(ADP::Document& document, const ADP::Memory::RefPtr& record, c
     try {
         Rewrite(document, ADP::Dictionary_InteractiveForm_FieldPtr(record), change);
         return;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // Not readable as a field: the widget is rewritten as the annotation it
         // is.
     }
@@ -100,7 +102,8 @@ void DrawMissingButtonStates(Core& core, const ADP::Dictionary_InteractiveForm_F
     FormField::Type type;
     try {
         type = FormField::GetFieldType(field);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return;
     }
     const FormFieldMaker make = GetFormFieldMaker(type);
@@ -124,7 +127,8 @@ void DrawMissingButtonStates(Core& core, const ADP::Dictionary_InteractiveForm_F
                 if (RadioButton::GetOnStateName(widget) == state)
                     radio->DrawMissingStates();
             }
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // This widget keeps the look it had; the value is saved all the
             // same.
         }
@@ -143,7 +147,8 @@ bool Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
     FormField::Type type;
     try {
         type = FormField::GetFieldType(field);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
     const FormFieldMaker make = GetFormFieldMaker(type);
@@ -164,9 +169,13 @@ bool Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
             page = FindPage(1);
         if (const auto list = std::dynamic_pointer_cast<ListBox>(make(type, self, page, field, widget)))
             list->RefreshI();
-    } catch (const Error&) {
-        // Lost: /I keeps the old selection, which readers that trust it show
-        // beside the new /V, and the caller is not told.
+    } catch (const Error& error) {
+        // The list box cannot be read as one (damaged options or widget):
+        // its /I, which could name the old selection beside the new /V, is
+        // removed, so that readers go by /V. Machine failures, and a removal
+        // that fails, reach the caller.
+        RethrowMachineFailure(error);
+        Rewrite(TypedDocument, field, [](COS::Dictionary& d) { d.Erase("I"); });
     }
     return drawn;
 }
@@ -179,7 +188,8 @@ bool Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
     FormField::Type type;
     try {
         type = FormField::GetFieldType(field);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
     if (type != FormField::TypeText && type != FormField::TypeComboBox && type != FormField::TypeListBox)
@@ -202,7 +212,8 @@ bool Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
         if (page.IsEmpty()) {
             try {
                 page = FindPage(1);
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 drawn = false;
                 continue;
             }
@@ -213,7 +224,8 @@ bool Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_Fiel
             const FormField::Ptr object = make(type, self, page, field, widget);
             object->AllocateAP();
             object->RegenerateAP();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             drawn = false;
         }
     }
@@ -285,7 +297,8 @@ void Core::SettleNeedAppearances()
     try {
         if (!DrawMissingNormalAppearances())
             return;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // A field or widget that cannot be read: readers build what it
         // shows.
         return;
@@ -312,7 +325,8 @@ bool Core::DrawMissingNormalAppearances()
         FormField::Type type;
         try {
             type = FormField::GetFieldType(field);
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return false;
         }
         if (type == FormField::TypeText || type == FormField::TypeComboBox || type == FormField::TypeListBox) {
@@ -331,7 +345,10 @@ bool Core::DrawMissingNormalAppearances()
                         box->DrawMissingStates();
                     else if (const auto radio = std::dynamic_pointer_cast<RadioButton>(object))
                         radio->DrawMissingStates();
-                } catch (const Error&) {
+                } catch (const Error& error) {
+                    // Damage only: the widget stays without its look, which
+                    // the check below reports (false); machine failures pass.
+                    RethrowMachineFailure(error);
                 }
             }
         }

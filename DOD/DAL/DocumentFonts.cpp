@@ -17,6 +17,7 @@
 #include "DOD/IO/File.h"
 
 #include "DOD/Util/Libfreetype.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -83,7 +84,8 @@ void Document::GetResourceFonts(ADP::Dictionary_ResourcePtr resources, FontList&
                 ADP::Dictionary_ResourcePtr own = form->resources;
                 if (!own.IsEmpty())
                     forms.push_back(own);
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 // A form that cannot be read lists no fonts.
             }
         }

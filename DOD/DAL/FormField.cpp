@@ -10,6 +10,7 @@
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/IO/StringBuffer.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <charconv>
@@ -297,7 +298,8 @@ FormField::FormField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page, Fi
     Std::String da;
     try {
         da = GetDAStringValue();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return;
     }
     DAParser parser(da);
@@ -429,7 +431,8 @@ void FormField::RegenerateDA()
     Std::String old;
     try {
         old = GetDAStringValue();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // A /DA that does not read has no operators to keep: the new one holds
         // the font and the colour alone.
     }
@@ -538,7 +541,8 @@ Helpers::BasicFont::Ptr FormField::GetBasicFont() const
     Std::String name;
     try {
         name = GetFontName();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // The name stays empty: F1, below.
     }
     if (name.empty())
@@ -584,7 +588,8 @@ ADP::Dictionary_ResourcePtr FormField::WithAppearanceFont(ADP::Dictionary_Resour
     Std::String name;
     try {
         name = GetFontName();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
     }
     const ADP::Dictionary_ResourcePtr form = FormResources();
     const bool standard = !name.empty() && name != "F1" && (form.IsEmpty() || !form->m_Font.Entries.count(name)) &&
@@ -767,7 +772,8 @@ void FormField::DeleteAppearanceManipulationObject(Std::String name, Appearance 
             return;
         try {
             m_Core->TypedDocument.DeleteObject(object);
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // already gone with another entry that held it
         }
     };
@@ -904,7 +910,8 @@ Std::String FormField::StoredBackground(double W, double H) const
             return Std::String();
         ADP::Memory::AutoLockPtr pin(stream);
         data = stream->Data;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return Std::String();
     }
     Std::String colour;
@@ -935,7 +942,8 @@ Std::String FormField::AppearanceFontName() const
     Std::String name;
     try {
         name = GetFontName();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // The name stays empty: the appearance uses F1.
     }
     return name.empty() ? Std::String("F1") : name;

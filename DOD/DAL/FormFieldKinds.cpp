@@ -14,6 +14,7 @@
 #include "DOD/DAL/SameObject.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/Libfreetype.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <map>
@@ -322,7 +323,8 @@ bool LacksGlyphs(const Helpers::BasicFont& font, const Util::U16String& text)
     FreeType::Face::Ptr face;
     try {
         face = font.GetFace();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
     if (!face || !face->GetHandle())
@@ -344,7 +346,8 @@ bool LacksGlyphs(const Helpers::BasicFont& font, const Util::U16String& text)
                 continue;
             }
             gid = font.GetGID(code);
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             if (subset)
                 return true;
             continue;
@@ -355,7 +358,8 @@ bool LacksGlyphs(const Helpers::BasicFont& font, const Util::U16String& text)
             const Std::String name = font.GetCharName(code);
             if (name.empty() || face->GetGID(name) != gid)
                 return true;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // Only Type 1 fonts name their glyphs.
         }
         if (Util::GetLibfreetype().Load_Glyph(handle, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
@@ -397,7 +401,8 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
             ADP::Stream_XObject_FormPtr stream;
             try {
                 stream = field.StoredAppearance(a, Std::String());
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 // An appearance that does not read gives no fonts to take
                 // again: new ones are made for the characters that need them.
             }
@@ -428,7 +433,8 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
                     const ADP::Dictionary_ResourcePtr resources = stream->resources;
                     if (!resources.IsEmpty() && !SameObject(resources, form))
                         ReadFallbackFonts(resources, previous);
-                } catch (const Error&) {
+                } catch (const Error& caught) {
+                    RethrowMachineFailure(caught);
                     // A widget that cannot be read shares nothing.
                 }
             }
@@ -450,7 +456,8 @@ FormField::FallbackScope::FallbackScope(const FormField& field, bool store)
                 continue;
             try {
                 entry.basic = field.m_Core->Fonts.CacheFont(p.second);
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 continue;
             }
             entry.name = p.first;
@@ -567,7 +574,8 @@ void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
         try {
             Std::String code;
             encoded = options.m_font->GetCharCode(piece, code) != 0 && !code.empty();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // A code the font cannot give counts as none: a fallback font sets
             // the character.
         }
@@ -586,7 +594,8 @@ void FormField::UseFallbackFonts(Helpers::TypeSetterOptions& options) const
         fonts->tried = true;
         try {
             fonts->fonts = std::make_unique<Helpers::FallbackFonts>();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // No installed font: the /DA font's "?".
         }
     }

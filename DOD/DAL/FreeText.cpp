@@ -15,6 +15,7 @@
 #include "DOD/DAL/OwnAppearance.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/StringConv.h"
 
 #include <algorithm>
@@ -199,7 +200,8 @@ bool IsAppearanceFont(ADP::Dictionary_FontPtr font)
             return false;
         ADP::Array_Font_Encoding_DifferencesPtr differences = encoding->differences;
         return !differences.IsEmpty() && differences->Differences == AppearanceDifferences();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // A damaged font is not ours to reuse.
         return false;
     }
@@ -217,7 +219,8 @@ ADP::Dictionary_FontPtr FontOfForm(ADP::Stream_XObject_FormPtr form)
         const auto& fonts = resources->m_Font.Entries;
         const auto found = fonts.find(kFontResource);
         return found == fonts.end() ? ADP::Dictionary_FontPtr() : found->second;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return ADP::Dictionary_FontPtr();
     }
 }

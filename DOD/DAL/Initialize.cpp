@@ -253,13 +253,22 @@ namespace {
 
 void PushShared(std::mutex& lock, Error& shared, const Error& error) noexcept
 {
+    // std::mutex::lock fails only for a fault of the program (EDEADLK);
+    // noexcept ends the program then rather than lose the failure.
+    std::lock_guard<std::mutex> guard(lock);
     try {
-        std::lock_guard<std::mutex> guard(lock);
         shared.Push(error);
     } catch (...) {
-        // Lost: should the lock or the copy of the record fail (memory for its
-        // description), this failure is not recorded, and a caller whose record
-        // stays empty takes its work as done.
+        // No memory for the copy of the record (its description): the code
+        // goes in alone, which takes none, so that a caller never finds its
+        // record empty after a failure and takes the work as done.
+        if (!shared.Failed()) {
+            shared.entries[0].Clear();
+            shared.entries[0].code = error.Failed() ? error.Code() : ERR_NOT_ENOUGH_MEMORY;
+            if (shared.count == 0)
+                shared.count = 1;
+        }
+        shared.complete = false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DOD/DAL/PageTree.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -43,7 +44,8 @@ void ForEachPageAnnotation(Core& core,
         if (core.Catalog.IsEmpty())
             return;
         CollectPageObjs(core.Catalog->m_Pages, pages);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // A damaged page tree: the pages collected are visited.
     }
     for (ADP::Dictionary_PagePtr& page : pages) {
@@ -60,7 +62,8 @@ void ForEachPageAnnotation(Core& core,
                 if (item.Value1.IsEmpty() && !item.Value2.IsEmpty())
                     if (!visit(page, item.Value2))
                         return;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // A page or annotation that cannot be read draws nothing.
         }
     }

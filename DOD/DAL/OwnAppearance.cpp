@@ -13,6 +13,7 @@
 #include "DOD/DAL/Sound.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +47,8 @@ void DrawCaret(const ADP::Dictionary_AnnotationPtr& annotation, const ADP::Dicti
     InnerIndent indent;
     try {
         indent = Caret(annotation, page, core).GetInnerIndent();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // An indent that does not fit the rectangle counts as none.
         indent = InnerIndent();
     }
@@ -77,7 +79,8 @@ void DrawSound(const ADP::Dictionary_AnnotationPtr& annotation, const ADP::Dicti
     Std::String icon;
     try {
         icon = Sound(annotation, page, core).GetIcon();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         icon.clear();
     }
     auto operators = NewAppearanceOperators(*core);

@@ -7,6 +7,7 @@
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Memory/SwapableRef.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,8 @@ std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(Core& core, const ADP::Di
     std::uint32_t n = 0;
     try {
         n = core.GetPageNo(page);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         n = 0; // no tree to walk: the page's own links are all there is
     }
     if (n != 0) {
@@ -117,7 +119,8 @@ bool ReadPageOwnMeasures(ADP::Document& document, const COS::ConstObjectPtr& obj
         measures.CropBox = own.m_CropBox;
         measures.Rotate = own.m_Rotate;
         measures.UserUnit = own.m_UserUnit;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
     return true;
@@ -141,7 +144,8 @@ bool ReadUnbuiltPageMeasures(const ADP::Dictionary_PagePtr& page, PageOwnMeasure
             !ReadPageOwnMeasures(*ref->document, raw, read))
             return false;
         measures = std::move(read);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
     return true;

@@ -28,6 +28,7 @@
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
 #include "DOD/DAL/Watermark.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 
@@ -372,7 +373,8 @@ void EraseWatermarkDrawing(const Page& page, const Watermark& watermark)
         Image::Ptr drawn;
         try {
             drawn = editor->GetImageToken(i)->GetImage();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             continue;
         }
         if (drawn && SameObject(drawn->GetStream(), image)) {

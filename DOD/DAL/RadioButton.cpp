@@ -7,6 +7,7 @@
 #include "DOD/DAL/FieldFlags.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/SameObject.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/StringConv.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ Std::String SiblingOnName(FieldPtr widget)
 {
     try {
         return RadioButton::GetOnStateName(widget);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return Std::String();
     }
 }

@@ -1,4 +1,5 @@
 #include "DOD/DAL/TextWalk.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -23,7 +24,8 @@ std::shared_ptr<const TextStates> TextStates::Of(const Core::Ptr& core, Content&
             if (seen.known)
                 states->m_states.emplace(*seen.key, seen.state);
         });
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // What the walk read before the operator it could not take holds;
         // the tokens after it search for themselves and report the fault.
     }

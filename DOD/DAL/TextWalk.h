@@ -7,6 +7,7 @@
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/TextToken.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <array>
 #include <map>
@@ -128,7 +129,8 @@ private:
             use.size = TextToken::FontSetBy(**setter, m_resources, use.dictionary);
             use.font = m_core->Fonts.CacheFont(use.dictionary);
             use.ok = true;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             use.ok = false;
         }
         return m_fonts.emplace(*setter, use).first->second;
@@ -140,7 +142,8 @@ private:
             m_walk.font = m_core->Fonts.CacheFont(dictionary);
             m_walk.size = size;
             m_walk.horizontal = m_walk.font->WriteModeIsHoriz();
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             m_walk.ok = false;
         }
     }

@@ -62,72 +62,53 @@ Action* ActionOf(unsigned int id)
 QString ActionText(unsigned int id)
 {
     switch (id) {
-    case 110: return MainFormFieldsControler::tr("Add Text Field");
-    case 111: return MainFormFieldsControler::tr("Add Check Box");
-    case 112: return MainFormFieldsControler::tr("Add Radio Button");
-    case 113: return MainFormFieldsControler::tr("Add List Box");
-    case 114: return MainFormFieldsControler::tr("Add Drop Down");
-    case 115: return MainFormFieldsControler::tr("Add Push Button");
-    case 117: return MainFormFieldsControler::tr("Properties...");
-    case 119: return MainFormFieldsControler::tr("Set as Required Field");
-    case 120: return MainFormFieldsControler::tr("Align Left");
-    case 121: return MainFormFieldsControler::tr("Align Right");
-    case 122: return MainFormFieldsControler::tr("Align Top");
-    case 123: return MainFormFieldsControler::tr("Align Bottom");
-    case 124: return MainFormFieldsControler::tr("Align Vertically");
-    case 125: return MainFormFieldsControler::tr("Align Horizontally");
-    case 126: return MainFormFieldsControler::tr("Distribute Vertically");
-    case 127: return MainFormFieldsControler::tr("Distribute Horizontally");
-    case 128: return MainFormFieldsControler::tr("Center Vertically");
-    case 129: return MainFormFieldsControler::tr("Center Horizontally");
-    case 130: return MainFormFieldsControler::tr("Center Both");
-    case 131: return MainFormFieldsControler::tr("Width");
-    case 132: return MainFormFieldsControler::tr("Height");
-    case 133: return MainFormFieldsControler::tr("Both");
-    default: return QString();
+    case AddTextFieldAction:
+        return MainFormFieldsControler::tr("Add Text Field");
+    case AddCheckBoxAction:
+        return MainFormFieldsControler::tr("Add Check Box");
+    case AddRadioButtonAction:
+        return MainFormFieldsControler::tr("Add Radio Button");
+    case AddListBoxAction:
+        return MainFormFieldsControler::tr("Add List Box");
+    case AddDropDownAction:
+        return MainFormFieldsControler::tr("Add Drop Down");
+    case AddPushButtonAction:
+        return MainFormFieldsControler::tr("Add Push Button");
+    case FormFieldPropertiesAction:
+        return MainFormFieldsControler::tr("Properties...");
+    case SetFieldRequiredMenuAction:
+        return MainFormFieldsControler::tr("Set as Required Field");
+    case AlignLeftEdgesAction:
+        return MainFormFieldsControler::tr("Align Left");
+    case AlignRightEdgesAction:
+        return MainFormFieldsControler::tr("Align Right");
+    case AlignTopEdgesAction:
+        return MainFormFieldsControler::tr("Align Top");
+    case AlignBottomEdgesAction:
+        return MainFormFieldsControler::tr("Align Bottom");
+    case AlignVerticallyAction:
+        return MainFormFieldsControler::tr("Align Vertically");
+    case AlignHorizontallyAction:
+        return MainFormFieldsControler::tr("Align Horizontally");
+    case DistributeVerticallyAction:
+        return MainFormFieldsControler::tr("Distribute Vertically");
+    case DistributeHorizontallyAction:
+        return MainFormFieldsControler::tr("Distribute Horizontally");
+    case CenterVerticallyAction:
+        return MainFormFieldsControler::tr("Center Vertically");
+    case CenterHorizontallyAction:
+        return MainFormFieldsControler::tr("Center Horizontally");
+    case CenterBothAction:
+        return MainFormFieldsControler::tr("Center Both");
+    case SameWidthAction:
+        return MainFormFieldsControler::tr("Width");
+    case SameHeightAction:
+        return MainFormFieldsControler::tr("Height");
+    case SameSizeAction:
+        return MainFormFieldsControler::tr("Both");
+    default:
+        return QString();
     }
-}
-
-// The slot each action triggers, in the metaobject's signature; the
-// checkable ones take the check state.
-const char* SlotOf(unsigned int id)
-{
-    switch (id) {
-    case 110: return SLOT(StartAddingNewTextField());
-    case 111: return SLOT(StartAddingNewCheckBox());
-    case 112: return SLOT(StartAddingNewRadioButton());
-    case 113: return SLOT(StartAddingNewListBox());
-    case 114: return SLOT(StartAddingNewDropDown());
-    case 115: return SLOT(StartAddingNewPushButton());
-    case 117: return SLOT(ShowPropertiesDialog());
-    case 118:
-    case 119: return SLOT(SetFormFieldAsRequired(bool));
-    case 120: return SLOT(AlignFormFieldsToLeftEdge());
-    case 121: return SLOT(AlignFormFieldsToRightEdge());
-    case 122: return SLOT(AlignFormFieldsToTopEdge());
-    case 123: return SLOT(AlignFormFieldsToBottomEdge());
-    case 124: return SLOT(AlignFormFieldsVertically());
-    case 125: return SLOT(AlignFormFieldsHorizontally());
-    case 126: return SLOT(DistributeFormFieldsVertically());
-    case 127: return SLOT(DistributeFormFieldsHorizontally());
-    case 128: return SLOT(CenterFormFieldsVertically());
-    case 129: return SLOT(CenterFormFieldsHorizontally());
-    case 130: return SLOT(CenterFormFieldsHorizontallyAndVertically());
-    case 131: return SLOT(SetFormFieldsToSameWidth());
-    case 132: return SLOT(SetFormFieldsToSameHeight());
-    case 133: return SLOT(SetFormFieldToSameSize());
-    case 134: return SLOT(FormFieldsHaveToBeDeleted());
-    case 136: return SLOT(CancelingAddOperation());
-    default: return nullptr;
-    }
-}
-
-// Whether the receiver has the slot (the properties flow lives in its own
-// source and may be absent).
-bool HasSlot(const QObject* receiver, const char* slot)
-{
-    // SLOT() prefixes the signature with the method code.
-    return receiver->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + 1).constData()) >= 0;
 }
 
 constexpr double kAddSizes[6][2] = {{200, 100}, {50, 50}, {50, 50}, {100, 50}, {200, 75}, {200, 75}};
@@ -137,8 +118,7 @@ constexpr double kAddSizes[6][2] = {{200, 100}, {50, 50}, {50, 50}, {100, 50}, {
 MainFormFieldsControler::MainFormFieldsControler(QObject* parent)
     : QObject(parent), m_docView(qobject_cast<MainDocView*>(parent))
 {
-    QGraphicsScene* scene =
-        m_docView && m_docView->GetGraphicsView() ? m_docView->GetGraphicsView()->scene() : nullptr;
+    QGraphicsScene* scene = m_docView && m_docView->GetGraphicsView() ? m_docView->GetGraphicsView()->scene() : nullptr;
     if (scene) {
         m_addFormsLayer = new AddFormsOperationsLayer(nullptr);
         scene->addItem(m_addFormsLayer);
@@ -333,35 +313,39 @@ void MainFormFieldsControler::SetGroupEnabled(const std::initializer_list<unsign
 
 void MainFormFieldsControler::UpdateAddFormFieldsActionsState(bool enabled)
 {
-    SetGroupEnabled({110, 111, 112, 113, 114, 115}, enabled);
+    SetGroupEnabled({AddTextFieldAction, AddCheckBoxAction, AddRadioButtonAction, AddListBoxAction, AddDropDownAction,
+                     AddPushButtonAction},
+                    enabled);
 }
 void MainFormFieldsControler::UpdatePropertiesActionState(bool enabled)
 {
-    SetGroupEnabled({117}, enabled);
+    SetGroupEnabled({FormFieldPropertiesAction}, enabled);
 }
 void MainFormFieldsControler::UpdateSetAsRequiredActionState(bool enabled)
 {
-    SetGroupEnabled({119}, enabled);
+    SetGroupEnabled({SetFieldRequiredMenuAction}, enabled);
 }
 void MainFormFieldsControler::UpdateAlignActionsState(bool enabled)
 {
-    SetGroupEnabled({120, 121, 122, 123, 124, 125}, enabled);
+    SetGroupEnabled({AlignLeftEdgesAction, AlignRightEdgesAction, AlignTopEdgesAction, AlignBottomEdgesAction,
+                     AlignVerticallyAction, AlignHorizontallyAction},
+                    enabled);
 }
 void MainFormFieldsControler::UpdateDistributeActionsState(bool enabled)
 {
-    SetGroupEnabled({126, 127}, enabled);
+    SetGroupEnabled({DistributeVerticallyAction, DistributeHorizontallyAction}, enabled);
 }
 void MainFormFieldsControler::UpdateCenterActionsState(bool enabled)
 {
-    SetGroupEnabled({128, 129, 130}, enabled);
+    SetGroupEnabled({CenterVerticallyAction, CenterHorizontallyAction, CenterBothAction}, enabled);
 }
 void MainFormFieldsControler::UpdateSetToSameSizeActionsState(bool enabled)
 {
-    SetGroupEnabled({131, 132, 133}, enabled);
+    SetGroupEnabled({SameWidthAction, SameHeightAction, SameSizeAction}, enabled);
 }
 void MainFormFieldsControler::UpdateDeleteActionState(bool enabled)
 {
-    SetGroupEnabled({134}, enabled);
+    SetGroupEnabled({DeleteFormFieldsAction}, enabled);
 }
 
 void MainFormFieldsControler::UpdateActionsStates()
@@ -382,17 +366,44 @@ void MainFormFieldsControler::UpdateActionsStates()
 
 void MainFormFieldsControler::WireActions(bool connectThem)
 {
-    for (unsigned int id = 110; id <= 136; ++id) {
-        const char* slot = SlotOf(id);
-        Action* action = ActionOf(id);
-        if (!slot || !action || !HasSlot(this, slot))
-            continue;
-        const char* signal = id == 118 || id == 119 ? SIGNAL(triggered(bool)) : SIGNAL(triggered());
-        if (connectThem)
-            connect(action, signal, this, slot, Qt::UniqueConnection);
-        else
-            disconnect(action, signal, this, slot);
-    }
+    // Connections are kept, so that a disconnect removes exactly those made
+    // here and a second connect makes none twice.
+    for (const QMetaObject::Connection& connection : m_actionConnections)
+        disconnect(connection);
+    m_actionConnections.clear();
+    if (!connectThem)
+        return;
+    using C = MainFormFieldsControler;
+    const auto bind = [this](unsigned int id, auto slot) {
+        if (Action* action = ActionOf(id))
+            m_actionConnections.append(connect(action, &QAction::triggered, this, slot));
+    };
+    bind(AddTextFieldAction, &C::StartAddingNewTextField);
+    bind(AddCheckBoxAction, &C::StartAddingNewCheckBox);
+    bind(AddRadioButtonAction, &C::StartAddingNewRadioButton);
+    bind(AddListBoxAction, &C::StartAddingNewListBox);
+    bind(AddDropDownAction, &C::StartAddingNewDropDown);
+    bind(AddPushButtonAction, &C::StartAddingNewPushButton);
+    bind(FormFieldPropertiesAction, &C::ShowPropertiesDialog);
+    // The two required-field commands take the check state.
+    bind(SetFieldRequiredAction, &C::SetFormFieldAsRequired);
+    bind(SetFieldRequiredMenuAction, &C::SetFormFieldAsRequired);
+    bind(AlignLeftEdgesAction, &C::AlignFormFieldsToLeftEdge);
+    bind(AlignRightEdgesAction, &C::AlignFormFieldsToRightEdge);
+    bind(AlignTopEdgesAction, &C::AlignFormFieldsToTopEdge);
+    bind(AlignBottomEdgesAction, &C::AlignFormFieldsToBottomEdge);
+    bind(AlignVerticallyAction, &C::AlignFormFieldsVertically);
+    bind(AlignHorizontallyAction, &C::AlignFormFieldsHorizontally);
+    bind(DistributeVerticallyAction, &C::DistributeFormFieldsVertically);
+    bind(DistributeHorizontallyAction, &C::DistributeFormFieldsHorizontally);
+    bind(CenterVerticallyAction, &C::CenterFormFieldsVertically);
+    bind(CenterHorizontallyAction, &C::CenterFormFieldsHorizontally);
+    bind(CenterBothAction, &C::CenterFormFieldsHorizontallyAndVertically);
+    bind(SameWidthAction, &C::SetFormFieldsToSameWidth);
+    bind(SameHeightAction, &C::SetFormFieldsToSameHeight);
+    bind(SameSizeAction, &C::SetFormFieldToSameSize);
+    bind(DeleteFormFieldsAction, &C::FormFieldsHaveToBeDeleted);
+    bind(CancelAddingFormFieldAction, &C::CancelingAddOperation);
 }
 
 void MainFormFieldsControler::ConnectAllFormFieldActions()
@@ -403,12 +414,6 @@ void MainFormFieldsControler::ConnectAllFormFieldActions()
 void MainFormFieldsControler::DisconnectAllFormFieldActions()
 {
     WireActions(false);
-}
-
-void MainFormFieldsControler::CreateActionConnections()
-{
-    if (Action* action = ActionOf(134))
-        connect(action, &QAction::triggered, this, &MainFormFieldsControler::FormFieldsHaveToBeDeleted);
 }
 
 // Menus.
@@ -428,28 +433,29 @@ void MainFormFieldsControler::FillMenu(Menu* menu, unsigned int first, unsigned 
 
 void MainFormFieldsControler::CreatePageContextMenu()
 {
-    FillMenu(m_pageContextMenu, 110, 115, {});
+    FillMenu(m_pageContextMenu, AddTextFieldAction, AddPushButtonAction, {});
 }
 
 void MainFormFieldsControler::CreateAlignAndDistributeContextMenu()
 {
-    FillMenu(m_alignAndDistributeMenu, 120, 130, {125, 127});
+    FillMenu(m_alignAndDistributeMenu, AlignLeftEdgesAction, CenterBothAction,
+             {AlignHorizontallyAction, DistributeHorizontallyAction});
 }
 
 void MainFormFieldsControler::CreateSetSameSizeContextMenu()
 {
-    FillMenu(m_setSameSizeMenu, 131, 133, {});
+    FillMenu(m_setSameSizeMenu, SameWidthAction, SameSizeAction, {});
 }
 
 void MainFormFieldsControler::CreateFormFieldContextMenu()
 {
-    if (Action* properties = ActionOf(117)) {
-        properties->setText(ActionText(117));
+    if (Action* properties = ActionOf(FormFieldPropertiesAction)) {
+        properties->setText(ActionText(FormFieldPropertiesAction));
         m_formFieldContextMenu->addAction(properties);
     }
     m_formFieldContextMenu->addSeparator();
-    if (Action* required = ActionOf(119)) {
-        required->setText(ActionText(119));
+    if (Action* required = ActionOf(SetFieldRequiredMenuAction)) {
+        required->setText(ActionText(SetFieldRequiredMenuAction));
         required->setCheckable(true);
         m_formFieldContextMenu->addAction(required);
     }
@@ -471,7 +477,7 @@ void MainFormFieldsControler::ShowFormFieldContextMenu(QPoint position)
 {
     ProxyFormFieldItem* focus =
         m_activeFormFieldControler ? m_activeFormFieldControler->GetInFocusFormFieldItem() : nullptr;
-    if (Action* required = ActionOf(119))
+    if (Action* required = ActionOf(SetFieldRequiredMenuAction))
         required->setChecked(focus && focus->IsRequired());
     m_formFieldContextMenu->exec(position);
 }
@@ -608,13 +614,20 @@ QString MainFormFieldsControler::GenerateDefaultFormName(FormFieldsTypes type)
     while (m_usedNameSuffixes.contains(m_nameCounter))
         ++m_nameCounter;
     switch (type) {
-    case FF_TEXT: return tr("Text") + QString::number(m_nameCounter);
-    case FF_CHECK_BOX: return tr("Check Box") + QString::number(m_nameCounter);
-    case FF_RADIO_BUTTON: return tr("Group") + QString::number(m_nameCounter);
-    case FF_PUSH_BUTTON: return tr("Button") + QString::number(m_nameCounter);
-    case FF_COMBO_BOX: return tr("Dropdown") + QString::number(m_nameCounter);
-    case FF_LIST_BOX: return tr("List Box") + QString::number(m_nameCounter);
-    case FF_NONE: break;
+    case FF_TEXT:
+        return tr("Text") + QString::number(m_nameCounter);
+    case FF_CHECK_BOX:
+        return tr("Check Box") + QString::number(m_nameCounter);
+    case FF_RADIO_BUTTON:
+        return tr("Group") + QString::number(m_nameCounter);
+    case FF_PUSH_BUTTON:
+        return tr("Button") + QString::number(m_nameCounter);
+    case FF_COMBO_BOX:
+        return tr("Dropdown") + QString::number(m_nameCounter);
+    case FF_LIST_BOX:
+        return tr("List Box") + QString::number(m_nameCounter);
+    case FF_NONE:
+        break;
     }
     return QString();
 }
@@ -897,16 +910,16 @@ void MainFormFieldsControler::SingleChoiceHasToChangeCurrentSelection(quint32 pa
                                                                       QString itemText)
 {
     if (m_docView && KWB_FORM_DOC)
-        Execute(new SingleChoiceChangeCurrentSelectionCommand(pageNo, widgetNumber, itemText, KWB_FORM_DOC, this,
-                                                              nullptr));
+        Execute(
+            new SingleChoiceChangeCurrentSelectionCommand(pageNo, widgetNumber, itemText, KWB_FORM_DOC, this, nullptr));
 }
 
 void MainFormFieldsControler::MultiChoiceHasToChangeCurrentSelection(quint32 pageNo, quint32 widgetNumber,
                                                                      QStringList itemsText)
 {
     if (m_docView && KWB_FORM_DOC)
-        Execute(new MultiChoiceChangeCurrentSelectionCommand(pageNo, widgetNumber, itemsText, KWB_FORM_DOC, this,
-                                                             nullptr));
+        Execute(
+            new MultiChoiceChangeCurrentSelectionCommand(pageNo, widgetNumber, itemsText, KWB_FORM_DOC, this, nullptr));
 }
 
 void MainFormFieldsControler::TextEditHasToChangeContent(quint32 pageNo, quint32 widgetNumber,

@@ -126,7 +126,6 @@ public:
     // The form-field actions and their states.
     void ConnectAllFormFieldActions();
     void DisconnectAllFormFieldActions();
-    void CreateActionConnections();
     void UpdateAddFormFieldsActionsState(bool enabled);
     void UpdatePropertiesActionState(bool enabled);
     void UpdateSetAsRequiredActionState(bool enabled);
@@ -215,8 +214,7 @@ public slots:
     void SetFormFieldAsRequired(bool isRequired);
 
 public:
-    void RenameAndSetAsRequiredFormField(bool requirementChange, bool nameChanged, FormFieldsTypes type,
-                                         QString name);
+    void RenameAndSetAsRequiredFormField(bool requirementChange, bool nameChanged, FormFieldsTypes type, QString name);
     void UpdateViewAfterRadioButtonPropertyEditing(bool& haveToReRender, quint32 fieldIndex, quint32 pageNo,
                                                    QMap<QString, QVariant>& properties);
     void UpdateViewAfterCheckBoxPropertyEditing(bool& haveToReRender, quint32 fieldIndex, quint32 pageNo,
@@ -264,6 +262,7 @@ private:
     QPointer<AddFormsOperationsLayer> m_addFormsLayer; // the scene's
     QList<quint32> m_usedNameSuffixes;
     QList<FormFieldsControler*> m_formsControlers;
+    QList<QMetaObject::Connection> m_actionConnections; // the commands' connections while wired
     QMap<QString, CheckBoxGroupControler*> m_checkBoxGroups;
     QMap<QString, RadioButtonGroupControler*> m_radioButtonGroups;
 };

@@ -71,6 +71,17 @@ enum ActionId : unsigned int {
     FooterBarAction = 50,
     RotateInEditingModeAction = 71,
 
+    // help: 56 to 58 are made and bound to nothing
+    FirstUnboundHelpAction = 56,
+    LastUnboundHelpAction = 58,
+    HelpTopicsAction = 59,
+    TellAFriendAction = 61,
+    TwitterAction = 62,
+    FacebookAction = 63,
+    QuickStartTipsAction = 64,
+    ShowTipBalloonsAction = 65,
+    AboutAction = 66,
+
     // conversion
     ExcelConversionAction = 72,
     WordStandardConversionAction = 73,
@@ -111,9 +122,36 @@ enum ActionId : unsigned int {
 
     PdfCreationProgressAction = 109,
 
-    // form fields: 110 to 115 the field tools, 136 cancel adding
+    // form fields: 110 to 115 the field tools, 136 cancel adding; 116 and
+    // 135 are made and bound to nothing
     FirstFormFieldToolAction = 110,
+    AddTextFieldAction = 110,
+    AddCheckBoxAction = 111,
+    AddRadioButtonAction = 112,
+    AddListBoxAction = 113,
+    AddDropDownAction = 114,
+    AddPushButtonAction = 115,
     LastFormFieldToolAction = 115,
+    UnboundFormFieldAction = 116,
+    FormFieldPropertiesAction = 117,
+    SetFieldRequiredAction = 118,
+    SetFieldRequiredMenuAction = 119,
+    AlignLeftEdgesAction = 120,
+    AlignRightEdgesAction = 121,
+    AlignTopEdgesAction = 122,
+    AlignBottomEdgesAction = 123,
+    AlignVerticallyAction = 124,
+    AlignHorizontallyAction = 125,
+    DistributeVerticallyAction = 126,
+    DistributeHorizontallyAction = 127,
+    CenterVerticallyAction = 128,
+    CenterHorizontallyAction = 129,
+    CenterBothAction = 130,
+    SameWidthAction = 131,
+    SameHeightAction = 132,
+    SameSizeAction = 133,
+    DeleteFormFieldsAction = 134,
+    UnboundFormFieldLastAction = 135,
     CancelAddingFormFieldAction = 136,
 
     // annotation tools: 137 to 181 (147 to 168 the stamps)
@@ -127,18 +165,71 @@ enum ActionId : unsigned int {
     StampMenuAction = 181,
     LastAnnotationToolAction = 181,
 
-    // content and layout
+    // side panels: 182, 184 and 193 to 196 are made and bound to nothing
+    UnboundPanelAction = 182,
+    ExportAttachmentAction = 183,
+    UnboundPanelSecondAction = 184,
+    ExpandCurrentBookmarkAction = 185,
+    ExpandTopLevelBookmarksAction = 186,
+    HighlightCurrentBookmarkAction = 187,
+    HideBookmarksAfterUseAction = 188,
+    SmallBookmarkFontsAction = 189,
+    MediumBookmarkFontsAction = 190,
+    LargeBookmarkFontsAction = 191,
+    GoToBookmarkAction = 192,
+    FirstUnboundPanelAction = 193,
+    LastUnboundPanelAction = 196,
+
+    // content and layout (the page-content editor's panel); 205 and 208 are
+    // made and bound to nothing
+    FontNamesAction = 197,
+    FontSizesAction = 198,
+    AddSystemFontAction = 199,
     TokenBoldAction = 200,
     TokenItalicAction = 201,
     TokenUnderlineAction = 202,
+    ApplyTextColourAction = 203,
+    ChangeTextColourAction = 204,
+    UnboundTextAction = 205,
+    InsertImageAction = 206,
+    DeleteImageAction = 207,
+    UnboundImageAction = 208,
+    LineWidthAction = 209,
+    LineColourAction = 210,
     LineStyleAction = 211,
     FirstLineCapAction = 212,
     LastLineCapAction = 214,
     FirstLineJoinAction = 215,
     LastLineJoinAction = 217,
+    MiterLimitAction = 218,
+    FillColourAction = 219,
     FirstShapeCreatorAction = 220,
+    CreateLineAction = 220,
+    CreateArrowAction = 221,
+    CreateCircleAction = 222,
+    CreateTriangleAction = 223,
+    CreateRectangleAction = 224,
+    CreatePolylineAction = 225,
     LastShapeCreatorAction = 225,
+    TranslateXAction = 226,
+    TranslateYAction = 227,
+    ScaleXAction = 228,
+    ScaleYAction = 229,
+    SkewXAction = 230,
+    SkewYAction = 231,
+    RotationAction = 232,
+    ApplyShapeAction = 233,
+    DeleteShapeAction = 234,
+    ApplyTransformAction = 235,
+    AlignTokensLeftAction = 241,
+    AlignTokensRightAction = 242,
+    AlignTokensTopAction = 243,
+    AlignTokensBottomAction = 244,
     LastContentAndLayoutAction = 244,
+
+    // 245 to 273 are made, disabled in every mode and shown by nothing
+    FirstReservedAction = 245,
+    LastReservedAction = 273,
 };
 
 } // namespace KWB

@@ -73,7 +73,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QLineF>
-#include <QMetaMethod>
 
 #include <cmath>
 #include <memory>
@@ -170,22 +169,16 @@ bool JoinsGroup(const AnnotationViewItem* item)
     }
 }
 
-// The slot of a per-type controller each type signal of a page item goes to.
-const char* SlotNameFor(const QByteArray& signal)
+// A page item's own signals to the slots of its type's controller: the
+// properties its dialog changed, for every type with a dialog.
+template <typename Item, typename Controller>
+Item* ConnectDialogChanges(AnnotationViewItem* item, Controller* controller)
 {
-    static const QMap<QByteArray, const char*> names = {
-        {"InDialogPropertiesChanged", "ProcessInDialogPropertiesChangeRequest"},
-        {"EditRectChanged", "ProcessEditAreaRectChangeRequest"},
-        {"CalloutPositionChanged", "ProcessCalloutPositionsChangeRequest"},
-        {"ContentTextChanged", "ProcessContentTextChanged"},
-        {"LineCoordindatesChanged", "ProcessLineCoordinatesChangeRequest"},
-        {"PolygonPointsCoordindateChanged", "ProcessPolygonPointsChangeRequest"},
-        {"PolyLineCoordindatesChanged", "ProcessPolyLinePointsChangeRequest"},
-        {"ItemRotated", "ProcessStampItemRotateRequest"},
-        {"BorderRectScaled", "ProcessBorderRectScaledRequest"},
-    };
-    auto it = names.constFind(signal);
-    return it == names.constEnd() ? nullptr : it.value();
+    auto* typed = qobject_cast<Item*>(item);
+    if (typed && controller)
+        QObject::connect(typed, &Item::InDialogPropertiesChanged, controller,
+                         &Controller::ProcessInDialogPropertiesChangeRequest);
+    return typed && controller ? typed : nullptr;
 }
 
 template <typename Item, typename Model>
@@ -386,47 +379,61 @@ void AnnotationController::ConnectAnotationViewItemToControllers(AnnotationViewI
         return;
     }
 
-    QObject* receiver = nullptr;
+    // The signals each item type declares itself, to the slot of its
+    // type's controller that takes the same arguments.
     switch (item->GetAnnotation()->GetAnnotationType()) {
-    case ANNOT_STICKY_NOTE: receiver = m_stickyNoteController; break;
-    case ANNOT_LINK: receiver = m_linkController; break;
-    case ANNOT_FREE_TEXT: receiver = m_freeTextController; break;
-    case ANNOT_LINE: receiver = m_lineController; break;
-    case ANNOT_SQUARE: receiver = m_squareController; break;
-    case ANNOT_CIRCLE: receiver = m_circleController; break;
-    case ANNOT_POLYGON: receiver = m_polygonController; break;
-    case ANNOT_POLY_LINE: receiver = m_polyLineController; break;
-    case ANNOT_HIGHLIGHT: receiver = m_highlightController; break;
-    case ANNOT_UNDERLINE: receiver = m_underlineController; break;
-    case ANNOT_SQUIGGLY: receiver = m_squigglyController; break;
-    case ANNOT_STRIKE_OUT: receiver = m_strikeOutController; break;
-    case ANNOT_STAMP: receiver = m_stampController; break;
-    case ANNOT_CARET: receiver = m_caretController; break;
-    case ANNOT_INK: receiver = m_inkController; break;
-    case ANNOT_FILE_ATTACHMENT: receiver = m_fileAttachmentController; break;
-    case ANNOT_SOUND: receiver = m_soundController; break;
-    case ANNOT_SCREEN: receiver = m_screenController; break;
-    default: return;
-    }
-    // The signals the item's own class declares go to the slot of the same
-    // arguments that the table names for them.
-    const QMetaObject* itemMeta = item->metaObject();
-    const QMetaObject* receiverMeta = receiver->metaObject();
-    for (int i = itemMeta->methodOffset(); i < itemMeta->methodCount(); ++i) {
-        const QMetaMethod signal = itemMeta->method(i);
-        if (signal.methodType() != QMetaMethod::Signal)
-            continue;
-        const char* slotName = SlotNameFor(signal.name());
-        if (!slotName)
-            continue;
-        const QByteArray signature = signal.methodSignature();
-        const QByteArray slotSignature = QByteArray(slotName) + signature.mid(signature.indexOf('('));
-        const int slotIndex = receiverMeta->indexOfSlot(slotSignature.constData());
-        if (slotIndex < 0) {
-            KWB_LOG << Message("No controller slot for the page item signal") << Message(QString::fromLatin1(signature));
-            continue;
+    case ANNOT_STICKY_NOTE: ConnectDialogChanges<StickyNoteAnnotationViewItem>(item, m_stickyNoteController); break;
+    case ANNOT_LINK: ConnectDialogChanges<LinkAnnotationViewItem>(item, m_linkController); break;
+    case ANNOT_FREE_TEXT:
+        if (auto* text = ConnectDialogChanges<FreeTextAnnotationViewItem>(item, m_freeTextController)) {
+            using Item = FreeTextAnnotationViewItem;
+            using Receiver = FreeTextAnnotationController;
+            connect(text, &Item::EditRectChanged, m_freeTextController, &Receiver::ProcessEditAreaRectChangeRequest);
+            connect(text, &Item::CalloutPositionChanged, m_freeTextController,
+                    &Receiver::ProcessCalloutPositionsChangeRequest);
+            connect(text, qOverload<FreeTextAnnotationViewItem*, QString, QVector<QPair<QString, QPointF>>, QString,
+                                    QVector<QPair<QString, QPointF>>>(&Item::ContentTextChanged),
+                    m_freeTextController, &Receiver::ProcessContentTextChanged);
         }
-        connect(item, signal, receiver, receiverMeta->method(slotIndex));
+        break;
+    case ANNOT_LINE:
+        if (auto* line = ConnectDialogChanges<LineAnnotationViewItem>(item, m_lineController))
+            connect(line, &LineAnnotationViewItem::LineCoordindatesChanged, m_lineController,
+                    &LineAnnotationController::ProcessLineCoordinatesChangeRequest);
+        break;
+    case ANNOT_SQUARE: ConnectDialogChanges<SquareAnnotationViewItem>(item, m_squareController); break;
+    case ANNOT_CIRCLE: ConnectDialogChanges<CircleAnnotationViewItem>(item, m_circleController); break;
+    case ANNOT_POLYGON:
+        if (auto* polygon = ConnectDialogChanges<PolygonAnnotationViewItem>(item, m_polygonController))
+            connect(polygon, &PolygonAnnotationViewItem::PolygonPointsCoordindateChanged, m_polygonController,
+                    &PolygonAnnotationController::ProcessPolygonPointsChangeRequest);
+        break;
+    case ANNOT_POLY_LINE:
+        if (auto* polyLine = ConnectDialogChanges<PolyLineAnnotationViewItem>(item, m_polyLineController))
+            connect(polyLine, &PolyLineAnnotationViewItem::PolyLineCoordindatesChanged, m_polyLineController,
+                    &PolyLineAnnotationController::ProcessPolyLinePointsChangeRequest);
+        break;
+    case ANNOT_HIGHLIGHT: ConnectDialogChanges<TextMarkupAnnotationViewItem>(item, m_highlightController); break;
+    case ANNOT_UNDERLINE: ConnectDialogChanges<TextMarkupAnnotationViewItem>(item, m_underlineController); break;
+    case ANNOT_SQUIGGLY: ConnectDialogChanges<TextMarkupAnnotationViewItem>(item, m_squigglyController); break;
+    case ANNOT_STRIKE_OUT: ConnectDialogChanges<TextMarkupAnnotationViewItem>(item, m_strikeOutController); break;
+    case ANNOT_STAMP:
+        if (auto* stamp = ConnectDialogChanges<StampAnnotationViewItem>(item, m_stampController))
+            connect(stamp, &StampAnnotationViewItem::ItemRotated, m_stampController,
+                    &StampAnnotationController::ProcessStampItemRotateRequest);
+        break;
+    case ANNOT_CARET: ConnectDialogChanges<CaretAnnotationViewItem>(item, m_caretController); break;
+    case ANNOT_INK:
+        if (auto* ink = ConnectDialogChanges<InkAnnotationViewItem>(item, m_inkController))
+            connect(ink, &InkAnnotationViewItem::BorderRectScaled, m_inkController,
+                    &InkAnnotationController::ProcessBorderRectScaledRequest);
+        break;
+    case ANNOT_FILE_ATTACHMENT:
+        ConnectDialogChanges<FileAttachmentAnnotationViewItem>(item, m_fileAttachmentController);
+        break;
+    case ANNOT_SOUND: ConnectDialogChanges<SoundAnnotationViewItem>(item, m_soundController); break;
+    case ANNOT_SCREEN: ConnectDialogChanges<ScreenAnnotationViewItem>(item, m_screenController); break;
+    default: break;
     }
 }
 
@@ -811,7 +818,7 @@ void AnnotationController::ProcessSetStateRequest(AnnotationViewItem* invoker, S
 void AnnotationController::SetDeleteActionEnabled(bool enabled)
 {
     if (ActionManager* actions = ActionManager::GetInstance())
-        if (Action* action = actions->GetAction(178))
+        if (Action* action = actions->GetAction(DeleteAllAnnotationsAction))
             action->setEnabled(enabled);
 }
 

@@ -133,7 +133,7 @@ ConversionController::ConversionController(MainTabWidget* tabWidget, ModeManager
         if (Action* action = actions->GetAction(wiring.id))
             connect(action, &QAction::triggered, this, wiring.slot);
     }
-    if (auto* excel = qobject_cast<ExcelAction*>(actions->GetAction(72)))
+    if (auto* excel = qobject_cast<ExcelAction*>(actions->GetAction(ExcelConversionAction)))
         connect(excel, &ExcelAction::AutoConvertToExcel, this, &ConversionController::ConvertToExcel);
 }
 

@@ -289,7 +289,7 @@ void CECDocController::OnCustomExcelConversionActivated()
     SetMode(true);
     UpdatePageRangeColors();
     if (Options::GetInstance()->GetCustomExcelPreviewVisible())
-        if (Action* show = ActionManager::GetInstance(nullptr)->GetAction(108))
+        if (Action* show = ActionManager::GetInstance(nullptr)->GetAction(ShowExcelPreviewAction))
             show->activate(QAction::Trigger);
     KWB_LOG;
 }
@@ -343,7 +343,7 @@ void CECDocController::DeactivateCustomExcelConversion()
             SignalError(error);
     }
     SetMode(false);
-    if (Action* hide = ActionManager::GetInstance(nullptr)->GetAction(107))
+    if (Action* hide = ActionManager::GetInstance(nullptr)->GetAction(HideExcelPreviewAction))
         hide->activate(QAction::Trigger);
     KWB_LOG;
 }

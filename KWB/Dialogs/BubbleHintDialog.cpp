@@ -16,10 +16,6 @@
 namespace Corvanta {
 namespace KWB {
 
-namespace {
-constexpr unsigned kMainToolbarAction = 47;
-} // namespace
-
 QString BubbleHintDialog::CaptionText(BubbleMeaning meaning)
 {
     switch (meaning) {
@@ -122,7 +118,7 @@ int BubbleHintDialog::StepOneArrowX() const
 {
     bool toolbarShown = true;
     if (ActionManager* registry = ActionManager::GetInstance())
-        if (Action* action = registry->GetAction(kMainToolbarAction))
+        if (Action* action = registry->GetAction(MainToolBarAction))
             toolbarShown = action->isChecked();
     return GetUIScaledSize(toolbarShown ? 30 : 20);
 }

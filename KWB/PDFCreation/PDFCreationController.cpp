@@ -17,11 +17,9 @@ namespace KWB {
 
 namespace {
 
-const unsigned kProgressPanelAction = 109;
-
 void EnableProgressButton(bool enabled)
 {
-    if (Action* action = ActionManager::GetInstance(nullptr)->GetAction(kProgressPanelAction))
+    if (Action* action = ActionManager::GetInstance(nullptr)->GetAction(PdfCreationProgressAction))
         action->SetEnabled(enabled);
 }
 

@@ -103,7 +103,7 @@ AttachmentsWidget::AttachmentsWidget(ModeManager* modeManager, QWidget* parent)
     setMinimumWidth(GetUIScaledSize(220));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     if (ActionManager* registry = ActionManager::GetInstance(modeManager))
-        m_exportAction = registry->GetAction(183);
+        m_exportAction = registry->GetAction(ExportAttachmentAction);
     if (m_exportAction) {
         m_exportAction->setText(tr("Export File"));
         m_exportAction->setEnabled(false);

@@ -259,21 +259,18 @@ void PreviewPanelWidget::DocumentChange(MainDocView* oldView, MainDocView* newVi
     }
     Q_UNUSED(oldView);
     setEnabled(true);
-    m_viewConnections.append(
-        connect(this, &PreviewPanelWidget::PageChanged, newView,
-                [view = QPointer<MainDocView>(newView)](quint32 pageNo) {
-                    if (view)
-                        view->GoToPage(pageNo);
-                },
-                Qt::QueuedConnection));
-    if (QObject* controller = newView->GetCECDocController()) {
-        const QMetaObject* meta = controller->metaObject();
-        if (meta->indexOfSlot("CopyStructureToPagesRequested(quint32,quint32,quint32)") >= 0)
-            m_viewConnections.append(connect(this, SIGNAL(CopyCECStructureOnPageRange(quint32, quint32, quint32)),
-                                             controller, SLOT(CopyStructureToPagesRequested(quint32, quint32, quint32))));
-        if (meta->indexOfSlot("ExcludeFromRangeRequested(CEC::PageRange)") >= 0)
-            m_viewConnections.append(connect(this, SIGNAL(CECExcludePageFromRange(KWB::CEC::PageRange)), controller,
-                                             SLOT(ExcludeFromRangeRequested(CEC::PageRange))));
+    m_viewConnections.append(connect(
+        this, &PreviewPanelWidget::PageChanged, newView,
+        [view = QPointer<MainDocView>(newView)](quint32 pageNo) {
+            if (view)
+                view->GoToPage(pageNo);
+        },
+        Qt::QueuedConnection));
+    if (CECDocController* controller = newView->GetCECDocController()) {
+        m_viewConnections.append(connect(this, &PreviewPanelWidget::CopyCECStructureOnPageRange, controller,
+                                         &CECDocController::CopyStructureToPagesRequested));
+        m_viewConnections.append(connect(this, &PreviewPanelWidget::CECExcludePageFromRange, controller,
+                                         &CECDocController::ExcludeFromRangeRequested));
     }
     if (newView->IsFirstPageShown() || newView->GetPageCount() == 0) {
         FillFromView(newView);

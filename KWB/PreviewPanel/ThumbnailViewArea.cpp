@@ -44,9 +44,9 @@ ThumbnailViewArea::ThumbnailViewArea(IReadOnlyDoc* doc, std::shared_ptr<Abstract
     SetCurrentMode(new ThumbnailViewMode(this));
     SetZoomLimits(kMinZoom, kMaxZoom);
     if (ActionManager* registry = ActionManager::GetInstance()) {
-        if (Action* clockwise = registry->GetAction(40))
+        if (Action* clockwise = registry->GetAction(RotateViewClockwiseAction))
             connect(clockwise, &QAction::triggered, this, &BasicDocView::RotateCW);
-        if (Action* counter = registry->GetAction(41))
+        if (Action* counter = registry->GetAction(RotateViewCounterclockwiseAction))
             connect(counter, &QAction::triggered, this, &BasicDocView::RotateCCW);
     }
     GetGraphicsView()->setFocusPolicy(Qt::NoFocus);

@@ -137,8 +137,8 @@ QWidget* ContentAndLayoutPanel::MakeTextWidget()
     auto* fonts = new QHBoxLayout;
     fonts->setSpacing(1);
     fonts->setContentsMargins(0, 0, 0, 0);
-    m_fonts = new ActionComboBox(GetAction(197), widget);
-    m_sizes = new ActionComboBox(GetAction(198), widget);
+    m_fonts = new ActionComboBox(GetAction(FontNamesAction), widget);
+    m_sizes = new ActionComboBox(GetAction(FontSizesAction), widget);
     for (QComboBox* list : {static_cast<QComboBox*>(m_fonts), static_cast<QComboBox*>(m_sizes)}) {
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::InsertAlphabetically);
@@ -215,7 +215,7 @@ QWidget* ContentAndLayoutPanel::MakeShapesWidget()
     m_miterLimit->setSingleStep(1);
     m_miterLimit->setFixedHeight(20);
     form->addRow(Label(tr("Miter Limit"), widget), m_miterLimit);
-    m_lineStyle = new ActionComboBox(GetAction(211), widget);
+    m_lineStyle = new ActionComboBox(GetAction(LineStyleAction), widget);
     m_lineStyle->setEditable(false);
     m_lineStyle->setDuplicatesEnabled(false);
     m_lineStyle->setMaxVisibleItems(6);

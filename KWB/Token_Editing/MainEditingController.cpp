@@ -36,44 +36,36 @@ void MainEditingController::SetTool(TokenEditTool tool)
 
 void MainEditingController::BindActions(bool connect)
 {
+    // Connections are kept, so that a disconnect removes exactly those made
+    // here and a second connect makes none twice.
+    for (const QMetaObject::Connection& connection : m_actionConnections)
+        QObject::disconnect(connection);
+    m_actionConnections.clear();
     ActionManager* manager = ActionManager::GetInstance(nullptr);
-    if (!manager)
+    if (!connect || !manager)
         return;
-    // Signal and slot by their string forms, so that a disconnect removes
-    // exactly the connections made here.
-    struct Binding {
-        unsigned int action;
-        const char* signal;
-        const char* slot;
+    using C = MainEditingController;
+    const auto bind = [&](unsigned int id, auto signal, auto slot) {
+        if (Action* action = manager->GetAction(id))
+            m_actionConnections.append(QObject::connect(action, signal, this, slot));
     };
-    static const Binding table[] = {
-        {199, SIGNAL(triggered()), SLOT(OnAddFontPushed())},
-        {206, SIGNAL(triggered(bool)), SLOT(OnInsertImagePushed())},
-        {207, SIGNAL(triggered(bool)), SLOT(OnDeleteImagePushed())},
-        {209, SIGNAL(changed()), SLOT(OnPanelTokenLineWidthChange())},
-        {220, SIGNAL(toggled(bool)), SLOT(SetVectorLineCreatorTool(bool))},
-        {221, SIGNAL(toggled(bool)), SLOT(SetVectorLineArrowCreatorTool(bool))},
-        {222, SIGNAL(toggled(bool)), SLOT(SetVectorCircleCreatorTool(bool))},
-        {223, SIGNAL(toggled(bool)), SLOT(SetVectorTriangleCreatorTool(bool))},
-        {224, SIGNAL(toggled(bool)), SLOT(SetVectorRectangleCreatorTool(bool))},
-        {225, SIGNAL(triggered()), SLOT(SetVectorPolylineCreatorTool())},
-        {226, SIGNAL(changed()), SLOT(OnPanelTokenTranslationXChange())},
-        {227, SIGNAL(changed()), SLOT(OnPanelTokenTranslationYChange())},
-        {228, SIGNAL(changed()), SLOT(OnPanelTokenScaleXChange())},
-        {229, SIGNAL(changed()), SLOT(OnPanelTokenScaleYChange())},
-        {230, SIGNAL(changed()), SLOT(OnPanelTokenSkewXChange())},
-        {231, SIGNAL(changed()), SLOT(OnPanelTokenSkewYChange())},
-        {232, SIGNAL(changed()), SLOT(OnPanelTokenRotationChange())},
-    };
-    for (const Binding& b : table) {
-        QAction* action = manager->GetAction(b.action);
-        if (!action)
-            continue;
-        if (connect)
-            QObject::connect(action, b.signal, this, b.slot);
-        else
-            QObject::disconnect(action, b.signal, this, b.slot);
-    }
+    bind(AddSystemFontAction, &QAction::triggered, &C::OnAddFontPushed);
+    bind(InsertImageAction, &QAction::triggered, &C::OnInsertImagePushed);
+    bind(DeleteImageAction, &QAction::triggered, &C::OnDeleteImagePushed);
+    bind(LineWidthAction, &QAction::changed, &C::OnPanelTokenLineWidthChange);
+    bind(CreateLineAction, &QAction::toggled, &C::SetVectorLineCreatorTool);
+    bind(CreateArrowAction, &QAction::toggled, &C::SetVectorLineArrowCreatorTool);
+    bind(CreateCircleAction, &QAction::toggled, &C::SetVectorCircleCreatorTool);
+    bind(CreateTriangleAction, &QAction::toggled, &C::SetVectorTriangleCreatorTool);
+    bind(CreateRectangleAction, &QAction::toggled, &C::SetVectorRectangleCreatorTool);
+    bind(CreatePolylineAction, &QAction::triggered, &C::SetVectorPolylineCreatorTool);
+    bind(TranslateXAction, &QAction::changed, &C::OnPanelTokenTranslationXChange);
+    bind(TranslateYAction, &QAction::changed, &C::OnPanelTokenTranslationYChange);
+    bind(ScaleXAction, &QAction::changed, &C::OnPanelTokenScaleXChange);
+    bind(ScaleYAction, &QAction::changed, &C::OnPanelTokenScaleYChange);
+    bind(SkewXAction, &QAction::changed, &C::OnPanelTokenSkewXChange);
+    bind(SkewYAction, &QAction::changed, &C::OnPanelTokenSkewYChange);
+    bind(RotationAction, &QAction::changed, &C::OnPanelTokenRotationChange);
 }
 
 void MainEditingController::ConnectAllEditingActions()

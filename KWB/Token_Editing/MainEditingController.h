@@ -9,6 +9,7 @@
 #include "KWB/Token_Editing/TokenInfo.h"
 #include "KWB/Token_Editing/TokenTransformationData.h"
 
+#include <QList>
 #include <QObject>
 
 namespace Corvanta {
@@ -62,6 +63,7 @@ private:
 
     MainDocView* m_view;
     ContentAndLayoutPanel* m_panel = nullptr;
+    QList<QMetaObject::Connection> m_actionConnections;
 };
 
 } // namespace KWB

@@ -1,6 +1,7 @@
 #include "KWB/Views/BasicScrollArea.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Widgets/RegistryAction.h"
 
 #include <QApplication>
@@ -13,9 +14,6 @@ namespace Corvanta {
 namespace KWB {
 
 namespace {
-
-constexpr unsigned kZoomIn = 34;
-constexpr unsigned kZoomOut = 35;
 
 int WheelDelta(const QWheelEvent* e)
 {
@@ -40,7 +38,7 @@ void BasicScrollBar::wheelEvent(QWheelEvent* e)
 {
     const int delta = WheelDelta(e);
     if (e->modifiers() == Qt::ControlModifier) {
-        if (Action* action = RegistryAction(delta > 0 ? kZoomIn : kZoomOut))
+        if (Action* action = RegistryAction(delta > 0 ? ZoomInAction : ZoomOutAction))
             action->trigger();
     } else if (isEnabled() && delta != 0) {
         triggerAction(delta > 0 ? SliderSingleStepSub : SliderSingleStepAdd);

@@ -207,8 +207,8 @@ const Entry kMenuTree[] = {
     {Row::Action, 66, QT_TRANSLATE_NOOP("Corvanta::KWB::MenuBar", "About Folivex..."), Qt::Key_F10, nullptr, false},
 };
 
-const unsigned int kExitAction = 11;
-const unsigned int kRecentFileActions[4] = {7, 8, 9, 10};
+const unsigned int kRecentFileActions[4] = {FirstRecentFileAction, FirstRecentFileAction + 1, FirstRecentFileAction + 2,
+                                            LastRecentFileAction};
 const unsigned int kViewModeActions[4] = {30, 31, 32, 33};
 const unsigned int kZoomFitActions[3] = {37, 39, 38};
 const unsigned int kExcelPreviewAction = 49;
@@ -317,7 +317,7 @@ void MenuBar::SetupElements()
             break;
         }
     }
-    if (Action* exit = registry->GetAction(kExitAction)) {
+    if (Action* exit = registry->GetAction(ExitAction)) {
         exit->setText(tr("E&xit"));
         exit->setShortcut(QKeySequence(kCtrl | Qt::Key_Q));
     }

@@ -29,12 +29,14 @@ PageNoLineEdit::~PageNoLineEdit() = default;
 void PageNoLineEdit::DocumentChange(MainDocView* previous, MainDocView* current)
 {
     m_view = current;
-    if (previous) {
-        disconnect(this, SIGNAL(PageNoChanged(quint32)), previous, SLOT(GoToPage(quint32)));
+    if (previous)
         disconnect(previous, &BasicDocView::CurrentPageNoChanged, this, &PageNoLineEdit::SetPageNo);
-    }
+    // One connection to the current view's GoToPage at a time.
+    disconnect(m_goToPage);
+    m_goToPage = {};
     if (current) {
-        connect(this, SIGNAL(PageNoChanged(quint32)), current, SLOT(GoToPage(quint32)), Qt::UniqueConnection);
+        m_goToPage = connect(this, &PageNoLineEdit::PageNoChanged, current,
+                             [view = current](quint32 pageNo) { view->GoToPage(pageNo); });
         connect(current, &BasicDocView::CurrentPageNoChanged, this, &PageNoLineEdit::SetPageNo, Qt::UniqueConnection);
     }
 }

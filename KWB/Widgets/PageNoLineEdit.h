@@ -40,6 +40,7 @@ public slots:
 
 private:
     QPointer<MainDocView> m_view;
+    QMetaObject::Connection m_goToPage; // PageNoChanged to the current view
 };
 
 } // namespace KWB

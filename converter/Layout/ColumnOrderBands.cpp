@@ -49,38 +49,30 @@ void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<
             std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
             const float gutter = static_cast<float>(kInnerGutterSizes * sizes[sizes.size() / 2]);
             std::sort(spans.begin(), spans.end());
-            const auto rowsIn = [&](std::size_t from, std::size_t to) {
-                std::set<std::int32_t> rows;
-                for (std::size_t i = from; i < to; ++i)
-                    rows.insert(std::get<2>(spans[i]));
-                return rows.size();
-            };
-            float covered = std::get<1>(spans.front());
-            for (std::size_t i = 1; i < spans.size(); ++i) {
+            ScanGapsBetweenRows(spans, gutter, [&](std::size_t i, float) {
+                // Prose left of the gutter, a narrow column of short cells
+                // right of it.
                 const float at = std::get<0>(spans[i]);
-                if (at - covered >= gutter && rowsIn(0, i) >= 3 && rowsIn(i, spans.size()) >= 3) {
-                    // Prose left of the gutter, a narrow column of short
-                    // cells right of it.
-                    ColumnLines left, right;
-                    float rightEnd = at;
-                    for (std::size_t j = 0; j < order.size(); ++j) {
-                        const Token* t = tokens[order[j]];
-                        const Place& place = places[order[j]];
-                        if (range[j] != band || !IsActiveText(t) || place.colPar != band || place.column != c)
-                            continue;
-                        const Line line = LineOf(*t);
-                        AddToLine(t->fXMin < at ? left : right, t->iRow, line);
-                        if (t->fXMin >= at)
-                            rightEnd = std::max(rightEnd, t->fXMax);
-                    }
-                    if (left.size() >= 3 && ReadsAsProse(left) && !Flows(right) && rightEnd - at < kNarrowPart) {
-                        cuts[static_cast<std::size_t>(c - 1)].push_back(at);
-                        any = true;
-                        break;
-                    }
+                ColumnLines left, right;
+                float rightEnd = at;
+                for (std::size_t j = 0; j < order.size(); ++j) {
+                    const Token* t = tokens[order[j]];
+                    const Place& place = places[order[j]];
+                    if (range[j] != band || !IsActiveText(t) || place.colPar != band || place.column != c)
+                        continue;
+                    const Line line = LineOf(*t);
+                    AddToLine(t->fXMin < at ? left : right, t->iRow, line);
+                    if (t->fXMin >= at)
+                        rightEnd = std::max(rightEnd, t->fXMax);
                 }
-                covered = std::max(covered, std::get<1>(spans[i]));
-            }
+                if (left.size() >= kGapRowsEachSide && ReadsAsProse(left) && !Flows(right) &&
+                    rightEnd - at < kNarrowPart) {
+                    cuts[static_cast<std::size_t>(c - 1)].push_back(at);
+                    any = true;
+                    return true;
+                }
+                return false;
+            });
         }
         if (!any)
             continue;
@@ -110,8 +102,8 @@ void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<
         std::vector<Tokenizer::Column> split(n);
         for (std::size_t c = 0; c < n; ++c)
             if (lefts[c] <= rights[c])
-                split[c] = Tokenizer::Column{static_cast<std::int32_t>(lefts[c] * 20) - 10,
-                                             static_cast<std::int32_t>((rights[c] - lefts[c]) * 20)};
+                split[c] = Tokenizer::Column{static_cast<std::int32_t>(lefts[c] * kTwipsPerPoint) - 10,
+                                             static_cast<std::int32_t>((rights[c] - lefts[c]) * kTwipsPerPoint)};
         columns[p - 1] = split;
         columnsOf[p - 1] = static_cast<std::int32_t>(n);
     }

@@ -3,6 +3,7 @@
 // right.
 
 #include "converter/Layout/ColumnOrderParts.h"
+#include "converter/CharacterClasses.h"
 
 namespace Corvanta {
 namespace VUD {
@@ -118,9 +119,9 @@ bool PageReferences(const std::u16string& text)
 // a command's backslash, and a letter in it.
 bool EntryText(const std::u16string& text)
 {
-    if (text.empty() || !(std::iswalpha(static_cast<wint_t>(text[0])) || text[0] == u'\\'))
+    if (text.empty() || !(CIsAlpha(static_cast<wint_t>(text[0])) || text[0] == u'\\'))
         return false;
-    return std::any_of(text.begin(), text.end(), [](char16_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return CIsAlpha(static_cast<wint_t>(c)) != 0; });
 }
 
 // Whether a line of an index or a list of changes ends with its page
@@ -133,7 +134,7 @@ bool EndsWithReference(const std::u16string& text)
         --end;
     return end > 0 && IsDigit(text[end - 1]) &&
            (PageReferences(text) || std::any_of(text.begin(), text.end(),
-                                                [](char16_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; }));
+                                                [](char16_t c) { return CIsAlpha(static_cast<wint_t>(c)) != 0; }));
 }
 
 // The first columns of the halves of an index, a glossary or a list of
@@ -275,7 +276,7 @@ bool ReadTableHalvesInOrder(Token*& chain)
             for (std::size_t i = 0; i < k; ++i) {
                 own.insert(heading[i]->sText);
                 words = words && std::any_of(heading[i]->sText.begin(), heading[i]->sText.end(),
-                                             [](char16_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; });
+                                             [](char16_t c) { return CIsAlpha(static_cast<wint_t>(c)) != 0; });
             }
             if (repeats && words && own.size() == k)
                 period = k;

@@ -3,6 +3,7 @@
 // neither (the cells of a table, whose rows are its reading order).
 
 #include "converter/Layout/ColumnOrderParts.h"
+#include "converter/CharacterClasses.h"
 
 namespace Corvanta {
 namespace VUD {
@@ -42,7 +43,7 @@ std::size_t WordCount(const std::u16string& text)
 bool StartsLowerCase(const std::u16string& text)
 {
     const std::size_t at = text.find_first_not_of(u" \t\u00A0");
-    return at != std::u16string::npos && std::iswlower(static_cast<wint_t>(text[at]));
+    return at != std::u16string::npos && CIsLower(static_cast<wint_t>(text[at]));
 }
 
 void AddToLine(ColumnLines& column, std::int32_t row, const Line& part)
@@ -98,7 +99,7 @@ bool IsPageRef(const std::u16string& word)
     for (const char16_t c : word) {
         if (IsDigit(c))
             digit = true;
-        else if (std::iswalpha(static_cast<wint_t>(c)))
+        else if (CIsAlpha(static_cast<wint_t>(c)))
             ++letters;
         else if (c != u'-' && c != 0x2013)
             return false;

@@ -345,6 +345,39 @@ inline bool OutdentedEntry(const std::vector<Token*>& tokens, const std::vector<
     return EndsWithPageRef(tokens[row.back()]->sText);
 }
 
+// The least number of rows on each side of a space down a column, for the
+// space to part it (a page number beside a heading parts nothing).
+constexpr std::size_t kGapRowsEachSide = 3;
+
+// The spaces down a set of spans (left edge, right edge, row), sorted as
+// tuples: calls `visit(i, covered)` for each span i whose left edge stands
+// at least `minGap` right of every span before it (`covered` is the
+// furthest right edge before it) with kGapRowsEachSide rows or more on
+// either side, in order, until `visit` returns true. The rows on each side
+// are counted once for all spans, so the scan costs the spans once.
+template <typename Row, typename Visit>
+void ScanGapsBetweenRows(const std::vector<std::tuple<float, float, Row>>& spans, float minGap, Visit&& visit)
+{
+    const std::size_t n = spans.size();
+    if (n < 2)
+        return;
+    // before[i]: the rows of spans [0, i); after[i]: those of [i, n).
+    std::vector<std::size_t> before(n + 1, 0), after(n + 1, 0);
+    std::set<Row> seen;
+    for (std::size_t i = 0; i < n; ++i)
+        before[i + 1] = before[i] + (seen.insert(std::get<2>(spans[i])).second ? 1 : 0);
+    seen.clear();
+    for (std::size_t i = n; i-- > 0;)
+        after[i] = after[i + 1] + (seen.insert(std::get<2>(spans[i])).second ? 1 : 0);
+    float covered = std::get<1>(spans.front());
+    for (std::size_t i = 1; i < n; ++i) {
+        if (std::get<0>(spans[i]) - covered >= minGap && before[i] >= kGapRowsEachSide &&
+            after[i] >= kGapRowsEachSide && visit(i, covered))
+            return;
+        covered = std::max(covered, std::get<1>(spans[i]));
+    }
+}
+
 // The right column's margin of a band of `rows` (top down): of the left
 // edges at or right of `from` at which `minStarts` rows or more start a
 // token `minGutter` or more after the one before it (edges within

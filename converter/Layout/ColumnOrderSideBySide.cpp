@@ -169,21 +169,12 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
             }));
         auto spans = side.spans;
         std::sort(spans.begin(), spans.end());
-        const auto rowsIn = [&](std::size_t from, std::size_t to) {
-            std::vector<std::size_t> in;
-            for (std::size_t i = from; i < to; ++i)
-                in.push_back(std::get<2>(spans[i]));
-            std::sort(in.begin(), in.end());
-            return static_cast<std::size_t>(std::unique(in.begin(), in.end()) - in.begin());
-        };
         std::size_t spaces = 0;
-        float covered = spans.empty() ? 0.0f : std::get<1>(spans.front());
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            if (std::get<0>(spans[i]) - covered >= minGutter && covered - side.left >= kNarrowColumn * pitch &&
-                rowsIn(0, i) >= 3 && rowsIn(i, spans.size()) >= 3)
+        ScanGapsBetweenRows(spans, minGutter, [&](std::size_t, float covered) {
+            if (covered - side.left >= kNarrowColumn * pitch)
                 ++spaces;
-            covered = std::max(covered, std::get<1>(spans[i]));
-        }
+            return false;
+        });
         // Lines set at the pitch: nine in ten of their advances (five or
         // more) are one pitch.
         std::size_t measured = 0, even = 0;

@@ -418,19 +418,10 @@ private:
                 }
             }
             std::sort(placed.begin(), placed.end());
-            const auto rowsIn = [&](std::size_t from, std::size_t to) {
-                std::vector<std::size_t> in;
-                for (std::size_t i = from; i < to; ++i)
-                    in.push_back(std::get<2>(placed[i]));
-                std::sort(in.begin(), in.end());
-                return static_cast<std::size_t>(std::unique(in.begin(), in.end()) - in.begin());
-            };
-            float covered = placed.empty() ? 0.0f : std::get<1>(placed.front());
-            for (std::size_t i = 0; i < placed.size(); ++i) {
-                if (std::get<0>(placed[i]) - covered >= minGutter && rowsIn(0, i) >= 3 && rowsIn(i, placed.size()) >= 3)
-                    return false;
-                covered = std::max(covered, std::get<1>(placed[i]));
-            }
+            bool parted = false;
+            ScanGapsBetweenRows(placed, minGutter, [&](std::size_t, float) { return parted = true; });
+            if (parted)
+                return false;
         }
         return true;
     }

@@ -8,6 +8,7 @@
 #include "converter/Document.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Util/NumberRecognition.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -35,7 +36,7 @@ inline bool IsLetter(UCS2Char c)
 {
     if (c < 128)
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    return std::iswalpha(static_cast<wint_t>(c)) != 0;
+    return CIsAlpha(static_cast<wint_t>(c)) != 0;
 }
 
 inline bool Between(double v, double a, double b)
@@ -98,7 +99,7 @@ inline bool IsLetterGlyph(UCS2Char c, UCS2Char next)
     if (!IsLowSurrogate(next))
         return false;
     const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(next) - 0xDC00);
-    return IsMathLetter(cp) || std::iswalpha(static_cast<wint_t>(cp)) != 0;
+    return IsMathLetter(cp) || CIsAlpha(static_cast<wint_t>(cp)) != 0;
 }
 
 // The advance of the character that a glyph of unit `c`, followed by

@@ -7,6 +7,7 @@
 #include "converter/Util/NumberRecognition.h"
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +103,8 @@ bool Latin1Extended_isalnum(int c)
     if (c < 192)
         return c == 0xAA || c == 0xB5 || c == 0xBA; // feminine ordinal, micro, masculine ordinal
     if (c <= 255)
-        return (c != 215 && c != 247) || std::iswalnum(static_cast<wint_t>(c)) != 0;
-    return std::iswalnum(static_cast<wint_t>(c)) != 0;
+        return (c != 215 && c != 247) || CIsAlnum(static_cast<wint_t>(c)) != 0;
+    return CIsAlnum(static_cast<wint_t>(c)) != 0;
 }
 
 Token::Token(Type type, float xMin, float yBottom, float xMax, float yTop, bool fromPlainText)

@@ -9,6 +9,7 @@
 #include "converter/Util/DateTime.h"
 #include "converter/Util/NumberRecognition.h"
 #include "converter/input/PDF/Annotations.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,7 +312,7 @@ bool Tokenizer::bMergeTokens(Token* first, Token* second, bool noSpace, float ne
     bool space = !noSpace && (stacked || marker(a) || marker(b) || gap >= 0.5f * p.fAvgCharWidth);
     if (!space && !noSpace && !p.sText.empty() && !q.sText.empty() && gap >= 0.12f * std::fabs(p.fCharHeight)) {
         const auto digit = [](UCS2Char c) { return c >= u'0' && c <= u'9'; };
-        const auto letter = [&digit](UCS2Char c) { return !digit(c) && std::iswalpha(static_cast<wint_t>(c)) != 0; };
+        const auto letter = [&digit](UCS2Char c) { return !digit(c) && CIsAlpha(static_cast<wint_t>(c)) != 0; };
         const UCS2Char before = p.sText.back();
         const UCS2Char after = q.sText.front();
         space = digit(before) ? letter(after) : digit(after) && letter(before);

@@ -96,9 +96,9 @@ public:
     // blank that takes no place, or a character in the box its em gives it.
     void AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                      const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
-                     Color uImageColor,
-                     unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
-                     int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
+                     Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
+                     bool bGridGap, bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                     UCS2Char uNextChar);
     // Attaches the marks still waiting for a base (see vPendingMarks) once
     // the page's glyphs are all added.
     void PlacePendingMarks();
@@ -195,6 +195,15 @@ public:
     // copies). Returns the head of the chain; nothing without a page, in
     // the custom spreadsheet mode or with NoColPars.
     Token* ReadColumnParagraphsInOrder();
+    // The steps after the column scan, written once for both ends of
+    // ReadColumnParagraphsInOrder: side-by-side blocks, table halves, the
+    // paragraphs' justification and column text lengths, then the drawn
+    // regions. `ordered` says that the scan (or the side-by-side pages or
+    // columns) set the order: the paragraphs are justified and measured
+    // after both steps. Otherwise they are only where a step moved tokens:
+    // justified and measured right after the side-by-side blocks, measured
+    // again after the table halves.
+    Token* FinishColumnOrder(bool ordered);
     // For the word-processor path: CalcColumns, then each column paragraph
     // that is a grid of text boxes, each under a heading of its own, becomes
     // a column paragraph per row of boxes, so that the grid reads row of
@@ -340,8 +349,8 @@ public:
     // blocking pair or a long vertical graphic line stands between; the
     // tokens from `chainStart` in [from, to] are renumbered. True when a
     // merge happened.
-    bool CheckAndMergeColumns(Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
-                              int* lo, int* hi, std::shared_ptr<Page> page);
+    bool CheckAndMergeColumns(Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount, int* lo,
+                              int* hi, std::shared_ptr<Page> page);
     // The last judgement of a column set about to be saved: gaps that are
     // the widened word gaps of justified lines running across the columns
     // join their columns, and a region whose columns hold no text flow

@@ -17,6 +17,7 @@
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
 #include "converter/Util/Geometry.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -608,8 +609,8 @@ void Tokenizer::FindColumnParagraphs(int lastTable)
             if (t->bIsNumber)
                 continue;
             ++k;
-            const bool letter = !t->sText.empty() && std::iswalpha(static_cast<wint_t>(t->sText[0]));
-            if (!letter || std::iswlower(static_cast<wint_t>(t->sText[0])))
+            const bool letter = !t->sText.empty() && CIsAlpha(static_cast<wint_t>(t->sText[0]));
+            if (!letter || CIsLower(static_cast<wint_t>(t->sText[0])))
                 ++m;
         }
         if (j < 5 || k == 0)

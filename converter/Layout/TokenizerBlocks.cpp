@@ -8,6 +8,7 @@
 
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Layout/TokenizerPositionsSupport.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ std::vector<std::vector<Token*>> BlocksFrom(const std::vector<BlockRow>& rows, s
             ++count;
             std::size_t letters = 0, digits = 0;
             for (const char16_t c : t->sText) {
-                letters += std::iswalpha(static_cast<wint_t>(c)) != 0;
+                letters += CIsAlpha(static_cast<wint_t>(c)) != 0;
                 digits += c >= u'0' && c <= u'9';
             }
             numbers += t->bIsNumber || digits >= letters;

@@ -1,5 +1,18 @@
 // The reading order of column paragraphs for the writers that write a page's
-// text as it flows. The sequential chain gives a page row by row; where a
+// text as it flows. The detectors run in this order: the column-paragraph
+// scan (CalcColumns, on copies of the chain); within its bands, a narrow
+// column of cells split off prose at its gutter (SplitColumnsAtGutters),
+// tables inside one column folded into the page's columns
+// (FoldInnerTables), bands that continue one another joined
+// (JoinContinuedBands); each band judged as text columns
+// (IsTextColumnBand), a joined band that fails tried in its parts. Where no
+// band reads as text columns: two pages printed side by side
+// (FindSideBySidePages), else two columns whose lines do not stand row for
+// row (FindSideColumns), else the page keeps its chain order. Bands that
+// read as text columns take the rows beside them (JoinAdjacentRows) and are
+// read column by column (ReadBandsColumnByColumn). Last, on every page
+// (FinishColumnOrder): blocks set side by side under names, table halves,
+// and regions drawn side by side. The sequential chain gives a page row by row; where a
 // band of the page holds two or more independent columns of text, a row
 // holds a line of each column and the text read along the chain interleaves
 // them line by line. The column-paragraph scan of the word-processor path
@@ -522,13 +535,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
                     if (groupOf[k] >= 1 && groupOf[k] <= 2 * bands)
                         placeOf[k] = Place{(groupOf[k] + 1) / 2, 2 - groupOf[k] % 2};
             } else if (!FindSideColumns(tokens, groupOf, placeOf)) {
-                if (ReadSideBySideBlocksInOrder()) {
-                    JustifyParagraphs();
-                    CalcMaxColumnTextLength();
-                }
-                if (ReadTableHalvesInOrder(pSecondChain))
-                    CalcMaxColumnTextLength();
-                return ReadDrawnRegionsInOrder();
+                return FinishColumnOrder(false);
             }
         }
         // The bands that do not read as text columns go back to the chain's
@@ -593,10 +600,20 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     pSecondChain = relinked.Release();
 
     RenumberColumnCells(tokens, places, pFirst, pSecondChain);
-    ReadSideBySideBlocksInOrder();
-    ReadTableHalvesInOrder(pSecondChain);
-    JustifyParagraphs();
-    CalcMaxColumnTextLength();
+    return FinishColumnOrder(true);
+}
+
+Token* Tokenizer::FinishColumnOrder(bool ordered)
+{
+    if (ReadSideBySideBlocksInOrder() && !ordered) {
+        JustifyParagraphs();
+        CalcMaxColumnTextLength();
+    }
+    const bool halves = ReadTableHalvesInOrder(pSecondChain);
+    if (ordered)
+        JustifyParagraphs();
+    if (ordered || halves)
+        CalcMaxColumnTextLength();
     return ReadDrawnRegionsInOrder();
 }
 

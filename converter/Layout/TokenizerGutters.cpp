@@ -23,6 +23,7 @@
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
 #include "converter/Util/NumberRecognition.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,7 +168,7 @@ void MarkEvenLetters(const std::u16string& text, std::vector<Gap>& gaps, double 
     // Either half of a pair is the letter the pair is.
     const auto letter = [&](std::size_t k) {
         const char32_t c = CodePointAt(text, k);
-        return std::iswalpha(static_cast<wint_t>(c)) != 0 || IsMathLetter(c);
+        return CIsAlpha(static_cast<wint_t>(c)) != 0 || IsMathLetter(c);
     };
     // Gap j and the gap after it lie on three neighbouring characters of
     // one word (a pair is one character: a gap's `prev` is its last unit).

@@ -781,6 +781,16 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
                 t.RemoveLastChar();
                 return NextCandidate;
             }
+            // A blank shown at the end of its run, and a glyph set at a
+            // place of its own inside the blank's box, a twentieth of an
+            // em or more after the letter before the blank (the next
+            // word's run placed a little tighter than the blank is wide):
+            // the blank stays, the gap between the words.
+            if (here == u' ' && last && ch != u' ' && !g.noAdvance && n >= 2 && t.sText[m - 1] != u' ' &&
+                dx >= 0.05f * static_cast<float>(g.S)) {
+                out = OverlapOutcome();
+                return Decided;
+            }
             UCS2Char merged = 0;
             unsigned int mergedFont = 0;
             if (single && RemapOverlappedChars(here, t.vFontIds[m], ch, g.fontId, merged, mergedFont)) {

@@ -18,6 +18,7 @@
 #include "converter/output/PDF2Document.h"
 #include "converter/output/PDF2DocumentRun.h"
 #include "converter/output/PageOutputSupport.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +66,7 @@ bool IsLetter(char16_t c)
 {
     if (c < 128)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return std::iswalpha(static_cast<wint_t>(c)) != 0;
+    return CIsAlpha(static_cast<wint_t>(c)) != 0;
 }
 
 bool IsDigit(char16_t c)

@@ -25,6 +25,7 @@
 
 #include "DOD/Util/Error.h"
 #include "textlayer/Error.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -70,7 +71,7 @@ std::wstring CSSFamilyOfFace(const std::wstring& name)
             return family;
         std::wstring word = family.substr(cut + 1);
         for (wchar_t& c : word)
-            c = static_cast<wchar_t>(std::towlower(c));
+            c = static_cast<wchar_t>(CToLower(c));
         if (!word.empty() &&
             std::none_of(std::begin(kStyles), std::end(kStyles), [&](const wchar_t* style) { return word == style; }))
             return family;

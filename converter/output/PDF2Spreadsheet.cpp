@@ -17,6 +17,7 @@
 #include "converter/output/MiniExcel.h"
 #include "converter/output/OOoCalcHelper.h"
 #include "converter/output/PageOutputSupport.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -868,7 +869,7 @@ void PDF2Spreadsheet::MoveTrailingMinus(std::u16string& text) const
         const char16_t c = text[p];
         if (c == u'-')
             break;
-        if ((c >= u'0' && c <= u'9') || std::iswalpha(static_cast<wint_t>(c)) || p == 1)
+        if ((c >= u'0' && c <= u'9') || CIsAlpha(static_cast<wint_t>(c)) || p == 1)
             return;
     }
     const std::u16string prefix = text.substr(0, p);

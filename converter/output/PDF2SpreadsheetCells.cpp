@@ -12,6 +12,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/MiniExcel.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -31,7 +32,7 @@ bool IsBlank(char16_t c)
 
 bool IsLetter(char16_t c)
 {
-    return c < 0x80 ? std::isalpha(static_cast<unsigned char>(c)) != 0 : std::iswalpha(c) != 0;
+    return c < 0x80 ? std::isalpha(static_cast<unsigned char>(c)) != 0 : CIsAlpha(c) != 0;
 }
 
 bool IsDigit(char16_t c)

@@ -15,6 +15,7 @@
 #include "converter/Section.h"
 #include "converter/Util/NumberRecognition.h"
 #include "converter/VGTable.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,7 +239,7 @@ void JoinHeaderColumnsOverNumbers(const HeaderRows& rows, bool trail, bool europ
     for (const Token* t = rows.chain; t && !numbersInHeader; t = t->pNext)
         numbersInHeader = RowToken(t, rows.band, rows.top, rows.bottom) && t->iRow == header.row &&
                           IsAnyKindOfNumber(t->sText, trail, 0, false) &&
-                          std::none_of(t->sText.begin(), t->sText.end(), [](char16_t c) { return std::iswalpha(c); });
+                          std::none_of(t->sText.begin(), t->sText.end(), [](char16_t c) { return CIsAlpha(c); });
     if (numbersInHeader) {
         for (const Token* t = rows.chain; t; t = t->pNext) {
             if (!RowToken(t, rows.band, rows.top, rows.bottom) || t->iRow != header.row + 1 ||

@@ -16,6 +16,7 @@
 #include "converter/Util/NumberRecognition.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/StringConv.h"
+#include "converter/CharacterClasses.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -469,7 +470,7 @@ bool IsLetterAt(const std::u16string& text, std::size_t i)
     const char32_t c = CodePointAt(text, i);
     if (c >= 0xD800 && c <= 0xDFFF)
         return false;
-    return IsMathLetter(c) || std::iswalpha(static_cast<wint_t>(c)) != 0;
+    return IsMathLetter(c) || CIsAlpha(static_cast<wint_t>(c)) != 0;
 }
 
 // Whether a word of `words` on the line at y, reaching from `left` to

@@ -135,7 +135,18 @@ TEST_F(CryptFiltersQpdfTest, EveryFormReadsAsQpdfReadsIt)
                 ASSERT_TRUE(info->dictionary.Get("Title"));
                 EXPECT_EQ(info->dictionary.Get("Title")->value, TS::CryptFixtureTitle());
             }
-            ExpectDODError([&] { OpenWith(bytes, "wrong"); }, ERR_PDF_WRONG_PASSWORD);
+            if (form.form == TS::CryptForm::EmbeddedFilesOnly) {
+                // Only the attachments are encrypted: a wrong password opens
+                // the document, and its attachments ask for the password.
+                Document::Ptr doc;
+                ASSERT_NO_THROW(doc = OpenWith(bytes, "wrong"));
+                EXPECT_EQ(Decoded(*doc, content1), expected1);
+                EXPECT_EQ(Decoded(*doc, content2), expected2);
+                ExpectDODError([&] { Decoded(*doc, attachment); }, ERR_PDF_WRONG_PASSWORD);
+                ExpectDODError([&] { Decoded(*doc, note); }, ERR_PDF_WRONG_PASSWORD);
+            } else {
+                ExpectDODError([&] { OpenWith(bytes, "wrong"); }, ERR_PDF_WRONG_PASSWORD);
+            }
 
             // What the application shows and exports: the document's
             // attachment and the one of page 1's annotation.

@@ -1,12 +1,15 @@
-// One damaged object header, or one table entry a few bytes off, costs at
-// most that object: every other object and every page of the file reads as
-// in the undamaged file, whichever kind of table the file has.
+// One damaged object header, or one table entry a few bytes off or at
+// offset 0 (where no object header stands), costs at most that object: every other object and every page of the file
+// reads as in the undamaged file, whichever kind of table the file has.
 
 #include "DocumentTestFiles.h"
 
 #include "DOD/COS/Object.h"
+#include "support/ImageCompare.h"
+#include "support/RunProgram.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
@@ -37,14 +40,24 @@ std::string Content(int page, const char* version = "")
     return "BT /F1 12 Tf 72 700 Td (page " + std::to_string(page) + version + ") Tj ET";
 }
 
-const char* const kPage = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents ";
+const char* const kPage = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                          "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> "
+                          "/Contents ";
 
-// `shift`: an object whose table entry is that many bytes off.
+// A shift that puts the entry at offset 0.
+constexpr int kAtZero = std::numeric_limits<int>::min();
+
+// `shift`: an object whose table entry is that many bytes off (kAtZero: at
+// offset 0).
 Fixture Build(Layout layout, ObjectNumber shifted = 0, int shift = 0)
 {
     Fixture f;
     PdfBuilder b(layout == Layout::ObjectStreams ? "1.5" : "1.4");
-    const auto offsetOf = [&](ObjectNumber n) { return b.offsets[n] + (n == shifted ? shift : 0); };
+    const auto offsetOf = [&](ObjectNumber n) -> std::int64_t {
+        if (n != shifted)
+            return b.offsets[n];
+        return shift == kAtZero ? 0 : b.offsets[n] + shift;
+    };
     if (layout != Layout::ObjectStreams) {
         b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
         b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
@@ -116,7 +129,7 @@ Fixture Build(Layout layout, ObjectNumber shifted = 0, int shift = 0)
 // The damages of one header, each changing one byte of "n g obj".
 // A digit changed into another digit leaves the whole header of another
 // number: one the table places elsewhere or not at all.
-enum class Damage { NumberDigit, OtherDigit, Generation, Keyword, KeywordGlued, EntryAfter, EntryBefore };
+enum class Damage { NumberDigit, OtherDigit, Generation, Keyword, KeywordGlued, EntryAfter, EntryBefore, EntryAtZero };
 
 std::string Damaged(const Fixture& f, Damage damage, ObjectNumber n)
 {
@@ -141,6 +154,7 @@ std::string Damaged(const Fixture& f, Damage damage, ObjectNumber n)
         break;
     case Damage::EntryAfter:
     case Damage::EntryBefore:
+    case Damage::EntryAtZero:
         break;
     }
     return bytes;
@@ -188,7 +202,7 @@ TEST_F(DamagedHeaderRepairTest, OneDamagedHeaderCostsNoOtherObject)
         {"number-digit", Damage::NumberDigit},   {"other-digit", Damage::OtherDigit},
         {"generation", Damage::Generation},      {"keyword", Damage::Keyword},
         {"keyword-glued", Damage::KeywordGlued}, {"entry-after", Damage::EntryAfter},
-        {"entry-before", Damage::EntryBefore},
+        {"entry-before", Damage::EntryBefore},   {"entry-at-offset-0", Damage::EntryAtZero},
     };
     const struct {
         const char* name;
@@ -219,7 +233,10 @@ TEST_F(DamagedHeaderRepairTest, OneDamagedHeaderCostsNoOtherObject)
         for (const ObjectNumber target : layout.targets) {
             for (const auto& d : damages) {
                 SCOPED_TRACE(std::string(layout.name) + ", object " + std::to_string(target) + ", " + d.name);
-                const int shift = d.damage == Damage::EntryAfter ? 2 : d.damage == Damage::EntryBefore ? -3 : 0;
+                const int shift = d.damage == Damage::EntryAfter    ? 2
+                                  : d.damage == Damage::EntryBefore ? -3
+                                  : d.damage == Damage::EntryAtZero ? kAtZero
+                                                                    : 0;
                 const Fixture file = Build(layout.layout, shift ? target : 0, shift);
                 Document::Ptr doc;
                 try {
@@ -244,7 +261,7 @@ TEST_F(DamagedHeaderRepairTest, OneDamagedHeaderCostsNoOtherObject)
                             return true;
                     return false;
                 };
-                if (d.damage == Damage::EntryBefore || unplaced) {
+                if (d.damage == Damage::EntryBefore || d.damage == Damage::EntryAtZero || unplaced) {
                     EXPECT_TRUE(noted(Document::Repair::TableRebuilt, -1));
                 } else {
                     EXPECT_TRUE(noted(Document::Repair::HeaderDamaged, target));
@@ -304,4 +321,39 @@ TEST_F(DamagedHeaderRepairTest, DamagedHeaderNamesNoObjectTheTableDoesNotPlace)
               9u);
     EXPECT_EQ(Access::DamagedHeaderLength("51 0 o\xC8j<<"), 8u);
     EXPECT_EQ(Access::DamagedHeaderLength("51 0 obj\xC8<<"), 9u);
+}
+
+TEST_F(DamagedHeaderRepairTest, EntryAtOffsetZeroRendersAsPdftoppmRepairsIt)
+{
+    // A page's content, the page itself, its page tree: each entry at offset
+    // 0, where no object header stands. pdftoppm finds the object by a scan,
+    // and so does the renderer: the page is drawn, not left blank.
+    if (!TestTools::HaveProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is missing";
+    const std::string dodrender = std::string(CORVANTA_BINARY_DIR) + "/tests/dodrender";
+    for (const Layout layout : {Layout::Classic, Layout::ObjectStreams}) {
+        for (const ObjectNumber target : {ObjectNumber(12), ObjectNumber(3), ObjectNumber(2)}) {
+            if (layout == Layout::ObjectStreams && target != 12)
+                continue; // the object stream holds those; its entry is not an offset
+            SCOPED_TRACE("layout " + std::to_string(int(layout)) + ", object " + std::to_string(target));
+            const std::string pdf = m_dir.Path() + "at-zero.pdf";
+            Corvanta::TestSupport::WriteFile(pdf, Build(layout, target, kAtZero).bytes);
+            const TestTools::Result peer = TestTools::Run(
+                {"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", pdf, m_dir.Path() + "peer"});
+            ASSERT_EQ(peer.status, 0) << peer.output;
+            const TestTools::Result ours = TestTools::Run(
+                {dodrender, "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf, m_dir.Path() + "ours"});
+            ASSERT_EQ(ours.status, 0) << ours.output;
+            Corvanta::TestSupport::Image a, b;
+            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(m_dir.Path() + "peer.png", a));
+            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(m_dir.Path() + "ours.png", b));
+            std::size_t dark = 0;
+            for (unsigned y = 0; y < b.height; ++y)
+                for (unsigned x = 0; x < b.width; ++x)
+                    dark += b.At(x, y, 0) < 128;
+            EXPECT_GT(dark, 40u) << "blank page";
+            const Corvanta::TestSupport::Comparison c = Corvanta::TestSupport::CompareImages(a, b);
+            EXPECT_TRUE(c.agrees) << c.Describe();
+        }
+    }
 }

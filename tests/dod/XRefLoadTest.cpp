@@ -104,7 +104,8 @@ TEST_F(DocumentTest, SubsectionOneOffIsRenumbered)
 
 TEST_F(DocumentTest, ClassicEntryDamage)
 {
-    // Offset 0 in use: entered free and modified.
+    // Offset 0 in use, where no object header stands: the scan decides,
+    // and finds no object 4.
     {
         PdfBuilder b = SimpleDocument();
         const std::int64_t at = static_cast<std::int64_t>(b.data.size());
@@ -114,10 +115,9 @@ TEST_F(DocumentTest, ClassicEntryDamage)
         b.StartXRef(at);
         auto doc = Open(b.data);
         const CRTEntry* e = Access::Entry(*doc, 4);
-        ASSERT_NE(e, nullptr);
-        EXPECT_FALSE(e->IsInUse());
-        EXPECT_TRUE(e->IsModified());
-        EXPECT_FALSE(Access::Repaired(*doc));
+        EXPECT_TRUE(e == nullptr || !e->IsInUse());
+        EXPECT_TRUE(Access::Repaired(*doc));
+        EXPECT_EQ(InUse(*doc), (std::vector<ObjectNumber>{1, 2, 3}));
         ExpectDODError([&] { Open(b.data, true); }, ERR_PDF_SYNTAX);
     }
     // Two in-use entries with one offset: damage, repaired.

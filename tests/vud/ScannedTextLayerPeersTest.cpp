@@ -1,7 +1,7 @@
 // The invisible text layer of a scanned page (text in rendering mode 3 over
-// a picture of the page) converts as the page's text, as pdftotext reads it;
-// on a page that also shows visible text, or one without a picture, the
-// invisible text stays out of the conversion. Judged in plain text, DOCX
+// or under a picture of the page) converts as the page's text, as pdftotext
+// reads it, also where the page shows visible text of its own; on a page
+// without a picture the invisible text stays out of the conversion. Judged in plain text, DOCX
 // (python3-docx, the page picture beside the text), ODT (python3-odf) and
 // HTML (Python's HTML parser).
 
@@ -96,6 +96,8 @@ TEST(ScannedTextLayerPeers, InvisibleTextIsTheTextOfScannedPagesOnly)
     WriteFile(dir / "read.py", kReader);
     const std::vector<std::string> layer = Split("Scanned words of the first line and more words on the second line");
     const std::vector<std::string> caption = {"Printed", "caption"};
+    std::vector<std::string> layerAndCaption = layer;
+    layerAndCaption.insert(layerAndCaption.end(), caption.begin(), caption.end());
     struct Case {
         const char* name;
         std::string content;
@@ -107,8 +109,10 @@ TEST(ScannedTextLayerPeers, InvisibleTextIsTheTextOfScannedPagesOnly)
         // page's text all the same.
         {"text layer under the scan", std::string(kLayer) + " " + kPicture, layer, true},
         {"text layer in a form under the scan", std::string("q /Fm1 Do Q ") + kPicture, layer, true},
-        {"picture, printed caption and invisible text", std::string(kPicture) + kVisible + " " + kLayer, caption,
-         true},
+        // A caption printed over the scan leaves its layer the page's
+        // text.
+        {"picture, printed caption and invisible text", std::string(kPicture) + kVisible + " " + kLayer,
+         layerAndCaption, true},
         {"invisible text alone", kLayer, {}, false},
     };
     const char* const formats[][2] = {{"txt", "txt"}, {"docx", "docx"}, {"odt", "odt"}, {"html", "html"}};

@@ -29,6 +29,20 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
                   forms, each word placed on its own from the right margin;
   negative        lines set at -9 Tf on a page turned 180 degrees, which
                   shows them upright;
+  negative-words  the same, each word a run of its own with its trailing
+                  blank at its own text matrix, the next run starting a
+                  third of the blank after the word;
+  blank-runs      those runs upright at 9 Tf;
+  scan-over       the scan's picture first, its words in render mode 3 over
+                  it, a visible footer;
+  ocr-words       an OCR program's page: the picture, then each word at its
+                  own text matrix in render mode 3 in a font without glyphs,
+                  stretched by Tz, no blanks; a visible footer;
+  highlight       three lines in view under highlight annotations whose
+                  appearances fill boxes under Multiply;
+  blend           the same boxes in the page's content under Multiply,
+                  Darken and [/Screen], and pictures over the first two
+                  lines under Multiply and at a constant alpha of 0.9;
   arabic-document a flat ODT of the Arabic lines, right-aligned and right
                   to left in DejaVu Sans, for LibreOffice to print (the
                   test rewrites its PDF through cairo, which embeds the
@@ -37,6 +51,7 @@ Usage: TextLayerFixtures.py KIND OUT.pdf
 The CID fonts are embedded whole (FontFile2, Identity-H) with widths from
 the font's hmtx and a ToUnicode map giving each glyph its letter.
 """
+import re
 import struct
 import sys
 import unicodedata
@@ -247,23 +262,32 @@ def right_to_left(font, lines, size):
     return out + "ET\n"
 
 
-def write(path, content, fonts, page_entries="", xobjects=None):
-    """One US Letter page; `fonts` maps names to object lists (or strings)."""
+def write(path, content, fonts, page_entries="", xobjects=None, extra=None, resources_extra=""):
+    """One US Letter page; `fonts` maps names to object lists (or strings).
+    `extra` is a list of further objects (strings, or (dictionary, data)
+    for streams), numbered after all others: "{n}" in them, in
+    `page_entries` and in `resources_extra` stands for the number of the
+    first, "{n+K}" for the K-th after it."""
     objects = ["<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", None,
                ("", content.encode())]
-    resources = "/Font <<"
+    resources = "/Font <<" if fonts else ""
     for name, font in fonts.items():
         resources += " /%s %d 0 R" % (name, len(objects) + 1)
         objects += [font] if isinstance(font, str) else font.objects(len(objects) + 1)
-    resources += " >>"
+    resources += " >>" if fonts else ""
     if xobjects:
         resources += " /XObject <<"
         for name, xobject in xobjects.items():
             resources += " /%s %d 0 R" % (name, len(objects) + 1)
             objects.append(xobject)
         resources += " >>"
+    first = len(objects) + 1
+    number = lambda text: re.sub(r"\{n(?:\+(\d+))?\}", lambda m: str(first + int(m.group(1) or 0)), text)
+    for o in extra or []:
+        objects.append((number(o[0]), o[1]) if isinstance(o, tuple) else number(o))
+    resources += number(resources_extra)
     objects[2] = ("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << %s >> %s >>"
-                  % (resources, page_entries))
+                  % (resources, number(page_entries)))
     out = b"%PDF-1.4\n"
     offsets = []
     for i, o in enumerate(objects, 1):
@@ -286,6 +310,73 @@ def picture():
     samples = bytes(200 if (i // 1000 + i % 100 // 10) % 2 else 230 for i in range(10000))
     return ("/Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceGray /BitsPerComponent 8",
             samples)
+
+
+def write_ocr_words(path):
+    """An OCR page as a recognising program writes it: the picture of the
+    page, then each word at its own text matrix in render mode 3, without
+    blanks, in a font without glyphs whose letters are all half an em wide,
+    each word stretched by Tz to the width of its letters on the page; a
+    visible footer of the page's own under them."""
+    cmap = ("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry (Adobe) "
+            "/Ordering (UCS) /Supplement 0 >> def /CMapName /Adobe-Identity-UCS def /CMapType 2 def "
+            "1 begincodespacerange <0000> <FFFF> endcodespacerange\n1 beginbfrange\n<0000> <FFFF> <0000>\n"
+            "endbfrange\nendcmap CMapName currentdict /CMap defineresource pop end end\n")
+    extra = ["<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H "
+             "/DescendantFonts [{n+1} 0 R] /ToUnicode {n+2} 0 R >>",
+             "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLessFont /CIDSystemInfo << /Registry (Adobe) "
+             "/Ordering (Identity) /Supplement 0 >> /FontDescriptor {n+3} 0 R /DW 500 /CIDToGIDMap /Identity >>",
+             ("", cmap.encode()),
+             "<< /Type /FontDescriptor /FontName /GlyphLessFont /Flags 5 /FontBBox [0 0 500 1000] /ItalicAngle 0 "
+             "/Ascent 1000 /Descent 0 /CapHeight 1000 /StemV 80 >>"]
+    content = "q 612 0 0 792 0 0 cm /Im1 Do Q\nBT 3 Tr /F1 11 Tf\n"
+    for n, line in enumerate(LATIN):
+        x = 72.0
+        for word in line.split():
+            width = Helvetica().width(word, 11)
+            content += "%.2f Tz 1 0 0 1 %.2f %.2f Tm <%s> Tj\n" % (
+                100 * width / (len(word) * 5.5), x, 700 - 16 * n, "".join("%04X" % ord(c) for c in word))
+            x += width + 0.25 * 11
+    write(path, content + "ET\n" + FOOTER, {}, xobjects={"Im1": picture()}, extra=extra + [HELVETICA],
+          resources_extra=" /Font << /F1 {n} 0 R /F2 {n+4} 0 R >>")
+
+
+def write_marked(path, kind):
+    """Three lines in view, each marked: `highlight` by a highlight
+    annotation whose appearance fills a yellow box over the line under the
+    Multiply blend mode; `blend` by such boxes in the page's content (under
+    Multiply, Darken and Screen, the last as an array of names) and
+    pictures over the first two lines (under Multiply, at a constant alpha
+    of 0.9)."""
+    content = "BT /F1 12 Tf\n"
+    boxes = []
+    for n, line in enumerate(LATIN[:3]):
+        y = 700 - 24 * n
+        content += "1 0 0 1 72 %d Tm (%s) Tj\n" % (y, line)
+        width = Helvetica().width(line.replace(" ", ""), 12) + line.count(" ") * 278 * 12 / 1000.0
+        boxes.append((70, y - 4, 74 + width, y + 12))
+    content += "ET\n"
+    if kind == "blend":
+        for k, (l, b, r, t) in enumerate(boxes):
+            content += "q /G%d gs 1 1 0 rg %g %g %g %g re f Q\n" % (k, l, b, r - l, t - b)
+        # Pictures over the first two lines, under Multiply and at a
+        # constant alpha of 0.9.
+        for k, (l, b, r, t) in enumerate(boxes[:2]):
+            content += "q /G%d gs %g 0 0 %g %g %g cm /Im1 Do Q\n" % (0 if k == 0 else 3, r - l, t - b, l, b)
+        states = (" /ExtGState << /G0 << /BM /Multiply >> /G1 << /BM /Darken >> /G2 << /BM [/Screen] >> "
+                  "/G3 << /ca 0.9 >> >>")
+        write(path, content, {"F1": HELVETICA}, xobjects={"Im1": picture()}, resources_extra=states)
+        return
+    extra = []
+    for k, (l, b, r, t) in enumerate(boxes):
+        stream = "/GS0 gs 1 1 0 rg %g %g %g %g re f" % (l, b, r - l, t - b)
+        extra.append("<< /Type /Annot /Subtype /Highlight /Rect [%g %g %g %g] /QuadPoints [%g %g %g %g %g %g %g %g] "
+                     "/C [1 1 0] /F 4 /AP << /N {n+%d} 0 R >> >>" % (l, b, r, t, l, t, r, t, l, b, r, b, 3 + k))
+    for k, (l, b, r, t) in enumerate(boxes):
+        extra.append(("/Type /XObject /Subtype /Form /BBox [%g %g %g %g] /Resources << /ExtGState << /GS0 "
+                      "<< /Type /ExtGState /BM /Multiply /ca 1 >> >> >>" % (l, b, r, t),
+                      ("/GS0 gs 1 1 0 rg %g %g %g %g re f" % (l, b, r - l, t - b)).encode()))
+    write(path, content, {"F1": HELVETICA}, "/Annots [{n} 0 R {n+1} 0 R {n+2} 0 R]", extra=extra)
 
 
 HELVETICA = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
@@ -327,6 +418,31 @@ def main():
         else:
             content = layer + "q 612 0 0 792 0 0 cm /Im1 Do Q\n" + FOOTER
         write(path, content, {"F1": font, "F2": HELVETICA}, xobjects={"Im1": picture()})
+    elif kind == "scan-over":
+        # The picture first, the recognised words in render mode 3 over it
+        # and a visible footer of the page's own.
+        font = CidFont(SANS)
+        content = "q 612 0 0 792 0 0 cm /Im1 Do Q\n" + words_by_td(font, LATIN, 12, 3) + FOOTER
+        write(path, content, {"F1": font, "F2": HELVETICA}, xobjects={"Im1": picture()})
+    elif kind == "ocr-words":
+        write_ocr_words(path)
+    elif kind in ("highlight", "blend"):
+        write_marked(path, kind)
+    elif kind in ("negative-words", "blank-runs"):
+        # Each word shown with its own trailing blank at its own text
+        # matrix, the next word's a third of the blank after the word (the
+        # blank's box reaches over its first letter): negative-words at
+        # -9 Tf on a page turned 180 degrees, blank-runs at 9 Tf upright.
+        negative = kind == "negative-words"
+        content = "BT /F1 %d Tf\n" % (-9 if negative else 9)
+        for n, line in enumerate(LATIN):
+            x = 540.0 if negative else 72.0
+            for word in line.split():
+                y = 100 + 14 * n if negative else 700 - 14 * n
+                content += "1 0 0 1 %.2f %d Tm (%s ) Tj\n" % (x, y, word)
+                step = Helvetica().width(word, 9) + 278 * 9 / 1000.0 / 3
+                x += -step if negative else step
+        write(path, content + "ET\n", {"F1": HELVETICA}, "/Rotate 180" if negative else "")
     elif kind == "ocr":
         font = CidFont(SANS)
         write(path, words_by_td(font, LATIN, 11, 0), {"F1": font})

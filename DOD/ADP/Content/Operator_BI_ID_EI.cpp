@@ -3,6 +3,7 @@
 #include "DOD/ADP/Content/OperandReader.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <limits>
 #include <utility>
@@ -180,7 +181,8 @@ bool Operator_BI_ID_EI::ColorSpaceState::Holds(const ColorSpace::Ptr& current) c
         return true;
     try {
         return form && current->SaveSerialize()->IsEqual(*form);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // Whoever writes the space meets the same failure and reports it.
         return false;
     }

@@ -1,4 +1,5 @@
 #include "DOD/ADP/Kit/TypedClass.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -14,7 +15,8 @@ bool Test::Accepts(Document& document, const COS::ConstObjectPtr& object) const
             return GetDictionaryType(document, object, group) == type;
         return CheckDictionaryNameValue(document, object, key, value, false, !required) ||
                (alt && CheckDictionaryNameValue(document, object, key, alt, false, !required));
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // An entry that cannot be read does not pass.
         return false;
     }

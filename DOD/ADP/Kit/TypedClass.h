@@ -83,6 +83,7 @@
 #include "DOD/ADP/Values.h"
 #include "DOD/COS/Object.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/Matrix.h"
 
 #include <cstddef>
@@ -579,7 +580,8 @@ Memory::SwapablePtr<Self> Create(Document& document, const COS::ConstObjectPtr& 
             if (SkeletonOnce::Read(document, *object, target).Failed() || !target || target->type != kind ||
                 !Accepts<Self>(document, target))
                 return result;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return result;
         }
     }

@@ -13,7 +13,14 @@ RefPtr::RefPtr(Swapable* object)
 {
     if (!object)
         return;
-    m_ref = new SwapableRef;
+    // The object is the record's from the call on: when no memory can be
+    // had for the record, it goes with the failure rather than leak.
+    try {
+        m_ref = new SwapableRef;
+    } catch (...) {
+        delete object;
+        throw;
+    }
     m_ref->refCount = 1;
     m_ref->object = object;
 }

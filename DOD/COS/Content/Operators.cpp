@@ -5,6 +5,7 @@
 
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,8 @@ int64 WholeNumber(const Object& o)
     double v;
     try {
         v = o.ToDouble();
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return -1;
     }
     if (!std::isfinite(v) || v < 0 || v > static_cast<double>(std::numeric_limits<std::int32_t>::max()) ||

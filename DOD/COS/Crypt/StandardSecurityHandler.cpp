@@ -4,6 +4,7 @@
 
 #include "DOD/COS/Crypt/EncryptionAlgorithms.h"
 #include "DOD/COS/Object.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <cmath>
 #include <vector>
@@ -52,7 +53,8 @@ bool ReadInteger(const ConstObjectPtr& o, std::int64_t& value)
     try {
         value = o->ToInt();
         return true;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // Not read as an integer: the reading as a real below decides.
     }
     try {
@@ -61,7 +63,8 @@ bool ReadInteger(const ConstObjectPtr& o, std::int64_t& value)
             return false;
         value = std::int64_t(d);
         return true;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
 }
@@ -102,7 +105,8 @@ std::uint8_t DefaultFilterBits(const Dictionary& encrypt)
             try {
                 if (const unsigned bits = CryptFilterBits(*filter))
                     return std::uint8_t(bits);
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 // Reported when the filter is used; here only the default is sought.
             }
         }
@@ -243,6 +247,36 @@ void StandardSecurityHandler::OnDocumentCreate(Object& encryptDictionary, PDFVer
 void StandardSecurityHandler::OnDocumentOpen(const Object& encryptDictionary, PDFVersion version,
                                              const Std::String& id0, const Std::String& /*id1*/,
                                              std::uint8_t cryptVersion)
+{
+    opened = false;
+    openDictionary = std::make_shared<Object>(encryptDictionary);
+    openVersion = version;
+    openId0 = id0;
+    openCryptVersion = cryptVersion;
+    Authenticate(encryptDictionary, version, id0, cryptVersion);
+    opened = true;
+}
+
+void StandardSecurityHandler::Unlock(const Std::String& newPassword)
+{
+    if (!openDictionary)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    if (opened)
+        return;
+    CheckPassword(newPassword, CORVANTA_HERE);
+    EncryptionData previous = Bytes(newPassword);
+    std::swap(password, previous);
+    try {
+        Authenticate(*openDictionary, openVersion, openId0, openCryptVersion);
+    } catch (...) {
+        std::swap(password, previous);
+        throw;
+    }
+    opened = true;
+}
+
+void StandardSecurityHandler::Authenticate(const Object& encryptDictionary, PDFVersion version, const Std::String& id0,
+                                           std::uint8_t cryptVersion)
 {
     if (encryptDictionary.type != OBJ_DICTIONARY)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
@@ -390,6 +424,9 @@ void StandardSecurityHandler::OpenAES256(const Dictionary& d, std::int64_t R, st
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
         metadata = m->ToBoolean();
     }
+    // Known before the password is: a handler left locked (IsLocked) still
+    // names the filters it will serve once unlocked.
+    aes256 = true;
     bool owner = false;
     if (!Encrypt_Algorithm_2_A(password, std::uint8_t(R), values[0], values[1], values[2], values[3], encryptionKey,
                                owner))
@@ -405,11 +442,15 @@ void StandardSecurityHandler::OpenAES256(const Dictionary& d, std::int64_t R, st
 
 void StandardSecurityHandler::GetEncryptionKey(EncryptionData& key) const
 {
+    // Empty after an open that failed: only a file with crypt filters opens
+    // locked, and those take their keys through the filters.
     key = encryptionKey;
 }
 
 void StandardSecurityHandler::GetEncryptionKey(const Object& cryptFilter, EncryptionData& key) const
 {
+    if (IsLocked())
+        throw Error(ERR_PDF_WRONG_PASSWORD, CORVANTA_HERE);
     // AES-256 crypt filters (AESV3, /Length 32 or 256) use the file key.
     if (aes256) {
         if (cryptFilter.type != OBJ_DICTIONARY)

@@ -54,6 +54,17 @@ public:
                           const Std::String& id1) override;
     void OnDocumentOpen(const Object& encryptDictionary, PDFVersion version, const Std::String& id0,
                         const Std::String& id1, std::uint8_t cryptVersion) override;
+    // A file whose strings and streams are in clear and whose attachments
+    // alone are encrypted (/StmF and /StrF /Identity, /EFF a crypt filter)
+    // opens when the password is wrong (the document takes no key): this
+    // handler then stays locked, and every key asked of it fails with
+    // ERR_PDF_WRONG_PASSWORD, so that an attachment's data asks for the
+    // password (the file key stays empty, as after any open that failed).
+    // Unlock tries another password on the dictionary of the last open: ERR_PDF_WRONG_PASSWORD leaves it locked, success gives the keys
+    // from then on; nothing to do when it is not locked, ERR_NOT_INITIALIZED
+    // before any open. The caller holds the document's lock.
+    bool IsLocked() const { return openDictionary && !opened; }
+    void Unlock(const Std::String& password);
     void GetEncryptionKey(EncryptionData& key) const override;
     void GetEncryptionKey(const Object& cryptFilter, EncryptionData& key) const override;
     // The standard handler has no method of its own: always ERR_PDF_STRUCTURE.
@@ -69,6 +80,15 @@ public:
     Cipher GetCipher() const { return cipher; }
 
 private:
+    // OnDocumentOpen, once the open's values are kept.
+    void Authenticate(const Object& encryptDictionary, PDFVersion version, const Std::String& id0,
+                      std::uint8_t cryptVersion);
+    // The values of the last open, for Unlock; and whether it authenticated.
+    ObjectPtr openDictionary;
+    PDFVersion openVersion = PDFVersion();
+    Std::String openId0;
+    std::uint8_t openCryptVersion = 0;
+    bool opened = false;
     // OnDocumentOpen for revisions 5 and 6.
     void OpenAES256(const Dictionary& encrypt, std::int64_t R, std::uint8_t cryptVersion);
 

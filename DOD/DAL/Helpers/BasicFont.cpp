@@ -2,6 +2,7 @@
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Helpers/CMaps.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/Path.h"
 
 namespace Corvanta {
@@ -90,7 +91,8 @@ BasicFont::BasicFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
     if (!m_FontDescriptor.IsEmpty()) {
         try {
             (void)m_FontDescriptor->flags;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             m_FontDescriptor = ADP::Dictionary_FontDescriptorPtr();
         }
     }
@@ -168,7 +170,8 @@ Std::String BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr font)
             return Std::String();
         try {
             return Std::String(descriptor->fontName);
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             return Std::String(); // a descriptor that cannot be read names nothing
         }
     };

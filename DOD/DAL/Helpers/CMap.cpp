@@ -10,6 +10,7 @@
 #include "DOD/IO/ConstMemBuffer.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/File.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/Path.h"
 
 #include <algorithm>
@@ -518,7 +519,8 @@ void ToUnicodeCMap::LoadIn(IO::Stream::Ptr stream, LoadChain& chain)
                 m_base = std::move(base);
             },
             true);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         LoadDamaged(std::move(stream));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Initialize.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <cstring>
 
@@ -163,7 +164,8 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
             try {
                 ADP::Dictionary_FontDescriptorPtr descriptor = font->fontDescriptor;
                 flags = descriptor->flags;
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 flags = 0; // a descriptor that cannot be read sets no flag
             }
         }

@@ -1,6 +1,7 @@
 #include "DOD/DAL/Helpers/FontText.h"
 
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 
@@ -27,7 +28,8 @@ Std::String CodeOf(const BasicFont& font, const Util::U16String& text, std::size
     Std::String code;
     try {
         used = font.GetCharCode(text, code);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         used = 0;
         code.clear();
     }

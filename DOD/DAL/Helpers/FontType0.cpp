@@ -2,6 +2,7 @@
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Helpers/CMaps.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 
@@ -113,7 +114,8 @@ std::uint16_t FontType0::GetUCS2Code(const Std::String& codes) const
                 return UnicodeOf(text);
             if (m_IdentityCollection)
                 return 0;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // The CMap cannot answer: the CID does, below.
         }
     }
@@ -137,7 +139,8 @@ Util::U16String FontType0::GetUnicodeChar(const Std::String& codes) const
                 if (!pair.empty())
                     return pair;
             }
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // The CMap cannot answer: the base font's reading of the code
             // stands.
         }
@@ -154,7 +157,8 @@ Util::U16String FontType0::GetUnicodeText(const Std::String& codes) const
             Util::U16String text;
             if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text) && !text.empty())
                 return text;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // The CMap cannot answer: the base font's reading of the code
             // stands.
         }
@@ -238,7 +242,8 @@ FreeType::GID FontType0::GetGID(const Std::String& codes) const
             Util::U16String text;
             if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text))
                 return cmap(UnicodeOf(text));
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // The CMap cannot answer: the glyph goes by the CID.
         }
     }

@@ -4,6 +4,7 @@
 #include "DOD/DAL/Helpers/SimpleFont.h"
 #include "DOD/DAL/Initialize.h"
 #include "DOD/Util/Locale.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/Path.h"
 
 #include <algorithm>
@@ -127,7 +128,8 @@ Fonts::FontCollector::Ptr Fonts::FontCollector::Instance()
             m_Instance = std::make_shared<FontCollector>(index);
             ++l_CacheLoads;
             return m_Instance;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // An index without any usable font: scanned again below.
         }
     }
@@ -276,7 +278,8 @@ void Fonts::FontCollector::ScanFolder(const Util::U8String& folder, bool dataFol
                 faces = std::max<FT_Long>(1, face.GetHandle()->num_faces);
                 if (!RecordFromFace(face, record))
                     continue;
-            } catch (const Error&) {
+            } catch (const Error& caught) {
+                RethrowMachineFailure(caught);
                 break;
             }
             m_Records.push_back(std::move(record));
@@ -304,7 +307,8 @@ bool Fonts::FontCollector::InitFontRecord(const Util::U8String& path, std::int32
         FreeType::Library::Ptr library = m_Library ? m_Library : std::make_shared<FreeType::Library>();
         FreeType::Face face(library, path, faceIndex);
         return RecordFromFace(face, record);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/COS/Compression.h"
 #include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/Util/MachineFailure.h"
 #include "DOD/Util/Numbers.h"
 
 #include <cmath>
@@ -165,7 +166,8 @@ SimpleFont::SimpleFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, 
                 if (!base->Value.empty() && base->Value != "StandardEncoding")
                     settled = KindOfName(base->Value, true, m_BaseEncoding);
             }
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             m_Differences.clear();
         }
     }
@@ -239,7 +241,8 @@ bool SimpleFont::MissingWidth(double& width) const
         ADP::NumberPtr missing = descriptor->missingWidth;
         width = missing->GetAsDouble();
         return true;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return false; // a /MissingWidth that is no number
     }
 }
@@ -253,7 +256,8 @@ double SimpleFont::Width(unsigned code, FreeType::GID gid) const
         return 0;
     try {
         return m_Face->GetGlyphHorAdvance(gid, FT_LOAD_NO_SCALE);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         return 0; // a glyph the program lacks or cannot load
     }
 }
@@ -342,7 +346,8 @@ Util::U16String SimpleFont::GetUnicodeChar(const Std::String& codes) const
             if (named.size() >= 2 && named[0] >= 0xD800 && named[0] <= 0xDBFF)
                 return named.substr(0, 2);
         }
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // The map cannot answer: the base font's reading of the code stands.
     }
     return BasicFont::GetUnicodeChar(codes);
@@ -360,7 +365,8 @@ Util::U16String SimpleFont::GetUnicodeText(const Std::String& codes) const
         } else if (!m_NameTexts[static_cast<std::uint8_t>(codes[0])].empty()) {
             return m_NameTexts[static_cast<std::uint8_t>(codes[0])];
         }
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // The map cannot answer: the base font's reading of the code stands.
     }
     return BasicFont::GetUnicodeChar(codes);
@@ -651,7 +657,8 @@ FontType3::FontType3(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
         try {
             auto charProcs = m_Font->charProcs;
             procedures = charProcs->Entries;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             procedures.clear(); // a /CharProcs that cannot be read holds no procedure
         }
     }
@@ -685,7 +692,8 @@ FontType3::FontType3(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
             auto buffer = std::make_shared<IO::ConstStringBuffer>(data);
             operators = std::make_shared<ADP::Content::Operators>(PDF_VERSION_1_7, COS::Compression(), false);
             operators->Load(buffer);
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             operators.reset();
         }
         parsed[name] = operators;

@@ -2,6 +2,7 @@
 
 #include "DOD/DAL/Helpers/FontText.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <charconv>
 #include <cmath>
@@ -110,7 +111,8 @@ PieceKind KindOfCode(const BasicFont& font, const Std::String& code)
     std::uint32_t unicode = 0;
     try {
         unicode = font.GetUCS2Code(code);
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // No value from the font: the byte decides, below.
     }
     if (unicode == 0 && code.size() == 1)
@@ -130,7 +132,8 @@ void AddCode(std::vector<Piece>& pieces, PieceKind kind, Std::String bytes, cons
         const BasicFont& measure = font == 0 ? *options.m_font : *options.m_fallbackFonts[font - 1].font;
         try {
             code.width = measure.GetWidth(code.bytes) * options.m_fontSize;
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // Not measurable: the code takes no width and is written all the
             // same.
         }
@@ -158,7 +161,8 @@ std::vector<Piece> CodePieces(const TypeSetterOptions& options)
         std::size_t size = 1;
         try {
             size = options.m_font->GetCharCodeSize(text.substr(at, 4));
-        } catch (const Error&) {
+        } catch (const Error& caught) {
+            RethrowMachineFailure(caught);
             // Not sizable: the code is taken as one byte.
         }
         if (size == 0 || size > text.size() - at)
@@ -202,7 +206,8 @@ int FallbackOf(const TypeSetterOptions& options, const Util::U16String& text, st
         Std::String own;
         if (options.m_font->GetCharCode(text.substr(at, units), own) != 0 && !own.empty())
             return 0;
-    } catch (const Error&) {
+    } catch (const Error& caught) {
+        RethrowMachineFailure(caught);
         // No code from the options' font: the fallback fonts are asked.
     }
     for (std::size_t i = 0; i < options.m_fallbackFonts.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream.h"
 #include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/Util/MachineFailure.h"
 
 namespace Corvanta {
 namespace VUD {
@@ -205,7 +206,8 @@ void BasicContentAnalyzer::OpByOp(std::shared_ptr<const DOD::DAL::Content> conte
         case C::OP_UNDOCUMENTED:
             try {
                 op->SaveSerialize(raw);
-            } catch (const DOD::Error&) {
+            } catch (const DOD::Error& caught) {
+                DOD::RethrowMachineFailure(caught);
                 continue;
             }
             Rule(raw);

@@ -14,6 +14,7 @@
 #include "DOD/ADP/Release.h"
 #include "DOD/DAL/Content.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <agg_conv_curve.h>
 #include <agg_conv_transform.h>
@@ -34,6 +35,26 @@ namespace PDF {
 namespace DC = DOD::ADP::Content;
 
 namespace {
+
+// The conversion engine's failures that are no damage of the page: a
+// cancel, a broken invariant of its own state, memory and file errors.
+bool IsEngineFailure(ErrorCode code)
+{
+    switch (code) {
+    case ERR_ABORTED:
+    case ERR_INCONSISTENCY:
+    case ERR_NOT_ENOUGH_MEMORY:
+    case ERR_NOT_ENOUGH_RESOURCES:
+    case ERR_FILE_CREATE:
+    case ERR_FILE_OPEN:
+    case ERR_FILE_SAVE:
+    case ERR_FILE_IO:
+    case ERR_FILE_READ_ONLY:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Operators interpreted between two questions for a cancel.
 constexpr std::int32_t kOperatorsPerCancelCheck = 64;
@@ -594,7 +615,8 @@ bool ContentSource(const DOD::DAL::Content& content, std::string& out)
     try {
         out = DOD::DAL::PageContentData(page, nullptr);
         return true;
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         return false;
     }
 }
@@ -929,15 +951,18 @@ void Draw::RecordHandledFailure(std::int32_t operatorType)
     try {
         throw;
     } catch (const Error& error) {
-        if (error.Code() == ERR_ABORTED || error.Code() == ERR_INCONSISTENCY)
+        // Damage of the operator's data is skipped and recorded; a cancel,
+        // memory, input/output and the engine's own faults end the page's
+        // pass, so that no page converts with less and counts as done.
+        if (IsEngineFailure(error.Code()))
             throw;
         RecordError(error.Code(), false, operatorType);
     } catch (const DOD::Error& error) {
-        if (error.Code() == DOD::ERR_ABORTED)
+        if (DOD::IsMachineFailure(error.Code()))
             throw;
         RecordError(error.Code(), true, operatorType);
     } catch (const std::bad_alloc&) {
-        RecordError(ERR_NOT_ENOUGH_MEMORY, false, operatorType);
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
     }
 }
 
@@ -1325,6 +1350,10 @@ void Draw::DrawOperator_gs(const DC::Operator_gs& op)
         pState->FillAlpha = alpha;
         ApplyAlpha(pState->FillColor, alpha);
     }
+    if (!p.blendMode.IsEmpty())
+        pState->Blended = p.blendMode->Value != "Normal" && p.blendMode->Value != "Compatible";
+    else if (!p.blendModeRaw.IsEmpty())
+        pState->Blended = true; // an array of modes: taken as mixing, so it hides nothing
     if (!p.softMask.IsEmpty())
         pState->SoftMask = true;
     else if (!p.softMaskName.IsEmpty())
@@ -1344,8 +1373,12 @@ bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
         // opaque fill hides what was drawn before. A fill through a soft
         // mask shows where the mask lets it (a block's drop shadow, one dark
         // rectangle under the block painted through a mask of its rim): it
-        // hides nothing either.
-        if (options.GetUseZOrder() && pState && pState->FillAlpha >= 1.0 && !pState->SoftMask)
+        // hides nothing either, nor does a fill mixed with what lies under
+        // it by a blend mode (a highlighter's Multiply) or one of an
+        // annotation's appearance (annotations lie over the page's text,
+        // they do not replace it).
+        if (options.GetUseZOrder() && pState && pState->FillAlpha >= 1.0 && !pState->SoftMask &&
+            !pState->Blended && !bAnnotationPass)
             DrawPathForRTF(0xFF000000, true, true, iZOrder, false, false);
         if (bPageSurvey) {
             DrawPathForRTF(0xFF000000, true, false, iZOrder, bCountVectorPoints, true);

@@ -289,9 +289,13 @@ public:
     // over an image): its invisible text is collected as its text.
     bool bInvisibleTextIsPageText = false;
     // The text being shown is invisible text on a page that is no image
-    // page (ShowText): it is collected, and kept only where a later picture
-    // of most of the page covers it (KeepScanTextLayer).
+    // page (ShowText): it is collected, and kept only where a picture of
+    // most of the page, drawn before or after it, lies under or over it
+    // (KeepScanTextLayer).
     bool bInvisibleLayer = false;
+    // The annotations' appearances are being drawn: what they paint lies
+    // over the page's text and hides none of it.
+    bool bAnnotationPass = false;
     // Those glyphs, kept aside.
     GlyphSorter oInvisibleGlyphs;
     // The pictures drawn in this pass as tokens (their boxes on the page)
@@ -303,8 +307,8 @@ public:
     std::vector<PagePicture> vPagePictures;
     double dPicturesPageWidth = 0.0;
     double dPicturesPageLength = 0.0;
-    // Drops the invisible glyphs of this pass that no later picture of
-    // most of the page lies over: a scan's text layer is the page's text,
+    // Drops the invisible glyphs of this pass that no picture of most of
+    // the page lies under or over: a scan's text layer is the page's text,
     // other invisible text is not.
     void KeepScanTextLayer();
     // The text shown is mirrored left to right: its glyphs stand upright

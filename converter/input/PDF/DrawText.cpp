@@ -927,9 +927,10 @@ void Draw::KeepScanTextLayer()
                 scans.push_back(vPagePictures[k]);
         for (const VUD::Glyph& g : *layer) {
             const double cx = g.fX + g.fWidth / 2.0, cy = g.fY - g.fHeight / 2.0;
+            // Before the picture or over it: an OCR program may write
+            // either order.
             const bool scanned = std::any_of(scans.begin(), scans.end(), [&](const PagePicture& p) {
-                return p.zOrder > g.iZOrder && cx >= p.box.left && cx <= p.box.right && cy >= p.box.top &&
-                       cy <= p.box.bottom;
+                return cx >= p.box.left && cx <= p.box.right && cy >= p.box.top && cy <= p.box.bottom;
             });
             if (!scanned)
                 continue;

@@ -353,8 +353,11 @@ void Draw::DrawAnnotationAppearances(Options::FormConversionMethod method, const
                     // that fails to draw is recorded below.
                 }
             }
+            bAnnotationPass = true;
             DrawAppearance(stream, rect, formResources, into);
+            bAnnotationPass = false;
         } catch (...) {
+            bAnnotationPass = false;
             RecordHandledFailure(kAnnotationError);
         }
     }

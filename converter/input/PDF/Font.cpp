@@ -8,6 +8,7 @@
 #include "DOD/ADP/Content/ColorOperators.h"
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <array>
@@ -82,7 +83,8 @@ bool Type3WithoutAdvances(const DOD::DAL::Helpers::BasicFont& basic)
             const double width = basic.GetWidth(std::string(1, static_cast<char>(c)));
             if (width != 0 && std::isfinite(width))
                 return false;
-        } catch (const DOD::Error&) {
+        } catch (const DOD::Error& caught) {
+            DOD::RethrowMachineFailure(caught);
             // A width that does not read is no advance.
         }
     }
@@ -110,7 +112,8 @@ bool Type3UnitIsEm(const ADP::Dictionary_FontPtr& font, const DOD::DAL::Helpers:
         double width = 0.0;
         try {
             width = basic.GetWidth(std::string(1, static_cast<char>(c)));
-        } catch (const DOD::Error&) {
+        } catch (const DOD::Error& caught) {
+            DOD::RethrowMachineFailure(caught);
             continue;
         }
         if (width > 0 && std::isfinite(width)) {
@@ -138,7 +141,8 @@ bool Type3UnitIsEm(const ADP::Dictionary_FontPtr& font, const DOD::DAL::Helpers:
         ADP::Content::Operators::ConstPtr procedure;
         try {
             procedure = basic.GetCharProc(std::string(1, static_cast<char>(c)));
-        } catch (const DOD::Error&) {
+        } catch (const DOD::Error& caught) {
+            DOD::RethrowMachineFailure(caught);
             continue;
         }
         if (!procedure)
@@ -232,7 +236,8 @@ Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr 
         noAdvances = Type3WithoutAdvances(*m_BasicFont);
         try {
             useTextSize = noAdvances || Type3UnitIsEm(m_Font, *m_BasicFont, m_Type3EmByBox);
-        } catch (const DOD::Error&) {
+        } catch (const DOD::Error& caught) {
+            DOD::RethrowMachineFailure(caught);
             useTextSize = noAdvances;
             m_Type3EmByBox = false;
         }
@@ -307,7 +312,8 @@ std::size_t Font::GetCharCodeSize(const DOD::Std::String& code) const
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     try {
         return m_BasicFont->GetCharCodeSize(code);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         return 0;
     }
 }
@@ -318,7 +324,8 @@ double Font::GetCharWidth_(const DOD::Std::String& code) const
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     try {
         return m_BasicFont->GetWidth(code);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         return 1.0;
     }
 }
@@ -330,7 +337,8 @@ UCS2Char Font::GetUnicodeValue(const DOD::Std::String& code) const
     UCS2Char value = 0;
     try {
         value = m_BasicFont->GetUCS2Code(code);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         return 0;
     }
     const ADP::Dictionary_Font::Subtype type = m_BasicFont->GetFontType();
@@ -339,7 +347,8 @@ UCS2Char Font::GetUnicodeValue(const DOD::Std::String& code) const
     DOD::Std::String glyph;
     try {
         glyph = m_BasicFont->GetCharName(code);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         // No glyph name: the font's own value stands.
         return value;
     }
@@ -361,7 +370,8 @@ std::u16string Font::GetSupplementaryChar(const DOD::Std::String& code) const
         const DOD::Util::U16String text = m_BasicFont->GetUnicodeText(code);
         if (text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
             return std::u16string(text.begin(), text.begin() + 2);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         // No text for the code: no pair.
     }
     return std::u16string();
@@ -375,7 +385,8 @@ std::u16string Font::GetFurtherChars(const DOD::Std::String& code, bool& marks) 
     DOD::Util::U16String text;
     try {
         text = m_BasicFont->GetUnicodeText(code);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         return std::u16string();
     }
     std::size_t first = 1;

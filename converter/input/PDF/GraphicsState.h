@@ -87,6 +87,9 @@ public:
     // A soft mask is in force ("SMask" other than /None): what is painted
     // shows only where the mask lets it through.
     bool SoftMask = false;
+    // A blend mode other than Normal (or Compatible) is in force: a fill
+    // mixes with what lies under it.
+    bool Blended = false;
 };
 
 } // namespace PDF

@@ -5,6 +5,7 @@
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Colors.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -227,7 +228,8 @@ std::shared_ptr<ImageConverter> Image::GetBitmap(bool, Color color, RectF* crop,
         if (!m_ColorSpace.IsEmpty())
             components = DAL::Colors::GetNumberOfComponents(m_ColorSpace);
         stride = DAL::Colors::CalcMinStride(width, components, bitsPerPixel);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         return nullptr;
     }
     if (stride == 0)
@@ -278,7 +280,8 @@ std::shared_ptr<ImageConverter> Image::GetBitmap(bool, Color color, RectF* crop,
                                             DAL::CS_ADOBE_RGB_1998, DAL::BPC_8, static_cast<std::uint32_t>(outStride),
                                             &out[k * outStride], static_cast<std::size_t>(outStride),
                                             ADP::FunctionPtr(), ADP::FunctionPtr(), table);
-            } catch (const DOD::Error&) {
+            } catch (const DOD::Error& caught) {
+                DOD::RethrowMachineFailure(caught);
                 break; // the rows converted so far make the bitmap
             }
         }

@@ -17,6 +17,7 @@
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +83,8 @@ std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(DAL::Core& core, const AD
     std::uint32_t n = 0;
     try {
         n = core.GetPageNo(page);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         n = 0;
     }
     if (n != 0) {
@@ -233,7 +235,8 @@ void Page::Measure(const OwnMeasures& own, const ADP::RectanglePtr& mediaBox, co
     if (!m_AncestorsGiven) {
         try {
             held = m_Core->GetPageIndex().GetPageNo(m_Page);
-        } catch (const DOD::Error&) {
+        } catch (const DOD::Error& caught) {
+            DOD::RethrowMachineFailure(caught);
             held = 0;
         }
     }
@@ -301,7 +304,8 @@ VUD::Page::PageKind Page::GetPageKind(ProgressMonitor*)
     bool ocr = false;
     try {
         ocr = analyzer.Analyze(m_Page, widgets);
-    } catch (const DOD::Error&) {
+    } catch (const DOD::Error& caught) {
+        DOD::RethrowMachineFailure(caught);
         // Damage ends the scan only: the kind is what was seen up to it.
         ocr = analyzer.IsContentOCR();
     } catch (const Error&) {

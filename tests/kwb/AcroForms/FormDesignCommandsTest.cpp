@@ -9,9 +9,9 @@
 #include "kwb/Widgets/KitScale.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
+#include "KWB/AcroForms/AlignFormFieldsToLeftEdgeCommand.h"
 #include "KWB/AcroForms/CheckBoxChangeStateCommand.h"
 #include "KWB/AcroForms/DeleteFormFieldsCommand.h"
-#include "KWB/AcroForms/AlignFormFieldsToLeftEdgeCommand.h"
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsPanel.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
@@ -21,27 +21,27 @@
 #include "KWB/AcroForms/RenameFormFieldDialog.h"
 #include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/TextChangeContentCommand.h"
-#include "KWB/OnWholePageEditing/WholePageCommands.h"
-#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/ModeManager/ModeManager.h"
+#include "KWB/OnWholePageEditing/WholePageCommands.h"
 #include "KWB/Renderer.h"
+#include "KWB/ToolBox/SubToolBox.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
-#include "KWB/ToolBox/SubToolBox.h"
 #include "KWB/Widgets/ActionPixmapButton.h"
 #include "KWB/Widgets/Menu.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QDialog>
 #include <QGridLayout>
-#include <QLabel>
 #include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,8 +115,8 @@ struct Box {
     void ShiftBy(double dx, double dy) { llx += dx, urx += dx, lly += dy, ury += dy; }
 };
 
-const QList<Box> kPage1 = {{20, 440, 180, 470}, {20, 400, 180, 430}, {20, 360, 200, 390}, {20, 320, 160, 350},
-                           {20, 280, 180, 310}, {250, 440, 270, 460}, {290, 420, 310, 440}, {330, 400, 350, 420},
+const QList<Box> kPage1 = {{20, 440, 180, 470},  {20, 400, 180, 430},  {20, 360, 200, 390},  {20, 320, 160, 350},
+                           {20, 280, 180, 310},  {250, 440, 270, 460}, {290, 420, 310, 440}, {330, 400, 350, 420},
                            {250, 300, 270, 320}, {300, 300, 320, 320}};
 
 // Six pages; page k holds k text fields named "pk-1" to "pk-k", so that a
@@ -159,8 +159,7 @@ QList<Box> SavedRects(const QString& path, int n)
     for (const QJsonValue& ref : annots.toArray()) {
         const QJsonArray r = QpdfObject(json, ref.toString()).value(QStringLiteral("/Rect")).toArray();
         // Rectangles may be written with either corner first.
-        const double x1 = r.at(0).toDouble(), y1 = r.at(1).toDouble(), x2 = r.at(2).toDouble(),
-                     y2 = r.at(3).toDouble();
+        const double x1 = r.at(0).toDouble(), y1 = r.at(1).toDouble(), x2 = r.at(2).toDouble(), y2 = r.at(3).toDouble();
         boxes << Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     }
     return boxes;
@@ -175,9 +174,9 @@ QList<Box> SavedRects(const QString& path, int n)
         const Box& e = expected.at(i);
         if (std::abs(a.llx - e.llx) > tolerance || std::abs(a.lly - e.lly) > tolerance ||
             std::abs(a.urx - e.urx) > tolerance || std::abs(a.ury - e.ury) > tolerance)
-            return ::testing::AssertionFailure() << "widget " << i << ": [" << a.llx << " " << a.lly << " " << a.urx
-                                                 << " " << a.ury << "], expected [" << e.llx << " " << e.lly << " "
-                                                 << e.urx << " " << e.ury << "]";
+            return ::testing::AssertionFailure()
+                   << "widget " << i << ": [" << a.llx << " " << a.lly << " " << a.urx << " " << a.ury
+                   << "], expected [" << e.llx << " " << e.lly << " " << e.urx << " " << e.ury << "]";
     }
     return ::testing::AssertionSuccess();
 }
@@ -332,8 +331,7 @@ protected:
         m_doc->SaveTo(target, &error);
         EXPECT_TRUE(error.IsEmpty()) << error.GetErrorMessage(0);
         QByteArray out;
-        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out))
-            << out.constData();
+        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out)) << out.constData();
         return target;
     }
 
@@ -391,54 +389,57 @@ TEST_F(FormDesignCommandsTest, GeometryCommandsWriteTheRectanglesAndUndoRestores
     const double dx = 250 - (minX + maxX) / 2, dy = 250 - (minY + maxY) / 2;
     struct Case {
         const char* what;
+        unsigned int action; // the command that reaches the slot
         std::function<void()> slot;
         QList<Box> expected;
     };
     const std::vector<Case> cases = {
-        {"align left", [&] { m_main->AlignFormFieldsToLeftEdge(); },
+        {"align left", AlignLeftEdgesAction, [&] { m_main->AlignFormFieldsToLeftEdge(); },
          each([&](Box& b) { b.ShiftBy(focus.llx - b.llx, 0); })},
-        {"align right", [&] { m_main->AlignFormFieldsToRightEdge(); },
+        {"align right", AlignRightEdgesAction, [&] { m_main->AlignFormFieldsToRightEdge(); },
          each([&](Box& b) { b.ShiftBy(focus.urx - b.urx, 0); })},
-        {"align top", [&] { m_main->AlignFormFieldsToTopEdge(); },
+        {"align top", AlignTopEdgesAction, [&] { m_main->AlignFormFieldsToTopEdge(); },
          each([&](Box& b) { b.ShiftBy(0, focus.ury - b.ury); })},
-        {"align bottom", [&] { m_main->AlignFormFieldsToBottomEdge(); },
+        {"align bottom", AlignBottomEdgesAction, [&] { m_main->AlignFormFieldsToBottomEdge(); },
          each([&](Box& b) { b.ShiftBy(0, focus.lly - b.lly); })},
-        {"align horizontally", [&] { m_main->AlignFormFieldsHorizontally(); },
+        {"align horizontally", AlignHorizontallyAction, [&] { m_main->AlignFormFieldsHorizontally(); },
          each([&](Box& b) { b.ShiftBy(0, focus.Cy() - b.Cy()); })},
-        {"align vertically", [&] { m_main->AlignFormFieldsVertically(); },
+        {"align vertically", AlignVerticallyAction, [&] { m_main->AlignFormFieldsVertically(); },
          each([&](Box& b) { b.ShiftBy(focus.Cx() - b.Cx(), 0); })},
-        {"centre horizontally", [&] { m_main->CenterFormFieldsHorizontally(); },
+        {"centre horizontally", CenterHorizontallyAction, [&] { m_main->CenterFormFieldsHorizontally(); },
          each([&](Box& b) { b.ShiftBy(dx, 0); })},
-        {"centre vertically", [&] { m_main->CenterFormFieldsVertically(); },
+        {"centre vertically", CenterVerticallyAction, [&] { m_main->CenterFormFieldsVertically(); },
          each([&](Box& b) { b.ShiftBy(0, dy); })},
-        {"centre both", [&] { m_main->CenterFormFieldsHorizontallyAndVertically(); },
+        {"centre both", CenterBothAction, [&] { m_main->CenterFormFieldsHorizontallyAndVertically(); },
          each([&](Box& b) { b.ShiftBy(dx, dy); })},
         // Centres x 110 (2), 260 (5), 340 (7): the middle one goes to 225.
-        {"distribute horizontally", [&] { m_main->DistributeFormFieldsHorizontally(); },
+        {"distribute horizontally", DistributeHorizontallyAction, [&] { m_main->DistributeFormFieldsHorizontally(); },
          [&] {
              QList<Box> boxes = kPage1;
              boxes[5].ShiftBy(225 - boxes[5].Cx(), 0);
              return boxes;
          }()},
         // Centres y 450 (5), 410 (7), 375 (2) from the top: 7 goes to 412.5.
-        {"distribute vertically", [&] { m_main->DistributeFormFieldsVertically(); },
+        {"distribute vertically", DistributeVerticallyAction, [&] { m_main->DistributeFormFieldsVertically(); },
          [&] {
              QList<Box> boxes = kPage1;
              boxes[7].ShiftBy(0, 412.5 - boxes[7].Cy());
              return boxes;
          }()},
-        {"same width", [&] { m_main->SetFormFieldsToSameWidth(); },
+        {"same width", SameWidthAction, [&] { m_main->SetFormFieldsToSameWidth(); },
          each([&](Box& b) { b.urx = b.llx + focus.W(); })},
-        {"same height", [&] { m_main->SetFormFieldsToSameHeight(); },
+        {"same height", SameHeightAction, [&] { m_main->SetFormFieldsToSameHeight(); },
          each([&](Box& b) { b.lly = b.ury - focus.H(); })},
-        {"same size", [&] { m_main->SetFormFieldToSameSize(); }, each([&](Box& b) {
+        {"same size", SameSizeAction, [&] { m_main->SetFormFieldToSameSize(); }, each([&](Box& b) {
              b.urx = b.llx + focus.W();
              b.lly = b.ury - focus.H();
          })},
     };
     // A save drops the library's history, so each case runs twice on fresh
     // views: edit, undo, redo, then save; and edit, undo, then save. In
-    // between the document is read back through its own models.
+    // between the document is read back through its own models. The first
+    // run edits through the registry's command, as the menus and the tool
+    // panel do; the second calls the slot.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const bool undoLast : {false, true}) {
@@ -447,7 +448,15 @@ TEST_F(FormDesignCommandsTest, GeometryCommandsWriteTheRectanglesAndUndoRestores
             SelectFiveTwoSeven();
             ASSERT_EQ(m_controller->GetSelectedFields(), (QList<quint32>{5, 2, 7}));
             ASSERT_EQ(m_controller->GetFocusedOutline(), Outline(7));
-            c.slot();
+            if (!undoLast) {
+                m_main->ConnectAllFormFieldActions();
+                Action* command = m_registry->Get(c.action);
+                ASSERT_NE(command, nullptr);
+                ASSERT_TRUE(command->isEnabled());
+                command->trigger();
+            } else {
+                c.slot();
+            }
             ASSERT_EQ(stack->Count(), 1); // one step per edit
             EXPECT_TRUE(SameBoxes(ModelRects(), c.expected, 0.001));
             EXPECT_TRUE(SameBoxes(ShownRects(), c.expected, 0.001));
@@ -529,9 +538,14 @@ TEST_F(FormDesignCommandsTest, AFailedFirstRunLeavesNoStepTheFileAndTheItems)
     };
     const Case cases[] = {
         {"a field number beyond the page's",
-         [&] { return new AlignFormFieldsToLeftEdgeCommand(1, 10, {0, 99}, m_doc, m_main); }},
+         [&] {
+             return new AlignFormFieldsToLeftEdgeCommand(1, 10, {0, 99}, m_doc, m_main);
+         }},
         // Field 0 goes first; the library refuses 99 and field 0 comes back.
-        {"a removal the library refuses", [&] { return new DeleteFormFieldsCommand(1, {0, 99}, m_doc, m_main); }},
+        {"a removal the library refuses",
+         [&] {
+             return new DeleteFormFieldsCommand(1, {0, 99}, m_doc, m_main);
+         }},
         {"a page beyond the document", [&] { return new DeleteFormFieldsCommand(9, {0}, m_doc, m_main); }},
     };
     for (const Case& c : cases) {
@@ -573,17 +587,15 @@ TEST_F(FormDesignCommandsTest, ClicksAndDragsPlaceNewFieldsWithDefaultNames)
     const QPointF nearRight(page.right() - 20, page.top() + 40);
     const QPointF nearBottom(page.left() + 40, page.bottom() - 10);
     const std::vector<Case> cases = {
-        {"click", [&] { m_main->StartAddingNewTextField(); }, in, in, QRectF(in, QSizeF(200, 100)), "Text1",
-         "Tx"},
-        {"click near the right edge moves left", [&] { m_main->StartAddingNewCheckBox(); }, nearRight,
-         nearRight, QRectF(QPointF(page.right() - 50, nearRight.y()), QSizeF(50, 50)), "Check Box2", "Btn"},
-        {"click near the bottom edge moves up", [&] { m_main->StartAddingNewPushButton(); }, nearBottom,
-         nearBottom, QRectF(QPointF(nearBottom.x(), page.bottom() - 50), QSizeF(100, 50)), "Button3", "Btn"},
-        {"drag right to left and beyond the page is normalised and cut",
-         [&] { m_main->StartAddingNewListBox(); }, QPointF(page.left() + 120, page.top() + 200),
-         QPointF(page.left() - 40, page.top() + 150), QRectF(QPointF(page.left(), page.top() + 150),
-                                                             QPointF(page.left() + 120, page.top() + 200)),
-         "List Box4", "Ch"},
+        {"click", [&] { m_main->StartAddingNewTextField(); }, in, in, QRectF(in, QSizeF(200, 100)), "Text1", "Tx"},
+        {"click near the right edge moves left", [&] { m_main->StartAddingNewCheckBox(); }, nearRight, nearRight,
+         QRectF(QPointF(page.right() - 50, nearRight.y()), QSizeF(50, 50)), "Check Box2", "Btn"},
+        {"click near the bottom edge moves up", [&] { m_main->StartAddingNewPushButton(); }, nearBottom, nearBottom,
+         QRectF(QPointF(nearBottom.x(), page.bottom() - 50), QSizeF(100, 50)), "Button3", "Btn"},
+        {"drag right to left and beyond the page is normalised and cut", [&] { m_main->StartAddingNewListBox(); },
+         QPointF(page.left() + 120, page.top() + 200), QPointF(page.left() - 40, page.top() + 150),
+         QRectF(QPointF(page.left(), page.top() + 150), QPointF(page.left() + 120, page.top() + 200)), "List Box4",
+         "Ch"},
         {"a drag of no width places as a click", [&] { m_main->StartAddingNewDropDown(); },
          QPointF(page.left() + 250, page.top() + 100), QPointF(page.left() + 250, page.top() + 140),
          QRectF(QPointF(page.left() + 250, page.top() + 100), QSizeF(200, 75)), "Dropdown5", "Ch"},
@@ -724,8 +736,8 @@ TEST_F(FormDesignCommandsTest, ActionStatesFollowTheSelectionAndMenusHoldTheirEn
     QStringList page;
     for (QAction* a : m_main->GetPageContextMenu()->actions())
         page << a->text();
-    EXPECT_EQ(page, (QStringList{"Add Text Field", "Add Check Box", "Add Radio Button", "Add List Box",
-                                 "Add Drop Down", "Add Push Button"}));
+    EXPECT_EQ(page, (QStringList{"Add Text Field", "Add Check Box", "Add Radio Button", "Add List Box", "Add Drop Down",
+                                 "Add Push Button"}));
     QStringList field;
     for (QAction* a : m_main->GetFormFieldContextMenu()->actions())
         field << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -772,6 +784,84 @@ TEST_F(FormDesignCommandsTest, EachActionReachesTheConnectedViewOnly)
     second->DisconnectAllFormFieldActions();
 }
 
+// The commands that are not geometry, each triggered through the registry
+// as the menus, the context menus and the tool panel trigger them.
+TEST_F(FormDesignCommandsTest, EveryOtherFormDesignCommandReachesWhatItDoes)
+{
+    m_main->ConnectAllFormFieldActions();
+    const struct {
+        unsigned int action;
+        FormFieldsTypes type;
+    } tools[] = {{AddTextFieldAction, FF_TEXT},           {AddCheckBoxAction, FF_CHECK_BOX},
+                 {AddRadioButtonAction, FF_RADIO_BUTTON}, {AddListBoxAction, FF_LIST_BOX},
+                 {AddDropDownAction, FF_COMBO_BOX},       {AddPushButtonAction, FF_PUSH_BUTTON}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.action);
+        Action* add = m_registry->Get(tool.action);
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isEnabled());
+        add->trigger();
+        EXPECT_TRUE(m_main->IsActiveAddFormOperation());
+        EXPECT_EQ(m_main->GetPendingFieldType(), tool.type);
+        Action* cancel = m_registry->Get(CancelAddingFormFieldAction);
+        ASSERT_NE(cancel, nullptr);
+        cancel->setEnabled(true);
+        cancel->trigger();
+        EXPECT_FALSE(m_main->IsActiveAddFormOperation());
+    }
+
+    // Both required-field commands flip the focus field's flag, one step
+    // each.
+    UndoStack* stack = m_view->GetUndoStack();
+    Click(2, Qt::NoModifier);
+    ProxyFormFieldItem* focus = m_controller->GetInFocusFormFieldItem();
+    ASSERT_NE(focus, nullptr);
+    const bool required = focus->IsRequired();
+    int steps = stack->Count();
+    for (unsigned int id : {SetFieldRequiredMenuAction, SetFieldRequiredAction}) {
+        SCOPED_TRACE(id);
+        Action* flip = m_registry->Get(id);
+        ASSERT_NE(flip, nullptr);
+        flip->setEnabled(true);
+        flip->trigger();
+        EXPECT_EQ(stack->Count(), ++steps);
+        focus = m_controller->GetInFocusFormFieldItem();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->IsRequired(), id == SetFieldRequiredMenuAction ? !required : required);
+    }
+
+    // "Properties" opens the dialog of the focus field.
+    Action* properties = m_registry->Get(FormFieldPropertiesAction);
+    ASSERT_NE(properties, nullptr);
+    ASSERT_TRUE(properties->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) {
+                shown = true;
+                dialog->reject();
+            }
+    });
+    properties->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stack->Count(), steps); // rejected: nothing changed
+
+    // "Delete Form Elements" deletes the selection in one step.
+    const quint32 before = m_controller->GetNumberOfFormFields();
+    Action* remove = m_registry->Get(DeleteFormFieldsAction);
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    EXPECT_EQ(stack->Count(), steps + 1);
+    EXPECT_EQ(m_controller->GetNumberOfFormFields(), before - 1);
+    m_main->DisconnectAllFormFieldActions();
+    // Disconnected, the commands reach nothing.
+    Action* add = m_registry->Get(AddTextFieldAction);
+    add->setEnabled(true);
+    add->trigger();
+    EXPECT_FALSE(m_main->IsActiveAddFormOperation());
+}
+
 TEST_F(FormDesignCommandsTest, PlacingAt200PercentGivesPageUnits)
 {
     m_view->SetZoomDouble(2.0);
@@ -790,8 +880,8 @@ TEST_F(FormDesignCommandsTest, PlacingAt200PercentGivesPageUnits)
     const Case cases[] = {
         {"a click takes the default size", [&] { m_main->StartAddingNewTextField(); }, in, in,
          QRectF(in, QSizeF(200, 100))},
-        {"a drag takes its rectangle", [&] { m_main->StartAddingNewCheckBox(); },
-         page.topLeft() + QPointF(300, 40), page.topLeft() + QPointF(340, 90),
+        {"a drag takes its rectangle", [&] { m_main->StartAddingNewCheckBox(); }, page.topLeft() + QPointF(300, 40),
+         page.topLeft() + QPointF(340, 90),
          QRectF(page.topLeft() + QPointF(300, 40), page.topLeft() + QPointF(340, 90))},
     };
     for (const Case& c : cases) {
@@ -868,8 +958,8 @@ TEST_F(FormDesignCommandsTest, PageDeletionsMovesAndUndoCarryTheControllers)
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.first);
-        ASSERT_TRUE(m_view->ExecuteCommand(new MovePagesCommand(m_view.get(), nullptr, m_doc, m.first, m.last,
-                                                                m.target)));
+        ASSERT_TRUE(
+            m_view->ExecuteCommand(new MovePagesCommand(m_view.get(), nullptr, m_doc, m.first, m.last, m.target)));
         expectPages(m.after);
         stack->Undo();
         expectPages({1, 2, 3, 4, 5, 6});
@@ -926,8 +1016,8 @@ TEST_F(FormDesignCommandsTest, TheToolPanelsButtonsTriggerTheirActions)
         unsigned int action;
         const char* text;
     };
-    const Row top[] = {{110, "Add Edit Box"}, {111, "Add Check Box"},  {112, "Add Radio Button"},
-                       {115, "Add Push Button"}, {114, "Add Drop Down"}, {113, "Add List Box"},
+    const Row top[] = {{110, "Add Edit Box"},    {111, "Add Check Box"},       {112, "Add Radio Button"},
+                       {115, "Add Push Button"}, {114, "Add Drop Down"},       {113, "Add List Box"},
                        {117, "Properties"},      {134, "Delete Form Elements"}};
     int lastY = -1;
     for (const Row& row : top) {

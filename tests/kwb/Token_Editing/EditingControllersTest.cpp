@@ -159,27 +159,64 @@ TEST_F(MainEditingControllerTest, EditingActionsReachTheControllerOnlyWhileConne
     ModeManager modes;
     ActionManager* registry = ActionManager::GetInstance(&modes);
     ASSERT_TRUE(registry);
-    Action* circle = registry->GetAction(222);
-    if (!circle) {
-        ActionManager::Destroy();
-        GTEST_SKIP() << "the registry has no action 222";
-    }
     ContentAndLayoutPanel panel;
     m_main->SetContentAndLayoutPanel(&panel);
     m_main->ConnectAllEditingActions();
     EXPECT_EQ(panel.GetFontNames(), m_doc->GetDocumentFonts(nullptr));
     EXPECT_FALSE(panel.GetFontNames().isEmpty());
-    circle->setCheckable(true);
-    circle->setEnabled(true);
-    circle->setChecked(true);
-    EXPECT_EQ(m_doc->GetDocumentInteractionSubMode(), DocumentInteractionSubMode::VectorTokenCreation);
-    circle->setChecked(false);
-    EXPECT_EQ(m_doc->GetDocumentInteractionSubMode(), DocumentInteractionSubMode::EditPageContentAndLayout);
+    m_main->ConnectAllEditingActions(); // connecting twice stays one connection
+    // Each shape creator's check switches the sub-mode and its uncheck
+    // switches it back.
+    const unsigned int creators[] = {CreateLineAction, CreateArrowAction, CreateCircleAction, CreateTriangleAction,
+                                     CreateRectangleAction};
+    for (unsigned int id : creators) {
+        SCOPED_TRACE(id);
+        Action* creator = registry->GetAction(id);
+        ASSERT_TRUE(creator);
+        creator->setCheckable(true);
+        creator->setEnabled(true);
+        creator->setChecked(true);
+        EXPECT_EQ(m_doc->GetDocumentInteractionSubMode(), DocumentInteractionSubMode::VectorTokenCreation);
+        creator->setChecked(false);
+        EXPECT_EQ(m_doc->GetDocumentInteractionSubMode(), DocumentInteractionSubMode::EditPageContentAndLayout);
+    }
+    // "Add" opens the font dialog, whose font goes to the panel; "Insert"
+    // asks for an image file. Each dialog is answered by the timer, which
+    // counts them: one per command, none once disconnected.
+    const auto answered = [](Action* action, bool accept) {
+        int seen = 0;
+        QTimer answer;
+        answer.setInterval(100);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++seen;
+                if (auto* fonts = qobject_cast<QFontDialog*>(dialog))
+                    fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 15));
+                accept ? dialog->accept() : dialog->reject();
+            }
+        });
+        answer.start();
+        action->setEnabled(true);
+        action->trigger();
+        QTest::qWait(300);
+        return seen;
+    };
+    Action* addFont = registry->GetAction(AddSystemFontAction);
+    ASSERT_TRUE(addFont);
+    EXPECT_EQ(answered(addFont, true), 1);
+    EXPECT_EQ(panel.GetCurrentFont(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(panel.GetCurrentFontSize(), 15);
+    Action* insert = registry->GetAction(InsertImageAction);
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(answered(insert, false), 1);
+
     m_main->DisconnectAllEditingActions();
     EXPECT_TRUE(panel.GetFontNames().isEmpty());
+    Action* circle = registry->GetAction(CreateCircleAction);
     circle->setChecked(true);
     EXPECT_EQ(m_doc->GetDocumentInteractionSubMode(), DocumentInteractionSubMode::EditPageContentAndLayout);
     circle->setChecked(false);
+    EXPECT_EQ(answered(addFont, false), 0);
     ActionManager::Destroy();
 }
 

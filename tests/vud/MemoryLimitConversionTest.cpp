@@ -1,0 +1,109 @@
+// A text conversion that runs out of memory fails; it never reports success
+// with fewer lines. vudconvert converts a file of fourteen pages, one of
+// them reached only through the repair scan (its table entry at offset 0),
+// in a child whose address space is limited (prlimit --as) at every few
+// megabytes from far too little up to well past what the conversion needs:
+// each run either fails or writes exactly the text of the run without a
+// limit. A page pass that skipped an operator or an object for want of
+// memory, and a conversion that then counted as done, would give less.
+
+#include "support/DamagedObjectFixtures.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ReadFile;
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+namespace Fixture = Corvanta::TestSupport::DamagedObjects;
+
+constexpr int kPages = 14;
+
+// Page p's content: six lines of words.
+std::string PageText(int p)
+{
+    std::string text = "BT /F1 12 Tf 72 700 Td 14 TL";
+    for (int line = 1; line <= 6; ++line)
+        text += " (page " + std::to_string(p) + " line " + std::to_string(line) + " of the limited conversion) '";
+    return text + " ET";
+}
+
+// Catalog 1, pages 2, font 3, then each page and its content; the table
+// entry of page 5's content at offset 0.
+std::string FourteenPages()
+{
+    std::vector<Fixture::Obj> objects;
+    std::string kids;
+    for (int p = 0; p < kPages; ++p)
+        kids += std::to_string(4 + 2 * p) + " 0 R ";
+    objects.push_back({1, "<< /Type /Catalog /Pages 2 0 R >>"});
+    objects.push_back(
+        {2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " /MediaBox [0 0 612 792] >>"});
+    objects.push_back({3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    for (int p = 0; p < kPages; ++p) {
+        objects.push_back({4 + 2 * p, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R >> >> "
+                                      "/Contents " +
+                                          std::to_string(5 + 2 * p) + " 0 R >>"});
+        const std::string text = PageText(p + 1);
+        objects.push_back(
+            {5 + 2 * p, "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream"});
+    }
+    std::string pdf = Fixture::Build(objects);
+    // Page 5's content is object 13.
+    const std::size_t table = pdf.rfind("\nxref\n") + 1;
+    const std::size_t entry = table + std::string("xref\n0 32\n").size() + 13 * 20;
+    pdf.replace(entry, 10, "0000000000");
+    return pdf;
+}
+
+} // namespace
+
+TEST(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no address-space limit can be set "
+                    "under it (the release build runs this test)";
+#endif
+    if (!TestTools::HaveProgram("prlimit"))
+        GTEST_SKIP() << "prlimit is missing";
+    ScratchDir dir;
+    const std::string pdf = dir / "pages.pdf";
+    WriteFile(pdf, FourteenPages());
+    const std::string out = dir / "out.txt";
+    const TestTools::Result unlimited = TestTools::Run({VUDCONVERT_PATH, "txt", pdf, out});
+    ASSERT_EQ(unlimited.status, 0) << unlimited.output;
+    const std::string expected = ReadFile(out);
+    for (int p = 1; p <= kPages; ++p)
+        ASSERT_NE(expected.find("page " + std::to_string(p) + " line 6 of the limited conversion"), std::string::npos)
+            << "page " << p;
+
+    int failed = 0, succeeded = 0;
+    // From 8 MB (too little to start) in steps of 3 MB, until 60 MB past the
+    // first limit the conversion succeeds under.
+    int firstSuccess = 0;
+    for (int mb = 8; mb <= 2048 && (firstSuccess == 0 || mb <= firstSuccess + 60); mb += 3) {
+        std::remove(out.c_str());
+        const TestTools::Result r =
+            TestTools::Run({"prlimit", "--as=" + std::to_string(mb * 1024 * 1024), VUDCONVERT_PATH, "txt", pdf, out});
+        if (r.status != 0) {
+            ++failed;
+            continue;
+        }
+        ++succeeded;
+        if (firstSuccess == 0)
+            firstSuccess = mb;
+        EXPECT_EQ(ReadFile(out), expected) << "success under " << mb << " MB with other text; standard error:\n"
+                                           << r.output;
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(succeeded, 0);
+}
