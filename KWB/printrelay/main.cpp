@@ -14,6 +14,7 @@
 #include "KWB/Options/StartSettings.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/StagedOutput.h"
 #include "KWB/TerminationSignals.h"
 #include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/UIScale.h"
@@ -86,6 +87,8 @@ template <typename E> bool Failed(const E& error)
 
 int main(int argc, char** argv)
 {
+    // Output commits that a kill cut off are put back before anything else.
+    KWB::StagedOutput::RecoverInterruptedCommits();
     try {
         KWB::InitFileSystem();
     } catch (const KWB::Error& error) {
