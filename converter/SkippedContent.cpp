@@ -32,21 +32,32 @@ bool SkippedContent::Add(PageNumber page, const std::string& kind, std::uint32_t
     return true;
 }
 
-bool SkippedContent::Add(PageNumber page, const std::string& kind, std::uint32_t object,
-                         const std::exception_ptr& error)
+namespace {
+
+// The code of a failure and whether it is the document library's.
+std::int32_t CodeOf(const std::exception_ptr& error, bool& library)
 {
-    std::int32_t code = ERR_UNKNOWN;
-    bool library = false;
+    library = false;
     try {
         std::rethrow_exception(error);
     } catch (const DOD::Error& e) {
-        code = e.Code();
         library = true;
+        return e.Code();
     } catch (const Error& e) {
-        code = e.Code();
+        return e.Code();
     } catch (...) {
         // A failure of another kind is listed as ERR_UNKNOWN.
     }
+    return ERR_UNKNOWN;
+}
+
+} // namespace
+
+bool SkippedContent::Add(PageNumber page, const std::string& kind, std::uint32_t object,
+                         const std::exception_ptr& error)
+{
+    bool library = false;
+    const std::int32_t code = CodeOf(error, library);
     return Add(page, kind, object, code, library);
 }
 
@@ -75,6 +86,35 @@ bool SkippedContent::IsContained(const std::exception_ptr& error)
             return false;
         }
     } catch (...) {
+        return false;
+    }
+}
+
+bool SkippedContent::IsPictureRefused(const std::exception_ptr& error)
+{
+    if (IsContained(error))
+        return true;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return e.Code() == ERR_OUT_OF_RANGE || e.Code() == ERR_WRONG_PARAM;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SkippedContent::MakePicture(PageNumber page, std::int32_t zOrder, const std::function<void()>& make)
+{
+    try {
+        make();
+        return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!IsPictureRefused(error))
+            throw;
+        bool library = false;
+        const std::int32_t code = CodeOf(error, library);
+        Add(page, "image", 0, code, library, zOrder);
         return false;
     }
 }

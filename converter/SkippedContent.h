@@ -73,6 +73,18 @@ public:
     // Whether the exception being handled ends only the object that raised
     // it. Call inside a catch block.
     static bool IsContained(const std::exception_ptr& error);
+    // Whether the exception being handled refuses one picture only: its
+    // data cannot be read (IsContained), or its bitmap or encoding cannot
+    // take its size (ERR_OUT_OF_RANGE, ERR_WRONG_PARAM of the engine, as the
+    // JPEG writer gives for a side beyond 65500 pixels). A cancel, a failed
+    // allocation and file errors pass as in IsContained.
+    static bool IsPictureRefused(const std::exception_ptr& error);
+    // Runs `make`, which makes one picture of page `page` for a writer (its
+    // bitmap, its encoding). A picture refused for its own data or size is
+    // added as an "image" item (object 0, z-order `zOrder`) and false is
+    // answered: the writer leaves that picture out and goes on. Any other
+    // failure passes.
+    bool MakePicture(PageNumber page, std::int32_t zOrder, const std::function<void()>& make);
     // Throws the error an item records.
     [[noreturn]] static void Throw(const Item& item);
 

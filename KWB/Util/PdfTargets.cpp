@@ -8,6 +8,7 @@
 
 #include "DOD/DAL/Document.h"
 #include "DOD/IO/File.h"
+#include "DOD/Util/SafeUri.h"
 #include "platform/UserFiles/NewFile.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -304,36 +304,11 @@ bool OpenPdfExportedFile(const QString& path, const QString& displayName, const 
 
 bool IsSafePdfUri(const QString& uri)
 {
+    // The conversions' rule (DOD/Util/SafeUri.h), for an address the
+    // desktop's URL parser also takes.
     const QString text = uri.trimmed();
     const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("mailto"))
-        return false;
-    // Mail programs differ in how they split and decode a mailto address:
-    // the text as the document gives it is decoded until nothing changes,
-    // and every part between "?", "&", ";" and "," is looked at, so that no
-    // spelling of an attachment key (attach%3D, ;attach=, ATTACH=) passes.
-    QByteArray raw = text.toUtf8();
-    for (int round = 0; round < 8; ++round) {
-        const QByteArray decoded = QByteArray::fromPercentEncoding(raw);
-        if (decoded == raw)
-            break;
-        raw = decoded;
-    }
-    const QString decoded = QString::fromUtf8(raw).toLower();
-    const QStringList parts =
-        decoded.mid(decoded.indexOf(QLatin1Char(':')) + 1).split(QRegularExpression(QStringLiteral("[?&;,]")));
-    for (int i = 1; i < parts.size(); ++i) {
-        QString key = parts.at(i).section(QLatin1Char('='), 0, 0);
-        key.remove(QRegularExpression(QStringLiteral("[\\s\\x00-\\x1f]")));
-        if (key.startsWith(QLatin1String("attach")))
-            return false;
-    }
-    return true;
+    return url.isValid() && DOD::Util::IsSafeExternalUri(text.toUtf8().toStdString());
 }
 
 bool OpenPdfUri(const QString& uri, QWidget* parent)

@@ -16,6 +16,7 @@
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
+#include "converter/SkippedContent.h"
 #include "converter/Util/Geometry.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/TextHelpers.h"
@@ -145,24 +146,27 @@ void PDF2Document::PutBitmapToRtfDocx(Token* token, Iterator<std::list<ClipPoint
         return;
     const Options& o = pDoc->ConvOptions;
     BufferPtr jpeg;
-    {
+    // A picture whose bitmap cannot be made, or that the JPEG writer
+    // refuses for its size, writes nothing, clipped or not; the page goes on.
+    const bool made = pDoc->Skipped.MakePicture(iCurPageNo, token->iZOrder, [&] {
         RectF crop{token->rImageCrop[0], token->rImageCrop[1], token->rImageCrop[2], token->rImageCrop[3]};
         const std::shared_ptr<ImageConverter> bitmap =
             token->pImage->GetBitmap(o.GetDownsampleImages(), token->uImageColor, &crop, token->bImageFlipped,
                                      static_cast<unsigned>(iToClockwise(static_cast<int>(token->uImageRotation))));
         if (bitmap && bitmap->IsLoaded() && bitmap->GetWidth() > 0 && bitmap->GetHeight() > 0)
             bitmap->EncodeJPEG(jpeg, o.GetImageQuality());
-    }
-    // A picture whose bitmap cannot be made writes nothing, clipped or not.
-    if (jpeg.IsEmpty())
+    });
+    if (!made || jpeg.IsEmpty())
         return;
 
-    const int L = static_cast<int>(token->fXMin * 20);
-    const int T = std::max(1, static_cast<int>(token->fYTop * 20));
-    const int H = static_cast<int>(std::fabs(token->fYBottom - token->fYTop) * 20);
-    const int B = T + H;
-    const int W = static_cast<int>(std::fabs(token->fXMax - token->fXMin) * 20);
-    const int R = L + W;
+    // Twips, saturated at the int range: a picture placed near 2^31 points
+    // (a damaged widget rectangle) stays a number the writers can write.
+    const int L = TruncToIntRange(token->fXMin * 20.0);
+    const int T = std::max(1, TruncToIntRange(token->fYTop * 20.0));
+    const int H = TruncToIntRange(std::fabs(double(token->fYBottom) - double(token->fYTop)) * 20.0);
+    const int B = TruncToIntRange(double(T) + H);
+    const int W = TruncToIntRange(std::fabs(double(token->fXMax) - double(token->fXMin)) * 20.0);
+    const int R = TruncToIntRange(double(L) + W);
     const bool anchored = o.GetAnchorGraphicsToPar() && bFlowMode && !headFoot;
     const int A = anchored ? static_cast<int>(dMarginTop * 20 + iFlowPosY) : 0;
     const int z = token->iZOrder;

@@ -7,6 +7,7 @@
 #include "converter/Options.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Types.h"
+#include "converter/Util/Geometry.h"
 #include "converter/output/PDF2Document.h"
 
 #include <algorithm>
@@ -46,9 +47,10 @@ constexpr const char* kRtfOnePointPar = "\\pard\\plain\\fs2\\sl-20\\slmult0";
 // line positions: a point.
 constexpr int kPageSlackTwips = 20;
 
+// Truncated toward zero, saturated at the int range (NaN as 0).
 inline int Trunc(double v)
 {
-    return static_cast<int>(v);
+    return TruncToIntRange(v);
 }
 
 // The width of a positioned paragraph (a frame) of text `text` twips wide

@@ -504,7 +504,7 @@ void PDF2HTML::WriteTokenText(Token& token)
     }
 }
 
-void PDF2HTML::WritePicture(Run& run, const Token& token, double x, double y)
+void PDF2HTML::WritePicture(Run& run, unsigned int page, const Token& token, double x, double y)
 {
     if (!run.folderCreated) {
         CreateFilesDir(run.path);
@@ -515,12 +515,20 @@ void PDF2HTML::WritePicture(Run& run, const Token& token, double x, double y)
     // The number is used up whether or not the picture can be made.
     const std::wstring name = L"image" + std::to_wstring(++run.pictureCounter) + L".jpg";
     const Options& options = m_doc->ConvOptions;
-    const ImageConverter::Ptr bitmap =
-        token.pImage->GetBitmap(options.GetDownsampleImages(), token.uImageColor, nullptr, token.bImageFlipped,
-                                static_cast<unsigned int>(iToClockwise(static_cast<int>(token.uImageRotation))));
-    if (!bitmap || !bitmap->IsLoaded())
+    // A picture refused for its own data or size is left out; the page goes
+    // on.
+    bool saved = false;
+    m_doc->Skipped.MakePicture(page, token.iZOrder, [&] {
+        const ImageConverter::Ptr bitmap =
+            token.pImage->GetBitmap(options.GetDownsampleImages(), token.uImageColor, nullptr, token.bImageFlipped,
+                                    static_cast<unsigned int>(iToClockwise(static_cast<int>(token.uImageRotation))));
+        if (!bitmap || !bitmap->IsLoaded())
+            return;
+        SaveCompanionJPEG(*bitmap, m_filesDirPath + name, options.GetImageQuality());
+        saved = true;
+    });
+    if (!saved)
         return;
-    SaveCompanionJPEG(*bitmap, m_filesDirPath + name, options.GetImageQuality());
     std::ostream& out = Out();
     out << "<div style=\"position:absolute;left:" << x << "px;top:" << y << "px\">\n"
         << "<img src=\"" << EncodePath(m_filesDirName + name)
@@ -570,7 +578,7 @@ void PDF2HTML::WriteBody(Run& run, unsigned int n)
         const double x = std::max(0.0, static_cast<double>(std::min(token->fXMin, token->fXMax)));
         const double y = std::max(0.0, static_cast<double>(std::min(token->fYTop, token->fYBottom)));
         if (token->iType == Token::Image && !doc.ImagesToBackground && !run.path.empty())
-            WritePicture(run, *token, x, y);
+            WritePicture(run, n, *token, x, y);
         doc.ImagesToBackground = options.GetImagesToBkgrnd();
         content = true;
         if (token->iType != Token::Text)

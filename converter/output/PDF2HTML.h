@@ -121,7 +121,7 @@ private:
     // Completes a text division's start tag and writes the token's text.
     void WriteTokenText(Token& token);
     void WriteBody(Run& run, unsigned int pageNumber);
-    void WritePicture(Run& run, const Token& token, double x, double y);
+    void WritePicture(Run& run, unsigned int page, const Token& token, double x, double y);
     void CheckWritten() const;
 };
 

@@ -613,9 +613,14 @@ ImageConverter::Ptr PDF2OOoImpress::Bitmap(Token* token) const
 {
     if (!token->pImage)
         return nullptr;
-    ImageConverter::Ptr bitmap = token->pImage->GetBitmap(
-        m_doc->ConvOptions.GetDownsampleImages(), token->uImageColor, nullptr, token->bImageFlipped,
-        static_cast<unsigned>(iToClockwise(static_cast<int>(token->uImageRotation))));
+    // A picture refused for its own data or size is left out of the slide
+    // and of the package alike; the page goes on.
+    ImageConverter::Ptr bitmap;
+    m_doc->Skipped.MakePicture(m_pageNumber, token->iZOrder, [&] {
+        bitmap = token->pImage->GetBitmap(m_doc->ConvOptions.GetDownsampleImages(), token->uImageColor, nullptr,
+                                          token->bImageFlipped,
+                                          static_cast<unsigned>(iToClockwise(static_cast<int>(token->uImageRotation))));
+    });
     if (!bitmap || !bitmap->IsLoaded())
         return nullptr;
     return bitmap;
@@ -660,6 +665,7 @@ void PDF2OOoImpress::CreateContentAndImages(ProgressMonitorWrapper& progress, Pr
     m_pageIndex = 0;
     for (const auto& entry : m_doc->Selections) {
         const PageNumber n = entry.first;
+        m_pageNumber = n;
         DrawSelectedPageOnly(*m_doc, n, monitor, m_method);
         // A step of progress (and a chance to cancel) opens each part.
         const auto step = [&]() { progress.SetProgress(++m_progress); };

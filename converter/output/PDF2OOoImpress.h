@@ -101,6 +101,8 @@ public:
     int m_pictureNo = 0;
     int m_paragraphNo = 0;
     int m_pageIndex = 0;
+    // The page being written, for the record of pictures left out.
+    PageNumber m_pageNumber = 0;
     std::vector<bool> m_textStyleWritten;
     ArchiveFilePtr m_archive = nullptr;
     Document* m_doc;

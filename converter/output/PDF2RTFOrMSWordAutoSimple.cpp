@@ -459,20 +459,24 @@ void PDF2RTFOrMSWordAutoSimple::WritePictureFrame(Token* token, int& z)
     if (!token->pImage)
         return;
     const Options& options = m_doc->ConvOptions;
-    const ImageConverter::Ptr bitmap =
-        token->pImage->GetBitmap(options.GetDownsampleImages(), token->uImageColor, nullptr, token->bImageFlipped,
-                                 static_cast<unsigned>(iToClockwise(static_cast<int>(token->uImageRotation))));
     BufferPtr jpeg;
-    if (bitmap && bitmap->IsLoaded())
-        bitmap->EncodeJPEG(jpeg, options.GetImageQuality());
-    // A picture that cannot be made writes no shape.
-    if (jpeg.IsEmpty())
+    // A picture that cannot be made, or that the JPEG writer refuses for its
+    // size, writes no shape; the page goes on.
+    const bool made = m_doc->Skipped.MakePicture(m_page ? m_page->GetPageNo() : 0, token->iZOrder, [&] {
+        const ImageConverter::Ptr bitmap =
+            token->pImage->GetBitmap(options.GetDownsampleImages(), token->uImageColor, nullptr, token->bImageFlipped,
+                                     static_cast<unsigned>(iToClockwise(static_cast<int>(token->uImageRotation))));
+        if (bitmap && bitmap->IsLoaded())
+            bitmap->EncodeJPEG(jpeg, options.GetImageQuality());
+    });
+    if (!made || jpeg.IsEmpty())
         return;
-    const int left = Trunc((token->fXMin - options.GetLeftMargin()) * 20);
-    const double topTw = (token->fYTop - options.GetTopMargin()) * 20;
+    // Twips, saturated at the int range (a picture placed near 2^31 points).
+    const int left = Trunc((double(token->fXMin) - options.GetLeftMargin()) * 20);
+    const double topTw = (double(token->fYTop) - options.GetTopMargin()) * 20;
     const int top = topTw > 1.0 ? Trunc(topTw) : 1;
-    const int right = Trunc(std::fabs((token->fXMaxRaw - token->fXMin) * 20.0)) + left;
-    const int bottom = Trunc(std::fabs((token->fYBottom - token->fYTop) * 20.0)) + top;
+    const int right = Trunc(std::fabs((double(token->fXMaxRaw) - double(token->fXMin)) * 20.0) + left);
+    const int bottom = Trunc(std::fabs((double(token->fYBottom) - double(token->fYTop)) * 20.0) + top);
     WriteJPEGShape(left, top, right, bottom, z, jpeg.Data(), jpeg.Size());
     ++m_shapeId;
     ++z;

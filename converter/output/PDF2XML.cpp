@@ -433,7 +433,7 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
                 CreateFilesDir(m_path);
                 wchar_t name[32];
                 std::swprintf(name, 32, L"image%03u.jpg", m_imageCount);
-                CreateImageFile(m_filesDirFull + name, 0, t);
+                CreateImageFile(m_filesDirFull + name, static_cast<int>(number), t);
             }
         }
     }
@@ -532,24 +532,28 @@ void PDF2XML::CreateFilesDir(const std::wstring& path)
     m_filesDirMade = !m_pageOut;
 }
 
-bool PDF2XML::CreateImageFile(const std::wstring& path, int, Token* token)
+bool PDF2XML::CreateImageFile(const std::wstring& path, int page, Token* token)
 {
     if (!token)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!token->pImage || path.empty())
         return false;
     const Options& options = m_doc->ConvOptions;
-    const ImageConverter::Ptr bitmap =
-        token->pImage->GetBitmap(options.GetDownsampleImages(), token->uImageColor, nullptr, token->bImageFlipped,
-                                 static_cast<unsigned int>(iToClockwise(static_cast<int>(token->uImageRotation))));
     double pixelsX = 0, pixelsY = 0;
     PagePicture* picture = m_pageOut && !m_pageOut->pictures.empty() ? &m_pageOut->pictures.back() : nullptr;
-    if (bitmap && bitmap->IsLoaded()) {
+    // A picture refused for its own data or size is left out (its element
+    // stays, naming no pixels); the page goes on.
+    m_doc->Skipped.MakePicture(static_cast<PageNumber>(page), token->iZOrder, [&] {
+        const ImageConverter::Ptr bitmap =
+            token->pImage->GetBitmap(options.GetDownsampleImages(), token->uImageColor, nullptr, token->bImageFlipped,
+                                     static_cast<unsigned int>(iToClockwise(static_cast<int>(token->uImageRotation))));
+        if (!bitmap || !bitmap->IsLoaded())
+            return;
         if (picture) {
             // Written by the writer of the document, under its number.
-            picture->hasFile = true;
             BufferPtr bytes;
             bitmap->EncodeJPEG(bytes, options.GetImageQuality());
+            picture->hasFile = true;
             picture->bytes = bytes;
             picture->encoded = true;
         } else {
@@ -557,7 +561,7 @@ bool PDF2XML::CreateImageFile(const std::wstring& path, int, Token* token)
         }
         pixelsX = bitmap->GetWidth();
         pixelsY = bitmap->GetHeight();
-    }
+    });
     const float width = token->fXMax - token->fXMin;
     const float height = token->fYBottom - token->fYTop;
     const auto dpi = [](double pixels, float extent) {

@@ -34,6 +34,7 @@
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Initialize.h"
+#include "DOD/DAL/Rendering/RenderRange.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/IO/File.h"
 #include "tests/support/CancelWatch.h"
@@ -229,6 +230,7 @@ int Run(const Options& o, const Cancel& cancel)
             crop.x2 = std::min(crop.x2, media.x2), crop.y2 = std::min(crop.y2, media.y2);
             if (!(crop.x1 < crop.x2 && crop.y1 < crop.y2))
                 crop = media;
+            DAL::Rendering::ClipToRenderRange(crop);
             const int rotation = page->GetRotation();
             double pw = std::ceil((crop.x2 - crop.x1) * scale - 1e-6),
                    ph = std::ceil((crop.y2 - crop.y1) * scale - 1e-6);

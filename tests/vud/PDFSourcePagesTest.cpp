@@ -9,6 +9,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Rendering/RenderRange.h"
 #include "DOD/IO/File.h"
 
 #include <cmath>
@@ -219,12 +220,14 @@ TEST_F(PDFSource, HostileTreesEndCleanly)
                         std::string(400, '9') + " 5] >>");
         auto doc = OpenBytes(w.Finish());
         ASSERT_EQ(doc->GetPagesNum(), 2u);
+        // A side beyond the rendered range is clipped to it.
+        const unsigned side = static_cast<unsigned>(DOD::DAL::Rendering::kMaxRenderedPageSide);
         const auto huge = doc->GetPDFPage(1);
-        EXPECT_EQ(huge->GetPageWidth(false), std::numeric_limits<unsigned>::max());
+        EXPECT_EQ(huge->GetPageWidth(false), side);
+        EXPECT_EQ(huge->GetPageLength(false), side);
         EXPECT_EQ(huge->GetPageKind(nullptr), VUD::Page::PK_TEXT); // no contents at all
         const auto odd = doc->GetPDFPage(2);
-        // A width beyond the field is clamped to it.
-        EXPECT_EQ(odd->GetPageWidth(false), std::numeric_limits<unsigned>::max());
+        EXPECT_EQ(odd->GetPageWidth(false), side);
         EXPECT_EQ(odd->GetPageLength(false), 5u);
     }
 }

@@ -47,7 +47,26 @@ namespace DOD {
 namespace DAL {
 namespace Rendering {
 
-using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_int>;
+// AGG's rasteriser takes coordinates as ints of 1/256 pixel: a content
+// coordinate near 2^31, or a box 2^128 high, would overflow them (and the
+// int arithmetic of its clipping). The rasteriser here cuts edges to its
+// clip box in doubles, so that what is inside the box is exact, and only
+// then turns them into ints, saturated at AGG's own limit (about 4 million
+// pixels each way; not-a-number as 0) for a rasteriser without a box.
+struct SaturatedRasterCoords {
+    typedef double coord_type;
+    static AGG_INLINE double mul_div(double a, double b, double c) { return a * b / c; }
+    static int xi(double v) { return Saturated(v); }
+    static int yi(double v) { return Saturated(v); }
+    static double upscale(double v) { return v; }
+    static double downscale(int v) { return v / double(agg::poly_subpixel_scale); }
+    static int Saturated(double v)
+    {
+        const double scaled = v * agg::poly_subpixel_scale;
+        return scaled == scaled ? agg::saturation<agg::poly_max_coord>::iround(scaled) : 0;
+    }
+};
+using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<SaturatedRasterCoords>>;
 
 // A clip kept as coverage instead of a polygon (RenderBackend.h makes and
 // reads it): the clip in force when it was set (`parent`, or

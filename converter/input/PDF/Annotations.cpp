@@ -7,6 +7,7 @@
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Rendering/OptionalContent.h"
+#include "DOD/Util/SafeUri.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,7 +101,10 @@ Annotations::Annotations(Document* document, AnnotsPtr annots, double pageLength
             }
             auto link =
                 std::make_shared<AnnotationHyperLink>(document, annotation, pageLength, userUnit, originX, originY);
-            if (!link->m_URI.empty())
+            // An address a reader may not follow (a script, inline data, a
+            // local file, an unknown scheme) is no link in any output: the
+            // text it covers converts as plain text.
+            if (DOD::Util::IsSafeExternalUri(link->m_URI) || DOD::Util::IsDocumentInternalUri(link->m_URI))
                 m_HyperLinks.push_back(link);
         } catch (...) {
             const std::exception_ptr error = std::current_exception();

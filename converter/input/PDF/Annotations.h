@@ -8,7 +8,10 @@
 //
 // A link's URI is taken from its "PA" action when it has one (then "A" is
 // not looked at), else from an "A" action of the URI type; go-to, launch,
-// named and other actions give no link. Its rectangle is the first two
+// named and other actions give no link, and so does an address that
+// DOD/Util/SafeUri.h does not let a reader follow (javascript:, data:,
+// file:, an unknown scheme): only http, https and mailto addresses and
+// places inside the document ("#name") are links. Its rectangle is the first two
 // points of the first quadrilateral of "QuadPoints" when it has any, else
 // "Rect", in either corner order.
 
@@ -71,7 +74,8 @@ public:
 
     // The web links of the page's "Annots" (may be empty), in array order;
     // the four numbers as for AnnotationHyperLink. Elements that are no link
-    // annotation, links without URI and links of optional content that the
+    // annotation, links without URI or with one a reader may not follow
+    // (see above) and links of optional content that the
     // document's default configuration hides are passed over.
     Annotations(Document* document, AnnotsPtr annots, double pageLength, double userUnit, double originX,
                 double originY);

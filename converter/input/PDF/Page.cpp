@@ -15,6 +15,7 @@
 #include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/PixArray.h"
+#include "DOD/DAL/Rendering/RenderRange.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
 #include "DOD/Util/MachineFailure.h"
@@ -53,6 +54,17 @@ bool ReadBox(const ADP::RectanglePtr& rect, double box[4])
     for (int i = 0; i < 4; ++i)
         box[i] = v[i];
     return true;
+}
+
+// `box` (x1, y1, x2, y2) cut to the sides the renderer rasters
+// (DOD/DAL/Rendering/RenderRange.h): a damaged box 2^128 units high
+// converts as the page the renderer draws.
+void ClipToRenderRange(double box[4])
+{
+    DAL::RectangleDoubles r{box[0], box[1], box[2], box[3]};
+    if (!DAL::Rendering::ClipToRenderRange(r))
+        return;
+    box[0] = r.x1, box[1] = r.y1, box[2] = r.x2, box[3] = r.y2;
 }
 
 unsigned int ClampUnsigned(double value)
@@ -255,6 +267,7 @@ void Page::Measure(const OwnMeasures& own, const ADP::RectanglePtr& mediaBox, co
     } else if (!ReadBox(Present(own.CropBox) ? own.CropBox : cropBox, m_Box)) {
         ReadBox(Present(own.MediaBox) ? own.MediaBox : mediaBox, m_Box);
     }
+    ClipToRenderRange(m_Box);
     const double unit = own.UserUnit;
 
     Rotation = 0;
@@ -508,6 +521,7 @@ VUD::Page::PixelBuffer Page::RenderPicture(double x1, double y1, double x2, doub
         ReadBox(Inherited<ADP::RectanglePtr>(Ancestors(), m_Page, &ADP::Dictionary_Page::m_MediaBox,
                                              &ADP::Dictionary_PageTreeNode::m_MediaBox),
                 box);
+    ClipToRenderRange(box);
     const double left = std::min(box[0], box[2]);
     const double bottom = std::min(box[1], box[3]);
 
