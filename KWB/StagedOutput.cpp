@@ -1,5 +1,7 @@
 #include "KWB/StagedOutput.h"
 
+#include "KWB/FileSystem.h"
+
 #include "converter/OutputStaging.h"
 
 #include <QByteArray>
@@ -32,6 +34,11 @@ void Observe(StagedOutput::Step step, const std::string& path) {
 }
 
 } // namespace
+
+void StagedOutput::RecoverInterruptedCommits() {
+    VUD::Staging::SetRecordFolder(QFile::encodeName(GetUserDataDirPath(false)).toStdString());
+    VUD::Staging::RecoverRecorded();
+}
 
 void StagedOutput::RemoveStale(const QString& dir) {
     VUD::Staging::SweepStale(QFile::encodeName(dir).toStdString());

@@ -9,7 +9,10 @@
 // multi-page names come out as they will stand. Commit moves every entry of
 // the staging folder over the name of the same entry in the output folder,
 // all of them as one set (VUD::Staging::CommitMoves, the commit the engine
-// shares): every entry is synced, a journal is written, a free name is taken
+// shares): every entry is synced, a journal is written (but for one file
+// into a name that holds nothing, whose one rename is the commit, and the
+// commit is recorded in the user data folder so that any program's next
+// start takes it back after a kill), a free name is taken
 // without ever replacing what appears there meanwhile, an agreed one is
 // exchanged with the entry standing there (a file for a file, a folder for
 // a folder: an HTML file's companion folder is replaced whole); a failure
@@ -23,7 +26,9 @@
 // is killed leaves its folder behind with a lock anyone can take: Begin
 // first takes back a commit such a folder's journal says was interrupted
 // (the old set stands whole again) and then removes the folder. A folder
-// without that lock file is never removed, whatever its name or age.
+// without that lock file is never removed, whatever its name or age, but
+// for one still marked as being made whose maker is gone
+// (VUD::Staging::Create).
 //
 // A commit replaces any entry at the output's names unless LimitReplacing
 // names the ones it may replace (the ones the user agreed to lose): it then
@@ -85,6 +90,12 @@ public:
     void SetFolderCheck(bool (*check)(const QString& folderPath)) { m_folderCheck = check; }
     // The file at `path` (when it exists) is never replaced by Commit.
     void Protect(const QString& path);
+
+    // At a program's start, before anything else: commits that keep a
+    // journal are recorded in the user data folder (GetUserDataDirPath), and
+    // every recorded commit that a kill cut off is taken back now
+    // (VUD::Staging::SetRecordFolder, RecoverRecorded).
+    static void RecoverInterruptedCommits();
 
     // Removes the stale staging folders in `dir`: folders of the user's own
     // under the staging prefix that hold a lock file no living job holds

@@ -9,6 +9,7 @@
 #include "platform/System/ScopedFd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <filesystem>
 #include <linux/magic.h>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -97,6 +100,15 @@ bool ListFolder(int dirFd, std::vector<std::string>& names)
     }
 }
 
+// The call that flushes a descriptor (Staging::SetSyncCall).
+std::atomic<Staging::SyncCall> g_syncCall{nullptr};
+
+int Sync(int fd)
+{
+    const Staging::SyncCall call = g_syncCall.load(std::memory_order_acquire);
+    return call ? call(fd) : ::fsync(fd);
+}
+
 void RemoveTree(const std::string& path) noexcept
 {
     std::error_code ignored;
@@ -120,7 +132,7 @@ int FlushEntry(const std::string& path)
             if (const int error = FlushEntry(path + "/" + name))
                 return error;
     }
-    if (::fsync(fd.Get()) != 0 && errno != EINVAL)
+    if (Sync(fd.Get()) != 0 && errno != EINVAL)
         return errno;
     return 0;
 }
@@ -130,7 +142,7 @@ int SyncFolder(const std::string& folder)
     const Platform::ScopedFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() < 0)
         return errno;
-    return ::fsync(fd.Get()) != 0 && errno != EINVAL ? errno : 0;
+    return Sync(fd.Get()) != 0 && errno != EINVAL ? errno : 0;
 }
 
 int RenameFlags(const std::string& from, const std::string& to, unsigned int flags)
@@ -263,16 +275,16 @@ int WriteJournal(const std::string& staging, const std::vector<Record>& records)
         return errno;
     if (const int error = WriteAll(fd.Get(), data))
         return error;
-    if (::fsync(fd.Get()) != 0)
+    if (Sync(fd.Get()) != 0)
         return errno;
     if (::rename(fresh.c_str(), (staging + "/" + kJournal).c_str()) != 0)
         return errno;
     return SyncFolder(staging);
 }
 
-bool ReadJournal(const std::string& staging, std::vector<Record>& records)
+bool ReadJournal(const std::string& staging, std::vector<Record>& records, const char* name = kJournal)
 {
-    const Platform::ScopedFd fd(::open((staging + "/" + kJournal).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const Platform::ScopedFd fd(::open((staging + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.Get() < 0)
         return false;
     std::string data;
@@ -372,6 +384,151 @@ void TakeBack(const std::string& staging, const std::vector<Record>& records) no
     SyncFolder(staging);
 }
 
+std::string Absolute(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+// The records of commits that keep a journal: files of the folder
+// kRecordFolder in the user's settings folder, named kRecordPrefix and
+// twelve random letters, each made exclusively (mode 0600) and holding
+// kRecordMagic, the staging folder's device and inode, and its absolute
+// path with a line break.
+const char* const kRecordFolder = "staging-commits";
+const char* const kRecordPrefix = "commit-";
+const char kRecordMagic[] = "folivex staging commit 1\n";
+
+std::mutex g_recordLock;
+std::string g_recordFolder; // "" when commits are not recorded
+
+// The records folder, opened (made when missing, mode 0700): a folder of the
+// user's own that only the user may write, not a link. -1 without.
+int OpenRecordFolder(const std::string& folder, bool create)
+{
+    if (folder.empty())
+        return -1;
+    if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string RandomLetters(std::size_t count)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += kLetters[random() % (sizeof kLetters - 1)];
+    return text;
+}
+
+// Records the commit of the staging folder `staging` (absolute) for its
+// life. A record that cannot be written leaves the commit as safe as
+// before: the next staging in that folder takes it back after a kill.
+class CommitRecord {
+public:
+    explicit CommitRecord(const std::string& staging)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(g_recordLock);
+            m_folder = g_recordFolder;
+        }
+        struct stat info {};
+        if (m_folder.empty() || ::lstat(staging.c_str(), &info) != 0)
+            return;
+        const Platform::ScopedFd dir(OpenRecordFolder(m_folder, true));
+        if (dir.Get() < 0)
+            return;
+        std::string text = kRecordMagic;
+        text += std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + "\n" + staging + "\n";
+        for (int attempt = 0; attempt < 8 && m_name.empty(); ++attempt) {
+            const std::string name = kRecordPrefix + RandomLetters(12);
+            const Platform::ScopedFd fd(
+                ::openat(dir.Get(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (fd.Get() < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return;
+            }
+            m_name = name;
+            // Flushed with its folder: a record lost to a power failure
+            // leaves the commit to its folder's next staging.
+            if (WriteAll(fd.Get(), text) != 0 || Sync(fd.Get()) != 0 || Sync(dir.Get()) != 0) {
+                ::unlinkat(dir.Get(), m_name.c_str(), 0);
+                m_name.clear();
+            }
+        }
+    }
+    ~CommitRecord()
+    {
+        if (m_name.empty())
+            return;
+        const Platform::ScopedFd dir(OpenRecordFolder(m_folder, false));
+        if (dir.Get() >= 0)
+            ::unlinkat(dir.Get(), m_name.c_str(), 0);
+    }
+    CommitRecord(const CommitRecord&) = delete;
+    CommitRecord& operator=(const CommitRecord&) = delete;
+
+private:
+    std::string m_folder;
+    std::string m_name;
+};
+
+// What a record holds, read from `fd`: false for anything else.
+bool ReadRecord(int fd, EntryId& id, std::string& staging)
+{
+    char buffer[8192];
+    std::string data;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data.append(buffer, static_cast<std::size_t>(n));
+        if (data.size() > 3 * sizeof buffer)
+            return false;
+    }
+    const std::size_t magic = sizeof kRecordMagic - 1;
+    if (data.compare(0, magic, kRecordMagic) != 0 || data.empty() || data.back() != '\n')
+        return false;
+    const std::size_t line = data.find('\n', magic);
+    unsigned long long dev = 0, ino = 0;
+    char end = 0;
+    if (line == std::string::npos ||
+        std::sscanf(data.substr(magic, line - magic).c_str(), "%llu %llu%c", &dev, &ino, &end) != 2)
+        return false;
+    staging = data.substr(line + 1, data.size() - line - 2);
+    id = {static_cast<dev_t>(dev), static_cast<ino_t>(ino)};
+    return !staging.empty() && staging[0] == '/' && staging.find('\n') == std::string::npos;
+}
+
+// Whether every entry the journal `records` names lies in the folder
+// `parent` (the staging folder's) or below it.
+bool JournalWithin(const std::vector<Record>& records, const std::string& parent)
+{
+    const std::string base = parent == "/" ? parent : parent + "/";
+    const auto within = [&](const std::string& path) {
+        return path.compare(0, base.size(), base) == 0 && path.find("/../") == std::string::npos &&
+               path.find("/./") == std::string::npos;
+    };
+    for (const Record& record : records)
+        if (!within(record.from) || !within(record.to))
+            return false;
+    return true;
+}
+
 // A lock file as this system writes it: empty, or a process id and a line
 // break.
 bool IsLockContent(int fd)
@@ -390,9 +547,12 @@ bool IsLockContent(int fd)
 
 } // namespace
 
-int CommitMoves(const std::string& staging, const std::vector<Move>& moves, const StepObserver& observe,
+int CommitMoves(const std::string& stagingPath, const std::vector<Move>& moves, const StepObserver& observe,
                 std::string* failed, bool syncTargets, const std::vector<Removal>& removals, CommitStep* step)
 {
+    // The journal names every entry by its absolute path: a program started
+    // in another folder may be the one that takes the commit back.
+    const std::string staging = Absolute(stagingPath);
     const auto fail = [&](int error, const std::string& path, CommitStep at) {
         if (failed)
             *failed = path;
@@ -410,8 +570,8 @@ int CommitMoves(const std::string& staging, const std::vector<Move>& moves, cons
         if (::lstat(move.from.c_str(), &info) != 0)
             return fail(errno, move.from, CommitStep::Flush);
         Record record;
-        record.from = move.from;
-        record.to = move.to;
+        record.from = Absolute(move.from);
+        record.to = Absolute(move.to);
         record.id = {info.st_dev, info.st_ino};
         record.folder = S_ISDIR(info.st_mode);
         if (record.folder) {
@@ -430,14 +590,34 @@ int CommitMoves(const std::string& staging, const std::vector<Move>& moves, cons
     }
     if (records.empty())
         return 0;
+    // One file into a name that holds nothing: its one rename, which never
+    // replaces, is the commit. Killed before it, the name stays free and the
+    // file goes with the staging folder; after it, the file stands whole
+    // (flushed above). No journal is needed, so none is written.
+    if (records.size() == 1 && !records[0].folder && removals.empty()) {
+        const Move& move = moves[0];
+        const int error = RenameFlags(move.from, move.to, RENAME_NOREPLACE);
+        if (error == 0) {
+            if (observe)
+                observe(true, move.to);
+            const int synced = syncTargets ? SyncFolder(ParentOf(move.to)) : 0;
+            return synced ? fail(synced, ParentOf(move.to), CommitStep::Sync) : 0;
+        }
+        // A name that holds something is replaced as a set is: journalled.
+        if (error != EEXIST || !move.mayReplace)
+            return fail(error, move.to, CommitStep::Move);
+    }
     for (const Removal& removal : removals) {
         Record record;
-        record.from = removal.path;
+        record.from = Absolute(removal.path);
         record.to = TakenName(staging, records.size());
         record.id = removal.id;
         record.removal = true;
         records.push_back(std::move(record));
     }
+    // Recorded in the user's folder before the journal exists, cleared once
+    // it is gone: a kill between the two is found at the next start.
+    const CommitRecord record(staging);
     if (const int error = WriteJournal(staging, records)) {
         ::unlink((staging + "/" + kJournalNew).c_str());
         return fail(error, staging, CommitStep::Journal);
@@ -494,6 +674,85 @@ void RecoverInterrupted(const std::string& staging)
         TakeBack(staging, records);
 }
 
+void SetSyncCall(SyncCall call)
+{
+    g_syncCall.store(call, std::memory_order_release);
+}
+
+void SetRecordFolder(const std::string& settingsFolder)
+{
+    std::string folder = settingsFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::lock_guard<std::mutex> lock(g_recordLock);
+    g_recordFolder = folder.empty() ? std::string() : folder + "/" + kRecordFolder;
+}
+
+void RecoverRecorded()
+{
+    std::string folder;
+    {
+        const std::lock_guard<std::mutex> lock(g_recordLock);
+        folder = g_recordFolder;
+    }
+    const Platform::ScopedFd dir(OpenRecordFolder(folder, false));
+    std::vector<std::string> names;
+    if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
+        return;
+    const std::string prefix = kPrefix;
+    for (const std::string& name : names) {
+        if (name.compare(0, std::strlen(kRecordPrefix), kRecordPrefix) != 0)
+            continue;
+        EntryId id{};
+        std::string staging;
+        {
+            const Platform::ScopedFd fd(::openat(dir.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat info {};
+            if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+                info.st_uid != ::geteuid())
+                continue;
+            if (!ReadRecord(fd.Get(), id, staging)) {
+                ::unlinkat(dir.Get(), name.c_str(), 0);
+                continue;
+            }
+        }
+        // Only a staging folder of this system's naming, still the one
+        // recorded, whose owner is gone and whose journal names entries of
+        // its own folder only, is taken back; a record of anything else goes
+        // and leaves what it names alone. The record of a commit whose owner
+        // still runs stays.
+        const std::size_t slash = staging.rfind('/');
+        const std::string parent = slash == 0 ? std::string("/") : staging.substr(0, slash);
+        const std::string base = staging.substr(slash + 1);
+        bool keep = false;
+        const Platform::ScopedFd parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat info {};
+        if (base.size() == prefix.size() + 6 && base.compare(0, prefix.size(), prefix) == 0 && parentFd.Get() >= 0 &&
+            ::fstatat(parentFd.Get(), base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == id.dev &&
+            info.st_ino == id.ino) {
+            int lock = -1;
+            if (IsStaleStaging(parentFd.Get(), base, prefix, kLockName, &lock)) {
+                // A journal not yet named under its own name is complete or
+                // not, but no move was made before it was.
+                std::vector<Record> records, unnamed;
+                if (ReadJournal(staging, records) ? JournalWithin(records, parent)
+                                                  : ReadJournal(staging, unnamed, kJournalNew) &&
+                                                        JournalWithin(unnamed, parent)) {
+                    RecoverInterrupted(staging);
+                    Remove(staging);
+                }
+                ::close(lock);
+            } else {
+                const Platform::ScopedFd held(
+                    ::openat(parentFd.Get(), (base + "/" + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+                keep = held.Get() >= 0 && ::flock(held.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            }
+        }
+        if (!keep)
+            ::unlinkat(dir.Get(), name.c_str(), 0);
+    }
+}
+
 bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefix, const char* lockName, int* lockFd)
 {
     if (name.compare(0, prefix.size(), prefix) != 0)
@@ -518,6 +777,10 @@ bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefi
     return true;
 }
 
+namespace {
+bool RemoveHalfMade(int dirFd, const std::string& name);
+} // namespace
+
 void SweepStale(const std::string& folder)
 {
     const std::string prefix = kPrefix;
@@ -529,8 +792,10 @@ void SweepStale(const std::string& folder)
         return;
     for (const std::string& name : names) {
         int lock = -1;
-        if (!IsStaleStaging(dir.Get(), name, prefix, lockName, &lock))
+        if (!IsStaleStaging(dir.Get(), name, prefix, lockName, &lock)) {
+            RemoveHalfMade(dir.Get(), name);
             continue;
+        }
         const std::string path = (base.back() == '/' ? base : base + "/") + name;
         RecoverInterrupted(path);
         Remove(path);
@@ -558,47 +823,126 @@ bool IsOwnStaging(const std::string& folder)
     return ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
-int Create(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
+namespace {
+
+// The mode a staging folder is made with: the sticky bit marks it as being
+// made, until its lock file stands in it.
+constexpr mode_t kBeingMade = S_ISVTX | 0700;
+
+// Whether the entry `name` of `dirFd` is a staging folder whose making was
+// cut off: of the user's own, named with kPrefix, still marked as being
+// made, holding nothing or only the lock file under its first name whose
+// lock can be taken. It is removed at once (its maker, if it still runs,
+// makes another). A folder of that name without the mark is never taken for
+// one.
+bool RemoveHalfMade(int dirFd, const std::string& name)
 {
-    const std::string base = folder.empty() ? std::string("./") : folder.back() == '/' ? folder : folder + "/";
-    SweepStale(base);
-    std::string pattern = base + kPrefix + "XXXXXX";
-    if (!::mkdtemp(&pattern[0])) {
-        *step = CreateStep::Folder;
-        *failed = base;
-        return errno;
+    if (name.compare(0, std::strlen(kPrefix), kPrefix) != 0)
+        return false;
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 07777) != kBeingMade)
+        return false;
+    const Platform::ScopedFd staging(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::vector<std::string> names;
+    if (staging.Get() < 0 || !ListFolder(staging.Get(), names) || names.size() > 1 ||
+        (names.size() == 1 && names[0] != kNewLockName))
+        return false;
+    if (names.empty())
+        return ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0;
+    const Platform::ScopedFd lock(::openat(staging.Get(), kNewLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat file {};
+    if (lock.Get() < 0 || ::fstat(lock.Get(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid() ||
+        !IsLockContent(lock.Get()) || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Held until the folder is gone: a maker still waiting for the lock
+    // finds its folder gone.
+    ::unlinkat(staging.Get(), kNewLockName, 0);
+    return ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+// One attempt of Create once the sweep is done. ENOENT at the Lock step: a
+// sweep took the folder while it was being made.
+int CreateOnce(const std::string& base, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
+{
+    std::string path;
+    for (int attempt = 0;; ++attempt) {
+        path = base + kPrefix + RandomLetters(6);
+        if (::mkdir(path.c_str(), kBeingMade) == 0)
+            break;
+        if (errno != EEXIST || attempt >= 100) {
+            *step = CreateStep::Folder;
+            *failed = base;
+            return errno;
+        }
     }
     struct stat info {};
-    if (::lstat(pattern.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+    const Platform::ScopedFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.Get() < 0 || ::fstat(dir.Get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
         (info.st_mode & 077) != 0) {
-        const int error = errno ? errno : EPERM;
-        ::rmdir(pattern.c_str());
-        *step = CreateStep::Check;
-        *failed = pattern;
+        const int error = dir.Get() < 0 ? errno : EPERM;
+        if (error != ENOENT)
+            ::rmdir(path.c_str());
+        *step = error == ENOENT ? CreateStep::Lock : CreateStep::Check;
+        *failed = path;
         return error;
     }
-    const std::string fresh = pattern + "/" + kNewLockName;
+    // The lock file is made without a name, locked, given the owner's id and
+    // only then linked under its name: it never stands unlocked while its
+    // owner lives, and a kill before the link leaves the marked folder that
+    // RemoveHalfMade takes. A file system without unnamed files gets the
+    // lock file under its first name, renamed once locked.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    const int fd = ::open(fresh.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool unnamed = true;
+    int fd = ::openat(dir.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        unnamed = false;
+        fd = ::openat(dir.Get(), kNewLockName, O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
     int error = fd < 0 ? errno : 0;
     while (error == 0 && ::flock(fd, LOCK_EX) != 0)
         if (errno != EINTR)
             error = errno;
     if (error == 0)
         error = WriteAll(fd, pid);
-    if (error == 0 && ::rename(fresh.c_str(), (pattern + "/" + kLockName).c_str()) != 0)
+    if (error == 0 && unnamed &&
+        ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(), dir.Get(), kLockName, AT_SYMLINK_FOLLOW) !=
+            0)
         error = errno;
+    if (error == 0 && !unnamed && ::renameat(dir.Get(), kNewLockName, dir.Get(), kLockName) != 0)
+        error = errno;
+    if (error == 0 && ::fchmod(dir.Get(), 0700) != 0)
+        error = errno;
+    // A folder that a sweep removed meanwhile (the calls in it fail with
+    // ENOENT or, for the unnamed file, EPERM) is made anew by the caller.
+    struct stat now {};
+    if (error != 0 && ::fstat(dir.Get(), &now) == 0 && now.st_nlink == 0)
+        error = ENOENT;
     if (error != 0) {
         if (fd >= 0)
             ::close(fd);
-        RemoveTree(pattern);
+        if (error != ENOENT)
+            RemoveTree(path);
         *step = CreateStep::Lock;
-        *failed = pattern + "/" + kLockName;
+        *failed = path + "/" + kLockName;
         return error;
     }
-    *staging = pattern;
+    *staging = path;
     *lockFd = fd;
     return 0;
+}
+
+} // namespace
+
+int Create(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
+{
+    const std::string base = folder.empty() ? std::string("./") : folder.back() == '/' ? folder : folder + "/";
+    SweepStale(base);
+    for (int attempt = 0;; ++attempt) {
+        const int error = CreateOnce(base, staging, lockFd, step, failed);
+        if (error != ENOENT || *step != CreateStep::Lock || attempt >= 16)
+            return error;
+    }
 }
 
 int ListEntries(const std::string& staging, std::vector<std::string>* names)

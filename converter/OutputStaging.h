@@ -3,10 +3,11 @@
 //
 // A conversion writes into a staging folder: a new folder made exclusively
 // (mode 0700) in the folder of its outputs, hidden and named
-// ".~vud-staging-" with six random characters, holding the lock file
-// ".lock" on which the staging object keeps an exclusive flock for its life
-// (made and locked under another name first, so that it never stands
-// unlocked while its owner lives).
+// Staging::kPrefix (".~folivex-staging-") with six random characters,
+// holding the lock file Staging::kLockName (".~folivex-staging.lock") on
+// which the staging object keeps an exclusive flock for its life (see
+// Staging::Create: the lock file never stands unlocked while its owner
+// lives).
 // The writer is given the staged path instead of the chosen one and writes
 // there under the final names, so that references between its files (an
 // HTML file's companion folder, the index page of images) come out as they
@@ -119,11 +120,18 @@ void CreateOutputFile(const std::wstring& path);
 // recognition and clean-up of staging folders left by processes that are
 // gone.
 //
-// A commit first writes a journal into the staging folder (every move with
-// the identity of the entry it puts in place; flushed, and named only once
-// complete), then moves: a name that is free is taken with
-// RENAME_NOREPLACE, so that a name that was not agreed is never replaced,
-// also when an entry appears under it during the commit; an agreed name is
+// One regular file into a name that holds nothing is committed by its one
+// rename, which never replaces (RENAME_NOREPLACE): the file is flushed, moved
+// and its folder flushed, with no journal, since a kill before the rename
+// leaves the name free and one after it leaves the file whole. Any other set
+// (several entries, a folder, a name to replace, entries to take out) keeps
+// a journal: the commit first writes one into the staging folder (every
+// move with the identity of the entry it puts in place, every path
+// absolute; flushed, and named only once complete), records the commit in
+// the user's folder (SetRecordFolder below), and then moves: a name that
+// is free is taken with RENAME_NOREPLACE, so that a name that was not
+// agreed is never replaced, also when an entry appears under it during the
+// commit; an agreed name is
 // exchanged with what stands there (RENAME_EXCHANGE), so that the old entry
 // lies in the staging folder from that instant on. Any failure puts every
 // entry back as it was before the commit (the old ones under their names,
@@ -145,12 +153,18 @@ extern const char* const kLockName;
 enum class CreateStep { Folder, Check, Lock };
 // Makes a new staging folder in `folder` (a path, "" for the working
 // folder), once the stale ones there are gone (SweepStale): made exclusively
-// (mkdtemp, mode 0700), checked to be a folder of the user's own and no
-// link, its lock file made exclusively under another name, locked, given
-// this process's id and a line break and only then given its own name, so
-// that it never stands unlocked while its owner lives. Answers 0 with the
-// folder's path (no "/" at its end) and the lock's descriptor, or the error
-// number with the step and the path concerned.
+// under a random name, with the sticky bit as the mark of a folder being
+// made (mode 01700), checked to be a folder of the user's own and no link;
+// its lock file is made without a name (O_TMPFILE), locked, given this
+// process's id and a line break and only then linked under its name, so
+// that it never stands unlocked while its owner lives; then the mark goes
+// (mode 0700). On a file system without unnamed files the lock file is made
+// under a first name and renamed once locked. A kill at any of these steps
+// leaves a marked folder holding nothing or that first name, which the next
+// sweep removes (a maker that still runs and finds its folder gone makes
+// another). Answers 0 with the folder's path (no "/" at its end) and the
+// lock's descriptor, or the error number with the step and the path
+// concerned.
 int Create(const std::string& folder, std::string* staging, int* lockFd, CreateStep* step, std::string* failed);
 
 struct Move {
@@ -195,6 +209,34 @@ int CommitMoves(const std::string& staging, const std::vector<Move>& moves, cons
 // whose owner is gone): every entry its journal moved is put back, the old
 // ones under their names. Nothing for a folder without journal.
 void RecoverInterrupted(const std::string& staging);
+
+// The commits that keep a journal are recorded in the user's settings
+// folder, so that one a kill or a power failure cut off is taken back at
+// the next start of any of the system's programs, not only by the next
+// staging in its folder. Each such commit makes a record (a file of
+// "<settingsFolder>/staging-commits", made exclusively, mode 0600, flushed
+// with its folder) naming its staging folder before it writes its journal,
+// and removes it once the journal is gone. A record that cannot be written
+// costs the commit nothing but that: its folder's next staging still takes
+// it back. Set by a program at its start ("" or never: no records).
+void SetRecordFolder(const std::string& settingsFolder);
+// Takes back every recorded commit whose owner is gone, as the next staging
+// in its folder would (RecoverInterrupted, then the staging folder goes),
+// and removes its record. A record is acted on only when it names, by its
+// absolute path, a staging folder of this system's naming that is still the
+// entry recorded (device and inode), whose lock can be taken and whose
+// journal (or, cut off before any move, the journal not yet under its name)
+// names entries of that folder's own folder only; a record of
+// anything else is removed and leaves what it names alone, and the record of
+// a commit whose owner still runs stays. Programs call it at their start,
+// after SetRecordFolder, before anything else.
+void RecoverRecorded();
+
+// The call that flushes a file or folder to the disk: fsync unless set (a
+// test counts a commit's flushes through it; null puts fsync back). Not
+// while a commit runs.
+using SyncCall = int (*)(int fd);
+void SetSyncCall(SyncCall call);
 // Whether the entry `name` of the folder `dirFd` is a staging folder of
 // this system whose owner is gone: a folder of the user's own, mode 0700,
 // whose name starts with `prefix`, holding the lock file
@@ -206,7 +248,8 @@ bool IsStaleStaging(int dirFd, const std::string& name, const std::string& prefi
 // Whether `folder` is a staging folder whose lock this very process holds.
 bool IsOwnStaging(const std::string& folder);
 // Removes every staging folder of `folder` that IsStaleStaging finds (with
-// kPrefix and kLockName), after RecoverInterrupted.
+// kPrefix and kLockName), after RecoverInterrupted, and every folder still
+// marked as being made whose maker is gone (Create).
 void SweepStale(const std::string& folder);
 // The entries of the staging folder `staging` but its lock file. Answers 0
 // or the error number.
@@ -340,8 +383,9 @@ private:
     // application stages the job and commits it): the writer writes there
     // directly, and this object neither stages again nor moves anything.
     bool m_direct = false;
-    // Replacing: the file names that stood at the check (the ones agreed to),
-    // and the files an existing companion folder held then.
+    // Replacing: the file and companion folder names that stood at the
+    // check (the ones agreed to), and the files an existing companion folder
+    // held then.
     std::vector<std::string> m_agreed;
     std::vector<std::pair<std::string, EntryId>> m_oldFiles;
 };

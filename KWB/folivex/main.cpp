@@ -25,6 +25,7 @@
 #include "KWB/Options/Options.h"
 #include "KWB/Options/StartSettings.h"
 #include "KWB/RecentFiles.h"
+#include "KWB/StagedOutput.h"
 #include "KWB/TerminationSignals.h"
 #include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/FontIndexAhead.h"
@@ -86,6 +87,8 @@ template <typename E> bool Failed(const E& error)
 
 int main(int argc, char** argv)
 {
+    // Output commits that a kill cut off are put back before anything else.
+    KWB::StagedOutput::RecoverInterruptedCommits();
     // The Qt library-path replacement is left out on Linux: it would hide
     // Qt's plugins.
     // No widget of folivex draws through OpenGL: without the X11 GL

@@ -11,8 +11,10 @@
 #include "KWB/FileSystem.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Options/CommonUIOptions.h"
+#include "KWB/Options/StartSettings.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/StagedOutput.h"
 #include "KWB/TerminationSignals.h"
 #include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/UIScale.h"
@@ -85,6 +87,8 @@ template <typename E> bool Failed(const E& error)
 
 int main(int argc, char** argv)
 {
+    // Output commits that a kill cut off are put back before anything else.
+    KWB::StagedOutput::RecoverInterruptedCommits();
     try {
         KWB::InitFileSystem();
     } catch (const KWB::Error& error) {
@@ -160,6 +164,7 @@ int main(int argc, char** argv)
 
         KWB::PCROptions::GetInstance().LoadDefault();
         KWB::PDFCreationOptions::GetInstance().LoadDefault();
+        KWB::NoticeRelayDamagedSettings();
         controller.CreateMessageListener();
         QGuiApplication::setQuitOnLastWindowClosed(false);
         // Stopped from outside (the session ends, its user unit is stopped,

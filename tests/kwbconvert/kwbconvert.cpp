@@ -46,6 +46,7 @@
 #include "KWB/DocumentFactory.h"
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ConversionOptions.h"
+#include "KWB/StagedOutput.h"
 #include "KWB/TerminationSignals.h"
 #include "DOD/DAL/Initialize.h"
 #include "converter/Initialize.h"
@@ -202,6 +203,10 @@ int Refuse(const char* code, const QStringList& names, const char* reason) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Output commits that a kill cut off are put back before anything else.
+    const bool ownUserData = qEnvironmentVariableIsEmpty("CORVANTA_USER_DATA_DIR");
+    if (!ownUserData)
+        KWB::StagedOutput::RecoverInterruptedCommits();
     std::string select = "all";
     long cancelAfter = -1;
     long pauseAt = -1;
@@ -268,7 +273,6 @@ int main(int argc, char** argv) {
     // below TMPDIR, named as the process's own: the run removes its entries
     // at its end, and a later run removes those of a run that was killed.
     // The engines take their default folders there, with the same rule.
-    const bool ownUserData = qEnvironmentVariableIsEmpty("CORVANTA_USER_DATA_DIR");
     if (ownUserData) {
         // The file system's set-up makes the user data folder: it is named
         // below once the temporary folder exists, and until then the
@@ -292,6 +296,10 @@ int main(int argc, char** argv) {
         }
         qputenv("CORVANTA_USER_DATA_DIR", QFile::encodeName(userData));
     }
+    // A run of its own user data folder records its commits there (it has
+    // none to put back).
+    if (ownUserData)
+        KWB::StagedOutput::RecoverInterruptedCommits();
     const int resultOutput = ::dup(STDOUT_FILENO);
     KWB::MessagesLogger::GetInstance()->Initialization();
     if (resultOutput >= 0) {

@@ -245,8 +245,23 @@ int Usage()
 
 } // namespace
 
+// Output commits that a kill cut off are put back before anything else, and
+// the commits of this run are recorded, in the user data folder named by
+// CORVANTA_USER_DATA_DIR. Without it, as kwbconvert without it, a run keeps
+// to itself: nothing is recorded, and runs side by side (tests) never take
+// up each other's commits.
+static void RecoverInterruptedCommits()
+{
+    const char* folder = std::getenv("CORVANTA_USER_DATA_DIR");
+    if (!folder || !*folder)
+        return;
+    VUD::Staging::SetRecordFolder(folder);
+    VUD::Staging::RecoverRecorded();
+}
+
 int main(int argc, char** argv)
 {
+    RecoverInterruptedCommits();
     std::setlocale(LC_ALL, "C");
     VUDSupport::OptionPairs options;
     unsigned long first = 1, last = 0;
