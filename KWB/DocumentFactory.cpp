@@ -171,6 +171,7 @@ IReadOnlyDoc* DocumentFactory::OpenPdfDocument()
     IReadOnlyDoc* result = nullptr;
     const auto wrongPassword = [this] {
         MoveHome();
+        m_givenPasswordRefused = !m_password.isEmpty();
         m_resolvingPassword = true;
         emit WrongPasswordForDocument();
     };

@@ -63,6 +63,9 @@ public:
     void Cancel();
     void ChangePasswordForDocOpen(const QString& password);
     bool InProcessOfResolvingPass() const { return m_resolvingPassword.load(); }
+    // True when the last open was refused for a password that was given (not
+    // for the empty one every protected file is first tried with).
+    bool GivenPasswordRefused() const { return m_givenPasswordRefused.load(); }
 
     QString GetFilePath() const { return m_filePath; }
     QString GetSourceFilePath() const { return m_sourceFilePath; }
@@ -106,6 +109,7 @@ private:
     void StoreKWB(const KWB::Error& error);
 
     std::atomic<bool> m_resolvingPassword{false};
+    std::atomic<bool> m_givenPasswordRefused{false};
     QString m_filePath;
     QString m_password;
     bool m_failOnWrongPassword;

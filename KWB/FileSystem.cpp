@@ -283,7 +283,15 @@ bool FileDirExists(const std::wstring& path)
 
 void CreateDir(const std::wstring& path)
 {
-    Guarded(CORVANTA_HERE, [&] { Paths::CreateDir(path); });
+    try {
+        Guarded(CORVANTA_HERE, [&] { Paths::CreateDir(path); });
+    } catch (const Error& error) {
+        // The failure names the folder.
+        if (error.GetCount() != 1 || !error.GetErrorMessage(0).empty())
+            throw;
+        throw Error(error.GetErrorCode(0), error.GetFunction(0), error.GetLine(0), error.GetSystemErrorCode(0),
+                    Paths::U8(path));
+    }
 }
 
 std::wstring AppendTrailingDelimIfMissing(const std::wstring& path)

@@ -1,6 +1,7 @@
 #include "KWB/MainController.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/BasicDocument.h"
 #include "KWB/BubbleHintController.h"
@@ -111,7 +112,8 @@ MainController::~MainController()
         Disconnect();
     if (m_windowGuard)
         delete m_windowGuard.data();
-    Options::GetInstance()->SaveDefault();
+    // The window's state could not be kept: said once, as the program ends.
+    ErrorMessageDialog::ReportFailure(Options::GetInstance()->SaveDefault(), nullptr);
 }
 
 void MainController::SetMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode)

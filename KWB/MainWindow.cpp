@@ -1,4 +1,5 @@
 #include "KWB/MainWindow.h"
+#include "KWB/Util/ErrorNames.h"
 
 #include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/Actions/Action.h"
@@ -448,7 +449,7 @@ void MainWindow::SaveCustomExcelTemplate()
             emit SaveCECTemplateRequest(path);
             return;
         }
-        ErrorMessageDialog::ShowError(tr("Cannot access file: ") + path, nullptr);
+        ErrorMessageDialog::ShowError(Util::WithWriteRefusal(tr("Cannot access file: ") + path, path), nullptr);
     }
 }
 

@@ -353,15 +353,18 @@ void Renderer::RenderFormFields(const RenderJob& job, PdfPage& page)
         emit FormFieldsAreRenderedSignal(job.pageNo, images);
         KWB_LOG << Message(QStringLiteral("Render form fields end: %1").arg(timer.elapsed()));
     } catch (const KWB::Error& error) {
+        // A render stopped on request ends silently.
+        if (error.GetErrorCode(error.GetCount() ? error.GetCount() - 1 : 0) == ERR_ABORTED)
+            return;
         KWB_LOG << Message("Error during form field rendering:") << Message(error)
                 << Message(QStringLiteral(". Page No: %1").arg(job.pageNo));
-        if (error.GetErrorCode(error.GetCount() ? error.GetCount() - 1 : 0) != ERR_ABORTED)
-            emit Exception(error);
+        emit Exception(error);
     } catch (const DOD::Error& error) {
+        if (error.Code() == DOD::ERR_ABORTED)
+            return;
         KWB_LOG << Message("Error during form field rendering:") << Message(error)
                 << Message(QStringLiteral(". Page No: %1").arg(job.pageNo));
-        if (error.Code() != DOD::ERR_ABORTED)
-            emit Exception(error);
+        emit Exception(error);
     } catch (...) {
         KWB_LOG << Message("Some unknown exception is caught during render form fields");
         emit Exception(KWB::Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__));

@@ -280,7 +280,7 @@ unsigned PageParallel::UsableProcessors()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-unsigned PageParallel::WorkersForMemory()
+std::uint64_t PageParallel::AvailableMemory()
 {
     // What the system can give without swapping: the free memory and the
     // caches it may drop (MemAvailable). The free memory alone is small on
@@ -288,10 +288,17 @@ unsigned PageParallel::WorkersForMemory()
     std::uint64_t available = ProcBytes("/proc/meminfo", "MemAvailable:");
     if (available == 0) {
         const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-        if (pages <= 0 || size <= 0)
-            return kMaxWorkers;
-        available = std::uint64_t(pages) * std::uint64_t(size);
+        if (pages > 0 && size > 0)
+            available = std::uint64_t(pages) * std::uint64_t(size);
     }
+    return available;
+}
+
+unsigned PageParallel::WorkersForMemory()
+{
+    const std::uint64_t available = AvailableMemory();
+    if (available == 0)
+        return kMaxWorkers;
     return unsigned(std::min<std::uint64_t>(kMaxWorkers, std::max<std::uint64_t>(1, available / kMemoryPerWorker)));
 }
 
@@ -302,6 +309,13 @@ unsigned PageParallel::WorkersForBudget(const MemoryBudget& budget)
     return unsigned(std::min<std::uint64_t>(kMaxWorkers, budget.total / budget.perWorker));
 }
 
+unsigned PageParallel::WorkersForCost(const MemoryBudget& budget, std::uint64_t cost, unsigned planned)
+{
+    MemoryBudget measured = budget;
+    measured.perWorker = std::max(cost, budget.perWorker);
+    return std::max(1u, std::min(planned, WorkersForBudget(measured)));
+}
+
 std::uint64_t PageParallel::ResidentMemory()
 {
     return ProcBytes("/proc/self/status", "VmRSS:");
@@ -309,28 +323,24 @@ std::uint64_t PageParallel::ResidentMemory()
 
 PageParallel::MemoryBudget PageParallel::TextBudget()
 {
-    // The text conversion is held to twice pdftotext's peak memory, which
-    // comes to this: the conversion at most doubles what the process holds
-    // when it starts, its workers taking what the calling thread's own
-    // conversion leaves of that. The figures, on the text documents
-    // bench/writer-memory makes (peaks as GNU time gives them): pdftotext
-    // takes 11.4 MB at 100 pages and 19.9 MB at 5,000; this program holds
-    // 12.5 and 18.3 MB when the conversion starts (code, libraries, the
-    // opened document), and converting on the calling thread alone takes it
-    // to 19.3 and 26.5 MB, about 7 MB more. A page worker takes about 4.4
-    // MB (its reader of the file, its own fonts and tables, the page it
-    // converts), all of them at once: eight take 5,000 pages to 61 MB. So
-    // at 5,000 pages two workers convert (35 MB, 1.8 times pdftotext, 3.8 s
-    // against 1.3 s with eight and 7.5 s alone), and at 100 pages the
-    // calling thread converts alone. A process that holds more (the
-    // application, with its windows and rendered pages) gets more workers,
-    // a small part of what it holds.
-    constexpr std::uint64_t kCallingThread = std::uint64_t(7) << 20;
-    constexpr std::uint64_t kPerWorker = std::uint64_t(9) << 19;
-    const std::uint64_t resident = ResidentMemory();
+    return TextBudget(AvailableMemory());
+}
+
+PageParallel::MemoryBudget PageParallel::TextBudget(std::uint64_t available)
+{
+    // The workers take what the machine can give, each at what it is seen
+    // to take on the document being converted: its reader of the file, its
+    // own fonts and tables and the pages it converts. On the text documents
+    // bench/writer-memory makes a worker takes about 4.4 MB, so that is the
+    // least one is counted at; a document of many large fonts or pictures
+    // costs its workers more, and the run measures that before it starts
+    // more than one. Four workers take 5,000 real-text pages to some 45 MB;
+    // a machine with less than two workers' memory left converts on the
+    // calling thread alone.
     MemoryBudget budget;
-    budget.total = resident > kCallingThread ? resident - kCallingThread : 0;
-    budget.perWorker = kPerWorker;
+    budget.total = available;
+    budget.perWorker = std::uint64_t(9) << 19;
+    budget.measured = true;
     return budget;
 }
 
@@ -372,12 +382,8 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
     // next plus `ahead`, in chunks: the pages in flight at once.
     const std::size_t window = std::min(pages.size(), shared.ahead + kPagesPerChunk);
     Workers running(shared);
-    if (workers != 0) {
-        shared.slots.resize(window);
-        shared.states.resize(window);
-        for (std::size_t k = 0; k < window; ++k)
-            shared.StateOf(k) = ReadState(doc, pages[k]);
-        for (unsigned w = 0; w < workers; ++w) {
+    const auto start = [&](unsigned count) {
+        for (unsigned w = 0; w < count; ++w) {
             {
                 std::lock_guard<std::mutex> hold(shared.lock);
                 ++shared.alive;
@@ -393,6 +399,18 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                 break;
             }
         }
+    };
+    // Under a measured budget one worker starts first; the others follow
+    // once the calling thread has its first chunk, as far as the budget
+    // carries workers of what the first one took.
+    const bool measure = workers > 1 && hooks.budget.measured && hooks.budget.perWorker != 0;
+    const std::uint64_t residentBefore = measure ? ResidentMemory() : 0;
+    if (workers != 0) {
+        shared.slots.resize(window);
+        shared.states.resize(window);
+        for (std::size_t k = 0; k < window; ++k)
+            shared.StateOf(k) = ReadState(doc, pages[k]);
+        start(measure ? 1 : workers);
     }
 
     bool parallel = workers != 0;
@@ -428,6 +446,11 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                 shared.taken = k + 1;
                 if (shared.waitingForRoom != 0)
                     shared.room.notify_all();
+            }
+            if (measure && k + 1 == kPagesPerChunk && !slot.unavailable) {
+                const std::uint64_t resident = ResidentMemory();
+                const std::uint64_t cost = resident > residentBefore ? resident - residentBefore : 0;
+                start(WorkersForCost(hooks.budget, cost, workers) - 1);
             }
             if (slot.unavailable || (slot.carriedSizeUsed && slot.incomingSize != expectedSize)) {
                 parallel = false;

@@ -66,18 +66,33 @@ public:
     // the memory available bounds the workers.
     static constexpr std::uint64_t kMemoryPerWorker = std::uint64_t(256) << 20;
 
-    // What the workers of one run may take together, for a conversion held
-    // to a peer's memory: `total` bytes, each worker counted at
-    // `perWorker`. A `perWorker` of 0 is no budget.
+    // What the workers of one run may take together: `total` bytes, each
+    // worker counted at `perWorker`. A `perWorker` of 0 is no budget. With
+    // `measured`, `perWorker` is the least a worker is counted at: the run
+    // starts one worker, reads what the process took on while that worker
+    // opened its document and converted its first pages, and starts the
+    // others only as far as `total` carries workers of that cost.
     struct MemoryBudget {
         std::uint64_t total = 0;
         std::uint64_t perWorker = 0;
+        bool measured = false;
     };
     // The workers a budget carries: kMaxWorkers without one.
     static unsigned WorkersForBudget(const MemoryBudget& budget);
-    // The budget of the text conversion's workers, from what the process
-    // holds now (before the run): see the figures where it is made.
+    // The workers a measured budget carries once a worker was seen to cost
+    // `cost` bytes (counted at no less than the budget's `perWorker`), at
+    // most `planned`; at least 1, the worker already measured.
+    static unsigned WorkersForCost(const MemoryBudget& budget, std::uint64_t cost, unsigned planned);
+    // The budget of the text conversion's workers: the memory the machine
+    // can give now, each worker counted at what it is measured to take on
+    // the document (see the figures where it is made).
     static MemoryBudget TextBudget();
+    // The budget of a text conversion for a machine that can give
+    // `available` bytes.
+    static MemoryBudget TextBudget(std::uint64_t available);
+    // The memory the machine can give now without swapping (its free
+    // memory and the caches it may drop); 0 when it cannot be read.
+    static std::uint64_t AvailableMemory();
     // The process's resident memory now; 0 when it cannot be read.
     static std::uint64_t ResidentMemory();
 

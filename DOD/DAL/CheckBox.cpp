@@ -1,5 +1,6 @@
 #include "DOD/DAL/CheckBox.h"
 
+#include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/ButtonStates.h"
@@ -7,6 +8,7 @@
 #include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/SameObject.h"
+#include "DOD/DAL/ValueLooks.h"
 #include "DOD/Util/StringConv.h"
 
 #include <algorithm>
@@ -150,6 +152,36 @@ void CheckBox::BuildLooks(Std::String& checked, Std::String& unchecked) const
     BuildContents(checked, unchecked, resources);
 }
 
+namespace {
+
+// Whether a stored look writes its mark in a font that its resources do not
+// give as one that can draw (missing, unreadable, or without /BaseFont):
+// such a look shows no mark.
+bool MarkFontMissing(const ADP::Stream_XObject_FormPtr& stream, const ADP::Dictionary_ResourcePtr& resources)
+{
+    ADP::Memory::AutoLockPtr pin(stream);
+    const std::vector<Std::String> words = ContentWords(stream->Data);
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        if (words[i] != "Tf" || words[i - 2].size() < 2 || words[i - 2][0] != '/')
+            continue;
+        if (resources.IsEmpty())
+            return true;
+        const auto found = resources->m_Font.Entries.find(words[i - 2].substr(1));
+        if (found == resources->m_Font.Entries.end() || found->second.IsEmpty())
+            return true;
+        try {
+            ADP::Memory::AutoLockPtr fontPin(found->second);
+            if (found->second->subtype != ADP::Dictionary_Font::Type3 && found->second->baseFont.empty())
+                return true;
+        } catch (const Error&) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
                       std::int32_t rotation, Rendering::RenderingOptions options) const
 {
@@ -176,7 +208,10 @@ void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double 
     const bool stateless = ButtonStates::NormalStates(m_Widget).IsEmpty();
     if (!(stateless && checked)) {
         const ADP::Stream_XObject_FormPtr stream = StoredStateAppearance(appearance, state, stateless);
-        if (!stream.IsEmpty() || m_Widget->m_MK.IsEmpty()) {
+        // An on look whose mark cannot be drawn shows the check this kind
+        // draws instead, as readers do.
+        const bool markless = checked && !stream.IsEmpty() && MarkFontMissing(stream, ResourcesOf(stream));
+        if (!markless && (!stream.IsEmpty() || m_Widget->m_MK.IsEmpty())) {
             RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
             return;
         }

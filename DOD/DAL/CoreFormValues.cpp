@@ -382,7 +382,7 @@ void Core::WriteFormFieldValues()
             };
             Rewrite(TypedDocument, ADP::Dictionary_InteractiveForm_FieldPtr(value.Field), [&](COS::Dictionary& d) {
                 d.Set("V", std::make_shared<COS::Object>(state, true));
-                if (kids.empty())
+                if (kids.empty() && ADP::Dictionary_InteractiveForm_FieldPtr(value.Field)->m_IsWidget)
                     setAS(d);
             });
             for (const COS::ConstObjectPtr& kid : kids) {

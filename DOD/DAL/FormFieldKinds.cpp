@@ -9,9 +9,11 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/COS/Object.h"
+#include "DOD/COS/Syntax.h"
 #include "DOD/DAL/AppearanceText.h"
 #include "DOD/DAL/Helpers/FallbackFonts.h"
 #include "DOD/DAL/SameObject.h"
+#include "DOD/DAL/ValueLooks.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/Libfreetype.h"
 #include "DOD/Util/MachineFailure.h"
@@ -696,11 +698,54 @@ ADP::Stream_XObject_FormPtr FormField::StoredStateAppearance(Appearance appearan
     return stream;
 }
 
+bool ValueLookAsked(const Core& core, const ADP::Stream_XObject_FormPtr& stored)
+{
+    if (core.Catalog.IsEmpty())
+        return false;
+    const ADP::Dictionary_InteractiveFormPtr form = core.Catalog->m_AcroForm;
+    if (form.IsEmpty())
+        return false;
+    {
+        ADP::Memory::AutoLockPtr pin(form);
+        if (!form->m_NeedAppearances)
+            return false;
+    }
+    if (stored.IsEmpty())
+        return true;
+    ADP::Memory::AutoLockPtr pin(stored);
+    // Names and marked-content brackets draw nothing; any other word does.
+    for (const Std::String& word : ContentWords(stored->Data))
+        if (word[0] != '/' && word != "BMC" && word != "EMC")
+            return false;
+    return true;
+}
+
+std::vector<Std::String> ContentWords(const Std::String& data)
+{
+    std::vector<Std::String> words;
+    for (std::size_t at = 0; at < data.size();) {
+        if (COS::IsWhiteSpace(data[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < data.size() && !COS::IsWhiteSpace(data[end]) && data[end] != '/')
+            ++end;
+        words.push_back(data.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 void FormField::RenderOthersWidget(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1,
                                    double y2, std::int32_t rotation, Rendering::RenderingOptions& options,
                                    const std::function<Std::String(double, double)>& build) const
 {
-    if (!PendingValue() && (UsesDefaultAppearance() || m_Widget->m_Rect.IsEmpty())) {
+    // A form that asks readers to draw the values has the value drawn where
+    // the stored look shows nothing.
+    const bool asked = UsesDefaultAppearance() && !m_Widget->m_Rect.IsEmpty() &&
+                       ValueLookAsked(*m_Core, StoredAppearance(AppearanceNormal, Std::String()));
+    if (!PendingValue() && !asked && (UsesDefaultAppearance() || m_Widget->m_Rect.IsEmpty())) {
         FormField::Render(appearance, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }

@@ -3,6 +3,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/APStringBuilder.h"
+#include "DOD/DAL/AcroForm.h"
 #include "DOD/DAL/ButtonStates.h"
 #include "DOD/DAL/FieldFlags.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
@@ -44,6 +45,36 @@ Std::String SiblingOnName(FieldPtr widget)
         RethrowMachineFailure(caught);
         return Std::String();
     }
+}
+
+// The buttons of a group that /Fields lists one by one under a parent
+// whose /Kids does not list them (a parent without /Kids): readers take
+// each for a field of its own, and the parent, whose value they inherit,
+// for the group. Empty for a button of any other group.
+std::vector<FieldPtr> LooseGroup(const Core& core, const FieldPtr& field, const FieldPtr& widget, FieldPtr& parent)
+{
+    std::vector<FieldPtr> group;
+    if (!SameObject(field, widget))
+        return group;
+    {
+        ADP::Memory::AutoLockPtr pin(widget);
+        if (!widget->m_T.IsEmpty())
+            return group;
+        parent = widget->m_Parent;
+    }
+    if (parent.IsEmpty() || KidIndex(parent, widget) != static_cast<std::size_t>(-1))
+        return group;
+    TerminalFormFields terminal;
+    core.EnumTerminalFormFields(terminal);
+    for (const auto& entry : terminal) {
+        if (entry.second != FFDT_MERGED)
+            continue;
+        ADP::Memory::AutoLockPtr pin(entry.first);
+        const FieldPtr up = entry.first->m_Parent;
+        if (entry.first->m_T.IsEmpty() && !up.IsEmpty() && SameObject(up, parent))
+            group.push_back(entry.first);
+    }
+    return group;
 }
 
 } // namespace
@@ -116,12 +147,36 @@ void RadioButton::SetState(State state)
     if (state == StateUnchecked && noToggleToOff)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
     const Std::String on = GetOnStateName(m_Widget);
+    if (state != StateChecked && state != StateUnchecked && m_Core->Options.DirectFieldValues)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
+    FieldPtr parent;
+    const std::vector<FieldPtr> loose = LooseGroup(*m_Core, m_Field, m_Widget, parent);
+    if (!loose.empty()) {
+        // Each button of the group shows its own state; the parent holds the
+        // group's value.
+        const bool checked = state == StateChecked;
+        const Std::String value = checked ? on : Std::String("Off");
+        for (const FieldPtr& button : loose) {
+            const bool shows = checked && (SameObject(button, m_Widget) || (unison && SiblingOnName(button) == on));
+            if (!m_Core->Options.DirectFieldValues) {
+                m_Core->GetFormFieldValue(button).State = shows ? on : Std::String("Off");
+                continue;
+            }
+            RadioButton other(m_Core, m_Page, button, button);
+            other.ShowValue({button}, shows ? on : Std::String("Off"), [shows](const FieldPtr&) { return shows; });
+        }
+        if (!m_Core->Options.DirectFieldValues) {
+            m_Core->GetFormFieldValue(parent).State = value;
+        } else {
+            parent.MarkModified();
+            parent->m_VName = ADP::NamePtr(new ADP::Name(value));
+        }
+        return;
+    }
     if (!m_Core->Options.DirectFieldValues) {
         m_Core->GetFormFieldValue(m_Field).State = state == StateChecked ? on : Std::String("Off");
         return;
     }
-    if (state != StateChecked && state != StateUnchecked)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
     // (The lambda takes `checked`, not the state, which may be out of range.)

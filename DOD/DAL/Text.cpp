@@ -6,6 +6,7 @@
 #include "DOD/DAL/FieldFlags.h"
 #include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
+#include "DOD/DAL/ValueLooks.h"
 
 #include <charconv>
 #include <cmath>
@@ -317,7 +318,7 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
     ADP::Stream_XObject_FormPtr stored;
     if (!pending)
         stored = StoredStateAppearance(appearance, Std::String(), false);
-    if (!stored.IsEmpty() && !m_Widget->m_Rect.IsEmpty()) {
+    if (!stored.IsEmpty() && !m_Widget->m_Rect.IsEmpty() && !ValueLookAsked(*m_Core, stored)) {
         RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }

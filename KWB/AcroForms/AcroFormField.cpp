@@ -1,5 +1,7 @@
 #include "KWB/AcroForms/AcroFormField.h"
 
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/CheckBox.h"
 #include "DOD/DAL/ComboBox.h"
 #include "DOD/DAL/ListBox.h"
@@ -220,6 +222,22 @@ bool AcroFormField::IsShownByOptionalContent() const
     }
 }
 
+bool AcroFormField::IsShownByFlags() const
+{
+    try {
+        return UnderLock([&] {
+            const DOD::ADP::Dictionary_InteractiveForm_FieldPtr widget = m_field->GetWidgetDictionary();
+            if (widget.IsEmpty())
+                return true;
+            DOD::ADP::Memory::AutoLockPtr pin(widget);
+            using Field = DOD::ADP::Dictionary_InteractiveForm_Field;
+            return (widget->m_F & (Field::F_HIDDEN | Field::F_NO_VIEW)) == 0;
+        });
+    } catch (...) {
+        return true;
+    }
+}
+
 QString AcroFormField::GetPartialName() const
 {
     return UnderLock([&] { return Util::FromPDLU16(VisitKind(*m_field, [](auto& kind) { return kind.GetPartialName(); })); });
@@ -291,6 +309,32 @@ void AcroFormField::CalculatePicturesSize(double zoom, double pixelsPerUnitX, do
     m_pictureHeight = height;
 }
 
+QImage AcroFormField::TransparentPicture(const QImage& onWhite, const QImage& onBlack)
+{
+    QImage out(onWhite.size(), QImage::Format_ARGB32);
+    if (out.isNull() || onBlack.size() != onWhite.size())
+        return QImage();
+    for (int y = 0; y < out.height(); ++y) {
+        const uchar* w = onWhite.constScanLine(y);
+        const uchar* b = onBlack.constScanLine(y);
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x, w += 3, b += 3) {
+            // Over white a pixel is c + (1 - a) * 255, over black c: the
+            // widest gap of the three components is what shows through.
+            int gap = 0;
+            for (int c = 0; c < 3; ++c)
+                gap = std::max(gap, int(w[c]) - int(b[c]));
+            const int alpha = 255 - std::clamp(gap, 0, 255);
+            // Colours unmultiplied, white where nothing is drawn.
+            const auto colour = [&](int c) {
+                return alpha == 0 ? 255 : std::min(255, (std::min<int>(b[c], alpha) * 255 + alpha / 2) / alpha);
+            };
+            row[x] = qRgba(colour(0), colour(1), colour(2), alpha);
+        }
+    }
+    return out;
+}
+
 void AcroFormField::RenderPictures(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images,
                                    RenderRule rule)
 {
@@ -311,15 +355,32 @@ void AcroFormField::RenderPictures(double zoom, double pixelsPerUnitX, double pi
                 image = images[Normal];
                 continue;
             }
-            DOD::DAL::Rendering::PixArray pixels(image.bits(), std::uint32_t(image.width()),
-                                                 std::uint32_t(image.height()), DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
-                                                 std::vector<double>(), DOD::DAL::Rendering::PixArray::BPC_8,
-                                                 DOD::DAL::Rendering::PixArray::CCO_NATURAL, -image.bytesPerLine());
             DOD::DAL::Rendering::RenderingOptions options;
             if (rule.downWithoutText && i == Down)
                 options.Text = false;
             const auto appearance = DodField::Appearance(rule.normalForAll ? 0 : i);
-            m_field->Render(appearance, pixels, 0, std::fabs(rect.width()), 0, std::fabs(rect.height()), 0, options);
+            // The appearance alone, transparent where it draws nothing: drawn
+            // once over white and once over black, the two renders give each
+            // pixel's coverage and colour, so that the view shows the page
+            // under the widget wherever its appearance leaves it alone.
+            QImage onBlack(image.size(), QImage::Format_RGB888);
+            if (onBlack.isNull()) {
+                image = QImage();
+                continue;
+            }
+            onBlack.fill(Qt::black);
+            for (QImage* target : {&image, &onBlack}) {
+                const bool black = target == &onBlack;
+                DOD::DAL::Rendering::PixArray pixels(
+                    target->bits(), std::uint32_t(target->width()), std::uint32_t(target->height()), DOD::DAL::CM_RGB,
+                    DOD::DAL::CS_SRGB, black ? std::vector<double>{0, 0, 0} : std::vector<double>(),
+                    DOD::DAL::Rendering::PixArray::BPC_8, DOD::DAL::Rendering::PixArray::CCO_NATURAL,
+                    -target->bytesPerLine());
+                DOD::DAL::Rendering::RenderingOptions pass = options;
+                pass.ClearTarget = !black;
+                m_field->Render(appearance, pixels, 0, std::fabs(rect.width()), 0, std::fabs(rect.height()), 0, pass);
+            }
+            image = TransparentPicture(image, onBlack);
         }
     });
 }

@@ -103,6 +103,9 @@ public:
     void SetFlag(CommonFlags flag, bool on);
     // Whether the document's layers show the widget; true when unreadable.
     bool IsShownByOptionalContent() const;
+    // Whether the widget's annotation flags let the screen show it (neither
+    // Hidden nor NoView); true when unreadable.
+    bool IsShownByFlags() const;
     GraphicsTemplates GetAppearanceTemplate() const;
     // Values above Custom write nothing.
     void SetAppearanceTemplate(GraphicsTemplates value);
@@ -150,8 +153,13 @@ protected:
         bool skipDown = false;
         bool onlyDown = false;
     };
+    // Each picture is ARGB32: the appearance alone, clear (white, alpha 0)
+    // where it draws nothing.
     void RenderPictures(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images,
                         RenderRule rule);
+    // The picture whose renders over white and over black (RGB888, one
+    // size) are the two given.
+    static QImage TransparentPicture(const QImage& onWhite, const QImage& onBlack);
 
     // One key a kind handles in its property map.
     struct PropertyAction {

@@ -238,9 +238,10 @@ void FormFieldsControler::InsertItem(const AcroFormPtr& field, unsigned int inde
     }
     item->SetGeometry(geometry);
     item->SetName(made.name);
-    // A widget of a layer that the document hides is neither shown nor
-    // filled in; its outline stays for form design.
-    if (!field->IsShownByOptionalContent()) {
+    // A widget of a layer that the document hides, or one flagged Hidden or
+    // NoView, is neither shown nor filled in; its outline stays for form
+    // design.
+    if (!field->IsShownByOptionalContent() || !field->IsShownByFlags()) {
         item->setVisible(false);
         background->setVisible(false);
     }
@@ -712,8 +713,15 @@ void FormFieldsControler::ManageFocusTransition(unsigned int index, bool backwar
     const int at = order.indexOf(static_cast<int>(index));
     if (at < 0 || count < 2)
         return;
-    ProxyFormFieldItem* next = m_items.at(order.at(backwards ? (at - 1 + count) % count : (at + 1) % count));
-    next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    // Fields not shown (hidden by their flags or their layer) are passed over.
+    for (int step = 1; step < count; ++step) {
+        ProxyFormFieldItem* next =
+            m_items.at(order.at(backwards ? (at - step + count * 2) % count : (at + step) % count));
+        if (!next || !next->isVisible() || !(next->flags() & QGraphicsItem::ItemIsFocusable))
+            continue;
+        next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return;
+    }
 }
 
 MainFormFieldsControler* FormFieldsControler::GetMainFormFieldControler() const

@@ -23,6 +23,7 @@
 #include "KWB/StagedOutput.h"
 #include "KWB/Conversion/ConversionOutputs.h"
 #include "KWB/Views/MainDocView.h"
+#include "KWB/Util/ErrorNames.h"
 #include "KWB/Widgets/MainTabWidget.h"
 #include "converter/Document.h"
 
@@ -636,13 +637,13 @@ QString ConversionController::RefusedOutput(const QList<ConversionOutput>& outpu
             // The folder of an HTML file's pictures and script: replaced as a
             // whole, so only when nothing of the user's is in it.
             if (info.exists() && !info.isDir())
-                return tr("Cannot access file: ") + output.path;
+                return Util::WithWriteRefusal(tr("Cannot access file: ") + output.path, output.path);
             if (info.isDir() && !IsReplaceableCompanionFolder(output.path))
                 return tr("The folder %1 holds other files.\nPlease choose another name.").arg(output.path);
             continue;
         }
         if (!StagedOutput::CanReplace(output.path))
-            return tr("Cannot access file: ") + output.path;
+            return Util::WithWriteRefusal(tr("Cannot access file: ") + output.path, output.path);
     }
     return QString();
 }
@@ -817,7 +818,7 @@ void ConversionController::EndConversion(ConversionParams* job, Outcome outcome)
         KWB_LOG << Message("Conversion of a closing document ended");
     } else if (outcome == Outcome::Error && job) {
         QWidget* parent = tabWidget && document ? tabWidget->GetDocView(document) : nullptr;
-        ErrorMessageDialog::ShowError(job->error, parent);
+        ErrorMessageDialog::ShowError(job->error, job->filePath, parent);
     } else if (outcome == Outcome::Cancelled) {
         InfoMessageDialog::ShowInfo(tr("Conversion cancelled for document: ") +
                                     (document ? document->GetFilePath() : QString()));

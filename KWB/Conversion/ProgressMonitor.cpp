@@ -57,6 +57,7 @@ int ProgressMonitor::Show(int, int, Message message)
     m_lastMessage = message;
     const QString text = StringFromVUDProgressMessage(message, m_context);
     if (before == 0) {
+        m_atLastStep = false;
         emit StartedExtended(0, kSteps, 0, text, int(m_context), int(message));
         emit Started(0, kSteps, 0, text);
     } else {
@@ -67,8 +68,21 @@ int ProgressMonitor::Show(int, int, Message message)
 
 void ProgressMonitor::SetProgress(int step)
 {
-    if (m_depth == 1)
-        emit Progress(step);
+    if (m_depth != 1)
+        return;
+    // The last step is the end of the work (Finished): what follows the
+    // counted steps (a conversion's writing and packing of its file) still
+    // runs, at the step before it and with its own message.
+    if (step >= kSteps) {
+        emit Progress(kSteps - 1);
+        if (!m_atLastStep && m_context == Converting) {
+            m_atLastStep = true;
+            m_lastMessage = VUD::ProgressMonitor::MSG_SAVING;
+            emit MessageChanged(StringFromVUDProgressMessage(VUD::ProgressMonitor::MSG_SAVING, m_context));
+        }
+        return;
+    }
+    emit Progress(step);
 }
 
 void ProgressMonitor::SetMessage(Message message)
@@ -108,6 +122,7 @@ void ProgressMonitor::Reset()
 {
     m_interrupted.store(false, std::memory_order_relaxed);
     m_depth = 0;
+    m_atLastStep = false;
 }
 
 void ProgressMonitor::Cancel()

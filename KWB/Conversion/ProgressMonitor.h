@@ -7,6 +7,8 @@
 // The outermost Show starts the display: StartedExtended, then Started(0,
 // 100, 0, text), and 100 steps are reported to the engine; a nested Show only
 // emits MessageChanged. Progress is emitted for steps of the outermost level,
+// the last of them as 99 (100 is the end, Finished; a conversion then says
+// "Saving..." while it writes its file),
 // MessageChanged for every SetMessage, and Finished when the outermost Hide
 // closes. All signals are emitted on the thread the engine runs on. Cancel
 // may be called from any thread; the engine reads the request through
@@ -78,6 +80,7 @@ signals:
     void Finished();
 
 private:
+    bool m_atLastStep = false;
     std::atomic<bool> m_interrupted{false};
     // Nesting depth of Show/Hide (the engine's thread only).
     int m_depth = 0;

@@ -1,4 +1,5 @@
 #include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/Util/ErrorNames.h"
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
@@ -403,7 +404,7 @@ void CECDocController::ConvertToExcel()
         // a path that cannot be replaced is refused now.
         if (StagedOutput::CanReplace(path))
             break;
-        ErrorMessageDialog::ShowError(tr("Cannot access file: ") + path, nullptr);
+        ErrorMessageDialog::ShowError(Util::WithWriteRefusal(tr("Cannot access file: ") + path, path), nullptr);
     }
     ConversionParams* job = nullptr;
     if (format == MSExcelFormat2007)

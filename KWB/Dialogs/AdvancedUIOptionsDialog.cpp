@@ -1,6 +1,7 @@
 #include "KWB/Dialogs/AdvancedUIOptionsDialog.h"
 
 #include "KWB/Options/CommonUIOptions.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Util/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/DoubleSpinBox.h"
@@ -66,7 +67,7 @@ void AdvancedUIOptionsDialog::Accept()
     CommonUIOptions* options = CommonUIOptions::GetInstance();
     options->SetUIScaleFactor(m_uiScaleSpinBox->value());
     options->SetContentScaleFactor(m_contentScaleSpinBox->value());
-    options->SaveDefault();
+    ErrorMessageDialog::ReportFailure(options->SaveDefault(), this);
     accept();
 }
 

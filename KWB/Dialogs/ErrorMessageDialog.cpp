@@ -1,5 +1,6 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 
+#include "KWB/DebugLogger.h"
 #include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
@@ -21,40 +22,68 @@ template <typename E> void Show(const E& error, QWidget* parent)
     box.exec();
 }
 
+template <typename E> QString BoxText(const E& error, const QString& subject = QString())
+{
+    const QString description = Util::GetCompleteErrorDescription(error, false);
+    const QString sentence = Util::GetErrorSentence(error, subject);
+    return sentence.isEmpty() ? description : sentence + QStringLiteral("\n\n") + description;
+}
+
 } // namespace
 
 ErrorMessageDialog::ErrorMessageDialog(const KWB::Error& error, QWidget* parent)
-    : MessageDialog(kErrorIcon, parent), m_errorText(Util::GetCompleteErrorDescription(error, false))
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error))
 {
     ArrangeDialogContent();
 }
 
 ErrorMessageDialog::ErrorMessageDialog(const PCR::Error& error, QWidget* parent)
-    : MessageDialog(kErrorIcon, parent), m_errorText(Util::GetCompleteErrorDescription(error, false))
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error))
 {
     ArrangeDialogContent();
 }
 
 ErrorMessageDialog::ErrorMessageDialog(const VUD::Error& error, QWidget* parent)
-    : MessageDialog(kErrorIcon, parent), m_errorText(Util::GetCompleteErrorDescription(error, false))
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error))
 {
     ArrangeDialogContent();
 }
 
 ErrorMessageDialog::ErrorMessageDialog(const DOD::Error& error, QWidget* parent)
-    : MessageDialog(kErrorIcon, parent), m_errorText(Util::GetCompleteErrorDescription(error, false))
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error))
 {
     ArrangeDialogContent();
 }
 
 ErrorMessageDialog::ErrorMessageDialog(const TDL::Error& error, QWidget* parent)
-    : MessageDialog(kErrorIcon, parent), m_errorText(Util::GetCompleteErrorDescription(error, false))
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error))
 {
     ArrangeDialogContent();
 }
 
 ErrorMessageDialog::ErrorMessageDialog(const QString& text, QWidget* parent)
     : MessageDialog(kErrorIcon, parent), m_errorText(text)
+{
+    ArrangeDialogContent();
+}
+
+ErrorMessageDialog::ErrorMessageDialog(const KWB::Error& error, const QString& subject, QWidget* parent)
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error, subject))
+{
+    ArrangeDialogContent();
+}
+ErrorMessageDialog::ErrorMessageDialog(const VUD::Error& error, const QString& subject, QWidget* parent)
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error, subject))
+{
+    ArrangeDialogContent();
+}
+ErrorMessageDialog::ErrorMessageDialog(const DOD::Error& error, const QString& subject, QWidget* parent)
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error, subject))
+{
+    ArrangeDialogContent();
+}
+ErrorMessageDialog::ErrorMessageDialog(const TDL::Error& error, const QString& subject, QWidget* parent)
+    : MessageDialog(kErrorIcon, parent), m_errorText(BoxText(error, subject))
 {
     ArrangeDialogContent();
 }
@@ -102,6 +131,35 @@ void ErrorMessageDialog::ShowError(const TDL::Error& error, QWidget* parent)
 void ErrorMessageDialog::ShowError(const QString& text, QWidget* parent)
 {
     Show(text, parent);
+}
+void ErrorMessageDialog::ShowError(const KWB::Error& error, const QString& subject, QWidget* parent)
+{
+    ErrorMessageDialog box(error, subject, parent);
+    box.exec();
+}
+void ErrorMessageDialog::ShowError(const VUD::Error& error, const QString& subject, QWidget* parent)
+{
+    ErrorMessageDialog box(error, subject, parent);
+    box.exec();
+}
+void ErrorMessageDialog::ShowError(const DOD::Error& error, const QString& subject, QWidget* parent)
+{
+    ErrorMessageDialog box(error, subject, parent);
+    box.exec();
+}
+void ErrorMessageDialog::ShowError(const TDL::Error& error, const QString& subject, QWidget* parent)
+{
+    ErrorMessageDialog box(error, subject, parent);
+    box.exec();
+}
+
+bool ErrorMessageDialog::ReportFailure(const KWB::Error& error, QWidget* parent)
+{
+    if (error.IsEmpty())
+        return false;
+    KWB_LOG << Message(error);
+    ShowError(error, parent);
+    return true;
 }
 
 ErrorMessageDialog* ErrorMessageDialog::GetErrorDialog(const KWB::Error& error)

@@ -1,4 +1,5 @@
 #include "KWB/Dialogs/OptionsDialog.h"
+#include "KWB/Util/ErrorNames.h"
 
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/AdvancedOptionsDialog.h"
@@ -966,7 +967,7 @@ void OptionsDialog::SetAsDefaultButtonClicked()
     SaveKWB();
     SaveVUD();
     m_workingVUDOptions.SaveDefault(m_errorHandler);
-    m_workingConversionOptions.SaveDefault();
+    ErrorMessageDialog::ReportFailure(m_workingConversionOptions.SaveDefault(), this);
     HandOver();
     emit ConversionOptionsChanged();
 }
@@ -1009,7 +1010,7 @@ void OptionsDialog::SaveButtonClicked()
                 return;
             }
         }
-        ErrorMessageDialog::ShowError(tr("Cannot access file: ") + path, nullptr);
+        ErrorMessageDialog::ShowError(Util::WithWriteRefusal(tr("Cannot access file: ") + path, path), nullptr);
     }
 }
 
@@ -1037,7 +1038,7 @@ void OptionsDialog::OnAdvancedOptionsDialog()
 
 void OptionsDialog::ErrorThrown(const KWB::Error& error)
 {
-    ErrorMessageDialog::ShowError(error, nullptr);
+    ErrorMessageDialog::ReportFailure(error, nullptr);
 }
 
 } // namespace KWB

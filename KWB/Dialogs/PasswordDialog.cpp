@@ -12,10 +12,20 @@ namespace Corvanta {
 namespace KWB {
 
 PasswordDialog::PasswordDialog(const QString& documentPath, QWidget* parent)
+    : PasswordDialog(documentPath, false, parent)
+{
+}
+
+PasswordDialog::PasswordDialog(const QString& documentPath, bool previousWrong, QWidget* parent)
     : Dialog(nullptr, parent), m_documentPath(documentPath), m_password(new LineEdit(this))
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Password"));
+    if (previousWrong) {
+        m_wrongPassword = new Label(tr("The password given was wrong. Try again."), this);
+        m_wrongPassword->setStyleSheet(QStringLiteral("color: #c00000;"));
+        m_mainLayout->addWidget(m_wrongPassword);
+    }
     m_mainLayout->addWidget(new Label(tr("The document is password protected. Enter the password below:"), this));
     auto* documentRow = new QHBoxLayout;
     documentRow->addWidget(new Label(tr("Document:"), this));

@@ -5,6 +5,7 @@
 #include "KWB/Options/SettingsFile.h"
 #include "KWB/Options/XMLDoc.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace Corvanta {
@@ -60,9 +61,9 @@ void CommonUIOptions::LoadDefault()
         Reset();
 }
 
-void CommonUIOptions::SaveDefault() const
+Error CommonUIOptions::SaveDefault() const
 {
-    Save(DefaultPath());
+    return Save(DefaultPath());
 }
 
 void CommonUIOptions::SetUIScaleFactor(double factor)
@@ -90,20 +91,21 @@ void CommonUIOptions::Load(const QString& path)
                     m_contentScaleFactor);
 }
 
-void CommonUIOptions::Save(const QString& path) const
+Error CommonUIOptions::Save(const QString& path) const
 {
     if (path.isEmpty())
-        return;
+        return Error(ERR_FILE_PATH_NOT_SPECIFIED, __PRETTY_FUNCTION__, __LINE__);
     try {
         XML::Doc doc(QStringLiteral("KWB"));
         XML::Node ui = doc.GetRootNode().AddNode(QStringLiteral("Options")).AddNode(QStringLiteral("UI"));
         ui.AddVar(QStringLiteral("UIScaleFactor"), m_uiScaleFactor);
         ui.AddVar(QStringLiteral("ContentScaleFactor"), m_contentScaleFactor);
-        // Nothing is reported; a failed write leaves the previous file.
-        ReplaceFileContent(path, doc.ToText());
+        // A failed write leaves the previous file.
+        return SaveSettingsFile(path, doc.ToText(), __PRETTY_FUNCTION__, __LINE__);
+    } catch (const Error& error) {
+        return error;
     } catch (...) {
-        // Lost: the changed options are not saved and the user is not told; the
-        // next start reads the previous file.
+        return Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__, 0, QFile::encodeName(path).toStdString());
     }
 }
 

@@ -5,6 +5,7 @@
 // neither factor is ever negative. No operation reports an error: a missing
 // or damaged file gives 0, a failed save keeps the previous file.
 
+#include "KWB/Error.h"
 #include <QString>
 
 namespace Corvanta {
@@ -21,10 +22,11 @@ public:
     void LoadStandard();
     // A missing file or an empty path changes nothing.
     void Load(const QString& path);
-    void Save(const QString& path) const;
+    Error Save(const QString& path) const;
     // A missing file gives both factors 0.
     void LoadDefault();
-    void SaveDefault() const;
+    // The empty record, or why the file could not be written.
+    Error SaveDefault() const;
     static QString DefaultPath();
 
     double GetUIScaleFactor() const { return m_uiScaleFactor; }

@@ -5,6 +5,7 @@
 #include "KWB/Options/SettingsFile.h"
 #include "KWB/Options/XMLDoc.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <type_traits>
@@ -70,9 +71,9 @@ void ConversionOptions::LoadDefault()
         Reset();
 }
 
-void ConversionOptions::SaveDefault() const
+Error ConversionOptions::SaveDefault() const
 {
-    Save(DefaultPath());
+    return Save(DefaultPath());
 }
 
 void ConversionOptions::Load(const QString& path)
@@ -110,10 +111,10 @@ void ConversionOptions::Load(const QString& path)
     file.ReadDouble(cad, QStringLiteral("Scale"), QStringLiteral("AutoCAD/Scale"), IsValidAutoCADScale, m_autoCADScale);
 }
 
-void ConversionOptions::Save(const QString& path) const
+Error ConversionOptions::Save(const QString& path) const
 {
     if (path.isEmpty())
-        return;
+        return Error(ERR_FILE_PATH_NOT_SPECIFIED, __PRETTY_FUNCTION__, __LINE__);
     try {
         XML::Doc doc(QStringLiteral("KWB"));
         XML::Node conversion = doc.GetRootNode().AddNode(QStringLiteral("Options")).AddNode(QStringLiteral("Conversion"));
@@ -130,11 +131,12 @@ void ConversionOptions::Save(const QString& path) const
         cad.AddVar(QStringLiteral("Y"), m_autoCADY);
         cad.AddVar(QStringLiteral("Merge"), m_autoCADMerge);
         cad.AddVar(QStringLiteral("Scale"), m_autoCADScale);
-        // Nothing is reported; a failed write leaves the previous file.
-        ReplaceFileContent(path, doc.ToText());
+        // A failed write leaves the previous file.
+        return SaveSettingsFile(path, doc.ToText(), __PRETTY_FUNCTION__, __LINE__);
+    } catch (const Error& error) {
+        return error;
     } catch (...) {
-        // Lost: the changed options are not saved and the user is not told; the
-        // next start reads the previous file.
+        return Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__, 0, QFile::encodeName(path).toStdString());
     }
 }
 

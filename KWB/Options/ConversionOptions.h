@@ -6,6 +6,7 @@
 // reports an error: a missing or damaged file gives the defaults (plus what
 // was read before the damage), a failed save keeps the previous file.
 
+#include "KWB/Error.h"
 #include "KWB/Conversion/ConversionParams.h"
 
 #include <QString>
@@ -37,9 +38,10 @@ public:
     void Reset();
     void LoadStandard();
     void Load(const QString& path);
-    void Save(const QString& path) const;
+    Error Save(const QString& path) const;
     void LoadDefault();
-    void SaveDefault() const;
+    // The empty record, or why the file could not be written.
+    Error SaveDefault() const;
     static QString DefaultPath();
 
     // A stored 0 reads as the default format.

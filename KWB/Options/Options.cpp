@@ -6,7 +6,11 @@
 #include "KWB/Options/XmlSettings.h"
 #include "KWB/Util/Units.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -198,7 +202,7 @@ void Options::LoadDefault()
     store.ReadText("MissingResources/DownloadServer", m_downloadServer);
 }
 
-void Options::SaveDefault()
+Error Options::SaveDefault()
 {
     std::unique_ptr<XmlSettings> settings(new XmlSettings(DefaultPath(), this));
     settings->Clear();
@@ -221,8 +225,13 @@ void Options::SaveDefault()
     settings->SetValue(QStringLiteral("CustomExcelPanel/Visible"), m_customExcelPanelVisible);
     settings->SetValue(QStringLiteral("CustomExcelPreview/Visible"), m_customExcelPreviewVisible);
     settings->SetValue(QStringLiteral("MissingResources/DownloadServer"), m_downloadServer);
-    // Destroying the store writes the file (the previous one stays when
-    // that fails).
+    // The previous file stays when the write fails.
+    if (settings->Sync())
+        return Error();
+    const QString path = DefaultPath();
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int err = ::access(folder.constData(), W_OK | X_OK) != 0 ? errno : 0;
+    return Error(ERR_FILE_SAVE, __PRETTY_FUNCTION__, __LINE__, err, QFile::encodeName(path).toStdString());
 }
 
 } // namespace KWB

@@ -6,6 +6,8 @@
 // owned elsewhere. The last search and print settings live only while the
 // program runs and are never written.
 
+#include "KWB/Error.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPagedPaintDevice>
@@ -28,7 +30,9 @@ public:
     // Every field to its default; the search text is kept.
     void Reset();
     void LoadDefault();
-    void SaveDefault();
+    // The empty record, or why the file could not be written (the previous
+    // file then stays as it was).
+    Error SaveDefault();
     static QString DefaultPath();
 
     QByteArray GetMainWindowGeometry() const { return m_mainWindowGeometry; }

@@ -4,6 +4,8 @@
 // it is renamed over the target. On any failure the old file stays as it was
 // and the new file is removed.
 
+#include "KWB/Error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,7 +18,14 @@ enum class ReplaceFileResult {
     WriteFailed,   // writing, closing or the rename failed
 };
 
-ReplaceFileResult ReplaceFileContent(const QString& path, const QByteArray& content);
+// `systemError`, when given, receives the system's error number of a failure.
+ReplaceFileResult ReplaceFileContent(const QString& path, const QByteArray& content, int* systemError = nullptr);
+
+// Replaces the settings file `path` with `content`: the empty record on
+// success, else ERR_FILE_ACCESS_DENIED (the folder takes no new file; the
+// entry names the folder) or ERR_FILE_SAVE (the entry names the file), with
+// the system's error number, raised as `function` at `line`.
+KWB::Error SaveSettingsFile(const QString& path, const QByteArray& content, const char* function, unsigned int line);
 
 } // namespace KWB
 } // namespace Corvanta

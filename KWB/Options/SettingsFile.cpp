@@ -4,6 +4,7 @@
 #include "KWB/Util/MoveAside.h"
 #include "converter/XML/DOMCore.h"
 
+#include <QSet>
 #include <Poco/DOM/NodeList.h>
 #include <Poco/Exception.h>
 
@@ -19,6 +20,8 @@
 #include <exception>
 #include <map>
 #include <vector>
+
+#include <mutex>
 
 namespace Corvanta {
 namespace KWB {
@@ -254,6 +257,16 @@ SettingsFile::~SettingsFile()
         line += QString(m_missingKeys.isEmpty() ? QString() : QStringLiteral(" and")) +
                 QStringLiteral(" for the values of the wrong kind or range ") +
                 m_refusedKeys.join(QStringLiteral(", "));
+    // Said once a run: a file read again (each options dialog reads its
+    // file) says nothing new until it changes.
+    static std::mutex lock;
+    static QSet<QString> said;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (said.contains(line))
+            return;
+        said.insert(line);
+    }
     KWB_LOG << Message(line);
 }
 

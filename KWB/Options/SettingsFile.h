@@ -12,7 +12,8 @@
 // (ShowDamagedSettingsNotice, KWB/Options/StartSettings.h). A file that is read but lacks keys, or holds
 // values of the wrong kind or out of range, keeps its good values; its
 // reader lists the keys it took the defaults for (Missing, Refused), and one
-// log line names them all when the SettingsFile goes.
+// log line names them all when the SettingsFile goes (once a run: the same
+// line is not written again).
 //
 // Readers never read a missing key as false or 0: the typed readers below
 // leave the caller's value, which holds the default, for every key they

@@ -11,6 +11,8 @@
 #include "KWB/PDFCreation/PDFCreationOptions.h"
 #include "KWB/RecentFiles.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +42,40 @@ void NoticeDamagedSettings(QWidget* window)
 {
     const QPointer<QWidget> parent(window);
     QTimer::singleShot(0, window, [parent] { ShowDamagedSettingsNotice(parent); });
+}
+
+QString RelayDamagedSettingsText()
+{
+    const QList<DamagedSettingsFile> files = TakeDamagedSettingsFiles();
+    if (files.isEmpty())
+        return QString();
+    QString text = DamagedSettingsText(files);
+    const QString engineFile = QFileInfo(PCROptions::DefaultPath()).absoluteFilePath();
+    bool engineFileDamaged = false;
+    for (const DamagedSettingsFile& file : files)
+        engineFileDamaged = engineFileDamaged || QFileInfo(file.path).absoluteFilePath() == engineFile;
+    if (engineFileDamaged) {
+        const PCROptions::Security& security = PCROptions::GetInstance().GetSecurity();
+        const bool passwords = !security.GetPasswordOpen().isEmpty() || !security.GetPasswordChange().isEmpty();
+        text += QStringLiteral("\n\n") +
+                (security.GetSecurePDF()
+                     ? QCoreApplication::translate("Corvanta::KWB::StartSettings",
+                                                   "The security settings changed with them: the PDF files are "
+                                                   "encrypted with the default settings%1.")
+                           .arg(passwords ? QString() : QCoreApplication::translate("Corvanta::KWB::StartSettings",
+                                                                                    ", without passwords"))
+                     : QCoreApplication::translate("Corvanta::KWB::StartSettings",
+                                                   "The security settings changed with them: the PDF files are no "
+                                                   "longer encrypted and have no open or change password."));
+    }
+    return text;
+}
+
+void NoticeRelayDamagedSettings()
+{
+    const QString text = RelayDamagedSettingsText();
+    if (!text.isEmpty())
+        QTimer::singleShot(0, [text] { InfoMessageDialog::ShowInfo(text, nullptr); });
 }
 
 } // namespace KWB

@@ -6,6 +6,8 @@
 // scale ("Options.UI.Common.xml") is read earlier, before any widget exists,
 // through the same reading.
 
+#include <QString>
+
 class QWidget;
 
 namespace Corvanta {
@@ -27,6 +29,13 @@ void ShowDamagedSettingsNotice(QWidget* parent);
 // Shows the message about the settings files set aside so far, as soon as
 // the event loop runs, over `window`.
 void NoticeDamagedSettings(QWidget* window);
+
+// The print relay's notice, once, after its settings were read: the damaged
+// files set aside and, when the PDF-creation engine's file was one of them,
+// the security settings the PDF files are now made with (encryption and
+// passwords). The text of the notice; empty when nothing was set aside.
+QString RelayDamagedSettingsText();
+void NoticeRelayDamagedSettings();
 
 } // namespace KWB
 } // namespace Corvanta

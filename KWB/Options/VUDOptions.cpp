@@ -50,6 +50,9 @@ bool Run(ErrorHandler& handler, const char* function, unsigned line, const std::
         Message(DebugLogger::GetLoggingMessagePrefix("KWB/Options/VUDOptions", static_cast<int>(line), function))
             << Message(error);
         Fail(handler, Util::KWBErrorFromVUDError(error));
+    } catch (const Error& error) {
+        // Reported through the handler; its owner logs what it shows.
+        Fail(handler, error);
     } catch (...) {
         Message(DebugLogger::GetLoggingMessagePrefix("KWB/Options/VUDOptions", static_cast<int>(line), function))
             << Message("Some unknown exception is caught");
@@ -150,15 +153,11 @@ bool VUDOptions::Save(const QString& path, ErrorHandler& handler) const
         CopyOptions().Save(root, false);
         std::string text;
         doc.Save(text);
-        switch (ReplaceFileContent(path, QByteArray(text.data(), static_cast<int>(text.size())))) {
-        case ReplaceFileResult::Ok:
-            return ERR_SUCCESS;
-        case ReplaceFileResult::FolderRefused:
-            return ERR_FILE_ACCESS_DENIED;
-        case ReplaceFileResult::WriteFailed:
-            break;
-        }
-        return ERR_FILE_IO;
+        const Error failed =
+            SaveSettingsFile(path, QByteArray(text.data(), static_cast<int>(text.size())), CORVANTA_HERE);
+        if (!failed.IsEmpty())
+            throw failed;
+        return ERR_SUCCESS;
     });
 }
 

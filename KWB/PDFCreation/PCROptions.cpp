@@ -261,16 +261,11 @@ void PCROptions::Save(const QString& path) const
         if (path.isEmpty())
             throw PCR::Error(PCR::ERR_WRONG_PARAM, function, __LINE__);
         const std::string text = m_options.ToText();
-        switch (ReplaceFileContent(path, QByteArray(text.data(), static_cast<int>(text.size())))) {
-        case ReplaceFileResult::Ok:
-            return;
-        case ReplaceFileResult::FolderRefused:
-            // The folder takes no new file, so the old one cannot be replaced.
-            ErrorMessageDialog::ShowError(Error(ERR_FILE_ACCESS_DENIED, function, __LINE__), nullptr);
-            return;
-        case ReplaceFileResult::WriteFailed:
-            throw PCR::Error(PCR::ERR_FILE_IO, function, __LINE__, 0, QFile::encodeName(path).toStdString());
-        }
+        // The folder that takes no new file keeps the old one; either
+        // failure names its file or folder.
+        ErrorMessageDialog::ReportFailure(
+            SaveSettingsFile(path, QByteArray(text.data(), static_cast<int>(text.size())), function, __LINE__),
+            nullptr);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "KWB/Options/SettingsFile.h"
 #include "KWB/Options/XMLDoc.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <type_traits>
@@ -78,9 +79,9 @@ void PDFCreationOptions::LoadDefault()
         Reset();
 }
 
-void PDFCreationOptions::SaveDefault() const
+Error PDFCreationOptions::SaveDefault() const
 {
-    Save(DefaultPath());
+    return Save(DefaultPath());
 }
 
 void PDFCreationOptions::Load(const QString& path)
@@ -110,10 +111,10 @@ void PDFCreationOptions::Load(const QString& path)
     choice(kReplaceAction, AlterFileName, m_replaceExistingAction);
 }
 
-void PDFCreationOptions::Save(const QString& path) const
+Error PDFCreationOptions::Save(const QString& path) const
 {
     if (path.isEmpty())
-        return;
+        return Error(ERR_FILE_PATH_NOT_SPECIFIED, __PRETTY_FUNCTION__, __LINE__);
     try {
         XML::Doc doc(QStringLiteral("KWB"));
         XML::Node section = doc.GetRootNode().AddNode(QStringLiteral("Options")).AddNode(QStringLiteral("PDFCreation"));
@@ -124,11 +125,12 @@ void PDFCreationOptions::Save(const QString& path) const
         section.AddVar(kLastFilePath, m_lastFilePath);
         section.AddVar(kOutputDirPath, m_outputDirPath);
         section.AddVar(kReplaceAction, static_cast<int>(m_replaceExistingAction));
-        // Nothing is reported; a failed write leaves the old file.
-        ReplaceFileContent(path, doc.ToText());
+        // A failed write leaves the previous file.
+        return SaveSettingsFile(path, doc.ToText(), __PRETTY_FUNCTION__, __LINE__);
+    } catch (const Error& error) {
+        return error;
     } catch (...) {
-        // Lost: the changed options are not saved and the user is not told; the
-        // next start reads the previous file.
+        return Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__, 0, QFile::encodeName(path).toStdString());
     }
 }
 

@@ -14,6 +14,7 @@
 // file as it was (the new file replaces it only when it is complete, mode
 // 0600). Plain copyable value; GUI thread.
 
+#include "KWB/Error.h"
 #include <QString>
 
 namespace Corvanta {
@@ -64,9 +65,10 @@ public:
     void LoadStandard();
     // An empty path or no file there changes nothing.
     void Load(const QString& path);
-    void Save(const QString& path) const;
+    Error Save(const QString& path) const;
     void LoadDefault();
-    void SaveDefault() const;
+    // The empty record, or why the file could not be written.
+    Error SaveDefault() const;
     // The user data directory followed by "Options.PDFCreation.xml".
     static QString DefaultPath();
 

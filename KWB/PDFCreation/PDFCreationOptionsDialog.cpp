@@ -1,6 +1,7 @@
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
 
 #include "KWB/Dialogs/FileDialog.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/PDFCreation/PDFCreationCompressionTabWidget.h"
 #include "KWB/PDFCreation/PDFCreationOptionsDialogTabWidget.h"
 #include "KWB/PDFCreation/PDFCreationOutputTabWidget.h"
@@ -160,7 +161,7 @@ void PDFCreationOptionsDialog::SetAsDefaultButtonPressed()
         return;
     SaveSettings();
     m_workingOptions.SaveDefault();
-    m_workingCreationOptions.SaveDefault();
+    ErrorMessageDialog::ReportFailure(m_workingCreationOptions.SaveDefault(), this);
     HandOver();
 }
 

@@ -9,6 +9,7 @@
 #include "KWB/FileSystem.h"
 #include "KWB/PreviewPanel/AttachmentTableDataItem.h"
 #include "KWB/StagedOutput.h"
+#include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/PdfTargets.h"
 #include "KWB/Util/UIScale.h"
 #include "KWB/Views/HeaderView.h"
@@ -246,7 +247,7 @@ void AttachmentsWidget::ExportAttachment()
         if (path.isEmpty())
             return;
         if (!StagedOutput::CanReplace(path)) {
-            ErrorMessageDialog::ShowError(tr("Cannot access file: ") + path, this);
+            ErrorMessageDialog::ShowError(Util::WithWriteRefusal(tr("Cannot access file: ") + path, path), this);
             proposal = path;
             continue;
         }

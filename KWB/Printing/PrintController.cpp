@@ -9,7 +9,9 @@
 #include "KWB/Printing/PrintService.h"
 #include "KWB/Views/MainDocView.h"
 
+#include <QFileInfo>
 #include <QPageSetupDialog>
+#include <QPrintEngine>
 #include <QPrintDialog>
 #include <QThread>
 
@@ -24,6 +26,30 @@ void ApplySettings(QPrinter& printer, const Options& options)
     printer.setPageSize(QPageSize(QPageSize::PageSizeId(options.GetPrintPaperSize())));
     printer.setPageOrientation(options.GetPrintPageOrientation() == QPrinter::Landscape ? QPageLayout::Landscape
                                                                                         : QPageLayout::Portrait);
+}
+
+// The resolution the printer's settings chose ("Resolution" of the job's
+// options, "600dpi" or "600x1200dpi"); 0 when they chose none.
+int ChosenResolution(QPrinter& printer)
+{
+    QPrintEngine* engine = printer.printEngine();
+    if (!engine)
+        return 0;
+    // The CUPS job options the print dialog set, as name-value pairs (Qt's
+    // own key for them).
+    const QPrintEngine::PrintEnginePropertyKey cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList options = engine->property(cupsOptions).toStringList();
+    for (int i = 0; i + 1 < options.size(); i += 2) {
+        if (options.at(i) != QLatin1String("Resolution"))
+            continue;
+        QString value = options.at(i + 1);
+        value.remove(QLatin1String("dpi"));
+        const int x = value.indexOf(QLatin1Char('x'));
+        bool ok = false;
+        const int dpi = (x >= 0 ? value.left(x) : value).toInt(&ok);
+        return ok && dpi > 0 ? dpi : 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -94,10 +120,15 @@ bool PrintController::StartJob(MainDocView* view, quint32 first, quint32 last)
     if (first == 0)
         first = 1;
     m_failure.clear();
+    // The job is named after the document (a printer into files names its
+    // file from it).
+    m_printer.setDocName(QFileInfo(view->GetDoc()->GetFilePath()).fileName());
     const QRect area = m_printer.pageLayout().paintRectPixels(m_printer.resolution());
     const QSizeF renderSize(area.right() - area.left() + 1, area.bottom() - area.top() + 1);
     m_service.reset(new PrintService(&m_printer, first, last));
-    m_renderer.reset(new PrintRenderer(view->GetDoc(), first, last, renderSize, m_printer.resolution()));
+    m_renderer.reset(new PrintRenderer(view->GetDoc(), first, last, renderSize, m_printer.resolution(), nullptr,
+                                       PrintRenderer::ImageResolutionCap(m_printer.resolution(),
+                                                                         ChosenResolution(m_printer))));
     for (QThread** thread : {&m_rendererThread, &m_serviceThread}) {
         if (*thread)
             QObject::disconnect(*thread, nullptr, nullptr, nullptr);

@@ -15,16 +15,36 @@ namespace Corvanta {
 namespace KWB {
 
 PrintRenderer::PrintRenderer(IReadOnlyDoc* document, quint32 first, quint32 last, QSizeF renderSize, int resolution,
-                             QObject* parent)
+                             QObject* parent, int maxResolution)
     : QObject(parent), m_document(document), m_current(first), m_last(last), m_renderSize(renderSize),
-      m_resolution(resolution)
+      m_resolution(resolution), m_maxResolution(maxResolution)
 {
+}
+
+int PrintRenderer::ImageResolutionCap(int printerResolution, int chosenResolution)
+{
+    if (chosenResolution > 0)
+        return printerResolution > 0 ? qMin(printerResolution, chosenResolution) : chosenResolution;
+    return printerResolution > 0 ? qMin(printerResolution, int(kDefaultMaxResolution)) : int(kDefaultMaxResolution);
+}
+
+QImage PrintRenderer::GreyWhenColourless(const QImage& image)
+{
+    if (image.format() != QImage::Format_RGB888)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x, line += 3)
+            if (line[0] != line[1] || line[1] != line[2])
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_Grayscale8);
 }
 
 PrintRenderer::~PrintRenderer() = default;
 
 QSize PrintRenderer::ImageSize(double cropWidth, double cropHeight, quint32 rotation, QSizeF box, int resolution,
-                               int& renderResolution, QSizeF& target)
+                               int& renderResolution, QSizeF& target, int maxResolution)
 {
     double w = box.width(), h = box.height();
     if (rotation % 90 == 0 && (rotation / 90) % 2 == 1)
@@ -42,7 +62,7 @@ QSize PrintRenderer::ImageSize(double cropWidth, double cropHeight, quint32 rota
     target = QSizeF(w, h);
     // Halve the resolution until the image can be had, not below 72 dpi.
     const int full = resolution > 0 ? resolution : 72;
-    for (int dpi = full;; dpi /= 2) {
+    for (int dpi = maxResolution > 0 && maxResolution < full ? maxResolution : full;; dpi /= 2) {
         const double scale = double(dpi) / full;
         const qint64 iw = qint64(w * scale), ih = qint64(h * scale);
         const qint64 stride = ((iw * 3 + 3) / 4) * 4;
@@ -76,7 +96,7 @@ void PrintRenderer::Render(bool proceed)
         const double cw = std::fabs(crop.width()), ch = std::fabs(crop.height());
         int dpi = 0;
         QSizeF target;
-        const QSize size = ImageSize(cw, ch, rotation, m_renderSize, m_resolution, dpi, target);
+        const QSize size = ImageSize(cw, ch, rotation, m_renderSize, m_resolution, dpi, target, m_maxResolution);
         if (size.isEmpty()) {
             emit Failed(tr("The page image of page %1 is too large to print.").arg(m_current));
             return;
@@ -100,6 +120,7 @@ void PrintRenderer::Render(bool proceed)
                 m_image->fill(Qt::white);
             }
         }
+        *m_image = GreyWhenColourless(*m_image);
         if (rotation % 360 != 0) {
             QTransform turn;
             turn.rotate(rotation % 360);

@@ -45,6 +45,8 @@ void PrintService::Print(quint32 page, const QImage* image, bool more)
             Fail(tr("The printer could not begin the print job."));
             return;
         }
+        // The page images go compressed without loss (not as JPEG).
+        m_painter.setRenderHint(QPainter::LosslessImageRendering);
     } else if (!m_printer->newPage()) {
         Fail(tr("The printer could not start page %1.").arg(page));
         return;

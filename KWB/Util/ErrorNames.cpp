@@ -1,9 +1,15 @@
 #include "KWB/Util/ErrorNames.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <unistd.h>
 
 namespace Corvanta {
 namespace KWB {
@@ -247,6 +253,170 @@ QString GetCompleteErrorDescription(const DOD::Error& error, bool oneLine)
 QString GetCompleteErrorDescription(const TDL::Error& error, bool oneLine)
 {
     return DescribeEngine(error, "[TDL Error: ", "TDL error\n", oneLine);
+}
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("Corvanta::KWB::ErrorSentence", text);
+}
+
+bool HasCode(const KWB::Error& error, ErrorCode code)
+{
+    for (unsigned int i = 0; i < error.GetCount(); ++i)
+        if (error.GetErrorCode(i) == code)
+            return true;
+    return false;
+}
+
+// Codes whose entries carry the system's error number of a file operation
+// (other codes keep numbers of their own there).
+bool IsFileCode(ErrorCode code)
+{
+    switch (code) {
+    case ERR_FILE_OPEN:
+    case ERR_FILE_SAVE:
+    case ERR_FILE_CREATE:
+    case ERR_FILE_IO:
+    case ERR_FILE_READ_ONLY:
+    case ERR_FILE_NOT_OPEN:
+    case ERR_DIR_CREATE:
+    case ERR_DIR_DELETE:
+    case ERR_FILE_ACCESS_DENIED:
+    case ERR_ACCESS_DENIED:
+    case ERR_FILE_COPY:
+    case ERR_FILE_EXISTS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first system error number of a file operation in the record that the
+// system has a text for.
+std::int64_t FirstSystemError(const KWB::Error& error)
+{
+    for (unsigned int i = 0; i < error.GetCount(); ++i)
+        if (IsFileCode(error.GetErrorCode(i)) && !SystemErrorText(error.GetSystemErrorCode(i)).isEmpty())
+            return error.GetSystemErrorCode(i);
+    return 0;
+}
+
+QString RecordedPath(const KWB::Error& error)
+{
+    for (unsigned int i = 0; i < error.GetCount(); ++i) {
+        const std::string message = error.GetErrorMessage(i);
+        if (!message.empty() && message[0] == '/' && message.find('\n') == std::string::npos)
+            return QString::fromStdString(message);
+    }
+    return QString();
+}
+
+bool IsWriteFailure(std::int64_t sec)
+{
+    return sec == ENOSPC || sec == EDQUOT || sec == EROFS || sec == EFBIG;
+}
+
+} // namespace
+
+QString SystemErrorText(std::int64_t code)
+{
+    if (code <= 0 || code > 4095)
+        return QString();
+    char buffer[256];
+    const char* text = strerror_r(static_cast<int>(code), buffer, sizeof buffer);
+    if (!text || !*text || std::strncmp(text, "Unknown error", 13) == 0)
+        return QString();
+    return QString::fromLocal8Bit(text);
+}
+
+QString GetErrorSentence(const KWB::Error& error, const QString& subject)
+{
+    if (error.IsEmpty())
+        return QString();
+    // The path an entry recorded is the one the failing call worked on; the
+    // caller's subject is the file of the operation as a whole.
+    const QString recorded = RecordedPath(error);
+    const QString path = recorded.isEmpty() ? subject : recorded;
+    const QString quoted = QStringLiteral("\"") + path + QStringLiteral("\"");
+    const std::int64_t sec = FirstSystemError(error);
+    const QString reason = SystemErrorText(sec);
+    if (HasCode(error, ERR_PDF_WRONG_PASSWORD))
+        return path.isEmpty() ? Tr("The password given is wrong.")
+                              : Tr("The password given for %1 is wrong.").arg(quoted);
+    if (HasCode(error, ERR_PDF_STRUCTURE) || HasCode(error, ERR_PDF_SYNTAX))
+        return path.isEmpty() ? Tr("The file is damaged or is not a PDF document.")
+                              : Tr("%1 is damaged or is not a PDF document.").arg(quoted);
+    if (sec == ENOENT && (HasCode(error, ERR_FILE_OPEN) || HasCode(error, ERR_FILE_NOT_OPEN)))
+        return path.isEmpty() ? Tr("The file no longer exists.") : Tr("%1 no longer exists.").arg(quoted);
+    bool makingFolder = HasCode(error, ERR_DIR_CREATE);
+    for (unsigned int i = 0; i < error.GetCount() && !makingFolder; ++i)
+        makingFolder = std::strstr(error.GetFunction(i), "CreateDir") != nullptr;
+    if (makingFolder) {
+        const QString what = path.isEmpty() ? Tr("The folder cannot be made") : Tr("The folder %1 cannot be made").arg(quoted);
+        return reason.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + reason + QLatin1Char('.');
+    }
+    if (reason.isEmpty())
+        return QString();
+    const bool writing = IsWriteFailure(sec) || HasCode(error, ERR_FILE_SAVE) || HasCode(error, ERR_FILE_CREATE) ||
+                         HasCode(error, ERR_FILE_ACCESS_DENIED) || HasCode(error, ERR_FILE_READ_ONLY);
+    const bool opening = HasCode(error, ERR_FILE_OPEN);
+    if (path.isEmpty())
+        return (writing   ? Tr("The file could not be written: %1.")
+                : opening ? Tr("The file could not be opened: %1.")
+                          : Tr("The file could not be read or written: %1."))
+            .arg(reason);
+    return (writing   ? Tr("%1 could not be written: %2.")
+            : opening ? Tr("%1 could not be opened: %2.")
+                      : Tr("%1 could not be read or written: %2."))
+        .arg(quoted, reason);
+}
+
+QString GetErrorSentence(const PCR::Error& error, const QString& subject)
+{
+    return GetErrorSentence(KWB::Error(error), subject);
+}
+QString GetErrorSentence(const VUD::Error& error, const QString& subject)
+{
+    return GetErrorSentence(KWB::Error(error), subject);
+}
+QString GetErrorSentence(const DOD::Error& error, const QString& subject)
+{
+    return GetErrorSentence(KWB::Error(error), subject);
+}
+QString GetErrorSentence(const TDL::Error& error, const QString& subject)
+{
+    return GetErrorSentence(KWB::Error(error), subject);
+}
+
+QString GetWriteRefusal(const QString& path)
+{
+    const QFileInfo target(path);
+    const QString quoted = QStringLiteral("\"") + path + QStringLiteral("\"");
+    if (target.isDir())
+        return Tr("%1 is a folder.").arg(quoted);
+    const QString folder = target.absolutePath();
+    const QString quotedFolder = QStringLiteral("\"") + folder + QStringLiteral("\"");
+    const QByteArray native = QFile::encodeName(folder);
+    if (::access(native.constData(), F_OK) != 0)
+        return Tr("The folder %1 does not exist.").arg(quotedFolder);
+    if (!QFileInfo(folder).isDir())
+        return Tr("%1 is not a folder.").arg(quotedFolder);
+    if (::access(native.constData(), W_OK | X_OK) != 0)
+        return Tr("The folder %1 cannot be written: %2.").arg(quotedFolder, SystemErrorText(errno));
+    if (target.exists()) {
+        const QByteArray file = QFile::encodeName(target.absoluteFilePath());
+        if (::access(file.constData(), W_OK) != 0)
+            return Tr("%1 cannot be replaced: %2.").arg(quoted, SystemErrorText(errno));
+    }
+    return QString();
+}
+
+QString WithWriteRefusal(const QString& text, const QString& path)
+{
+    const QString refusal = GetWriteRefusal(path);
+    return refusal.isEmpty() ? text : refusal + QStringLiteral("\n\n") + text;
 }
 
 } // namespace Util

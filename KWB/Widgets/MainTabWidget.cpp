@@ -15,6 +15,7 @@
 #include "KWB/MainDocumentDispatcher.h"
 #include "KWB/MainWindow.h"
 #include "KWB/RecentFiles.h"
+#include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocView.h"
@@ -271,19 +272,19 @@ void MainTabWidget::ShowOpenErrors(DocumentFactory* factory, QWidget* parent)
 {
     bool shown = false;
     if (factory->HasKWBException()) {
-        ErrorMessageDialog::ShowError(factory->GetKWBException(), parent);
+        ErrorMessageDialog::ShowError(factory->GetKWBException(), factory->GetFilePath(), parent);
         shown = true;
     }
     if (factory->HasVUDException()) {
-        ErrorMessageDialog::ShowError(factory->GetVUDException(), parent);
+        ErrorMessageDialog::ShowError(factory->GetVUDException(), factory->GetFilePath(), parent);
         shown = true;
     }
     if (factory->HasDODException()) {
-        ErrorMessageDialog::ShowError(factory->GetDODException(), parent);
+        ErrorMessageDialog::ShowError(factory->GetDODException(), factory->GetFilePath(), parent);
         shown = true;
     }
     if (factory->HasTDLException()) {
-        ErrorMessageDialog::ShowError(factory->GetTDLException(), parent);
+        ErrorMessageDialog::ShowError(factory->GetTDLException(), factory->GetFilePath(), parent);
         shown = true;
     }
     // A failure without a record still says which file could not be opened.
@@ -359,7 +360,7 @@ void MainTabWidget::ShowPasswordDialog(DocumentFactory* factory)
 {
     if (!m_overlays.value(factory, nullptr))
         return;
-    PasswordDialog dialog(factory->GetFilePath(), m_mainWindow);
+    PasswordDialog dialog(factory->GetFilePath(), factory->GivenPasswordRefused(), m_mainWindow);
     if (dialog.exec() == QDialog::Accepted)
         emit DocumentPasswordChanged(dialog.GetDocumentPath(), dialog.GetPassword());
     else
@@ -439,7 +440,7 @@ bool MainTabWidget::SaveInPlace(int index, bool* readOnlyHandled)
         *readOnlyHandled = true;
         return SaveCreatedPDFDocumentAs(index);
     }
-    ErrorMessageDialog::ShowError(error, view);
+    ErrorMessageDialog::ShowError(error, view->GetDoc() ? view->GetDoc()->GetFilePath() : QString(), view);
     return false;
 }
 
@@ -593,8 +594,11 @@ bool MainTabWidget::SaveCreatedPDFDocumentAs(int index)
         view->SaveToDocument(path, &error);
         if (!error.IsEmpty()) {
             KWB_LOG << Message(error);
-            ErrorMessageDialog::ShowError(tr("Failed to create specified file: \n\n") + path +
-                                              tr("\n\nTry another file name or path"),
+            const QString sentence = Util::GetErrorSentence(error, path);
+            ErrorMessageDialog::ShowError((sentence.isEmpty() ? QString() : sentence + QStringLiteral("\n\n")) +
+                                              tr("Failed to create specified file: \n\n") + path +
+                                              tr("\n\nTry another file name or path") + QStringLiteral("\n\n") +
+                                              Util::GetCompleteErrorDescription(error, false),
                                           nullptr);
             continue;
         }

@@ -13,9 +13,28 @@ const char* const kUnknownExceptionRethrow = "Some unknown exception is caught, 
 
 namespace {
 
+// A call stopped on request (the user scrolled on, the job was cancelled) is
+// no failure: it is not logged.
+bool Aborted(const DOD::Error& e)
+{
+    return e.Code() == DOD::ERR_ABORTED;
+}
+bool Aborted(const TDL::Error& e)
+{
+    return e.Code() == TDL::ERR_ABORTED;
+}
+bool Aborted(const VUD::Error& e)
+{
+    return e.Code() == VUD::ERR_ABORTED;
+}
+bool Aborted(const PCR::Error& e)
+{
+    return e.Code() == PCR::ERR_ABORTED;
+}
+
 template <typename E> Error Logged(const CallSite& site, const E& error, bool log)
 {
-    if (log)
+    if (log && !Aborted(error))
         Message(DebugLogger::GetLoggingMessagePrefix(site.file, int(site.line), site.function)) << Message(error);
     return Error(error);
 }
@@ -42,7 +61,7 @@ Error CaughtError(const CallSite& site, const char* unknownText, bool log)
     } catch (const PCR::Error& e) {
         return Logged(site, e, log);
     } catch (const Error& e) {
-        if (log)
+        if (log && !(e.GetCount() && e.GetErrorCode(e.GetCount() - 1) == ERR_ABORTED))
             Message(DebugLogger::GetLoggingMessagePrefix(site.file, int(site.line), site.function)) << Message(e);
         return e;
     } catch (const std::bad_alloc&) {

@@ -220,9 +220,28 @@ void PdfPage::RenderForView(QImage& image, IAbortEvent::Ptr abortEvent, const QL
             throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, image.isNull() ? 0 : int(image.format()));
         const auto* event = dynamic_cast<const PdfAbortEvent*>(abortEvent.get());
         const DOD::Event::Ptr libraryEvent = event ? event->GetAbortEvent() : DOD::Event::Ptr();
+        // The widgets of the page's field items are theirs to draw; a widget
+        // that no field of the form reaches (or whose field has no item) is
+        // drawn here from its appearance.
+        std::vector<bool> ofItems;
+        try {
+            for (const int at : GetWidgetPositions(GetFormFields()))
+                if (at >= 0) {
+                    if (std::size_t(at) >= ofItems.size())
+                        ofItems.resize(std::size_t(at) + 1, false);
+                    ofItems[std::size_t(at)] = true;
+                }
+        } catch (const Error&) {
+            // A form that cannot be walked gives the view no field items:
+            // every widget is drawn here.
+            ofItems.clear();
+        }
         const DOD::DAL::Rendering::AnnotationChoice choice =
-            [annotationItems](std::size_t, bool widget, DOD::ADP::Dictionary_Annotation::Subtype subtype) {
-                return !widget && !(annotationItems && Annotations::HasAnnotationModel(subtype));
+            [annotationItems, &ofItems](std::size_t index, bool widget,
+                                        DOD::ADP::Dictionary_Annotation::Subtype subtype) {
+                if (widget)
+                    return !(index < ofItems.size() && ofItems[index]);
+                return !(annotationItems && Annotations::HasAnnotationModel(subtype));
             };
         const QList<QRectF> boxes = renderBoxes.isEmpty() ? QList<QRectF>{QRectF()} : renderBoxes;
         for (const QRectF& box : boxes)

@@ -285,7 +285,18 @@ void MainController::StoreLastFilePath()
     PDFCreationOptions stored;
     stored.LoadDefault();
     stored.SetLastFilePath(m_lastFilePathToStore);
-    stored.SaveDefault();
+    // A folder that takes no settings is said once a run, not at every job;
+    // every failure is logged.
+    const Error failed = stored.SaveDefault();
+    static bool told = false;
+    if (failed.IsEmpty())
+        return;
+    if (told) {
+        KWB_LOG << Message("PDF creation settings not saved: ") << Message(failed);
+        return;
+    }
+    told = true;
+    ReportError(failed);
 }
 
 void MainController::ConversionFromPSToPDFFailed(QString)

@@ -11,6 +11,7 @@
 #include "KWB/FileSystem.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Options/CommonUIOptions.h"
+#include "KWB/Options/StartSettings.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
 #include "KWB/StagedOutput.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv)
 
         KWB::PCROptions::GetInstance().LoadDefault();
         KWB::PDFCreationOptions::GetInstance().LoadDefault();
+        KWB::NoticeRelayDamagedSettings();
         controller.CreateMessageListener();
         QGuiApplication::setQuitOnLastWindowClosed(false);
         // Stopped from outside (the session ends, its user unit is stopped,

@@ -175,7 +175,12 @@ public:
     BasicFile(const BasicFile&) = delete;
     BasicFile& operator=(const BasicFile&) = delete;
 
-    Size GetSize() const { return StreamOps<Traits>::Size(m_handle); }
+    Size GetSize() const
+    {
+        Size size = 0;
+        Named([&] { size = StreamOps<Traits>::Size(m_handle); });
+        return size;
+    }
 
     FILE* GetHandle() const
     {
@@ -184,16 +189,22 @@ public:
         return m_handle;
     }
 
-    void Read(void* buffer, const Size size) const { StreamOps<Traits>::Read(m_handle, m_readable, buffer, size); }
+    void Read(void* buffer, const Size size) const
+    {
+        Named([&] { StreamOps<Traits>::Read(m_handle, m_readable, buffer, size); });
+    }
 
-    void Write(const void* data, const Size size) { StreamOps<Traits>::Write(m_handle, m_writable, data, size); }
+    void Write(const void* data, const Size size)
+    {
+        Named([&] { StreamOps<Traits>::Write(m_handle, m_writable, data, size); });
+    }
 
     // Closes the file; a second Close does nothing. A created file whose data
     // could not be flushed is removed and the failure reported.
     void Close() const
     {
         try {
-            StreamOps<Traits>::Close(m_handle);
+            Named([&] { StreamOps<Traits>::Close(m_handle); });
         } catch (...) {
             if (m_created) {
                 try {
@@ -208,6 +219,18 @@ public:
     }
 
 private:
+    // Runs `operation`; a failure of the stream names the file.
+    template <typename Operation> void Named(Operation&& operation) const
+    {
+        try {
+            operation();
+        } catch (Error& error) {
+            if (error.count > 0 && error.entries[0].description.empty())
+                error.entries[0].description = Traits::ToU8(m_path);
+            throw;
+        }
+    }
+
     std::wstring m_path;
     bool m_created;
     bool m_readable;
@@ -265,7 +288,12 @@ public:
 
     void Close() const { StreamOps<Traits>::Close(m_handle); }
     std::wstring GetFilePath() const { return m_path; }
-    Size GetSize() const { return StreamOps<Traits>::Size(m_handle); }
+    Size GetSize() const
+    {
+        Size size = 0;
+        Named([&] { size = StreamOps<Traits>::Size(m_handle); });
+        return size;
+    }
     void Read(void* buffer, const Size size) const { StreamOps<Traits>::Read(m_handle, m_readable, buffer, size); }
     void Write(const void* data, const Size size) { StreamOps<Traits>::Write(m_handle, true, data, size); }
 

@@ -90,6 +90,44 @@ TEST(KWBErrorNames, DescriptionsTable)
     }
 }
 
+TEST(KWBErrorNames, SentencesSayWhatHappenedAndName)
+{
+    const QString file = QStringLiteral("/data/book.pdf");
+    DOD::Error opened(DOD::ERR_PDF_STRUCTURE, "Document::Open()", 332);
+    opened.Push(DOD::Error(DOD::ERR_FILE_OPEN, "Outer()", 3));
+    struct Case {
+        const char* name;
+        QString sentence;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"structure error of an open", GetErrorSentence(opened, file),
+         QStringLiteral("\"/data/book.pdf\" is damaged or is not a PDF document.")},
+        {"syntax error, no file known", GetErrorSentence(DOD::Error(DOD::ERR_PDF_SYNTAX, "f", 1)),
+         QStringLiteral("The file is damaged or is not a PDF document.")},
+        {"file gone, path recorded by the engine",
+         GetErrorSentence(DOD::Error(DOD::ERR_FILE_OPEN, "File()", 29, 2, "/data/gone.pdf"), file),
+         QStringLiteral("\"/data/gone.pdf\" no longer exists.")},
+        {"wrong password", GetErrorSentence(KWB::Error(ERR_PDF_WRONG_PASSWORD, "f", 1), file),
+         QStringLiteral("The password given for \"/data/book.pdf\" is wrong.")},
+        {"full disk while writing", GetErrorSentence(VUD::Error(VUD::ERR_FILE_IO, "Write()", 103, 28), file),
+         QStringLiteral("\"/data/book.pdf\" could not be written: No space left on device.")},
+        {"save refused", GetErrorSentence(KWB::Error(ERR_FILE_SAVE, "f", 1, 13), file),
+         QStringLiteral("\"/data/book.pdf\" could not be written: Permission denied.")},
+        {"folder not made", GetErrorSentence(KWB::Error(ERR_DIR_CREATE, "f", 1, 13, "/data/out")),
+         QStringLiteral("The folder \"/data/out\" cannot be made: Permission denied.")},
+        {"number of no file operation", GetErrorSentence(VUD::Error(VUD::ERR_ABORTED, "f", 1, 5), file), QString()},
+        {"unknown system number", GetErrorSentence(KWB::Error(ERR_FILE_IO, "f", 1, 99999), file), QString()},
+        {"empty record", GetErrorSentence(KWB::Error(), file), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.sentence, c.expected);
+    }
+    EXPECT_EQ(SystemErrorText(28), QStringLiteral("No space left on device"));
+    EXPECT_EQ(SystemErrorText(0), QString());
+}
+
 TEST(KWBErrorNames, DataStreamWritesTheOneLineDescription)
 {
     const DOD::Error dod(DOD::ERR_FILE_OPEN, "o", 3, 2);

@@ -1185,31 +1185,151 @@ TEST(PageParallelWorkers, FollowAMemoryBudget)
         EXPECT_EQ(n, std::min(unbounded, c.carried) < 2 ? 0u : std::min(unbounded, c.carried));
     }
 
-    // The text budget follows what the process holds, less the calling
-    // thread's own conversion (some 7 MB): taken between two readings of the
-    // resident memory it lies between them, before and after 96 MB more are
-    // held. (Other tests' threads of the same process may let memory go
-    // meanwhile, so the budget is read against the readings, not against
-    // the 96 MB, which a process that let as much go before may hold
-    // without any more resident memory; a few MB of slack cover what moves
-    // between the readings.)
-    const std::uint64_t calling = 7 * mib, slack = 8 * mib;
-    const auto budgetFollowsResident = [&](const char* when) {
-        SCOPED_TRACE(when);
-        const std::uint64_t low = VUD::PageParallel::ResidentMemory();
-        const VUD::PageParallel::MemoryBudget budget = VUD::PageParallel::TextBudget();
-        const std::uint64_t high = VUD::PageParallel::ResidentMemory();
-        EXPECT_GT(low, calling);
-        EXPECT_GE(budget.total + calling + slack, std::min(low, high));
-        EXPECT_LE(budget.total + calling, std::max(low, high) + slack);
-        EXPECT_EQ(budget.perWorker, 9 * mib / 2);
+    // The text budget is the memory the machine can give, each worker
+    // counted at no less than 4.5 MiB and measured on the document.
+    {
+        const Budget text = VUD::PageParallel::TextBudget(64 * mib);
+        EXPECT_EQ(text.total, 64 * mib);
+        EXPECT_EQ(text.perWorker, 9 * mib / 2);
+        EXPECT_TRUE(text.measured);
+        EXPECT_EQ(VUD::PageParallel::WorkersForBudget(text), 14u > VUD::PageParallel::kMaxWorkers
+                                                                 ? VUD::PageParallel::kMaxWorkers
+                                                                 : 14u);
+        EXPECT_EQ(VUD::PageParallel::WorkersForBudget(VUD::PageParallel::TextBudget(8 * mib)), 1u);
+        const std::uint64_t before = VUD::PageParallel::AvailableMemory();
+        const Budget now = VUD::PageParallel::TextBudget();
+        const std::uint64_t after = VUD::PageParallel::AvailableMemory();
+        ASSERT_GT(before, 0u);
+        // Other processes take and give memory meanwhile.
+        EXPECT_GE(now.total + 64 * mib, std::min(before, after));
+        EXPECT_LE(now.total, std::max(before, after) + 64 * mib);
+        EXPECT_TRUE(now.measured);
+    }
+    // Once a worker was measured, the others start as far as the budget
+    // carries workers of its cost (never counted at less than the least),
+    // and the one measured stays.
+    const struct {
+        const char* name;
+        std::uint64_t total, cost;
+        unsigned planned, workers;
+    } measured[] = {
+        {"cheap pages, four planned", 100 * mib, 0, 4, 4},
+        {"below the least", 100 * mib, mib, 4, 4},
+        {"costly worker", 100 * mib, 30 * mib, 4, 3},
+        {"two fit", 100 * mib, 50 * mib, 4, 2},
+        {"one fits", 100 * mib, 60 * mib, 4, 1},
+        {"none fits", 100 * mib, 200 * mib, 4, 1},
+        {"short memory", 8 * mib, 0, 4, 1},
+        {"more fit than planned", 1000 * mib, 10 * mib, 2, 2},
     };
-    budgetFollowsResident("before");
-    std::vector<char> held(std::size_t(96) << 20);
-    for (std::size_t i = 0; i < held.size(); i += 4096)
-        held[i] = static_cast<char>(i >> 12);
-    budgetFollowsResident("holding 96 MB more");
-    EXPECT_NE(held[4096], held[8192]);
+    for (const auto& c : measured) {
+        SCOPED_TRACE(c.name);
+        Budget budget{c.total, 9 * mib / 2, true};
+        EXPECT_EQ(VUD::PageParallel::WorkersForCost(budget, c.cost, c.planned), c.workers);
+    }
+}
+
+// The text conversion left to itself converts a real-shaped document (three
+// fonts, tables, rules, pictures) on every processor it is given where the
+// machine has memory to spare, writing what the calling thread alone
+// writes; where the machine's memory carries fewer than two workers the
+// calling thread converts every page.
+TEST_F(PageParallelTest, TextWorkersFollowTheProcessorsAndTheMachinesMemory)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    if (CPU_COUNT(&before) < 4)
+        GTEST_SKIP() << "needs four processors";
+    if (VUD::PageParallel::WorkersForMemory() < 4)
+        GTEST_SKIP() << "needs memory for four workers";
+    cpu_set_t four;
+    CPU_ZERO(&four);
+    for (int cpu = 0, n = 0; cpu < CPU_SETSIZE && n < 4; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &four);
+            ++n;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof four, &four), 0);
+    struct Restore {
+        cpu_set_t set;
+        ~Restore() { sched_setaffinity(0, sizeof set, &set); }
+    } restore{before};
+
+    const std::string pdf = Make("real-shaped", ManyPages(64));
+    const std::uint64_t mib = std::uint64_t(1) << 20;
+    // The threads that converted pages through the runner under a text
+    // budget for a machine that can give `available` bytes; the runner's
+    // pages are drawn as the text conversion draws them.
+    const auto threadsUnder = [&](std::uint64_t available) {
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        std::vector<VUD::PageNumber> pages;
+        for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
+            pages.push_back(n);
+        std::mutex lock;
+        std::set<std::thread::id> workers;
+        std::size_t here = 0, emitted = 0;
+        const auto draw = [](VUD::Document& d, VUD::PageNumber page) {
+            d.Drawer->DrawSelectedPage(page, true, false, nullptr, VUD::Options::FormConversionMethod(1));
+            d.GetPage(page)->Flush(true, true);
+            d.GetPage(page)->Release();
+        };
+        VUD::PageParallel::Hooks hooks;
+        hooks.makeResult = [] { return std::make_shared<int>(0); };
+        hooks.convertHere = [&](VUD::PageNumber page, VUD::ProgressMonitor*, void*) {
+            ++here;
+            draw(*doc, page);
+        };
+        hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
+            return [&, d = &own](VUD::PageNumber page, VUD::ProgressMonitor*, void*) {
+                draw(*d, page);
+                std::lock_guard<std::mutex> hold(lock);
+                workers.insert(std::this_thread::get_id());
+            };
+        };
+        hooks.emit = [&](std::size_t, VUD::PageNumber, void*) { ++emitted; };
+        hooks.done = [](std::size_t, VUD::PageNumber) {};
+        hooks.budget = VUD::PageParallel::TextBudget(available);
+        VUD::ProgressMonitorWrapper progress(nullptr, 0, 1, 0);
+        VUD::PageParallel::Run(*doc, pages, VUD::PDF2Text::kDefaultWorkers, nullptr, progress, hooks);
+        EXPECT_EQ(emitted, pages.size());
+        return std::make_pair(workers.size(), here);
+    };
+    {
+        SCOPED_TRACE("memory to spare");
+        const auto [workers, here] = threadsUnder(VUD::PageParallel::AvailableMemory());
+        EXPECT_GE(workers, 2u) << "the pages went to fewer than two workers";
+        EXPECT_LE(workers, 4u);
+        EXPECT_EQ(here, 0u);
+    }
+    {
+        SCOPED_TRACE("memory for one worker");
+        const auto [workers, here] = threadsUnder(6 * mib);
+        EXPECT_EQ(workers, 0u);
+        EXPECT_EQ(here, 64u);
+    }
+
+    // The conversion itself, left to its own budget: the threads the
+    // process runs while it converts, and its text, which is what the
+    // calling thread alone writes.
+    class Threads : public Monitor {
+    public:
+        void SetProgress(int step) override
+        {
+            Monitor::SetProgress(step);
+            most = std::max(most, ThreadCount());
+        }
+        int most = 0;
+    };
+    const int idle = ThreadCount();
+    Threads watch;
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    std::wstring text = L"before ";
+    VUD::PDF2Text(std::wstring(), text, doc.get(), &watch);
+    EXPECT_GE(watch.most - idle, 2) << "the conversion ran fewer than two workers";
+    EXPECT_LE(watch.most - idle, 4);
+    EXPECT_TRUE(VUD::ToU8(text) == Text(pdf, 1, "one", 0, true).bytes) << "the text differs from one thread's";
+    EXPECT_EQ(ThreadCountOnceAt(idle), idle);
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)

@@ -10,6 +10,10 @@
 #include "converter/input/PDF/Page.h"
 #include "converter/output/PageOutputSupport.h"
 
+#include "DOD/ADP/Release.h"
+#include "DOD/DAL/Document.h"
+#include "DOD/IO/File.h"
+
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -137,6 +141,74 @@ TEST(WholeDocumentWriters, HoldOneDrawnPageAtATime)
             if (!w.lastPage.empty()) {
                 EXPECT_NE(Read(out).find(w.lastPage), std::string::npos) << Read(out);
             }
+        }
+    }
+}
+
+// What the document keeps of the pages once they are written does not grow
+// with the pages written: every written page's typed dictionary and what
+// only it held go, so that the typed objects loaded after writing all eight
+// pages are no more than after writing four (besides the few streams the
+// document's swapping keeps). So for a document that opened
+// its file itself and for one over a library document, as the application
+// builds its conversion document (which builds every page as it opens and
+// keeps them), with every writer that goes page by page.
+TEST(WholeDocumentWriters, KeepNoTypedObjectsOfThePagesWritten)
+{
+    VUDTest::StartedEngine engine(true);
+    if (!engine.Started())
+        GTEST_SKIP() << "the engine did not start";
+    TestSupport::ScratchDir scratch;
+    const std::string pdf = scratch / "pages.pdf";
+    std::ofstream(pdf, std::ios::binary) << TextPages();
+    using D = VUD::Document;
+    const struct {
+        const char* name;
+        std::function<void(D&, const std::wstring&)> convert;
+    } writers[] = {
+        {"txt", [](D& d, const std::wstring& o) { d.ConvertToText(o, nullptr); }},
+        {"html", [](D& d, const std::wstring& o) { d.ConvertToHTML(o, nullptr); }},
+        {"xlsx", [](D& d, const std::wstring& o) { d.ConvertToMSExcel2007(o, nullptr); }},
+        {"rtf", [](D& d, const std::wstring& o) { d.ConvertToRTF(o, nullptr, D::RTF_Simple); }},
+    };
+    const auto open = [&](bool library) {
+        if (!library)
+            return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
+                                                        nullptr, "");
+        auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
+                                                           DOD::COS::SecurityHandler::Ptr(),
+                                                           DOD::DAL::DocumentOptions());
+        return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
+    };
+    int run = 0;
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        for (const bool library : {false, true}) {
+            SCOPED_TRACE(library ? "over a library document" : "opened from its file");
+            // The typed objects loaded after writing the first `pages` pages.
+            const auto loadedAfter = [&](VUD::PageNumber pages) {
+                std::unique_ptr<VUD::PDF::Document> doc = open(library);
+                EXPECT_EQ(doc->GetPagesNum(), kPages);
+                for (VUD::PageNumber n = 1; n <= pages; ++n)
+                    doc->SelectPage(n);
+                const std::string out = scratch / ("out-" + std::to_string(++run) + "." + w.name);
+                w.convert(*doc, VUDTest::StartedEngine::Wide(out));
+                EXPECT_TRUE(std::filesystem::exists(out));
+                for (VUD::PageNumber n = 1; n <= pages; ++n)
+                    if (n <= doc->Pages.size() && doc->Pages[n - 1]) {
+                        const auto* page = dynamic_cast<VUD::PDF::Page*>(doc->Pages[n - 1].get());
+                        EXPECT_FALSE(page && page->GetPageDictionary().GetRef() &&
+                                     page->GetPageDictionary().GetRef()->object)
+                            << "page " << n << " written keeps its typed dictionary";
+                    }
+                // Streams (the pages' contents) go by the document's
+                // swapping, which keeps the last few loaded.
+                const DOD::ADP::Document& typed = doc->GetCore()->TypedDocument;
+                EXPECT_LE(typed.GetLoadedLargeCount(), DOD::ADP::Document::kMaxLoadedLarge);
+                return DOD::ADP::CountLoaded(typed) - typed.GetLoadedLargeCount();
+            };
+            const std::size_t four = loadedAfter(4), eight = loadedAfter(8);
+            EXPECT_LE(eight, four) << "the typed objects kept grow with the pages written";
         }
     }
 }

@@ -442,7 +442,7 @@ void Page::Flush(bool flushDrawing, bool dropTokenizer)
 
 void Page::Release()
 {
-    if (!m_Document || !m_Document->OpenedItsFile())
+    if (!m_Document)
         return;
     m_Content.reset();
     m_Core->ReleaseUnrefContent();

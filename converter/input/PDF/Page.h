@@ -79,11 +79,12 @@ public:
     // Drops the held content, then flushes the base, then clears the
     // resource object's caches.
     void Flush(bool flushDrawing, bool dropTokenizer) override;
-    // In a document that opened its file itself: drops the held content,
-    // the resource object and what Bind took, and lets the typed page and
-    // the objects only it held go where they are unchanged (read again from
-    // the file when the page is next used). In a document over the
-    // application's library document, nothing.
+    // Drops the held content, the resource object and what Bind took, and
+    // lets the typed page and the objects only it held go where they are
+    // unchanged (read again from the file when the page is next used). Over
+    // the application's library document too: the application holds the
+    // document locked while it converts, and what it changed, pinned or
+    // shares stays (ADP::ReleaseUnchanged).
     void Release() override;
     // The base's conditions, at the file's own scale.
     bool CanBeBuiltAgain() const override;

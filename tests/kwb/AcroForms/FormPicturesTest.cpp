@@ -192,7 +192,7 @@ TEST_F(FormPicturesTest, RenderLoopRules)
         const QSize expected(qRound(s.ppu * 160 * s.zoom), qRound(s.ppu * 20 * s.zoom));
         for (const QImage& image : images) {
             EXPECT_EQ(image.size(), expected) << s.zoom << " " << s.ppu;
-            EXPECT_EQ(image.format(), QImage::Format_RGB888);
+            EXPECT_EQ(image.format(), QImage::Format_ARGB32);
         }
         EXPECT_EQ(text->GetPictureWidth(), expected.width());
         EXPECT_EQ(text->GetPictureHeight(), expected.height());

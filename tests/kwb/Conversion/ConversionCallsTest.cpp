@@ -6,6 +6,7 @@
 #include "kwb/Conversion/OutputReaders.h"
 
 #include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Util/ErrorNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -157,6 +159,37 @@ TEST_F(ConversionCallsTest, TheSelectionDecidesTheContent)
     const QString text = PythonReader(kDocxReader, path);
     EXPECT_TRUE(text.contains(QStringLiteral("R1C1")) && text.contains(QStringLiteral("R4C3"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Alpha")) || text.contains(QStringLiteral("Beta"))) << text.toStdString();
+}
+
+// The bar follows the work: 100 % is never shown before the output file is
+// there; once the pages are counted the writing says so.
+TEST_F(ConversionCallsTest, TheBarNeverReadsFullBeforeTheOutputExists)
+{
+    auto doc = Report();
+    if (!doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("book.odp"));
+    ProgressMonitor monitor(ProgressMonitor::Converting);
+    QList<QPair<int, bool>> samples;
+    QStringList messages;
+    QObject::connect(&monitor, &ProgressMonitor::Progress, [&](int value) {
+        samples << qMakePair(value, QFileInfo::exists(path));
+    });
+    QObject::connect(&monitor, &ProgressMonitor::MessageChanged, [&](const QString& text) { messages << text; });
+    KWB::Error error;
+    doc->ConvertToOOoImpress(path, &monitor, &error);
+    ASSERT_TRUE(error.IsEmpty()) << KWB::Util::GetCompleteErrorDescription(error, true).toStdString();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    ASSERT_FALSE(samples.isEmpty());
+    int highest = 0;
+    for (const auto& sample : samples) {
+        highest = qMax(highest, sample.first);
+        EXPECT_TRUE(sample.first < 100 || sample.second) << sample.first;
+    }
+    EXPECT_EQ(highest, 99);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Saving..."))) << messages.join('|').toStdString();
 }
 
 TEST_F(ConversionCallsTest, TextOutsideTheBasicPlaneComesBackUnchanged)

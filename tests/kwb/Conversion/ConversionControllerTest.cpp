@@ -322,8 +322,9 @@ TEST_F(ConversionControllerTest, PageFilesAreListedAndRefusedNamesReopenThePanel
         ErrorBoxes errors;
         EXPECT_FALSE(m_controller->OpenSaveAsDialog(job.get()));
         ASSERT_EQ(errors.Count(), 1);
+        const QString folder = QDir(dir).filePath(QStringLiteral("shot_2.png"));
         EXPECT_EQ(errors.Texts().first().toStdString(),
-                  ("Cannot access file: " + QDir(dir).filePath(QStringLiteral("shot_2.png"))).toStdString());
+                  ("\"" + folder + "\" is a folder.\n\nCannot access file: " + folder).toStdString());
         QDir(dir).rmdir(QStringLiteral("shot_2.png"));
     }
     EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("shot_1.png"))), "one");

@@ -335,7 +335,10 @@ TEST(ErrorMessageDialog, ShowsTheMultiLineDescriptionAndCopiesIt)
     ScopedScale scale(1.0);
     DOD::Error error(DOD::ERR_FILE_OPEN, "void Open(const char*)", 12, 2);
     error.Push(DOD::Error(DOD::ERR_WRONG_PARAM, "void Check(int)", 40));
-    const QString expected = Util::GetCompleteErrorDescription(error, false);
+    // What happened in words, then the complete description.
+    const QString sentence = Util::GetErrorSentence(error);
+    ASSERT_EQ(sentence, QStringLiteral("The file no longer exists."));
+    const QString expected = sentence + QStringLiteral("\n\n") + Util::GetCompleteErrorDescription(error, false);
     ASSERT_TRUE(expected.contains("#1"));
     ASSERT_TRUE(expected.contains("#2"));
 
@@ -374,7 +377,8 @@ TEST(ErrorMessageDialog, EveryErrorTypeGivesItsDescription)
     const TDL::Error tdl(TDL::ERR_FILE_OPEN, "t", 8);
     const std::pair<std::unique_ptr<ErrorMessageDialog>, QString> boxes[] = {
         {std::unique_ptr<ErrorMessageDialog>(ErrorMessageDialog::GetErrorDialog(kwb)),
-         Util::GetCompleteErrorDescription(kwb, false)},
+         QStringLiteral("The file could not be read or written: Permission denied.\n\n") +
+             Util::GetCompleteErrorDescription(kwb, false)},
         {std::unique_ptr<ErrorMessageDialog>(ErrorMessageDialog::GetErrorDialog(pcr)),
          Util::GetCompleteErrorDescription(pcr, false)},
         {std::unique_ptr<ErrorMessageDialog>(ErrorMessageDialog::GetErrorDialog(vud)),

@@ -889,7 +889,10 @@ TEST_F(ConversionOptionsDialog, SaveToFileAsksAgainWhereTheFolderTakesNoFile)
         Button(&dialog, "saveToFile")->click();
         EXPECT_EQ(panels.Count(), 2);
         ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Texts().at(0).trimmed(), QStringLiteral("Cannot access file: ") + blocked);
+        // Why, naming the folder, then which file.
+        EXPECT_EQ(boxes.Texts().at(0).trimmed(), QStringLiteral("\"") + blocker +
+                                                      QStringLiteral("\" is not a folder.\n\nCannot access file: ") +
+                                                      blocked);
         // The second panel proposes the name chosen before (in a folder that
         // exists, as the chosen one does not).
         ASSERT_EQ(panels.Proposed().size(), 2);

@@ -1039,8 +1039,11 @@ TEST_F(FormFillingWindowTest, OddFieldListEntriesLeaveEveryWidgetFillable)
     ClickAt(Field(1, QStringLiteral("pick"), 1));
     // pdftk reads this form's odd list its own way (it gives the group's
     // states to "pair" before and after filling): "pair" is judged by pypdf.
-    SaveAndCheck({{"name", QStringLiteral("first")}, {"after", QStringLiteral("third")}}, {{"pick", 0, Same}});
+    // The group's first button, on before, is off after the click on the
+    // second.
+    SaveAndCheck({{"name", QStringLiteral("first")}, {"after", QStringLiteral("third")}}, {});
     EXPECT_EQ(PypdfFields(m_path).value(QStringLiteral("pair")).toStdString(), "second");
+    EXPECT_EQ(PypdfFields(m_path).value(QStringLiteral("pick")).toStdString(), "/Two");
     ExpectViewDrawsWhatReadersDraw(m_path, "odd-filled");
 }
 

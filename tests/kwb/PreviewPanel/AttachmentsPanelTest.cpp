@@ -362,7 +362,7 @@ TEST_F(AttachmentsPanelTest, FailedExportsShowTheErrorAndKeepTheOldFile)
     const QStringList seen = ExportThroughDialog(target);
     ::chmod(folder.toLocal8Bit().constData(), 0755);
     ASSERT_GE(seen.size(), 2);
-    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("error: Cannot access file: ") + target))
+    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("\n\nCannot access file: ") + target))
         << seen.join(QLatin1Char('|')).toStdString();
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -383,7 +383,11 @@ TEST_F(AttachmentsPanelTest, AnExportIntoAFileInPlaceOfAFolderShowsTheErrorAndKe
     Select(QStringLiteral("big.bin"));
     const QStringList seen = ExportThroughDialog(target);
     ASSERT_GE(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("error: Cannot access file: ") + target))
+    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("\n\nCannot access file: ") + target))
+        << seen.join(QLatin1Char('|')).toStdString();
+    // The reason, naming the file in the folder's place, comes first.
+    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("error: \"") + notAFolder +
+                                                      QStringLiteral("\" is not a folder.")))
         << seen.join(QLatin1Char('|')).toStdString();
     QFile file(notAFolder);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

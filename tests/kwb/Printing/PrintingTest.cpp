@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,6 +122,73 @@ TEST_F(Printing, AViewClosedWhilePrintingEndsTheJobFirst)
         m_view.reset();
     }));
     EXPECT_FALSE(m_controller.IsPrinting());
+}
+
+TEST_F(Printing, PagesGoAtTheDialogsResolutionAtMost600DpiLosslessAndNamed)
+{
+    if (!HasProgram("pdfimages"))
+        GTEST_SKIP() << "pdfimages missing";
+    // The printer's resolution as its settings give it: 1200 dpi (what a
+    // high-resolution printer into a PDF file offers) is rendered at 600; a
+    // lower one is rendered at its own. A grey job takes grey images.
+    struct Case {
+        int printerDpi;
+        QPrinter::ColorMode mode;
+        int imageDpi;
+        const char* colour;
+    };
+    for (const Case& c : {Case{1200, QPrinter::Color, 600, "rgb"}, Case{300, QPrinter::Color, 300, "rgb"},
+                          Case{1200, QPrinter::GrayScale, 600, "gray"}}) {
+        SCOPED_TRACE(c.printerDpi);
+        SCOPED_TRACE(c.colour);
+        QFile::remove(m_output);
+        m_controller.GetPrinter().setResolution(c.printerDpi);
+        m_controller.GetPrinter().setColorMode(c.mode);
+        ASSERT_TRUE(PrintAndWait(1, 1));
+        QByteArray list;
+        ASSERT_TRUE(RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_output}, &list));
+        const QStringList lines = QString::fromLatin1(list).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 3) << list.toStdString();
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList image = lines.at(2).simplified().split(QLatin1Char(' '));
+        ASSERT_GE(image.size(), 14) << list.toStdString();
+        EXPECT_EQ(lines.size(), 3) << "one image for the page: " << list.toStdString();
+        EXPECT_EQ(image.at(5), QString::fromLatin1(c.colour)) << list.toStdString();
+        EXPECT_NE(image.at(8), QStringLiteral("jpeg")) << list.toStdString();
+        EXPECT_NEAR(image.at(12).toInt(), c.imageDpi, 2) << list.toStdString();
+        EXPECT_NEAR(image.at(3).toInt(), 8.5 * c.imageDpi, 2) << list.toStdString();
+        // A text page in a lossless image at 600 dpi: a small part of the
+        // 1200 dpi colour JPEG it was (about 2.4 megabytes a page).
+        if (c.printerDpi == 1200) {
+            EXPECT_LT(QFileInfo(m_output).size(), 600 * 1000) << QFileInfo(m_output).size();
+        }
+        // The job bears the document's name.
+        QByteArray info;
+        ASSERT_TRUE(RunProgram(QStringLiteral("pdfinfo"), {m_output}, &info));
+        EXPECT_TRUE(QString::fromLatin1(info).simplified().contains(QStringLiteral("Title: turned.pdf")))
+            << info.toStdString();
+    }
+}
+
+TEST(PrintRenderer, ImageResolutionCapAndGreyImages)
+{
+    EXPECT_EQ(KWB::PrintRenderer::ImageResolutionCap(1200, 0), 600);
+    EXPECT_EQ(KWB::PrintRenderer::ImageResolutionCap(300, 0), 300);
+    EXPECT_EQ(KWB::PrintRenderer::ImageResolutionCap(1200, 1200), 1200);
+    EXPECT_EQ(KWB::PrintRenderer::ImageResolutionCap(2400, 1200), 1200);
+    int dpi = 0;
+    QSizeF target;
+    const QSize size = KWB::PrintRenderer::ImageSize(612, 792, 0, QSizeF(10200, 13200), 1200, dpi, target, 600);
+    EXPECT_EQ(dpi, 600);
+    EXPECT_EQ(size, QSize(5100, 6600));
+    EXPECT_EQ(target, QSizeF(10200, 13200));
+    QImage grey(4, 4, QImage::Format_RGB888);
+    grey.fill(QColor(90, 90, 90));
+    EXPECT_EQ(KWB::PrintRenderer::GreyWhenColourless(grey).format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(qGray(KWB::PrintRenderer::GreyWhenColourless(grey).pixel(1, 1)), 90);
+    QImage colour = grey;
+    colour.setPixelColor(3, 3, QColor(90, 91, 90));
+    EXPECT_EQ(KWB::PrintRenderer::GreyWhenColourless(colour).format(), QImage::Format_RGB888);
 }
 
 TEST(PrintRenderer, ImagesAreSizedBeforeTheyAreMade)

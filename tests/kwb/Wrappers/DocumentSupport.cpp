@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -93,7 +94,15 @@ QImage RenderPage(KWB::BasicConversionDocument& doc, unsigned n, QSize size, KWB
 
 TestSupport::Image ToTestImage(const QImage& source)
 {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    // A picture with transparency is judged as shown over a white page.
+    QImage image = source;
+    if (source.hasAlphaChannel()) {
+        image = QImage(source.size(), QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, source);
+    }
+    image = image.convertToFormat(QImage::Format_RGB888);
     TestSupport::Image out;
     out.width = unsigned(image.width());
     out.height = unsigned(image.height());

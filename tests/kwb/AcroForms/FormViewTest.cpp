@@ -1,0 +1,505 @@
+// Forms in the page view as other readers show them, judged by the view's
+// pixels offscreen against pdftoppm's render of the same file (pikepdf
+// writes every fixture): a widget draws its appearance and nothing under it
+// (the page's shading, entry lines and comb cells and an ink annotation
+// under text fields stay visible, before and after an edit); widgets that
+// the form's /Fields does not reach are drawn and take no input; the
+// Hidden and NoView flags hide a widget from the view and from input, Print
+// decides what is printed; a radio group reached through a /Fields entry of
+// its widgets (their parent without /Kids) has one option on after each
+// click, saved with /V.
+#include "kwb/AcroForms/FormPageFixture.h"
+#include "kwb/Wrappers/DocumentSupport.h"
+
+#include "KWB/AcroForms/RadioButtonAcroForm.h"
+#include "KWB/Util/UIScale.h"
+#include "KWB/Wrappers/PdfPage.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <functional>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace FormPage {
+namespace {
+
+// Page 400 x 400; argv: kind, output path.
+const char kScript[] = R"(import sys
+from pikepdf import Array, Dictionary, Name, Pdf, String
+
+kind, out = sys.argv[1], sys.argv[2]
+pdf = Pdf.new()
+helv = pdf.make_indirect(Dictionary(Type=Name.Font, Subtype=Name.Type1, BaseFont=Name.Helvetica,
+                                    Encoding=Name.WinAnsiEncoding))
+zadb = pdf.make_indirect(Dictionary(Type=Name.Font, Subtype=Name.Type1, BaseFont=Name.ZapfDingbats))
+page = pdf.add_blank_page(page_size=(400, 400))
+page.obj.Resources = Dictionary(Font=Dictionary(Helv=helv))
+fields = []
+annots = []
+
+
+def form(w, h, ops, fonts=None):
+    s = pdf.make_stream(ops)
+    s.Type = Name.XObject
+    s.Subtype = Name.Form
+    s.BBox = Array([0, 0, w, h])
+    s.Resources = Dictionary(Font=fonts if fonts is not None else Dictionary(Helv=helv))
+    return s
+
+
+def widget(rect, listed=True, **entries):
+    w = pdf.make_indirect(Dictionary(Type=Name.Annot, Subtype=Name.Widget, Rect=Array(rect), P=page.obj, **entries))
+    annots.append(w)
+    if listed:
+        fields.append(w)
+    return w
+
+
+def text(name, rect, value, flags=4, listed=True, **entries):
+    w, h = rect[2] - rect[0], rect[3] - rect[1]
+    ops = b"/Tx BMC EMC"
+    if value:
+        ops = b"/Tx BMC q BT /Helv 12 Tf 0 g 2 6 Td (" + value.encode() + b") Tj ET Q EMC"
+    return widget(rect, listed, FT=Name.Tx, T=String(name), V=String(value), F=flags, DA=String("/Helv 12 Tf 0 g"),
+                  MK=Dictionary(), AP=Dictionary(N=form(w, h, ops)), **entries)
+
+
+content = b""
+if kind == "under":
+    # Yellow shading under "shaded", a dotted entry line under "lined",
+    # comb cells under "comb", an ink stroke across "lined".
+    content = (b"1 1 0 rg 40 340 200 24 re f "
+               b"0 G 1 w [2 2] 0 d 40 300 m 240 300 l S [] 0 d "
+               b"40 240 100 24 re S 60 240 m 60 264 l 80 240 m 80 264 l 100 240 m 100 264 l "
+               b"120 240 m 120 264 l S")
+    text("shaded", [40, 340, 240, 364], "Hello")
+    text("lined", [40, 296, 240, 320], "")
+    text("comb", [40, 240, 140, 264], "", Ff=1 << 24, MaxLen=5)
+    annots.append(pdf.make_indirect(Dictionary(
+        Type=Name.Annot, Subtype=Name.Ink, Rect=Array([100, 280, 180, 336]), F=4, C=Array([0, 0, 1]),
+        InkList=Array([Array([105, 285, 175, 331])]), BS=Dictionary(W=3),
+        AP=Dictionary(N=form(80, 56, b"0 0 1 RG 3 w 5 5 m 75 51 l S")))))
+elif kind == "unlisted":
+    # Four widgets, none of them reached by /Fields: a watermark without a
+    # field type, a text field's value, a signature's picture, a check box.
+    text("listed", [40, 340, 240, 364], "Listed")
+    widget([40, 290, 240, 320], False, F=4, AP=Dictionary(N=form(200, 30, b"1 0 0 rg 0 0 200 30 re f")))
+    text("loose", [40, 240, 240, 264], "Loose", listed=False)
+    widget([40, 190, 240, 220], False, FT=Name.Sig, T=String("sig"), F=4,
+           AP=Dictionary(N=form(200, 30, b"0 0 1 rg 0 0 200 30 re f")))
+    widget([40, 140, 60, 160], False, FT=Name.Btn, T=String("box"), F=4, V=Name.Yes, AS=Name.Yes,
+           AP=Dictionary(N=Dictionary(Yes=form(20, 20, b"0 g 0 0 20 20 re f"), Off=form(20, 20, b""))))
+elif kind == "flags":
+    # Flags 2 Hidden, 32 NoView, 4 Print: "shown" (Print), "hidden",
+    # "noview" and "screen" (no Print: shown, not printed).
+    text("shown", [40, 340, 240, 364], "Shown", flags=4)
+    text("hidden", [40, 290, 240, 314], "Hidden", flags=2 | 4)
+    text("noview", [40, 240, 240, 264], "Noview", flags=32 | 4)
+    text("screen", [40, 190, 240, 214], "Screen", flags=0)
+elif kind == "radio":
+    # A radio group whose parent has no /Kids: /Fields lists its three
+    # widgets; the second is on.
+    parent = pdf.make_indirect(Dictionary(FT=Name.Btn, Ff=(1 << 15) | (1 << 14), T=String("choice"), V=Name.b))
+    for i, state in enumerate(["a", "b", "c"]):
+        on = form(20, 20, b"0 g 10 10 m 15 10 l 15 15 l 10 15 l f")
+        off = form(20, 20, b"")
+        w = widget([40 + 40 * i, 300, 60 + 40 * i, 320], True, Parent=parent, F=4,
+                   AS=Name(("/" + state) if state == "b" else "/Off"),
+                   MK=Dictionary(), AP=Dictionary(N=Dictionary({"/" + state: on, "/Off": off})))
+elif kind == "need":
+    # /NeedAppearances with empty streams: a text field, a text field
+    # without /AP and a combo box; the values are for the reader to draw.
+    for name, rect, extra in [("name", [40, 340, 240, 364], {}), ("city", [40, 290, 240, 314], {}),
+                              ("pick", [40, 240, 240, 264], {"Ff": 1 << 17, "Opt": Array([String("Red"),
+                                                                                            String("Green")])})]:
+        entries = dict(FT=Name.Ch if name == "pick" else Name.Tx, T=String(name), F=4,
+                       V=String({"name": "Ada", "city": "Oslo", "pick": "Green"}[name]),
+                       DA=String("/Helv 12 Tf 0 g"), MK=Dictionary(), **extra)
+        if name != "city":
+            entries["AP"] = Dictionary(N=form(200, 24, b""))
+        widget(rect, True, **entries)
+elif kind == "checks":
+    # Two checked boxes: "mute" draws its on look in an empty font
+    # dictionary, "square" a square of its own.
+    empty = pdf.make_indirect(Dictionary())
+    for name, rect, on in [("mute", [40, 340, 60, 360], form(20, 20, b"q BT 0 g /ZaDb 14 Tf 4 5 Td (4) Tj ET Q",
+                                                               Dictionary(ZaDb=empty))),
+                           ("square", [100, 340, 120, 360], form(20, 20, b"0 g 4 4 12 12 re f"))]:
+        widget(rect, True, FT=Name.Btn, T=String(name), F=4, V=Name.Yes, AS=Name.Yes, DA=String("/ZaDb 0 Tf 0 g"),
+               MK=Dictionary(CA=String("4")), AP=Dictionary(N=Dictionary(Yes=on, Off=form(20, 20, b""))))
+page.obj.Contents = pdf.make_stream(content)
+page.obj.Annots = Array(annots)
+pdf.Root.AcroForm = Dictionary(Fields=Array(fields), DA=String("/Helv 0 Tf 0 g"),
+                               DR=Dictionary(Font=Dictionary(Helv=helv, ZaDb=zadb)))
+if kind == "need":
+    pdf.Root.AcroForm.NeedAppearances = True
+pdf.save(out)
+)";
+
+QString FormViewPdf(const char* kind)
+{
+    const QString script = WriteFixture(QStringLiteral("form-view.py"), QByteArray(kScript));
+    const QString path = QDir(FixtureDir()).filePath(QStringLiteral("form-view-%1.pdf").arg(QLatin1String(kind)));
+    if (QFileInfo::exists(path))
+        return path;
+    if (script.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ||
+        !RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pikepdf")}))
+        return QString();
+    const QString partial = path + QStringLiteral(".part");
+    if (!RunProgram(QStringLiteral("/usr/bin/python3"), {script, QLatin1String(kind), partial}) ||
+        !QFile::rename(partial, path))
+        return QString();
+    return path;
+}
+
+constexpr double kSide = 400; // the fixtures' page, points
+
+class FormViewTest : public FormPageTest {
+protected:
+    void SetUp() override
+    {
+        // The screen's pixel ratio, as the program reads it at start.
+        KWB::InitScaleValues();
+        FormPageTest::SetUp();
+    }
+    virtual const char* Kind() const = 0;
+    QString Source() override { return FormViewPdf(Kind()); }
+    bool m_shown = false;
+    int m_grabs = 0;
+
+    // The view's pixels of the page once its picture is in, and pdftoppm's
+    // render of `path` at the same size.
+    QImage Shown()
+    {
+        if (!m_shown) {
+            ShowWithViewport(*m_view, QSize(700, 700));
+            // One pixel a point, as pdftoppm draws at 72 dpi.
+            m_view->SetZoomDouble(1.0 / (KWB::PixelsPerInch() / 72.0));
+            m_view->GetGraphicsView()->centerOn(m_page);
+            m_shown = true;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        m_page = m_view->GetPageItem(1);
+        const auto settled = [&] {
+            return m_page->renderState == KWB::BasicPageItem::Rendered &&
+                   m_page->GetImage().size() == m_page->GetRenderSize() && m_doc->GetRenderer()->IsIdle();
+        };
+        while (!settled() && timer.elapsed() < 60000)
+            QTest::qWait(10);
+        EXPECT_TRUE(settled());
+        QApplication::processEvents();
+        QGraphicsView* view = m_view->GetGraphicsView();
+        const QRect page = view->mapFromScene(m_page->mapRectToScene(m_page->boundingRect())).boundingRect();
+        const QImage all = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = all.copy(page.adjusted(0, 0, -1, -1));
+        QDir().mkpath(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms"));
+        image.save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms/form-view-%1-%2.png")
+                       .arg(QLatin1String(Kind()))
+                       .arg(++m_grabs));
+        return image;
+    }
+    QImage Reference(const QString& path, QSize size) const
+    {
+        TestSupport::Image out;
+        if (!Pdftoppm(path, 1, 72, out, size))
+            return QImage();
+        QImage image(int(out.width), int(out.height), QImage::Format_RGB888);
+        for (unsigned y = 0; y < out.height; ++y)
+            std::memcpy(image.scanLine(int(y)), out.pixels.data() + std::size_t(y) * out.width * 3, out.width * 3);
+        image = image.convertToFormat(QImage::Format_RGB32);
+        image.save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms/form-view-%1-pdftoppm.png")
+                       .arg(QLatin1String(Kind())));
+        return image;
+    }
+    // The pixels of a page image inside a box of the page (points, y up).
+    static QRect Pixels(const QImage& image, const QRectF& box)
+    {
+        const double sx = image.width() / kSide, sy = image.height() / kSide;
+        return QRect(QPoint(qRound(box.left() * sx), qRound((kSide - box.bottom()) * sy)),
+                     QPoint(qRound(box.right() * sx) - 1, qRound((kSide - box.top()) * sy) - 1));
+    }
+    static int Count(const QImage& image, const QRectF& box, const std::function<bool(const QColor&)>& test)
+    {
+        const QRect r = Pixels(image, box).intersected(image.rect());
+        int count = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                count += test(image.pixelColor(x, y));
+        return count;
+    }
+    static bool Dark(const QColor& c) { return c.lightness() < 100; }
+    // The ink inside a box: what each pixel lacks of white, summed; kept
+    // by antialiasing that spreads a line over two pixels.
+    static double Ink(const QImage& image, const QRectF& box)
+    {
+        const QRect r = Pixels(image, box).intersected(image.rect());
+        double ink = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ink += (255 - image.pixelColor(x, y).lightness()) / 255.0;
+        return ink;
+    }
+    static bool Yellow(const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; }
+    static bool Red(const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+    static bool Blue(const QColor& c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }
+};
+
+class FormUnderFieldsTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "under"; }
+};
+
+TEST_F(FormUnderFieldsTest, PageUnderTextFieldsStaysVisible)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    ASSERT_TRUE(Item("shaded") && Item("lined") && Item("comb"));
+    const QImage ours = Shown();
+    const QImage theirs = Reference(Source(), ours.size());
+    ASSERT_FALSE(theirs.isNull());
+    struct Case {
+        const char* name;
+        QRectF box;
+        std::function<bool(const QColor&)> test;
+    };
+    // Shading and the ink stroke over a field, by their pixels; the entry
+    // line and the comb cells by their ink (the page's renderer spreads a
+    // line of one pixel over two where pdftoppm snaps it to one).
+    const Case cases[] = {
+        {"shading", QRectF(40, 340, 200, 24), Yellow},
+        {"ink", QRectF(40, 296, 200, 24), Blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int expected = Count(theirs, c.box, c.test);
+        EXPECT_GT(expected, 20);
+        EXPECT_NEAR(Count(ours, c.box, c.test), expected, expected * 0.15 + 4);
+    }
+    for (const QRectF& box : {QRectF(40, 296, 60, 10), QRectF(40, 240, 100, 24)}) {
+        SCOPED_TRACE(box.top());
+        const double expected = Ink(theirs, box);
+        EXPECT_GT(expected, 20);
+        EXPECT_NEAR(Ink(ours, box), expected, expected * 0.25);
+    }
+    // The value is drawn over the shading.
+    EXPECT_GT(Count(ours, QRectF(40, 340, 200, 24), Dark), 20);
+
+    // A value typed into the shaded field is drawn from /MK (which gives no
+    // background) over the shading as well.
+    Click(Item("shaded"));
+    Type(QStringLiteral("More"));
+    Key(Qt::Key_Tab);
+    QApplication::processEvents();
+    const QImage edited = Shown();
+    const int shading = Count(theirs, QRectF(40, 340, 200, 24), Yellow);
+    EXPECT_GT(Count(edited, QRectF(40, 340, 200, 24), Yellow), shading * 0.8);
+}
+
+
+class FormUnlistedWidgetsTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "unlisted"; }
+};
+
+TEST_F(FormUnlistedWidgetsTest, WidgetsOutsideFieldsAreDrawnAndTakeNoInput)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    // Only the listed field is a field of the form.
+    int items = 0;
+    for (ProxyFormFieldItem* item : m_controller->GetFormFieldItems())
+        items += item != nullptr;
+    EXPECT_EQ(items, 1);
+    ASSERT_TRUE(Item("listed"));
+    EXPECT_FALSE(Item("loose"));
+    EXPECT_TRUE(m_checks.isEmpty());
+    const QImage ours = Shown();
+    const QImage theirs = Reference(Source(), ours.size());
+    ASSERT_FALSE(theirs.isNull());
+    struct Case {
+        const char* name;
+        QRectF box;
+        std::function<bool(const QColor&)> test;
+    };
+    const Case cases[] = {
+        {"listed value", QRectF(40, 340, 200, 24), Dark}, {"watermark", QRectF(40, 290, 200, 30), Red},
+        {"loose value", QRectF(40, 240, 200, 24), Dark},  {"signature", QRectF(40, 190, 200, 30), Blue},
+        {"check box", QRectF(40, 140, 20, 20), Dark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int expected = Count(theirs, c.box, c.test);
+        EXPECT_GT(expected, 20);
+        EXPECT_NEAR(Count(ours, c.box, c.test), expected, expected * 0.15 + 4);
+    }
+    // A click on the loose field's value opens no editor anywhere.
+    QGraphicsView* view = m_view->GetGraphicsView();
+    const QRectF page = m_page->mapRectToScene(m_page->boundingRect());
+    const QPointF loose(page.left() + 140 / kSide * page.width(), page.top() + (kSide - 252) / kSide * page.height());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(loose));
+    EXPECT_FALSE(Item("listed")->hasFocus());
+    EXPECT_EQ(Scene()->focusItem(), nullptr);
+}
+
+class FormFlagsTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "flags"; }
+};
+
+TEST_F(FormFlagsTest, HiddenAndNoViewAreNotShownNorFilledPrintDecidesPrinting)
+{
+    struct Case {
+        const char* name;
+        QRectF box;
+        bool shown, printed;
+    };
+    const Case cases[] = {
+        {"shown", QRectF(40, 340, 200, 24), true, true},
+        {"hidden", QRectF(40, 290, 200, 24), false, false},
+        {"noview", QRectF(40, 240, 200, 24), false, true},
+        {"screen", QRectF(40, 190, 200, 24), true, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Item(c.name)) << c.name;
+        EXPECT_EQ(Item(c.name)->isVisible(), c.shown) << c.name;
+    }
+    const QImage ours = Shown();
+    // The printed page: the page's render for printing.
+    const auto pdfPage = m_doc->GetPdfPage(1);
+    ASSERT_TRUE(pdfPage);
+    QImage printed(400, 400, QImage::Format_RGB888);
+    pdfPage->Render(printed, nullptr, {}, true);
+    const QImage paper = printed.convertToFormat(QImage::Format_RGB32);
+    paper.save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms/form-view-flags-printed.png"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Count(ours, c.box, Dark) > 20, c.shown);
+        EXPECT_EQ(Count(paper, c.box, Dark) > 20, c.printed);
+    }
+    // A click on a hidden field opens no editor; Tab from the first field
+    // passes over the hidden ones to "screen".
+    for (const char* name : {"hidden", "noview"}) {
+        Click(Item(name));
+        EXPECT_FALSE(Item(name)->hasFocus()) << name;
+    }
+    Click(Item("shown"));
+    ASSERT_TRUE(Item("shown")->hasFocus());
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(Item("screen")->hasFocus());
+    for (const char* name : {"hidden", "noview"})
+        EXPECT_FALSE(Item(name)->hasFocus()) << name;
+    // Typing reaches no hidden field: the saved values are the file's.
+    Type(QStringLiteral("x"));
+    const QpdfForm saved(SaveView());
+    EXPECT_EQ(FieldValue(saved, "hidden"), QStringLiteral("Hidden"));
+    EXPECT_EQ(FieldValue(saved, "noview"), QStringLiteral("Noview"));
+}
+
+
+class FormLooseRadioTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "radio"; }
+};
+
+TEST_F(FormLooseRadioTest, OneButtonOnAfterEachClickAndTheValueSaved)
+{
+    const QList<RadioButtonFormFieldItem*> group = m_radios.value(QStringLiteral("choice"));
+    ASSERT_EQ(group.size(), 3);
+    const auto states = [&] {
+        QList<bool> on;
+        for (RadioButtonFormFieldItem* item : group)
+            on << item->GetRadiobuttonFormField()->IsChecked();
+        return on;
+    };
+    // The dots the view shows, button by button.
+    const auto dots = [&] {
+        const QImage image = Shown();
+        QList<bool> on;
+        for (int i = 0; i < 3; ++i)
+            on << (Count(image, QRectF(40 + 40 * i, 300, 20, 20), Dark) > 4);
+        return on;
+    };
+    EXPECT_EQ(states(), (QList<bool>{false, true, false}));
+    EXPECT_EQ(dots(), (QList<bool>{false, true, false}));
+    struct Step {
+        int click;
+        QList<bool> on;
+    };
+    for (const Step& step : {Step{0, {true, false, false}}, Step{2, {false, false, true}}, Step{2, {false, false, true}},
+                             Step{1, {false, true, false}}, Step{2, {false, false, true}}}) {
+        SCOPED_TRACE(step.click);
+        Click(group[step.click]);
+        EXPECT_EQ(states(), step.on);
+        EXPECT_EQ(dots(), step.on);
+    }
+    // Read back by pikepdf: the parent's /V and each button's /AS.
+    const QString saved = SaveView();
+    QByteArray out;
+    ASSERT_TRUE(RunProgram(QStringLiteral("/usr/bin/python3"),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("import sys, pikepdf\n"
+                                           "pdf = pikepdf.open(sys.argv[1])\n"
+                                           "ws = [a for a in pdf.pages[0].Annots if a.Subtype == '/Widget']\n"
+                                           "print(str(ws[0].Parent.V), *[str(w.AS) for w in ws])\n"),
+                            saved},
+                           &out));
+    EXPECT_EQ(QString::fromLatin1(out).trimmed(), QStringLiteral("/c /Off /Off /c"));
+    // And by this library, opened again.
+    const auto reopened = OpenPdf(saved);
+    ASSERT_TRUE(reopened);
+    QList<bool> on;
+    for (const AcroFormPtr& model : reopened->GetPdfPage(1)->GetFormFields())
+        if (const auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(model))
+            on << radio->IsChecked();
+    EXPECT_EQ(on, (QList<bool>{false, false, true}));
+}
+
+
+class FormNeedAppearancesTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "need"; }
+};
+
+TEST_F(FormNeedAppearancesTest, ValuesOfEmptyStreamsAreDrawn)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    const QImage ours = Shown();
+    const QImage theirs = Reference(Source(), ours.size());
+    ASSERT_FALSE(theirs.isNull());
+    // An empty stream, no /AP, a combo box's empty stream.
+    for (const QRectF& box : {QRectF(40, 340, 200, 24), QRectF(40, 290, 200, 24), QRectF(40, 240, 200, 24)}) {
+        SCOPED_TRACE(box.top());
+        const int expected = Count(theirs, box, Dark);
+        EXPECT_GT(expected, 20);
+        EXPECT_NEAR(Count(ours, box, Dark), expected, expected * 0.3 + 4);
+    }
+}
+
+
+class FormCheckLooksTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "checks"; }
+};
+
+TEST_F(FormCheckLooksTest, AnOnLookThatCannotDrawShowsTheCheck)
+{
+    ASSERT_EQ(m_checks.value(QStringLiteral("mute")).size(), 1);
+    ASSERT_EQ(m_checks.value(QStringLiteral("square")).size(), 1);
+    const QImage ours = Shown();
+    // The check drawn in place of the empty font's mark; the square as the
+    // file draws it.
+    EXPECT_GT(Count(ours, QRectF(40, 340, 20, 20), Dark), 15);
+    EXPECT_NEAR(Count(ours, QRectF(100, 340, 20, 20), Dark), 144, 30);
+}
+
+} // namespace
+} // namespace FormPage
+} // namespace KWBTest
+} // namespace Corvanta
+
