@@ -288,12 +288,7 @@ public:
 
     void Close() const { StreamOps<Traits>::Close(m_handle); }
     std::wstring GetFilePath() const { return m_path; }
-    Size GetSize() const
-    {
-        Size size = 0;
-        Named([&] { size = StreamOps<Traits>::Size(m_handle); });
-        return size;
-    }
+    Size GetSize() const { return StreamOps<Traits>::Size(m_handle); }
     void Read(void* buffer, const Size size) const { StreamOps<Traits>::Read(m_handle, m_readable, buffer, size); }
     void Write(const void* data, const Size size) { StreamOps<Traits>::Write(m_handle, true, data, size); }
 
