@@ -20,6 +20,7 @@
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
 #include "KWB/Util/ErrorNames.h"
+#include "KWB/Util/UIScale.h"
 #include "KWB/Widgets/Label.h"
 
 #include "converter/Util/File.h"
@@ -144,7 +145,16 @@ TEST_F(MainWindowTest, APasswordAskedAgainSaysTheGivenOneWasWrong)
     EXPECT_TRUE(Tabs()->GetDocView(0));
 }
 
-class ErrorWordsTest : public DocumentTest {};
+// The boxes are grabbed: their fonts need the screen's scale, which a test
+// run on its own has not settled yet.
+class ErrorWordsTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        InitScaleValues();
+    }
+};
 
 TEST_F(ErrorWordsTest, AFullDiskAndAFolderThatCannotBeMadeAreNamed)
 {
