@@ -151,7 +151,7 @@ public:
     ObjectPtr ReadIndirectObjectInternal(ObjectNumber objNum, GenerationNumber genNum, bool includeStructural,
                                          bool skeleton, bool decrypt) const;
     // Whether object `objNum` holds an attachment's data: the /EF entry of a
-    // file specification in the catalog's /EmbeddedFiles name tree, or of a
+    // file's /Filespec dictionary in the catalog's /EmbeddedFiles name tree, or of a
     // FileAttachment annotation's /FS on a page of the tree, refers to it.
     // An embedded-file crypt filter (/EFF) that differs from /StmF applies
     // to such a stream also when it lacks /Type /EmbeddedFile. Found once,

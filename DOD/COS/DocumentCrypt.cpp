@@ -404,12 +404,12 @@ void Document::FindAttachmentStreams() const
         const ConstObjectPtr object = follow(value);
         return object && object->type == OBJ_ARRAY ? object : nullptr;
     };
-    // The streams a file specification's /EF refers to.
+    // The streams the /EF entry of an attached file (its /Filespec dictionary) refers to.
     const auto takeFileSpec = [&](const ConstObjectPtr& spec) {
-        const ConstObjectPtr specification = dictionaryOf(spec);
-        if (!specification)
+        const ConstObjectPtr fileSpec = dictionaryOf(spec);
+        if (!fileSpec)
             return;
-        const ConstObjectPtr files = dictionaryOf(specification->dictionary.Get("EF"));
+        const ConstObjectPtr files = dictionaryOf(fileSpec->dictionary.Get("EF"));
         if (!files)
             return;
         for (std::size_t i = 0; i < files->dictionary.Size(); ++i) {
