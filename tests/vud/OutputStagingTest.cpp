@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -410,21 +411,33 @@ TEST(OutputStaging, ConversionsStagingSideBySideKeepEachOthersFolders)
 {
     ScratchDir dir;
     std::atomic<int> lost{0};
+    // A staging that cannot be made is a failure of the test, told with its
+    // error, not an exception leaving the thread.
+    std::mutex failedLock;
+    std::string failed;
     const auto run = [&](const std::string& name) {
         for (int k = 0; k < 1500 && lost == 0; ++k) {
-            VUD::OutputStaging staging("", {{W(dir / name), false}}, false);
-            const std::string root(staging.GetFolder().begin(), staging.GetFolder().end());
-            const int fd = ::open((root + name).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0)
+            try {
+                VUD::OutputStaging staging("", {{W(dir / name), false}}, false);
+                const std::string root(staging.GetFolder().begin(), staging.GetFolder().end());
+                const int fd = ::open((root + name).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+                if (fd < 0)
+                    ++lost;
+                else
+                    ::close(fd);
+            } catch (const VUD::Error& error) {
+                const std::lock_guard<std::mutex> hold(failedLock);
+                failed = "code " + std::to_string(error.Code()) + ", system error " +
+                         std::to_string(error.entries[0].sec) + ": " + error.entries[0].description;
                 ++lost;
-            else
-                ::close(fd);
+            }
         }
     };
     std::thread first(run, "a.txt");
     std::thread second(run, "b.txt");
     first.join();
     second.join();
+    EXPECT_EQ(failed, "") << "a staging could not be made while another was being made beside it";
     EXPECT_EQ(lost, 0) << "a staging folder went while its conversion was still writing";
     EXPECT_FALSE(HasStagingFolder(dir.Path()));
 }
