@@ -1294,6 +1294,58 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         return true;
     };
     const double spacing = SmallestBaselineDistance(rows);
+    const auto isNumber = [this](const Token* t) {
+        return IsAnyKindOfNumber(t->sText.substr(0, t->sText.find(u'\n')), false, 0, m_europNumbers);
+    };
+    // Whether `b`, a token of row i, stands in a column of figures: it is a
+    // figure, or a row near by holds one over or under it (a column whose
+    // cells read "..", "n.a." or "-" where a figure is missing).
+    const auto inFigureColumn = [&](std::size_t i, const Token* b) {
+        if (isNumber(b))
+            return true;
+        for (std::size_t k = i >= 6 ? i - 6 : 0; k < rows.size() && k <= i + 6; ++k)
+            if (k != i)
+                for (const Token* t : rows[k].tokens)
+                    if (Overlap(t, b) && isNumber(t))
+                        return true;
+        return false;
+    };
+    // Whether row i is a row of its own under `label`, the first cell of a
+    // row above: a label of its own in that column and values of its own
+    // in the columns of figures. Such a line is the next indicator of a
+    // statistical table, never the continuation of the row above, however
+    // the rules group the rows.
+    const auto ownRow = [&](std::size_t i, const Token* label) {
+        const std::vector<Token*>& cells = rows[i].tokens;
+        if (cells.size() < 2 || !Overlap(cells.front(), label) || isNumber(cells.front()))
+            return false;
+        for (std::size_t k = 1; k < cells.size(); ++k)
+            if (!Overlap(cells[k], label) && inFigureColumn(i, cells[k]))
+                return true;
+        return false;
+    };
+    // The right edge of the label column: the widest first cell of the
+    // rows whose first cell overlaps `label`.
+    const auto labelRoom = [&](const Token* label) {
+        float right = label->fXMaxRaw;
+        for (const ChainRow& r : rows)
+            if (!r.tokens.empty() && r.tokens.size() >= 2 && Overlap(r.tokens.front(), label))
+                right = std::max(right, r.tokens.front()->fXMaxRaw);
+        return right;
+    };
+    // Whether row i is a section heading under row `a`: one piece in the
+    // label column, between a row of figures above and a row of its own
+    // below, that did not wrap out of the label above (its first word would
+    // have fitted after it within the label column).
+    const auto sectionHeading = [&](std::size_t a, std::size_t i) {
+        const std::vector<Token*>& cells = rows[i].tokens;
+        if (cells.size() != 1 || rows[a].tokens.size() < 2 || i + 1 >= rows.size() || rows[i + 1].absorbed)
+            return false;
+        const Token* label = rows[a].tokens.front();
+        if (!Overlap(cells.front(), label) || !ownRow(a, label) || !ownRow(i + 1, cells.front()))
+            return false;
+        return !WrapsBefore(label, cells.front(), labelRoom(label));
+    };
 
     Tokenizer* const owner = m_page ? m_page->PageTokenizer.get() : nullptr;
     bool joined = m_conversion != CT_MSExcel21 &&
@@ -1322,7 +1374,10 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
         const double size = std::max(above.size, row.size);
         const double pitch = row.bottom - above.bottom;
         bool ruled = false, join = false;
-        if (pitch > 0.0 && pitch <= 1.6 * size) {
+        // A line with a label and figures of its own, and a section heading,
+        // are rows of their own.
+        const bool own = ownRow(i, above.tokens.front()) || sectionHeading(open, i);
+        if (!own && pitch > 0.0 && pitch <= 1.6 * size) {
             bool divided = false;
             for (const Token* b : row.tokens)
                 divided = divided || ruleBetween(above.bottom - 0.5f, row.lineTop + 1.0f, b->fXMin, b->fXMaxRaw);
@@ -1678,6 +1733,53 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                 if (line->second)
                     starts.insert(line->first);
         }
+        // A line with a label of its own in the first column and a value of
+        // its own in a column of figures (a column one of whose lines is a
+        // figure) starts a row as well: two indicators between two rules,
+        // or a section heading over its first indicator, are rows of their
+        // own. A label that wraps into the line (its next word would not
+        // have fitted within the column) goes on in it.
+        int firstColumn = -1;
+        for (const auto& piece : pieces)
+            if (firstColumn < 0 || piece.second.column < firstColumn)
+                firstColumn = piece.second.column;
+        struct Line {
+            Token* label = nullptr;
+            bool value = false;
+            bool other = false; // text beside the label that is no value
+        };
+        std::map<int, Line> lines; // per sheet row
+        for (const auto& piece : pieces) {
+            bool figures = false;
+            for (const Token* t : piece.second.lines)
+                figures =
+                    figures || IsAnyKindOfNumber(t->sText.substr(0, t->sText.find(u'\n')), false, 0, m_europNumbers);
+            for (Token* t : piece.second.lines) {
+                Line& line = lines[t->iRow];
+                if (piece.second.column == firstColumn) {
+                    if (!line.label && !IsAnyKindOfNumber(t->sText, false, 0, m_europNumbers))
+                        line.label = t;
+                } else if (figures) {
+                    line.value = true;
+                } else {
+                    line.other = true;
+                }
+            }
+        }
+        for (auto line = lines.begin(); line != lines.end(); ++line) {
+            if (line == lines.begin() || !line->second.label || !line->second.value)
+                continue;
+            const Line& prev = std::prev(line)->second;
+            if (prev.label && !prev.value && !prev.other) {
+                float room = prev.label->fXMaxRaw;
+                for (const Token* t : tokens)
+                    if (t->iColumn == prev.label->iColumn)
+                        room = std::max(room, t->fXMaxRaw);
+                if (WrapsBefore(prev.label, line->second.label, room))
+                    continue;
+            }
+            starts.insert(line->first);
+        }
         return starts;
     };
     Tokenizer* const owner = m_page->PageTokenizer.get();
@@ -1777,8 +1879,10 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                     --rowTokens[lines[k]->iRow];
                     runEnd = std::max(runEnd, lines[k]->iRowY);
                 }
-                m_joinedRowEnds[cell] = r == 0 ? end : runEnd;
-                if (r > 0 || cell->iRow == top)
+                // A run that starts a row of the ruled row stays there.
+                const bool first = r == 0 && !rowStarts.count(cell->iRow);
+                m_joinedRowEnds[cell] = first ? end : runEnd;
+                if (!first || cell->iRow == top)
                     continue;
                 // Into the first sheet row, in column order.
                 --rowTokens[cell->iRow];

@@ -3,7 +3,8 @@
 are known, and the check of a conversion's CSV or XLSX against them.
 
 Usage: TableRowsFixtures.py make KIND OUT.pdf
-       TableRowsFixtures.py check KIND FILE.csv|FILE.xlsx
+       TableRowsFixtures.py check KIND FILE.csv|.xlsx|.xls|.ods|.xml (XML
+       Spreadsheet 2003)
 
 Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
   numbers          30 rows of a label and five figures, no rules;
@@ -27,6 +28,16 @@ Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
                    across;
   sparse           countries, capitals, languages and notes, no rules, some
                    cells empty: rows of fewer cells at the table's pitch.
+  indicators       a statistical table: section headings in the label
+                   column (further from the line above than the table's
+                   lines stand apart), under each two indicators with
+                   their own figures (a row of "..", one of "n.a." with
+                   figures missing, one with "-"), one label wrapped into a
+                   second line at the text's line pitch, no rules;
+  indicators-ruled the same with a rule under the heading line and under
+                   each section: the heading and the indicators of a
+                   section between two rules;
+  indicators-framed  the same framed, with column rules.
 
 `check` prints each row that differs and exits 1 when one does: every
 table row must be one sheet row, a wrapped cell's lines one cell (its lines
@@ -197,9 +208,57 @@ def sparse():
     return content, SPARSE
 
 
+# Sections of indicators: a heading, then each indicator's label lines and
+# its four figures ("" for none).
+SECTIONS = [("Health", [(["Infant mortality rate"], ["32.1", "30.5", "29.0", "27.8"]),
+                        (["Life expectancy at birth"], ["68.2", "..", "68.9", "69.3"])]),
+            ("Trade", [(["Exports of goods"], ["..", "..", "..", ".."]),
+                       (["Imports of goods"], ["1.0", "2.0", "3.0", "4.0"])]),
+            ("Education", [(["Literacy rate, adult"], ["n.a.", "n.a.", "", ""]),
+                           (["School enrolment"], ["71.2", "72.0", "73.0", "74.1"])]),
+            ("Water and sanitation", [(["Population using safely managed", "drinking water services"],
+                                       ["45.2", "46.1", "47.0", "48.3"]),
+                                      (["Open defecation"], ["-", "12.4", "11.8", "10.9"])])]
+
+
+def indicators(kind):
+    rights = [None, 330, 390, 450, 510]
+    head = ["Indicator", "2019", "2020", "2021", "2022"]
+    y = 720
+    content = show(LEFT, y, head[0]) + "".join(show(rights[k], y, head[k], True) for k in range(1, 5))
+    rows = [head]
+    rules = [731, y - 4]
+    for heading, entries in SECTIONS:
+        # Headings stand a little further from the line above than the
+        # table's lines: too little to tell them by the distance.
+        y -= 11.5
+        content += show(LEFT, y, heading)
+        rows.append([heading])
+        for labels, figures in entries:
+            y -= 11
+            content += show(LEFT + 6, y, labels[0])
+            content += "".join(show(rights[k + 1], y, figures[k], True) for k in range(4) if figures[k])
+            for line in labels[1:]:
+                # A cell's lines at the text's own pitch, tighter than rows.
+                y -= 10
+                content += show(LEFT + 6, y, line)
+            row = [" ".join(labels)] + figures
+            while not row[-1]:
+                row.pop()
+            rows.append(row)
+        rules.append(y - 4)
+    if kind != "indicators":
+        content += "0.5 w\n" + "".join(rule(66, r, 516, r) for r in rules)
+    if kind == "indicators-framed":
+        content += "".join(rule(x, rules[0], x, rules[-1]) for x in (66, 280, 340, 400, 460, 516))
+    return content, rows
+
+
 def table(kind):
     if kind == "sparse":
         return sparse()
+    if kind.startswith("indicators"):
+        return indicators(kind)
     if kind.startswith("numbers"):
         return numbers(kind)
     if kind.startswith("wrapped"):
@@ -207,11 +266,51 @@ def table(kind):
     return records(kind)
 
 
+def ods_rows(path):
+    import zipfile
+    import xml.etree.ElementTree as ET
+    table = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
+    text = "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}"
+    root = ET.fromstring(zipfile.ZipFile(path).read("content.xml"))
+    rows = []
+    for row in root.iter(table + "table-row"):
+        cells = []
+        for cell in row:
+            if cell.tag not in (table + "table-cell", table + "covered-table-cell"):
+                continue
+            value = " ".join("".join(p.itertext()) for p in cell.iter(text + "p"))
+            cells += [value] * int(cell.get(table + "number-columns-repeated", "1"))
+        rows += [cells] * int(row.get(table + "number-rows-repeated", "1"))
+    return rows
+
+
+def xml2003_rows(path):
+    import xml.etree.ElementTree as ET
+    ss = "{urn:schemas-microsoft-com:office:spreadsheet}"
+    rows = []
+    for row in ET.parse(path).getroot().iter(ss + "Row"):
+        cells = []
+        for cell in row.iter(ss + "Cell"):
+            index = int(cell.get(ss + "Index", str(len(cells) + 1)))
+            cells += [""] * (index - 1 - len(cells))
+            cells.append("".join(cell.itertext()))
+        rows.append(cells)
+    return rows
+
+
 def cells(path):
     if path.endswith(".xlsx"):
         import openpyxl
         sheet = openpyxl.load_workbook(path).worksheets[0]
         rows = [["" if v is None else str(v) for v in row] for row in sheet.iter_rows(values_only=True)]
+    elif path.endswith(".xls"):
+        import xlrd
+        sheet = xlrd.open_workbook(path).sheet_by_index(0)
+        rows = [[str(v) for v in sheet.row_values(r)] for r in range(sheet.nrows)]
+    elif path.endswith(".ods"):
+        rows = ods_rows(path)
+    elif path.endswith(".xml"):
+        rows = xml2003_rows(path)
     else:
         with open(path, encoding="utf-8-sig", newline="") as f:
             rows = list(csv.reader(f))
