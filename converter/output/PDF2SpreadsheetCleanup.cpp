@@ -895,6 +895,29 @@ bool WrapsBefore(const Token* line, const Token* next, float roomRight)
     return line->fXMaxRaw + blank + word > roomRight;
 }
 
+// Whether a cell's first line reads as a value of a column of figures: a
+// figure, or the mark a statistical table sets where one is missing ("..",
+// "-", "n.a.", "n/a", "x", "*"): no word.
+bool IsFigureCell(const Token* t, bool europNumbers)
+{
+    const std::u16string line = t->sText.substr(0, t->sText.find(u'\n'));
+    if (IsAnyKindOfNumber(line, false, 0, europNumbers))
+        return true;
+    std::u16string letters;
+    bool marks = false;
+    for (char16_t c : line) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            letters.push_back(static_cast<char16_t>(c | 0x20));
+        else if (c == u'.' || c == u'-' || c == u'/' || c == u'*' || c == 0x2013 || c == 0x2014 || c == 0x2026)
+            marks = true;
+        else if (c != u' ')
+            return false;
+    }
+    if (letters.empty())
+        return marks;
+    return letters == u"na" || letters == u"x" || letters == u"nd";
+}
+
 // Spreadsheet programs set a cell's text at the foot of its row (the
 // default of Calc and Excel): the lines of a wrapped cell stand above the
 // line the row's other cells stand on, rows of one piece each between two
@@ -1297,12 +1320,14 @@ bool PDF2Spreadsheet::JoinWrappedCellLines(Token*& chain)
     const auto isNumber = [this](const Token* t) {
         return IsAnyKindOfNumber(t->sText.substr(0, t->sText.find(u'\n')), false, 0, m_europNumbers);
     };
-    // Whether `b`, a token of row i, stands in a column of figures: it is a
-    // figure, or a row near by holds one over or under it (a column whose
-    // cells read "..", "n.a." or "-" where a figure is missing).
+    // Whether `b`, a token of row i, is a value in a column of figures: a
+    // figure, or the mark of a missing one ("..", "n.a.", "-") where a row
+    // near by holds a figure over or under it.
     const auto inFigureColumn = [&](std::size_t i, const Token* b) {
         if (isNumber(b))
             return true;
+        if (!IsFigureCell(b, m_europNumbers))
+            return false;
         for (std::size_t k = i >= 6 ? i - 6 : 0; k < rows.size() && k <= i + 6; ++k)
             if (k != i)
                 for (const Token* t : rows[k].tokens)
@@ -1734,8 +1759,9 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                     starts.insert(line->first);
         }
         // A line with a label of its own in the first column and a value of
-        // its own in a column of figures (a column one of whose lines is a
-        // figure) starts a row as well: two indicators between two rules,
+        // its own in a column of figures (a figure or the mark of a missing
+        // one, in a column one of whose lines is a figure) starts a row as
+        // well: two indicators between two rules,
         // or a section heading over its first indicator, are rows of their
         // own. A label that wraps into the line (its next word would not
         // have fitted within the column) goes on in it.
@@ -1759,7 +1785,7 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                 if (piece.second.column == firstColumn) {
                     if (!line.label && !IsAnyKindOfNumber(t->sText, false, 0, m_europNumbers))
                         line.label = t;
-                } else if (figures) {
+                } else if (figures && IsFigureCell(t, m_europNumbers)) {
                     line.value = true;
                 } else {
                     line.other = true;

@@ -28,15 +28,17 @@ Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
                    across;
   sparse           countries, capitals, languages and notes, no rules, some
                    cells empty: rows of fewer cells at the table's pitch.
-  indicators       a statistical table: section headings in the label
-                   column (further from the line above than the table's
-                   lines stand apart), under each two indicators with
-                   their own figures (a row of "..", one of "n.a." with
-                   figures missing, one with "-"), one label wrapped into a
-                   second line at the text's line pitch, no rules;
-  indicators-ruled the same with a rule under the heading line and under
-                   each section: the heading and the indicators of a
-                   section between two rules;
+  indicators       a statistical table under a heading of two lines (words
+                   under the label and under two years): section headings
+                   in the label column (a little further from the line
+                   above than the table's lines stand apart), under each
+                   two indicators with their own figures (a row of "..",
+                   one of "n.a." with figures missing, one with "-"), one
+                   label wrapped into a second line at the text's line
+                   pitch, no rules;
+  indicators-ruled the same with a rule under the table's heading and under
+                   each section: a section's heading and indicators
+                   between two rules;
   indicators-framed  the same framed, with column rules.
 
 `check` prints each row that differs and exits 1 when one does: every
@@ -223,10 +225,14 @@ SECTIONS = [("Health", [(["Infant mortality rate"], ["32.1", "30.5", "29.0", "27
 
 def indicators(kind):
     rights = [None, 330, 390, 450, 510]
+    # A heading of two lines: words under the label and under figures.
     head = ["Indicator", "2019", "2020", "2021", "2022"]
+    under = ["name", "", "", "revised", "provisional"]
     y = 720
     content = show(LEFT, y, head[0]) + "".join(show(rights[k], y, head[k], True) for k in range(1, 5))
-    rows = [head]
+    y -= 10
+    content += show(LEFT, y, under[0]) + "".join(show(rights[k], y, under[k], True) for k in range(1, 5) if under[k])
+    rows = [[(a + " " + b).strip() for a, b in zip(head, under)]]
     rules = [731, y - 4]
     for heading, entries in SECTIONS:
         # Headings stand a little further from the line above than the
