@@ -5,6 +5,7 @@
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
+#include "KWB/Dialogs/PasswordDialog.h"
 #include "KWB/Error.h"
 #include "KWB/FileSystem.h"
 #include "KWB/PreviewPanel/AttachmentTableDataItem.h"
@@ -124,8 +125,7 @@ AttachmentsWidget::AttachmentsWidget(ModeManager* modeManager, QWidget* parent)
     if (m_exportAction) {
         auto* button = new ActionPushButton(m_exportAction, tr("Export"), this);
         button->setFixedSize(GetUIScaledSize(100), GetUIScaledSize(26));
-        connect(button, &ModePushButton::InteractionModeChanged, this,
-                &AttachmentsWidget::ExportAttachInteractionMode);
+        connect(button, &ModePushButton::InteractionModeChanged, this, &AttachmentsWidget::ExportAttachInteractionMode);
         row->addWidget(button);
     }
     layout->addLayout(row);
@@ -137,8 +137,8 @@ AttachmentsWidget::AttachmentsWidget(ModeManager* modeManager, QWidget* parent)
     m_table->setColumnCount(5);
     m_table->setHorizontalHeader(new HeaderView(Qt::Horizontal, m_table));
     m_table->setVerticalHeader(new HeaderView(Qt::Vertical, m_table));
-    m_table->setHorizontalHeaderLabels({tr("Name"), tr("Description"), tr("Modified"), tr("Size"),
-                                        tr("Compressed size")});
+    m_table->setHorizontalHeaderLabels(
+        {tr("Name"), tr("Description"), tr("Modified"), tr("Size"), tr("Compressed size")});
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->verticalHeader()->setHighlightSections(false);
     m_table->verticalHeader()->setEnabled(false);
@@ -212,14 +212,63 @@ QString AttachmentsWidget::CurrentName() const
     return cell ? cell->text() : QString();
 }
 
-bool AttachmentsWidget::ExportTo(const QString& name, const QString& path, Error* error)
+namespace {
+
+bool AsksForPassword(const Error& error)
 {
+    for (unsigned int k = 0; k < error.GetCount(); ++k)
+        if (error.GetErrorCode(k) == ERR_PDF_WRONG_PASSWORD)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool AttachmentsWidget::WriteAttachment(const std::function<void(Error*)>& write, Error* error, bool* cancelled)
+{
+    *cancelled = false;
+    bool wrong = false;
+    for (;;) {
+        Error failure;
+        write(&failure);
+        if (failure.IsEmpty())
+            return true;
+        if (!AsksForPassword(failure) || !m_document->AttachmentsLocked()) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+        // The attachments' password, asked for as the document's is: the
+        // dialog says so after a wrong one.
+        const QString shown =
+            m_document->GetFilePath().isEmpty() ? m_document->GetSourceFilePath() : m_document->GetFilePath();
+        PasswordDialog dialog(shown, wrong, this);
+        if (dialog.exec() != QDialog::Accepted || !m_document) {
+            *cancelled = true;
+            return false;
+        }
+        Error refused;
+        wrong = !m_document->UnlockAttachments(dialog.GetPassword(), &refused);
+        if (wrong && !AsksForPassword(refused)) {
+            if (error)
+                *error = refused;
+            return false;
+        }
+    }
+}
+
+bool AttachmentsWidget::ExportTo(const QString& name, const QString& path, Error* error, bool* cancelled)
+{
+    bool dropped = false;
+    if (!cancelled)
+        cancelled = &dropped;
+    *cancelled = false;
     StagedOutput staged;
     if (!staged.Begin(path, error))
         return false;
     Error exportError;
-    m_document->ExportAttachment(name, staged.GetStagedPath(), false, &exportError);
-    if (!exportError.IsEmpty()) {
+    if (!WriteAttachment([&](Error* e) { m_document->ExportAttachment(name, staged.GetStagedPath(), false, e); },
+                         &exportError, cancelled)) {
         if (error)
             *error = exportError;
         return false;
@@ -252,7 +301,8 @@ void AttachmentsWidget::ExportAttachment()
             continue;
         }
         Error error;
-        if (!ExportTo(name, path, &error)) {
+        bool cancelled = false;
+        if (!ExportTo(name, path, &error, &cancelled) && !cancelled) {
             KWB_LOG << Message("The attachment could not be exported:") << Message(error);
             ErrorMessageDialog::ShowError(error, this);
         }
@@ -273,9 +323,11 @@ void AttachmentsWidget::OpenFileInProgram()
         return;
     }
     Error error;
-    m_document->ExportAttachment(name, path, true, &error);
-    if (!error.IsEmpty()) {
-        ErrorMessageDialog::ShowError(error, this);
+    bool cancelled = false;
+    if (!WriteAttachment([&](Error* e) { m_document->ExportAttachment(name, path, true, e); }, &error, &cancelled)) {
+        QFile::remove(path);
+        if (!cancelled)
+            ErrorMessageDialog::ShowError(error, this);
         return;
     }
     if (!QFileInfo(path).isFile())

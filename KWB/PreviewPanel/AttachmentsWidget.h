@@ -24,6 +24,8 @@
 #include <QTableWidgetItem>
 #include <QWidget>
 
+#include <functional>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -75,8 +77,10 @@ public:
     Action* GetExportAction() const { return m_exportAction; }
     PdfDocument* GetDoc() const { return m_document; }
     // Writes attachment `name` to `path` (staged, then renamed into place);
-    // false with `error` filled when anything failed.
-    bool ExportTo(const QString& name, const QString& path, class Error* error);
+    // false with `error` filled when anything failed. Where the attachments'
+    // password is wanted it is asked for (see WriteAttachment); a cancel
+    // there sets `cancelled` and leaves `path` as it was.
+    bool ExportTo(const QString& name, const QString& path, class Error* error, bool* cancelled = nullptr);
 
 public slots:
     void ClearAttachments();
@@ -95,6 +99,14 @@ signals:
 
 private:
     QString CurrentName() const;
+    // Runs `write` (an attachment written out). When it is refused for the
+    // attachments' password (a file whose password guards only its
+    // attachments, opened without it), the password dialog asks for it and
+    // `write` runs again with each password given: after a wrong one the
+    // dialog says so and nothing else changes. False with `error` filled
+    // when it failed otherwise; false with `cancelled` set when the user
+    // cancelled the dialog.
+    bool WriteAttachment(const std::function<void(class Error*)>& write, class Error* error, bool* cancelled);
 
     Action* m_exportAction = nullptr;
     TableWidget* m_table;

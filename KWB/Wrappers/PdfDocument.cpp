@@ -90,9 +90,9 @@ PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QStr
         } catch (const DOD::Error& error) {
             if (error.Code() != DOD::ERR_PDF_NO_SEC_HANDLER)
                 throw;
+            m_securityHandler = std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password));
             m_document = std::make_shared<DOD::DAL::Document>(
-                std::make_shared<DOD::IO::File>(Utf8(openPath), false, readOnly),
-                std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password)), options);
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, readOnly), m_securityHandler, options);
         }
         // The password lets the conversion open the file again for its page
         // workers while the document is unchanged.

@@ -56,6 +56,12 @@
 #include <memory>
 
 namespace Corvanta {
+namespace DOD {
+namespace COS {
+class StandardSecurityHandler;
+}
+} // namespace DOD
+
 namespace KWB {
 
 class AttachmentTableDataItem;
@@ -222,6 +228,12 @@ public:
     // or listed); it is listed before the export and removed with the
     // document.
     void ExportAttachment(QString name, QString targetPath, bool temporary, Error* error);
+    // A file whose password guards only its attachments opens without it;
+    // reading or exporting an attachment then fails with
+    // ERR_PDF_WRONG_PASSWORD until the password is given here. A wrong one
+    // answers false (`error` filled when given) and changes nothing.
+    bool AttachmentsLocked() const;
+    bool UnlockAttachments(const QString& password, Error* error);
 
     // The base-font names of the document's fonts, sorted (an empty entry for
     // a font whose name cannot be read), and the system's font names, each
@@ -252,6 +264,8 @@ private:
     void UnlockLibrary() override;
 
     DOD::DAL::Document::Ptr m_document;
+    // The handler of an encrypted file, kept for the attachments' password.
+    std::shared_ptr<DOD::COS::StandardSecurityHandler> m_securityHandler;
     Renderer* m_renderer = nullptr;
     QList<QString> m_tempFiles;
     bool m_formFilled = false;

@@ -9,6 +9,7 @@
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/Font.h"
 
 #include <QDir>
@@ -154,8 +155,7 @@ void PdfDocument::AddAttachment(const QString& path, bool& changed, Error* error
 void PdfDocument::DeleteAttachment(QString& name, bool& changed, Error* error)
 {
     changed = true;
-    Wrappers::GuardedVoid(this, KWB_OUTLINE_SITE, error,
-                          [&] { m_document->RemoveAttachment(Util::ToPDLU8(name)); });
+    Wrappers::GuardedVoid(this, KWB_OUTLINE_SITE, error, [&] { m_document->RemoveAttachment(Util::ToPDLU8(name)); });
 }
 
 namespace {
@@ -189,10 +189,28 @@ void PdfDocument::ExportAttachment(QString name, QString targetPath, bool tempor
             continue;
         if (temporary)
             AddTempFile(targetPath);
-        Wrappers::GuardedVoid(this, KWB_OUTLINE_SITE, error,
-                              [&] { attachment->Export(Util::ToPDLU8(targetPath)); });
+        Wrappers::GuardedVoid(this, KWB_OUTLINE_SITE, error, [&] { attachment->Export(Util::ToPDLU8(targetPath)); });
         return;
     }
+}
+
+bool PdfDocument::AttachmentsLocked() const
+{
+    return Wrappers::Guarded(LockOf(this), KWB_OUTLINE_SITE, nullptr, false,
+                             [&] { return m_securityHandler && m_securityHandler->IsLocked(); });
+}
+
+bool PdfDocument::UnlockAttachments(const QString& password, Error* error)
+{
+    return Wrappers::Guarded(this, KWB_OUTLINE_SITE, error, false, [&] {
+        if (!m_securityHandler)
+            throw Error(ERR_PDF_WRONG_PASSWORD, __PRETTY_FUNCTION__, __LINE__);
+        // The password's bytes as the open takes them.
+        const QByteArray bytes = password.toUtf8();
+        if (m_securityHandler->IsLocked())
+            m_securityHandler->Unlock(std::string(bytes.constData(), std::size_t(bytes.size())));
+        return true;
+    });
 }
 
 QStringList PdfDocument::GetDocumentFonts(Error* error) const
@@ -202,9 +220,8 @@ QStringList PdfDocument::GetDocumentFonts(Error* error) const
         std::vector<DOD::DAL::Font::Ptr> fonts;
         m_document->GetDocumentFonts(fonts);
         for (const DOD::DAL::Font::Ptr& font : fonts)
-            names.append(Wrappers::Guarded(nullptr, KWB_OUTLINE_SITE, error, QString(), [&] {
-                return QString::fromLocal8Bit(font->GetBaseFontName().c_str());
-            }));
+            names.append(Wrappers::Guarded(nullptr, KWB_OUTLINE_SITE, error, QString(),
+                                           [&] { return QString::fromLocal8Bit(font->GetBaseFontName().c_str()); }));
     });
     names.sort(Qt::CaseSensitive);
     return names;

@@ -4,8 +4,9 @@
 // for the password when the file is opened (/AuthEvent /EFOpen). The
 // document opens and renders without a password; its attachment's data asks
 // for it, a wrong one refuses the attachment only, the right one opens it.
-// The file is made by a Python script with python3-cryptography, so that
-// the keys and the attachment's encryption are not our own code's.
+// The file is made by a Python script (AttachmentPasswordFixture.py, with
+// python3-cryptography), so that the keys and the attachment's encryption
+// are not our own code's.
 
 #include "DALCoreTestSupport.h"
 
@@ -24,73 +25,7 @@ using namespace CorvantaTest;
 
 namespace {
 
-const char* const kScript = R"PY(
-# A PDF whose strings and streams are in clear (/StmF and /StrF /Identity)
-# and whose one attachment is encrypted with AES-256 (revision 6) under an
-# embedded-file filter that asks for the password when the file is opened.
-import hashlib, os, sys
-from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
-from cryptography.hazmat.primitives import padding
-
-out, user, owner, page_text, attached = sys.argv[1:6]
-user, owner, attached = user.encode(), owner.encode(), attached.encode()
-
-def aes(key, data, iv=None):
-    mode = modes.ECB() if iv is None else modes.CBC(iv)
-    e = Cipher(algorithms.AES(key), mode).encryptor()
-    return e.update(data) + e.finalize()
-
-def hash_r6(password, salt, udata):
-    k = hashlib.sha256(password + salt + udata).digest()
-    i = 0
-    while True:
-        e = aes(k[:16], (password + k + udata) * 64, k[16:32])
-        k = [hashlib.sha256, hashlib.sha384, hashlib.sha512][sum(e[:16]) % 3](e).digest()
-        i += 1
-        if i >= 64 and e[-1] <= i - 32:
-            return k[:32]
-
-key = os.urandom(32)
-vs, ks = os.urandom(8), os.urandom(8)
-U = hash_r6(user, vs, b"") + vs + ks
-UE = aes(hash_r6(user, ks, b""), key, bytes(16))
-ovs, oks = os.urandom(8), os.urandom(8)
-O = hash_r6(owner, ovs, U) + ovs + oks
-OE = aes(hash_r6(owner, oks, U), key, bytes(16))
-P = -4
-Perms = aes(key, (P & 0xFFFFFFFF).to_bytes(4, "little") + b"\xff\xff\xff\xffTadb" + os.urandom(4))
-
-pad = padding.PKCS7(128).padder()
-iv = os.urandom(16)
-sealed = iv + aes(key, pad.update(attached) + pad.finalize(), iv)
-
-h = lambda b: b"<" + b.hex().encode() + b">"
-content = b"BT /F1 18 Tf 72 700 Td (" + page_text.encode() + b") Tj ET"
-objs = [
-    b"<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(secret.txt) 6 0 R] >> >> >>",
-    b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
-    b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
-    b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    b"<< /Type /Filespec /F (secret.txt) /UF (secret.txt) /EF << /F 7 0 R >> >>",
-    b"<< /Type /EmbeddedFile /Length %d >>\nstream\n" % len(sealed) + sealed + b"\nendstream",
-    b"<< /Filter /Standard /V 5 /R 6 /Length 256 /P %d /O %s /U %s /OE %s /UE %s /Perms %s"
-    b" /CF << /StdCF << /Type /CryptFilter /CFM /AESV3 /AuthEvent /EFOpen /Length 32 >> >>"
-    b" /StmF /Identity /StrF /Identity /EFF /StdCF >>" % (P, h(O), h(U), h(OE), h(UE), h(Perms)),
-]
-pdf = b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"
-offsets = []
-for n, o in enumerate(objs, 1):
-    offsets.append(len(pdf))
-    pdf += b"%d 0 obj\n" % n + o + b"\nendobj\n"
-xref = len(pdf)
-pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
-pdf += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-fid = h(os.urandom(16))
-pdf += b"trailer\n<< /Size %d /Root 1 0 R /Encrypt 8 0 R /ID [%s %s] >>\nstartxref\n%d\n%%%%EOF\n" % (
-    len(objs) + 1, fid, fid, xref)
-open(out, "wb").write(pdf)
-)PY";
+const std::string kScript = std::string(CORVANTA_TEST_DATA) + "/../dod/AttachmentPasswordFixture.py";
 
 const char* const kPageText = "Words outside the attachment";
 const char* const kAttached = "attachment bytes behind a password";
@@ -102,11 +37,9 @@ protected:
     // The fixture's bytes; empty (the test skipped) without python3-cryptography.
     std::string MakeFixture()
     {
-        const std::string script = m_dir / "attachment_password.py";
         const std::string pdf = m_dir / "attachment-password.pdf";
-        Corvanta::TestSupport::WriteFile(script, kScript);
         const TestTools::Result r =
-            TestTools::Run({"/usr/bin/python3", script, pdf, kUserPassword, kOwnerPassword, kPageText, kAttached});
+            TestTools::Run({"/usr/bin/python3", kScript, pdf, kUserPassword, kOwnerPassword, kPageText, kAttached});
         if (r.status != 0 && r.output.find("No module named 'cryptography'") != std::string::npos)
             return std::string();
         EXPECT_EQ(r.status, 0) << r.output;
@@ -194,4 +127,80 @@ TEST_F(AttachmentPasswordTest, RendersWithoutPasswordAsPdftoppmDoes)
     EXPECT_GT(dark, 50u);
     const Corvanta::TestSupport::Comparison c = Corvanta::TestSupport::CompareImages(a, b);
     EXPECT_TRUE(c.agrees) << c.Describe();
+}
+
+// Saving a file opened without its attachments' password, in place and into
+// a new file, untouched and after an edit (a page turned, a title set): the
+// attachment stays sealed under the file's key. The Python reader (its own
+// key unwrapping and AES) reads it with the password, this library refuses
+// it without the password and reads it after Unlock; the page keeps its
+// text and the edit holds.
+TEST_F(AttachmentPasswordTest, SavingWithoutThePasswordKeepsTheAttachmentSealed)
+{
+    const std::string bytes = MakeFixture();
+    if (bytes.empty())
+        GTEST_SKIP() << "python3-cryptography is missing";
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import pikepdf"}).status != 0)
+        GTEST_SKIP() << "python3-pikepdf is missing";
+    const struct {
+        const char* what;
+        bool newFile;
+        bool edited;
+    } cases[] = {{"saved in place", false, false},
+                 {"saved in place after an edit", false, true},
+                 {"saved as a new file", true, false},
+                 {"saved as a new file after an edit", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string& file = NewFile(bytes);
+        const auto handler = std::make_shared<COS::StandardSecurityHandler>("");
+        std::shared_ptr<DAL::Document> doc;
+        {
+            DAL::DocumentOptions options;
+            ASSERT_EQ(CodeOf([&] { doc = std::make_shared<DAL::Document>(Over(file), handler, options); }),
+                      ERR_SUCCESS);
+        }
+        ASSERT_TRUE(handler->IsLocked());
+        if (c.edited) {
+            ASSERT_EQ(CodeOf([&] {
+                          doc->GetPage(1)->SetRotation(90);
+                          doc->SetTitle(u"Turned");
+                      }),
+                      ERR_SUCCESS);
+        }
+        std::string* saved = &file;
+        ErrorCode code = ERR_SUCCESS;
+        if (c.newFile) {
+            saved = &NewFile();
+            code = CodeOf([&] { doc->SaveTo(Over(*saved)); });
+        } else {
+            code = CodeOf([&] { doc->Save(); });
+        }
+        ASSERT_EQ(code, ERR_SUCCESS);
+        doc.reset();
+        const std::string path = m_dir / "saved.pdf";
+        Corvanta::TestSupport::WriteFile(path, *saved);
+        // The Python reader: the attachment decrypts with either password
+        // under the saved file's key, and the page and attachment are there.
+        for (const char* password : {kUserPassword, kOwnerPassword}) {
+            const TestTools::Result r =
+                TestTools::Run({"/usr/bin/python3", kScript, "check", path, password, kAttached});
+            EXPECT_EQ(r.status, 0) << password << ": " << r.output;
+        }
+        // This library: opened again without the password, the attachment
+        // asks for it; with it, it reads as before.
+        const auto again = std::make_shared<COS::StandardSecurityHandler>("");
+        std::shared_ptr<DAL::Document> reopened;
+        ASSERT_EQ(CodeOf([&] { reopened = OpenDocument(*saved, again); }), ERR_SUCCESS);
+        EXPECT_EQ(reopened->GetPageCount(), 1u);
+        EXPECT_EQ(reopened->GetPage(1)->GetRotation(), c.edited ? 90 : 0);
+        DAL::Document::Attachments attachments;
+        reopened->GetAttachments(attachments);
+        ASSERT_EQ(attachments.size(), 1u);
+        std::string data;
+        EXPECT_EQ(CodeOf([&] { attachments[0]->GetStream(data); }), ERR_PDF_WRONG_PASSWORD);
+        ASSERT_EQ(CodeOf([&] { again->Unlock(kUserPassword); }), ERR_SUCCESS);
+        ASSERT_EQ(CodeOf([&] { attachments[0]->GetStream(data); }), ERR_SUCCESS);
+        EXPECT_EQ(data, kAttached);
+    }
 }
