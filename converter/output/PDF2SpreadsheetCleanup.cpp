@@ -1758,54 +1758,6 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                 if (line->second)
                     starts.insert(line->first);
         }
-        // A line with a label of its own in the first column and a value of
-        // its own in a column of figures (a figure or the mark of a missing
-        // one, in a column one of whose lines is a figure) starts a row as
-        // well: two indicators between two rules,
-        // or a section heading over its first indicator, are rows of their
-        // own. A label that wraps into the line (its next word would not
-        // have fitted within the column) goes on in it.
-        int firstColumn = -1;
-        for (const auto& piece : pieces)
-            if (firstColumn < 0 || piece.second.column < firstColumn)
-                firstColumn = piece.second.column;
-        struct Line {
-            Token* label = nullptr;
-            bool value = false;
-            bool other = false; // text beside the label that is no value
-        };
-        std::map<int, Line> lines; // per sheet row
-        for (const auto& piece : pieces) {
-            bool figures = false;
-            for (const Token* t : piece.second.lines)
-                figures =
-                    figures || IsAnyKindOfNumber(t->sText.substr(0, t->sText.find(u'\n')), false, 0, m_europNumbers);
-            for (Token* t : piece.second.lines) {
-                Line& line = lines[t->iRow];
-                if (piece.second.column == firstColumn) {
-                    if (!line.label && !IsAnyKindOfNumber(t->sText, false, 0, m_europNumbers))
-                        line.label = t;
-                } else if (figures && IsFigureCell(t, m_europNumbers)) {
-                    line.value = true;
-                } else {
-                    line.other = true;
-                }
-            }
-        }
-        for (auto line = lines.begin(); line != lines.end(); ++line) {
-            if (line == lines.begin() || !line->second.label || !line->second.value)
-                continue;
-            const Line& prev = std::prev(line)->second;
-            if (prev.label && !prev.value && !prev.other) {
-                float room = prev.label->fXMaxRaw;
-                for (const Token* t : tokens)
-                    if (t->iColumn == prev.label->iColumn)
-                        room = std::max(room, t->fXMaxRaw);
-                if (WrapsBefore(prev.label, line->second.label, room))
-                    continue;
-            }
-            starts.insert(line->first);
-        }
         return starts;
     };
     Tokenizer* const owner = m_page->PageTokenizer.get();
@@ -1905,10 +1857,8 @@ bool PDF2Spreadsheet::JoinRuledCellLines(Token*& chain)
                     --rowTokens[lines[k]->iRow];
                     runEnd = std::max(runEnd, lines[k]->iRowY);
                 }
-                // A run that starts a row of the ruled row stays there.
-                const bool first = r == 0 && !rowStarts.count(cell->iRow);
-                m_joinedRowEnds[cell] = first ? end : runEnd;
-                if (!first || cell->iRow == top)
+                m_joinedRowEnds[cell] = r == 0 ? end : runEnd;
+                if (r > 0 || cell->iRow == top)
                     continue;
                 // Into the first sheet row, in column order.
                 --rowTokens[cell->iRow];

@@ -38,8 +38,8 @@ Kinds (Helvetica 9 pt, rows 12 pt apart, numbers right-aligned):
                    pitch, no rules;
   indicators-ruled the same with a rule under the table's heading and under
                    each section: a section's heading and indicators
-                   between two rules;
-  indicators-framed  the same framed, with column rules.
+                   between two rules (no column rules: a grid of drawn
+                   cells keeps each cell's lines together).
 
 `check` prints each row that differs and exits 1 when one does: every
 table row must be one sheet row, a wrapped cell's lines one cell (its lines
@@ -253,10 +253,8 @@ def indicators(kind):
                 row.pop()
             rows.append(row)
         rules.append(y - 4)
-    if kind != "indicators":
+    if kind == "indicators-ruled":
         content += "0.5 w\n" + "".join(rule(66, r, 516, r) for r in rules)
-    if kind == "indicators-framed":
-        content += "".join(rule(x, rules[0], x, rules[-1]) for x in (66, 280, 340, 400, 460, 516))
     return content, rows
 
 

@@ -11,8 +11,8 @@
 // unruled and framed), a
 // table of words with empty cells whose rows keep one pitch, and a
 // statistical table whose indicators (a label and figures each) and section
-// headings stand between rules section by section (unruled, ruled across,
-// framed): each indicator and each heading is a row.
+// headings stand at nearly one pitch, unruled or between rules section by
+// section: each indicator and each heading is a row.
 // TableRowsFixtures.py draws each table and checks the output of every
 // spreadsheet writer (CSV, XLSX by python3-openpyxl, ODS, XLS by
 // python3-xlrd, fixed-position CSV and XML Spreadsheet 2003) cell by cell
@@ -38,10 +38,9 @@ TEST(TableRowsPeers, EachTableRowIsOneSheetRowAndWrappedCellsAreOneCell)
     if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl, xlrd"}).status != 0)
         GTEST_SKIP() << "python3-openpyxl or python3-xlrd is not installed";
     ScratchDir dir;
-    for (const char* kind :
-         {"numbers", "numbers-framed", "numbers-grouped", "numbers-pairs", "wrapped", "wrapped-framed", "records",
-          "records-framed", "records-foot", "records-centred", "records-centred-framed", "sparse", "indicators",
-          "indicators-ruled", "indicators-framed"}) {
+    for (const char* kind : {"numbers", "numbers-framed", "numbers-grouped", "numbers-pairs", "wrapped",
+                             "wrapped-framed", "records", "records-framed", "records-foot", "records-centred",
+                             "records-centred-framed", "sparse", "indicators", "indicators-ruled"}) {
         SCOPED_TRACE(kind);
         const std::string pdf = dir / (std::string(kind) + ".pdf");
         const TestTools::Result made = TestTools::Run({"/usr/bin/python3", kScript, "make", kind, pdf});
