@@ -9,6 +9,7 @@
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
 #include "KWB/PDFCreation/PDFCreationProgressDialog.h"
 #include "KWB/PDFCreation/PDFCreationProgressListener.h"
+#include "KWB/Util/ErrorNames.h"
 #include "KWB/Util/Icons.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/printrelay/FileNaming.h"
@@ -327,18 +328,17 @@ void MainController::ConversionFromPSToPDFFailed(QString)
         ReportError(error);
         return;
     }
-    // The job stays in the spool folder; the user hears why once a run, the
-    // log has every failed try.
+    // The job stays in the spool folder; the user hears why once a run, in
+    // words above the engine's complete description; the log has every
+    // failed try.
     const PrintingJob& job = thread->GetJob();
     m_waiting.append(job);
-    Error waits(ERR_MISSING_RESOURCE, __PRETTY_FUNCTION__, __LINE__, 0, WaitingJobText(job.docName).toStdString());
-    error.Push(waits);
-    if (m_toldWaiting.contains(job.psFilePath)) {
-        KWB_LOG << Message("PDF creation error: ") << Message(error);
+    const QString text = WaitingJobText(job.docName);
+    KWB_LOG << Message("PDF creation error: ") << Message(error) << Message(text);
+    if (m_toldWaiting.contains(job.psFilePath))
         return;
-    }
     m_toldWaiting.insert(job.psFilePath);
-    ReportError(error);
+    ErrorMessageDialog::ShowError(text + QStringLiteral("\n\n") + Util::GetCompleteErrorDescription(error, false));
 }
 
 QString MainController::WaitingJobText(const QString& docName)

@@ -734,7 +734,7 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     EXPECT_FALSE(waited);
     EXPECT_NE(std::string(waited.message()).find("ended early: exit status"), std::string::npos) << waited.message();
     EXPECT_NE(std::string(waited.message()).find("Ghostscript"), std::string::npos) << waited.message();
-    ASSERT_TRUE(relay.waitForFinished(300000));
+    ASSERT_EQ(relay.state(), QProcess::NotRunning);
     EXPECT_NE(relay.exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(spool));
     QFile::remove(spool);
@@ -1272,8 +1272,9 @@ TEST(PrintRelayProgram, AJobFailedForAMissingResourceIsConvertedAtTheNextStart)
         ASSERT_EQ(::rename(QFile::encodeName(folder + "/7.ps.new").constData(),
                            QFile::encodeName(folder + "/7.ps").constData()),
                   0);
-        EXPECT_TRUE(WaitWhileRunning({&relay}, [&] { return logText().contains("waits in the spool folder"); }))
+        ASSERT_TRUE(WaitWhileRunning({&relay}, [&] { return logText().contains("PDF creation error"); }))
             << logText().right(3000).constData();
+        EXPECT_TRUE(logText().contains("waits in the spool folder")) << logText().right(3000).constData();
         EXPECT_TRUE(logText().contains("\"Waits\"")) << logText().right(3000).constData();
         const QStringList left = QDir(folder).entryList(QDir::Files);
         EXPECT_TRUE(left.size() == 1 && left[0].startsWith("7.ps.taken.")) << left.join(",").toStdString();
@@ -1282,7 +1283,7 @@ TEST(PrintRelayProgram, AJobFailedForAMissingResourceIsConvertedAtTheNextStart)
         EXPECT_TRUE(relay.waitForFinished(60000));
         EXPECT_EQ(relay.exitCode(), 0);
     }
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
 
     ASSERT_TRUE(QFile::rename(own + ".aside", own));
     QProcess next;
@@ -1338,11 +1339,8 @@ TEST(PrintRelayProgram, ADamagedSettingsFileIsNamedOnceAtTheStart)
             relay.setProcessEnvironment(env);
             relay.start(PRINTRELAY_PATH, QStringList());
             ASSERT_TRUE(relay.waitForStarted());
+            // The notice is logged before the relay says it runs.
             ASSERT_TRUE(WaitWhileRunning({&relay}, [&] { return lines("Print Relay is running").size() == start; }));
-            // The notice is logged as the box is shown, from the event loop.
-            if (start == 1)
-                EXPECT_TRUE(WaitWhileRunning({&relay}, [&] { return !lines("Damaged settings notice:").isEmpty(); }));
-            ::usleep(500000);
             const QStringList notices = lines("Damaged settings notice:");
             ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
             const QString& notice = notices[0];
@@ -1350,8 +1348,9 @@ TEST(PrintRelayProgram, ADamagedSettingsFileIsNamedOnceAtTheStart)
                 << notice.toStdString();
             EXPECT_TRUE(notice.contains("the damaged file was kept as")) << notice.toStdString();
             EXPECT_EQ(notice.contains("The security settings changed with them"), c.security) << notice.toStdString();
-            if (c.security)
+            if (c.security) {
                 EXPECT_TRUE(notice.contains("encrypted")) << notice.toStdString();
+            }
             const QStringList aside =
                 QDir(userData).entryList({QString::fromLatin1(c.file) + ".damaged*"}, QDir::Files);
             EXPECT_EQ(aside.size(), 1) << QDir(userData).entryList().join(',').toStdString();

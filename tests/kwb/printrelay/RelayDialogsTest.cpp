@@ -925,7 +925,7 @@ TEST_F(RelayController, AJobFailedForAMissingResourceWaitsAndIsConvertedOnceItIs
     GhostscriptProfiles profiles;
     if (!profiles.Usable())
         GTEST_SKIP() << "needs Ghostscript's colour profiles and /usr/bin/gs";
-    ErrorBoxes errors;
+    const ShownErrorBoxes errors(QStringLiteral("PrintRelay-waiting"));
     const QString spool = m_dir.filePath("spool");
     ASSERT_TRUE(QDir().mkpath(spool));
     int number = 0;
@@ -944,12 +944,11 @@ TEST_F(RelayController, AJobFailedForAMissingResourceWaitsAndIsConvertedOnceItIs
     const auto page = [](const QByteArray& text) {
         return "/Helvetica findfont 24 scalefont setfont 72 700 moveto (" + text + ") show showpage\n";
     };
-    // Every conversion over and nothing queued, with `waiting` jobs kept.
-    const auto settled = [&](int waiting) {
+    // Every conversion over and nothing queued, after `boxes` error boxes.
+    const auto settled = [&](int boxes) {
         return WaitUntil([&] {
             return m_controller->RunningConversions() == 0 &&
-                   PrintingJobSecurityRequest::NumberOfUnprocessedPrintingJobs() == 0 &&
-                   m_controller->WaitingJobs().size() == waiting;
+                   PrintingJobSecurityRequest::NumberOfUnprocessedPrintingJobs() == 0 && errors.Count() >= boxes;
         });
     };
     // A job comes as the watcher hands it on: the queue, then the consumer.
@@ -959,8 +958,8 @@ TEST_F(RelayController, AJobFailedForAMissingResourceWaitsAndIsConvertedOnceItIs
     const PrintingJob first = claimed("Waits", page("Printed while the profiles were away"));
     print(first);
     ASSERT_TRUE(settled(1));
-    ASSERT_TRUE(WaitUntil([&] { return errors.Count() == 1; }));
-    EXPECT_TRUE(QFile::exists(first.psFilePath));
+    ASSERT_EQ(m_controller->WaitingJobs().size(), 1);
+    ASSERT_TRUE(QFile::exists(first.psFilePath));
     EXPECT_FALSE(QFile::exists(Out("Waits.pdf")));
     EXPECT_TRUE(errors.Texts()[0].simplified().contains(MainController::WaitingJobText("Waits")))
         << errors.Texts()[0].toStdString();
@@ -969,7 +968,8 @@ TEST_F(RelayController, AJobFailedForAMissingResourceWaitsAndIsConvertedOnceItIs
     const PrintingJob second = claimed("Waits too", page("Second while away"));
     print(second);
     ASSERT_TRUE(settled(2));
-    EXPECT_TRUE(WaitUntil([&] { return errors.Count() == 2; }));
+    ASSERT_EQ(m_controller->WaitingJobs().size(), 2);
+    EXPECT_EQ(errors.Count(), 2);
     EXPECT_TRUE(errors.Texts().last().simplified().contains(MainController::WaitingJobText("Waits too")))
         << errors.Texts().last().toStdString();
     EXPECT_TRUE(QFile::exists(first.psFilePath) && QFile::exists(second.psFilePath));
@@ -986,7 +986,8 @@ TEST_F(RelayController, AJobFailedForAMissingResourceWaitsAndIsConvertedOnceItIs
                QDir(spool).entryList(QDir::Files).isEmpty();
     })) << errors.Texts().join('|').toStdString()
         << QDir(spool).entryList().join(",").toStdString();
-    EXPECT_TRUE(settled(0));
+    EXPECT_TRUE(settled(3));
+    EXPECT_TRUE(m_controller->WaitingJobs().isEmpty());
     EXPECT_FALSE(errors.Texts().last().contains("waits in the spool folder")) << errors.Texts().last().toStdString();
     EXPECT_TRUE(Text(Out("Waits.pdf")).contains("Printed while the profiles were away"));
     EXPECT_TRUE(Text(Out("Waits too.pdf")).contains("Second while away"));
