@@ -7,7 +7,11 @@
 // Hidden and NoView flags hide a widget from the view and from input, Print
 // decides what is printed; a radio group reached through a /Fields entry of
 // its widgets (their parent without /Kids) has one option on after each
-// click, saved with /V.
+// click, saved with /V; one the file has all on shows all on until a click
+// picks one. Lines and free text without appearance, thin strokes and the
+// values a form asks the reader to draw look the same in the view, the
+// thumbnail and the printed page; field pictures follow the screen's
+// device pixel ratio.
 #include "kwb/AcroForms/FormPageFixture.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
