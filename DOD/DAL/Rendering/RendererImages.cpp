@@ -472,7 +472,7 @@ void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::tran
     fy = by > height ? height : std::uint32_t(by);
 }
 
-// Box means of the 8-bit-scaled samples of `source` over fx x fy blocks.
+// Box means (rounded) of the 8-bit-scaled samples of `source` over fx x fy blocks.
 // The reader gives sample c of pixel (x, y) scaled to 0..255; pixels beyond
 // the data hold `absent`, and are counted without being read, so a grid
 // declared far larger than its data costs no more than its data.
@@ -509,9 +509,13 @@ std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::ui
             const std::uint64_t bytes =
                 source.length() > rowStart ? std::min<std::uint64_t>(source.length() - rowStart, source.stride()) : 0;
             const std::uint64_t present = std::min<std::uint64_t>(width, bytes * 8 / bitsPerPixel);
-            for (std::uint32_t x = 0; x < present; ++x)
-                for (unsigned c = 0; c < components; ++c)
-                    sums[std::size_t(x / fx) * components + c] += read(x, y, c);
+            std::uint64_t* block = sums.data();
+            for (std::uint64_t x0 = 0; x0 < present; x0 += fx, block += components) {
+                const std::uint32_t x1 = std::uint32_t(std::min<std::uint64_t>(present, x0 + fx));
+                for (std::uint32_t x = std::uint32_t(x0); x < x1; ++x)
+                    for (unsigned c = 0; c < components; ++c)
+                        block[c] += read(x, y, c);
+            }
             if (present == width)
                 continue;
             // The rest of the row, block by block.
@@ -528,7 +532,7 @@ std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::ui
             const std::uint64_t count = std::uint64_t(x1 - x0) * (y1 - y0);
             for (unsigned c = 0; c < components; ++c)
                 out[(std::size_t(by) * outWidth + bx) * components + c] =
-                    std::uint8_t(sums[std::size_t(bx) * components + c] / count);
+                    std::uint8_t((sums[std::size_t(bx) * components + c] + count / 2) / count);
         }
         if (by % 64 == 63)
             r.CheckAbort();
@@ -616,7 +620,7 @@ std::vector<std::uint8_t> ReduceBits(Renderer& r, const ImageSource& source, std
             const std::uint32_t x0 = bx * fx, x1 = std::min<std::uint64_t>(width, std::uint64_t(x0) + fx);
             const std::uint64_t count = std::uint64_t(x1 - x0) * (y1 - y0);
             const std::uint64_t sum = ones[bx] * one + (present[bx] - ones[bx]) * zero + (count - present[bx]) * absent;
-            out[std::size_t(by) * outWidth + bx] = std::uint8_t(sum / count);
+            out[std::size_t(by) * outWidth + bx] = std::uint8_t((sum + count / 2) / count);
         }
         if (by % 16 == 15)
             r.CheckAbort();
