@@ -160,6 +160,7 @@ void AddQuad(const RenderState& st, Rasterizer& ras, const agg::trans_affine& m,
 template <class PixFmt> struct ImageGenerators;
 template <> struct ImageGenerators<agg::pixfmt_gray8> {
     template <class A> using Nearest = agg::span_image_filter_gray_nn<A, Interpolator>;
+    template <class A> using Bilinear = agg::span_image_filter_gray_bilinear<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_gray_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_gray_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_gray_affine<A>;
@@ -167,6 +168,7 @@ template <> struct ImageGenerators<agg::pixfmt_gray8> {
 };
 template <> struct ImageGenerators<agg::pixfmt_rgb24> {
     template <class A> using Nearest = agg::span_image_filter_rgb_nn<A, Interpolator>;
+    template <class A> using Bilinear = agg::span_image_filter_rgb_bilinear<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_rgb_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_rgb_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_rgb_affine<A>;
@@ -175,6 +177,7 @@ template <> struct ImageGenerators<agg::pixfmt_rgb24> {
 };
 template <> struct ImageGenerators<agg::pixfmt_cmyk32> {
     template <class A> using Nearest = agg::span_image_filter_cmyk_nn<A, Interpolator>;
+    template <class A> using Bilinear = agg::span_image_filter_cmyk_bilinear<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_cmyk_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_cmyk_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_cmyk_affine<A>;
@@ -255,9 +258,12 @@ public:
 private:
     template <class Pipe> void DrawImageWith(Pipe& pipe, const ImageSamples& image);
     // The image's pixels from `accessor` through the clip, with its mask.
+    // `shrunk`: resampled; `nearSize` with it: the samples were reduced to
+    // about the device's resolution, where interpolating between the four
+    // nearest touches every sample as resampling would, for less.
     template <class Pipe, class Accessor>
     void DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasterizer& ras, Accessor& accessor,
-                         Interpolator& interpolator, bool shrunk);
+                         Interpolator& interpolator, bool shrunk, bool nearSize = false);
     template <class Pipe>
     void DrawMaskWith(Pipe& pipe, const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint);
 
@@ -323,12 +329,13 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
                 st.insidePatternCell ? &st.wholeImages.For(image.identity) : nullptr);
     cache.SetBandHook([this] { m_r.CheckAbort(); });
     Accessor accessor(cache);
-    DrawSamplesWith(pipe, image, ras, accessor, interpolator, Shrunk(steps) || image.reduced);
+    DrawSamplesWith(pipe, image, ras, accessor, interpolator, Shrunk(steps) || image.reduced,
+                    image.reduced && !Shrunk(steps));
 }
 
 template <class Pipe, class Accessor>
 void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasterizer& ras, Accessor& accessor,
-                                  Interpolator& interpolator, bool shrunk)
+                                  Interpolator& interpolator, bool shrunk, bool nearSize)
 {
     typedef typename Pipe::pixfmt_type PixFmt;
     typedef typename Pipe::color_type Color;
@@ -338,7 +345,10 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
     agg::span_allocator<Color> allocator;
 
     if (!image.mask) {
-        if (shrunk && st.options->SmoothImages) {
+        if (shrunk && nearSize && st.options->SmoothImages) {
+            typename Gen::template Bilinear<Accessor> gen(accessor, interpolator);
+            m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+        } else if (shrunk && st.options->SmoothImages) {
             typename Gen::template Resample<Accessor> gen(accessor, interpolator, filter);
             m_r.ClipAndRender(ras, pipe.base, allocator, gen);
         } else {
