@@ -859,8 +859,10 @@ bool ImageDrawer::DrawReducedJPEG(const ADP::Stream_XObject_ImagePtr& imageRef)
 {
     const ADP::Memory::SwapableRef* record = imageRef.GetRef();
     // A loaded image has its samples already; a new or changed one has no
-    // stored form to decode.
-    if (!record || record->objNum == 0 || !record->document || record->object || record->modified)
+    // stored form to decode. A pattern cell keeps its images' conversions
+    // by the image object, which here would last one drawing only.
+    if (!record || record->objNum == 0 || !record->document || record->object || record->modified ||
+        m_st.insidePatternCell)
         return false;
     ADP::Document& doc = *record->document;
     const agg::trans_affine ctm = ImageCTM(m_st);
