@@ -690,6 +690,10 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, 
             reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
                 return unsigned(bytes[y * stride + std::uint64_t(x) * n + c]);
             });
+        } else if (bpc == 1 && n == 1) {
+            // A black-and-white scan: the ones of each block counted from
+            // whole bytes, the same means as sample by sample.
+            reduced = ReduceBits(m_r, source, fx, fy, 0, 0, 255, w, h);
         } else {
             reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
                 return SampleAt(source, x, y, c) * 255u / maximum;
