@@ -6,16 +6,17 @@
 #include "support/Ghostscript.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TracedChild.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
-#ifdef VUDCONVERT_PATH
 namespace {
 
 using namespace Corvanta;
@@ -69,6 +70,67 @@ std::string Joined(const std::set<std::string>& names)
     return text;
 }
 
+#if defined(__x86_64__)
+// A staging folder being made (in a child process, traced) while another
+// conversion sweeps the same folder, at each system call of the making from
+// its folder's creation on: the sweep may take a folder still marked as
+// being made and empty, and then its maker makes another; in every case
+// the maker ends with a folder of its own whose lock it holds.
+TEST(OutputStagingRaces, ASweepAtAnyStepOfMakingAStagingFolderLeavesItsMakerOne)
+{
+    const std::string prefix = VUD::Staging::kPrefix;
+    int remade = 0;
+    for (int step = 0;; ++step) {
+        SCOPED_TRACE("sweep at call " + std::to_string(step) + " after the folder's creation");
+        ScratchDir dir;
+        const std::string out = dir / "made";
+        bool reached = false;
+        std::string first;
+        int calls = -1;
+        const int status = TestSupport::RunTraced(
+            [&] {
+                std::string staging, failed;
+                int lock = -1;
+                VUD::Staging::CreateStep at{};
+                if (VUD::Staging::Create(dir.Path(), &staging, &lock, &at, &failed) != 0)
+                    return 10;
+                WriteFile(out, staging);
+                return VUD::Staging::IsOwnStaging(staging) ? 0 : 20;
+            },
+            [&](TestSupport::SyscallStop& stop) {
+                if (stop.OnReturn())
+                    return false;
+                if (calls < 0) {
+                    const bool mkdir = stop.Number() == SYS_mkdir || stop.Number() == SYS_mkdirat;
+                    const std::string path = !mkdir ? std::string() : stop.StringArg(stop.Number() == SYS_mkdir ? 0 : 1);
+                    if (path.find(prefix) == std::string::npos)
+                        return false;
+                    first = path;
+                    calls = 0;
+                } else {
+                    ++calls;
+                }
+                if (calls < step)
+                    return false;
+                reached = true;
+                // The call stopped at has not run yet.
+                VUD::Staging::SweepStale(dir.Path());
+                return true;
+            });
+        ASSERT_NE(status, TestSupport::kCannotTrace);
+        if (!reached)
+            break;
+        EXPECT_EQ(status, 0);
+        const std::string made = ReadFile(out);
+        EXPECT_EQ(made.compare(0, dir.Path().size(), dir.Path()), 0) << made;
+        remade += made != first && !first.empty();
+        ASSERT_LT(step, 40) << "the making never ends";
+    }
+    EXPECT_GT(remade, 0) << "no sweep ever met a folder being made";
+}
+#endif
+
+#ifdef VUDCONVERT_PATH
 // Eight HTML conversions of documents of different page counts (pictures
 // named background1.jpg below ten pages, background01.jpg from ten, and
 // image1.jpg ...) onto one existing page at once, three rounds: the page
@@ -152,5 +214,6 @@ TEST(OutputStagingRaces, ConversionsOntoOneNameLeaveThePicturesOfThePageThatStan
     }
 }
 
-} // namespace
 #endif
+
+} // namespace
