@@ -834,6 +834,61 @@ namespace {
 // made, until its lock file stands in it.
 constexpr mode_t kBeingMade = S_ISVTX | 0700;
 
+// The staging folders a thread of this process is making at this moment. A
+// sweep by another thread of this process leaves them alone: their maker is
+// alive, and under load it could lose every new folder it makes to the
+// sweeps of a busy neighbour. Makers in other processes are told apart by
+// the lock once it stands.
+class MakingHere {
+public:
+    MakingHere() = default;
+    MakingHere(const MakingHere&) = delete;
+    MakingHere& operator=(const MakingHere&) = delete;
+    ~MakingHere() { Release(); }
+
+    void Hold(const std::string& name)
+    {
+        Release();
+        const std::lock_guard<std::mutex> lock(Lock());
+        m_name = name;
+        Names().push_back(m_name);
+    }
+
+    static bool IsHeld(const std::string& name)
+    {
+        const std::lock_guard<std::mutex> lock(Lock());
+        const std::vector<std::string>& names = Names();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+private:
+    void Release()
+    {
+        if (m_name.empty())
+            return;
+        const std::lock_guard<std::mutex> lock(Lock());
+        std::vector<std::string>& names = Names();
+        const auto it = std::find(names.begin(), names.end(), m_name);
+        if (it != names.end())
+            names.erase(it);
+        m_name.clear();
+    }
+
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    static std::vector<std::string>& Names()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+
+    std::string m_name;
+};
+
 // Whether the entry `name` of `dirFd` is a staging folder whose making was
 // cut off: of the user's own, named with kPrefix, still marked as being
 // made, holding nothing or only the lock file under its first name whose
@@ -842,7 +897,7 @@ constexpr mode_t kBeingMade = S_ISVTX | 0700;
 // one.
 bool RemoveHalfMade(int dirFd, const std::string& name)
 {
-    if (name.compare(0, std::strlen(kPrefix), kPrefix) != 0)
+    if (name.compare(0, std::strlen(kPrefix), kPrefix) != 0 || MakingHere::IsHeld(name))
         return false;
     struct stat info {};
     if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
@@ -871,8 +926,11 @@ bool RemoveHalfMade(int dirFd, const std::string& name)
 int CreateOnce(const std::string& base, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
 {
     std::string path;
+    MakingHere making;
     for (int attempt = 0;; ++attempt) {
-        path = base + kPrefix + RandomLetters(6);
+        const std::string name = kPrefix + RandomLetters(6);
+        path = base + name;
+        making.Hold(name);
         if (::mkdir(path.c_str(), kBeingMade) == 0)
             break;
         if (errno != EEXIST || attempt >= 100) {
