@@ -13,9 +13,9 @@
 // leaves its claimed spool file in place, so that the relay's next start
 // converts it.
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/printrelay/PrintingJobs.h"
 
 #include <QThread>
