@@ -31,7 +31,7 @@ int OpenFile(const Util::U8String& path, bool create, bool readOnly, int64& leng
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        throw Error(ERR_FILE_IO, CORVANTA_HERE, err);
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, err, path);
     }
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -41,7 +41,7 @@ int OpenFile(const Util::U8String& path, bool create, bool readOnly, int64& leng
     if (end < 0) {
         const int err = errno;
         ::close(fd);
-        throw Error(ERR_FILE_IO, CORVANTA_HERE, err);
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, err, path);
     }
     length = static_cast<int64>(end);
     return fd;
@@ -60,7 +60,7 @@ File::File(const File& source, DuplicateTag) : FileStream(true, true), m_path(so
 {
     const int fd = source.Descriptor() >= 0 ? ::fcntl(source.Descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
     if (fd < 0)
-        throw Error(ERR_FILE_IO, CORVANTA_HERE, source.Descriptor() >= 0 ? errno : EBADF);
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, source.Descriptor() >= 0 ? errno : EBADF, source.m_path);
     Attach(fd, source.GetLength());
 }
 

@@ -17,7 +17,7 @@ public:
     // and writing. ERR_WRONG_PARAM when both flags are true; ERR_FILE_CREATE
     // or ERR_FILE_OPEN (error number as secondary code, the path as
     // description) when the file cannot be created or opened. Input/output
-    // failures (ERR_FILE_IO) carry the error number.
+    // failures (ERR_FILE_IO) carry the error number and the path.
     File(const Util::U8String& path, bool create, bool readOnly);
 
     const Util::U8String& GetPath() const { return m_path; }

@@ -1,6 +1,10 @@
 #include "DOD/IO/FileStream.h"
 
+#include "DOD/IO/File.h"
+#include "DOD/IO/ReplacementFile.h"
 #include "DOD/IO/StreamRules.h"
+#include "DOD/IO/TempFile.h"
+#include "DOD/Util/FileFailure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +16,25 @@
 namespace Corvanta {
 namespace DOD {
 namespace IO {
+
+namespace {
+
+// The file a stream's failure names: an IO::File's path, a temporary file's,
+// and for a ReplacementFile the file it is to replace (the one the user
+// knows; the new file has no name of its own yet, or a hidden one).
+Util::U8String FailurePath(const FileStream* stream)
+{
+    if (const auto* file = dynamic_cast<const File*>(stream))
+        return file->GetPath();
+    if (const auto* file = dynamic_cast<const ReplacementFile*>(stream))
+        return file->GetPath();
+    if (const auto* file = dynamic_cast<const TempFile*>(stream))
+        return file->GetFilePath();
+    return Util::U8String();
+}
+
+} // namespace
+
 FileStream::FileStream(bool readOnly, bool errnoInErrors)
     : m_fd(-1), m_length(-1), m_readOnly(readOnly), m_errnoInErrors(errnoInErrors)
 {
@@ -40,8 +63,10 @@ void FileStream::Close()
 
 void FileStream::CheckWritable() const
 {
-    if (m_readOnly)
-        throw Error(ERR_FILE_READ_ONLY, CORVANTA_HERE);
+    if (m_readOnly) {
+        Error error(ERR_FILE_READ_ONLY, CORVANTA_HERE);
+        throw Common::NameFailedFile(error, FailurePath(this));
+    }
 }
 
 int64 FileStream::GetLength() const
@@ -56,7 +81,8 @@ bool FileStream::IsReadOnly() const
 
 void FileStream::FailIO(const char* function, unsigned line, int err) const
 {
-    throw Error(ERR_FILE_IO, function, line, m_errnoInErrors ? err : 0);
+    Error error(ERR_FILE_IO, function, line, m_errnoInErrors ? err : 0);
+    throw Common::NameFailedFile(error, FailurePath(this));
 }
 
 void FileStream::ReadAt(int64 pos, std::size_t n, char* buffer) const

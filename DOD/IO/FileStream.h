@@ -44,7 +44,7 @@ public:
 
     // Writes grow the file; bytes skipped by a write past the end read as
     // zero bytes. ERR_FILE_READ_ONLY on a read-only stream (writing zero
-    // bytes included), ERR_FILE_IO when the system fails.
+    // bytes included), ERR_FILE_IO when the system fails; both name the file.
     void PutChar(int64 pos, char c) override;
     void PutChars(int64 pos, const Std::String& data) override;
     void PutChars(int64 pos, const void* data, std::size_t n) override;

@@ -292,19 +292,19 @@ void ReplacementFile::Commit()
     struct stat old {};
     if (::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         if (::fchmod(m_fd, old.st_mode & 0777) != 0)
-            throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
+            throw Error(ERR_FILE_IO, CORVANTA_HERE, errno, m_target);
         struct stat own {};
         if (::fstat(m_fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid) &&
             ::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
             // Not allowed to: the file is the user's own from now on.
         }
     } else if (::fchmod(m_fd, m_newFileMode) != 0) {
-        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno, m_target);
     }
     // Everything reaches the disk before the name moves: after a crash the
     // path holds the old file or the complete new one, never a torn one.
     if (::fsync(m_fd) != 0)
-        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno, m_target);
     if (m_unnamed)
         GiveName();
     if (::rename(m_work.c_str(), m_target.c_str()) != 0) {

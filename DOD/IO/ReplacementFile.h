@@ -49,7 +49,7 @@ public:
     // ELOOP as secondary code, the path as description) when a folder stands
     // at the path or its links do not end; ERR_FILE_CREATE (error number as
     // secondary code, the folder as description) when the folder takes no
-    // new file. Input/output failures (ERR_FILE_IO) carry the error number.
+    // new file. Input/output failures (ERR_FILE_IO) carry the error number and the path.
     explicit ReplacementFile(const Util::U8String& path, mode_t newFileMode = 0600);
     // Removes the new file unless it was committed.
     ~ReplacementFile() override;

@@ -16,7 +16,7 @@ public:
     // Creates the file, private to the user, under a new unique name made
     // from `prefix` and `extension` (see DOD::CreateTempFile); the temporary
     // file system's failures pass through. Input/output failures
-    // (ERR_FILE_IO) carry no error number.
+    // (ERR_FILE_IO) carry no error number, only the path.
     TempFile(const Std::WString& prefix, const Std::WString& extension);
     // Closes and removes the file; a removal failure is ignored.
     ~TempFile() override;

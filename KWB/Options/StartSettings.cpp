@@ -1,5 +1,6 @@
 #include "KWB/Options/StartSettings.h"
 
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Model/ErrorHandler.h"
 #include "KWB/Model/MissingResourceHandler.h"
@@ -74,8 +75,13 @@ QString RelayDamagedSettingsText()
 void NoticeRelayDamagedSettings()
 {
     const QString text = RelayDamagedSettingsText();
-    if (!text.isEmpty())
-        QTimer::singleShot(0, [text] { InfoMessageDialog::ShowInfo(text, nullptr); });
+    if (text.isEmpty())
+        return;
+    // The relay has no window of its own to keep the notice in: the log
+    // keeps what the box said.
+    KWB_LOG << Message(QStringLiteral("Damaged settings notice: ") +
+                       QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
+    QTimer::singleShot(0, [text] { InfoMessageDialog::ShowInfo(text, nullptr); });
 }
 
 } // namespace KWB

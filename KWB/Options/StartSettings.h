@@ -35,6 +35,8 @@ void NoticeDamagedSettings(QWidget* window);
 // the security settings the PDF files are now made with (encryption and
 // passwords). The text of the notice; empty when nothing was set aside.
 QString RelayDamagedSettingsText();
+// Shows that text in a box as soon as the event loop runs, and writes it to
+// the log as one line ("Damaged settings notice: ...").
 void NoticeRelayDamagedSettings();
 
 } // namespace KWB

@@ -9,6 +9,7 @@
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
 #include "KWB/PDFCreation/PDFCreationProgressDialog.h"
 #include "KWB/PDFCreation/Model/PDFCreationProgressListener.h"
+#include "KWB/Util/Model/ErrorNames.h"
 #include "KWB/Util/Icons.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/printrelay/FileNaming.h"
@@ -25,6 +26,8 @@
 #include <QSignalMapper>
 #include <QTimer>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace Corvanta {
 namespace KWB {
@@ -111,6 +114,21 @@ void MainController::EnqueuePrintingRequest(PrintingJob job)
     if (m_quitting) {
         DropJob(job, true);
         return;
+    }
+    // A new job is the moment to try again the jobs that wait for the
+    // installation, ahead of it: they came first.
+    const QList<PrintingJob> waiting = m_waiting;
+    m_waiting.clear();
+    for (const PrintingJob& kept : waiting) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(kept.psFilePath).constData(), &st) != 0 || quint64(st.st_dev) != kept.device ||
+            quint64(st.st_ino) != kept.inode) {
+            KWB_LOG << Message("A waiting job is gone from the spool folder: ") << Message(kept.psFilePath);
+            m_toldWaiting.remove(kept.psFilePath);
+            continue;
+        }
+        KWB_LOG << Message("The waiting job is tried again: ") << Message(kept.psFilePath);
+        PrintingJobSecurityRequest::EnqueuePrintingJob(kept);
     }
     KWB_LOG << Message(job.docName);
     KWB_LOG << Message(job.psFilePath);
@@ -306,7 +324,30 @@ void MainController::ConversionFromPSToPDFFailed(QString)
         return;
     Error error;
     thread->GetError(error);
-    ReportError(error);
+    if (!thread->WaitsForTheInstallation()) {
+        ReportError(error);
+        return;
+    }
+    // The job stays in the spool folder; the user hears why once a run, in
+    // words above the engine's complete description; the log has every
+    // failed try.
+    const PrintingJob& job = thread->GetJob();
+    m_waiting.append(job);
+    const QString text = WaitingJobText(job.docName);
+    KWB_LOG << Message("PDF creation error: ") << Message(error) << Message(text);
+    if (m_toldWaiting.contains(job.psFilePath))
+        return;
+    m_toldWaiting.insert(job.psFilePath);
+    ErrorMessageDialog::ShowError(text + QStringLiteral("\n\n") + Util::GetCompleteErrorDescription(error, false));
+}
+
+QString MainController::WaitingJobText(const QString& docName)
+{
+    return tr("The print job \"%1\" waits in the spool folder: Print Relay cannot convert even a test page now, so "
+              "the fault is in the installation or the settings (a program, profile or font the conversion needs is "
+              "missing or cannot be read), not in the job. The job is converted again with the next print job, or "
+              "at the next start of Print Relay.")
+        .arg(docName);
 }
 
 void MainController::ConversionFromPSToPDFFinished()
@@ -315,6 +356,8 @@ void MainController::ConversionFromPSToPDFFinished()
     if (!thread)
         return;
     m_threads.removeAll(thread);
+    if (!thread->WaitsForTheInstallation())
+        m_toldWaiting.remove(thread->GetJob().psFilePath);
     PrintingJobSecurityRequest::DecrementNumberOfInProgressConversionsJobs();
     thread->deleteLater();
     CheckForClosing();

@@ -2,7 +2,10 @@
 // The print relay's controller: queues each spool file the watcher found,
 // settles each job's output path by the PDF-creation settings, runs one
 // conversion thread per job (at most five at once) with a progress window,
-// opens the result as the settings say and reports failures. Where the
+// opens the result as the settings say and reports failures. A job that
+// failed for the installation's fault (PDFCreationThread) stays claimed in
+// the spool folder and is tried again ahead of the next job that comes, or
+// at the next start; the user is told once a run why it waits. Where the
 // desktop has a system tray, an icon there offers the options window, the
 // PDFs of this run (up to five, each with a submenu to open it) and "Exit";
 // without a tray the relay converts all the same.
@@ -14,6 +17,7 @@
 #include <QList>
 #include <QObject>
 #include <QProcess>
+#include <QSet>
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <QVector>
@@ -59,6 +63,12 @@ public:
     // The absolute output path the settings give for a job titled `docName`
     // (before the existing-file policy).
     static QString ProposedOutputPath(const QString& docName, const PDFCreationOptions& options);
+    // What the user is told of a job that waits for the installation to be
+    // mended.
+    static QString WaitingJobText(const QString& docName);
+    // The jobs that failed for the installation's fault, in the order they
+    // came: still claimed, tried again ahead of the next job.
+    const QList<PrintingJob>& WaitingJobs() const { return m_waiting; }
 
 public slots:
     void CreatePDFProcedure(PrintingJob job);
@@ -127,6 +137,9 @@ private:
     // together write the settings file once and the next jobs start first.
     QString m_lastFilePathToStore;
     bool m_lastFilePathPending = false;
+    QList<PrintingJob> m_waiting;
+    // The spool files of waiting jobs the user was told of.
+    QSet<QString> m_toldWaiting;
 };
 
 } // namespace Relay

@@ -6,8 +6,11 @@
 #include "DOD/Util/Error.h"
 #include "pdfcreator/Error.h"
 #include "pdfcreator/PS2PDF.h"
+#include "pdfcreator/ProgressListener.h"
+#include "pdfcreator/Util/FileSystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
@@ -34,6 +37,57 @@ QString StagingPath(const QString& target)
                                                           .arg(counter.fetch_add(1)));
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
+    }
+}
+
+// A one-page job that any sound installation converts: what a failed job is
+// measured against.
+constexpr char kSoundJob[] = "%!PS-Adobe-3.0\n/Helvetica findfont 12 scalefont setfont 72 720 moveto "
+                             "(Print Relay test page) show showpage\n%%EOF\n";
+
+// Answers the engine's cancel polls from the thread's two stop requests;
+// reports nothing (the job's progress window is not the test page's).
+class StopOnly : public PCR::ProgressListener {
+public:
+    StopOnly(const std::atomic<bool>& a, const std::atomic<bool>& b) : m_a(a), m_b(b) {}
+    void Report(Msg) override {}
+    bool Abort() override { return m_a || m_b; }
+
+private:
+    const std::atomic<bool>& m_a;
+    const std::atomic<bool>& m_b;
+};
+
+// Converts the sound job with `options` in a folder of the engine's own:
+// the empty record when that works, else what stopped it.
+Error ConvertSoundJob(const PCR::Options& options, PCR::ProgressListener* listener)
+{
+    try {
+        const QString folder = QString::fromStdWString(PCR::CreateTempDir(L"probe"));
+        struct Remove {
+            QString path;
+            ~Remove() { QDir(path).removeRecursively(); }
+        } remove{folder};
+        const QString input = QDir(folder).filePath(QStringLiteral("test.ps"));
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(kSoundJob, sizeof kSoundJob - 1) != qint64(sizeof kSoundJob - 1) || !file.flush())
+            return Error(ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, 0, input.toStdString());
+        file.close();
+        PCR::PS2PDFInternal(options, input.toStdWString(),
+                            QDir(folder).filePath(QStringLiteral("test.pdf")).toStdWString(), std::wstring(), true,
+                            listener);
+        return Error();
+    } catch (const Error& error) {
+        return error;
+    } catch (const PCR::Error& error) {
+        return Error(error);
+    } catch (const DOD::Error& error) {
+        return Error(error);
+    } catch (const std::bad_alloc&) {
+        return Error(ERR_NOT_ENOUGH_MEMORY, __PRETTY_FUNCTION__, __LINE__);
+    } catch (...) {
+        return Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__);
     }
 }
 
@@ -113,8 +167,23 @@ void PDFCreationThread::run()
     } catch (...) {
         m_lastError = Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__);
     }
-    m_kept = !done && !m_userCancelled && (m_relayEnding || endedFromOutside);
-    if (m_kept)
+    // A job that failed is the job's fault only when the installation still
+    // converts a sound job with the same settings; otherwise (Ghostscript or
+    // one of its resources missing, the engine's data moved aside, settings
+    // that no job can be made with) it waits for the installation to be
+    // mended.
+    m_waitsForInstall = false;
+    if (!done && !m_userCancelled && !m_relayEnding && !endedFromOutside) {
+        StopOnly stop(m_userCancelled, m_relayEnding);
+        const Error sound = ConvertSoundJob(m_options.GetOptions(), &stop);
+        m_waitsForInstall = !sound.IsEmpty() && !m_userCancelled && !m_relayEnding;
+        if (m_waitsForInstall)
+            KWB_LOG << Message("A test page fails as the job did: ") << Message(sound);
+    }
+    m_kept = !done && !m_userCancelled && (m_relayEnding || endedFromOutside || m_waitsForInstall);
+    if (m_waitsForInstall)
+        KWB_LOG << Message("The job waits for the installation to be mended: ") << Message(m_job.psFilePath);
+    else if (m_kept)
         KWB_LOG << Message("The relay ends: the job is left for its next start: ") << Message(m_job.psFilePath);
     else
         RemovePSFile();

@@ -8,10 +8,14 @@
 // The spool file goes with a finished PDF, a conversion the user cancelled
 // (Cancel, the progress window's button) and one that failed on the job
 // itself (the user is shown the failure): such a job is never tried again.
-// A conversion that ends because the relay ends (Stop), or because its
-// Ghostscript was ended by the session's end (SIGTERM, SIGHUP or SIGINT)
-// leaves its claimed spool file in place, so that the relay's next start
-// converts it.
+// A failure is the job's own when a one-page test job converts with the same
+// settings right after it; when the test job fails too, the fault is the
+// installation's (Ghostscript, its resources or the engine's data missing or
+// unreadable, settings no job can be made with) and the job waits for it to
+// be mended. A conversion that ends because the relay ends (Stop), or because
+// its Ghostscript was ended by the session's end (SIGTERM, SIGHUP or SIGINT),
+// and one that waits for the installation leave their claimed spool file in
+// place, so that the relay converts it again.
 
 #include "KWB/Model/Error.h"
 #include "KWB/PDFCreation/PCROptions.h"
@@ -50,6 +54,9 @@ public:
     // After the thread has finished: whether the job's spool file was left
     // for the next start.
     bool KeptForNextStart() const { return m_kept; }
+    // After the thread has finished: whether the job failed for the
+    // installation's fault (and was kept).
+    bool WaitsForTheInstallation() const { return m_waitsForInstall; }
 
 public slots:
     // The user's cancel: the job goes.
@@ -73,6 +80,7 @@ private:
     std::atomic<bool> m_userCancelled{false};
     std::atomic<bool> m_relayEnding{false};
     bool m_kept = false;
+    bool m_waitsForInstall = false;
 };
 
 } // namespace KWB

@@ -15,6 +15,7 @@
 // EngineFileTraits below is the one both engines use.
 
 #include "DOD/Util/BasicError.h"
+#include "DOD/Util/FileFailure.h"
 #include "DOD/Util/Path.h"
 
 #include <cerrno>
@@ -225,8 +226,7 @@ private:
         try {
             operation();
         } catch (Error& error) {
-            if (error.count > 0 && error.entries[0].description.empty())
-                error.entries[0].description = Traits::ToU8(m_path);
+            NameFailedFile(error, Traits::ToU8(m_path));
             throw;
         }
     }

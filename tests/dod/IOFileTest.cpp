@@ -3,6 +3,7 @@
 
 #include "DOD/COS/ObjectLayer.h"
 #include "DOD/IO/File.h"
+#include "DOD/IO/ReplacementFile.h"
 #include "DOD/IO/TempFile.h"
 #include "DOD/Util/FileSystem.h"
 
@@ -11,8 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -282,4 +286,116 @@ TEST_F(IOTempFile, TwoStreamsNeverShareAFile)
     second.PutChars(0, std::string("two"));
     EXPECT_EQ(TestSupport::ReadFile(first.GetFilePath()), "one");
     EXPECT_EQ(TestSupport::ReadFile(second.GetFilePath()), "two");
+}
+
+namespace {
+
+// A stream with its descriptor in reach, so that the test can cut the file
+// short under it.
+template <typename Stream> struct Exposed : Stream {
+    using Stream::Stream;
+    int Fd() const { return this->Descriptor(); }
+};
+
+// A file size limit for the process while it lives, with SIGXFSZ ignored:
+// writes and growth past it fail with EFBIG, as on a full disk.
+class SizeLimit {
+public:
+    explicit SizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~SizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int);
+};
+
+} // namespace
+
+// Every file stream's failures name the file, so that whoever shows the
+// error names it without knowing it: a write and a growth past the disk's
+// room, a read of bytes the file no longer has, a write to a read-only
+// stream. A file names its own path, a temporary file its path, a
+// replacement the file it is to replace (its own new file has no name yet).
+TEST_F(IOTempFile, EveryFailureNamesTheFile)
+{
+    struct Opened {
+        std::shared_ptr<DOD::IO::FileStream> stream;
+        int fd;
+        std::string named;
+        bool errorNumbers;
+    };
+    const std::string data = Pattern(300000);
+    struct Kind {
+        const char* what;
+        std::function<Opened()> open;
+    };
+    const Kind kinds[] = {
+        {"file",
+         [&] {
+             auto file = std::make_shared<Exposed<File>>(m_dir / "plain.pdf", true, false);
+             return Opened{file, file->Fd(), m_dir / "plain.pdf", true};
+         }},
+        {"temporary file",
+         [&] {
+             auto file = std::make_shared<Exposed<DOD::IO::TempFile>>(L"named", L"tmp");
+             return Opened{file, file->Fd(), file->GetFilePath(), false};
+         }},
+        {"replacement",
+         [&] {
+             TestSupport::WriteFile(m_dir / "saved.pdf", "the user's document");
+             auto file = std::make_shared<Exposed<DOD::IO::ReplacementFile>>(m_dir / "saved.pdf");
+             return Opened{file, file->Fd(), m_dir / "saved.pdf", true};
+         }},
+    };
+    enum Fault { WritePastTheRoom, GrowPastTheRoom, ReadCutShort, BlockReadCutShort };
+    const struct {
+        const char* what;
+        Fault fault;
+    } faults[] = {{"write past the room", WritePastTheRoom},
+                  {"growth past the room", GrowPastTheRoom},
+                  {"read of a byte cut off", ReadCutShort},
+                  {"block read cut off", BlockReadCutShort}};
+    for (const Kind& kind : kinds) {
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + fault.what);
+            const Opened opened = kind.open();
+            DOD::IO::FileStream& stream = *opened.stream;
+            DOD::Error error;
+            if (fault.fault == WritePastTheRoom || fault.fault == GrowPastTheRoom) {
+                const SizeLimit limit(4096);
+                error = ErrorOf([&] {
+                    if (fault.fault == WritePastTheRoom)
+                        stream.PutChars(0, data);
+                    else
+                        stream.Resize(1 << 20, ' ');
+                });
+                EXPECT_EQ(error.entries[0].sec, opened.errorNumbers ? EFBIG : 0);
+            } else {
+                stream.PutChars(0, data);
+                ASSERT_EQ(::ftruncate(opened.fd, 1000), 0);
+                error = ErrorOf([&] {
+                    if (fault.fault == ReadCutShort)
+                        stream.GetChar(250000);
+                    else
+                        stream.GetChars(100000, 100000, static_cast<void*>(std::make_unique<char[]>(100000).get()));
+                });
+            }
+            EXPECT_EQ(error.Code(), DOD::ERR_FILE_IO);
+            EXPECT_EQ(error.entries[0].description, opened.named);
+        }
+    }
+    File readOnly(m_dir / "plain.pdf", false, true);
+    const DOD::Error refused = ErrorOf([&] { readOnly.PutChar(0, 'x'); });
+    EXPECT_EQ(refused.Code(), DOD::ERR_FILE_READ_ONLY);
+    EXPECT_EQ(refused.entries[0].description, m_dir / "plain.pdf");
 }

@@ -33,12 +33,14 @@
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ConversionDialogCellWidget.h"
 #include "KWB/Widgets/LineEdit.h"
+#include "KWB/Widgets/ProgressWidgets.h"
 #include "KWB/Widgets/RadioButton.h"
 #include "KWB/Widgets/SpinBox.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -47,6 +49,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -253,6 +256,40 @@ TEST_F(MenuRoad, EveryDocumentFormatThroughItsActionReadsBack)
     ASSERT_TRUE(Convert(82));
     for (const QString& w : kReportWords)
         EXPECT_TRUE(QApplication::clipboard()->text().contains(w)) << w.toStdString();
+}
+
+// A long document to OpenOffice Impress from the window: the job's progress
+// bar, sampled while the job runs, moves on the way and never reads 100
+// before the output file exists.
+TEST_F(MenuRoad, TheBarOfALongImpressConversionReadsFullOnlyOnceTheFileIsThere)
+{
+    if (!OpenAndSelectAll(SeveralPagesPdf(240)))
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString out = QDir(NewFolder(QStringLiteral("road-bar"))).filePath(QStringLiteral("long.odp"));
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+    Choice impress(2);
+    QList<QPair<int, bool>> samples;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (!m_view)
+            return;
+        if (auto* dialog = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()))
+            samples << qMakePair(dialog->GetProgressBar()->value(), QFileInfo::exists(out));
+    });
+    sampler.start(2);
+    ASSERT_TRUE(Convert(78));
+    sampler.stop();
+    EXPECT_EQ(panels.Count(), 1);
+    ASSERT_TRUE(QFileInfo::exists(out));
+    ASSERT_FALSE(samples.isEmpty());
+    QSet<int> values;
+    for (const auto& sample : samples) {
+        values << sample.first;
+        EXPECT_TRUE(sample.first < 100 || sample.second) << "the bar read " << sample.first << " before the file existed";
+    }
+    std::printf("%d samples of the bar, %d values\n", int(samples.size()), int(values.size()));
+    EXPECT_GE(values.size(), 3) << "the bar did not move";
+    EXPECT_TRUE(PythonReader(kOdfReader, out).contains(QStringLiteral("Page 240")));
 }
 
 // Two pages of 500 x 400 with a line of text each; text fields "name"

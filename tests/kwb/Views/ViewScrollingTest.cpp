@@ -7,6 +7,8 @@
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Views/ViewFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
+#include "kwb/Wrappers/LogTail.h"
+#include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/Model/Renderer.h"
 #include "KWB/Views/BasicPageItem.h"
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <cstdio>
 #include <map>
 
 namespace Corvanta {
@@ -101,6 +104,69 @@ TEST_F(ViewScrollingTest, TwoThousandActionsEndSettled)
     // A page leaves the sets and comes back only through a jump or a zoom
     // back to an earlier size; never most of them.
     EXPECT_LT(repeats, int(delivered.size()) / 2) << delivered.size() << " page sizes delivered";
+}
+
+// Paging quickly through 50 pages of a 1,000-page document, each page slow
+// enough to render that the next step cuts its render off: the renders cut
+// off end without a word in the log (their start lines stay, their finish
+// lines never come), and the log has no ERR_ABORTED line.
+TEST_F(ViewScrollingTest, PagingCutsRendersOffWithoutLoggingThemAsErrors)
+{
+    // Each page draws 400 paths with a seed of its own.
+    const QString path = Ghostscript(QStringLiteral("paging-1000.pdf"),
+                                     "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                                     "1 1 1000 {\n"
+                                     "  /pg exch def pg srand\n"
+                                     "  1 1 400 {\n"
+                                     "    pop rand 1000 mod 1000 div rand 1000 mod 1000 div 0.5 setrgbcolor\n"
+                                     "    rand 600 mod rand 780 mod moveto\n"
+                                     "    rand 80 mod 40 sub rand 80 mod 40 sub rlineto\n"
+                                     "    rand 80 mod 40 sub rand 80 mod 40 sub rlineto closepath fill\n"
+                                     "  } for\n"
+                                     "  /Helvetica findfont 36 scalefont setfont 0 setgray 40 740 moveto pg 10 string cvs "
+                                     "show\n"
+                                     "  showpage\n"
+                                     "} for\n");
+    if (path.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    LogTail log;
+    if (!log.Available())
+        GTEST_SKIP() << "no log";
+    const auto doc = OpenPdf(path);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->GetPageCount(), 1000u);
+    ModeView view(doc.get(), 0, true, KWB::MainView);
+    ShowWithViewport(view, {700, 900});
+    const auto settled = [&] {
+        if (view.IsPageJumpPending() || view.IsSliderJumpPending() || !doc->GetRenderer()->IsIdle())
+            return false;
+        for (quint32 p : view.GetVisiblePages())
+            if (view.GetPageItem(p)->renderState != BasicPageItem::Rendered)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitFor(settled));
+    // A page a step, each step once the last one's jump is done and a render
+    // has begun since.
+    for (int step = 0; step < 50; ++step) {
+        const int before = log.Text().count(QStringLiteral("Renderer started for page"));
+        view.GoToNextPage();
+        WaitFor(
+            [&] {
+                return !view.IsPageJumpPending() &&
+                       log.Text().count(QStringLiteral("Renderer started for page")) > before;
+            },
+            10000);
+    }
+    ASSERT_TRUE(WaitFor(settled));
+    QApplication::processEvents();
+    EXPECT_EQ(doc->GetCurrentPage(), 51u);
+    const QString text = log.Text();
+    const int started = text.count(QStringLiteral("Renderer started for page"));
+    const int finished = text.count(QStringLiteral("Render Finished in"));
+    std::printf("%d renders started, %d finished\n", started, finished);
+    EXPECT_GT(started, finished) << "no render was cut off";
+    EXPECT_FALSE(text.contains(QStringLiteral("ERR_ABORTED"))) << text.right(4000).toStdString();
 }
 
 } // namespace

@@ -33,7 +33,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -166,6 +168,36 @@ bool WaitFor(const std::function<bool()>& done, int ms = 300000)
         ::usleep(20000);
     }
     return true;
+}
+
+// Waits for `done` as WaitFor does while every process of `running` runs: one
+// that ends first fails the wait at once, with its exit status and what it
+// wrote to standard error, instead of the wait running out its bound.
+::testing::AssertionResult WaitWhileRunning(std::initializer_list<QProcess*> running, const std::function<bool()>& done,
+                                            int ms = 300000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        for (QProcess* process : running) {
+            if (process->state() != QProcess::NotRunning)
+                continue;
+            if (done())
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure()
+                   << "the relay (" << process->program().toStdString() << ") ended early: "
+                   << (process->exitStatus() == QProcess::CrashExit
+                           ? "crashed"
+                           : "exit status " + std::to_string(process->exitCode()))
+                   << "; its standard error:\n"
+                   << process->readAllStandardError().right(4000).constData() << "\n";
+        }
+        if (timer.elapsed() > ms)
+            return ::testing::AssertionFailure() << "not done within " << ms << " ms\n";
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ::usleep(20000);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -697,9 +729,13 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     QProcess relay;
     relay.setProcessEnvironment(noGs);
     relay.start(PRINTRELAY_PATH, QStringList());
-    ASSERT_TRUE(relay.waitForFinished(300000));
+    // A wait on a relay that ends fails at once with what the relay said.
+    const ::testing::AssertionResult waited = WaitWhileRunning({&relay}, [] { return false; });
+    EXPECT_FALSE(waited);
+    EXPECT_NE(std::string(waited.message()).find("ended early: exit status"), std::string::npos) << waited.message();
+    EXPECT_NE(std::string(waited.message()).find("Ghostscript"), std::string::npos) << waited.message();
+    ASSERT_EQ(relay.state(), QProcess::NotRunning);
     EXPECT_NE(relay.exitCode(), 0);
-    EXPECT_TRUE(relay.readAllStandardError().contains("Ghostscript"));
     EXPECT_TRUE(QFileInfo::exists(spool));
     QFile::remove(spool);
 
@@ -710,10 +746,13 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     first.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(first.waitForStarted());
     const QString log = home.filePath("userdata/printrelay.log");
-    ASSERT_TRUE(WaitFor([&] {
-        QFile f(log);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("Print Relay is running");
-    })) << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden).join(",").toStdString()
+    ASSERT_TRUE(WaitWhileRunning({&first},
+                                 [&] {
+                                     QFile f(log);
+                                     return f.open(QIODevice::ReadOnly) &&
+                                            f.readAll().contains("Print Relay is running");
+                                 }))
+        << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden).join(",").toStdString()
         << first.readAllStandardError().constData();
     QProcess second;
     second.setProcessEnvironment(env);
@@ -764,14 +803,15 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
         const QString pdf = out + "/" + expected;
         ASSERT_TRUE(WriteFile(spool + ".new", content, 0600));
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
-        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && QDir(folder).entryList(QDir::Files).isEmpty(); }))
-            << expected.toStdString();
+        EXPECT_TRUE(WaitWhileRunning({&relay}, [&] {
+            return QFileInfo::exists(pdf) && QDir(folder).entryList(QDir::Files).isEmpty();
+        })) << expected.toStdString();
         QByteArray text;
         ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
         QByteArray check;
         EXPECT_TRUE(RunProgram("qpdf", {"--check", pdf}, &check)) << check.constData();
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitWhileRunning({&relay}, [&] {
             QFile f(settings);
             return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
         }));
@@ -848,7 +888,8 @@ TEST(PrintRelayProgram, TheInstalledRelayConvertsSpooledJobs)
     for (const auto& [name, text] : {std::pair<QString, QByteArray>{"Waiting.pdf", "Spooled before the start"},
                                      std::pair<QString, QByteArray>{"Running.pdf", "Spooled while it runs"}}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_TRUE(WaitFor(
+        EXPECT_TRUE(WaitWhileRunning(
+            {&relay},
             [&] { return QFileInfo::exists(out + "/" + name) && QDir(folder).entryList(QDir::Files).isEmpty(); },
             120000))
             << QDir(folder).entryList().join(",").toStdString() << logText().right(3000).constData();
@@ -913,7 +954,9 @@ TEST(PrintRelayProgram, AMissingOutputFolderIsMadeNotTheJobLost)
         ASSERT_TRUE(WriteFile(spool + ".new", Job("%%Corv: Kept"), 0600));
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
         const QString pdf = home.filePath(QString::fromLatin1(c.folder) + "/Kept.pdf");
-        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf); }, 60000)) << pdf.toStdString();
+        EXPECT_TRUE(WaitWhileRunning(
+            {&relay}, [&] { return QFileInfo::exists(pdf); }, 60000))
+            << pdf.toStdString();
         QByteArray text;
         EXPECT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
@@ -959,7 +1002,8 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     // A PDF shows in the folder while Ghostscript still writes it; a job is
     // over once the relay has also removed its spool file.
     const auto spoolsLeft = [&] { return QDir(folder).entryList(QDir::Files).size(); };
-    EXPECT_TRUE(WaitFor([&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7 && spoolsLeft() == 0; }))
+    EXPECT_TRUE(WaitWhileRunning(
+        {&relay}, [&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7 && spoolsLeft() == 0; }))
         << QDir(out).entryList().join(",").toStdString() << ", spool files left: " << spoolsLeft();
     relay.terminate();
     relay.waitForFinished(10000);
@@ -1054,7 +1098,8 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
     ASSERT_EQ(::rename(QFile::encodeName(folder + "/21.ps.new").constData(),
                        QFile::encodeName(folder + "/21.ps").constData()),
               0);
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(started); })) << killed.readAllStandardError().constData();
+    ASSERT_TRUE(WaitWhileRunning({&killed}, [&] { return QFileInfo::exists(started); }))
+        << killed.readAllStandardError().constData();
     const qint64 pid = killed.processId();
     const QString temp = QStringLiteral("/var/tmp/%1 (%2)/KWB/%3.%4/")
                              .arg(QString::fromLatin1(kCompanyName), user)
@@ -1080,8 +1125,9 @@ TEST(PrintRelayProgram, AKilledRelaysFilesGoAtItsNextStart)
 
     QProcess next;
     ASSERT_TRUE(startRelay(next, env));
-    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(out + "/Interrupted.pdf") && QDir(folder).isEmpty(); }))
-        << QDir(folder).entryList().join(",").toStdString();
+    EXPECT_TRUE(WaitWhileRunning({&next}, [&] {
+        return QFileInfo::exists(out + "/Interrupted.pdf") && QDir(folder).isEmpty();
+    })) << QDir(folder).entryList().join(",").toStdString();
     for (const QString& name : left)
         EXPECT_FALSE(QFileInfo::exists(temp + name) || QFileInfo(temp + name).isSymLink()) << name.toStdString();
     QByteArray text;
@@ -1148,9 +1194,11 @@ TEST(PrintRelayProgram, AJobBeingConvertedWhenTheRelayIsStoppedIsConvertedAtItsN
         ASSERT_TRUE(first.waitForStarted());
         // The broken job first: it fails, and its failure is shown.
         ASSERT_TRUE(spool("1.ps", "%!PS-Adobe-3.0\n%%Corv: Broken\n/undefinedthing 12 garbage (\n"));
-        ASSERT_TRUE(WaitFor([&] { return logText().contains("PDF creation error"); })) << logText().constData();
+        ASSERT_TRUE(WaitWhileRunning({&first}, [&] { return logText().contains("PDF creation error"); }))
+            << logText().constData();
         ASSERT_TRUE(spool("2.ps", Job("%%Corv: Long", "Converted after the restart")));
-        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(started); })) << logText().right(3000).constData();
+        ASSERT_TRUE(WaitWhileRunning({&first}, [&] { return QFileInfo::exists(started); }))
+            << logText().right(3000).constData();
         ASSERT_EQ(::kill(pid_t(first.processId()), c.signal), 0);
         ASSERT_TRUE(first.waitForFinished(120000));
         EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
@@ -1164,10 +1212,10 @@ TEST(PrintRelayProgram, AJobBeingConvertedWhenTheRelayIsStoppedIsConvertedAtItsN
         next.setProcessEnvironment(env);
         next.start(PRINTRELAY_PATH, QStringList());
         ASSERT_TRUE(next.waitForStarted());
-        EXPECT_TRUE(WaitFor([&] {
-            return QFileInfo::exists(out + "/Long.pdf") && QDir(folder).entryList(QDir::Files).isEmpty();
-        })) << QDir(folder).entryList().join(",").toStdString()
-            << logText().right(3000).constData();
+        EXPECT_TRUE(WaitWhileRunning(
+            {&next},
+            [&] { return QFileInfo::exists(out + "/Long.pdf") && QDir(folder).entryList(QDir::Files).isEmpty(); }))
+            << QDir(folder).entryList().join(",").toStdString() << logText().right(3000).constData();
         QByteArray text;
         EXPECT_TRUE(RunProgram("pdftotext", {out + "/Long.pdf", "-"}, &text));
         EXPECT_TRUE(text.contains("Converted after the restart")) << text.constData();
@@ -1175,6 +1223,141 @@ TEST(PrintRelayProgram, AJobBeingConvertedWhenTheRelayIsStoppedIsConvertedAtItsN
         EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"Long.pdf"});
         next.terminate();
         EXPECT_TRUE(next.waitForFinished(60000));
+    }
+}
+
+// A job whose conversion fails because the installation lacks a resource
+// (Ghostscript's colour profiles moved aside; the "gs" first on the PATH
+// reads them from a folder of the test's) stays claimed in the spool
+// folder, and the log says why it waits; the relay's next start, with the
+// profiles back, converts it.
+TEST(PrintRelayProgram, AJobFailedForAMissingResourceIsConvertedAtTheNextStart)
+{
+    QString profiles;
+    for (const QString& candidate :
+         {QStringLiteral("/usr/share/color/icc/ghostscript"), QStringLiteral("/usr/share/ghostscript/iccprofiles")})
+        if (QFileInfo::exists(candidate + "/default_rgb.icc"))
+            profiles = candidate;
+    if (profiles.isEmpty() || !QFileInfo::exists("/usr/bin/gs") || !HasProgram("pdftotext"))
+        GTEST_SKIP() << "needs Ghostscript's colour profiles, /usr/bin/gs and pdftotext";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata");
+    const QString out = home.filePath("PDFs");
+    const QString bin = home.filePath("bin");
+    const QString own = home.filePath("profiles");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin) && QDir().mkpath(own));
+    for (const QFileInfo& file : QDir(profiles).entryInfoList({"*.icc"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), own + "/" + file.fileName()));
+    ASSERT_TRUE(WriteFile(
+        bin + "/gs", "#!/bin/sh\nexec /usr/bin/gs -sICCProfilesDir=" + QFile::encodeName(own) + "/ \"$@\"\n", 0700));
+    SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
+    QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
+    env.insert("PATH", bin + ":" + env.value("PATH"));
+    const QString folder = UserSpoolFolder(home.filePath("spool"));
+    const QString log = userData + "/printrelay.log";
+    const auto logText = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    ASSERT_TRUE(QFile::rename(own, own + ".aside"));
+    {
+        QProcess relay;
+        relay.setProcessEnvironment(env);
+        relay.start(PRINTRELAY_PATH, QStringList());
+        ASSERT_TRUE(relay.waitForStarted());
+        ASSERT_TRUE(
+            WriteFile(folder + "/7.ps.new", Job("%%Corv: Waits", "Converted once the profiles are back"), 0600));
+        ASSERT_EQ(::rename(QFile::encodeName(folder + "/7.ps.new").constData(),
+                           QFile::encodeName(folder + "/7.ps").constData()),
+                  0);
+        ASSERT_TRUE(WaitWhileRunning({&relay}, [&] { return logText().contains("PDF creation error"); }))
+            << logText().right(3000).constData();
+        EXPECT_TRUE(logText().contains("waits in the spool folder")) << logText().right(3000).constData();
+        EXPECT_TRUE(logText().contains("\"Waits\"")) << logText().right(3000).constData();
+        const QStringList left = QDir(folder).entryList(QDir::Files);
+        EXPECT_TRUE(left.size() == 1 && left[0].startsWith("7.ps.taken.")) << left.join(",").toStdString();
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+        relay.terminate();
+        EXPECT_TRUE(relay.waitForFinished(60000));
+        EXPECT_EQ(relay.exitCode(), 0);
+    }
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+
+    ASSERT_TRUE(QFile::rename(own + ".aside", own));
+    QProcess next;
+    next.setProcessEnvironment(env);
+    next.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(next.waitForStarted());
+    EXPECT_TRUE(WaitWhileRunning(
+        {&next},
+        [&] { return QFileInfo::exists(out + "/Waits.pdf") && QDir(folder).entryList(QDir::Files).isEmpty(); }))
+        << QDir(folder).entryList().join(",").toStdString() << logText().right(3000).constData();
+    QByteArray text;
+    EXPECT_TRUE(RunProgram("pdftotext", {out + "/Waits.pdf", "-"}, &text));
+    EXPECT_TRUE(text.contains("Converted once the profiles are back")) << text.constData();
+    next.terminate();
+    EXPECT_TRUE(next.waitForFinished(60000));
+}
+
+// The relay started with a damaged settings file of its own uses the
+// defaults, sets the file aside and tells the user once, in its box and its
+// log: which file, and for the engine's file the security the PDFs are now
+// made with. Its next start, with the defaults in place, says nothing.
+TEST(PrintRelayProgram, ADamagedSettingsFileIsNamedOnceAtTheStart)
+{
+    if (!HasProgram("gs"))
+        GTEST_SKIP() << "needs gs";
+    struct Case {
+        const char* file;
+        bool security;
+    } cases[] = {{"Options.PCR.pcrt", true}, {"Options.PDFCreation.xml", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString userData = home.filePath("userdata");
+        ASSERT_TRUE(QDir().mkpath(userData));
+        const QString damaged = userData + "/" + QString::fromLatin1(c.file);
+        ASSERT_TRUE(WriteFile(damaged, "\x01\x02 not a settings file <<<", 0600));
+        const QProcessEnvironment env = RelayEnvironment(home.path(), userData, home.filePath("spool"));
+        const QString log = userData + "/printrelay.log";
+        const auto lines = [&](const QString& start) {
+            QFile f(log);
+            const QStringList all =
+                f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n') : QStringList();
+            QStringList found;
+            for (const QString& line : all)
+                if (line.contains(start))
+                    found << line;
+            return found;
+        };
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            QProcess relay;
+            relay.setProcessEnvironment(env);
+            relay.start(PRINTRELAY_PATH, QStringList());
+            ASSERT_TRUE(relay.waitForStarted());
+            // The notice is logged before the relay says it runs.
+            ASSERT_TRUE(WaitWhileRunning({&relay}, [&] { return lines("Print Relay is running").size() == start; }));
+            const QStringList notices = lines("Damaged settings notice:");
+            ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
+            const QString& notice = notices[0];
+            EXPECT_TRUE(notice.contains("The settings file \"" + damaged + "\" could not be read"))
+                << notice.toStdString();
+            EXPECT_TRUE(notice.contains("the damaged file was kept as")) << notice.toStdString();
+            EXPECT_EQ(notice.contains("The security settings changed with them"), c.security) << notice.toStdString();
+            if (c.security) {
+                EXPECT_TRUE(notice.contains("encrypted")) << notice.toStdString();
+            }
+            const QStringList aside =
+                QDir(userData).entryList({QString::fromLatin1(c.file) + ".damaged*"}, QDir::Files);
+            EXPECT_EQ(aside.size(), 1) << QDir(userData).entryList().join(',').toStdString();
+            relay.terminate();
+            EXPECT_TRUE(relay.waitForFinished(60000));
+            EXPECT_EQ(relay.exitCode(), 0) << relay.readAllStandardError().constData();
+        }
     }
 }
 
@@ -1410,7 +1593,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     // in it all the same.
     bool tray = false;
     if (HasProgram("trayer")) {
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitWhileRunning({relay}, [&] {
             return ReadAllText(userData + "/printrelay.log").contains("No system tray yet");
         })) << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
         tray = children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height",
@@ -1466,8 +1649,9 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
             EXPECT_EQ(progress.height(), S(88));
             QFile::remove(home.filePath("slow"));
         }
-        const bool converted = WaitFor(
-            [&] { return QFileInfo::exists(pdf) && QDir(spoolFolder).entryList(QDir::Files).isEmpty(); }, 60000);
+        const ::testing::AssertionResult converted = WaitWhileRunning(
+            {relay}, [&] { return QFileInfo::exists(pdf) && QDir(spoolFolder).entryList(QDir::Files).isEmpty(); },
+            60000);
         if (!converted)
             KeepScreen(display, "failed-conversion");
         ASSERT_TRUE(converted)
@@ -1478,7 +1662,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         QByteArray check;
         EXPECT_TRUE(RunProgram("qpdf", {"--password=open sesame", "--check", pdf}, &check)) << check.constData();
         EXPECT_FALSE(RunProgram("pdftotext", {pdf, "-"}));
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(WaitWhileRunning({relay}, [&] {
             QFile f(settings);
             return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
         }));
@@ -1495,10 +1679,11 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     }
     // The icon is embedded in the tray; its menu opens with a right click,
     // and "Exit" confirmed ends the relay with status 0.
-    ASSERT_TRUE(WaitFor([&] { return ReadAllText(userData + "/printrelay.log").contains("System tray found"); }))
-        << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
+    ASSERT_TRUE(WaitWhileRunning({relay}, [&] {
+        return ReadAllText(userData + "/printrelay.log").contains("System tray found");
+    })) << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
     QRect icon;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitWhileRunning({relay}, [&] {
         const QString panel = Xdotool(display, {"search", "--name", "^panel$"}).section('\n', 0, 0);
         icon = panel.isEmpty() ? QRect() : WindowGeometry(display, panel);
         return icon.width() >= 16 && icon.height() >= 16;
@@ -1972,10 +2157,10 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
 
     Children children;
     ASSERT_TRUE(a.Start(children, scheduler, program) && b.Start(children, scheduler, program));
-    ASSERT_TRUE(WaitFor([&] {
-        return a.Log().contains("Print Relay is running") && b.Log().contains("Print Relay is running");
-    })) << a.Log().toStdString()
-        << b.Log().toStdString();
+    ASSERT_TRUE(WaitWhileRunning(
+        {a.relay, b.relay},
+        [&] { return a.Log().contains("Print Relay is running") && b.Log().contains("Print Relay is running"); }))
+        << a.Log().toStdString() << b.Log().toStdString();
     EXPECT_TRUE(a.Log().contains("cannot be used")) << a.Log().toStdString();
 
     // The documents: plain text, a two-page PDF, and PostScript of three
@@ -2027,7 +2212,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         const RunResult printed = a.Print(scheduler, job.args);
         ASSERT_EQ(printed.status, 0) << printed.err << scheduler.LogTail();
         ++made;
-        ASSERT_TRUE(WaitFor([&] { return a.PDFs().size() == made; }))
+        ASSERT_TRUE(WaitWhileRunning({a.relay}, [&] { return a.PDFs().size() == made; }))
             << scheduler.LogTail() << a.Log().right(3000).toStdString();
         QString pdf;
         for (const QString& name : a.PDFs())
@@ -2036,7 +2221,7 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         EXPECT_EQ(pdf, job.pdf);
         const QString path = a.out + "/" + pdf;
         // The relay may still be writing it: its spool file goes last.
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(WaitWhileRunning({a.relay}, [&] {
             return QDir(QString::fromStdString(scheduler.SpoolDir()) + "corvtest")
                 .entryList(QDir::Files | QDir::Hidden)
                 .isEmpty();
@@ -2064,7 +2249,8 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
     // b's own job is b's.
     const RunResult own = b.Print(scheduler, {"-t", "Mine", (docs + "/two.ps").toStdString()});
     ASSERT_EQ(own.status, 0) << own.err << scheduler.LogTail();
-    ASSERT_TRUE(WaitFor([&] { return b.PDFs() == QStringList{"Mine.pdf"}; })) << b.Log().toStdString();
+    ASSERT_TRUE(WaitWhileRunning({b.relay}, [&] { return b.PDFs() == QStringList{"Mine.pdf"}; }))
+        << b.Log().toStdString();
     ::sleep(2);
     EXPECT_EQ(a.PDFs().size(), made);
     EXPECT_FALSE(a.PDFs().contains("Forged.pdf"));

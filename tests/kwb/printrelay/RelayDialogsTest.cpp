@@ -879,6 +879,122 @@ TEST_F(RelayController, HowAConversionEndsDecidesWhetherItsJobStays)
     EXPECT_EQ(errors.Count(), shown);
 }
 
+// Ghostscript's own colour profiles, copied into a folder of the test's:
+// the "gs" it puts first on the PATH while it lives reads them from there,
+// so that moving the folder aside breaks the installation as moving
+// Ghostscript's profiles aside does, for this test alone.
+class GhostscriptProfiles {
+public:
+    GhostscriptProfiles() : m_oldPath(qgetenv("PATH"))
+    {
+        QString source;
+        for (const QString& candidate :
+             {QStringLiteral("/usr/share/color/icc/ghostscript"), QStringLiteral("/usr/share/ghostscript/iccprofiles")})
+            if (QFileInfo(candidate + "/default_rgb.icc").exists())
+                source = candidate;
+        if (source.isEmpty() || !QFileInfo::exists("/usr/bin/gs"))
+            return;
+        m_folder = m_dir.filePath(QStringLiteral("profiles"));
+        QDir().mkpath(m_folder);
+        for (const QFileInfo& file : QDir(source).entryInfoList({"*.icc"}, QDir::Files))
+            QFile::copy(file.absoluteFilePath(), m_folder + "/" + file.fileName());
+        const QString script = m_dir.filePath(QStringLiteral("gs"));
+        WriteFile(script, "#!/bin/sh\nexec /usr/bin/gs -sICCProfilesDir=" + QFile::encodeName(m_folder) + "/ \"$@\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_oldPath);
+    }
+    ~GhostscriptProfiles() { qputenv("PATH", m_oldPath); }
+    bool Usable() const { return !m_folder.isEmpty(); }
+    bool MoveAside() { return QFile::rename(m_folder, m_folder + ".aside"); }
+    bool PutBack() { return QFile::rename(m_folder + ".aside", m_folder); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+    QString m_folder;
+};
+
+// A job that fails because the installation lacks a resource (Ghostscript's
+// colour profiles moved aside) is not the job's fault: it stays claimed,
+// the user is told once why it waits, and it is tried again ahead of the
+// next job, so that once the profiles are back both become their PDFs. A
+// job of broken PostScript is still removed with its failure shown while
+// the installation is sound.
+TEST_F(RelayController, AJobFailedForAMissingResourceWaitsAndIsConvertedOnceItIsBack)
+{
+    GhostscriptProfiles profiles;
+    if (!profiles.Usable())
+        GTEST_SKIP() << "needs Ghostscript's colour profiles and /usr/bin/gs";
+    const ShownErrorBoxes errors(QStringLiteral("PrintRelay-waiting"));
+    const QString spool = m_dir.filePath("spool");
+    ASSERT_TRUE(QDir().mkpath(spool));
+    int number = 0;
+    const auto claimed = [&](const QString& title, const QByteArray& body) {
+        PrintingJob job;
+        job.docName = title;
+        job.psFilePath = QStringLiteral("%1/%2.ps.taken.1").arg(spool).arg(++number);
+        job.copyPath = job.psFilePath;
+        EXPECT_TRUE(WriteFile(job.psFilePath, "%!PS-Adobe-3.0\n%%Corv: " + title.toUtf8() + "\n" + body));
+        struct stat st {};
+        ::lstat(QFile::encodeName(job.psFilePath).constData(), &st);
+        job.device = st.st_dev;
+        job.inode = st.st_ino;
+        return job;
+    };
+    const auto page = [](const QByteArray& text) {
+        return "/Helvetica findfont 24 scalefont setfont 72 700 moveto (" + text + ") show showpage\n";
+    };
+    // Every conversion over and nothing queued, after `boxes` error boxes.
+    const auto settled = [&](int boxes) {
+        return WaitUntil([&] {
+            return m_controller->RunningConversions() == 0 &&
+                   PrintingJobSecurityRequest::NumberOfUnprocessedPrintingJobs() == 0 && errors.Count() >= boxes;
+        });
+    };
+    // A job comes as the watcher hands it on: the queue, then the consumer.
+    const auto print = [&](const PrintingJob& job) { m_controller->EnqueuePrintingRequest(job); };
+
+    ASSERT_TRUE(profiles.MoveAside());
+    const PrintingJob first = claimed("Waits", page("Printed while the profiles were away"));
+    print(first);
+    ASSERT_TRUE(settled(1));
+    ASSERT_EQ(m_controller->WaitingJobs().size(), 1);
+    ASSERT_TRUE(QFile::exists(first.psFilePath));
+    EXPECT_FALSE(QFile::exists(Out("Waits.pdf")));
+    EXPECT_TRUE(errors.Texts()[0].simplified().contains(MainController::WaitingJobText("Waits")))
+        << errors.Texts()[0].toStdString();
+    // A second job while the profiles are still away: the first is tried
+    // again and waits on without a second box; the second gets its own.
+    const PrintingJob second = claimed("Waits too", page("Second while away"));
+    print(second);
+    ASSERT_TRUE(settled(2));
+    ASSERT_EQ(m_controller->WaitingJobs().size(), 2);
+    EXPECT_EQ(errors.Count(), 2);
+    EXPECT_TRUE(errors.Texts().last().simplified().contains(MainController::WaitingJobText("Waits too")))
+        << errors.Texts().last().toStdString();
+    EXPECT_TRUE(QFile::exists(first.psFilePath) && QFile::exists(second.psFilePath));
+    EXPECT_TRUE(QDir(m_dir.filePath("out")).entryList(QDir::Files).isEmpty());
+
+    // The profiles are back: the waiting jobs go ahead of the next one and
+    // become their PDFs; that one, of broken PostScript, is removed with its
+    // failure shown (the installation is sound again).
+    ASSERT_TRUE(profiles.PutBack());
+    const PrintingJob broken = claimed("Broken", "/undefinedthing 12 garbage (\n");
+    print(broken);
+    EXPECT_TRUE(WaitUntil([&] {
+        return QFile::exists(Out("Waits.pdf")) && QFile::exists(Out("Waits too.pdf")) && errors.Count() == 3 &&
+               QDir(spool).entryList(QDir::Files).isEmpty();
+    })) << errors.Texts().join('|').toStdString()
+        << QDir(spool).entryList().join(",").toStdString();
+    EXPECT_TRUE(settled(3));
+    EXPECT_TRUE(m_controller->WaitingJobs().isEmpty());
+    EXPECT_FALSE(errors.Texts().last().contains("waits in the spool folder")) << errors.Texts().last().toStdString();
+    EXPECT_TRUE(Text(Out("Waits.pdf")).contains("Printed while the profiles were away"));
+    EXPECT_TRUE(Text(Out("Waits too.pdf")).contains("Second while away"));
+    EXPECT_FALSE(QFile::exists(Out("Broken.pdf")));
+    EXPECT_EQ(errors.Count(), 3);
+}
+
 } // namespace
 
 #include "RelayDialogsTest.moc"
