@@ -1629,8 +1629,9 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
             const auto S = [](int v) { return qRound(v * 100.0 / 72.0); };
             QRect progress;
             QStringList seen;
-            EXPECT_TRUE(
-                WaitFor([&] {
+            EXPECT_TRUE(WaitWhileRunning(
+                {relay},
+                [&] {
                     const QStringList windows =
                         Xdotool(display, {"search", "--onlyvisible", "--pid", QString::number(relay->processId())})
                             .split('\n', Qt::SkipEmptyParts);
@@ -1701,7 +1702,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     };
     const auto waitForNewWindow = [&](const QSet<QString>& before) {
         QSet<QString> opened;
-        WaitFor([&] {
+        WaitWhileRunning({relay}, [&] {
             opened = shownWindows() - before;
             return !opened.isEmpty();
         });
@@ -1719,13 +1720,14 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         clock.start();
         do {
             rightClickIcon();
-            WaitFor(
+            WaitWhileRunning(
+                {relay},
                 [&] {
                     opened = shownWindows() - before;
                     return !opened.isEmpty();
                 },
                 20000);
-        } while (opened.isEmpty() && clock.elapsed() < 300000);
+        } while (opened.isEmpty() && clock.elapsed() < 300000 && relay->state() == QProcess::Running);
         return opened;
     };
     QSet<QString> before = shownWindows();
@@ -1743,7 +1745,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     Xdotool(display, {"key", "Return"});
     QStringList folivexArgs;
     pid_t folivex = 0;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitWhileRunning({relay}, [&] {
         for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
             QFile cmdline("/proc/" + pid + "/cmdline");
             if (!cmdline.open(QIODevice::ReadOnly))
@@ -1793,12 +1795,13 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     } endFolivex{folivex};
 
     // The menus of the first command are closed before the next one opens.
-    ASSERT_TRUE(WaitFor([&] { return !shownWindows().intersects(menu + submenu); })) << "the menus stay open";
+    ASSERT_TRUE(WaitWhileRunning({relay}, [&] { return !shownWindows().intersects(menu + submenu); }))
+        << "the menus stay open";
     before = shownWindows();
     ASSERT_FALSE(openTrayMenu(before).isEmpty()) << "the tray menu did not open again";
     Xdotool(display, {"key", "Up", "Return"});
     QString question;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitWhileRunning({relay}, [&] {
         question = Xdotool(display, {"search", "--onlyvisible", "--name", "^Question$"}).section('\n', 0, 0);
         return !question.isEmpty();
     }));
