@@ -1,6 +1,6 @@
 #pragma once
 // Image span generators that AGG lacks: the CMYK counterparts of AGG's
-// nearest-neighbour and affine resampling RGB generators, and nearest-
+// nearest-neighbour, bilinear and affine resampling RGB generators, and nearest-
 // neighbour generators for gray-alpha and CMYK-alpha sources (glyph images),
 // with the read-side pixel formats of those two sources.
 //
@@ -168,6 +168,49 @@ public:
             base_type::interpolator().coordinates(&x, &y);
             const int8u* p = base_type::source().span(x >> image_subpixel_shift, y >> image_subpixel_shift, 1);
             *span = cmyka8(p[order_cmyk::C], p[order_cmyk::M], p[order_cmyk::Y], p[order_cmyk::K], 255);
+            ++span;
+            ++base_type::interpolator();
+        } while (--len);
+    }
+};
+
+// CMYK image, bilinear: the four channels of the 2 x 2 source pixels about
+// the position, weighted by its 1/256-pixel fractions, as AGG's RGB
+// bilinear generator weights them.
+template <class Source, class Interpolator>
+class span_image_filter_cmyk_bilinear : public span_image_filter<Source, Interpolator> {
+public:
+    typedef Source source_type;
+    typedef cmyka8 color_type;
+    typedef Interpolator interpolator_type;
+    typedef span_image_filter<source_type, interpolator_type> base_type;
+
+    span_image_filter_cmyk_bilinear() {}
+    span_image_filter_cmyk_bilinear(source_type& src, interpolator_type& inter) : base_type(src, inter, 0) {}
+
+    void generate(color_type* span, int x, int y, unsigned len)
+    {
+        base_type::interpolator().begin(x + base_type::filter_dx_dbl(), y + base_type::filter_dy_dbl(), len);
+        do {
+            int xh, yh;
+            base_type::interpolator().coordinates(&xh, &yh);
+            xh -= base_type::filter_dx_int();
+            yh -= base_type::filter_dy_int();
+            const int xl = xh >> image_subpixel_shift, yl = yh >> image_subpixel_shift;
+            xh &= image_subpixel_mask;
+            yh &= image_subpixel_mask;
+            unsigned fg[4] = {0, 0, 0, 0};
+            auto add = [&fg](const int8u* p, unsigned weight) {
+                for (unsigned i = 0; i < 4; ++i)
+                    fg[i] += weight * p[i];
+            };
+            add(base_type::source().span(xl, yl, 2), (image_subpixel_scale - xh) * (image_subpixel_scale - yh));
+            add(base_type::source().next_x(), xh * (image_subpixel_scale - yh));
+            add(base_type::source().next_y(), (image_subpixel_scale - xh) * yh);
+            add(base_type::source().next_x(), xh * yh);
+            const unsigned shift = image_subpixel_shift * 2, half = 1u << (shift - 1);
+            *span = cmyka8(int8u((fg[0] + half) >> shift), int8u((fg[1] + half) >> shift),
+                           int8u((fg[2] + half) >> shift), int8u((fg[3] + half) >> shift), 255);
             ++span;
             ++base_type::interpolator();
         } while (--len);

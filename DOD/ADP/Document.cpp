@@ -4,7 +4,10 @@
 #include "DOD/ADP/Memory/Swapable.h"
 #include "DOD/ADP/ObjectsListedWhenMet.h"
 #include "DOD/ADP/Runtime.h"
+#include "DOD/COS/Filter/Filter.h"
+#include "DOD/COS/Filter/FilterParams.h"
 #include "DOD/COS/Object.h"
+#include "DOD/COS/Syntax.h"
 #include "DOD/IO/TempFile.h"
 #include "DOD/Util/MachineFailure.h"
 
@@ -288,6 +291,74 @@ Error Document::GetCOSObjectSkeleton(const COS::Object& reference, COS::ObjectPt
     if (reference.type != COS::OBJ_REFERENCE)
         return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     return GetCOSObjectSkeleton(reference.objNum, reference.genNum, result);
+}
+
+namespace {
+
+// The file engine as the filters read indirect parameter values through it.
+class EngineObjects : public COS::IndirectObjectSource {
+public:
+    explicit EngineObjects(const FileEngine& engine) : m_engine(engine) {}
+    COS::ObjectPtr ReadIndirectObject(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const override
+    {
+        return m_engine.ReadIndirectObject(objNum, genNum);
+    }
+
+private:
+    const FileEngine& m_engine;
+};
+
+// The one DCTDecode filter of `stream` and its parameters (null when none);
+// false for any other chain.
+bool OnlyDCT(const COS::Object& stream, const COS::IndirectObjectSource& objects, COS::ConstObjectPtr& parms)
+{
+    const COS::Filter::DocPtr doc(&objects);
+    COS::ConstObjectPtr filter = COS::Filter::Resolve(stream.dictionary.Get("Filter"), doc);
+    COS::ConstObjectPtr p = stream.dictionary.Get("DecodeParms");
+    if (!p)
+        p = stream.dictionary.Get("DecodeParams");
+    p = COS::Filter::Resolve(p, doc);
+    if (filter && filter->type == COS::OBJ_ARRAY && filter->array.Size() == 1) {
+        filter = COS::Filter::Resolve(filter->array.items[0], doc);
+        if (p && p->type == COS::OBJ_ARRAY)
+            p = p->array.Size() == 1 ? COS::Filter::Resolve(p->array.items[0], doc) : nullptr;
+    }
+    if (!filter || filter->type != COS::OBJ_NAME || filter->value != COS::CS_NAME_DCT)
+        return false;
+    parms = p && p->type == COS::OBJ_DICTIONARY ? p : nullptr;
+    return true;
+}
+
+} // namespace
+
+COS::ObjectPtr Document::LoadReducedJPEG(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
+                                         const std::function<unsigned(const COS::Object&, std::int64_t, std::int64_t)>& choose) const
+{
+    auto entry = FindEntry(objNum, genNum);
+    if (entry != m_cache.end() && (!entry->GetRef() || entry->GetRef()->modified))
+        return nullptr;
+    if (!m_cosDoc->CheckIfIndirectObjectExists(objNum, genNum))
+        return nullptr;
+    const COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
+    const EngineObjects objects(*m_cosDoc);
+    COS::ConstObjectPtr parms;
+    if (object->type != COS::OBJ_STREAM || !OnlyDCT(*object, objects, parms))
+        return nullptr;
+    const COS::Filter::ImageKeys keys = COS::Filter::GetImageKeys(*object, COS::Filter::DocPtr(&objects));
+    const unsigned r = choose(*object, keys.width, keys.height);
+    if (r != 2 && r != 4 && r != 8)
+        return nullptr;
+    COS::Filter::DCTDecode(object->value, *object, parms, &objects, r);
+    for (const char* key : {"Filter", "DecodeParms", "DecodeParams", "Length", "DL"})
+        object->dictionary.Erase(key);
+    auto number = [](std::int64_t value) {
+        auto n = std::make_shared<COS::Object>();
+        n->MakeNumeric(static_cast<long long>(value));
+        return n;
+    };
+    object->dictionary.Set("Width", number((keys.width + r - 1) / r));
+    object->dictionary.Set("Height", number((keys.height + r - 1) / r));
+    return object;
 }
 
 // --- New and deleted objects ------------------------------------------------------

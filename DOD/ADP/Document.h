@@ -109,6 +109,17 @@ public:
     // error but a machine failure is returned.
     Error GetCOSObjectSkeleton(COS::ObjectNumber objNum, COS::GenerationNumber genNum, COS::ObjectPtr& result) const;
     Error GetCOSObjectSkeleton(const COS::Object& reference, COS::ObjectPtr& result) const;
+    // A JPEG picture for drawing smaller than its grid: the image stream
+    // `objNum genNum`, unchanged since it was read and stored under the one
+    // filter DCTDecode, decoded at 1/r of its size, where r = `choose`(the
+    // stream as stored, its Width, its Height) is 2, 4 or 8. The result is a private raw image: its data are
+    // the ceil(Width / r) x ceil(Height / r) samples, its Width and Height
+    // those of that grid, no filter entries, the rest of its dictionary as
+    // stored. Null when `choose` returns 1 or the object is new, changed or
+    // not such a stream. Decoding errors are thrown as a whole decode would.
+    // Never for pictures that are written out: their samples are reduced.
+    COS::ObjectPtr LoadReducedJPEG(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
+                                   const std::function<unsigned(const COS::Object&, std::int64_t, std::int64_t)>& choose) const;
 
     // --- New and deleted objects ---------------------------------------------
 

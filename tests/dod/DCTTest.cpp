@@ -152,6 +152,50 @@ TEST_F(DCT, DecodesLikeDjpeg)
     }
 }
 
+// Decoded at a half, a quarter and an eighth of their size (an odd grid, so
+// the last blocks are partial): the samples djpeg -scale gives, every
+// sampling and coding; a reduction libjpeg's fast paths do not have is
+// refused.
+TEST_F(DCT, ReducedDecodesMatchDjpegScaled)
+{
+    CORVANTA_REQUIRE_TOOLS("cjpeg", "djpeg");
+    Corvanta::TestSupport::ScratchDir dir;
+    struct Variant {
+        int components;
+        std::vector<std::string> options;
+    } variants[] = {
+        {3, {"-quality", "85"}},
+        {3, {"-quality", "60", "-progressive"}},
+        {3, {"-quality", "90", "-sample", "1x1"}},
+        {1, {"-quality", "75"}},
+    };
+    const int width = 131, height = 77;
+    for (const Variant& v : variants) {
+        WriteFile(dir / "in.pnm", PNM(Picture(width, height, v.components), width, height, v.components));
+        std::vector<std::string> args = {"cjpeg"};
+        args.insert(args.end(), v.options.begin(), v.options.end());
+        args.insert(args.end(), {"-outfile", dir / "a.jpg", dir / "in.pnm"});
+        MustRun(args);
+        for (unsigned r : {2u, 4u, 8u}) {
+            SCOPED_TRACE(v.options[0] + " " + v.options[1] + ", 1/" + std::to_string(r));
+            MustRun({"djpeg", "-scale", "1/" + std::to_string(r), "-pnm", "-outfile", dir / "a.pnm", dir / "a.jpg"});
+            const std::string expected = PNMSamples(ReadFile(dir / "a.pnm"));
+            std::string ours = ReadFile(dir / "a.jpg");
+            Filter::DCTDecode(ours, *Image(width, height), nullptr, nullptr, r);
+            EXPECT_EQ(ours.size(), std::size_t((width + r - 1) / r) * ((height + r - 1) / r) * v.components);
+            EXPECT_TRUE(ours == expected);
+        }
+    }
+    std::string jpeg = Picture(40, 30, 3);
+    COS::ObjectPtr none;
+    Filter::DCTEncode(jpeg, none, 40, 30, 8, "DeviceRGB", 90);
+    for (unsigned r : {0u, 3u, 16u}) {
+        std::string data = jpeg;
+        ExpectDODError([&] { Filter::DCTDecode(data, *Image(40, 30), nullptr, nullptr, r); },
+                       Corvanta::DOD::ERR_WRONG_PARAM);
+    }
+}
+
 TEST_F(DCT, ImageDictionaryChecks)
 {
     std::string jpeg = Picture(40, 30, 3);

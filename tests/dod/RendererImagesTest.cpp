@@ -10,6 +10,8 @@
 #include "support/ScratchDir.h"
 
 #include "DOD/ADP/Content/Operator.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/COS/Filter/Filter.h"
 #include "DOD/COS/Filter/JBIG2Filter.h"
 
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <lcms2.h>
 #include <zlib.h>
 #include <string>
 
@@ -146,6 +149,145 @@ TEST_F(RenderTest, ShrunkPicturesMatchTheFullSizeResamplingAndPdftoppm)
         // the full grid: at most 1.5% more of the pixels of these hard-edged
         // strokes are past the threshold.
         EXPECT_LE(poppler.DifferingShare(), fullPoppler.DifferingShare() + 0.015)
+            << "against pdftoppm: " << poppler.Describe() << "; the full-size path: " << fullPoppler.Describe();
+    }
+}
+
+// An sRGB profile's bytes, as a scanner's PDF embeds one.
+std::string SRGBProfileBytes()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::string bytes(size, '\0');
+    cmsSaveProfileToMem(profile, &bytes[0], &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// JPEG pictures drawn a half, a quarter, an eighth of their size and less:
+// decoded smaller (their image is never loaded whole) and drawn as the
+// full decode with its box reduction draws them, as the full-size
+// resampling draws them, and no further from pdftoppm than those. Grey,
+// RGB and CMYK, device and ICC-based, Adobe-inverted CMYK, grids whose last
+// eighth-block is partial, different factors across and down, turned; a
+// picture drawn at 0.6 of its size is decoded whole.
+TEST_F(RenderTest, JpegsDrawnSmallDecodeSmallerAndMatchTheFullDecodeAndPdftoppm)
+{
+    const bool havePdftoppm = TestTools::HaveProgram("pdftoppm");
+    const std::string cmykProfile = TestSupport::ReadFile(std::string(CORVANTA_DATA_DIR) + "/ICCs/ISOcoated_v2_bas.ICC");
+    ASSERT_FALSE(cmykProfile.empty());
+    const std::string rgbProfile = SRGBProfileBytes();
+    enum Space { GRAY, RGB_DEVICE, RGB_ICC, CMYK_DEVICE, CMYK_INVERTED, CMYK_ICC };
+    struct Case {
+        const char* name;
+        Space space;
+        unsigned width, height;
+        double angle;
+        bool decodedSmaller;
+    } cases[] = {
+        {"RGB, a half", RGB_DEVICE, 160, 160, 0, true},
+        {"RGB in ICC, a quarter", RGB_ICC, 448, 448, 0, true},
+        {"RGB in ICC, an eighth, partial last blocks", RGB_ICC, 867, 861, 0, true},
+        {"grey, an eighth, partial last blocks", GRAY, 901, 869, 0, true},
+        {"grey, a quarter by a half", GRAY, 451, 163, 0, true},
+        {"CMYK, a half, odd", CMYK_DEVICE, 171, 165, 0, true},
+        {"Adobe-inverted CMYK, a quarter", CMYK_INVERTED, 443, 437, 0, true},
+        {"CMYK in ICC, a quarter, odd", CMYK_ICC, 445, 451, 0, true},
+        {"RGB in ICC, a quarter, turned", RGB_ICC, 450, 450, 30, true},
+        {"grey, a half, turned a quarter and more", GRAY, 170, 170, 117, true},
+        {"RGB at 0.6: decoded whole", RGB_DEVICE, 133, 133, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned n = c.space == GRAY ? 1 : c.space <= RGB_ICC ? 3 : 4;
+        // The scan's RGB samples, as grey, RGB or CMYK (inverted when the
+        // Decode array inverts them back).
+        const std::string rgb = ScanSamples(c.width, c.height);
+        std::string samples(std::size_t(c.width) * c.height * n, '\0');
+        for (std::size_t i = 0; i < std::size_t(c.width) * c.height; ++i) {
+            const int r = std::uint8_t(rgb[3 * i]), g = std::uint8_t(rgb[3 * i + 1]), b = std::uint8_t(rgb[3 * i + 2]);
+            if (n == 1) {
+                samples[i] = char((r * 3 + g * 6 + b) / 10);
+            } else if (n == 3) {
+                samples[3 * i] = char(r), samples[3 * i + 1] = char(g), samples[3 * i + 2] = char(b);
+            } else {
+                const int k = 255 - std::max({r, g, b});
+                int cmyk[4] = {255 - r - k, 255 - g - k, 255 - b - k, k};
+                for (int j = 0; j < 4; ++j)
+                    samples[4 * i + j] = char(c.space == CMYK_INVERTED ? 255 - cmyk[j] : cmyk[j]);
+            }
+        }
+        COS::ObjectPtr none;
+        COS::Filter::DCTEncode(samples, none, c.width, c.height, 8,
+                               n == 1 ? "DeviceGray" : n == 3 ? "DeviceRGB" : "DeviceCMYK", 92);
+        std::string space = n == 1 ? "/DeviceGray" : n == 3 ? "/DeviceRGB" : "/DeviceCMYK";
+        std::vector<std::string> objects = {std::string()};
+        if (c.space == RGB_ICC || c.space == CMYK_ICC) {
+            space = "[/ICCBased 7 0 R]";
+            objects.push_back("stream:/N " + std::to_string(n) + "|" + (n == 3 ? rgbProfile : cmykProfile));
+        }
+        const std::string decode = c.space == CMYK_INVERTED ? " /Decode [1 0 1 0 1 0 1 0]" : "";
+        objects[0] = ImageObject("/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height) +
+                                     " /BitsPerComponent 8 /ColorSpace " + space + decode + " /Filter /DCTDecode",
+                                 samples);
+        const double a = c.angle * M_PI / 180, co = std::cos(a) * 80, si = std::sin(a) * 80;
+        char matrix[160];
+        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co,
+                      50 - (co - si) / 2, 50 - (si + co) / 2);
+        const std::string pdf = OnePagePdf(std::string("q ") + matrix + " cm /Im0 Do Q", kImageResources, objects);
+
+        // 0: the full-size resampling; 1: the full decode (the image
+        // loaded first) and its box reduction; 2: as a page is drawn.
+        Rendered pages[3];
+        bool loadedAfter = true;
+        for (int way = 0; way < 3; ++way) {
+            RenderingOptions options;
+            options.ImagePreReduction = way > 0;
+            auto& renderer = RendererFor(pdf, options);
+            const auto image = Ref<ADP::Stream_XObject_ImagePtr>(*m_core, 6);
+            if (way == 1) {
+                ADP::Memory::AutoLockPtr lock(image);
+                pages[way] = Render(renderer, 100, 100, 100, 100);
+            } else {
+                pages[way] = Render(renderer, 100, 100, 100, 100);
+            }
+            EXPECT_EQ(pages[way].errorCount, 0u);
+            if (way == 2)
+                loadedAfter = image.GetRef()->object != nullptr;
+        }
+        EXPECT_EQ(loadedAfter, !c.decodedSmaller);
+        const TestSupport::Image drawn = ImageOf(pages[2]);
+        const TestSupport::Comparison decoded = TestSupport::CompareImages(drawn, ImageOf(pages[1]));
+        EXPECT_TRUE(decoded.agrees) << "against the full decode: " << decoded.Describe();
+        const TestSupport::Comparison full = TestSupport::CompareImages(drawn, ImageOf(pages[0]));
+        EXPECT_TRUE(full.agrees) << "against the full-size resampling: " << full.Describe();
+        // The picture is drawn: dark lines and paper show.
+        std::size_t dark = 0, paper = 0;
+        for (std::size_t i = 0; i < pages[2].pixels.size(); i += 3) {
+            dark += pages[2].pixels[i] < 110;
+            paper += pages[2].pixels[i] > 200 && pages[2].pixels[i + 1] > 190;
+        }
+        EXPECT_GT(dark, 200u);
+        EXPECT_GT(paper, 1000u);
+        if (!havePdftoppm)
+            continue;
+        TestSupport::ScratchDir dir;
+        TestSupport::WriteFile(dir / "page.pdf", pdf);
+        ASSERT_EQ(
+            TestTools::Run({"pdftoppm", "-r", "72", "-singlefile", "-png", dir / "page.pdf", dir / "poppler"}).status,
+            0);
+        TestSupport::Image theirs;
+        ASSERT_TRUE(TestSupport::ReadPng(dir / "poppler.png", theirs));
+        const TestSupport::Comparison poppler = TestSupport::CompareImages(drawn, theirs);
+        const TestSupport::Comparison fullPoppler = TestSupport::CompareImages(ImageOf(pages[0]), theirs);
+        const TestSupport::Comparison boxPoppler = TestSupport::CompareImages(ImageOf(pages[1]), theirs);
+        // The box reduction places fine strokes' edges a little apart from
+        // pdftoppm's filter (up to 2.1% more pixels past the threshold on
+        // the CMYK page); the smaller decode adds next to nothing to that.
+        EXPECT_LE(poppler.DifferingShare(), boxPoppler.DifferingShare() + 0.005)
+            << "against pdftoppm: " << poppler.Describe() << "; the full decode: " << boxPoppler.Describe();
+        EXPECT_LE(poppler.DifferingShare(), fullPoppler.DifferingShare() + 0.025)
             << "against pdftoppm: " << poppler.Describe() << "; the full-size path: " << fullPoppler.Describe();
     }
 }

@@ -207,8 +207,11 @@ bool Compress(Compressor& c, const unsigned char* samples, std::uint32_t width, 
 
 } // namespace
 
-void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
+void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document,
+               unsigned reduction)
 {
+    if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(reduction));
     const DocPtr doc(document);
     const ImageKeys keys = GetImageKeys(image, doc);
     int precision = 0;
@@ -236,11 +239,18 @@ void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParm
     if (d.cinfo.data_precision != precision || static_cast<std::int64_t>(d.cinfo.image_width) != keys.width ||
         static_cast<std::int64_t>(d.cinfo.image_height) != keys.height)
         throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    const std::uint64_t total =
-        std::uint64_t(d.cinfo.image_width) * d.cinfo.image_height * static_cast<std::uint64_t>(d.cinfo.num_components);
+    // libjpeg's scaled inverse transform: each 8 x 8 block gives
+    // 8 / reduction samples a side, the last partial block rounded up.
+    const std::uint64_t width = (std::uint64_t(d.cinfo.image_width) + reduction - 1) / reduction;
+    const std::uint64_t height = (std::uint64_t(d.cinfo.image_height) + reduction - 1) / reduction;
+    const std::uint64_t total = width * height * static_cast<std::uint64_t>(d.cinfo.num_components);
     if (total > limit)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = reduction;
     if (!StartDecompress(d))
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
+    if (d.cinfo.output_width != width || d.cinfo.output_height != height)
         throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
     const std::size_t stride =
         static_cast<std::size_t>(d.cinfo.output_width) * static_cast<std::size_t>(d.cinfo.output_components);

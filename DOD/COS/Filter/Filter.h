@@ -103,9 +103,13 @@ void CCITTFaxEncode(Std::String& data, ObjectPtr& decodeParms, unsigned int widt
 // Adobe-inverted CMYK is not inverted). The stream must match the image
 // dictionary's Width, Height and BitsPerComponent 8. Without an Adobe
 // marker, "ColorTransform" of the decode parameters decides whether three
-// or four components are converted from YCbCr / YCCK.
+// or four components are converted from YCbCr / YCCK. A `reduction` of 2,
+// 4 or 8 decodes the picture at that fraction of its size (libjpeg's scaled
+// inverse transform, a mean of each block's samples): ceil(Width /
+// reduction) x ceil(Height / reduction) samples; 1 decodes it whole, any
+// other value is ERR_WRONG_PARAM.
 void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms,
-               const IndirectObjectSource* document);
+               const IndirectObjectSource* document, unsigned reduction = 1);
 // 8-bit samples to baseline JPEG at `quality` (1 to 100) without a JFIF
 // segment; the colour-space name gives the components. `decodeParms` is
 // left alone.

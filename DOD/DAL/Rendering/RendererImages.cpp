@@ -7,7 +7,12 @@
 // XObjects drawn much smaller than their sample grid are first reduced by
 // box averaging, colour samples before conversion, except Indexed ones,
 // whose palette indices cannot be averaged: those are resampled after the
-// look-up. A stencil Mask of an image becomes an 8-bit mask of its own grid.
+// look-up. A JPEG image drawn at half its size or less is decoded smaller
+// instead (libjpeg's 1/2, 1/4 or 1/8 scale, never below what the box
+// reduction would keep), unless it is loaded already. A reduced grid covers
+// the unit square as its source grid does: a last partial block stands for
+// the samples it holds. A stencil Mask of an image becomes an 8-bit mask of
+// its own grid.
 //
 // Sizes come from the file: every buffer size is computed in 64 bits and
 // capped, sample and stencil data shorter than their rows read as zero
@@ -26,11 +31,14 @@
 #include "DOD/DAL/Rendering/RenderState.h"
 
 #include "DOD/ADP/Content/Operator_BI_ID_EI.h"
+#include "DOD/ADP/Document.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/COS/Compression.h"
+#include "DOD/COS/Object.h"
+#include "DOD/COS/Syntax.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "aggext/agg_span_image_filter_cmyk.h"
 #include "aggext/agg_span_image_mask.h"
@@ -65,9 +73,9 @@ constexpr unsigned long kBandSize = 3000;
 constexpr std::uint64_t kMaxMaskBytes = std::uint64_t(256) << 20;
 
 // Image pixel (x right, y down from the top row) to device space.
-agg::trans_affine ImageMatrix(std::uint32_t width, std::uint32_t height, const agg::trans_affine& ctm)
+agg::trans_affine ImageMatrix(double width, double height, const agg::trans_affine& ctm)
 {
-    agg::trans_affine m(1, 0, 0, -1, 0, double(height));
+    agg::trans_affine m(1, 0, 0, -1, 0, height);
     m.multiply(agg::trans_affine_scaling(1.0 / width, 1.0 / height));
     m.multiply(ctm);
     return m;
@@ -152,6 +160,7 @@ void AddQuad(const RenderState& st, Rasterizer& ras, const agg::trans_affine& m,
 template <class PixFmt> struct ImageGenerators;
 template <> struct ImageGenerators<agg::pixfmt_gray8> {
     template <class A> using Nearest = agg::span_image_filter_gray_nn<A, Interpolator>;
+    template <class A> using Bilinear = agg::span_image_filter_gray_bilinear<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_gray_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_gray_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_gray_affine<A>;
@@ -159,6 +168,7 @@ template <> struct ImageGenerators<agg::pixfmt_gray8> {
 };
 template <> struct ImageGenerators<agg::pixfmt_rgb24> {
     template <class A> using Nearest = agg::span_image_filter_rgb_nn<A, Interpolator>;
+    template <class A> using Bilinear = agg::span_image_filter_rgb_bilinear<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_rgb_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_rgb_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_rgb_affine<A>;
@@ -167,6 +177,7 @@ template <> struct ImageGenerators<agg::pixfmt_rgb24> {
 };
 template <> struct ImageGenerators<agg::pixfmt_cmyk32> {
     template <class A> using Nearest = agg::span_image_filter_cmyk_nn<A, Interpolator>;
+    template <class A> using Bilinear = agg::span_image_filter_cmyk_bilinear<A, Interpolator>;
     template <class A> using Resample = agg::span_image_resample_cmyk_affine<A>;
     template <class A> using MaskNearest = agg::span_image_mask_filter_cmyk_nn<A, Interpolator>;
     template <class A> using MaskResample = agg::span_image_mask_resample_cmyk_affine<A>;
@@ -219,6 +230,11 @@ struct ImageSamples {
     // Box-reduced samples (mask) are resampled even when the reduction left
     // them near the device resolution: nearest-neighbour would drop rows.
     bool reduced = false, maskReduced = false;
+    // How many samples (mask samples) across and down the unit square
+    // covers; 0 for the grid's own size. A reduced grid whose last block
+    // was partial covers the square with part of its last column and row:
+    // that block stands for the few samples it holds, not for a whole one.
+    double extentX = 0, extentY = 0, maskExtentX = 0, maskExtentY = 0;
     // What ties a whole-image conversion to this image in a pattern fill.
     const void* identity = nullptr;
 };
@@ -230,14 +246,24 @@ public:
     void DrawImage(const ImageSamples& image);
     void DrawImageMask(std::uint32_t width, std::uint32_t height, const std::uint8_t* data, std::size_t length,
                        const std::vector<double>& decode);
-    void PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& image, bool reduce);
+    // `reduction` is what the samples were already divided by across and
+    // down as they were decoded (a JPEG decoded smaller): the image's own
+    // grid is `reduction` times theirs, its last block maybe partial.
+    void PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, bool reduce, unsigned reduction = 1,
+                               std::int64_t fullWidth = 0, std::int64_t fullHeight = 0);
+    // Draws an image XObject through a smaller JPEG decode when it is drawn
+    // small enough to lose nothing by it; false when it was not drawn so.
+    bool DrawReducedJPEG(const ADP::Stream_XObject_ImagePtr& image);
 
 private:
     template <class Pipe> void DrawImageWith(Pipe& pipe, const ImageSamples& image);
     // The image's pixels from `accessor` through the clip, with its mask.
+    // `shrunk`: resampled; `nearSize` with it: the samples were reduced to
+    // about the device's resolution, where interpolating between the four
+    // nearest touches every sample as resampling would, for less.
     template <class Pipe, class Accessor>
     void DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasterizer& ras, Accessor& accessor,
-                         Interpolator& interpolator, bool shrunk);
+                         Interpolator& interpolator, bool shrunk, bool nearSize = false);
     template <class Pipe>
     void DrawMaskWith(Pipe& pipe, const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint);
 
@@ -253,14 +279,16 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
     RenderState& st = m_st;
 
     const std::uint8_t n = Colors::GetNumberOfComponents(image.colorSpace);
-    const agg::trans_affine m = ImageMatrix(image.width, image.height, ImageCTM(st));
+    const double extentX = image.extentX > 0 ? image.extentX : image.width;
+    const double extentY = image.extentY > 0 ? image.extentY : image.height;
+    const agg::trans_affine m = ImageMatrix(extentX, extentY, ImageCTM(st));
     if (!MatrixUsable(m))
         return;
     agg::trans_affine inverse = m;
     inverse.invert();
     const Steps steps = StepsOf(inverse);
     Rasterizer ras;
-    AddQuad(st, ras, m, image.width, image.height);
+    AddQuad(st, ras, m, extentX, extentY);
 
     const double a = std::fabs(steps.angle);
     const CoordType orientation = a >= 45.0 && a <= 135.0 ? CT_COLUMNS : CT_ROWS;
@@ -301,12 +329,13 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
                 st.insidePatternCell ? &st.wholeImages.For(image.identity) : nullptr);
     cache.SetBandHook([this] { m_r.CheckAbort(); });
     Accessor accessor(cache);
-    DrawSamplesWith(pipe, image, ras, accessor, interpolator, Shrunk(steps) || image.reduced);
+    DrawSamplesWith(pipe, image, ras, accessor, interpolator, Shrunk(steps) || image.reduced,
+                    image.reduced && !Shrunk(steps));
 }
 
 template <class Pipe, class Accessor>
 void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasterizer& ras, Accessor& accessor,
-                                  Interpolator& interpolator, bool shrunk)
+                                  Interpolator& interpolator, bool shrunk, bool nearSize)
 {
     typedef typename Pipe::pixfmt_type PixFmt;
     typedef typename Pipe::color_type Color;
@@ -316,7 +345,10 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
     agg::span_allocator<Color> allocator;
 
     if (!image.mask) {
-        if (shrunk && st.options->SmoothImages) {
+        if (shrunk && nearSize && st.options->SmoothImages) {
+            typename Gen::template Bilinear<Accessor> gen(accessor, interpolator);
+            m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+        } else if (shrunk && st.options->SmoothImages) {
             typename Gen::template Resample<Accessor> gen(accessor, interpolator, filter);
             m_r.ClipAndRender(ras, pipe.base, allocator, gen);
         } else {
@@ -327,7 +359,9 @@ void ImageDrawer::DrawSamplesWith(Pipe& pipe, const ImageSamples& image, Rasteri
     }
 
     // The mask on its own grid over the same unit square.
-    const agg::trans_affine mm = ImageMatrix(image.maskWidth, image.maskHeight, ImageCTM(st));
+    const agg::trans_affine mm =
+        ImageMatrix(image.maskExtentX > 0 ? image.maskExtentX : image.maskWidth,
+                    image.maskExtentY > 0 ? image.maskExtentY : image.maskHeight, ImageCTM(st));
     if (!MatrixUsable(mm))
         return;
     agg::trans_affine maskInverse = mm;
@@ -448,7 +482,7 @@ void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::tran
     fy = by > height ? height : std::uint32_t(by);
 }
 
-// Box means of the 8-bit-scaled samples of `source` over fx x fy blocks.
+// Box means (rounded) of the 8-bit-scaled samples of `source` over fx x fy blocks.
 // The reader gives sample c of pixel (x, y) scaled to 0..255; pixels beyond
 // the data hold `absent`, and are counted without being read, so a grid
 // declared far larger than its data costs no more than its data.
@@ -485,9 +519,13 @@ std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::ui
             const std::uint64_t bytes =
                 source.length() > rowStart ? std::min<std::uint64_t>(source.length() - rowStart, source.stride()) : 0;
             const std::uint64_t present = std::min<std::uint64_t>(width, bytes * 8 / bitsPerPixel);
-            for (std::uint32_t x = 0; x < present; ++x)
-                for (unsigned c = 0; c < components; ++c)
-                    sums[std::size_t(x / fx) * components + c] += read(x, y, c);
+            std::uint64_t* block = sums.data();
+            for (std::uint64_t x0 = 0; x0 < present; x0 += fx, block += components) {
+                const std::uint32_t x1 = std::uint32_t(std::min<std::uint64_t>(present, x0 + fx));
+                for (std::uint32_t x = std::uint32_t(x0); x < x1; ++x)
+                    for (unsigned c = 0; c < components; ++c)
+                        block[c] += read(x, y, c);
+            }
             if (present == width)
                 continue;
             // The rest of the row, block by block.
@@ -504,7 +542,7 @@ std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::ui
             const std::uint64_t count = std::uint64_t(x1 - x0) * (y1 - y0);
             for (unsigned c = 0; c < components; ++c)
                 out[(std::size_t(by) * outWidth + bx) * components + c] =
-                    std::uint8_t(sums[std::size_t(bx) * components + c] / count);
+                    std::uint8_t((sums[std::size_t(bx) * components + c] + count / 2) / count);
         }
         if (by % 64 == 63)
             r.CheckAbort();
@@ -592,7 +630,7 @@ std::vector<std::uint8_t> ReduceBits(Renderer& r, const ImageSource& source, std
             const std::uint32_t x0 = bx * fx, x1 = std::min<std::uint64_t>(width, std::uint64_t(x0) + fx);
             const std::uint64_t count = std::uint64_t(x1 - x0) * (y1 - y0);
             const std::uint64_t sum = ones[bx] * one + (present[bx] - ones[bx]) * zero + (count - present[bx]) * absent;
-            out[std::size_t(by) * outWidth + bx] = std::uint8_t(sum / count);
+            out[std::size_t(by) * outWidth + bx] = std::uint8_t((sum + count / 2) / count);
         }
         if (by % 16 == 15)
             r.CheckAbort();
@@ -612,10 +650,10 @@ unsigned SampleAt(const ImageSource& source, std::uint32_t x, std::uint32_t y, u
     return (source.byte(y, bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
 }
 
-void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imageRef, bool reduce)
+void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, bool reduce, unsigned reduction,
+                                        std::int64_t fullWidth, std::int64_t fullHeight)
 {
     RenderState& st = m_st;
-    const ADP::Stream_XObject_Image& image = *imageRef.operator->();
     const std::uint8_t bpc = image.bitsPerComponent;
     if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bpc);
@@ -630,6 +668,11 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
     samples.length = image.Data.size();
     samples.decode = image.decode;
     samples.identity = &image;
+    if (reduction > 1) {
+        samples.extentX = double(fullWidth) / reduction;
+        samples.extentY = double(fullHeight) / reduction;
+        samples.reduced = true;
+    }
 
     // Box pre-reduction of the samples; never of palette indices.
     std::vector<std::uint8_t> reduced;
@@ -647,11 +690,17 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
             reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
                 return unsigned(bytes[y * stride + std::uint64_t(x) * n + c]);
             });
+        } else if (bpc == 1 && n == 1) {
+            // A black-and-white scan: the ones of each block counted from
+            // whole bytes, the same means as sample by sample.
+            reduced = ReduceBits(m_r, source, fx, fy, 0, 0, 255, w, h);
         } else {
             reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
                 return SampleAt(source, x, y, c) * 255u / maximum;
             });
         }
+        samples.extentX = (samples.extentX > 0 ? samples.extentX : samples.width) / fx;
+        samples.extentY = (samples.extentY > 0 ? samples.extentY : samples.height) / fy;
         samples.width = w;
         samples.height = h;
         samples.bits = 8;
@@ -682,6 +731,8 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
             samples.maskReduced = mx > 1 && my > 1;
             samples.maskWidth = w;
             samples.maskHeight = h;
+            samples.maskExtentX = double(m.width) / mx;
+            samples.maskExtentY = double(m.height) / my;
         }
     }
 
@@ -691,7 +742,10 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
         std::uint32_t mx = 1, my = 1;
         if (reduce)
             ReductionFactors(width, height, ImageCTM(st), mx, my);
+        samples.maskExtentX = samples.maskExtentY = 0;
         if (mx > 1 && my > 1) {
+            samples.maskExtentX = double(width) / mx;
+            samples.maskExtentY = double(height) / my;
             const ImageSource source(full.data(), full.size(), width, height, 1, 8);
             std::uint32_t w = 0, h = 0;
             mask = Reduce(m_r, source, mx, my, 0, w, h,
@@ -737,6 +791,8 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
                 samples.maskReduced = true;
                 samples.maskWidth = w;
                 samples.maskHeight = h;
+                samples.maskExtentX = double(m.width) / mx;
+                samples.maskExtentY = double(m.height) / my;
             } else {
                 checkSize(m.width, m.height);
                 std::vector<std::uint8_t> full(std::size_t(m.width) * m.height, 0);
@@ -789,6 +845,79 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imag
     DrawImage(samples);
 }
 
+// The value of `key` in `stream`'s dictionary, a reference followed once
+// (a stream without its data); null when absent or unreadable.
+COS::ConstObjectPtr Entry(const ADP::Document& doc, const COS::Object& stream, const char* key)
+{
+    COS::ConstObjectPtr value = stream.dictionary.Get(key);
+    if (value && value->type == COS::OBJ_REFERENCE) {
+        COS::ObjectPtr target;
+        if (doc.GetCOSObjectSkeleton(*value, target).Failed())
+            return nullptr;
+        value = target;
+    }
+    return value;
+}
+
+bool ImageDrawer::DrawReducedJPEG(const ADP::Stream_XObject_ImagePtr& imageRef)
+{
+    const ADP::Memory::SwapableRef* record = imageRef.GetRef();
+    // A loaded image has its samples already; a new or changed one has no
+    // stored form to decode. A pattern cell keeps its images' conversions
+    // by the image object, which here would last one drawing only.
+    if (!record || record->objNum == 0 || !record->document || record->object || record->modified ||
+        m_st.insidePatternCell)
+        return false;
+    ADP::Document& doc = *record->document;
+    const agg::trans_affine ctm = ImageCTM(m_st);
+    auto choose = [&](const COS::Object& stream, std::int64_t width, std::int64_t height) -> unsigned {
+        if (width > std::int64_t(UINT32_MAX) || height > std::int64_t(UINT32_MAX))
+            return 1;
+        // Stencil masks, colour-key masks (exact sample values) and palette
+        // indices cannot be averaged.
+        const COS::ConstObjectPtr imageMask = Entry(doc, stream, "ImageMask");
+        if (imageMask && imageMask->type == COS::OBJ_BOOLEAN && imageMask->ToBoolean())
+            return 1;
+        const COS::ConstObjectPtr mask = Entry(doc, stream, "Mask");
+        if (mask && mask->type != COS::OBJ_STREAM)
+            return 1;
+        const COS::ConstObjectPtr space = Entry(doc, stream, "ColorSpace");
+        if (!space || space->type == COS::OBJ_ARRAY) {
+            if (!space || space->array.Empty())
+                return 1;
+            const COS::ConstObjectPtr family = space->array.items[0];
+            if (!family || family->type != COS::OBJ_NAME || COS::IsCSNameIndexed(family->value, true))
+                return 1;
+        } else if (space->type != COS::OBJ_NAME) {
+            return 1;
+        }
+        // The largest reduction that keeps no fewer samples than the box
+        // pre-reduction keeps.
+        std::uint32_t fx = 1, fy = 1;
+        ReductionFactors(std::uint32_t(width), std::uint32_t(height), ctm, fx, fy);
+        const std::uint32_t f = std::min(fx, fy);
+        return f >= 8 ? 8 : f >= 4 ? 4 : f >= 2 ? 2 : 1;
+    };
+    unsigned reduction = 1;
+    std::int64_t fullWidth = 0, fullHeight = 0;
+    const COS::ObjectPtr object =
+        doc.LoadReducedJPEG(record->objNum, record->genNum, [&](const COS::Object& stream, std::int64_t w, std::int64_t h) {
+            reduction = choose(stream, w, h);
+            fullWidth = w;
+            fullHeight = h;
+            return reduction;
+        });
+    if (!object)
+        return false;
+    const ADP::Stream_XObject_ImagePtr reduced = ADP::Stream_XObject_Image::Create(doc, object, true);
+    ADP::Memory::AutoLockPtr lock(reduced);
+    const ADP::Stream_XObject_Image& image = *reduced.operator->();
+    if (image.colorSpace.IsEmpty() || image.width == 0 || image.height == 0)
+        return false;
+    PrepareAndRenderImage(image, true, reduction, fullWidth, fullHeight);
+    return true;
+}
+
 // The named entry of one of the XObject maps, or an empty reference.
 template <class Map> typename Map::mapped_type Find(const Map& map, const std::string& name)
 {
@@ -814,6 +943,11 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
             return;
         const PaintScope paint(st, false);
         ReadResource(RenderError::RESOURCE_IMAGE, ObjectNumberOf(image), [&] {
+            if (m_options.ImagePreReduction && !st.uncolouredGlyph) {
+                ImageDrawer drawer(*this, st);
+                if (drawer.DrawReducedJPEG(image))
+                    return;
+            }
             ADP::Memory::AutoLockPtr lock(image);
             if (image->width == 0 || image->height == 0)
                 return;
@@ -829,7 +963,7 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
             }
             if (st.uncolouredGlyph)
                 return;
-            drawer.PrepareAndRenderImage(image, m_options.ImagePreReduction);
+            drawer.PrepareAndRenderImage(*image.operator->(), m_options.ImagePreReduction);
         });
         return;
     }
