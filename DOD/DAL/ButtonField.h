@@ -33,7 +33,8 @@ public:
     enum State { StateChecked = 0, StateUnchecked = 1 };
 
     // Whether the widget shows its on state: the core's pending state when
-    // values are not direct, else the inherited /V, else the widget's /AS.
+    // values are not direct, else whether its /AS or the inherited /V names
+    // it (ButtonStates::IsOn).
     State GetState() const
     {
         const Kind& k = Self();

@@ -236,10 +236,10 @@ bool IsOn(const Core& core, FieldPtr field, FieldPtr widget, const Std::String& 
     if (!core.Options.DirectFieldValues)
         if (const Core::FormFieldValue* pending = core.FindFormFieldValue(field))
             return pending->State == on;
+    if (!widget->m_AS.IsEmpty() && widget->m_AS->Value == on)
+        return true;
     Std::String value;
-    if (InheritedName(field, &Field::m_VName, value) && !value.empty())
-        return value == on;
-    return !widget->m_AS.IsEmpty() && widget->m_AS->Value == on;
+    return InheritedName(field, &Field::m_VName, value) && value == on;
 }
 
 bool IsMerged(FieldPtr field, FieldPtr widget)

@@ -69,7 +69,9 @@ void FollowRenames(Core& core, FieldPtr field, std::vector<FieldPtr> widgets, co
 // The state plumbing of a check box and a radio button, over the object's
 // field and widget and the widget's on state `on`:
 // Whether the widget shows its on state: the core's pending state when
-// values are not direct, else the inherited /V name, else the widget's /AS.
+// values are not direct; else whether its /AS or the inherited /V names the
+// state. A file's /AS is what readers draw: buttons of a group that the
+// file has all on show on, as other readers show them, until one is picked.
 bool IsOn(const Core& core, FieldPtr field, FieldPtr widget, const Std::String& on);
 // Whether the inherited /DV names the on state `on()` gives (asked only
 // for a /DV name that is not empty).

@@ -140,7 +140,7 @@ Std::String RadioButton::GetOnStateName(FieldPtr widget)
 void RadioButton::SetState(State state)
 {
     Validate();
-    if (state == GetState())
+    if (state == GetState() && !(state == StateChecked && OthersShowOn()))
         return;
     const bool noToggleToOff = GetFlag(NoToggleToOff);
     const bool unison = GetFlag(RadiosInUnison);
@@ -184,6 +184,33 @@ void RadioButton::SetState(State state)
     ShowValue(widgets, checked ? on : Std::String("Off"), [&](const FieldPtr& widget) {
         return checked && (SameObject(widget, m_Widget) || (unison && SiblingOnName(widget) == on));
     });
+}
+
+bool RadioButton::OthersShowOn() const
+{
+    Validate();
+    const bool unison = GetFlag(RadiosInUnison);
+    const Std::String own = GetOnStateName(m_Widget);
+    FieldPtr parent;
+    std::vector<FieldPtr> buttons = LooseGroup(*m_Core, m_Field, m_Widget, parent);
+    // The buttons of a group listed one by one are fields of their own.
+    const bool loose = !buttons.empty();
+    if (!loose)
+        Widgets(m_Field, buttons);
+    for (const FieldPtr& button : buttons) {
+        if (SameObject(button, m_Widget))
+            continue;
+        try {
+            const Std::String on = GetOnStateName(button);
+            if (!(unison && on == own) && IsOn(*m_Core, loose ? button : m_Field, button, on))
+                return true;
+        } catch (const Error& error) {
+            // A button without a readable on state shows none.
+            if (error.Code() == ERR_ABORTED || error.Code() == ERR_NOT_ENOUGH_MEMORY)
+                throw;
+        }
+    }
+    return false;
 }
 
 void RadioButton::ExportValue(const Util::U16String& value)

@@ -47,6 +47,10 @@ public:
     // the selected button off under NoToggleToOff; ERR_WRONG_PARAM (extra:
     // the value) for another value.
     void SetState(State state);
+    // Whether another button of the group, not sharing this one's on state
+    // under RadiosInUnison, shows its on state (a file whose buttons are all
+    // on): selecting this one then still turns the others off.
+    bool OthersShowOn() const;
 
     // Draws the button in its current state: a widget made here as the
     // circle and dot are generated; another producer's from its stored

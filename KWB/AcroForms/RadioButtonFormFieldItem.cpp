@@ -62,9 +62,12 @@ void RadioButtonFormFieldItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event
     Guarded("Cannot change the radio button", [&] {
         const bool stays = m_model->GetRadioSpecificFlag(RadioButtonAcroForm::NoToggleToOff);
         const bool on = m_model->IsChecked();
-        if (stays && on)
+        // A click on a button that shows on beside others of its group (a
+        // file with all of them on) picks it alone.
+        const bool picks = on && m_model->OthersOfGroupOn();
+        if (stays && on && !picks)
             return; // a selected button of such a group is not switched off by a click
-        m_model->SetState(!on);
+        m_model->SetState(picks || !on);
         changed = true;
     }, true);
     MainFormFieldsControler* main = GetControler() ? GetControler()->GetMainFormFieldControler() : nullptr;

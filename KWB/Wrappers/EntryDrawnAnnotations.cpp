@@ -3,15 +3,22 @@
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/String.h"
 #include "DOD/COS/Object.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/Util/Error.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace Corvanta {
@@ -81,6 +88,200 @@ QPolygonF PointsOf(const std::vector<double>& numbers)
     return points;
 }
 
+// Stroke adjustment, as the page's renderer makes it for the page's own
+// strokes: a pen of whole device pixels (at least one) and the edges of a
+// rectangle, or the ends of a line that runs along the pixel rows or
+// columns, moved across it onto whole pixels, so that thin borders look
+// sharp and dark. Under a painter that turns or shears, nothing changes.
+struct Adjusted {
+    double width;
+    QPointF a, b;
+};
+
+Adjusted Adjust(const QPainter& painter, double width, QPointF a, QPointF b, bool box)
+{
+    const QTransform& t = painter.transform();
+    const double scale = std::min(std::fabs(t.m11()), std::fabs(t.m22()));
+    if (t.type() > QTransform::TxScale || !(scale > 0) || !(width > 0))
+        return {width, a, b};
+    const double device = std::max(1.0, std::round(width * scale));
+    if (!(device < 1e6))
+        return {width, a, b};
+    const bool odd = std::lround(device) % 2 != 0;
+    const auto place = [odd](double c) { return odd ? std::floor(c) + 0.5 : std::round(c); };
+    QPointF da = t.map(a), db = t.map(b);
+    const bool level = std::fabs(da.y() - db.y()) < 1e-6, upright = std::fabs(da.x() - db.x()) < 1e-6;
+    if (box || upright) {
+        da.setX(place(da.x()));
+        db.setX(place(db.x()));
+    }
+    if (box || level) {
+        da.setY(place(da.y()));
+        db.setY(place(db.y()));
+    }
+    const QTransform back = t.inverted();
+    return {device / scale, back.map(da), back.map(db)};
+}
+
+// What a default appearance string (/DA) sets for text: the font's
+// resource name and size (Tf) and the filling colour (g, rg or k); the
+// last of each counts. Black and no size when it sets none.
+struct TextLook {
+    std::string font;
+    double size = 0;
+    QColor colour = Qt::black;
+};
+
+TextLook TextLookOf(const std::string& da)
+{
+    TextLook look;
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < da.size();) {
+        const char c = da[at];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < da.size() && !std::strchr(" \t\r\n\f/", da[end]) && da[end] != '\0')
+            ++end;
+        words.push_back(da.substr(at, end - at));
+        at = end;
+    }
+    const auto number = [&](std::size_t i, double& out) {
+        char* end = nullptr;
+        const double v = std::strtod(words[i].c_str(), &end);
+        if (end == words[i].c_str() || *end != '\0' || !std::isfinite(v))
+            return false;
+        out = v;
+        return true;
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& op = words[i];
+        std::vector<double> c;
+        const std::size_t operands = op == "Tf" ? 2 : op == "g" ? 1 : op == "rg" ? 3 : op == "k" ? 4 : 0;
+        if (operands == 0 || i < operands)
+            continue;
+        if (op == "Tf") {
+            double size = 0;
+            if (words[i - 2].size() > 1 && words[i - 2][0] == '/' && number(i - 1, size)) {
+                look.font = words[i - 2].substr(1);
+                look.size = std::fabs(size);
+            }
+            continue;
+        }
+        bool ok = true;
+        for (std::size_t k = i - operands; k < i && ok; ++k) {
+            double v = 0;
+            ok = number(k, v);
+            c.push_back(v);
+        }
+        if (ok)
+            look.colour = ColourOf(c);
+    }
+    return look;
+}
+
+// A family for the standard font names a /DA uses (Helv, Cour, TiRo and
+// the base-14 names); a sans face for any other.
+QFont FontFor(const std::string& name)
+{
+    QFont font;
+    const QString n = QString::fromStdString(name).toLower();
+    if (n.startsWith(QLatin1String("cour"))) {
+        font.setFamily(QStringLiteral("Courier"));
+        font.setStyleHint(QFont::Monospace);
+    } else if (n.startsWith(QLatin1String("tiro")) || n.startsWith(QLatin1String("times"))) {
+        font.setFamily(QStringLiteral("Times"));
+        font.setStyleHint(QFont::Serif);
+    } else {
+        font.setFamily(QStringLiteral("Helvetica"));
+        font.setStyleHint(QFont::SansSerif);
+    }
+    font.setBold(n.contains(QLatin1String("bold")) || n == QLatin1String("hebo") || n == QLatin1String("cobo") ||
+                 n == QLatin1String("tibo"));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// A free-text annotation as readers draw one without appearance: the box
+// of /Rect filled with /C (none without it), its border (/BS /W or
+// /Border, 1 without either) in the text's colour, and /Contents in the
+// font, size (10 without one) and colour of /DA, wrapped within the box
+// less twice the border on each side, from its top, aligned as /Q says.
+void DrawFreeText(QPainter& painter, const COS::Dictionary& d, const QRectF& box, double width)
+{
+    std::string da;
+    if (const COS::ConstObjectPtr object = d.Get("DA"))
+        if (object->type == COS::OBJ_STRING)
+            da = object->value;
+    const TextLook look = TextLookOf(da);
+    const QColor text = look.colour.isValid() ? look.colour : QColor(Qt::black);
+    const QColor fill = ColourOf(Numbers(d.Get("C")));
+    const QRectF frame = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    if (frame.width() > 0 && frame.height() > 0 && (fill.isValid() || width > 0)) {
+        const Adjusted adjusted = Adjust(painter, width, frame.topLeft(), frame.bottomRight(), true);
+        QPen pen(text, adjusted.width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(width > 0 ? pen : QPen(Qt::NoPen));
+        painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(QRectF(adjusted.a, adjusted.b));
+    }
+    DOD::Util::U16String contents;
+    if (const COS::ConstObjectPtr object = d.Get("Contents"))
+        if (object->type == COS::OBJ_STRING)
+            DOD::ADP::TextString::Decode(object->value, contents);
+    const QString words =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(contents.data()), qsizetype(contents.size()));
+    const double margin = 2 * width;
+    const QRectF inner = box.adjusted(margin, margin, -margin, -margin);
+    if (words.trimmed().isEmpty() || !(inner.width() > 0 && inner.height() > 0))
+        return;
+    const double size = look.size > 0 ? look.size : 10;
+    // Text runs down the page: a space of the box's upper left corner with
+    // y growing downwards, in PDF units.
+    painter.save();
+    painter.setClipRect(inner, Qt::IntersectClip);
+    painter.translate(inner.left(), inner.bottom());
+    painter.scale(1, -1);
+    QFont font = FontFor(look.font);
+    // Sizes in PDF units whatever the picture's resolution: a face of 100
+    // pixels scaled down to the size.
+    font.setPixelSize(100);
+    painter.scale(size / 100, size / 100);
+    painter.setFont(font);
+    painter.setPen(text);
+    const COS::ConstObjectPtr q = d.Get("Q");
+    const int justification = q && q->type == COS::OBJ_NUMERIC ? int(q->ToDouble()) : 0;
+    const Qt::Alignment align = justification == 1   ? Qt::AlignHCenter
+                                : justification == 2 ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+    // Lines one font size apart, the first with its ascent below the top,
+    // broken at spaces to the box's width; a line break of the text starts
+    // a new line.
+    QString lines = words;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const double across = inner.width() * 100 / size, down = inner.height() * 100 / size;
+    double top = 0;
+    for (const QString& paragraph : lines.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option(align);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(across);
+            line.setPosition(QPointF(0, top));
+            top += 100;
+        }
+        layout.endLayout();
+        layout.draw(&painter, QPointF(0, 0));
+        if (top > down)
+            break;
+    }
+    painter.restore();
+}
+
 // One annotation in PDF units; the painter maps them onto the picture.
 void Draw(QPainter& painter, const COS::Dictionary& d, const double rect[4])
 {
@@ -103,18 +304,26 @@ void Draw(QPainter& painter, const COS::Dictionary& d, const double rect[4])
         const QRectF inner = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
         if (!(inner.width() > 0 && inner.height() > 0))
             return;
-        painter.setPen(pen(width));
         painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
-        if (subtype == "Square")
-            painter.drawRect(inner);
-        else
+        if (subtype == "Square") {
+            const Adjusted adjusted = Adjust(painter, width, inner.topLeft(), inner.bottomRight(), true);
+            painter.setPen(pen(adjusted.width));
+            painter.drawRect(QRectF(adjusted.a, adjusted.b));
+        } else {
+            painter.setPen(pen(width));
             painter.drawEllipse(inner);
+        }
     } else if (subtype == "Line") {
         const std::vector<double> l = Numbers(d.Get("L"));
         if (l.size() != 4)
             return;
-        painter.setPen(pen(width));
-        painter.drawLine(QPointF(l[0], l[1]), QPointF(l[2], l[3]));
+        // Ends cut square at the points of /L, as readers draw a line
+        // without line endings.
+        const Adjusted adjusted = Adjust(painter, width, QPointF(l[0], l[1]), QPointF(l[2], l[3]), false);
+        QPen flat = pen(adjusted.width);
+        flat.setCapStyle(Qt::FlatCap);
+        painter.setPen(flat);
+        painter.drawLine(adjusted.a, adjusted.b);
     } else if (subtype == "PolyLine" || subtype == "Polygon") {
         const QPolygonF points = PointsOf(Numbers(d.Get("Vertices")));
         if (points.size() < 2)
@@ -177,6 +386,8 @@ void Draw(QPainter& painter, const COS::Dictionary& d, const double rect[4])
                 painter.drawPolyline(wave);
             }
         }
+    } else if (subtype == "FreeText") {
+        DrawFreeText(painter, d, box, width);
     } else if (subtype == "Text") {
         // A note of 20 by 20 units at the rectangle's upper left corner,
         // as readers draw a note without appearance (yellow without /C).

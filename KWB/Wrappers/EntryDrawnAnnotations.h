@@ -11,8 +11,10 @@
 // half the border (/IC filling, /C stroking), the line of /L, the vertices
 // of a polyline or polygon, each stroke of /InkList, highlights as /C
 // multiplied over /QuadPoints, underlines, strike-outs and squiggles as
-// strokes along them, and a sticky note as a note of /C at the top left
-// corner of /Rect; the border width is /BS /W or the third number of
+// strokes along them, a sticky note as a note of /C at the top left
+// corner of /Rect, and a free text as its box (filled with /C, bordered in
+// the text's colour) and /Contents in the font, size and colour of /DA,
+// wrapped within the box; the border width is /BS /W or the third number of
 // /Border (1 without either), /CA the opacity. An annotation flagged so
 // that `usage` does not show it, one in optional content, and one that
 // cannot be read are left out. GUI thread or the document's lock holder.

@@ -18,6 +18,7 @@
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/DAL/Rendering/RenderingOptions.h"
+#include "KWB/Wrappers/PageRenderingOptions.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Page.h"
 
@@ -207,7 +208,7 @@ void PdfPage::RenderAnnotations(QImage& image, IAbortEvent::Ptr abortEvent)
         DOD::DAL::Rendering::DrawAnnotationAppearances(
             m_page->GetCore(), m_page->GetPageDictionary(), pixels, crop.x1, crop.x2, crop.y1, crop.y2, crop.x1,
             crop.x2, crop.y1, crop.y2, 0, DOD::DAL::BA_OUTWARD, event ? event->GetAbortEvent() : DOD::Event::Ptr(),
-            DOD::DAL::Rendering::RenderingOptions(), DOD::DAL::Rendering::OptionalContent::Usage::View);
+            PageRenderingOptions(), DOD::DAL::Rendering::OptionalContent::Usage::View);
         DrawEntryAnnotations(image, {}, DOD::DAL::Rendering::OptionalContent::Usage::View);
     });
 }
@@ -343,7 +344,7 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
                 << Message(error);
     }
     const DOD::DAL::RectangleDoubles crop = OrderedCropBox(*m_page);
-    DOD::DAL::Rendering::RenderingOptions options;
+    DOD::DAL::Rendering::RenderingOptions options = PageRenderingOptions();
     options.Spare = forPrinting;
     // Paper shows what the document has printed: its layers as used for
     // print, and the annotations meant for print drawn as they appear.

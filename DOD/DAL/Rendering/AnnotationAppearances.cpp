@@ -12,6 +12,7 @@
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/Rendering/Renderer.h"
+#include "DOD/DAL/ValueLooks.h"
 #include "DOD/Util/Error.h"
 
 #include <algorithm>
@@ -266,7 +267,11 @@ void DrawAnnotationAppearances(const Core::Ptr& core, const ADP::Dictionary_Page
             try {
                 if (!Shown(annots, i, shown, usage, choice, placed))
                     continue;
-                if (!placed.widget.IsEmpty() && unturned && core->FindFormFieldValue(TerminalField(placed.widget))) {
+                // So are those whose stored look leaves the value to the
+                // reader (the form asks for appearances and the stream draws
+                // nothing): their value drawn from /DA, as the view shows it.
+                if (!placed.widget.IsEmpty() && unturned &&
+                    (core->FindFormFieldValue(TerminalField(placed.widget)) || ValueLookAsked(*core, placed.stream))) {
                     pending.push_back(placed);
                     continue;
                 }

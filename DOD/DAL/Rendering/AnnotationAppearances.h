@@ -10,7 +10,9 @@
 // or the state /AS names when /N holds states; an annotation without one
 // draws nothing. Its box under its matrix is fitted onto /Rect. A widget
 // whose field holds a value the user gave, not yet written into the
-// document, is drawn by its field from that value, as the view draws it.
+// document, is drawn by its field from that value, as the view draws it;
+// so is a widget whose stored look leaves its value to the reader (the
+// form's /NeedAppearances with a missing or empty stream, ValueLooks.h).
 
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_Appearance.h"

@@ -42,6 +42,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -156,6 +157,66 @@ template <class VS> void Append(agg::path_storage& out, VS& source)
     unsigned cmd;
     while (!agg::is_stop(cmd = source.vertex(&x, &y)))
         out.vertices().add_vertex(x, y, cmd);
+}
+
+// Stroke adjustment of a device outline to be stroked `width` pixels wide
+// (a whole number): the ends of each segment that runs along a row or a
+// column of pixels move across it so that the stroke covers whole pixels
+// (a centre on a pixel's middle for an odd width, on its edge for an even
+// one). A stroke of odd width centred on a pixel edge takes the pixel to
+// the right of it and below it on the page (`rightwards`, `downwards`:
+// whether device x grows to the page's right and device y towards its
+// bottom), as screen readers place it. Other segments keep their places,
+// but for an end they share. False when no segment runs along a row or a
+// column (nothing moved).
+inline bool SnapAxisSegments(agg::path_storage& path, double width, bool rightwards, bool downwards)
+{
+    const unsigned count = path.total_vertices();
+    // 1: the vertex's x moves, 2: its y.
+    std::vector<unsigned char> snap(count, 0);
+    const auto mark = [&](unsigned a, unsigned b) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        path.vertex(a, &ax, &ay);
+        path.vertex(b, &bx, &by);
+        const bool level = std::fabs(ay - by) < 1e-6, upright = std::fabs(ax - bx) < 1e-6;
+        if (level && !upright) {
+            snap[a] |= 2;
+            snap[b] |= 2;
+        } else if (upright && !level) {
+            snap[a] |= 1;
+            snap[b] |= 1;
+        }
+    };
+    unsigned start = 0, last = 0;
+    bool open = false;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned cmd = path.command(i);
+        if (agg::is_move_to(cmd)) {
+            start = last = i;
+            open = true;
+        } else if (agg::is_vertex(cmd) && open) {
+            mark(last, i);
+            last = i;
+        } else if (agg::is_end_poly(cmd) && agg::is_closed(cmd) && open) {
+            mark(last, start);
+        }
+    }
+    const bool odd = std::lround(width) % 2 != 0;
+    const auto place = [odd](double c, bool forwards) {
+        if (!odd)
+            return std::round(c);
+        return forwards ? std::floor(c) + 0.5 : std::ceil(c) - 0.5;
+    };
+    bool moved = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (!snap[i])
+            continue;
+        double x = 0, y = 0;
+        path.vertex(i, &x, &y);
+        path.modify_vertex(i, snap[i] & 1 ? place(x, rightwards) : x, snap[i] & 2 ? place(y, downwards) : y);
+        moved = true;
+    }
+    return moved;
 }
 
 // True when every vertex of `source` is finite.
@@ -671,13 +732,31 @@ void BuildOutline(RenderState& st, const Renderer& renderer, Path& path, Rendere
         }
     };
 
+    // Stroke adjustment: a device outline with segments along the pixel
+    // rows or columns on whole pixels, a whole number of them wide; one
+    // without such segments (a slanted line, a curve) as it is.
+    const auto adjusted = [&](auto& source) {
+        if (!st.options->StrokeAdjustment || !(width < 1e6)) {
+            stroke(source);
+            return;
+        }
+        const double whole = std::max(1.0, std::round(width));
+        agg::path_storage device;
+        Append(device, source);
+        if (!SnapAxisSegments(device, whole, gs.ctm.sx >= 0, gs.ctm.sy <= 0)) {
+            stroke(source);
+            return;
+        }
+        width = whole;
+        stroke(device);
+    };
     if (dashed) {
         agg::conv_dash<Path> dasher(path);
         renderer.InitDashes(dasher);
         agg::conv_transform<agg::conv_dash<Path>> dashedTransformed(dasher, ctm);
-        stroke(dashedTransformed);
+        adjusted(dashedTransformed);
     } else {
-        stroke(transformed);
+        adjusted(transformed);
     }
 }
 

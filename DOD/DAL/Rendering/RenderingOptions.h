@@ -37,6 +37,11 @@ struct RenderingOptions {
     bool SmoothImages = true;
     // Thin device strokes are widened to a minimum that depends on the scale.
     bool ThinStrokeWidening = true;
+    // On: a stroke is a whole number of pixels wide (at least one), and its
+    // segments that run along a pixel row or column lie on whole pixels, as
+    // screen readers draw rules and borders: sharp and dark, never spread
+    // in grey over two pixels.
+    bool StrokeAdjustment = false;
     // Fill-only text of a plain colour may be drawn from cached glyph bitmaps.
     bool BitmapGlyphs = true;
     // Image XObjects go through the pre-reducing image path.

@@ -11,7 +11,9 @@
 #include "DOD/DAL/Text.h"
 #include "KWB/Model/Lockable.h"
 #include "KWB/Util/Model/Geometry.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Util/Model/StringConversions.h"
+#include "KWB/Wrappers/PageRenderingOptions.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 #include <QColor>
@@ -338,7 +340,10 @@ QImage AcroFormField::TransparentPicture(const QImage& onWhite, const QImage& on
 void AcroFormField::RenderPictures(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images,
                                    RenderRule rule)
 {
-    CalculatePicturesSize(zoom, pixelsPerUnitX, pixelsPerUnitY, images);
+    // Drawn at the screen's own pixels (twice as many each way on a screen
+    // of device pixel ratio 2), so that the view shows them unscaled.
+    const double ratio = GetDevicePixelRatio() > 0 ? GetDevicePixelRatio() : 1.0;
+    CalculatePicturesSize(zoom * ratio, pixelsPerUnitX, pixelsPerUnitY, images);
     if (m_pictureWidth == 0)
         return;
     for (int i = 0; i < std::min(images.size(), 3); ++i)
@@ -355,7 +360,7 @@ void AcroFormField::RenderPictures(double zoom, double pixelsPerUnitX, double pi
                 image = images[Normal];
                 continue;
             }
-            DOD::DAL::Rendering::RenderingOptions options;
+            DOD::DAL::Rendering::RenderingOptions options = PageRenderingOptions();
             if (rule.downWithoutText && i == Down)
                 options.Text = false;
             const auto appearance = DodField::Appearance(rule.normalForAll ? 0 : i);
@@ -381,6 +386,7 @@ void AcroFormField::RenderPictures(double zoom, double pixelsPerUnitX, double pi
                 m_field->Render(appearance, pixels, 0, std::fabs(rect.width()), 0, std::fabs(rect.height()), 0, pass);
             }
             image = TransparentPicture(image, onBlack);
+            image.setDevicePixelRatio(ratio);
         }
     });
 }

@@ -154,7 +154,8 @@ protected:
         bool onlyDown = false;
     };
     // Each picture is ARGB32: the appearance alone, clear (white, alpha 0)
-    // where it draws nothing.
+    // where it draws nothing, drawn at the screen's device pixel ratio (its
+    // devicePixelRatio says which).
     void RenderPictures(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images,
                         RenderRule rule);
     // The picture whose renders over white and over black (RGB888, one

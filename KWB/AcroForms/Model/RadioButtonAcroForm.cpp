@@ -28,6 +28,11 @@ bool RadioButtonAcroForm::GetRadioSpecificFlag(Flag flag) const
     return GetLibraryFlag(LibraryFlag(flag));
 }
 
+bool RadioButtonAcroForm::OthersOfGroupOn() const
+{
+    return UnderLock([&] { return Typed<DOD::DAL::RadioButton>()->OthersShowOn(); });
+}
+
 void RadioButtonAcroForm::SetRadioButtonFlag(Flag flag, bool on)
 {
     SetLibraryFlag(LibraryFlag(flag), on);

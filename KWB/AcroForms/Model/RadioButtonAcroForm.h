@@ -26,6 +26,9 @@ public:
 
     bool GetRadioSpecificFlag(Flag flag) const;
     void SetRadioButtonFlag(Flag flag, bool on);
+    // Whether another button of the group shows on as well (a file whose
+    // buttons are all on): a click on this one still picks it.
+    bool OthersOfGroupOn() const;
 
     std::shared_ptr<DOD::DAL::RadioButton> GetDODRadioButton() const { return Typed<DOD::DAL::RadioButton>(); }
 };

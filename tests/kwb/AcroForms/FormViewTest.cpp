@@ -7,7 +7,11 @@
 // Hidden and NoView flags hide a widget from the view and from input, Print
 // decides what is printed; a radio group reached through a /Fields entry of
 // its widgets (their parent without /Kids) has one option on after each
-// click, saved with /V.
+// click, saved with /V; one the file has all on shows all on until a click
+// picks one. Lines and free text without appearance, thin strokes and the
+// values a form asks the reader to draw look the same in the view, the
+// thumbnail and the printed page; field pictures follow the screen's
+// device pixel ratio.
 #include "kwb/AcroForms/FormPageFixture.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
@@ -19,8 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
 
 #include <functional>
+#include <vector>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -131,6 +137,44 @@ elif kind == "checks":
                            ("square", [100, 340, 120, 360], form(20, 20, b"0 g 4 4 12 12 re f"))]:
         widget(rect, True, FT=Name.Btn, T=String(name), F=4, V=Name.Yes, AS=Name.Yes, DA=String("/ZaDb 0 Tf 0 g"),
                MK=Dictionary(CA=String("4")), AP=Dictionary(N=Dictionary(Yes=on, Off=form(20, 20, b""))))
+elif kind == "marks":
+    # Without appearances: a red line of /BS /W 10, a blue one of /Border
+    # width 4, a free text in blue 14-point Helvetica with the default
+    # border, one on yellow (/C) with a border of 2 in red 12-point text.
+    def annot(**entries):
+        annots.append(pdf.make_indirect(Dictionary(Type=Name.Annot, F=4, **entries)))
+    annot(Subtype=Name.Line, Rect=Array([30, 330, 370, 370]), C=Array([1, 0, 0]), L=Array([40, 350, 360, 350]),
+          BS=Dictionary(W=10))
+    annot(Subtype=Name.Line, Rect=Array([30, 290, 370, 310]), C=Array([0, 0, 1]), L=Array([40, 300, 360, 300]),
+          Border=Array([0, 0, 4]))
+    annot(Subtype=Name.FreeText, Rect=Array([40, 200, 240, 260]), DA=String("/Helv 14 Tf 0 0 1 rg"),
+          Contents=String("Free text here and more words to wrap"))
+    annot(Subtype=Name.FreeText, Rect=Array([40, 100, 240, 160]), C=Array([1, 1, 0]), BS=Dictionary(W=2),
+          DA=String("/Helv 12 Tf 1 0 0 rg"), Contents=String("Yellow box"))
+    text("field", [260, 100, 360, 124], "Field")
+elif kind == "thin":
+    # Rules of widths 1, 0.25 and 0 (the thinnest line) across the page at
+    # heights that fall between device pixels, a check box whose outline
+    # is one unit wide and a text field bordered by its appearance.
+    content = b"0 G 1 w 20 380 m 380 380 l S 0.25 w 20 370 m 380 370 l S 0 w 20 360 m 380 360 l S"
+    widget([40, 300, 60, 320], True, FT=Name.Btn, T=String("box"), F=4, V=Name.Off, AS=Name.Off,
+           MK=Dictionary(), AP=Dictionary(N=Dictionary(Yes=form(20, 20, b"0 G 1 w 0.5 0.5 19 19 re S 0 g 5 5 10 10 re f"),
+                                                       Off=form(20, 20, b"0 G 1 w 0.5 0.5 19 19 re S"))))
+    text("bordered", [100, 296, 300, 320], "")
+    annots[-1].AP.N.write(b"0 G 1 w 0.5 0.5 199 23 re S /Tx BMC EMC")
+    # A square without appearance, its border one unit wide.
+    annots.append(pdf.make_indirect(Dictionary(Type=Name.Annot, Subtype=Name.Square, F=4, Rect=Array([300, 200, 360, 240]),
+                                               C=Array([0, 0, 0]), BS=Dictionary(W=1))))
+elif kind == "allon":
+    # A radio group whose three buttons the file has all on; /V names b.
+    parent = pdf.make_indirect(Dictionary(FT=Name.Btn, Ff=(1 << 15) | (1 << 14), T=String("choice"), V=Name.b))
+    kids = []
+    for i, state in enumerate(["a", "b", "c"]):
+        kids.append(widget([40 + 40 * i, 300, 60 + 40 * i, 320], False, Parent=parent, F=4, AS=Name("/" + state),
+                           MK=Dictionary(), AP=Dictionary(N=Dictionary({"/" + state: form(20, 20, b"0 g 5 5 10 10 re f"),
+                                                                        "/Off": form(20, 20, b"")}))))
+    parent.Kids = Array(kids)
+    fields.append(parent)
 page.obj.Contents = pdf.make_stream(content)
 page.obj.Annots = Array(annots)
 pdf.Root.AcroForm = Dictionary(Fields=Array(fields), DA=String("/Helv 0 Tf 0 g"),
@@ -173,12 +217,13 @@ protected:
 
     // The view's pixels of the page once its picture is in, and pdftoppm's
     // render of `path` at the same size.
-    QImage Shown()
+    QImage Shown(int dpi = 72)
     {
         if (!m_shown) {
             ShowWithViewport(*m_view, QSize(700, 700));
-            // One pixel a point, as pdftoppm draws at 72 dpi.
-            m_view->SetZoomDouble(1.0 / (KWB::PixelsPerInch() / 72.0));
+            // One pixel a point at 72 dpi, as pdftoppm draws at that
+            // resolution.
+            m_view->SetZoomDouble(dpi / 72.0 / (KWB::PixelsPerInch() / 72.0));
             m_view->GetGraphicsView()->centerOn(m_page);
             m_shown = true;
         }
@@ -195,18 +240,24 @@ protected:
         QApplication::processEvents();
         QGraphicsView* view = m_view->GetGraphicsView();
         const QRect page = view->mapFromScene(m_page->mapRectToScene(m_page->boundingRect())).boundingRect();
-        const QImage all = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage image = all.copy(page.adjusted(0, 0, -1, -1));
+        QImage all = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The screen's own pixels: a grab at a device pixel ratio of 2 holds
+        // twice as many each way.
+        const qreal ratio = all.devicePixelRatio();
+        all.setDevicePixelRatio(1);
+        const QRect shown = page.adjusted(0, 0, -1, -1);
+        const QImage image = all.copy(QRect(QPoint(qRound(shown.left() * ratio), qRound(shown.top() * ratio)),
+                                            QSize(qRound(shown.width() * ratio), qRound(shown.height() * ratio))));
         QDir().mkpath(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms"));
         image.save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms/form-view-%1-%2.png")
                        .arg(QLatin1String(Kind()))
                        .arg(++m_grabs));
         return image;
     }
-    QImage Reference(const QString& path, QSize size) const
+    QImage Reference(const QString& path, QSize size, int dpi = 72) const
     {
         TestSupport::Image out;
-        if (!Pdftoppm(path, 1, 72, out, size))
+        if (!Pdftoppm(path, 1, dpi, out, size))
             return QImage();
         QImage image(int(out.width), int(out.height), QImage::Format_RGB888);
         for (unsigned y = 0; y < out.height; ++y)
@@ -243,6 +294,60 @@ protected:
             for (int x = r.left(); x <= r.right(); ++x)
                 ink += (255 - image.pixelColor(x, y).lightness()) / 255.0;
         return ink;
+    }
+    // The page as the thumbnails and printing draw it, `side` pixels
+    // square (the page's picture and the annotations over it, as the
+    // renderer asks for a thumbnail; the page drawn for paper).
+    QImage Thumbnail(int side) const
+    {
+        const auto pdfPage = m_doc->GetPdfPage(1);
+        QImage image(side, side, QImage::Format_RGB888);
+        if (!pdfPage || image.isNull())
+            return QImage();
+        pdfPage->Render(image, nullptr, {}, false);
+        pdfPage->RenderAnnotations(image, nullptr);
+        return Saved(image.convertToFormat(QImage::Format_RGB32), "thumbnail");
+    }
+    QImage Printed(int side) const
+    {
+        const auto pdfPage = m_doc->GetPdfPage(1);
+        QImage image(side, side, QImage::Format_RGB888);
+        if (!pdfPage || image.isNull())
+            return QImage();
+        pdfPage->Render(image, nullptr, {}, true);
+        return Saved(image.convertToFormat(QImage::Format_RGB32), "printed");
+    }
+    // The view's picture `ours` with the thumbnail and the printed page of
+    // its size.
+    struct Picture {
+        const char* name;
+        QImage image;
+    };
+    std::vector<Picture> Pictures(const QImage& ours) const
+    {
+        return {{"view", ours}, {"thumbnail", Thumbnail(ours.width())}, {"printed", Printed(ours.width())}};
+    }
+    // A saved file's radio group as pikepdf reads it: the first widget's
+    // parent's /V, then each widget's /AS.
+    static QString RadioStates(const QString& saved)
+    {
+        QByteArray out;
+        const bool ran = RunProgram(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("import sys, pikepdf\n"
+                                                    "pdf = pikepdf.open(sys.argv[1])\n"
+                                                    "ws = [a for a in pdf.pages[0].Annots if a.Subtype == '/Widget']\n"
+                                                    "print(str(ws[0].Parent.V), *[str(w.AS) for w in ws])\n"),
+                                     saved},
+                                    &out);
+        return ran ? QString::fromLatin1(out).trimmed() : QStringLiteral("<pikepdf failed>");
+    }
+    QImage Saved(const QImage& image, const char* what) const
+    {
+        QDir().mkpath(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms"));
+        image.save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/acroforms/form-view-%1-%2.png")
+                       .arg(QLatin1String(Kind()), QLatin1String(what)));
+        return image;
     }
     static bool Yellow(const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; }
     static bool Red(const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
@@ -439,16 +544,8 @@ TEST_F(FormLooseRadioTest, OneButtonOnAfterEachClickAndTheValueSaved)
     }
     // Read back by pikepdf: the parent's /V and each button's /AS.
     const QString saved = SaveView();
-    QByteArray out;
-    ASSERT_TRUE(RunProgram(QStringLiteral("/usr/bin/python3"),
-                           {QStringLiteral("-c"),
-                            QStringLiteral("import sys, pikepdf\n"
-                                           "pdf = pikepdf.open(sys.argv[1])\n"
-                                           "ws = [a for a in pdf.pages[0].Annots if a.Subtype == '/Widget']\n"
-                                           "print(str(ws[0].Parent.V), *[str(w.AS) for w in ws])\n"),
-                            saved},
-                           &out));
-    EXPECT_EQ(QString::fromLatin1(out).trimmed(), QStringLiteral("/c /Off /Off /c"));
+    const QString out = RadioStates(saved);
+    EXPECT_EQ(out, QStringLiteral("/c /Off /Off /c"));
     // And by this library, opened again.
     const auto reopened = OpenPdf(saved);
     ASSERT_TRUE(reopened);
@@ -472,13 +569,18 @@ TEST_F(FormNeedAppearancesTest, ValuesOfEmptyStreamsAreDrawn)
     const QImage ours = Shown();
     const QImage theirs = Reference(Source(), ours.size());
     ASSERT_FALSE(theirs.isNull());
-    // An empty stream, no /AP, a combo box's empty stream.
-    for (const QRectF& box : {QRectF(40, 340, 200, 24), QRectF(40, 290, 200, 24), QRectF(40, 240, 200, 24)}) {
-        SCOPED_TRACE(box.top());
-        const int expected = Count(theirs, box, Dark);
-        EXPECT_GT(expected, 20);
-        EXPECT_NEAR(Count(ours, box, Dark), expected, expected * 0.3 + 4);
-    }
+    // An empty stream, no /AP, a combo box's empty stream: in the view,
+    // the thumbnail and the printed page alike.
+    const std::vector<Picture> pictures = Pictures(ours);
+    for (const auto& picture : pictures)
+        for (const QRectF& box : {QRectF(40, 340, 200, 24), QRectF(40, 290, 200, 24), QRectF(40, 240, 200, 24)}) {
+            SCOPED_TRACE(picture.name);
+            SCOPED_TRACE(box.top());
+            ASSERT_EQ(picture.image.size(), theirs.size());
+            const int expected = Count(theirs, box, Dark);
+            EXPECT_GT(expected, 20);
+            EXPECT_NEAR(Count(picture.image, box, Dark), expected, expected * 0.3 + 4);
+        }
 }
 
 
@@ -498,8 +600,246 @@ TEST_F(FormCheckLooksTest, AnOnLookThatCannotDrawShowsTheCheck)
     EXPECT_NEAR(Count(ours, QRectF(100, 340, 20, 20), Dark), 144, 30);
 }
 
+
+class FormMarksTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "marks"; }
+};
+
+// Lines and free text without appearances, in the view, the thumbnail and
+// the printed page, against pdftoppm at 96 dpi: the lines as wide as /BS /W
+// and /Border say, the free text's box, fill, border and text.
+TEST_F(FormMarksTest, LinesAndFreeTextWithoutAppearanceAreDrawnAsPdftoppmDrawsThem)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    const QImage ours = Shown(96);
+    const QImage theirs = Reference(Source(), ours.size(), 96);
+    ASSERT_FALSE(theirs.isNull());
+    const auto blueText = [](const QColor& c) { return c.blue() > 150 && c.red() < 120 && c.green() < 120; };
+    const auto redText = [](const QColor& c) { return c.red() > 150 && c.green() < 120 && c.blue() < 120; };
+    struct Case {
+        const char* name;
+        QRectF box;
+        std::function<bool(const QColor&)> test;
+        double share; // of pdftoppm's count
+    };
+    const Case cases[] = {
+        {"line of /BS /W 10", QRectF(30, 340, 340, 20), Red, 0.1},
+        {"line of /Border 4", QRectF(30, 294, 340, 12), Blue, 0.15},
+        // The free text's border and words (another face may set them).
+        {"free text", QRectF(40, 200, 200, 60), blueText, 0.35},
+        {"its words, at the top", QRectF(42, 225, 196, 33), blueText, 0.35},
+        {"nothing low in the box", QRectF(44, 202, 192, 16), blueText, 0},
+        {"yellow fill", QRectF(40, 100, 200, 60), Yellow, 0.1},
+        {"red border and words", QRectF(40, 100, 200, 60), redText, 0.3},
+    };
+    const std::vector<Picture> pictures = Pictures(ours);
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_EQ(picture.image.size(), theirs.size());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const int expected = Count(theirs, c.box, c.test);
+            if (c.share > 0)
+                EXPECT_GT(expected, 20);
+            EXPECT_NEAR(Count(picture.image, c.box, c.test), expected, expected * c.share + 4);
+        }
+    }
+}
+
+
+class FormThinStrokesTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "thin"; }
+    // Down one column of pixels through a box: how many pixels are dark
+    // and how many grey (neither dark nor white).
+    struct Column {
+        int dark = 0, grey = 0;
+    };
+    static Column Down(const QImage& image, double x, const QRectF& box)
+    {
+        const QRect r = Pixels(image, box).intersected(image.rect());
+        const int column = qRound(x * image.width() / kSide);
+        Column out;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const int l = image.pixelColor(column, y).lightness();
+            out.dark += l < 100;
+            out.grey += l >= 100 && l < 235;
+        }
+        return out;
+    }
+};
+
+// Rules, a check box's outline, a field's border and a square's border
+// without appearance, of one unit or less, are one or two dark pixels
+// across, as pdftoppm draws them at 96 dpi, not grey spread over two
+// pixels; in the view, the thumbnail and the printed page.
+TEST_F(FormThinStrokesTest, ThinStrokesAreSharpAndDarkAsPdftoppmDrawsThem)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    ASSERT_EQ(m_checks.value(QStringLiteral("box")).size(), 1);
+    ASSERT_TRUE(Item("bordered"));
+    const QImage ours = Shown(96);
+    const QImage theirs = Reference(Source(), ours.size(), 96);
+    ASSERT_FALSE(theirs.isNull());
+    struct Case {
+        const char* name;
+        double x;
+        QRectF box; // around the stroke across the column
+    };
+    const Case cases[] = {
+        {"rule of width 1", 200, QRectF(20, 376, 360, 8)},
+        {"rule of width 0.25", 200, QRectF(20, 366, 360, 8)},
+        {"rule of width 0", 200, QRectF(20, 356, 360, 8)},
+        {"check box's top edge", 50, QRectF(40, 316, 20, 8)},
+        {"check box's bottom edge", 50, QRectF(40, 296, 20, 8)},
+        {"field's top edge", 200, QRectF(100, 316, 200, 8)},
+        {"field's bottom edge", 200, QRectF(100, 292, 200, 8)},
+        {"square's top edge", 330, QRectF(300, 235, 60, 8)},
+        {"square's bottom edge", 330, QRectF(300, 197, 60, 8)},
+    };
+    const std::vector<Picture> pictures = Pictures(ours);
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_EQ(picture.image.size(), theirs.size());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Column expected = Down(theirs, c.x, c.box), got = Down(picture.image, c.x, c.box);
+            EXPECT_GE(expected.dark, 1);
+            EXPECT_GE(got.dark, 1);
+            EXPECT_LE(got.dark, 2);
+            EXPECT_LE(got.grey, 1);
+        }
+    }
+}
+
+
+class FormAllOnRadioTest : public FormViewTest {
+protected:
+    const char* Kind() const override { return "allon"; }
+};
+
+// A group whose buttons the file has all on shows them all on, as pdftoppm
+// draws them; a click on any (the one /V names too) leaves that one on.
+TEST_F(FormAllOnRadioTest, AllShownOnUntilOneIsPickedThenOneOn)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    const QList<RadioButtonFormFieldItem*> group = m_radios.value(QStringLiteral("choice"));
+    ASSERT_EQ(group.size(), 3);
+    const auto dots = [&] {
+        const QImage image = Shown(96);
+        QList<bool> on;
+        for (int i = 0; i < 3; ++i)
+            on << (Count(image, QRectF(40 + 40 * i, 300, 20, 20), Dark) > 20);
+        return on;
+    };
+    const QImage theirs = Reference(Source(), Shown(96).size(), 96);
+    ASSERT_FALSE(theirs.isNull());
+    QList<bool> drawn;
+    for (int i = 0; i < 3; ++i)
+        drawn << (Count(theirs, QRectF(40 + 40 * i, 300, 20, 20), Dark) > 20);
+    EXPECT_EQ(drawn, (QList<bool>{true, true, true}));
+    EXPECT_EQ(dots(), drawn);
+    // The button /V names, then another.
+    for (const int click : {1, 0}) {
+        SCOPED_TRACE(click);
+        Click(group[click]);
+        QList<bool> one{false, false, false};
+        one[click] = true;
+        QList<bool> on;
+        for (RadioButtonFormFieldItem* item : group)
+            on << item->GetRadiobuttonFormField()->IsChecked();
+        EXPECT_EQ(on, one);
+        EXPECT_EQ(dots(), one);
+    }
+    const QString saved = SaveView();
+    const QString out = RadioStates(saved);
+    EXPECT_EQ(out, QStringLiteral("/a /a /Off /Off"));
+}
+
+
+// Field pictures on a screen of device pixel ratio 2 (QT_SCALE_FACTOR 2,
+// in a test program of its own): drawn at the screen's pixels, placed on
+// their widgets, and the thin border as sharp as pdftoppm draws it at
+// 192 dpi.
+class FormHiDpiTest : public FormThinStrokesTest {};
+
+TEST_F(FormHiDpiTest, FieldPicturesAreDrawnAtTheScreensPixels)
+{
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm missing";
+    if (qgetenv("CORVANTA_FORM_HIDPI_RUN") != "1") {
+        // The ratio is read once at start: a test program of its own.
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CORVANTA_FORM_HIDPI_RUN"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FormHiDpiTest.FieldPicturesAreDrawnAtTheScreensPixels")});
+        ASSERT_TRUE(child.waitForFinished(240000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    ASSERT_EQ(KWB::GetDevicePixelRatio(), 2.0);
+    ProxyFormFieldItem* field = Item("bordered");
+    ASSERT_TRUE(field);
+    const QImage ours = Shown(96);
+    // The grab holds the screen's pixels: twice the page's logical size.
+    const QImage theirs = Reference(Source(), ours.size(), 192);
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_NEAR(ours.width(), 2 * 400 * 96 / 72, 4);
+    const QImage picture = field->GetBackground()->Picture(AcroFormField::Normal);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.devicePixelRatio(), 2.0);
+    // 200 units wide at 96 dpi, twice over.
+    EXPECT_NEAR(picture.width(), 2 * 200 * 96 / 72.0, 2);
+    struct Case {
+        const char* name;
+        double x;
+        QRectF box;
+    };
+    const Case cases[] = {
+        {"field's top edge", 200, QRectF(100, 316, 200, 8)},
+        {"field's bottom edge", 200, QRectF(100, 292, 200, 8)},
+        {"field's left edge", 0, QRectF()},
+        {"check box's top edge", 50, QRectF(40, 316, 20, 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.box.isEmpty()) {
+            // The left edge in its place: the dark columns of a row through
+            // the field where pdftoppm has them.
+            const int row = Pixels(ours, QRectF(100, 308, 1, 1)).top();
+            const int left = Pixels(ours, QRectF(96, 308, 8, 1)).left(), right = Pixels(ours, QRectF(96, 308, 8, 1)).right();
+            QList<int> mine, peer;
+            for (int x = left; x <= right; ++x) {
+                if (ours.pixelColor(x, row).lightness() < 100)
+                    mine << x;
+                if (theirs.pixelColor(x, row).lightness() < 100)
+                    peer << x;
+            }
+            ASSERT_FALSE(peer.isEmpty());
+            ASSERT_FALSE(mine.isEmpty());
+            EXPECT_LE(std::abs(mine.first() - peer.first()), 1);
+            continue;
+        }
+        const Column expected = Down(theirs, c.x, c.box), got = Down(ours, c.x, c.box);
+        EXPECT_GE(expected.dark, 1);
+        EXPECT_GE(got.dark, 1);
+        EXPECT_LE(got.dark, expected.dark + 1);
+        EXPECT_LE(got.grey, 1);
+    }
+}
+
 } // namespace
 } // namespace FormPage
 } // namespace KWBTest
 } // namespace Corvanta
-
