@@ -1,8 +1,8 @@
 #include "KWB/Config.h"
 
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/FileSystem.h"
-#include "KWB/Util/WebAddresses.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Util/Model/WebAddresses.h"
 
 #include <QDomDocument>
 #include <QDomElement>

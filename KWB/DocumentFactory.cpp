@@ -1,7 +1,7 @@
 #include "KWB/DocumentFactory.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/IReadOnlyDoc.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/TextDocument.h"
 

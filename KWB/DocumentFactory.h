@@ -24,8 +24,8 @@
 //
 // The factory keeps no reference to a document it delivered.
 
-#include "KWB/Conversion/ProgressMonitor.h"
-#include "KWB/Error.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
+#include "KWB/Model/Error.h"
 
 #include "DOD/Util/Error.h"
 #include "converter/Error.h"

@@ -10,9 +10,9 @@
 // application's event filter, hides the hint bubbles when the user types,
 // clicks or scrolls. GUI thread only.
 
-#include "KWB/Conversion/SelectionForcing.h"
-#include "KWB/Error.h"
-#include "KWB/ErrorHandler.h"
+#include "KWB/Conversion/Model/SelectionForcing.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/ErrorHandler.h"
 #include "KWB/FilePathsAndSourceName.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 

@@ -1,9 +1,9 @@
 #include "KWB/MainDocumentDispatcher.h"
 
 #include "KWB/AbstractDocumentFactoryListener.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/DocumentFactory.h"
-#include "KWB/IReadOnlyDoc.h"
+#include "KWB/Model/IReadOnlyDoc.h"
 
 #include <QCoreApplication>
 #include <QEvent>

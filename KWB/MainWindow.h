@@ -17,7 +17,7 @@
 
 #include "KWB/Dialogs/BubbleHintDialog.h"
 #include "KWB/DocumentSwap.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/FilePathsAndSourceName.h"
 #include "KWB/ModeManager/ModeObjectItem.h"
 

@@ -1,6 +1,6 @@
 #include "KWB/UndoCommand.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Wrappers/PdfDocument.h"

@@ -1,6 +1,6 @@
 #include "KWB/UndoStack.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/UndoCommand.h"
 #include "KWB/Views/MainDocView.h"
 

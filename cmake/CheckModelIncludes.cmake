@@ -1,4 +1,5 @@
-# cmake -DROOT=<checkout> -DSOURCES=<file listing sources> [-DSTAMP=<file>] -P CheckModelIncludes.cmake
+# cmake -DROOT=<checkout> -DSOURCES=<file listing sources> [-DMODEL_DIRS=<dir>|<dir>...] [-DSTAMP=<file>]
+#       -P CheckModelIncludes.cmake
 #
 # The include rules of a library of the application's models, whose sources
 # SOURCES lists (absolute, or relative to ROOT). It fails when a listed
@@ -11,7 +12,10 @@
 #   Widgets;
 # - includes a header of the application layer whose source (the same name
 #   ending in .cpp) is not listed, that is a header of the views, dialogs and
-#   controllers above the models: includes run from them to the models only.
+#   controllers above the models: includes run from them to the models only;
+# - or, a file of one of the MODEL_DIRS (folders relative to ROOT, "KWB/..."),
+#   includes a header of KWB/ that lies in none of them: a model folder's
+#   file includes no view folder's header.
 # Each offence is named with the chain of includes that reached it.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT OR NOT SOURCES)
@@ -71,6 +75,33 @@ while(queue)
     endif()
   endforeach()
 endwhile()
+string(REPLACE "|" ";" model_dirs "${MODEL_DIRS}")
+set(model_files "")
+foreach(dir IN LISTS model_dirs)
+  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.hpp" "${ROOT}/${dir}/*.inl"
+       "${ROOT}/${dir}/*.cpp")
+  list(APPEND model_files ${found})
+endforeach()
+list(SORT model_files)
+foreach(path IN LISTS model_files)
+  file(STRINGS "${ROOT}/${path}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"](KWB/[^>\"]*)[>\"]")
+      set(included "${CMAKE_MATCH_1}")
+      set(inside FALSE)
+      foreach(dir IN LISTS model_dirs)
+        string(FIND "${included}" "${dir}/" at)
+        if(at EQUAL 0)
+          set(inside TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT inside)
+        list(APPEND offences "${path}: #include ${included}, a header outside the model folders")
+      endif()
+    endif()
+  endforeach()
+endforeach()
 if(offences)
   list(JOIN offences "\n  " text)
   message(FATAL_ERROR "A model reaches Qt Widgets or a header above the models:\n  ${text}")

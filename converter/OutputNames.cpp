@@ -66,7 +66,8 @@ bool AllDigits(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A name the HTML or XML writer gives a file of its companion folder.
+} // namespace
+
 bool IsCompanionEntryName(const std::string& name)
 {
     if (name == "wz_jsgraphics.js")
@@ -80,8 +81,6 @@ bool IsCompanionEntryName(const std::string& name)
             return true;
     return false;
 }
-
-} // namespace
 
 std::wstring GetOutputExtension(OutputFormat format)
 {

@@ -115,6 +115,9 @@ std::wstring GetOutputExtension(OutputFormat format);
 // Whether the existing folder `folder` (a companion folder D/B_files) may be
 // replaced, as described above. False when it does not exist.
 bool IsReplaceableCompanionFolder(const std::wstring& folder);
+// Whether `name` (one file name, UTF-8) is a name the HTML or XML writer
+// gives a file of its companion folder, as described above.
+bool IsCompanionEntryName(const std::string& name);
 
 } // namespace VUD
 } // namespace Corvanta

@@ -5,6 +5,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
 
 #include "platform/System/ScopedFd.h"
 
@@ -54,6 +55,12 @@ std::string FileNameOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 std::wstring FolderOf(const std::wstring& path)
@@ -321,12 +328,6 @@ bool ReadJournal(const std::string& staging, std::vector<Record>& records, const
         records.push_back(std::move(record));
     }
     return true;
-}
-
-std::string ParentOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 void AddFolder(std::vector<std::string>& folders, const std::string& folder)
@@ -639,6 +640,10 @@ int CommitMoves(const std::string& stagingPath, const std::vector<Move>& moves, 
             else
                 error = RenameFlags(move.from, move.to, RENAME_EXCHANGE);
             exchanged[i] = error == 0;
+            // The entry exchanged out is not the one planned for: the take
+            // back below puts it under its name again.
+            if (error == 0 && move.checkReplaced && !IsEntry(move.from, move.replaced))
+                error = ESTALE;
         }
         if (error != 0) {
             TakeBack(staging, records);
@@ -829,6 +834,61 @@ namespace {
 // made, until its lock file stands in it.
 constexpr mode_t kBeingMade = S_ISVTX | 0700;
 
+// The staging folders a thread of this process is making at this moment. A
+// sweep by another thread of this process leaves them alone: their maker is
+// alive, and under load it could lose every new folder it makes to the
+// sweeps of a busy neighbour. Makers in other processes are told apart by
+// the lock once it stands.
+class MakingHere {
+public:
+    MakingHere() = default;
+    MakingHere(const MakingHere&) = delete;
+    MakingHere& operator=(const MakingHere&) = delete;
+    ~MakingHere() { Release(); }
+
+    void Hold(const std::string& name)
+    {
+        Release();
+        const std::lock_guard<std::mutex> lock(Lock());
+        m_name = name;
+        Names().push_back(m_name);
+    }
+
+    static bool IsHeld(const std::string& name)
+    {
+        const std::lock_guard<std::mutex> lock(Lock());
+        const std::vector<std::string>& names = Names();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+private:
+    void Release()
+    {
+        if (m_name.empty())
+            return;
+        const std::lock_guard<std::mutex> lock(Lock());
+        std::vector<std::string>& names = Names();
+        const auto it = std::find(names.begin(), names.end(), m_name);
+        if (it != names.end())
+            names.erase(it);
+        m_name.clear();
+    }
+
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    static std::vector<std::string>& Names()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+
+    std::string m_name;
+};
+
 // Whether the entry `name` of `dirFd` is a staging folder whose making was
 // cut off: of the user's own, named with kPrefix, still marked as being
 // made, holding nothing or only the lock file under its first name whose
@@ -837,7 +897,7 @@ constexpr mode_t kBeingMade = S_ISVTX | 0700;
 // one.
 bool RemoveHalfMade(int dirFd, const std::string& name)
 {
-    if (name.compare(0, std::strlen(kPrefix), kPrefix) != 0)
+    if (name.compare(0, std::strlen(kPrefix), kPrefix) != 0 || MakingHere::IsHeld(name))
         return false;
     struct stat info {};
     if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
@@ -866,8 +926,11 @@ bool RemoveHalfMade(int dirFd, const std::string& name)
 int CreateOnce(const std::string& base, std::string* staging, int* lockFd, CreateStep* step, std::string* failed)
 {
     std::string path;
+    MakingHere making;
     for (int attempt = 0;; ++attempt) {
-        path = base + kPrefix + RandomLetters(6);
+        const std::string name = kPrefix + RandomLetters(6);
+        path = base + name;
+        making.Hold(name);
         if (::mkdir(path.c_str(), kBeingMade) == 0)
             break;
         if (errno != EEXIST || attempt >= 100) {
@@ -1418,6 +1481,164 @@ std::wstring OutputStaging::Staged(const std::wstring& path) const
     return m_staging + (slash == std::wstring::npos ? path : path.substr(slash + 1));
 }
 
+namespace {
+
+// The file name `file` up to its last dot (all of it without one): the base
+// name whose companion folder is that name and "_files".
+std::string StemOf(const std::string& file)
+{
+    const std::size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+void AddName(std::vector<std::string>& names, const std::string& name)
+{
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+// Adds to `pictures` the files of a companion folder that the page open at
+// `fd` shows: each place where the page's text holds `reference` (the
+// folder's name and "/", as the writers write it) right after a quote or
+// the end of a tag, or after "./" or ".\" there, followed by a name the
+// writers give their files and a closing quote or "<". Nothing that lies in
+// another folder or is reached by a path leaving the folder is taken.
+// False when the page cannot be read.
+bool ReadShownPictures(int fd, const std::string& reference, std::vector<std::string>& pictures)
+{
+    constexpr std::size_t kLongest = 64; // longer than any name the writers give
+    std::string data;
+    std::size_t from = 0; // the first offset of `data` not looked at yet
+    char buffer[1 << 16];
+    for (bool end = false; !end;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        end = n == 0;
+        data.append(buffer, static_cast<std::size_t>(n));
+        // A place is looked at once the name after it would end within
+        // what has been read.
+        const std::size_t span = reference.size() + kLongest + 1;
+        const std::size_t limit = end ? data.size() : data.size() > span ? data.size() - span : 0;
+        for (std::size_t at = data.find(reference, from); at != std::string::npos && at < limit;
+             at = data.find(reference, at + 1)) {
+            std::size_t before = at;
+            if (before >= 2 && data[before - 2] == '.' && (data[before - 1] == '/' || data[before - 1] == '\\'))
+                before -= 2;
+            if (before == 0 || (data[before - 1] != '"' && data[before - 1] != '\'' && data[before - 1] != '>'))
+                continue;
+            const std::size_t start = at + reference.size();
+            const std::size_t stop = data.find_first_of("\"'<", start);
+            if (stop == std::string::npos || stop - start > kLongest)
+                continue;
+            const std::string name = data.substr(start, stop - start);
+            if (IsCompanionEntryName(name))
+                AddName(pictures, name);
+        }
+        from = std::max(from, limit);
+        // Three characters before the next place are kept for its look
+        // behind.
+        if (from > 3) {
+            data.erase(0, from - 3);
+            from = 3;
+        }
+    }
+    return true;
+}
+
+// The regular file `name` of the folder `dirFd` (not through a link), open,
+// with its identity; -1 for anything else.
+int OpenPage(int dirFd, const std::string& name, EntryId* id)
+{
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    if (fd >= 0 && id)
+        *id = {info.st_dev, info.st_ino};
+    return fd;
+}
+
+// The pictures that the pages of the base name of the companion folder
+// `folder` show, but the pages named in `own` (the conversion's own):
+// every regular file of the folder's folder whose stem is that base name and
+// whose text starts with "<" (after blanks and a byte order mark), which
+// is what the HTML and XML writers' pages do. A picture one of them shows is
+// not this conversion's to take out.
+std::vector<std::string> PicturesOfOtherPages(const std::string& folder, const std::vector<std::string>& own)
+{
+    std::vector<std::string> pictures;
+    const std::string folderName = FileNameOf(folder);
+    const std::string base = folderName.substr(0, folderName.size() - std::strlen("_files"));
+    const std::string parent = ParentOf(folder);
+    const Platform::ScopedFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<std::string> names;
+    if (dir.Get() < 0 || !ListFolder(dir.Get(), names))
+        return pictures;
+    U8String reference;
+    AdjustUnicodeTextForXML(ToU16(ToWStr(folderName + "/")), reference);
+    for (const std::string& name : names) {
+        if (StemOf(name) != base || name == folderName || std::find(own.begin(), own.end(), name) != own.end())
+            continue;
+        const Platform::ScopedFd page(OpenPage(dir.Get(), name, nullptr));
+        char head[64];
+        const ssize_t n = page.Get() < 0 ? -1 : ::pread(page.Get(), head, sizeof head, 0);
+        std::size_t k = n >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+        while (n > 0 && k < static_cast<std::size_t>(n) && std::strchr(" \t\r\n", head[k]) && head[k] != '\0')
+            ++k;
+        if (n <= 0 || k >= static_cast<std::size_t>(n) || head[k] != '<')
+            continue;
+        ReadShownPictures(page.Get(), reference, pictures);
+    }
+    return pictures;
+}
+
+// The page under `path` that a commit replaces, read for the pictures it
+// shows in the companion folder `folder`. False when no regular file stands
+// there or it cannot be read.
+bool ReadReplacedPage(const std::string& path, const std::string& folder, EntryId* id,
+                      std::vector<std::string>* pictures)
+{
+    const Platform::ScopedFd dir(::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Platform::ScopedFd page(dir.Get() < 0 ? -1 : OpenPage(dir.Get(), FileNameOf(path), id));
+    U8String reference;
+    AdjustUnicodeTextForXML(ToU16(ToWStr(FileNameOf(folder) + "/")), reference);
+    return page.Get() >= 0 && ReadShownPictures(page.Get(), reference, *pictures);
+}
+
+// The turn of a commit that puts files into a companion folder, among the
+// engine's commits into the same folder: an exclusive lock on that folder,
+// held until the commit ends (a killed process gives it up), so that each
+// commit reads the pages it replaces once the one before it has put all its
+// pictures in place and taken the old ones out. A turn that does not come
+// within a few seconds (a commit that hangs) is not waited for: the commit
+// then runs beside the other one, as safe as without turns but for the
+// pictures of a page replaced meanwhile. -1 without a turn.
+int TakeCompanionTurn(const std::vector<const OutputName*>& present, const std::wstring& folder)
+{
+    if (std::none_of(present.begin(), present.end(), [](const OutputName* name) { return name->folder; }))
+        return -1;
+    Platform::ScopedFd dir(::open(SystemFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0)
+        return -1;
+    constexpr int kWaits = 600; // of 5 ms
+    for (int wait = 0; wait < kWaits; ++wait) {
+        if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0)
+            return dir.Release();
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return -1;
+        ::usleep(5000);
+    }
+    return -1;
+}
+
+} // namespace
+
 void OutputStaging::Commit()
 {
     if (m_done || m_staging.empty())
@@ -1459,10 +1680,44 @@ void OutputStaging::Commit()
     // conversion's files join that folder as they join one that stood there
     // before (also when replacing: the other's files are not this one's to
     // remove).
+    // A page replaced meanwhile by another conversion of its name makes the
+    // commit undo itself too, and it is planned again for the page that
+    // stands then; after a number of such rounds it goes ahead unchecked.
+    constexpr int kMaxReplans = 64;
+    int replans = 0;
+    const Platform::ScopedFd turn(TakeCompanionTurn(present, m_folder));
     for (int attempt = 0;; ++attempt) {
         std::vector<Staging::Move> moves;
         std::vector<Staging::Removal> removals;
         std::vector<std::string> pages, wholeFolders;
+        // The page that names the companion folder, when this commit
+        // replaces one: the pictures it shows go with it.
+        std::string mainPage;
+        bool replacing = false;
+        EntryId replacedId{};
+        std::vector<std::string> replacedPictures, otherPictures;
+        const auto agreed = [&](const std::string& path) {
+            return m_replace && std::find(m_agreed.begin(), m_agreed.end(), path) != m_agreed.end();
+        };
+        for (const OutputName* folder : present) {
+            if (!folder->folder)
+                continue;
+            const std::string folderPath = ToU8(folder->path);
+            std::vector<std::string> own;
+            for (const OutputName* name : present) {
+                own.push_back(FileNameOf(ToU8(name->path)));
+                if (!name->folder && StemOf(own.back()) + "_files" == FileNameOf(folderPath))
+                    mainPage = ToU8(name->path);
+            }
+            if (!m_replace)
+                break;
+            replacing = !mainPage.empty() && agreed(mainPage) &&
+                        ReadReplacedPage(mainPage, folderPath, &replacedId, &replacedPictures);
+            if (!replacing)
+                replacedPictures.clear();
+            otherPictures = PicturesOfOtherPages(folderPath, own);
+            break;
+        }
         for (const OutputName* name : present) {
             const std::string to = ToU8(name->path);
             const std::string from = staging + FileNameOf(to);
@@ -1470,8 +1725,11 @@ void OutputStaging::Commit()
                 // A file name is replaced when replacing, by anything but a
                 // folder, and only a name that stood at the check: one that
                 // was free then was agreed to nobody.
-                moves.push_back(
-                    {from, to, m_replace && std::find(m_agreed.begin(), m_agreed.end(), to) != m_agreed.end()});
+                moves.push_back({from, to, agreed(to)});
+                if (to == mainPage && replacing && replans < kMaxReplans) {
+                    moves.back().checkReplaced = true;
+                    moves.back().replaced = replacedId;
+                }
                 if (name->page)
                     pages.push_back(to);
                 continue;
@@ -1501,22 +1759,40 @@ void OutputStaging::Commit()
             }
             for (const std::string& entry : entries)
                 moves.push_back({from + "/" + entry, to + "/" + entry, true, true});
-            // Replacing, the files the folder held at the check that no new
-            // file takes the place of go with the commit; never one another
-            // conversion has put there since.
+            // Replacing, the files that no new file takes the place of go
+            // with the commit: the pictures the replaced page shows, as
+            // they stand now, and the files the folder held at the check
+            // (never one another conversion has put there since); but no
+            // picture another page of the base name shows.
+            const auto remove = [&](const std::string& path, const EntryId& id) {
+                const std::string file = FileNameOf(path);
+                const bool taken = std::any_of(removals.begin(), removals.end(),
+                                               [&](const Staging::Removal& r) { return r.path == path; });
+                if (!taken && std::find(entries.begin(), entries.end(), file) == entries.end() &&
+                    std::find(otherPictures.begin(), otherPictures.end(), file) == otherPictures.end())
+                    removals.push_back({path, id});
+            };
+            for (const std::string& picture : replacedPictures) {
+                struct stat shown {};
+                if (::lstat((to + "/" + picture).c_str(), &shown) == 0 && S_ISREG(shown.st_mode))
+                    remove(to + "/" + picture, EntryId{shown.st_dev, shown.st_ino});
+            }
             if (m_replace)
                 for (const auto& old : m_oldFiles)
-                    if (old.first.compare(0, to.size() + 1, to + "/") == 0 &&
-                        std::find(entries.begin(), entries.end(), FileNameOf(old.first)) == entries.end())
-                        removals.push_back({old.first, old.second});
+                    if (old.first.compare(0, to.size() + 1, to + "/") == 0)
+                        remove(old.first, old.second);
         }
         std::string failed;
         Staging::CommitStep step = Staging::CommitStep::Move;
         const int error = Staging::CommitMoves(stagingFolder, moves, nullptr, &failed, true, removals, &step);
         if (error == 0)
             break;
+        if (step == Staging::CommitStep::Move && error == ESTALE && failed == mainPage && replans < kMaxReplans) {
+            ++replans;
+            continue;
+        }
         struct stat there {};
-        if (step == Staging::CommitStep::Move && error == EEXIST && attempt < 4 &&
+        if (step == Staging::CommitStep::Move && error == EEXIST && attempt - replans < 4 &&
             std::find(wholeFolders.begin(), wholeFolders.end(), failed) != wholeFolders.end() &&
             ::lstat(failed.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
             continue;

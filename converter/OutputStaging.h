@@ -60,10 +60,28 @@
 // of the same name there (a picture of an earlier conversion), never a
 // folder or link of that name (EEXIST, ERR_FILE_SAVE, undone as above).
 // Without `replace` everything else the folder holds is left as it is.
-// With it, the files the folder held at the constructor's check that no new
-// file replaces (the old conversion's pictures) are taken out by the same
-// commit, after the new ones stand: never one that another conversion has
-// put there since, and nothing when the writer made no companion folder.
+// With it, the same commit takes out, after the new files stand, the files
+// that no new file replaces among
+// - the pictures the page it replaces shows: the file under the main name
+//   that stands at the commit is read, and each reference in it to a file
+//   directly inside the companion folder under a name the writers give
+//   their files counts (nothing inside another folder, nothing by a path
+//   that leaves the folder); the page that the commit then exchanges out
+//   must be the one read, else the commit is planned again, so that a
+//   conversion that replaced the page in between leaves none of its
+//   pictures behind;
+// - the files the folder held at the constructor's check, never one that
+//   another conversion has put there since;
+// but never a picture that another page of the same base name standing
+// beside it shows (an XML document's beside the HTML page: a file beside
+// the companion folder whose stem is the base name and whose text starts
+// with "<"), and
+// nothing when the writer made no companion folder. The engine's commits
+// that put files into a companion folder take turns in its folder (an
+// exclusive lock on that folder for the commit, not waited for longer than
+// a few seconds), so that each reads the pages it replaces only once the
+// commit before it is whole: conversions onto one name at the same time
+// leave exactly the pictures of the pages that stand.
 // An undo takes back only the entries this commit put in place: a file
 // another conversion has since put under one of the names, or into a
 // companion folder this commit made, stays (and so does that folder).
@@ -177,6 +195,12 @@ struct Move {
     // With mayReplace, only a regular file at `to` is replaced; a folder, a
     // link or anything else there is refused (EEXIST).
     bool filesOnly = false;
+    // With checkReplaced, an entry exchanged out of `to` must be `replaced`
+    // (the one the caller planned the commit for): another one (put there
+    // meanwhile) is put back and the commit fails with ESTALE, nothing
+    // changed.
+    bool checkReplaced = false;
+    EntryId replaced{};
 };
 // An old entry under the user's names that the commit takes out (a file of
 // a companion folder that the new set no longer has): moved into the

@@ -6,7 +6,13 @@
 #include "DOD/ADP/Array.h"
 #include "DOD/ADP/Boolean.h"
 #include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Array_Font_Encoding_Differences.h"
 #include "DOD/ADP/Date.h"
+#include "DOD/ADP/Dictionary_CID_Font.h"
+#include "DOD/ADP/Dictionary_CID_SystemInfo.h"
+#include "DOD/ADP/Dictionary_Encoding.h"
+#include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Dictionary_Resource.h"
@@ -106,6 +112,38 @@ bool ListParts(const Memory::Swapable& object, Records& parts)
         }
         return true;
     }
+    // A font and what it is read from besides its programs and maps
+    // (streams, left to the swapping).
+    if (const auto* font = dynamic_cast<const Dictionary_Font*>(&object)) {
+        AddFields(*font, parts);
+        for (const auto& descendant : font->descendantFonts)
+            Add(descendant, parts);
+        return true;
+    }
+    if (const auto* font = dynamic_cast<const Dictionary_CID_Font*>(&object)) {
+        AddFields(*font, parts);
+        Add(font->cidToGIDMapStream, parts);
+        Add(font->cidToGIDMapName, parts);
+        return true;
+    }
+    if (const auto* descriptor = dynamic_cast<const Dictionary_FontDescriptor*>(&object)) {
+        AddFields(*descriptor, parts);
+        return true;
+    }
+    if (const auto* encoding = dynamic_cast<const Dictionary_Encoding*>(&object)) {
+        AddFields(*encoding, parts);
+        return true;
+    }
+    if (const auto* info = dynamic_cast<const Dictionary_CID_SystemInfo*>(&object)) {
+        AddFields(*info, parts);
+        return true;
+    }
+    if (const auto* procs = dynamic_cast<const Dictionary<StreamPtr>*>(&object)) {
+        AddValues(procs->Entries, parts);
+        return true;
+    }
+    if (dynamic_cast<const Array_Font_Encoding_Differences*>(&object))
+        return true;
     if (const auto* contents = dynamic_cast<const Array<StreamPtr>*>(&object)) {
         for (const auto& slot : *contents)
             Add(slot, parts);

@@ -1,7 +1,7 @@
 #include "KWB/AcroForms/AddNewFormFieldCommand.h"
 
 #include "KWB/AcroForms/FormFieldsControler.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/Wrappers/PdfPage.h"
 
 namespace Corvanta {

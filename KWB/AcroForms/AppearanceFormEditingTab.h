@@ -2,7 +2,7 @@
 // The "Appearance" page of the form-field properties dialog: the field's
 // appearance template, text size and text colour, and the colour swatch
 // that opens the standard colour dialog.
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 
 #include <QColor>
 #include <QGroupBox>

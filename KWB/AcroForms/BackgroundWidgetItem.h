@@ -5,7 +5,7 @@
 // Switching swaps an implicitly shared image and repaints; nothing is
 // rendered again. Handles no input.
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 
 #include <QGraphicsItem>
 #include <QImage>

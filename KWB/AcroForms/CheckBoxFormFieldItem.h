@@ -1,7 +1,7 @@
 #pragma once
 // A check box on its page: a click writes the opposite state into the PDF
 // field and every check box of the same name renders its pictures anew.
-#include "KWB/AcroForms/CheckBoxAcroForm.h"
+#include "KWB/AcroForms/Model/CheckBoxAcroForm.h"
 #include "KWB/AcroForms/ToggleFormFieldItem.h"
 
 namespace Corvanta {

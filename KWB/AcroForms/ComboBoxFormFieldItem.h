@@ -5,7 +5,7 @@
 // text and the combo box shows the text in the field's colour. A choice
 // from the list goes into the PDF field at once; typed text (only where
 // the field allows custom text) at focus-out by mouse or Tab.
-#include "KWB/AcroForms/ComboBoxAcroForm.h"
+#include "KWB/AcroForms/Model/ComboBoxAcroForm.h"
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
 
 #include <QColor>

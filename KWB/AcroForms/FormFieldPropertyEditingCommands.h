@@ -5,7 +5,7 @@
 // base has taken its snapshot; undo and redo only bring the field's item
 // (and, for check boxes and radio buttons, the items of its group) up to
 // date with the document as the base left it.
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 #include "KWB/UndoCommand.h"
 
 #include <QMap>

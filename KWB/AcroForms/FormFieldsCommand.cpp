@@ -2,8 +2,8 @@
 
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/Error.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/Error.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

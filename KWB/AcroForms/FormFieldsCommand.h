@@ -9,7 +9,7 @@
 // snapshot and the command is dropped. Undo and later redos only bring the
 // page controller's items in line with the document.
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 #include "KWB/UndoCommand.h"
 
 #include <QList>

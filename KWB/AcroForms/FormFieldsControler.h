@@ -9,9 +9,9 @@
 // dragged selection, and relays the items' requests. The operations are
 // virtual so that the view's tests can record them.
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
-#include "KWB/RenderJob.h"
+#include "KWB/Model/RenderJob.h"
 #include "DOD/Util/StringTypes.h"
 
 #include <QFont>

@@ -5,7 +5,7 @@
 // (CheckForChanges). It has no OK and no Cancel: "Close", Escape and the
 // window's close control all keep the edits. "Locked" only guards the
 // pages against accidental edits.
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 
 #include <QDialog>
 #include <QMap>

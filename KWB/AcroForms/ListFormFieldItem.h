@@ -5,7 +5,7 @@
 // field's colour, the selected ones on cyan); focus out writes the list's
 // selection back. A refused write puts the selection the field had back,
 // and a read-only list box writes nothing.
-#include "KWB/AcroForms/ListBoxAcroForm.h"
+#include "KWB/AcroForms/Model/ListBoxAcroForm.h"
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/Widgets/ListWidget.h"
 

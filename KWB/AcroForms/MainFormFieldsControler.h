@@ -15,7 +15,7 @@
 // view and the page handlers call are virtual so that the view's tests can
 // record them. GUI thread only.
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 #include "KWB/AcroForms/AddFormsOperationsLayer.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 

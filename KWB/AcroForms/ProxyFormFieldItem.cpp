@@ -6,9 +6,9 @@
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/Views/BasicPageItem.h"
 
 

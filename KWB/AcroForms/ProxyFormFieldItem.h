@@ -5,7 +5,7 @@
 // item keeps the model, routes input to the widget (Tab walks the page's
 // fields, a read-only field takes no keys and no clicks) and keeps its
 // outline, hover frame and background congruent with itself.
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
 #include <QGraphicsProxyWidget>

@@ -3,7 +3,7 @@
 // pictures that shows the down picture while pressed. It runs none of the
 // actions the PDF gives the button.
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
-#include "KWB/AcroForms/PushButtonAcroForm.h"
+#include "KWB/AcroForms/Model/PushButtonAcroForm.h"
 
 #include <QPushButton>
 

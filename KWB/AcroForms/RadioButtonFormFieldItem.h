@@ -2,7 +2,7 @@
 // A radio button on its page: a click switches the button in the PDF field
 // (the library switches the others of its field) and every button of the
 // field, on every page of the view, renders its new state.
-#include "KWB/AcroForms/RadioButtonAcroForm.h"
+#include "KWB/AcroForms/Model/RadioButtonAcroForm.h"
 #include "KWB/AcroForms/ToggleFormFieldItem.h"
 
 namespace Corvanta {

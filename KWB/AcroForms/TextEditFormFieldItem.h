@@ -7,7 +7,7 @@
 // it is first needed (focus, a click, a key, or a caller asking for it);
 // until then the item keeps what the editor would have been given.
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
-#include "KWB/AcroForms/TextAcroForm.h"
+#include "KWB/AcroForms/Model/TextAcroForm.h"
 
 #include <QColor>
 #include <QLineEdit>

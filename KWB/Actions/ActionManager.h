@@ -64,7 +64,7 @@
 //   unbound or unshown: 56 to 58, 182, 184, 193 to 195, 245 to 273.
 
 #include "KWB/Actions/ActionIds.h"
-#include "KWB/Actions/ToolValues.h"
+#include "KWB/Actions/Model/ToolValues.h"
 #include "KWB/DocumentSwap.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 

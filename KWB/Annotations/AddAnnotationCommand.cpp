@@ -2,7 +2,7 @@
 
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/Annotations/AnnotationViewItem.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 namespace Corvanta {
 namespace KWB {

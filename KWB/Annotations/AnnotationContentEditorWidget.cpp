@@ -1,8 +1,8 @@
 #include "KWB/Annotations/AnnotationContentEditorWidget.h"
 
-#include "KWB/Annotations/MarkupAnnotation.h"
+#include "KWB/Annotations/Model/MarkupAnnotation.h"
 #include "KWB/Annotations/PopUp/AnnotationReplayWidget.h"
-#include "KWB/Annotations/ReplyTreeWalk.h"
+#include "KWB/Annotations/Model/ReplyTreeWalk.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/Widgets/PixmapButton.h"
 

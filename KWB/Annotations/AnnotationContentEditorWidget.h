@@ -9,7 +9,7 @@
 // Texts are shown as plain text (they read back as stored until edited).
 // Its size is fixed at construction. GUI thread only.
 
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 
 #include <QDateTime>
 #include <QVector>

@@ -14,8 +14,8 @@
 // cycle or below a depth limit (ReplyTreeWalk.h). No exception leaves a slot.
 // GUI thread only.
 
-#include "KWB/Actions/ToolValues.h"
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Actions/Model/ToolValues.h"
+#include "KWB/Annotations/Model/Annotation.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
 #include <QList>

@@ -8,7 +8,7 @@
 // carry an empty rectangle. The records check nothing: what the tool passes
 // is stored unchanged.
 
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 
 #include <QRectF>
 

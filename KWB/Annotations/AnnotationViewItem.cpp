@@ -2,8 +2,8 @@
 
 #include "KWB/Annotations/AnnotationTooltipDisplay.h"
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/Model/StickyNoteAnnotation.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Widgets/Menu.h"
 

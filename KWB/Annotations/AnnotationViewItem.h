@@ -18,9 +18,9 @@
 // its status submenu) and the tool tip belong to the item and go with it.
 // Without a page item every mapping returns its argument. GUI thread only.
 
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 #include "KWB/Annotations/AnnotationTooltipDisplay.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QColor>
 #include <QGraphicsObject>

@@ -13,7 +13,7 @@
 // whose parent is not a layer of a page item has neither menu nor mapping.
 // GUI thread only.
 
-#include "KWB/Actions/ToolValues.h"
+#include "KWB/Actions/Model/ToolValues.h"
 
 #include <QGraphicsObject>
 #include <QPointF>

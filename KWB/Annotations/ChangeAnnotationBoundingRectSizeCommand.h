@@ -5,7 +5,7 @@
 // that rebuilt items are found again.
 
 #include "KWB/UndoCommand.h"
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 
 #include <QRectF>
 

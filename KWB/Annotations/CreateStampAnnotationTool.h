@@ -3,7 +3,7 @@
 // places a stamp of the tool's stamp type there.
 
 #include "KWB/Annotations/CreationToolGestures.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampType.h"
+#include "KWB/Annotations/Model/StampType.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -10,7 +10,7 @@
 // was accepted or not. GUI thread only.
 
 #include "KWB/Annotations/AnnotationViewItem.h"
-#include "KWB/Annotations/MarkupAnnotation.h"
+#include "KWB/Annotations/Model/MarkupAnnotation.h"
 
 namespace Corvanta {
 class AttachedAnnotationsOptionsDialog;

@@ -3,7 +3,7 @@
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampType.h"
+#include "KWB/Annotations/Model/StampType.h"
 
 #include <QPointF>
 

@@ -1,7 +1,7 @@
 #include "KWB/Conversion/BasicConversionDialog.h"
 
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "KWB/Conversion/BatchConversionDialog.h"
 
 #include "KWB/Dialogs/FileDialog.h"
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Util/OSInfo.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Util/Model/OSInfo.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Label.h"

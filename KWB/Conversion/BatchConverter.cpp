@@ -1,15 +1,15 @@
 #include "KWB/Conversion/BatchConverter.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
 #include "KWB/Conversion/ConversionController.h"
-#include "KWB/Conversion/ConversionParams.h"
-#include "KWB/Conversion/DocumentConverter.h"
-#include "KWB/Conversion/ProgressMonitor.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
+#include "KWB/Conversion/Model/DocumentConverter.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/DocumentFactory.h"
-#include "KWB/IReadOnlyDoc.h"
-#include "KWB/Options/VUDOptions.h"
-#include "KWB/StagedOutput.h"
+#include "KWB/Model/IReadOnlyDoc.h"
+#include "KWB/Options/Model/VUDOptions.h"
+#include "KWB/Model/StagedOutput.h"
 
 #include <QMutexLocker>
 #include <QRunnable>

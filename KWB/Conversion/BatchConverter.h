@@ -3,7 +3,7 @@
 // plain-text file, by its suffix), selects every page whole, converts it
 // through the shared document converter with OCR off, and collects every
 // error, the engines' by type and the application's, for the end of the
-// batch. Outputs are written staged (KWB/StagedOutput.h): a file that fails
+// batch. Outputs are written staged (KWB/Model/StagedOutput.h): a file that fails
 // or is cancelled leaves nothing at its output name. A converted file's
 // output is moved into place (flushed and renamed) while the next files
 // convert, on a few helper threads that serve the whole batch (and the next
@@ -23,7 +23,7 @@
 // on the batch thread, in order: a receiver on another thread gets them
 // queued (Qt's automatic connection).
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "DOD/Util/Error.h"
 #include "converter/Error.h"
 #include "converter/Options.h"

@@ -1,6 +1,6 @@
 #include "KWB/Conversion/BatchProgressDialog.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ProgressWidgets.h"
 
 #include <QHBoxLayout>

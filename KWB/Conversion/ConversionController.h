@@ -8,14 +8,14 @@
 // Output names are settled (the format's extension appended) before any
 // check; the user is asked about every final name that exists, and nothing
 // is deleted before the conversion: the conversion writes staged and puts
-// its files in place only when it succeeded (KWB/StagedOutput.h).
+// its files in place only when it succeeded (KWB/Model/StagedOutput.h).
 //
 // A command reached without a current document or view does nothing but log.
 // GUI thread only.
 
 #include "KWB/Conversion/BatchConversionDialog.h"
-#include "KWB/Conversion/ConversionOutputs.h"
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/ConversionOutputs.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 #include "KWB/Conversion/Convert2ImagesDialogSettings.h"
 
 #include <QList>

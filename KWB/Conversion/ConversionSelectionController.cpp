@@ -1,10 +1,10 @@
 #include "KWB/Conversion/ConversionSelectionController.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/SelectPageRangeDialog.h"
-#include "KWB/Util/PageRange.h"
+#include "KWB/Util/Model/PageRange.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

@@ -15,7 +15,7 @@
 // of its page items. Every change goes through the view's conversion
 // document. GUI thread only.
 
-#include "KWB/Conversion/SelectionForcing.h"
+#include "KWB/Conversion/Model/SelectionForcing.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
 
 #include "KWB/Dialogs/InfoMessageDialog.h"
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/GroupBox.h"

@@ -6,7 +6,7 @@
 // that reads back as the same value, so accepting unchanged passes on the
 // stored values exactly.
 
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 #include "KWB/Dialogs/Dialog.h"
 
 class QButtonGroup;

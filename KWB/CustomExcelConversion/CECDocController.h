@@ -12,10 +12,10 @@
 // the operation's step and delete the record. Conversion/Conversion means the
 // mode is off, Conversion/CustomSpreadsheetConversion on and idle.
 
-#include "KWB/Actions/ToolValues.h"
-#include "KWB/Conversion/PageStructureTypes.h"
-#include "KWB/Conversion/TablePreviewData.h"
-#include "KWB/CustomExcelConversion/CECRecords.h"
+#include "KWB/Actions/Model/ToolValues.h"
+#include "KWB/Conversion/Model/PageStructureTypes.h"
+#include "KWB/Conversion/Model/TablePreviewData.h"
+#include "KWB/CustomExcelConversion/Model/CECRecords.h"
 
 #include <QMap>
 #include <QMetaObject>

@@ -2,13 +2,13 @@
 // controller.
 #include "KWB/CustomExcelConversion/CECDocController.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
 #include "KWB/CustomExcelConversion/CECPageController.h"
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
-#include "KWB/CustomExcelConversion/RequestState.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/CustomExcelConversion/Model/RequestState.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Views/MainDocView.h"
 
 namespace Corvanta {

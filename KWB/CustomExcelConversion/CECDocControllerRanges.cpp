@@ -2,16 +2,16 @@
 // spreadsheet controller.
 #include "KWB/CustomExcelConversion/CECDocController.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/CustomExcelConversion/CECDocConverter.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
 #include "KWB/CustomExcelConversion/CECPageController.h"
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
-#include "KWB/CustomExcelConversion/RequestState.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/Options/Options.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/Model/RequestState.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Options/Model/Options.h"
 #include "KWB/Views/MainDocView.h"
 
 namespace Corvanta {

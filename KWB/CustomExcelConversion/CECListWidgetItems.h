@@ -3,7 +3,7 @@
 // a table of a page range, a column of a table, and a column type. Each is
 // created without a list and inserted at the end of its list.
 
-#include "KWB/CustomExcelConversion/CECTypes.h"
+#include "KWB/CustomExcelConversion/Model/CECTypes.h"
 
 #include <QListWidgetItem>
 

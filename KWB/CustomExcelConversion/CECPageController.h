@@ -6,13 +6,13 @@
 // structure, directly or as requests on the document's worker thread, and
 // keeps the items of every page of the page range in step with it.
 
-#include "KWB/Actions/ToolValues.h"
-#include "KWB/Conversion/PageStructureTypes.h"
-#include "KWB/Conversion/TablePreviewData.h"
+#include "KWB/Actions/Model/ToolValues.h"
+#include "KWB/Conversion/Model/PageStructureTypes.h"
+#include "KWB/Conversion/Model/TablePreviewData.h"
 #include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
-#include "KWB/CustomExcelConversion/CECRecords.h"
-#include "KWB/CustomExcelConversion/CECTypes.h"
-#include "KWB/Error.h"
+#include "KWB/CustomExcelConversion/Model/CECRecords.h"
+#include "KWB/CustomExcelConversion/Model/CECTypes.h"
+#include "KWB/Model/Error.h"
 
 #include <QList>
 #include <QMap>

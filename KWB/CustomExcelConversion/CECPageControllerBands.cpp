@@ -2,12 +2,12 @@
 
 #include "KWB/CustomExcelConversion/CECPageController.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
-#include "KWB/CustomExcelConversion/RequestState.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/CustomExcelConversion/Model/RequestState.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

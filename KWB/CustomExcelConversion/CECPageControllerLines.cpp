@@ -2,15 +2,15 @@
 
 #include "KWB/CustomExcelConversion/CECPageController.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
-#include "KWB/CustomExcelConversion/CECDocConverter.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
-#include "KWB/CustomExcelConversion/CECPageConverter.h"
+#include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
+#include "KWB/CustomExcelConversion/Model/CECPageConverter.h"
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
-#include "KWB/CustomExcelConversion/RequestState.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/CustomExcelConversion/Model/RequestState.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

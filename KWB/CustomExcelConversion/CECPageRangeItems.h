@@ -5,7 +5,7 @@
 // key, and the look-up of the stored tables of a range or of one table.
 // Every edit of a dialog goes to these copies only.
 
-#include "KWB/CustomExcelConversion/CECRecords.h"
+#include "KWB/CustomExcelConversion/Model/CECRecords.h"
 
 #include <QVector>
 

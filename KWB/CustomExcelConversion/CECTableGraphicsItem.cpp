@@ -1,8 +1,8 @@
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Widgets/Menu.h"
 

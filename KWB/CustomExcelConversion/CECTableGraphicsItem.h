@@ -7,8 +7,8 @@
 // never changes the page's structure: every edit leaves as a signal, and the
 // page controller pushes the result back through the item's slots.
 
-#include "KWB/Actions/ToolValues.h"
-#include "KWB/CustomExcelConversion/CECTypes.h"
+#include "KWB/Actions/Model/ToolValues.h"
+#include "KWB/CustomExcelConversion/Model/CECTypes.h"
 
 #include <QGraphicsItem>
 #include <QList>

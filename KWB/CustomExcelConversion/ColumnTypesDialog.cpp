@@ -1,7 +1,7 @@
 #include "KWB/CustomExcelConversion/ColumnTypesDialog.h"
 
 #include "KWB/CustomExcelConversion/CECListWidgetItems.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Label.h"

@@ -7,8 +7,8 @@
 // settings dialogs' answers to the pages. The panel owns no document data.
 // Showing and hiding it is the main window's business. GUI thread only.
 
-#include "KWB/Conversion/PageStructureTypes.h"
-#include "KWB/CustomExcelConversion/CECRecords.h"
+#include "KWB/Conversion/Model/PageStructureTypes.h"
+#include "KWB/CustomExcelConversion/Model/CECRecords.h"
 #include "KWB/DocumentSwap.h"
 #include "KWB/Widgets/DockWidget.h"
 

@@ -1,6 +1,6 @@
 #include "KWB/CustomExcelConversion/CustomExcelProgressDialog.h"
 
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Views/MainDocView.h"
 

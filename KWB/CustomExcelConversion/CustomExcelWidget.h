@@ -5,7 +5,7 @@
 // "Cancel". The widget only builds its controls and binds the tool buttons
 // to their registry actions; the panel wires and drives the rest.
 
-#include "KWB/Conversion/PageStructureTypes.h"
+#include "KWB/Conversion/Model/PageStructureTypes.h"
 #include "KWB/Widgets/Label.h"
 #include "KWB/Widgets/RightSideWidget.h"
 

@@ -1,6 +1,6 @@
 #include "KWB/CustomExcelConversion/ExcelItemDelegate.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QFontMetrics>
 #include <QPainter>

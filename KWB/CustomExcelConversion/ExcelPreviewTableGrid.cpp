@@ -1,6 +1,6 @@
 #include "KWB/CustomExcelConversion/ExcelPreviewTableGrid.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 
 #include <QCursor>
 #include <QGraphicsScene>

@@ -18,7 +18,7 @@
 // Units are the grid's own; the hit tolerance is 5 divided by the parent
 // item's scale, so it keeps its size on the screen.
 
-#include "KWB/CustomExcelConversion/GridMergeModes.h"
+#include "KWB/CustomExcelConversion/Model/GridMergeModes.h"
 #include "KWB/CustomExcelConversion/HorizontalLine.h"
 #include "KWB/CustomExcelConversion/Tools/VerticalLine.h"
 
@@ -46,7 +46,7 @@ public:
         ACTION_SPLIT_HORIZONTAL = 32,
         ACTION_SELECT = 64,
     };
-    // MERGE_MODE: KWB/CustomExcelConversion/GridMergeModes.h.
+    // MERGE_MODE: KWB/CustomExcelConversion/Model/GridMergeModes.h.
     Q_ENUM(ACTION_MASK)
     // Bits of the area under the cursor.
     enum AREA {

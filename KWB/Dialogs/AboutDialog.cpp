@@ -1,7 +1,7 @@
 #include "KWB/Dialogs/AboutDialog.h"
 
-#include "KWB/Util/UIScale.h"
-#include "KWB/Version.h"
+#include "KWB/Util/Model/UIScale.h"
+#include "KWB/Model/Version.h"
 #include "KWB/Widgets/ImageLabel.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "KWB/Dialogs/AdvancedOptionsDialog.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/TableWidget.h"
 

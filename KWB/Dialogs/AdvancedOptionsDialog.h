@@ -12,8 +12,8 @@
 // User-interface thread only.
 
 #include "KWB/Dialogs/Dialog.h"
-#include "KWB/ErrorHandler.h"
-#include "KWB/Options/VUDOptions.h"
+#include "KWB/Model/ErrorHandler.h"
+#include "KWB/Options/Model/VUDOptions.h"
 
 #include <QItemDelegate>
 

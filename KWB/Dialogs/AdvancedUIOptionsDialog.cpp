@@ -1,8 +1,8 @@
 #include "KWB/Dialogs/AdvancedUIOptionsDialog.h"
 
-#include "KWB/Options/CommonUIOptions.h"
+#include "KWB/Options/Model/CommonUIOptions.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/DoubleSpinBox.h"
 #include "KWB/Widgets/Label.h"

@@ -1,6 +1,6 @@
 #include "KWB/Dialogs/BrandedDialog.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,8 +1,8 @@
 #include "KWB/Dialogs/Dialog.h"
 
-#include "KWB/Util/HelpFile.h"
+#include "KWB/Util/Model/HelpFile.h"
 #include "KWB/Util/Icons.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include <QHBoxLayout>

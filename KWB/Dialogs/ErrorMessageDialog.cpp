@@ -1,8 +1,8 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/ErrorNames.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/ErrorNames.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 // returns a new box without parent that the caller shows and deletes.
 
 #include "KWB/Dialogs/MessageDialog.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 namespace Corvanta {
 namespace KWB {

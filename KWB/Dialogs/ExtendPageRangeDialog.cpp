@@ -1,6 +1,6 @@
 #include "KWB/Dialogs/ExtendPageRangeDialog.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Label.h"
 #include "KWB/Widgets/SpinBox.h"

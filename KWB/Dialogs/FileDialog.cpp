@@ -1,6 +1,6 @@
 #include "KWB/Dialogs/FileDialog.h"
 
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "KWB/Dialogs/GoToPageDialog.h"
 
 #include "KWB/Dialogs/InfoMessageDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Label.h"
 #include "KWB/Widgets/LineEdit.h"

@@ -1,6 +1,6 @@
 #include "KWB/Dialogs/InfoMessageDialog.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

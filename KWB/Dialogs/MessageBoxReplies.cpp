@@ -3,7 +3,7 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/Util/UserReplies.h"
+#include "KWB/Util/Model/UserReplies.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -1,6 +1,6 @@
 #pragma once
 // The application's message boxes as the models' replies
-// (KWB/Util/UserReplies.h): the question box with Yes and No, which opens on
+// (KWB/Util/Model/UserReplies.h): the question box with Yes and No, which opens on
 // No; the information box; the error box.
 
 namespace Corvanta {

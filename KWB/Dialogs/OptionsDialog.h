@@ -18,9 +18,9 @@
 // and tests can find them. User-interface thread only.
 
 #include "KWB/Dialogs/Dialog.h"
-#include "KWB/ErrorHandler.h"
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Options/VUDOptions.h"
+#include "KWB/Model/ErrorHandler.h"
+#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Options/Model/VUDOptions.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "KWB/Dialogs/SearchTextDialog.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/LineEdit.h"

@@ -1,8 +1,8 @@
 #include "KWB/Dialogs/StartupEULADialog.h"
 
 #include "KWB/Dialogs/AboutDialog.h"
-#include "KWB/FileSystem.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QFile>
 #include <QHBoxLayout>

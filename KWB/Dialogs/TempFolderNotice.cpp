@@ -1,8 +1,8 @@
 #include "KWB/Dialogs/TempFolderNotice.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "KWB/Dialogs/ZoomToDialog.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Label.h"
 #include "KWB/Widgets/ZoomComboBox.h"

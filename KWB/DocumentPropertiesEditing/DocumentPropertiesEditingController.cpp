@@ -1,6 +1,6 @@
 #include "KWB/DocumentPropertiesEditing/DocumentPropertiesEditingController.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/DocumentPropertiesEditing/DocumentInformationDialog.h"
 #include "KWB/DocumentPropertiesEditing/DocumentPropertiesEditingCommand.h"

@@ -1,7 +1,7 @@
 #include "KWB/DocumentPropertiesEditing/ViewerPreferencesDialog.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"

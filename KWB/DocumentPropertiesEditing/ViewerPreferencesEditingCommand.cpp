@@ -1,6 +1,6 @@
 #include "KWB/DocumentPropertiesEditing/ViewerPreferencesEditingCommand.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Wrappers/PdfDestination.h"
 #include "KWB/Wrappers/PdfDocument.h"
 

@@ -2,7 +2,7 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/OnWholePageEditing/DeletePagesDialog.h"
 #include "KWB/OnWholePageEditing/MovePagesDialog.h"
 #include "KWB/OnWholePageEditing/ResizePagesDialog.h"

@@ -1,7 +1,7 @@
 #include "KWB/OnWholePageEditing/PageRangeForm.h"
 
 #include "KWB/Dialogs/Dialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/Label.h"
 #include "KWB/Widgets/SpinBox.h"
 

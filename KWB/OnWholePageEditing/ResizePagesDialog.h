@@ -11,7 +11,7 @@
 // change without reading.
 
 #include "KWB/Dialogs/Dialog.h"
-#include "KWB/Util/Units.h"
+#include "KWB/Util/Model/Units.h"
 
 #include <QSizeF>
 #include <QVector>

@@ -1,8 +1,8 @@
 #include "KWB/OnWholePageEditing/RotatePagesDialog.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/OnWholePageEditing/PageRangeForm.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/SpinBox.h"

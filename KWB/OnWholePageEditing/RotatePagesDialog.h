@@ -3,7 +3,7 @@
 // 90° counterclockwise or 180°. "&Rotate" is enabled for a range in order.
 
 #include "KWB/Dialogs/Dialog.h"
-#include "KWB/OnWholePageEditing/PageRotationChoices.h"
+#include "KWB/OnWholePageEditing/Model/PageRotationChoices.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -16,7 +16,7 @@ class RotatePagesDialog : public Dialog, public PageRotationChoices {
     Q_OBJECT
 
 public:
-    // RotationAngleEnum: the choices (KWB/OnWholePageEditing/PageRotationChoices.h).
+    // RotationAngleEnum: the choices (KWB/OnWholePageEditing/Model/PageRotationChoices.h).
     RotatePagesDialog(unsigned int firstPage, unsigned int lastPage, unsigned int pageCount,
                       RotationAngleEnum angle = Angle90Clockwise, QWidget* parent = nullptr);
     ~RotatePagesDialog() override;

@@ -1,7 +1,7 @@
 #include "KWB/OnWholePageEditing/ScalePagesDialog.h"
 
 #include "KWB/OnWholePageEditing/PageRangeForm.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/DoubleSpinBox.h"
 #include "KWB/Widgets/Label.h"

@@ -1,16 +1,16 @@
 #include "KWB/Options/StartSettings.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
-#include "KWB/ErrorHandler.h"
-#include "KWB/MissingResourceHandler.h"
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Options/Options.h"
-#include "KWB/Options/SettingsFile.h"
-#include "KWB/Options/VUDOptions.h"
+#include "KWB/Model/ErrorHandler.h"
+#include "KWB/Model/MissingResourceHandler.h"
+#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Options/Model/Options.h"
+#include "KWB/Options/Model/SettingsFile.h"
+#include "KWB/Options/Model/VUDOptions.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
-#include "KWB/RecentFiles.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
+#include "KWB/Model/RecentFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

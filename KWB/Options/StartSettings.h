@@ -1,6 +1,6 @@
 #pragma once
 // The settings of folivex as the program starts: every settings file read
-// the one way of KWB/Options/SettingsFile.h, after the engines are set up
+// the one way of KWB/Options/Model/SettingsFile.h, after the engines are set up
 // (their settings need them), and the one message about the files that
 // could not be read, shown once the main window is there. The user-interface
 // scale ("Options.UI.Common.xml") is read earlier, before any widget exists,
@@ -22,7 +22,7 @@ class ErrorHandler;
 bool LoadStartSettings(ErrorHandler& handler);
 
 // The one message about the settings files set aside so far
-// (KWB/Options/SettingsFile.h), over `parent`; nothing when there are none.
+// (KWB/Options/Model/SettingsFile.h), over `parent`; nothing when there are none.
 // GUI thread.
 void ShowDamagedSettingsNotice(QWidget* parent);
 

@@ -1,6 +1,6 @@
 #include "KWB/PDFCreation/CreationProgressBubble.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "KWB/PDFCreation/PCROptions.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Error.h"
-#include "KWB/FileSystem.h"
-#include "KWB/Options/ReplaceFile.h"
-#include "KWB/Options/SettingsFile.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Options/Model/ReplaceFile.h"
+#include "KWB/Options/Model/SettingsFile.h"
 #include "pdfcreator/Error.h"
 #include "pdfcreator/XML/XMLDocument.h"
 

@@ -225,7 +225,7 @@ public:
     void Load(const QString& path);
     void Save(const QString& path) const;
     // The default file when it exists, else the standard values. Read as
-    // every settings file is (KWB/Options/SettingsFile.h), and never shows a
+    // every settings file is (KWB/Options/Model/SettingsFile.h), and never shows a
     // box: a damaged file is set aside for the common notice, a refused
     // value keeps its standard value.
     void LoadDefault();

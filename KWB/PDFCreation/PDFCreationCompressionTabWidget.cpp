@@ -1,7 +1,7 @@
 #include "KWB/PDFCreation/PDFCreationCompressionTabWidget.h"
 
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/Label.h"

@@ -2,10 +2,10 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/PDFCreation/CreationProgressBubble.h"
 #include "KWB/PDFCreation/PDFCreationDispatcher.h"
 #include "KWB/PDFCreation/PDFCreationFactory.h"

@@ -1,6 +1,6 @@
 #include "KWB/PDFCreation/PDFCreationDispatcher.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/UnsupportedDocumentDialog.h"
 #include "KWB/PDFCreation/AbstractPDFCreationListener.h"

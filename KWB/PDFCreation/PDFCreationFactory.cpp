@@ -1,8 +1,8 @@
 #include "KWB/PDFCreation/PDFCreationFactory.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationProgressListener.h"
+#include "KWB/PDFCreation/Model/PDFCreationProgressListener.h"
 #include "pdfcreator/Create.h"
 
 #include <QDir>

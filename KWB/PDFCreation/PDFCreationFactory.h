@@ -10,8 +10,8 @@
 // PDFCreationCancelled(). Cancel may be called from any thread: it sets the
 // progress listener's abort flag, which the engine polls between steps.
 
-#include "KWB/Error.h"
-#include "KWB/PDFCreation/AbstractPDFCreationFactory.h"
+#include "KWB/Model/Error.h"
+#include "KWB/PDFCreation/Model/AbstractPDFCreationFactory.h"
 #include "pdfcreator/Options.h"
 
 #include <QString>

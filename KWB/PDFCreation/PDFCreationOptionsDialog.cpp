@@ -7,7 +7,7 @@
 #include "KWB/PDFCreation/PDFCreationOutputTabWidget.h"
 #include "KWB/PDFCreation/PDFCreationSecurityTabWidget.h"
 #include "KWB/PDFCreation/PDFCreationViewTabWidget.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/TabWidget.h"
 

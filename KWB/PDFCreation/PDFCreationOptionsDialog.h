@@ -18,7 +18,7 @@
 
 #include "KWB/Dialogs/Dialog.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #include "KWB/PDFCreation/PDFCreationOutputTabWidget.h"
 
 #include "KWB/Dialogs/FileDialog.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"

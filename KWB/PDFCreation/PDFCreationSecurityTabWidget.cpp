@@ -2,7 +2,7 @@
 
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/Label.h"
 #include "KWB/Widgets/LineEdit.h"

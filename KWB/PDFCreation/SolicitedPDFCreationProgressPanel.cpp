@@ -1,7 +1,7 @@
 #include "KWB/PDFCreation/SolicitedPDFCreationProgressPanel.h"
 
 #include "KWB/PDFCreation/PDFCreationProgressDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QPainter>
 

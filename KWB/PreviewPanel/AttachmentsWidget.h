@@ -10,7 +10,7 @@
 // file stays as it was. A double click writes a copy under a fresh name of
 // the application's private temporary folder (mode 0600, removed when the
 // document closes) and opens it through the safe routine
-// (KWB/Util/PdfTargets.h): a PDF in a tab of the application (through
+// (KWB/Util/Model/PdfTargets.h): a PDF in a tab of the application (through
 // OpenFilesRequest), audio or video of the media table through the desktop
 // at once, anything else only after a question, and never under a name or
 // extension taken from the attachment. Names and descriptions are plain

@@ -1,7 +1,7 @@
 #include "KWB/PreviewPanel/BookmarkItem.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/PreviewPanel/BookmarkItemModel.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/PreviewPanel/Model/BookmarkItemModel.h"
 
 #include <QTreeWidget>
 

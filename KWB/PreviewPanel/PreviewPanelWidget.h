@@ -10,7 +10,7 @@
 // thumbnails' custom spreadsheet requests to the view's controller.
 // GUI thread only.
 
-#include "KWB/Conversion/PageStructureTypes.h"
+#include "KWB/Conversion/Model/PageStructureTypes.h"
 #include "KWB/DocumentSwap.h"
 #include "KWB/FilePathsAndSourceName.h"
 #include "KWB/Views/BasicDocView.h"

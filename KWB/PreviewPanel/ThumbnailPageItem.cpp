@@ -1,12 +1,12 @@
 #include "KWB/PreviewPanel/ThumbnailPageItem.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Conversion/IPage.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Conversion/Model/IPage.h"
 #include "KWB/Dialogs/ExtendPageRangeDialog.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/BasicDocView.h"
 
 #include <QFont>

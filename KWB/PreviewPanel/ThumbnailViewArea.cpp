@@ -2,9 +2,9 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/IReadOnlyDoc.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/PreviewPanel/ThumbnailPageItem.h"
 #include "KWB/PreviewPanel/ThumbnailViewMode.h"
 #include "KWB/Views/BasicScrollArea.h"

@@ -16,7 +16,7 @@
 // leave its range; with an empty selection both do nothing. Built per
 // document; GUI thread only.
 
-#include "KWB/Conversion/PageStructureTypes.h"
+#include "KWB/Conversion/Model/PageStructureTypes.h"
 #include "KWB/Views/BasicDocView.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "KWB/PreviewPanel/ThumbnailPageItem.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/BasicShowHidePanelWidget.h"
 #include "KWB/Widgets/Menu.h"

@@ -8,7 +8,7 @@
 // view's current page and then follows it; it is deleted before the view's
 // document. GUI thread only.
 
-#include "KWB/Conversion/PageStructureTypes.h"
+#include "KWB/Conversion/Model/PageStructureTypes.h"
 #include "KWB/FilePathsAndSourceName.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
 #include "KWB/Views/MainDocView.h"

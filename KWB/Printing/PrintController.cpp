@@ -1,10 +1,10 @@
 #include "KWB/Printing/PrintController.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
-#include "KWB/IReadOnlyDoc.h"
-#include "KWB/Options/Options.h"
+#include "KWB/Model/IReadOnlyDoc.h"
+#include "KWB/Options/Model/Options.h"
 #include "KWB/Printing/PrintRenderer.h"
 #include "KWB/Printing/PrintService.h"
 #include "KWB/Views/MainDocView.h"

@@ -1,10 +1,10 @@
 #include "KWB/Printing/PrintRenderer.h"
 
-#include "KWB/Conversion/IPage.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/IReadOnlyDoc.h"
-#include "KWB/Lockable.h"
-#include "KWB/Util/AbortEventFactory.h"
+#include "KWB/Conversion/Model/IPage.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/IReadOnlyDoc.h"
+#include "KWB/Model/Lockable.h"
+#include "KWB/Util/Model/AbortEventFactory.h"
 
 #include <QTransform>
 

@@ -1,8 +1,8 @@
 #include "KWB/Token_Editing/BoundingBox.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Token_Editing/PageEditingController.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

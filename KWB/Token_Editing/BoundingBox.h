@@ -22,8 +22,8 @@
 // constructor throw KWB::Error; a refresh that cannot read them logs and
 // keeps the last frame. GUI thread.
 
-#include "KWB/Token_Editing/PdfToken.h"
-#include "KWB/Token_Editing/TokenInfo.h"
+#include "KWB/Token_Editing/Model/PdfToken.h"
+#include "KWB/Token_Editing/Model/TokenInfo.h"
 
 #include <QGraphicsObject>
 #include <QLineF>

@@ -2,8 +2,8 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ActionPixmapButton.h"
 #include "KWB/Widgets/ActionPushButton.h"
 #include "KWB/Widgets/ModeComboBox.h"

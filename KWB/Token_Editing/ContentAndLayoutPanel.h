@@ -8,7 +8,7 @@
 // builds the controls and offers accessors that set or read what they show.
 // Values outside a field's range are clamped by the field. GUI thread.
 
-#include "KWB/Token_Editing/PdfPathToken.h"
+#include "KWB/Token_Editing/Model/PdfPathToken.h"
 #include "KWB/ToolBox/ToolPanel.h"
 
 #include <QColor>

@@ -1,8 +1,8 @@
 #pragma once
 // The image token's operations on the token-wrapper base.
 
-#include "KWB/Token_Editing/PdfImageToken.h"
-#include "KWB/Token_Editing/PdfTokenWrapper.h"
+#include "KWB/Token_Editing/Model/PdfImageToken.h"
+#include "KWB/Token_Editing/Model/PdfTokenWrapper.h"
 
 namespace Corvanta {
 namespace KWB {

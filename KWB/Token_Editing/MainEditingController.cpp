@@ -2,7 +2,7 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/FileDialog.h"
 #include "KWB/Token_Editing/ContentAndLayoutPanel.h"
 #include "KWB/Token_Editing/PageEditingController.h"

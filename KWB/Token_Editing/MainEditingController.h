@@ -6,7 +6,7 @@
 // selection reports relayed. On creation every page gets the selection
 // tool. GUI thread.
 
-#include "KWB/Token_Editing/TokenInfo.h"
+#include "KWB/Token_Editing/Model/TokenInfo.h"
 #include "KWB/Token_Editing/TokenTransformationData.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "KWB/Token_Editing/OnPageTextEdit.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Token_Editing/TextBoundingBox.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "KWB/Token_Editing/PDFPageContentEditor.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"

@@ -18,9 +18,9 @@
 // ERR_OUT_OF_RANGE; ERR_OBJECT_NOT_FOUND for a page without content editor)
 // reach the caller as a KWB::Error. GUI thread.
 
-#include "KWB/Token_Editing/PdfImageToken.h"
-#include "KWB/Token_Editing/PdfTextToken.h"
-#include "KWB/Token_Editing/PdfVectorToken.h"
+#include "KWB/Token_Editing/Model/PdfImageToken.h"
+#include "KWB/Token_Editing/Model/PdfTextToken.h"
+#include "KWB/Token_Editing/Model/PdfVectorToken.h"
 
 #include "DOD/DAL/ContentEditor.h"
 

@@ -1,6 +1,6 @@
 #include "KWB/Token_Editing/PageEditingController.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Token_Editing/BoundingBox.h"
 #include "KWB/Token_Editing/PDFPageContentEditor.h"
 #include "KWB/Token_Editing/PdfTokenCommands.h"

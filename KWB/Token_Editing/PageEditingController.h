@@ -16,8 +16,8 @@
 // cannot be read gets no box, a token index that no longer exists is
 // skipped, and the view is told through SignalError. GUI thread.
 
-#include "KWB/Error.h"
-#include "KWB/Token_Editing/TokenInfo.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Token_Editing/Model/TokenInfo.h"
 #include "KWB/Token_Editing/TokenTransformationData.h"
 
 #include <QObject>

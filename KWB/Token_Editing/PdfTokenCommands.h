@@ -12,7 +12,7 @@
 // says what changed. Commands are built without a view; the stack that runs
 // them gives them its own.
 
-#include "KWB/Token_Editing/TokenInfo.h"
+#include "KWB/Token_Editing/Model/TokenInfo.h"
 #include "KWB/UndoCommand.h"
 
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "KWB/Token_Editing/TokenCreationTools.h"
 
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Widgets/Menu.h"
 

@@ -17,7 +17,7 @@
 // the page ends there. The receiver of CreateToken owns the record. GUI
 // thread.
 
-#include "KWB/Token_Editing/TokenCreationData.h"
+#include "KWB/Token_Editing/Model/TokenCreationData.h"
 #include "KWB/Token_Editing/TokenEditAbstractTool.h"
 
 #include <QLineF>

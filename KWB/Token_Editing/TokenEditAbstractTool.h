@@ -5,7 +5,7 @@
 // handler forwards its hover, press, move, release and double-click events to
 // these handlers, which are public for that reason.
 
-#include "KWB/Token_Editing/TokenInfo.h"
+#include "KWB/Token_Editing/Model/TokenInfo.h"
 
 #include <QGraphicsObject>
 

@@ -1,6 +1,6 @@
 #include "KWB/Token_Editing/VectorBoundingBox.h"
 
-#include "KWB/Token_Editing/PdfVectorToken.h"
+#include "KWB/Token_Editing/Model/PdfVectorToken.h"
 #include "KWB/Token_Editing/VectorTokenEdit.h"
 #include "KWB/Token_Editing/VectorViewPrediction.h"
 #include "KWB/Views/MainDocView.h"

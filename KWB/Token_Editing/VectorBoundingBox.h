@@ -5,7 +5,7 @@
 
 #include "KWB/Token_Editing/BoundingBox.h"
 #include "KWB/Token_Editing/VectorTokenEdit.h"
-#include "KWB/Token_Editing/VectorTokenToolInfo.h"
+#include "KWB/Token_Editing/Model/VectorTokenToolInfo.h"
 
 #include <QPointer>
 

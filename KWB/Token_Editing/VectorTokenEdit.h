@@ -19,8 +19,8 @@
 // GetToolInfo hands the path to the page: the subpaths mapped back into the
 // page's user space with the box's template kind. GUI thread.
 
-#include "KWB/Token_Editing/PdfPathToken.h"
-#include "KWB/Token_Editing/VectorTokenToolInfo.h"
+#include "KWB/Token_Editing/Model/PdfPathToken.h"
+#include "KWB/Token_Editing/Model/VectorTokenToolInfo.h"
 
 #include <QColor>
 #include <QGraphicsObject>

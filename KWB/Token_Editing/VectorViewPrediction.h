@@ -4,7 +4,7 @@
 // selected, the handles of its control points. It draws the editor's current
 // subpaths and covers the editor's area as it grows and shrinks.
 
-#include "KWB/Token_Editing/SubpathInfo.h"
+#include "KWB/Token_Editing/Model/SubpathInfo.h"
 
 #include <QGraphicsObject>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ActionPixmapButton.h"
 #include "KWB/Widgets/Menu.h"
 

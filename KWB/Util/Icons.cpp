@@ -1,7 +1,7 @@
 #include "KWB/Util/Icons.h"
 
-#include "KWB/Util/UIScale.h"
-#include "KWB/Util/Units.h"
+#include "KWB/Util/Model/UIScale.h"
+#include "KWB/Util/Model/Units.h"
 
 #include <QFile>
 #include <QFileInfo>

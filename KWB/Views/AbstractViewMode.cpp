@@ -1,7 +1,7 @@
 #include "KWB/Views/AbstractViewMode.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/BasicDocView.h"
 #include "KWB/Views/BasicPageItem.h"
 

@@ -31,10 +31,10 @@
 // end.
 // Page numbers count from 1. GUI thread only.
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/FilePathsAndSourceName.h"
-#include "KWB/RenderJob.h"
-#include "KWB/Renderer.h"
+#include "KWB/Model/RenderJob.h"
+#include "KWB/Model/Renderer.h"
 
 #include <QColor>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "KWB/Views/BasicPageItem.h"
 
-#include "KWB/BasicDocument.h"
-#include "KWB/Conversion/IPage.h"
-#include "KWB/DebugLogger.h"
-#include "KWB/PageLogBatch.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/BasicDocument.h"
+#include "KWB/Conversion/Model/IPage.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/PageLogBatch.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/BasicDocView.h"
 
 #include <QCoreApplication>

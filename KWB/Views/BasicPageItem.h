@@ -11,7 +11,7 @@
 // non-finite side still gives an item of at least one pixel each way.
 // GUI thread only.
 
-#include "KWB/RenderJob.h"
+#include "KWB/Model/RenderJob.h"
 
 #include <QGraphicsObject>
 #include <QImage>

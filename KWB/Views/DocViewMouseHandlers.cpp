@@ -1,6 +1,6 @@
 #include "KWB/Views/DocViewMouseHandlers.h"
 
-#include "KWB/BasicDocument.h"
+#include "KWB/Model/BasicDocument.h"
 #include "KWB/Conversion/ConversionSelectionController.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"

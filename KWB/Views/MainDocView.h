@@ -18,9 +18,9 @@
 // run fails is deleted. Only the first renderer error of a view is shown.
 // GUI thread only.
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
-#include "KWB/RenderJob.h"
+#include "KWB/Model/RenderJob.h"
 #include "KWB/Views/BasicDocView.h"
 #include "KWB/Views/BasicPageItem.h"
 

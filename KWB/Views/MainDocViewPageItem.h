@@ -19,10 +19,10 @@
 // which keep the document's row-divider count and emit the signals the table
 // items and panels listen to. GUI thread only.
 
-#include "KWB/CustomExcelConversion/CECTypes.h"
-#include "KWB/Error.h"
+#include "KWB/CustomExcelConversion/Model/CECTypes.h"
+#include "KWB/Model/Error.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
-#include "KWB/RenderJob.h"
+#include "KWB/Model/RenderJob.h"
 #include "KWB/Views/BasicPageItem.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "KWB/Widgets/ActionGroup.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #include "KWB/Widgets/BasicShowHidePanelWidget.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/Label.h"
 
 #include <QHBoxLayout>

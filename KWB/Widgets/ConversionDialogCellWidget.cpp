@@ -1,6 +1,6 @@
 #include "KWB/Widgets/ConversionDialogCellWidget.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/ImageFile.h"
 #include "KWB/Widgets/ImageLabel.h"

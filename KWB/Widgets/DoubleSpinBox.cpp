@@ -1,6 +1,6 @@
 #include "KWB/Widgets/DoubleSpinBox.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/SpinBox.h"
 
 namespace Corvanta {

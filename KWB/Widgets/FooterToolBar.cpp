@@ -1,7 +1,7 @@
 #include "KWB/Widgets/FooterToolBar.h"
 
-#include "KWB/IReadOnlyDoc.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/IReadOnlyDoc.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/ActionPixmapButton.h"
 #include "KWB/Widgets/PageNoLineEdit.h"

@@ -1,7 +1,7 @@
 #include "KWB/Widgets/MainTabBar.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -24,7 +24,7 @@
 // runs again. GUI thread only.
 
 #include "KWB/AbstractDocumentFactoryListener.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 #include <QList>
 #include <QMap>

@@ -17,7 +17,7 @@
 // each), so the typed signals reach the current tab's view only.
 // Mapped(Zoom) is connected to nothing here. GUI thread only.
 
-#include "KWB/Conversion/SelectionForcing.h"
+#include "KWB/Conversion/Model/SelectionForcing.h"
 #include "KWB/DocumentSwap.h"
 #include "KWB/Views/MainDocView.h"
 

@@ -1,6 +1,6 @@
 #include "KWB/Widgets/PageNoLineEdit.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 
 #include <QIntValidator>

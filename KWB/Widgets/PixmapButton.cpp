@@ -1,6 +1,6 @@
 #include "KWB/Widgets/PixmapButton.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "KWB/Widgets/RightSidePanelToolButton.h"
 
 #include "KWB/Actions/Action.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ActionButtonLink.h"
 #include "KWB/Widgets/ImageFile.h"
 #include "KWB/Widgets/ImageLabel.h"

@@ -1,6 +1,6 @@
 #include "KWB/Widgets/RightSideWidget.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/PushButton.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "KWB/Widgets/Tab.h"
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -1,6 +1,6 @@
 #include "KWB/Wrappers/EngineCall.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 
 #include <new>
 

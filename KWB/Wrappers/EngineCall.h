@@ -16,8 +16,8 @@
 // on failure) and answers the neutral value; Throwing throws the record;
 // Filling stores and throws it.
 
-#include "KWB/Error.h"
-#include "KWB/Lockable.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/Lockable.h"
 
 #include <utility>
 

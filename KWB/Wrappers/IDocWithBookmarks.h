@@ -1,6 +1,6 @@
 #pragma once
 // What the bookmarks panel asks of an open document.
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 #include <QVector>
 

@@ -1,8 +1,8 @@
 #include "KWB/Wrappers/MediaPlayer.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/Error.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //
 // PlayMedia writes the media through `exporter` into a fresh file of the
 // application's private temporary folder (KWB::GetTempFilePath, mode 0600)
-// and opens it by the rules of KWB/Util/PdfTargets.h: audio and video whose
+// and opens it by the rules of KWB/Util/Model/PdfTargets.h: audio and video whose
 // sniffed type is one of the media table's (and agrees with `mimeType`, the
 // clip's own type, when it has one) go to the desktop at once under a fresh
 // name with the table's extension; anything else only after a yes/no
@@ -17,7 +17,7 @@
 // whether the media was opened. GUI thread only; no lock is held while
 // opening.
 
-#include "KWB/Util/PdfTargets.h"
+#include "KWB/Util/Model/PdfTargets.h"
 
 #include <QString>
 

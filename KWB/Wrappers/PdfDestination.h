@@ -1,6 +1,6 @@
 #pragma once
 // The destination a PDF opens at, as the application sees it.
-#include "KWB/Util/ViewerSettingNames.h"
+#include "KWB/Util/Model/ViewerSettingNames.h"
 
 #include <QMetaType>
 

@@ -1,9 +1,9 @@
 #include "KWB/Wrappers/PdfDocument.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/FileSystem.h"
-#include "KWB/LockingLogger.h"
-#include "KWB/Options/VUDOptions.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Model/LockingLogger.h"
+#include "KWB/Options/Model/VUDOptions.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfPage.h"
 

@@ -30,10 +30,10 @@
 //
 // Page numbers count from 1.
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/ProgressMonitor.h"
-#include "KWB/Error.h"
-#include "KWB/Renderer.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Wrappers/IDocWithBookmarks.h"
 #include "KWB/Wrappers/PdfDestination.h"
 

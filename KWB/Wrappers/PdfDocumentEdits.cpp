@@ -1,6 +1,6 @@
 // Whole-page edits of PdfDocument and PdfPage: the PDF library's document and
 // the conversion document over it change together.
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"

@@ -1,10 +1,10 @@
 // Bookmarks and destinations, attachments and embedded files, and the font
 // lists of PdfDocument.
-#include "KWB/DebugLogger.h"
-#include "KWB/FileSystem.h"
-#include "KWB/PreviewPanel/AttachmentTableDataItem.h"
-#include "KWB/PreviewPanel/BookmarkItemModel.h"
-#include "KWB/Util/StringConversions.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/PreviewPanel/Model/AttachmentTableDataItem.h"
+#include "KWB/PreviewPanel/Model/BookmarkItemModel.h"
+#include "KWB/Util/Model/StringConversions.h"
 #include "KWB/Wrappers/EmbedFile.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"

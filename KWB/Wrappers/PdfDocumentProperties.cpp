@@ -1,7 +1,7 @@
 // Document information, viewer preferences, page mode and layout and the
 // open destination of PdfDocument: one library getter or setter each, under
 // the document lock.
-#include "KWB/Util/StringConversions.h"
+#include "KWB/Util/Model/StringConversions.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 

@@ -19,11 +19,11 @@
 // crop box. An abort event that is not a PdfAbortEvent (or none) renders
 // without abort; a signalled one ends the render with ERR_ABORTED.
 
-#include "KWB/AcroForms/AcroFormField.h"
-#include "KWB/Annotations/Annotation.h"
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Token_Editing/VectorTokenToolInfo.h"
-#include "KWB/Util/AbortEvent.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
+#include "KWB/Annotations/Model/Annotation.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Token_Editing/Model/VectorTokenToolInfo.h"
+#include "KWB/Util/Model/AbortEvent.h"
 
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"

@@ -1,6 +1,6 @@
 // The page-content services of a PdfPage: the text areas under a dragged
 // rectangle and a drawn path appended as a vector token.
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"

@@ -1,6 +1,6 @@
 #include "KWB/Wrappers/Rendition.h"
 
-#include "KWB/Util/StringConversions.h"
+#include "KWB/Util/Model/StringConversions.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/MediaClip.h"
 #include "KWB/Wrappers/PdfDocument.h"

@@ -1,6 +1,6 @@
 #include "KWB/Wrappers/TextDocument.h"
 
-#include "KWB/Options/VUDOptions.h"
+#include "KWB/Options/Model/VUDOptions.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/TextPage.h"
 

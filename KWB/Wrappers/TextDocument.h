@@ -10,9 +10,9 @@
 // call, the lock signals, the render thread, and failures reaching callers
 // as KWB::Error only.
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/ProgressMonitor.h"
-#include "KWB/Renderer.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
+#include "KWB/Model/Renderer.h"
 
 #include "textlayer/Document.h"
 

@@ -1,6 +1,6 @@
 #include "KWB/Wrappers/TextPage.h"
 
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/TextDocument.h"
 

@@ -6,8 +6,8 @@
 // (any other is refused with ERR_WRONG_PARAM). An abort event that is not a
 // TextAbortEvent (or none) renders without abort.
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Util/AbortEvent.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Util/Model/AbortEvent.h"
 
 #include "textlayer/Page.h"
 #include "textlayer/RenderingOptions.h"

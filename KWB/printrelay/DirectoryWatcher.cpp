@@ -1,6 +1,6 @@
 #include "KWB/printrelay/DirectoryWatcher.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "cupsbackend/SpoolFile.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "KWB/printrelay/FileNaming.h"
 
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 #include <QDir>
 #include <QFileInfo>

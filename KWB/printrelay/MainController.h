@@ -10,8 +10,8 @@
 // PDFs of this run (up to five, each with a submenu to open it) and "Exit";
 // without a tray the relay converts all the same.
 
-#include "KWB/Error.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/Model/Error.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/printrelay/PrintingJobs.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "KWB/printrelay/PDFCreationThread.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/PDFCreation/PDFCreationProgressListener.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/PDFCreation/Model/PDFCreationProgressListener.h"
 
 #include "DOD/Util/Error.h"
 #include "pdfcreator/Error.h"

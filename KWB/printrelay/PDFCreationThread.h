@@ -17,9 +17,9 @@
 // and one that waits for the installation leave their claimed spool file in
 // place, so that the relay converts it again.
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/printrelay/PrintingJobs.h"
 
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "KWB/printrelay/PrintingJobs.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 
 #include <QCoreApplication>
 

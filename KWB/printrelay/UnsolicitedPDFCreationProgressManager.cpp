@@ -1,7 +1,7 @@
 #include "KWB/printrelay/UnsolicitedPDFCreationProgressManager.h"
 
 #include "KWB/PDFCreation/PDFCreationProgressDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 //
 //   kwb_bench --benchmark_filter=Annotation   (needs gs and qpdf on the PATH)
 
-#include "KWB/Annotations/MarkupAnnotation.h"
+#include "KWB/Annotations/Model/MarkupAnnotation.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

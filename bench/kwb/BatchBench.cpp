@@ -12,8 +12,8 @@
 
 #include "BenchEngines.h"
 #include "KWB/Conversion/BatchConverter.h"
-#include "KWB/Conversion/ConversionParams.h"
-#include "KWB/StagedOutput.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
+#include "KWB/Model/StagedOutput.h"
 #include "converter/input/PDF/Document.h"
 
 #include <benchmark/benchmark.h>

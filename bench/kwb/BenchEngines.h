@@ -2,8 +2,8 @@
 // The engines and the application's file system for the benchmarks of this
 // program, started once per process whichever benchmark needs them first.
 
-#include "KWB/FileSystem.h"
-#include "KWB/MessagesLogger.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Model/MessagesLogger.h"
 
 #include "DOD/DAL/Initialize.h"
 #include "converter/Initialize.h"

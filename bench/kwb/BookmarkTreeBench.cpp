@@ -10,7 +10,7 @@
 #include "KWB/DocumentFactory.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <benchmark/benchmark.h>
 

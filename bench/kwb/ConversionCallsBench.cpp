@@ -10,7 +10,7 @@
 //   kwb_bench --benchmark_filter='Text|Selection'   (needs gs on the PATH)
 
 #include "BenchEngines.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 

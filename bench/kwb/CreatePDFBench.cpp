@@ -7,7 +7,7 @@
 //   kwb_bench --benchmark_filter=TwentyJpegs
 
 #include "BenchEngines.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationDispatcher.h"
 #include "pdfcreator/Create.h"

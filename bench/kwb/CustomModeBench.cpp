@@ -7,8 +7,8 @@
 //   kwb_bench --benchmark_filter='CustomMode'   (needs gs on the PATH)
 
 #include "BenchEngines.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // The form the form-field benchmarks share: a Letter page of 300 text
 // fields (Ghostscript widgets), filled through the models and saved, so
 // that every widget has its appearance; built once per program.
-#include "KWB/AcroForms/TextAcroForm.h"
-#include "KWB/Error.h"
+#include "KWB/AcroForms/Model/TextAcroForm.h"
+#include "KWB/Model/Error.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

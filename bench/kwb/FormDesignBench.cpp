@@ -27,7 +27,7 @@
 
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
-#include "KWB/Renderer.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocView.h"

@@ -15,7 +15,7 @@
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
-#include "KWB/Lockable.h"
+#include "KWB/Model/Lockable.h"
 
 #include <benchmark/benchmark.h>
 

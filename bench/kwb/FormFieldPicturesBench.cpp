@@ -10,9 +10,9 @@
 
 #include "bench/kwb/FormBenchFixture.h"
 
-#include "KWB/AcroForms/TextAcroForm.h"
-#include "KWB/Error.h"
-#include "KWB/Lockable.h"
+#include "KWB/AcroForms/Model/TextAcroForm.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/Lockable.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

@@ -8,7 +8,7 @@
 #include "AnnotationPageBench.h"
 
 #include "KWB/Annotations/AnnotationViewItem.h"
-#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/Model/FreeTextAnnotation.h"
 
 #include <QTemporaryDir>
 

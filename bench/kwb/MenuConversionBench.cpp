@@ -14,12 +14,12 @@
 //   kwb_bench --benchmark_filter='RoadToText|EngineToText' --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true   (needs gs on the PATH)
 
 #include "BenchEngines.h"
-#include "KWB/Conversion/AsyncDocumentConverter.h"
-#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/AsyncDocumentConverter.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
 #include "KWB/Conversion/ConversionController.h"
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 #include "KWB/DocumentFactory.h"
-#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Options/Model/ConversionOptions.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/MainTabWidget.h"
 

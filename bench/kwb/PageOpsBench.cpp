@@ -7,7 +7,7 @@
 //   kwb_bench --benchmark_filter=RotateAll
 
 #include "BenchEngines.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/OnWholePageEditing/WholePageCommands.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Views/MainDocView.h"

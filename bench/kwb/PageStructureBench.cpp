@@ -11,7 +11,7 @@
 //   kwb_bench --benchmark_filter=ColumnLine
 
 #include "BenchEngines.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 

@@ -8,8 +8,8 @@
 //   kwb_bench --benchmark_filter='PanelList'   (needs gs on the PATH)
 
 #include "BenchEngines.h"
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/CustomExcelPanel.h"
 #include "KWB/Wrappers/PdfDocument.h"
 

@@ -6,8 +6,8 @@
 //
 //   kwb_bench --benchmark_filter=Preview
 
-#include "KWB/Conversion/TablePreviewData.h"
-#include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/Conversion/Model/TablePreviewData.h"
+#include "KWB/CustomExcelConversion/Model/ExcelPreviewModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 //   kwb_bench --benchmark_filter='RangeColours'   (needs gs on the PATH)
 
 #include "BenchEngines.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
-#include "KWB/CustomExcelConversion/RequestState.h"
+#include "KWB/CustomExcelConversion/Model/RequestState.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Wrappers/PdfDocument.h"
 

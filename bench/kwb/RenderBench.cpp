@@ -9,11 +9,11 @@
 //
 //   kwb_bench [--benchmark_...]   (needs gs on the PATH)
 
-#include "KWB/FileSystem.h"
-#include "KWB/Lockable.h"
-#include "KWB/MessagesLogger.h"
-#include "KWB/RenderJob.h"
-#include "KWB/Renderer.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Model/Lockable.h"
+#include "KWB/Model/MessagesLogger.h"
+#include "KWB/Model/RenderJob.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

@@ -6,10 +6,10 @@
 //   kwb_bench --benchmark_filter='TableItem'   (needs gs on the PATH)
 
 #include "BenchEngines.h"
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/PdfDocument.h"
 

@@ -8,11 +8,11 @@
 #include "BenchEngines.h"
 
 #include "KWB/DocumentFactory.h"
-#include "KWB/Lockable.h"
+#include "KWB/Model/Lockable.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/ThumbnailPageItem.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

@@ -7,7 +7,7 @@
 
 #include "BenchEngines.h"
 
-#include "KWB/Token_Editing/TokenCreationData.h"
+#include "KWB/Token_Editing/Model/TokenCreationData.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

@@ -10,7 +10,7 @@
 
 #include "bench/kwb/ManyRunsFixture.h"
 
-#include "KWB/Token_Editing/TextTokenWrapper.h"
+#include "KWB/Token_Editing/Model/TextTokenWrapper.h"
 
 #include <benchmark/benchmark.h>
 

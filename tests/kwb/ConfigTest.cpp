@@ -4,8 +4,8 @@
 // boxes' texts and the three addresses afterwards.
 #include "KWB/Config.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Util/UIScale.h"
-#include "KWB/Util/WebAddresses.h"
+#include "KWB/Util/Model/UIScale.h"
+#include "KWB/Util/Model/WebAddresses.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include "kwb/Child.h"

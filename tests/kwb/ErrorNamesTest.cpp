@@ -1,5 +1,5 @@
 // Names of codes and the one-line and multi-line descriptions of records.
-#include "KWB/Util/ErrorNames.h"
+#include "KWB/Util/Model/ErrorNames.h"
 
 #include <gtest/gtest.h>
 

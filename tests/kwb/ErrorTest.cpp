@@ -1,8 +1,8 @@
 // The application's error record: conversion of every engine's codes by
 // name, Push, copies and the cleared values past the count.
-#include "KWB/Error.h"
-#include "KWB/ErrorHandler.h"
-#include "KWB/Util/ErrorNames.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/ErrorHandler.h"
+#include "KWB/Util/Model/ErrorNames.h"
 
 #include <gtest/gtest.h>
 

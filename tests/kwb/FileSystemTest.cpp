@@ -2,7 +2,7 @@
 // folder below a base of the test's own, temporary names, the clean-up, the
 // remembered dialog folder, opening with the desktop, and the bundle
 // directories over folder trees the test builds.
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/TempFolderNotice.h"

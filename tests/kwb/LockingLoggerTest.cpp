@@ -2,8 +2,8 @@
 // thread words, and an unlock that a waiting locker does not block.
 #include "kwb/Child.h"
 
-#include "KWB/LockingLogger.h"
-#include "KWB/MessagesLogger.h"
+#include "KWB/Model/LockingLogger.h"
+#include "KWB/Model/MessagesLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // directory in a temporary folder through its override.
 #include "kwb/Child.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/MessagesLogger.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/MessagesLogger.h"
 #include "KWB/OnWholePageEditing/RotatePagesDialog.h"
 
 #include "DOD/Util/FileSystem.h"

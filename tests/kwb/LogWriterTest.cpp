@@ -5,8 +5,8 @@
 // a child process under the locale it names.
 #include "kwb/Child.h"
 
-#include "KWB/DebugLogger.h"
-#include "KWB/MessagesLogger.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/MessagesLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The recent-files list: the push rules as a table, and the list's way
 // through the settings file (written by the test, loaded, pushed, saved and
 // read back from the file).
-#include "KWB/RecentFiles.h"
+#include "KWB/Model/RecentFiles.h"
 
-#include "KWB/Options/Options.h"
+#include "KWB/Options/Model/Options.h"
 
 #include <gtest/gtest.h>
 

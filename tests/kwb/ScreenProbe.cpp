@@ -1,7 +1,7 @@
 #include "kwb/ScreenProbe.h"
 
 #include "KWB/Util/Icons.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 
 #include "kwb/Wrappers/DocumentFixtures.h"
 
-#include "KWB/Version.h"
+#include "KWB/Model/Version.h"
 #include "platform/System/Process.h"
 
 #include <gtest/gtest.h>

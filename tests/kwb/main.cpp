@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "KWB/Application.h"
-#include "KWB/MessagesLogger.h"
+#include "KWB/Model/MessagesLogger.h"
 #include "kwb/Child.h"
 
 #include <sys/stat.h>

@@ -4,13 +4,15 @@
 # without Qt Widgets whose headers are the models' own passes; a widget
 # header by its module path, reached directly or through a header of the
 # tree, a uic form, and a header whose source is not among the models' fail
-# the check, which names the file and the chain of includes.
+# the check, which names the file and the chain of includes; so does a file
+# of a model folder that includes a header of another folder of KWB/.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 
 # Writes the files given as name/content pairs under WORK/<tree>, lists
-# `sources` in WORK/<tree>.txt, runs the check and returns its exit code and
-# output in `code` and `output`.
+# `sources` in WORK/<tree>.txt, runs the check (with the model folders of
+# `model_dirs`, "|"-separated, when set) and returns its exit code and output
+# in `code` and `output`.
 function(run_check tree sources)
   set(root "${WORK}/${tree}")
   set(files ${ARGN})
@@ -21,7 +23,7 @@ function(run_check tree sources)
   list(JOIN sources "\n" list_text)
   file(WRITE "${WORK}/${tree}.txt" "${list_text}\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DSOURCES=${WORK}/${tree}.txt
-                          -DSTAMP=${WORK}/${tree}.stamp -P ${CHECK}
+                          -DMODEL_DIRS=${model_dirs} -DSTAMP=${WORK}/${tree}.stamp -P ${CHECK}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(code "${result}" PARENT_SCOPE)
   set(output "${out}${err}" PARENT_SCOPE)
@@ -90,8 +92,33 @@ expect_refusal(above "KWB/Model/Shape.cpp > KWB/Model/Shape.h: #include KWB/View
 run_check(listed "KWB/Model/Shape.cpp;KWB/Views/Panel.cpp" ${above_files})
 expect_pass(listed)
 
+# Model folders: a header without a source of its own in a view folder,
+# included from a model folder's header that no source reaches, is refused;
+# the same header kept in the model folder passes.
+set(model_dirs "KWB/Area/Model|KWB/Wrappers")
+run_check(folder "KWB/Area/Model/Shape.cpp"
+  "KWB/Area/Model/Shape.cpp" "#include \"KWB/Area/Model/Shape.h\"\n#include \"KWB/Wrappers/Page.h\""
+  "KWB/Area/Model/Shape.h" "#pragma once\n#include <QString>"
+  "KWB/Area/Model/Unused.h" "#pragma once\n#include \"KWB/Area/PanelState.h\""
+  "KWB/Area/PanelState.h" "#pragma once\nenum class PanelState { Open };"
+  "KWB/Wrappers/Page.h" "#pragma once")
+expect_refusal(folder "KWB/Area/Model/Unused.h: #include KWB/Area/PanelState.h, a header outside the model folders")
+run_check(folder_clean "KWB/Area/Model/Shape.cpp"
+  "KWB/Area/Model/Shape.cpp" "#include \"KWB/Area/Model/Shape.h\"\n#include \"KWB/Wrappers/Page.h\""
+  "KWB/Area/Model/Shape.h" "#pragma once\n#include \"KWB/Area/Model/PanelState.h\""
+  "KWB/Area/Model/PanelState.h" "#pragma once\nenum class PanelState { Open };"
+  "KWB/Area/Panel.cpp" "#include \"KWB/Area/Model/Shape.h\""
+  "KWB/Wrappers/Page.h" "#pragma once")
+expect_pass(folder_clean)
+# A folder whose name only begins like a model folder's is not one.
+run_check(prefix "KWB/Area/Model/Shape.cpp"
+  "KWB/Area/Model/Shape.cpp" "#include \"KWB/Area/ModelView.h\""
+  "KWB/Area/ModelView.h" "#pragma once")
+expect_refusal(prefix "KWB/Area/Model/Shape.cpp: #include KWB/Area/ModelView.h, a header outside the model folders")
+set(model_dirs "")
+
 if(failures)
   list(JOIN failures "\n" text)
   message(FATAL_ERROR "${text}")
 endif()
-message(STATUS "the include check refuses widget includes and headers above the models, and passes the clean trees")
+message(STATUS "the include check refuses widget includes, headers above the models and includes out of the model folders, and passes the clean trees")

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -439,6 +440,39 @@ TEST(OutputStaging, ConversionsStagingSideBySideKeepEachOthersFolders)
     second.join();
     EXPECT_EQ(failed, "") << "a staging could not be made while another was being made beside it";
     EXPECT_EQ(lost, 0) << "a staging folder went while its conversion was still writing";
+    EXPECT_FALSE(HasStagingFolder(dir.Path()));
+}
+
+// A thread of the process sweeping the folder without pause, as a busy
+// neighbour conversion does under load, never costs another thread the
+// staging folder it is making: each is made at the first try or soon after,
+// never refused with ENOENT once the retries are spent.
+TEST(OutputStaging, ASweepingNeighbourThreadNeverTakesAFolderBeingMade)
+{
+    ScratchDir dir;
+    std::atomic<bool> done{false};
+    std::thread sweeper([&] {
+        while (!done)
+            VUD::Staging::SweepStale(dir.Path());
+    });
+    int refused = 0;
+    std::string last;
+    for (int k = 0; k < 3000; ++k) {
+        std::string staging, failed;
+        int lock = -1;
+        VUD::Staging::CreateStep step = VUD::Staging::CreateStep::Folder;
+        const int error = VUD::Staging::Create(dir.Path(), &staging, &lock, &step, &failed);
+        if (error != 0) {
+            ++refused;
+            last = std::strerror(error) + (": " + failed);
+            continue;
+        }
+        EXPECT_EQ(VUD::Staging::Remove(staging), 0);
+        ::close(lock);
+    }
+    done = true;
+    sweeper.join();
+    EXPECT_EQ(refused, 0) << "last: " << last;
     EXPECT_FALSE(HasStagingFolder(dir.Path()));
 }
 

@@ -213,6 +213,101 @@ TEST(WholeDocumentWriters, KeepNoTypedObjectsOfThePagesWritten)
     }
 }
 
+// A document whose every second page brings fonts of its own (objects of
+// their own, as a book joined from many files has them): the fonts of the
+// pages written go, so that what a document holds of fonts stays the fonts
+// of its last pages, however many the document has. So for every writer
+// that goes page by page, for a document that opened its file itself and
+// one over a library document, whether the pages convert on one thread or
+// on page workers (the text writer, from 16 pages on): no conversion
+// document holds more fonts than the last pages it released asked for, and
+// the typed objects the caller's document keeps do not grow with the pages.
+TEST(WholeDocumentWriters, HoldTheFontsOfTheirLastPagesOnly)
+{
+    VUDTest::StartedEngine engine(true);
+    if (!engine.Started())
+        GTEST_SKIP() << "the engine did not start";
+    TestSupport::ScratchDir scratch;
+    constexpr unsigned kPagesPerPart = 2, kFontsPerPart = 2;
+    const char* const faces[] = {"Helvetica", "Times-Roman", "Courier", "Helvetica-Bold"};
+    const auto book = [&](unsigned pages) {
+        PdfWriter w;
+        std::string kids;
+        for (unsigned i = 0; i < pages; ++i)
+            kids += std::to_string(10 + 2 * i) + " 0 R ";
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+        const int fontsFrom = 10 + 2 * static_cast<int>(pages);
+        for (unsigned part = 0; part * kPagesPerPart < pages; ++part)
+            for (unsigned f = 0; f < kFontsPerPart; ++f)
+                w.Object(fontsFrom + static_cast<int>(part * kFontsPerPart + f),
+                         std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + faces[(part + f) % 4] + " >>");
+        for (unsigned i = 0; i < pages; ++i) {
+            const int page = 10 + 2 * static_cast<int>(i);
+            const int font = fontsFrom + static_cast<int>(i / kPagesPerPart * kFontsPerPart);
+            w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                               std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 " + std::to_string(font) +
+                               " 0 R /F2 " + std::to_string(font + 1) + " 0 R >> >> >>");
+            std::string content = "BT /F1 14 Tf 72 720 Td (Page " + std::to_string(i + 1) + " heading) Tj ";
+            for (int line = 0; line < 4; ++line)
+                content += "/F" + std::to_string(1 + line % 2) + " 10 Tf 0 -20 Td (A line of running text, number " +
+                           std::to_string(line) + ".) Tj ";
+            w.Stream(page + 1, "", content + "ET");
+        }
+        const std::string path = scratch / ("book-" + std::to_string(pages) + ".pdf");
+        std::ofstream(path, std::ios::binary) << w.Finish();
+        return path;
+    };
+    using D = VUD::Document;
+    const struct {
+        const char* name;
+        std::function<void(D&, const std::wstring&)> convert;
+    } writers[] = {
+        {"txt", [](D& d, const std::wstring& o) { d.ConvertToText(o, nullptr); }},
+        {"xlsx", [](D& d, const std::wstring& o) { d.ConvertToMSExcel2007(o, nullptr); }},
+        {"html", [](D& d, const std::wstring& o) { d.ConvertToHTML(o, nullptr); }},
+    };
+    const auto open = [&](const std::string& pdf, bool library) {
+        if (!library)
+            return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(pdf), false,
+                                                        nullptr, "");
+        auto shared = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
+                                                           DOD::COS::SecurityHandler::Ptr(),
+                                                           DOD::DAL::DocumentOptions());
+        return std::make_unique<VUD::PDF::Document>(VUD::Options(), shared, false, nullptr);
+    };
+    // The fonts a page asks for, and those of the pages kept with it.
+    constexpr std::size_t kBound = kFontsPerPart * VUD::PDF::Document::kFontPagesKept;
+    const std::string small = book(24), large = book(120);
+    int run = 0;
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        for (const bool library : {false, true}) {
+            SCOPED_TRACE(library ? "over a library document" : "opened from its file");
+            // The typed objects the caller's document keeps once all its
+            // pages are written, and the most fonts a document held.
+            const auto convert = [&](const std::string& pdf, std::size_t& mostFonts) {
+                std::unique_ptr<VUD::PDF::Document> doc = open(pdf, library);
+                for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
+                    doc->SelectPage(n);
+                const std::string out = scratch / ("fonts-" + std::to_string(++run) + "." + w.name);
+                VUD::PDF::Document::ResetMostFontsHeld();
+                w.convert(*doc, VUDTest::StartedEngine::Wide(out));
+                mostFonts = VUD::PDF::Document::MostFontsHeld();
+                EXPECT_NE(Read(out).size(), 0u);
+                const DOD::ADP::Document& typed = doc->GetCore()->TypedDocument;
+                return DOD::ADP::CountLoaded(typed) - typed.GetLoadedLargeCount();
+            };
+            std::size_t fewFonts = 0, manyFonts = 0;
+            const std::size_t few = convert(small, fewFonts), many = convert(large, manyFonts);
+            EXPECT_GT(fewFonts, 0u);
+            EXPECT_LE(fewFonts, kBound);
+            EXPECT_LE(manyFonts, kBound) << "a document holds the fonts of the pages it wrote";
+            EXPECT_LE(many, few) << "the typed objects kept grow with the pages written";
+        }
+    }
+}
+
 // The spool the writers keep their pages' parts in until the head is
 // written: everything comes back in order, whether memory held it all, or
 // the file took over at or past the limit.

@@ -527,6 +527,20 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     return created;
 }
 
+bool Fonts::Forget(const ADP::Dictionary_FontPtr& font)
+{
+    if (font.IsEmpty())
+        return true;
+    for (auto it = m_Fonts.begin(); it != m_Fonts.end(); ++it)
+        if ((*it)->GetFontDictionary().GetRef() == font.GetRef()) {
+            if (it->use_count() != 1)
+                return false;
+            m_Fonts.erase(it);
+            return true;
+        }
+    return true;
+}
+
 void Fonts::GetSystemFonts(SystemFontList& fonts) const
 {
     Collector().GetSystemFonts(fonts);

@@ -200,6 +200,10 @@ public:
     // and the font constructors' errors pass through and add nothing.
     BasicFont::Ptr CacheFont(ADP::Dictionary_FontPtr font);
 
+    // Drops the cached font of the dictionary when only the cache holds it.
+    // True when no font of it is cached any more (also when none was).
+    bool Forget(const ADP::Dictionary_FontPtr& font);
+
     // The installed fonts as (name, path) pairs, in index order.
     void GetSystemFonts(SystemFontList& fonts) const;
 

@@ -3,7 +3,7 @@
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/Annotations/Caret/ChangeCaretPropertiesCommand.h"
 #include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Wrappers/PdfDocument.h"

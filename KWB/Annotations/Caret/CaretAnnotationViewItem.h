@@ -7,7 +7,7 @@
 // it. Tool tip, double click and the properties dialog (with a live preview
 // of colour and opacity) as for the text markups. GUI thread only.
 
-#include "KWB/Annotations/Caret/CaretAnnotation.h"
+#include "KWB/Annotations/Model/CaretAnnotation.h"
 #include "KWB/Annotations/Caret/InDialogCaretAnnotationProperties.h"
 #include "KWB/Annotations/MarkupAnnotationViewItem.h"
 

@@ -8,7 +8,7 @@
 // in MarkupAnnotationOptionsDialog: a width of 1.5, shown as 1, stays 1.5
 // unless the user changes the thickness. GUI thread only.
 
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 
 #include <QColor>

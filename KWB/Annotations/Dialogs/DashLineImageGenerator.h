@@ -4,7 +4,7 @@
 // colour. {1, 0} and an empty dash array draw a solid line. The dash-style
 // lists of the options dialogs show these pictures. GUI thread only.
 
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QPixmap>
 #include <QWidget>

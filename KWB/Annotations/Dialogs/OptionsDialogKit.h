@@ -3,7 +3,7 @@
 // opacity pair of slider (per cent) and line edit, the opacity validator and
 // the modification date's text. GUI thread only.
 
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -10,8 +10,8 @@
 // file to a path the user picks and shows the error when it could not be
 // written. The item never writes to its model. GUI thread only.
 
-#include "KWB/Annotations/FileAttachment/FileAttachIconImageGenerator.h"
-#include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
+#include "KWB/Annotations/Model/FileAttachIconImageGenerator.h"
+#include "KWB/Annotations/Model/FileAttachmentAnnotation.h"
 #include "KWB/Annotations/FileAttachment/IconAnnotationViewItem.h"
 #include "KWB/Annotations/FileAttachment/InDialogFileAttachAnnotationProperties.h"
 

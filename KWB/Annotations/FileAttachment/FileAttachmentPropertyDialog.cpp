@@ -1,6 +1,6 @@
 #include "KWB/Annotations/FileAttachment/FileAttachmentPropertyDialog.h"
 
-#include "KWB/Annotations/FileAttachment/FileAttachIconImageGenerator.h"
+#include "KWB/Annotations/Model/FileAttachIconImageGenerator.h"
 #include "ui_AttachedAnnotationsOptionsDialog.h"
 
 namespace Corvanta {

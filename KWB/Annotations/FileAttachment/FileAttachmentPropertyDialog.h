@@ -6,7 +6,7 @@
 // re-tints the list. What it shares with the sound dialog:
 // KWB/Annotations/FileAttachment/IconPropertyDialog.h. GUI thread only.
 
-#include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
+#include "KWB/Annotations/Model/FileAttachmentAnnotation.h"
 #include "KWB/Annotations/FileAttachment/IconPropertyDialog.h"
 
 namespace Corvanta {

@@ -2,7 +2,7 @@
 // What the properties dialog of a file attachment edits, handed from the
 // page item to its controller as the values before and after the dialog.
 
-#include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
+#include "KWB/Annotations/Model/FileAttachmentAnnotation.h"
 
 #include "KWB/Annotations/IconAnnotationProperties.h"
 

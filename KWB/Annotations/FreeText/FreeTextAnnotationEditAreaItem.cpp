@@ -3,7 +3,7 @@
 #include "KWB/Annotations/FreeText/FreeTextAnnotationPredictions.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotationViewItem.h"
 #include "KWB/Annotations/FreeText/TextEditWidget.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
 #include <QCursor>

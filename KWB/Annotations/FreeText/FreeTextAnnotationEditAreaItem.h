@@ -8,8 +8,8 @@
 // click starts typing; losing the focus ends it and reports a changed text
 // (TextChanged). It never writes to the model. GUI thread only.
 
-#include "KWB/Annotations/DashPattern.h"
-#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/Model/DashPattern.h"
+#include "KWB/Annotations/Model/FreeTextAnnotation.h"
 
 #include <QGraphicsObject>
 

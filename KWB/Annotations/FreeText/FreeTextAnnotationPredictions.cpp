@@ -1,8 +1,8 @@
 #include "KWB/Annotations/FreeText/FreeTextAnnotationPredictions.h"
 
-#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/Model/FreeTextAnnotation.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotationViewItem.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 
 #include <QPainter>
 #include <QPen>

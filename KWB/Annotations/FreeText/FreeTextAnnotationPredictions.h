@@ -3,9 +3,9 @@
 // reaches the model: the whole annotation (text box and callout with its
 // ending), and the text box alone while it is moved or resized.
 
-#include "KWB/Annotations/AnnotationUtils.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QGraphicsItem>
 #include <QRectF>

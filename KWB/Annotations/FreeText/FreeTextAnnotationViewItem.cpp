@@ -4,7 +4,7 @@
 #include "KWB/Annotations/FreeText/FreeTextAnnotationEditAreaItem.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotationPredictions.h"
 #include "KWB/Annotations/FreeText/TextEditWidget.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Widgets/Menu.h"
 

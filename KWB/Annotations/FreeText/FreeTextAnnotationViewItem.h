@@ -11,7 +11,7 @@
 // space. GUI thread only.
 
 #include "KWB/Annotations/MarkupAnnotationViewItem.h"
-#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/Model/FreeTextAnnotation.h"
 #include "KWB/Annotations/FreeText/InDialogFreeTextAnnotationProperties.h"
 
 #include <QLineF>

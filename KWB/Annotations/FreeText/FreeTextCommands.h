@@ -6,8 +6,8 @@
 // announce the values the document's snapshots restore (UndoCommand.h).
 
 #include "KWB/UndoCommand.h"
-#include "KWB/Annotations/Annotation.h"
-#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
+#include "KWB/Annotations/Model/FreeTextAnnotation.h"
 #include "KWB/Annotations/FreeText/InDialogFreeTextAnnotationProperties.h"
 
 #include <QPainterPath>

@@ -7,8 +7,8 @@
 // changed, so that what the dialog cannot show (a width of 2.5, an opacity
 // of 0.333, a dash array of another file) stays as it was. GUI thread only.
 
-#include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 #include "KWB/Annotations/FreeText/InDialogFreeTextAnnotationProperties.h"
 
 #include <QColor>

@@ -2,8 +2,8 @@
 // What the properties dialog of a free text edits, handed from the page item
 // to its controller as the values before and after the dialog.
 
-#include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QColor>
 #include <QMetaType>

@@ -3,7 +3,7 @@
 // polygon, handed from the page item to its controller as the values before
 // and after the dialog.
 
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QColor>
 #include <QMetaType>

@@ -3,8 +3,8 @@
 // handed from the page item to its controller as the values before and
 // after the dialog. The thickness is kept as given (1.5 stays 1.5).
 
-#include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QColor>
 #include <QMetaType>

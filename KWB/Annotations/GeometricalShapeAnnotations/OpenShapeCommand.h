@@ -5,7 +5,7 @@
 // and redo find the document already restored (UndoCommand.h) and only
 // announce the old or new values, so that the items follow.
 
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 #include "KWB/UndoCommand.h"
 
 #include <QRectF>

@@ -4,7 +4,7 @@
 // controller while it lives, to the model of every page item with the
 // command's key, and the dialog's values on a model. GUI thread only.
 
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/Annotations/AnnotationKindController.h"
 #include "KWB/Annotations/AnnotationViewItem.h"

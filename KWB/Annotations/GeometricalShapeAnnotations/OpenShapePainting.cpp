@@ -1,6 +1,6 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePainting.h"
 
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 
 #include <QGraphicsItem>
 #include <QPainter>

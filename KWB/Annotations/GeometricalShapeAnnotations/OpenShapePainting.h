@@ -1,11 +1,11 @@
 #pragma once
 // Painting shared by the line and polyline page items and their previews:
 // the pen and fill of an annotation, the line endings as the ending-point
-// geometry (KWB/Annotations/AnnotationUtils.h) gives them, and the
+// geometry (KWB/Annotations/Model/AnnotationUtils.h) gives them, and the
 // selection frame. GUI thread only.
 
-#include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QBrush>
 #include <QColor>

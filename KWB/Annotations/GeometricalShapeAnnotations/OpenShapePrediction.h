@@ -4,9 +4,9 @@
 // the endings), the box the preview covers (painted with a 5-unit margin)
 // and the start of its painting. GUI thread only.
 
-#include "KWB/Annotations/AnnotationUtils.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePainting.h"
 
 #include <QPainter>

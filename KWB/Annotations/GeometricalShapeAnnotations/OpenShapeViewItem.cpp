@@ -1,7 +1,7 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeViewItem.h"
 
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeModelSupport.h"
+#include "KWB/Annotations/Model/OpenShapeModelSupport.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePainting.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

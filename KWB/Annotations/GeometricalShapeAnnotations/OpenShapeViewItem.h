@@ -14,7 +14,7 @@
 // gesture into a request (the kind's own, or the base's ItemMoved). GUI
 // thread only.
 
-#include "KWB/Annotations/AnnotationUtils.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeDialogRun.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/StrokedShapeViewItem.h"
 

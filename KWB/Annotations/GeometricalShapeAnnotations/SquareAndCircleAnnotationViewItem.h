@@ -11,7 +11,7 @@
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
 #include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogClosedShapeProperties.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotation.h"
+#include "KWB/Annotations/Model/SquareAndCircleAnnotation.h"
 
 #include <QPainterPath>
 

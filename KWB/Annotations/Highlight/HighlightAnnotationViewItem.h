@@ -2,7 +2,7 @@
 // The page item of a highlight annotation: a text markup item of that kind
 // (KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h).
 
-#include "KWB/Annotations/Highlight/HighlightAnnotation.h"
+#include "KWB/Annotations/Model/HighlightAnnotation.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h"
 
 namespace Corvanta {

@@ -4,8 +4,8 @@
 // not owned (its Qt parent is the document) and must outlive the command;
 // it is written only when `actionChanged` says the user changed the action.
 
-#include "KWB/Annotations/DashPattern.h"
-#include "KWB/Annotations/Link/LinkBorder.h"
+#include "KWB/Annotations/Model/DashPattern.h"
+#include "KWB/Annotations/Model/LinkBorder.h"
 
 #include <QColor>
 #include <QMetaType>

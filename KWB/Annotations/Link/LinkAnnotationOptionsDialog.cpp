@@ -1,10 +1,10 @@
 #include "KWB/Annotations/Link/LinkAnnotationOptionsDialog.h"
 
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
-#include "KWB/Util/OSInfo.h"
+#include "KWB/Util/Model/OSInfo.h"
 #include "KWB/Wrappers/Actions/PDFGoToAction.h"
 #include "KWB/Wrappers/Actions/PDFLaunchAction.h"
 #include "KWB/Wrappers/Actions/PDFRemoteGoToAction.h"

@@ -12,8 +12,8 @@
 // else the action given to SetAction. The texts of the PDF are shown as
 // plain text. GUI thread only.
 
-#include "KWB/Annotations/DashPattern.h"
-#include "KWB/Annotations/Link/LinkBorder.h"
+#include "KWB/Annotations/Model/DashPattern.h"
+#include "KWB/Annotations/Model/LinkBorder.h"
 
 #include <QColor>
 #include <QDialog>

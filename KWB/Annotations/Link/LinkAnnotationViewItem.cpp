@@ -2,7 +2,7 @@
 
 #include "KWB/Annotations/Link/LinkAnnotationOptionsDialog.h"
 #include "KWB/Widgets/Menu.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/Actions/ActionExecuter.h"

@@ -9,7 +9,7 @@
 #include "KWB/Annotations/AnnotationViewItem.h"
 #include "KWB/Annotations/Link/FrameItemKit.h"
 #include "KWB/Annotations/Link/InDialogLinkAnnotationProperties.h"
-#include "KWB/Annotations/Link/LinkAnnotation.h"
+#include "KWB/Annotations/Model/LinkAnnotation.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -8,7 +8,7 @@
 
 #include "KWB/Annotations/AnnotationViewItem.h"
 #include "KWB/Annotations/FileAttachment/IconAnnotationItemSupport.h"
-#include "KWB/Annotations/Movie/MovieAnnotation.h"
+#include "KWB/Annotations/Model/MovieAnnotation.h"
 
 #include <QPointF>
 

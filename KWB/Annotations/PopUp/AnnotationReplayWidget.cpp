@@ -1,6 +1,6 @@
 #include "KWB/Annotations/PopUp/AnnotationReplayWidget.h"
 
-#include "KWB/Annotations/AnnotationModels.h"
+#include "KWB/Annotations/Model/AnnotationModels.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/Wrappers/PdfDocument.h"
 

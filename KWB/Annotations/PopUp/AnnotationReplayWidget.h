@@ -11,8 +11,8 @@
 // that comes back to one of its ancestors and below the depth limit
 // (ReplyTreeWalk.h). GUI thread only.
 
-#include "KWB/Annotations/MarkupAnnotation.h"
-#include "KWB/Annotations/ReplyTreeWalk.h"
+#include "KWB/Annotations/Model/MarkupAnnotation.h"
+#include "KWB/Annotations/Model/ReplyTreeWalk.h"
 
 #include <QList>
 #include <QWidget>

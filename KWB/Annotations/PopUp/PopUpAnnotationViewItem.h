@@ -13,7 +13,7 @@
 // framed rectangle and ignores presses, drags and releases. GUI thread only.
 
 #include "KWB/Annotations/AnnotationViewItem.h"
-#include "KWB/Annotations/PopUp/PopUpAnnotation.h"
+#include "KWB/Annotations/Model/PopUpAnnotation.h"
 
 #include <QMap>
 #include <QPair>

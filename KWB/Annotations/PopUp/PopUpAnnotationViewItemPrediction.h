@@ -3,7 +3,7 @@
 // resized: a blue rectangle, shown during a drag and hidden on release.
 
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/PopUp/PopUpAnnotation.h"
+#include "KWB/Annotations/Model/PopUpAnnotation.h"
 
 #include <QRectF>
 

@@ -3,7 +3,7 @@
 // the screen controller as the values before and after the dialog. The
 // style follows from the dash pattern (solid for the solid pattern).
 
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 
 #include <QColor>
 #include <QMetaType>

@@ -11,7 +11,7 @@
 #include "KWB/Annotations/AnnotationViewItem.h"
 #include "KWB/Annotations/Link/FrameItemKit.h"
 #include "KWB/Annotations/Screen/InDialogScreenAnnotationProperties.h"
-#include "KWB/Annotations/Screen/ScreenAnnotation.h"
+#include "KWB/Annotations/Model/ScreenAnnotation.h"
 
 #include <QGraphicsProxyWidget>
 #include <QPainterPath>

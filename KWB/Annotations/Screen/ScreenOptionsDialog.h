@@ -4,8 +4,8 @@
 // user changed: each getter answers the value its setter was given until the
 // user touches that control. GUI thread only.
 
-#include "KWB/Annotations/DashPattern.h"
-#include "KWB/Annotations/Link/LinkBorder.h"
+#include "KWB/Annotations/Model/DashPattern.h"
+#include "KWB/Annotations/Model/LinkBorder.h"
 
 #include <QColor>
 #include <QDialog>

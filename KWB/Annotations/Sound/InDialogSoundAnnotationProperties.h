@@ -2,7 +2,7 @@
 // What the properties dialog of a sound edits, handed from the page item to
 // its controller as the values before and after the dialog.
 
-#include "KWB/Annotations/Sound/SoundAnnotation.h"
+#include "KWB/Annotations/Model/SoundAnnotation.h"
 
 #include "KWB/Annotations/IconAnnotationProperties.h"
 

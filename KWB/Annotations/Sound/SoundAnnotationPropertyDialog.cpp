@@ -1,6 +1,6 @@
 #include "KWB/Annotations/Sound/SoundAnnotationPropertyDialog.h"
 
-#include "KWB/Annotations/Sound/SoundAnnotationIconImageGenerator.h"
+#include "KWB/Annotations/Model/SoundAnnotationIconImageGenerator.h"
 
 namespace Corvanta {
 

@@ -5,7 +5,7 @@
 // GUI thread only.
 
 #include "KWB/Annotations/FileAttachment/IconPropertyDialog.h"
-#include "KWB/Annotations/Sound/SoundAnnotation.h"
+#include "KWB/Annotations/Model/SoundAnnotation.h"
 
 namespace Corvanta {
 

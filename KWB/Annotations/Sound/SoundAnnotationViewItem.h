@@ -11,8 +11,8 @@
 
 #include "KWB/Annotations/FileAttachment/IconAnnotationViewItem.h"
 #include "KWB/Annotations/Sound/InDialogSoundAnnotationProperties.h"
-#include "KWB/Annotations/Sound/SoundAnnotation.h"
-#include "KWB/Annotations/Sound/SoundAnnotationIconImageGenerator.h"
+#include "KWB/Annotations/Model/SoundAnnotation.h"
+#include "KWB/Annotations/Model/SoundAnnotationIconImageGenerator.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -2,7 +2,7 @@
 // The page item of a squiggly annotation: a text markup item of that kind
 // (KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h).
 
-#include "KWB/Annotations/Squiggly/SquigglyAnnotation.h"
+#include "KWB/Annotations/Model/SquigglyAnnotation.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h"
 
 namespace Corvanta {

@@ -2,7 +2,7 @@
 // What the sticky note's properties dialog edits, handed from the page item
 // to its controller as the values before and after the dialog.
 
-#include "KWB/Annotations/StickyNote/StickyNoteIconType.h"
+#include "KWB/Annotations/Model/StickyNoteIconType.h"
 
 #include "KWB/Annotations/IconAnnotationProperties.h"
 

@@ -3,7 +3,7 @@
 // dragged: a 1-pixel blue frame. GUI thread only.
 
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
+#include "KWB/Annotations/Model/StickyNoteAnnotation.h"
 
 #include <QRectF>
 

@@ -1,7 +1,7 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationPropertyDialog.h"
 
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotationIconImageGenerator.h"
+#include "KWB/Annotations/Model/StickyNoteAnnotationIconImageGenerator.h"
 #include "ui_AttachedAnnotationsOptionsDialog.h"
 
 namespace Corvanta {

@@ -11,7 +11,7 @@
 // shows as 55, stays 0.555 unless the user moves it. GUI thread only.
 
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
-#include "KWB/Annotations/StickyNote/StickyNoteIconType.h"
+#include "KWB/Annotations/Model/StickyNoteIconType.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationViewItem.h"
 
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotationIconImageGenerator.h"
+#include "KWB/Annotations/Model/StickyNoteAnnotationIconImageGenerator.h"
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationPrediction.h"
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationPropertyDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"

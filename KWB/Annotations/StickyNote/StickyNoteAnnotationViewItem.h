@@ -13,7 +13,7 @@
 
 #include "KWB/Annotations/MarkupAnnotationViewItem.h"
 #include "KWB/Annotations/StickyNote/InDialogStickyNoteAnnotationProperties.h"
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
+#include "KWB/Annotations/Model/StickyNoteAnnotation.h"
 
 #include <QPixmap>
 #include <QPointF>

@@ -2,7 +2,7 @@
 // The page item of a strike-out annotation: a text markup item of that kind
 // (KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h).
 
-#include "KWB/Annotations/StrikeOut/StrikeOutAnnotation.h"
+#include "KWB/Annotations/Model/StrikeOutAnnotation.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h"
 
 namespace Corvanta {

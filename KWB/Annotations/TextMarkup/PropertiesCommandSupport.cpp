@@ -1,6 +1,6 @@
 #include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
 
-#include "KWB/Annotations/MarkupAnnotation.h"
+#include "KWB/Annotations/Model/MarkupAnnotation.h"
 
 namespace Corvanta {
 namespace KWB {

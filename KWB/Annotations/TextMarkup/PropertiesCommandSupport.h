@@ -7,7 +7,7 @@
 // record forced, so that the models announce what the document's restored
 // snapshot already holds). GUI thread only.
 
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/Annotations/AnnotationViewItem.h"
 #include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"

@@ -1,6 +1,6 @@
 #include "KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h"
 
-#include "KWB/Annotations/AnnotationUtils.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
 #include "KWB/Annotations/Dialogs/MarkupAnnotationOptionsDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"
 #include "KWB/Annotations/Underline/UnderlineOptionsDialog.h"

@@ -3,7 +3,7 @@
 // (KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h).
 
 #include "KWB/Annotations/TextMarkup/TextMarkupAnnotationViewItem.h"
-#include "KWB/Annotations/Underline/UnderlineAnnotation.h"
+#include "KWB/Annotations/Model/UnderlineAnnotation.h"
 
 namespace Corvanta {
 namespace KWB {

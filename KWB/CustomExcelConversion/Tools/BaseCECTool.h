@@ -6,7 +6,7 @@
 // they do nothing. The mappings add the step between the tool and the page
 // item to the page item's user-space mappings.
 
-#include "KWB/Actions/ToolValues.h"
+#include "KWB/Actions/Model/ToolValues.h"
 
 #include <QGraphicsObject>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #include "KWB/CustomExcelConversion/Tools/CECBandCreationTool.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "KWB/CustomExcelConversion/Tools/DrawTableTool.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
 #include <QGraphicsSceneMouseEvent>

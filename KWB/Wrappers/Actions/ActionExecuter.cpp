@@ -1,6 +1,6 @@
 #include "KWB/Wrappers/Actions/ActionExecuter.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Wrappers/Actions/PDFAction.h"
 
 namespace Corvanta {

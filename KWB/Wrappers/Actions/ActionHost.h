@@ -8,7 +8,7 @@
 // needs the view: a go-to does not turn, a question has no parent window, a
 // PDF is not opened in a tab. GUI thread only.
 
-#include "KWB/Util/PdfTargets.h"
+#include "KWB/Util/Model/PdfTargets.h"
 
 #include <QtGlobal>
 

@@ -14,7 +14,7 @@
 // Reads of the library action take the document's lock for the one call
 // and never let a failure out (it is logged, the optional KWB::Error is
 // filled and a neutral value answered). What is opened or started always
-// goes through the safe routines of KWB/Util/PdfTargets.h.
+// goes through the safe routines of KWB/Util/Model/PdfTargets.h.
 
 #include "DOD/DAL/Action.h"
 

@@ -5,7 +5,7 @@
 
 #include "KWB/Wrappers/Actions/PDFAction.h"
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 namespace Corvanta {
 namespace KWB {

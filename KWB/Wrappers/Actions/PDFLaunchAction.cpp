@@ -1,7 +1,7 @@
 #include "KWB/Wrappers/Actions/PDFLaunchAction.h"
 
-#include "KWB/Util/PdfTargets.h"
-#include "KWB/Util/StringConversions.h"
+#include "KWB/Util/Model/PdfTargets.h"
+#include "KWB/Util/Model/StringConversions.h"
 #include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"

@@ -1,8 +1,8 @@
 #include "KWB/Wrappers/Actions/PDFRenditionAction.h"
 
-#include "KWB/Annotations/Screen/ScreenAnnotation.h"
-#include "KWB/Util/PdfTargets.h"
-#include "KWB/Util/StringConversions.h"
+#include "KWB/Annotations/Model/ScreenAnnotation.h"
+#include "KWB/Util/Model/PdfTargets.h"
+#include "KWB/Util/Model/StringConversions.h"
 #include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/MediaClip.h"

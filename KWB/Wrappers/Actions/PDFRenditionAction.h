@@ -10,7 +10,7 @@
 #include "KWB/Wrappers/Actions/PDFAction.h"
 
 #include "DOD/DAL/RenditionAction.h"
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "KWB/Wrappers/Actions/PDFURIAction.h"
 
-#include "KWB/Util/PdfTargets.h"
+#include "KWB/Util/Model/PdfTargets.h"
 #include "KWB/Wrappers/Actions/ActionHost.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"

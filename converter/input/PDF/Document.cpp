@@ -12,6 +12,7 @@
 #include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/ObjectsListedWhenMet.h"
+#include "DOD/ADP/Release.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/PageMeasures.h"
 #include "DOD/DAL/PageTree.h"
@@ -19,6 +20,7 @@
 #include "DOD/IO/File.h"
 #include "DOD/IO/ReplacementFile.h"
 
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -237,6 +239,7 @@ Document::~Document()
     m_Forms.clear();
     m_Images.clear();
     m_Fonts.clear();
+    m_FontUses.clear();
 }
 
 struct Document::OpeningMeasures {
@@ -539,6 +542,7 @@ void Document::RecordNotedDamages()
 void Document::FlushResources()
 {
     m_Fonts.clear();
+    m_FontUses.clear();
     m_Images.clear();
     m_Forms.clear();
 }
@@ -555,6 +559,7 @@ void Document::SetOptions(const Options& options)
             page->UnloadResources();
         }
         m_Fonts.clear();
+        m_FontUses.clear();
         for (const std::shared_ptr<Form>& form : m_Forms)
             if (form)
                 form->ResetResources(this);
@@ -738,21 +743,35 @@ namespace {
 // The cache's entry for `key`, else a new one made by `make` (the oldest
 // entry evicted when the cache is full); null when making fails.
 // `failure`, when given, takes the failure of a making that failed.
+// `uses`, when given, runs beside the cache: the entry found or made is
+// stamped `now`.
 template <typename T, typename Key, typename Make>
 std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size_t limit, const Key& key, Make&& make,
-                               std::exception_ptr* failure = nullptr)
+                               std::exception_ptr* failure = nullptr, std::vector<std::uint64_t>* uses = nullptr,
+                               std::uint64_t now = 0)
 {
     if (key.IsEmpty())
         return nullptr;
-    for (const std::shared_ptr<T>& entry : cache)
-        if (entry && entry->GetKey().GetRef() == key.GetRef())
-            return entry;
+    for (std::size_t i = 0; i < cache.size(); ++i)
+        if (cache[i] && cache[i]->GetKey().GetRef() == key.GetRef()) {
+            if (uses)
+                (*uses)[i] = now;
+            return cache[i];
+        }
     try {
-        if (cache.size() >= limit)
+        if (cache.size() >= limit) {
             cache.erase(cache.begin());
+            if (uses)
+                uses->erase(uses->begin());
+        }
         std::shared_ptr<T> made = make();
-        if (made)
+        if (made) {
+            if (uses)
+                uses->reserve(cache.size() + 1);
             cache.push_back(made);
+            if (uses)
+                uses->push_back(now);
+        }
         return made;
     } catch (const DOD::Error&) {
         if (failure)
@@ -796,7 +815,7 @@ std::shared_ptr<Font> Document::LoadFont(ADP::Dictionary_FontPtr font)
             made = true;
             return std::make_shared<Font>(font, m_Core->Fonts.CacheFont(font), ConvOptions);
         },
-        &failure);
+        &failure, &m_FontUses, m_PagesReleased);
     const ADP::Memory::SwapableRef* ref = font.GetRef();
     const std::uint32_t object = ref ? static_cast<std::uint32_t>(ref->objNum) : 0;
     if (!made || object == 0)
@@ -810,6 +829,46 @@ std::shared_ptr<Font> Document::LoadFont(ADP::Dictionary_FontPtr font)
     if (program.Code() != DOD::ERR_SUCCESS)
         Skipped.Add(0, "font", object, program.Code(), true);
     return loaded;
+}
+
+namespace {
+
+std::atomic<std::size_t> g_MostFontsHeld{0};
+
+} // namespace
+
+void Document::PageReleased(PageNumber n)
+{
+    if (n != m_LastReleased) {
+        ++m_PagesReleased;
+        m_LastReleased = n;
+    }
+    for (std::size_t i = m_Fonts.size(); i-- > 0;) {
+        // A font a page in hand, a form or a drawing holds stays: another
+        // object for the same font would not be the same font to them.
+        if (m_PagesReleased - m_FontUses[i] <= kFontPagesKept || m_Fonts[i].use_count() != 1)
+            continue;
+        const ADP::Dictionary_FontPtr dictionary = m_Fonts[i]->GetFontDictionary();
+        m_Fonts.erase(m_Fonts.begin() + static_cast<std::ptrdiff_t>(i));
+        m_FontUses.erase(m_FontUses.begin() + static_cast<std::ptrdiff_t>(i));
+        // The library's font of it, and then its typed objects, unless
+        // someone else (a drawing of the library document) holds it.
+        if (m_Core && m_Core->Fonts.Forget(dictionary))
+            ADP::ReleaseUnchanged(dictionary);
+    }
+    std::size_t most = g_MostFontsHeld.load(std::memory_order_relaxed);
+    while (m_Fonts.size() > most && !g_MostFontsHeld.compare_exchange_weak(most, m_Fonts.size()))
+        ;
+}
+
+std::size_t Document::MostFontsHeld()
+{
+    return g_MostFontsHeld.load();
+}
+
+void Document::ResetMostFontsHeld()
+{
+    g_MostFontsHeld = 0;
 }
 
 std::shared_ptr<Image> Document::LoadImage(ADP::Stream_XObject_ImagePtr image)

@@ -15,7 +15,12 @@
 // the typed object they were made from; when full, the oldest entry goes,
 // whether or not it was used lately. A font that cannot be loaded is
 // answered by the document's fallback font (a TrueType font named
-// Times-Roman), which outlives every flush.
+// Times-Roman), which outlives every flush. A font that none of the last
+// kFontPagesKept pages released asked for, and that nothing besides the
+// cache holds, goes when a page is released, with the library's font of it
+// and its typed objects: what a long conversion holds of fonts follows the
+// pages in use, not the fonts the document has. The output font table keeps
+// its trackers by name, size and style, never by these objects.
 //
 // It also lists the terminal fields of the interactive form, pairs them with
 // the widgets of a page, and classifies a field by type.
@@ -79,6 +84,9 @@ public:
     static constexpr std::size_t kMaxFonts = 100;
     static constexpr std::size_t kMaxImages = 100;
     static constexpr std::size_t kMaxForms = 10;
+    // A cached font is kept while one of this many of the pages released
+    // last asked for it.
+    static constexpr std::uint64_t kFontPagesKept = 2;
 
     // Opens the PDF file at `path` with `password`. ERR_WRONG_FORMAT for an
     // empty file; the library's errors pass through (ERR_FILE_OPEN,
@@ -192,6 +200,14 @@ public:
     std::shared_ptr<Image> LoadImage(DOD::ADP::Stream_XObject_ImagePtr image);
     std::shared_ptr<Form> LoadForm(DOD::ADP::Stream_XObject_FormPtr form);
     const std::vector<std::shared_ptr<Font>>& GetCachedFonts() const { return m_Fonts; }
+    // Page n is released (Page::Release): the fonts no page released
+    // lately asked for go (see above). A page released again right after
+    // itself counts once.
+    void PageReleased(PageNumber n);
+    // The most fonts any conversion document of the process held in its
+    // cache once a page was released, since the last reset.
+    static std::size_t MostFontsHeld();
+    static void ResetMostFontsHeld();
     const std::vector<std::shared_ptr<Image>>& GetCachedImages() const { return m_Images; }
     const std::vector<std::shared_ptr<Form>>& GetCachedForms() const { return m_Forms; }
 
@@ -240,6 +256,11 @@ private:
     DOD::ADP::Dictionary_InteractiveFormPtr m_AcroForm;
     DOD::ADP::Dictionary_DocumentInformationPtr m_DocInfo;
     std::vector<std::shared_ptr<Font>> m_Fonts;
+    // For each cached font, how many pages had been released when a page
+    // last asked for it; and how many have been, the last one's number.
+    std::vector<std::uint64_t> m_FontUses;
+    std::uint64_t m_PagesReleased = 0;
+    PageNumber m_LastReleased = 0;
     std::vector<std::shared_ptr<Image>> m_Images;
     std::vector<std::shared_ptr<Form>> m_Forms;
     std::shared_ptr<Draw> m_Draw;

@@ -453,6 +453,7 @@ void Page::Release()
     ADP::ReleaseUnchanged(m_Page);
     if (const auto draw = std::dynamic_pointer_cast<Draw>(m_Document->Drawer))
         draw->PageReleased(m_Page);
+    m_Document->PageReleased(Number);
 }
 
 bool Page::CanBeBuiltAgain() const

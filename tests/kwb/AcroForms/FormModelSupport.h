@@ -10,7 +10,7 @@
 #include "kwb/Wrappers/EditFixture.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
-#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/AcroForms/Model/AcroFormField.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -5,12 +5,12 @@
 // them kept and those after them not; the caller's map left alone.
 #include "kwb/AcroForms/FormModelSupport.h"
 
-#include "KWB/AcroForms/CheckBoxAcroForm.h"
-#include "KWB/AcroForms/ComboBoxAcroForm.h"
-#include "KWB/AcroForms/ListBoxAcroForm.h"
-#include "KWB/AcroForms/PushButtonAcroForm.h"
-#include "KWB/AcroForms/RadioButtonAcroForm.h"
-#include "KWB/AcroForms/TextAcroForm.h"
+#include "KWB/AcroForms/Model/CheckBoxAcroForm.h"
+#include "KWB/AcroForms/Model/ComboBoxAcroForm.h"
+#include "KWB/AcroForms/Model/ListBoxAcroForm.h"
+#include "KWB/AcroForms/Model/PushButtonAcroForm.h"
+#include "KWB/AcroForms/Model/RadioButtonAcroForm.h"
+#include "KWB/AcroForms/Model/TextAcroForm.h"
 
 #include <QColor>
 #include <QJsonArray>

@@ -7,11 +7,11 @@
 // pictures).
 #include "kwb/AcroForms/FormModelSupport.h"
 
-#include "KWB/AcroForms/ComboBoxAcroForm.h"
-#include "KWB/AcroForms/ListBoxAcroForm.h"
-#include "KWB/AcroForms/PushButtonAcroForm.h"
-#include "KWB/AcroForms/RadioButtonAcroForm.h"
-#include "KWB/AcroForms/TextAcroForm.h"
+#include "KWB/AcroForms/Model/ComboBoxAcroForm.h"
+#include "KWB/AcroForms/Model/ListBoxAcroForm.h"
+#include "KWB/AcroForms/Model/PushButtonAcroForm.h"
+#include "KWB/AcroForms/Model/RadioButtonAcroForm.h"
+#include "KWB/AcroForms/Model/TextAcroForm.h"
 
 #include <QDir>
 #include <QFile>

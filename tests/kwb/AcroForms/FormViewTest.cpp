@@ -15,8 +15,8 @@
 #include "kwb/AcroForms/FormPageFixture.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/AcroForms/RadioButtonAcroForm.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/AcroForms/Model/RadioButtonAcroForm.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Wrappers/PdfPage.h"
 
 #include <QElapsedTimer>

@@ -13,7 +13,7 @@
 
 #include "KWB/Dialogs/MessageBoxReplies.h"
 #include "KWB/FilePathsAndSourceName.h"
-#include "KWB/Util/UserReplies.h"
+#include "KWB/Util/Model/UserReplies.h"
 #include "KWB/Views/DocViewActionHost.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Wrappers/Actions/ActionExecuter.h"

@@ -19,7 +19,7 @@
 #include "KWB/Annotations/PolygonAnnotationCreationData.h"
 #include "KWB/Annotations/StickyNoteAnnotationCreationData.h"
 #include "KWB/Annotations/FileAttachmentAnnotationCreationData.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
+#include "KWB/Annotations/Model/StampAnnotation.h"
 #include "KWB/Annotations/LinkAnnotationCreationData.h"
 #include "KWB/Annotations/MovieAnnotationCreationData.h"
 #include "KWB/Annotations/ScreenAnnotationCreationData.h"

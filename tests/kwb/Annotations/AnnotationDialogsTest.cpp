@@ -10,7 +10,7 @@
 #include "KWB/Annotations/Dialogs/DashLineImageGenerator.h"
 #include "KWB/Annotations/Dialogs/DashPatternDelegate.h"
 #include "KWB/Annotations/Dialogs/MarkupAnnotationOptionsDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "kwb/Annotations/GoldenImage.h"
 #include "kwb/Dialogs/DialogTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The geometry of annotation decorations: line endings, their bounding
 // rectangles, cloudy border arcs, free-text lines and squiggly waves, with
 // the figures worked out by hand for simple lines.
-#include "KWB/Annotations/AnnotationUtils.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "kwb/Annotations/AnnotationFixtures.h"
 #include "kwb/Wrappers/LogTail.h"
 
-#include "KWB/Annotations/MarkupAnnotation.h"
-#include "KWB/Annotations/PopUp/PopUpAnnotation.h"
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
-#include "KWB/Annotations/TextMarkupAnnotation.h"
+#include "KWB/Annotations/Model/MarkupAnnotation.h"
+#include "KWB/Annotations/Model/PopUpAnnotation.h"
+#include "KWB/Annotations/Model/StickyNoteAnnotation.h"
+#include "KWB/Annotations/Model/TextMarkupAnnotation.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -14,7 +14,7 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationPrediction.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationViewItem.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotation.h"
+#include "KWB/Annotations/Model/SquareAndCircleAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotationViewItem.h"
 #include "KWB/UndoStack.h"
 

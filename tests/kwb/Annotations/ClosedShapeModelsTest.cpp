@@ -5,11 +5,11 @@
 #include "kwb/Annotations/ControllerFixture.h"
 #include "kwb/Annotations/OpenShapeFixtures.h"
 
-#include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.h"
+#include "KWB/Annotations/Model/CircleAnnotation.h"
+#include "KWB/Annotations/Model/PolygonAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationViewItem.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotation.h"
+#include "KWB/Annotations/Model/SquareAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotationViewItem.h"
 #include "KWB/UndoStack.h"
 

@@ -2,7 +2,7 @@
 
 #include "kwb/Views/ViewFixtures.h"
 
-#include "KWB/BasicDocument.h"
+#include "KWB/Model/BasicDocument.h"
 #include "KWB/DocumentFactory.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Wrappers/PdfDocument.h"

@@ -9,7 +9,7 @@
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/ModeManager/ModeManager.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

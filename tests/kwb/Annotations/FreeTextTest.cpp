@@ -7,7 +7,7 @@
 #include "kwb/Annotations/ControllerFixture.h"
 #include "kwb/Annotations/GoldenImage.h"
 
-#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/Model/FreeTextAnnotation.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotationEditAreaItem.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotationPredictions.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotationViewItem.h"
@@ -15,7 +15,7 @@
 #include "KWB/Annotations/FreeText/TextEditWidget.h"
 #include "KWB/Annotations/Dialogs/BasicColorPickDialog.h"
 #include "KWB/UndoStack.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <gtest/gtest.h>
 

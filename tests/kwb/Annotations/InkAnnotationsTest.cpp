@@ -11,7 +11,7 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
-#include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotation.h"
+#include "KWB/Annotations/Model/InkAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotationDialog.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotationPrediction.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotationViewItem.h"

@@ -22,7 +22,7 @@
 #include "KWB/Annotations/MovieAnnotationCreationData.h"
 #include "KWB/Annotations/PolyLineAnnotationCreationData.h"
 #include "KWB/Annotations/PolygonAnnotationCreationData.h"
-#include "KWB/Annotations/Screen/ScreenAnnotation.h"
+#include "KWB/Annotations/Model/ScreenAnnotation.h"
 #include "KWB/Annotations/ScreenAnnotationCreationData.h"
 #include "KWB/Annotations/SoundAnnotationCreationData.h"
 #include "KWB/Annotations/StampAnnotationCreationData.h"

@@ -12,7 +12,7 @@
 #include "kwb/Annotations/TextMarkupFixtures.h"
 
 #include "KWB/Annotations/Dialogs/BasicColorPickDialog.h"
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotationIconImageGenerator.h"
+#include "KWB/Annotations/Model/StickyNoteAnnotationIconImageGenerator.h"
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationPrediction.h"
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationPropertyDialog.h"
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationViewItem.h"

@@ -4,7 +4,7 @@
 #include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/Annotations/AnnotationViewItem.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -11,7 +11,7 @@
 #include "kwb/Conversion/ConversionSupport.h"
 #include "kwb/Shell/ShellFixtures.h"
 
-#include "KWB/StagedOutput.h"
+#include "KWB/Model/StagedOutput.h"
 
 #include "DOD/IO/ReplacementFile.h"
 

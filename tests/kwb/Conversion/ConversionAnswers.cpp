@@ -1,6 +1,6 @@
 #include "kwb/Conversion/ConversionAnswers.h"
 
-#include "KWB/Conversion/AsyncDocumentConverter.h"
+#include "KWB/Conversion/Model/AsyncDocumentConverter.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Views/MainDocView.h"
 

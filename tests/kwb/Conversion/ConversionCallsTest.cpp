@@ -5,8 +5,8 @@
 #include "kwb/Conversion/ConversionSupport.h"
 #include "kwb/Conversion/OutputReaders.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Util/ErrorNames.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Util/Model/ErrorNames.h"
 
 #include <gtest/gtest.h>
 

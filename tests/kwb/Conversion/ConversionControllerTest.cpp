@@ -9,7 +9,7 @@
 #include "kwb/Dialogs/DialogTestSupport.h"
 
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Conversion/AsyncDocumentConverter.h"
+#include "KWB/Conversion/Model/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
@@ -17,7 +17,7 @@
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Options/Model/ConversionOptions.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/DialogButtons.h"

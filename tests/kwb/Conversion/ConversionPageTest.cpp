@@ -4,7 +4,7 @@
 
 #include "kwb/Conversion/ConversionSupport.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 
 #include <gtest/gtest.h>
 

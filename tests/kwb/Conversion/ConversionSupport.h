@@ -7,8 +7,8 @@
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/StagedOutput.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Model/StagedOutput.h"
 
 #include <QByteArray>
 #include <QString>

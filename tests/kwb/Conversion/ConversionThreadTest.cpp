@@ -5,10 +5,10 @@
 #include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
 
-#include "KWB/Conversion/AsyncDocumentConverter.h"
-#include "KWB/Conversion/DocumentConverter.h"
-#include "KWB/Conversion/ProgressMonitor.h"
-#include "KWB/StagedOutput.h"
+#include "KWB/Conversion/Model/AsyncDocumentConverter.h"
+#include "KWB/Conversion/Model/DocumentConverter.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
+#include "KWB/Model/StagedOutput.h"
 
 #include <gtest/gtest.h>
 

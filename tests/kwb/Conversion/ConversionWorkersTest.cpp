@@ -4,7 +4,7 @@
 
 #include "kwb/Conversion/ConversionSupport.h"
 
-#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

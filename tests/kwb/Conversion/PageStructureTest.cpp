@@ -5,8 +5,8 @@
 
 #include "kwb/Conversion/ConversionSupport.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "kwb/Conversion/ConversionAnswers.h"
 #include "kwb/Conversion/ConversionSupport.h"
 
-#include "KWB/Conversion/ConversionOutputs.h"
-#include "KWB/Conversion/ConversionParams.h"
-#include "KWB/StagedOutput.h"
+#include "KWB/Conversion/Model/ConversionOutputs.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
+#include "KWB/Model/StagedOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/Conversion/ConversionSelectionController.h"
 #include "KWB/Dialogs/SelectPageRangeDialog.h"
-#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Options/Model/ConversionOptions.h"
 #include "KWB/Views/BasicScrollArea.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocView.h"

@@ -10,8 +10,8 @@
 
 #include "kwb/Conversion/ConversionSupport.h"
 
-#include "KWB/Conversion/AsyncDocumentConverter.h"
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/AsyncDocumentConverter.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 #include "converter/Document.h"
 #include "support/CutCatalogPdf.h"
 #include "tests/vudsupport/SkippedLines.h"

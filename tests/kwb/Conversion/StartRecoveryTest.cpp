@@ -14,7 +14,7 @@
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
-#include "KWB/StagedOutput.h"
+#include "KWB/Model/StagedOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "kwb/MainWindow/MainWindowSupport.h"
 
 #include "KWB/Conversion/BasicConversionDialog.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Options/Options.h"
+#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Options/Model/Options.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Widgets/ConversionDialogCellWidget.h"
 

@@ -9,7 +9,7 @@
 #include "KWB/CustomExcelConversion/CustomExcelPanel.h"
 #include "KWB/CustomExcelConversion/CustomExcelWidget.h"
 #include "KWB/Widgets/DialogButtons.h"
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

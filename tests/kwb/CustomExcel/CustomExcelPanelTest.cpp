@@ -9,8 +9,8 @@
 #include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Conversion/DocumentSettings.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Conversion/Model/DocumentSettings.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/CECListWidgetItems.h"
 #include "KWB/CustomExcelConversion/CECPageController.h"

@@ -6,9 +6,9 @@
 
 #include "kwb/CustomExcel/CustomSupport.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/CustomExcelConversion/CECDocConverter.h"
-#include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
+#include "KWB/CustomExcelConversion/Model/ExcelPreviewModel.h"
 
 #include <gtest/gtest.h>
 

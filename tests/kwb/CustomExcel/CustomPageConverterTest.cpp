@@ -8,9 +8,9 @@
 #include "kwb/Wrappers/DocumentSupport.h"
 #include "kwb/Wrappers/LogTail.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/ProgressMonitor.h"
-#include "KWB/CustomExcelConversion/CECDocConverter.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
+#include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "kwb/CustomExcel/CustomSupport.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 
 #include <QDir>
 #include <QEventLoop>

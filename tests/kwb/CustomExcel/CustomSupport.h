@@ -3,10 +3,10 @@
 
 #include "kwb/Conversion/ConversionSupport.h"
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/ProgressMonitor.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 
 #include <QString>
 

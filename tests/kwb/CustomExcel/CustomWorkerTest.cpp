@@ -6,8 +6,8 @@
 #include "kwb/CustomExcel/CustomSupport.h"
 #include "kwb/Wrappers/LogTail.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/CustomExcelConversion/CECDocConverter.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
+#include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
 
 #include <gtest/gtest.h>
 

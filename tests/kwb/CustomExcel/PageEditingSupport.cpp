@@ -2,8 +2,8 @@
 #include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/CustomExcelConversion/CECDocController.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "kwb/CustomExcel/CustomSupport.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
 
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECPageController.h"
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
 #include "KWB/Views/GraphicsView.h"

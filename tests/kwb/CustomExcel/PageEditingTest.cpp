@@ -4,11 +4,11 @@
 // range; then what the custom XLSX conversion writes of it.
 #include "kwb/CustomExcel/PageEditingSupport.h"
 
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 #include "KWB/CustomExcelConversion/Tools/DrawTableTool.h"
 #include "KWB/Views/PageItemHandlers.h"
 

@@ -7,7 +7,7 @@
 #include "kwb/CustomExcel/CECDocControllerSupport.h"
 #include "kwb/Dialogs/DialogTestSupport.h"
 
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 #include "KWB/CustomExcelConversion/CECPageController.h"
 #include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
 #include "KWB/CustomExcelConversion/ColumnTypesDialog.h"

@@ -6,10 +6,10 @@
 // grid. Also a draw-table drag that leaves the page.
 #include "kwb/CustomExcel/PageEditingSupport.h"
 
-#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Model/ConversionParams.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
-#include "KWB/CustomExcelConversion/CECOperationData.h"
-#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+#include "KWB/CustomExcelConversion/Model/CECOperationData.h"
+#include "KWB/CustomExcelConversion/Model/CustomExcelDocWorker.h"
 
 #include <gtest/gtest.h>
 

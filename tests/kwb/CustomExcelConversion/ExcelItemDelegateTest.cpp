@@ -5,8 +5,8 @@
 // kwb-excel-preview folder for review).
 
 #include "KWB/CustomExcelConversion/ExcelItemDelegate.h"
-#include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/CustomExcelConversion/Model/ExcelPreviewModel.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <gtest/gtest.h>
 

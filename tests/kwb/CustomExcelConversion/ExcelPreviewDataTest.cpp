@@ -1,7 +1,7 @@
 // The cell store of the spreadsheet preview: counts over holes, per-character
 // fonts, moving cells, shifting rows and finding tables by designator.
 
-#include "KWB/CustomExcelConversion/ExcelPreviewData.h"
+#include "KWB/CustomExcelConversion/Model/ExcelPreviewData.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // operation is also checked against Qt's model protocol: rows and columns
 // announced exactly, the begin notice before the change.
 
-#include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/CustomExcelConversion/Model/ExcelPreviewModel.h"
 #include "KWB/CustomExcelConversion/ExcelPreviewTableGrid.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // The dock's grab is kept under the build tree (kwb-excel-preview/dock.png)
 // for review by eye.
 
-#include "KWB/Conversion/TablePreviewData.h"
+#include "KWB/Conversion/Model/TablePreviewData.h"
 #include "KWB/CustomExcelConversion/ExcelItemDelegate.h"
-#include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/CustomExcelConversion/Model/ExcelPreviewModel.h"
 #include "KWB/Widgets/TableView.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Dialogs/BubbleHintDialog.h"
 #include "KWB/ModeManager/ModeManager.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Widgets/KitScale.h"

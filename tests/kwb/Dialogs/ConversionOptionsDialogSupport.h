@@ -5,8 +5,8 @@
 // kind; and the error boxes, counted and closed through their OK button.
 
 #include "KWB/Dialogs/ErrorMessageDialog.h"
-#include "KWB/Error.h"
-#include "KWB/Util/Units.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Util/Model/Units.h"
 #include "converter/Util/Numbers.h"
 #include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Widgets/KitScale.h"

@@ -4,8 +4,8 @@
 // help button's page, and the branded frame's margins and close button.
 #include "KWB/Dialogs/BrandedDialog.h"
 #include "KWB/Dialogs/Dialog.h"
-#include "KWB/Util/UIScale.h"
-#include "KWB/Util/WebAddresses.h"
+#include "KWB/Util/Model/UIScale.h"
+#include "KWB/Util/Model/WebAddresses.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Label.h"
 

@@ -4,7 +4,7 @@
 // replace question, and the small save form with its folder chooser.
 #include "KWB/Dialogs/AppStoreSaveAsDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 
 #include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Widgets/KitScale.h"

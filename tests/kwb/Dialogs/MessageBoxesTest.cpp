@@ -6,8 +6,8 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/Util/ErrorNames.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/ErrorNames.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include "DOD/Util/Error.h"

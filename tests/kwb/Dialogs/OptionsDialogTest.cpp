@@ -8,7 +8,7 @@
 #include "KWB/Dialogs/OptionsDialog.h"
 
 #include "KWB/Dialogs/AdvancedOptionsDialog.h"
-#include "KWB/Util/Units.h"
+#include "KWB/Util/Model/Units.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"

@@ -4,7 +4,7 @@
 #include "KWB/Dialogs/ProgressDialog.h"
 #include "KWB/Dialogs/ListeningProgressDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ProgressWidgets.h"
 
 #include "kwb/Dialogs/DialogTestSupport.h"

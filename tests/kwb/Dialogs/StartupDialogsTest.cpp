@@ -7,7 +7,7 @@
 #include "KWB/Dialogs/QuickStartTipsDialog.h"
 #include "KWB/Dialogs/StartupEULADialog.h"
 #include "KWB/Dialogs/UnsupportedDocumentDialog.h"
-#include "KWB/Version.h"
+#include "KWB/Model/Version.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/ImageLabel.h"
 #include "KWB/Widgets/Label.h"

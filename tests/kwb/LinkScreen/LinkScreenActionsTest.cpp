@@ -9,7 +9,7 @@
 #include "KWB/Annotations/Link/LinkAnnotationViewItem.h"
 #include "KWB/Annotations/Screen/ScreenAnnotationViewItem.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Wrappers/Actions/ActionExecuter.h"
 #include "KWB/Wrappers/Actions/PDFGoToAction.h"

@@ -5,9 +5,9 @@
 #include "kwb/Annotations/AnnotationFixtures.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
 
-#include "KWB/Annotations/Link/LinkAnnotation.h"
-#include "KWB/Annotations/Screen/ScreenAnnotation.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Annotations/Model/LinkAnnotation.h"
+#include "KWB/Annotations/Model/ScreenAnnotation.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/Wrappers/Actions/PDFGoToAction.h"
 #include "KWB/Wrappers/Actions/PDFRenditionAction.h"
 #include "KWB/Wrappers/EmbedFile.h"

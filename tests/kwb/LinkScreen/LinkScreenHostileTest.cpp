@@ -8,7 +8,7 @@
 #include "KWB/Annotations/Link/LinkAnnotationViewItem.h"
 #include "KWB/Annotations/Screen/ScreenAnnotationViewItem.h"
 #include "KWB/Annotations/Screen/ScreenOptionsDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/UndoStack.h"
 
 #include <gtest/gtest.h>

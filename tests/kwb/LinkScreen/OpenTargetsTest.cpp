@@ -13,10 +13,10 @@
 #include "KWB/Annotations/Screen/ScreenAnnotationViewItem.h"
 #include "KWB/Annotations/Sound/SoundAnnotationViewItem.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AttachmentsWidget.h"
-#include "KWB/Util/PdfTargets.h"
+#include "KWB/Util/Model/PdfTargets.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/TableWidget.h"
 

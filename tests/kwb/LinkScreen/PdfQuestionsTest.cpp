@@ -12,8 +12,8 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/FileSystem.h"
-#include "KWB/Util/PdfTargets.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Util/Model/PdfTargets.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include <gtest/gtest.h>

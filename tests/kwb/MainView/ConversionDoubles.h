@@ -5,8 +5,8 @@
 // are scripted by the test. Pages are shared, so what a test sets on a page
 // is what the view's items see. No render thread.
 
-#include "KWB/Conversion/BasicConversionDocument.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionPage.h"
 
 #include <QList>
 #include <QRectF>

@@ -6,8 +6,8 @@
 #include "kwb/Views/ViewFixtures.h"
 
 #include "KWB/Conversion/CustomGraphicsPathItem.h"
-#include "KWB/CustomExcelConversion/CECDocConverter.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

@@ -6,10 +6,10 @@
 #include "kwb/MainView/MainViewSupport.h"
 #include "kwb/Views/ViewFixtures.h"
 
-#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Conversion/Model/ProgressMonitor.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Dialogs/SearchTextDialog.h"
-#include "KWB/Options/Options.h"
+#include "KWB/Options/Model/Options.h"
 #include "KWB/SearchTextController.h"
 #include "KWB/Views/AbstractViewMode.h"
 #include "KWB/Views/BasicScrollArea.h"

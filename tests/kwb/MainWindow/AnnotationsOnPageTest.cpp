@@ -10,8 +10,8 @@
 
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/Annotations/AnnotationViewItem.h"
-#include "KWB/Lockable.h"
-#include "KWB/Renderer.h"
+#include "KWB/Model/Lockable.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 

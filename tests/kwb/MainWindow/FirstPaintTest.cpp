@@ -8,9 +8,9 @@
 #include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/AcroForms/MainFormFieldsControler.h"
-#include "KWB/BasicDocument.h"
+#include "KWB/Model/BasicDocument.h"
 #include "KWB/BubbleHintController.h"
-#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
 #include "KWB/Conversion/CustomGraphicsPathItem.h"
 #include "KWB/Dialogs/ListeningProgressDialog.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"

@@ -14,7 +14,7 @@
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
-#include "KWB/AcroForms/TextAcroForm.h"
+#include "KWB/AcroForms/Model/TextAcroForm.h"
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
 #include "KWB/OnWholePageEditing/RotatePagesDialog.h"
 #include "KWB/Views/GraphicsView.h"

@@ -2,12 +2,12 @@
 // driven through the real main window offscreen over real documents.
 #include "kwb/MainWindow/MainWindowSupport.h"
 
-#include "KWB/BasicDocument.h"
+#include "KWB/Model/BasicDocument.h"
 #include "KWB/BubbleHintController.h"
 #include "KWB/ModeManager/ModeManager.h"
-#include "KWB/Options/ConversionOptions.h"
-#include "KWB/Options/Options.h"
-#include "KWB/RecentFiles.h"
+#include "KWB/Options/Model/ConversionOptions.h"
+#include "KWB/Options/Model/Options.h"
+#include "KWB/Model/RecentFiles.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Widgets/FooterToolBar.h"
 #include "KWB/Widgets/PageNoLineEdit.h"

@@ -5,7 +5,7 @@
 
 #include "KWB/BubbleHintController.h"
 #include "KWB/CustomExcelConversion/CustomExcelPanel.h"
-#include "KWB/Options/Options.h"
+#include "KWB/Options/Model/Options.h"
 #include "KWB/PreviewPanel/PreviewPanelWidget.h"
 #include "KWB/Widgets/DockWidget.h"
 

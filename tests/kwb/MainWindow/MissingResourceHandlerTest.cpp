@@ -2,8 +2,8 @@
 // status 200 stores the body under the user data directory, 404 and a body
 // cut short leave nothing, names that climb out are refused without a
 // request, and without a configured server nothing is asked at all.
-#include "KWB/FileSystem.h"
-#include "KWB/MissingResourceHandler.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Model/MissingResourceHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "kwb/MainWindow/MainWindowSupport.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
 
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/PreviewPanel/AttachmentsWidget.h"
 #include "KWB/Widgets/TableWidget.h"
 #include "KWB/Wrappers/Actions/PDFRemoteGoToAction.h"

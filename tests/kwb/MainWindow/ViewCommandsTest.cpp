@@ -5,7 +5,7 @@
 #include "kwb/MainWindow/MainWindowSupport.h"
 
 #include "KWB/Actions/ActionIds.h"
-#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
 #include "KWB/Conversion/ConversionSelectionController.h"
 #include "KWB/Dialogs/SearchTextDialog.h"
 #include "KWB/SearchTextController.h"

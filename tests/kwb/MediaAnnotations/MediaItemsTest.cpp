@@ -18,7 +18,7 @@
 #include "KWB/Annotations/Sound/SoundAnnotationPropertyDialog.h"
 #include "KWB/Annotations/Sound/SoundAnnotationViewItem.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Widgets/DialogButtons.h"

@@ -6,10 +6,10 @@
 
 #include "kwb/MediaAnnotations/MediaTestSupport.h"
 
-#include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
-#include "KWB/Annotations/Movie/MovieAnnotation.h"
-#include "KWB/Annotations/Sound/SoundAnnotation.h"
+#include "KWB/Annotations/Model/FileAttachmentAnnotation.h"
+#include "KWB/Annotations/Model/StampAnnotation.h"
+#include "KWB/Annotations/Model/MovieAnnotation.h"
+#include "KWB/Annotations/Model/SoundAnnotation.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 
 #include "kwb/Annotations/GoldenImage.h"
 
-#include "KWB/Annotations/FileAttachment/FileAttachIconImageGenerator.h"
+#include "KWB/Annotations/Model/FileAttachIconImageGenerator.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotationImageGenerator.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampImageViewItem.h"
-#include "KWB/Annotations/Sound/SoundAnnotationIconImageGenerator.h"
+#include "KWB/Annotations/Model/SoundAnnotationIconImageGenerator.h"
 
 #include <gtest/gtest.h>
 

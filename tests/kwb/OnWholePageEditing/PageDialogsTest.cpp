@@ -4,7 +4,7 @@
 // extract and insert checks with their messages.
 #include "KWB/OnWholePageEditing/DeletePagesDialog.h"
 #include "KWB/OnWholePageEditing/ExtractDialog.h"
-#include "KWB/OnWholePageEditing/ExtractDocument.h"
+#include "KWB/OnWholePageEditing/Model/ExtractDocument.h"
 #include "KWB/OnWholePageEditing/InsertBlankPageDialog.h"
 #include "KWB/OnWholePageEditing/MovePagesDialog.h"
 #include "KWB/OnWholePageEditing/ResizePagesDialog.h"
@@ -13,7 +13,7 @@
 #include "KWB/OnWholePageEditing/SplitDialog.h"
 
 #include "KWB/Dialogs/InfoMessageDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/DoubleSpinBox.h"

@@ -14,7 +14,7 @@
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/UndoStack.h"
-#include "KWB/Util/Units.h"
+#include "KWB/Util/Model/Units.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"

@@ -3,8 +3,8 @@
 // the "(current: %1)" labels keep the factors in force, Cancel writes nothing.
 #include "KWB/Dialogs/AdvancedUIOptionsDialog.h"
 
-#include "KWB/Options/CommonUIOptions.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Options/Model/CommonUIOptions.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/DoubleSpinBox.h"
 #include "KWB/Widgets/Label.h"

@@ -1,6 +1,6 @@
 // The scale settings file: the nine-line layout, round trips, the texts a
 // hand-made file may hold, and a failed save keeping the old file.
-#include "KWB/Options/CommonUIOptions.h"
+#include "KWB/Options/Model/CommonUIOptions.h"
 
 #include "kwb/Child.h"
 

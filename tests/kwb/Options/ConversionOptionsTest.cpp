@@ -1,7 +1,7 @@
 // The conversion settings file: the default layout byte for byte, round
 // trips, the accepted values of every element on hand-made files, the
 // setters' checks, and saves that fail keeping the old file.
-#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Options/Model/ConversionOptions.h"
 
 #include "kwb/Child.h"
 

@@ -1,10 +1,10 @@
 // The user-interface settings: defaults, a round trip of every persisted
 // field, the keys a hand-made file may lack, the unit's accepted values, the
 // fields that never reach the file, and the footer tool bar signal.
-#include "KWB/Options/Options.h"
+#include "KWB/Options/Model/Options.h"
 
-#include "KWB/FileSystem.h"
-#include "KWB/Util/Units.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Util/Model/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The conversion engine's options file: the user's copy and the standard
 // copy, the error frame, damaged and hostile files, the name/value lists,
 // saves that keep the old file, and copies taken on other threads.
-#include "KWB/Options/VUDOptions.h"
+#include "KWB/Options/Model/VUDOptions.h"
 
-#include "KWB/Error.h"
-#include "KWB/ErrorHandler.h"
-#include "KWB/FileSystem.h"
-#include "KWB/Util/MoveAside.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/ErrorHandler.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Util/Model/MoveAside.h"
 #include "converter/Util/Numbers.h"
 #include "kwb/Child.h"
 

@@ -1,9 +1,9 @@
 // The settings XML document: the exact file layout, lookups of direct
 // children, typed reading and writing on the texts that occur in settings
 // files, loading damaged files, refused and failed saves, invalid nodes.
-#include "KWB/Options/XMLDoc.h"
+#include "KWB/Options/Model/XMLDoc.h"
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "kwb/Child.h"
 
 #include <gtest/gtest.h>

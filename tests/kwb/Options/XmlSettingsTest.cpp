@@ -1,8 +1,8 @@
 // The settings store in the program's "xml" format: the exact file layout,
 // typed round trips through XmlSettings, digit components, tolerant reading of
 // hand-made and damaged files, values XML cannot carry, failed writes.
-#include "KWB/Options/XmlParser.h"
-#include "KWB/Options/XmlSettings.h"
+#include "KWB/Options/Model/XmlParser.h"
+#include "KWB/Options/Model/XmlSettings.h"
 #include "kwb/Child.h"
 
 #include <gtest/gtest.h>

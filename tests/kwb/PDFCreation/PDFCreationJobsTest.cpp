@@ -15,7 +15,7 @@
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/UnsupportedDocumentDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/Widgets/ProgressWidgets.h"
 #include "kwb/Dialogs/DialogTestSupport.h"
 #include "kwb/Widgets/KitScale.h"

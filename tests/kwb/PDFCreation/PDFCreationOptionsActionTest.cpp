@@ -2,7 +2,7 @@
 // application's settings, modally and with the main window as parent; OK
 // hands the edited values to the settings the PDF-creation jobs copy.
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/TabWidget.h"

@@ -7,10 +7,10 @@
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
 
 #include "KWB/Dialogs/FileDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"

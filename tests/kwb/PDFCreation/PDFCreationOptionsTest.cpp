@@ -1,7 +1,7 @@
 // The application's PDF-creation settings file: its layout read by xmllint,
 // the values a hand-made file may hold, trailing slashes, round trips, saves
 // that replace the file only whole, and hostile files.
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 
 #include "kwb/Child.h"
 

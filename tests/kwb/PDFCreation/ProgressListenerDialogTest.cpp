@@ -1,7 +1,7 @@
 // The progress listener's step texts and abort flag, and the progress
 // dialog of one job: its lines, its buttons and its close request.
 #include "KWB/PDFCreation/PDFCreationProgressDialog.h"
-#include "KWB/PDFCreation/PDFCreationProgressListener.h"
+#include "KWB/PDFCreation/Model/PDFCreationProgressListener.h"
 
 #include "KWB/Widgets/ProgressWidgets.h"
 #include "kwb/Dialogs/DialogTestSupport.h"

@@ -14,7 +14,7 @@
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Dialogs/PasswordDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AttachmentsWidget.h"
 #include "KWB/Widgets/Label.h"

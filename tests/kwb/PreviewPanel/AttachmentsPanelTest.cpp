@@ -12,11 +12,11 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AttachmentsWidget.h"
-#include "KWB/StagedOutput.h"
-#include "KWB/Util/PdfTargets.h"
+#include "KWB/Model/StagedOutput.h"
+#include "KWB/Util/Model/PdfTargets.h"
 #include "KWB/Widgets/TableWidget.h"
 
 #include <gtest/gtest.h>

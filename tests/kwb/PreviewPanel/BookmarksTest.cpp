@@ -13,7 +13,7 @@
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AddNewBookmarkDialog.h"
 #include "KWB/PreviewPanel/BookmarkItem.h"
-#include "KWB/PreviewPanel/BookmarkItemModel.h"
+#include "KWB/PreviewPanel/Model/BookmarkItemModel.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"
 #include "KWB/Widgets/DialogButtons.h"
 

@@ -11,7 +11,7 @@
 #include "kwb/Widgets/KitScale.h"
 
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/BasicDocument.h"
+#include "KWB/Model/BasicDocument.h"
 #include "KWB/ModeManager/ModeManager.h"
 #include "KWB/PreviewPanel/AttachmentsWidget.h"
 #include "KWB/PreviewPanel/BookmarksWidget.h"

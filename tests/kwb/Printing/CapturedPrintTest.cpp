@@ -3,7 +3,7 @@
 // setup are driven as a user drives them; what reaches the queue is read
 // with pdfinfo, pdftotext and pdftoppm and compared with the source pages.
 // Skipped where no scheduler can run (no cupsd, not root).
-#include "KWB/Options/Options.h"
+#include "KWB/Options/Model/Options.h"
 #include "KWB/Printing/PrintController.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Wrappers/PdfDocument.h"

@@ -6,7 +6,7 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Lockable.h"
+#include "KWB/Model/Lockable.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 

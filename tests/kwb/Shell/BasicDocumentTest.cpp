@@ -3,7 +3,7 @@
 
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/BasicDocument.h"
+#include "KWB/Model/BasicDocument.h"
 #include "KWB/Wrappers/EmbedFile.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "KWB/AbstractDocumentFactoryListener.h"
 #include "KWB/DocumentFactory.h"
-#include "KWB/IReadOnlyDoc.h"
+#include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/MainDocumentDispatcher.h"
 
 #include <gtest/gtest.h>

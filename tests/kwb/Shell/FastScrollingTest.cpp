@@ -7,8 +7,8 @@
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/RenderJob.h"
-#include "KWB/Renderer.h"
+#include "KWB/Model/RenderJob.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Wrappers/PdfPage.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/BasicDocument.h"
-#include "KWB/Conversion/IPage.h"
-#include "KWB/RenderJob.h"
-#include "KWB/Renderer.h"
-#include "KWB/Util/AbortEventFactory.h"
+#include "KWB/Model/BasicDocument.h"
+#include "KWB/Conversion/Model/IPage.h"
+#include "KWB/Model/RenderJob.h"
+#include "KWB/Model/Renderer.h"
+#include "KWB/Util/Model/AbortEventFactory.h"
 #include "KWB/Wrappers/PdfPage.h"
 #include "KWB/Wrappers/TextPage.h"
 

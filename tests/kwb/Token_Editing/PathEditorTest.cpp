@@ -4,8 +4,8 @@
 #include "kwb/Token_Editing/TokenViewFixture.h"
 #include "kwb/Annotations/GoldenImage.h"
 
-#include "KWB/Token_Editing/PdfVectorToken.h"
-#include "KWB/Token_Editing/TokenCreationData.h"
+#include "KWB/Token_Editing/Model/PdfVectorToken.h"
+#include "KWB/Token_Editing/Model/TokenCreationData.h"
 #include "KWB/Token_Editing/VectorBoundingBox.h"
 #include "KWB/Token_Editing/VectorTokenEdit.h"
 #include "KWB/Token_Editing/VectorViewPrediction.h"

@@ -1,7 +1,7 @@
 // The path segment model: conversions, de Casteljau slices and splits,
 // painter paths and removal by index.
-#include "KWB/Token_Editing/SubpathInfo.h"
-#include "KWB/Token_Editing/VectorTokenToolInfo.h"
+#include "KWB/Token_Editing/Model/SubpathInfo.h"
+#include "KWB/Token_Editing/Model/VectorTokenToolInfo.h"
 
 #include <gtest/gtest.h>
 

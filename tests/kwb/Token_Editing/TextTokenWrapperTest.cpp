@@ -6,7 +6,7 @@
 #include "kwb/Token_Editing/TokenFixtures.h"
 #include "kwb/Wrappers/LogTail.h"
 
-#include "KWB/Token_Editing/TextTokenWrapper.h"
+#include "KWB/Token_Editing/Model/TextTokenWrapper.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 #include "kwb/Token_Editing/TokenViewFixture.h"
 
 #include "KWB/Token_Editing/PdfTokenCommands.h"
-#include "KWB/Token_Editing/TextTokenWrapper.h"
+#include "KWB/Token_Editing/Model/TextTokenWrapper.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -4,10 +4,10 @@
 // the same user-space records.
 #include "kwb/Token_Editing/TokenViewFixture.h"
 
-#include "KWB/Token_Editing/TokenCreationData.h"
+#include "KWB/Token_Editing/Model/TokenCreationData.h"
 #include "KWB/Token_Editing/TokenCreationTools.h"
 #include "KWB/Token_Editing/TokenEditSelectTool.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 #include "KWB/Views/PageItemHandlers.h"
 #include "KWB/Widgets/Menu.h"
 

@@ -8,7 +8,7 @@
 #include "kwb/Wrappers/LogTail.h"
 
 #include "KWB/Token_Editing/ImageTokenWrapper.h"
-#include "KWB/Token_Editing/TextTokenWrapper.h"
+#include "KWB/Token_Editing/Model/TextTokenWrapper.h"
 
 #include <QSignalSpy>
 #include <QtMath>

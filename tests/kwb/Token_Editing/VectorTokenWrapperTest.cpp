@@ -8,7 +8,7 @@
 #include "kwb/Token_Editing/TokenFixtures.h"
 #include "kwb/Wrappers/LogTail.h"
 
-#include "KWB/Token_Editing/VectorTokenWrapper.h"
+#include "KWB/Token_Editing/Model/VectorTokenWrapper.h"
 
 #include <functional>
 

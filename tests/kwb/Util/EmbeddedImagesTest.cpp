@@ -1,7 +1,7 @@
 // The images the application names exist among the embedded resources in
 // both forms, show a drawing, and the PNG form is the SVG drawing rendered.
 #include "KWB/Util/Icons.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "kwb/Wrappers/DocumentSupport.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
-#include "KWB/Util/FontIndexAhead.h"
+#include "KWB/Util/Model/FontIndexAhead.h"
 
 #include "DOD/DAL/Helpers/Fonts.h"
 

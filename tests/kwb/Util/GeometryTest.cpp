@@ -1,8 +1,8 @@
 // The geometry helpers between PDF user space and scene space, the cover
 // test, dashes, angles, the nine-patch painter and the abort-event factory.
-#include "KWB/Util/Geometry.h"
-#include "KWB/Util/AbortEventFactory.h"
-#include "KWB/Util/PaintHelper.h"
+#include "KWB/Util/Model/Geometry.h"
+#include "KWB/Util/Model/AbortEventFactory.h"
+#include "KWB/Util/Model/PaintHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Help pages open from the data directory, else its start page, else from
 // the online help site; the URLs are caught by handlers of the test, so no
 // browser starts.
-#include "KWB/Util/HelpFile.h"
+#include "KWB/Util/Model/HelpFile.h"
 
-#include "KWB/Error.h"
-#include "KWB/FileSystem.h"
-#include "KWB/Util/WebAddresses.h"
+#include "KWB/Model/Error.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Util/Model/WebAddresses.h"
 
 #include "support/ScratchDir.h"
 

@@ -1,6 +1,6 @@
 // Pixmaps and icons from SVG and PNG files of flat colours.
 #include "KWB/Util/Icons.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include "kwb/ScreenProbe.h"
 #include "kwb/Util/UiTestFiles.h"

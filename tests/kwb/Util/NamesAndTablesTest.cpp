@@ -1,9 +1,9 @@
 // Display names of the viewer settings, the media tables, random strings and
 // the platform queries.
-#include "KWB/Util/MimeData.h"
-#include "KWB/Util/OSInfo.h"
-#include "KWB/Util/RandomString.h"
-#include "KWB/Util/ViewerSettingNames.h"
+#include "KWB/Util/Model/MimeData.h"
+#include "KWB/Util/Model/OSInfo.h"
+#include "KWB/Util/Model/RandomString.h"
+#include "KWB/Util/Model/ViewerSettingNames.h"
 
 #include <gtest/gtest.h>
 

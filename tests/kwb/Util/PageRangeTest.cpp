@@ -1,5 +1,5 @@
 // Page-range texts against a page count of 20.
-#include "KWB/Util/PageRange.h"
+#include "KWB/Util/Model/PageRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Text between Qt strings and the engines' string kinds.
-#include "KWB/Util/StringConversions.h"
+#include "KWB/Util/Model/StringConversions.h"
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 
 #include <gtest/gtest.h>
 

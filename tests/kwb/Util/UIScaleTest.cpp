@@ -1,6 +1,6 @@
 // The scale factors and screen metrics, in this process (offscreen, ratio 1)
 // and in child processes on screens of given resolutions and pixel ratios.
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 #include "kwb/ScreenProbe.h"
 #include "kwb/Util/UiTestFiles.h"

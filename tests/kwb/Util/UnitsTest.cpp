@@ -1,5 +1,5 @@
 // Length units and rounding.
-#include "KWB/Util/Units.h"
+#include "KWB/Util/Model/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "KWB/Dialogs/MessageBoxReplies.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
-#include "KWB/Util/PdfTargets.h"
-#include "KWB/Util/UserReplies.h"
+#include "KWB/Util/Model/PdfTargets.h"
+#include "KWB/Util/Model/UserReplies.h"
 #include "KWB/Widgets/DialogButtons.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "kwb/Views/ViewFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/BasicDocument.h"
-#include "KWB/Renderer.h"
+#include "KWB/Model/BasicDocument.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Views/MainDocView.h"
 

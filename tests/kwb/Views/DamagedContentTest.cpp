@@ -9,7 +9,7 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Renderer.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Wrappers/PdfDocument.h"
 

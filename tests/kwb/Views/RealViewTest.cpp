@@ -6,7 +6,7 @@
 #include "kwb/Views/ViewFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Renderer.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Views/AbstractViewMode.h"
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Views/BasicScrollArea.h"

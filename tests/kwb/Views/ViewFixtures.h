@@ -3,9 +3,9 @@
 // without a render thread, a content scale that makes one point one view
 // pixel, and a view laid out at a given viewport size.
 
-#include "KWB/Conversion/IPage.h"
-#include "KWB/IReadOnlyDoc.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Conversion/Model/IPage.h"
+#include "KWB/Model/IReadOnlyDoc.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/BasicDocView.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "kwb/Wrappers/LogTail.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
-#include "KWB/Renderer.h"
+#include "KWB/Model/Renderer.h"
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Views/BasicScrollArea.h"
 

@@ -2,9 +2,9 @@
 // platform and driven by QTest events; the image button's face is read back
 // from grabs with flat-colour images written by the test.
 #include "KWB/Actions/Action.h"
-#include "KWB/MessagesLogger.h"
+#include "KWB/Model/MessagesLogger.h"
 #include "KWB/ModeManager/ModeManager.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ActionGroup.h"
 #include "KWB/Widgets/ActionLabel.h"
 #include "KWB/Widgets/ActionPixmapButton.h"

@@ -3,8 +3,8 @@
 // recent-files list, and documents of a given page count and type behind
 // real document views.
 
-#include "KWB/IReadOnlyDoc.h"
-#include "KWB/RecentFiles.h"
+#include "KWB/Model/IReadOnlyDoc.h"
+#include "KWB/Model/RecentFiles.h"
 #include "KWB/Views/MainDocView.h"
 #include "kwb/Actions/RegistryFixture.h"
 #include "kwb/Widgets/KitScale.h"

@@ -1,6 +1,6 @@
 // The conversion dialogs' cards: the sixteen factories as a table, the card's
 // size at two interface scales and a long description wrapping inside it.
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ConversionDialogCellWidget.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/ImageLabel.h"

@@ -2,7 +2,7 @@
 // Runs a widget test at one user-interface scale factor and puts the
 // module's factor back afterwards (this process has device pixel ratio 1).
 
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -5,7 +5,7 @@
 #include "KWB/Widgets/MenuBar.h"
 
 #include "KWB/Conversion/ConversionSelectionController.h"
-#include "KWB/Options/Options.h"
+#include "KWB/Options/Model/Options.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/Widgets/MenuBarSignalMapper.h"
 #include "converter/Error.h"

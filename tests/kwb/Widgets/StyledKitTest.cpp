@@ -2,7 +2,7 @@
 // pixel ratio 1): fixed sizes, font sizes after polishing, and the images
 // each widget names, which exist among the embedded resources in the format
 // of the scale.
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/BasicShowHidePanelWidget.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/ComboBox.h"

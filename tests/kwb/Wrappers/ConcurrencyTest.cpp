@@ -6,8 +6,8 @@
 // with ERR_ABORTED, and no other exception type appears.
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Options/VUDOptions.h"
-#include "KWB/Util/AbortEventFactory.h"
+#include "KWB/Options/Model/VUDOptions.h"
+#include "KWB/Util/Model/AbortEventFactory.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 
-#include "KWB/FileSystem.h"
+#include "KWB/Model/FileSystem.h"
 
 #include "DOD/DAL/Initialize.h"
 #include "converter/Initialize.h"

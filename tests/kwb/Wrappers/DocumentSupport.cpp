@@ -1,6 +1,6 @@
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Lockable.h"
+#include "KWB/Model/Lockable.h"
 
 #include <QDir>
 #include <QJsonArray>

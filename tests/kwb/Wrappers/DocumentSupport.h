@@ -6,7 +6,7 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "support/ImageCompare.h"
 
-#include "KWB/Error.h"
+#include "KWB/Model/Error.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 #include "KWB/Wrappers/TextDocument.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The application log's lines written while a test runs.
 
-#include "KWB/MessagesLogger.h"
+#include "KWB/Model/MessagesLogger.h"
 
 #include <QFile>
 #include <QString>

@@ -3,10 +3,10 @@
 // and attachment names that must end in errors, not loops or stray files.
 #include "kwb/Wrappers/EditFixture.h"
 
-#include "KWB/FileSystem.h"
-#include "KWB/MessagesLogger.h"
-#include "KWB/PreviewPanel/AttachmentTableDataItem.h"
-#include "KWB/PreviewPanel/BookmarkItemModel.h"
+#include "KWB/Model/FileSystem.h"
+#include "KWB/Model/MessagesLogger.h"
+#include "KWB/PreviewPanel/Model/AttachmentTableDataItem.h"
+#include "KWB/PreviewPanel/Model/BookmarkItemModel.h"
 #include "KWB/Wrappers/EmbedFile.h"
 
 #include <QDirIterator>

@@ -5,7 +5,7 @@
 
 #include "KWB/Wrappers/PdfPage.h"
 
-#include "KWB/PreviewPanel/AttachmentTableDataItem.h"
+#include "KWB/PreviewPanel/Model/AttachmentTableDataItem.h"
 
 #include "converter/input/PDF/Document.h"
 

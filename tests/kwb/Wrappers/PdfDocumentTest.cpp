@@ -4,9 +4,9 @@
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Util/AbortEventFactory.h"
-#include "KWB/Util/ErrorNames.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/AbortEventFactory.h"
+#include "KWB/Util/Model/ErrorNames.h"
+#include "KWB/Util/Model/Geometry.h"
 
 #include <QDir>
 #include <QFile>

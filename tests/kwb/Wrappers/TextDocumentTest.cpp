@@ -2,7 +2,7 @@
 // renders that ignore render boxes, identity, and the fixed page values.
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/Util/AbortEventFactory.h"
+#include "KWB/Util/Model/AbortEventFactory.h"
 
 using namespace Corvanta;
 using namespace Corvanta::KWB;

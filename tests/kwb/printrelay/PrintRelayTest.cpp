@@ -3,12 +3,12 @@
 // pdftotext and qpdf, and the program's start-up refusals.
 
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/printrelay/DirectoryWatcher.h"
 #include "KWB/printrelay/FileNaming.h"
 #include "KWB/printrelay/PDFCreationThread.h"
 #include "KWB/printrelay/PrintingJobs.h"
-#include "KWB/Version.h"
+#include "KWB/Model/Version.h"
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "pdfcreator/Initialize.h"
 #include "support/PrivateScheduler.h"

@@ -6,10 +6,10 @@
 
 #include "KWB/Dialogs/QuestionMessageDialog.h"
 #include "KWB/PDFCreation/PCROptions.h"
-#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
 #include "KWB/PDFCreation/PDFCreationProgressDialog.h"
-#include "KWB/Util/UIScale.h"
+#include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/Widgets/ProgressWidgets.h"

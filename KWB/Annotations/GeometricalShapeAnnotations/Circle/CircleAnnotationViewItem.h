@@ -2,7 +2,7 @@
 // The page item of a circle annotation
 // (KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h).
 
-#include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.h"
+#include "KWB/Annotations/Model/CircleAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogClosedShapeProperties.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h"
 

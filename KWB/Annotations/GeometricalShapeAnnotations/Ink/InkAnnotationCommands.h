@@ -5,7 +5,7 @@
 // model of every page item with that key.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InDialogInkAnnotationProperties.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotation.h"
+#include "KWB/Annotations/Model/InkAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeCommand.h"
 
 namespace Corvanta {

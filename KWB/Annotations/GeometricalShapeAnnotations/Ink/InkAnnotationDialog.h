@@ -11,7 +11,7 @@
 // 1.5 shown as 1 stays 1.5, an opacity of 0.333 stays). "Locked" and "Make
 // Properties Default" are shown and have no effect. GUI thread only.
 
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InDialogInkAnnotationProperties.h"
 

@@ -8,8 +8,8 @@
 // 1. GUI thread only.
 
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/DashPattern.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotation.h"
+#include "KWB/Annotations/Model/DashPattern.h"
+#include "KWB/Annotations/Model/InkAnnotation.h"
 
 #include <QRectF>
 

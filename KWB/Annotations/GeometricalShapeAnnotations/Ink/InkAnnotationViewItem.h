@@ -12,7 +12,7 @@
 
 #include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InDialogInkAnnotationProperties.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotation.h"
+#include "KWB/Annotations/Model/InkAnnotation.h"
 
 #include <QPainterPath>
 

@@ -6,7 +6,7 @@
 // takes the dragged line through SetLine. The line width is read once.
 // GUI thread only.
 
-#include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotation.h"
+#include "KWB/Annotations/Model/LineAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePrediction.h"
 
 #include <QLineF>

@@ -16,7 +16,7 @@
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogOpenShapeProperties.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeViewItem.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotation.h"
+#include "KWB/Annotations/Model/LineAnnotation.h"
 
 #include <QLineF>
 #include <QPainterPath>

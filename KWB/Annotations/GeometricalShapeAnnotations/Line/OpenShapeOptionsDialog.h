@@ -12,8 +12,8 @@
 // 1 stays 1.5). "Locked" and "Make Properties Default" are shown and have
 // no effect. GUI thread only.
 
-#include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
+#include "KWB/Annotations/Model/DashPattern.h"
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogOpenShapeProperties.h"
 

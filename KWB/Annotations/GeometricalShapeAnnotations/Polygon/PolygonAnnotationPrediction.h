@@ -7,8 +7,8 @@
 // ignored. GUI thread only.
 
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/DashPattern.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.h"
+#include "KWB/Annotations/Model/DashPattern.h"
+#include "KWB/Annotations/Model/PolygonAnnotation.h"
 
 #include <QPen>
 #include <QPolygonF>

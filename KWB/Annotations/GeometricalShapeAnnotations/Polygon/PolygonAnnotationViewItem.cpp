@@ -1,6 +1,6 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationViewItem.h"
 
-#include "KWB/Annotations/AnnotationUtils.h"
+#include "KWB/Annotations/Model/AnnotationUtils.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/ClosedShapeDialogRun.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePainting.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationPrediction.h"

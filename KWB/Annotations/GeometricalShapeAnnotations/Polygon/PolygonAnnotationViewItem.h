@@ -17,7 +17,7 @@
 // GUI thread only.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogClosedShapeProperties.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.h"
+#include "KWB/Annotations/Model/PolygonAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/StrokedShapeViewItem.h"
 
 #include <QMap>

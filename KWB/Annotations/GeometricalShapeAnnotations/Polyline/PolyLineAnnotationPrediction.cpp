@@ -2,7 +2,7 @@
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePainting.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotationViewItem.h"
-#include "KWB/Util/Geometry.h"
+#include "KWB/Util/Model/Geometry.h"
 
 #include <QPainter>
 

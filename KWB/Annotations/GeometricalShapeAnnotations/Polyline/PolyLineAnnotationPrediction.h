@@ -7,7 +7,7 @@
 // vertex are ignored. GUI thread only.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePrediction.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotation.h"
+#include "KWB/Annotations/Model/PolyLineAnnotation.h"
 
 #include <memory>
 

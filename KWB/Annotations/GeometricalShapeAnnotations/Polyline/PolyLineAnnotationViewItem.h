@@ -13,7 +13,7 @@
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogOpenShapeProperties.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeViewItem.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotation.h"
+#include "KWB/Annotations/Model/PolyLineAnnotation.h"
 
 #include <QLineF>
 #include <QPainterPath>

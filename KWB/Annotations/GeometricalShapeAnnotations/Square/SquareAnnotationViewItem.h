@@ -2,7 +2,7 @@
 // The page item of a square annotation
 // (KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h).
 
-#include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotation.h"
+#include "KWB/Annotations/Model/SquareAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogClosedShapeProperties.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h"
 

@@ -3,7 +3,7 @@
 // redo: the first run writes the new values, undo and later redos only
 // announce what the document's restored snapshot holds. Never merges.
 
-#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/Model/Annotation.h"
 #include "KWB/UndoCommand.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // over the window background, independently of any page: a widget that is
 // never shown. GUI thread only.
 
-#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampLook.h"
+#include "KWB/Annotations/Model/StampLook.h"
 
 #include <QPixmap>
 #include <QWidget>

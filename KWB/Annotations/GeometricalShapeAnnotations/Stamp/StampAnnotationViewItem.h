@@ -11,7 +11,7 @@
 // its model. GUI thread only.
 
 #include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
+#include "KWB/Annotations/Model/StampAnnotation.h"
 #include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
 
 #include <QLineF>

@@ -10,7 +10,7 @@
 // preview operations are there for such a gesture. GUI thread only.
 
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
-#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampLook.h"
+#include "KWB/Annotations/Model/StampLook.h"
 
 #include <QGraphicsObject>
 #include <QPainterPath>

@@ -1,1 +1,0 @@
-#include "KWB/AcroForms/AcroFormsRenderJobInfo.h"

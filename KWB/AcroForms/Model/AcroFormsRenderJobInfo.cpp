@@ -1,0 +1,1 @@
+#include "KWB/AcroForms/Model/AcroFormsRenderJobInfo.h"

@@ -1,1 +1,0 @@
-#include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.h"

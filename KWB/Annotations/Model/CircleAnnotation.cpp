@@ -1,0 +1,1 @@
+#include "KWB/Annotations/Model/CircleAnnotation.h"

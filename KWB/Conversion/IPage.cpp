@@ -1,1 +1,0 @@
-#include "KWB/Conversion/IPage.h"

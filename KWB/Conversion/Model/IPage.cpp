@@ -1,0 +1,1 @@
+#include "KWB/Conversion/Model/IPage.h"

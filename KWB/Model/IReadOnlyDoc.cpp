@@ -1,0 +1,1 @@
+#include "KWB/Model/IReadOnlyDoc.h"

@@ -1,1 +1,0 @@
-#include "KWB/PDFCreation/AbstractPDFCreationFactory.h"

@@ -1,0 +1,1 @@
+#include "KWB/PDFCreation/Model/AbstractPDFCreationFactory.h"
