@@ -84,6 +84,34 @@ TestSupport::Image ImageOf(const Rendered& page)
     return image;
 }
 
+// The page of `pdf` rendered without and with the pre-reduction of its
+// pictures (`pages` 0 and 1): the reduced drawing agrees with the full-size
+// one, and is at most 1.5% more of the pixels further from pdftoppm than
+// that drawing (where pdftoppm is installed). Halving and then resampling
+// blurs a little more than resampling the full grid.
+template <class Draw> void ExpectReducedAsFullSize(const std::string& pdf, Rendered (&pages)[2], Draw draw)
+{
+    for (int reduce = 0; reduce < 2; ++reduce) {
+        pages[reduce] = draw(reduce == 1);
+        EXPECT_EQ(pages[reduce].errorCount, 0u);
+    }
+    const TestSupport::Image reduced = ImageOf(pages[1]);
+    const TestSupport::Comparison full = TestSupport::CompareImages(reduced, ImageOf(pages[0]));
+    EXPECT_TRUE(full.agrees) << "against the full-size path: " << full.Describe();
+    if (!TestTools::HaveProgram("pdftoppm"))
+        return;
+    TestSupport::ScratchDir dir;
+    TestSupport::WriteFile(dir / "page.pdf", pdf);
+    ASSERT_EQ(TestTools::Run({"pdftoppm", "-r", "72", "-singlefile", "-png", dir / "page.pdf", dir / "poppler"}).status,
+              0);
+    TestSupport::Image theirs;
+    ASSERT_TRUE(TestSupport::ReadPng(dir / "poppler.png", theirs));
+    const TestSupport::Comparison poppler = TestSupport::CompareImages(reduced, theirs);
+    const TestSupport::Comparison fullPoppler = TestSupport::CompareImages(ImageOf(pages[0]), theirs);
+    EXPECT_LE(poppler.DifferingShare(), fullPoppler.DifferingShare() + 0.015)
+        << "against pdftoppm: " << poppler.Describe() << "; the full-size path: " << fullPoppler.Describe();
+}
+
 // Pictures drawn a half, a third, an eighth of their size and smaller, by
 // different factors across and down, and turned: box-reduced first, they
 // come out as the full-size resampling draws them, and no further from
@@ -91,7 +119,6 @@ TestSupport::Image ImageOf(const Rendered& page)
 // the edges of fine strokes apart on such pages either way).
 TEST_F(RenderTest, ShrunkPicturesMatchTheFullSizeResamplingAndPdftoppm)
 {
-    const bool havePdftoppm = TestTools::HaveProgram("pdftoppm");
     struct Case {
         const char* name;
         unsigned width, height;
@@ -116,16 +143,11 @@ TEST_F(RenderTest, ShrunkPicturesMatchTheFullSizeResamplingAndPdftoppm)
                                                             " /BitsPerComponent 8 /ColorSpace /DeviceRGB",
                                                         ScanSamples(c.width, c.height))});
         Rendered pages[2];
-        for (int reduce = 0; reduce < 2; ++reduce) {
+        ExpectReducedAsFullSize(pdf, pages, [&](bool reduce) {
             RenderingOptions options;
-            options.ImagePreReduction = reduce == 1;
-            auto& renderer = RendererFor(pdf, options);
-            pages[reduce] = Render(renderer, 100, 100, 100, 100);
-            EXPECT_EQ(pages[reduce].errorCount, 0u);
-        }
-        const TestSupport::Image reduced = ImageOf(pages[1]);
-        const TestSupport::Comparison full = TestSupport::CompareImages(reduced, ImageOf(pages[0]));
-        EXPECT_TRUE(full.agrees) << "against the full-size path: " << full.Describe();
+            options.ImagePreReduction = reduce;
+            return Render(RendererFor(pdf, options), 100, 100, 100, 100);
+        });
         // The picture is drawn: dark lines and the shaded band show.
         std::size_t dark = 0, paper = 0;
         for (std::size_t i = 0; i < pages[1].pixels.size(); i += 3) {
@@ -134,22 +156,70 @@ TEST_F(RenderTest, ShrunkPicturesMatchTheFullSizeResamplingAndPdftoppm)
         }
         EXPECT_GT(dark, 300u);
         EXPECT_GT(paper, 1000u);
-        if (!havePdftoppm)
-            continue;
-        TestSupport::ScratchDir dir;
-        TestSupport::WriteFile(dir / "page.pdf", pdf);
-        ASSERT_EQ(
-            TestTools::Run({"pdftoppm", "-r", "72", "-singlefile", "-png", dir / "page.pdf", dir / "poppler"}).status,
-            0);
-        TestSupport::Image theirs;
-        ASSERT_TRUE(TestSupport::ReadPng(dir / "poppler.png", theirs));
-        const TestSupport::Comparison poppler = TestSupport::CompareImages(reduced, theirs);
-        const TestSupport::Comparison fullPoppler = TestSupport::CompareImages(ImageOf(pages[0]), theirs);
-        // Halving and then resampling blurs a little more than resampling
-        // the full grid: at most 1.5% more of the pixels of these hard-edged
-        // strokes are past the threshold.
-        EXPECT_LE(poppler.DifferingShare(), fullPoppler.DifferingShare() + 0.015)
-            << "against pdftoppm: " << poppler.Describe() << "; the full-size path: " << fullPoppler.Describe();
+    }
+}
+
+// Stencil masks of a scanned page (one bit a sample) drawn a half, a
+// third, a sixth, an eighth of their size and less, across and down by
+// different factors, turned, with either Decode, a grid whose last block is
+// partial, in a fill colour under a constant opacity: box-reduced from
+// their bits (drawn a quarter of their size or less), they come out as the
+// full-size drawing draws them, and no further from pdftoppm than that
+// drawing is.
+TEST_F(RenderTest, ShrunkStencilMasksMatchTheFullSizeDrawingAndPdftoppm)
+{
+    struct Case {
+        const char* name;
+        unsigned width, height;
+        double angle;
+        const char* decode;
+        const char* paint;
+    } cases[] = {
+        {"a half", 160, 160, 0, "", "0.1 0.2 0.6 rg"},
+        {"a third", 240, 240, 0, "", "0.1 0.2 0.6 rg"},
+        {"a sixth, last block partial", 487, 487, 0, "", "0 g"},
+        {"an eighth, Decode [1 0]", 640, 640, 0, " /Decode [1 0]", "0.8 0.1 0 rg"},
+        {"a sixth by a half", 480, 160, 0, "", "0 g"},
+        {"a third, turned", 240, 240, 117, "", "0.1 0.2 0.6 rg"},
+        {"a quarter under ca 0.5", 320, 320, 0, "", "/Half gs 1 0 0 rg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The dark samples of the scan, 1 where they paint.
+        const std::string rgb = ScanSamples(c.width, c.height);
+        const unsigned stride = (c.width + 7) / 8;
+        std::string bits(std::size_t(stride) * c.height, '\0');
+        const bool inverted = std::string(c.decode).find("[1 0]") != std::string::npos;
+        for (unsigned y = 0; y < c.height; ++y)
+            for (unsigned x = 0; x < c.width; ++x)
+                if ((std::uint8_t(rgb[(std::size_t(y) * c.width + x) * 3]) < 100) == inverted)
+                    bits[std::size_t(y) * stride + x / 8] |= char(0x80 >> (x % 8));
+        const double a = c.angle * M_PI / 180, co = std::cos(a) * 80, si = std::sin(a) * 80;
+        char matrix[160];
+        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co, 50 - (co - si) / 2,
+                      50 - (si + co) / 2);
+        const std::string content = std::string(c.paint) + " q " + matrix + " cm /Im0 Do Q";
+        const std::string pdf =
+            OnePagePdf(content, "<< /XObject << /Im0 6 0 R >> /ExtGState << /Half << /ca 0.5 >> >> >>",
+                       {ImageObject("/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height) +
+                                        " /ImageMask true" + c.decode,
+                                    bits)});
+        Rendered pages[2];
+        ExpectReducedAsFullSize(pdf, pages, [&](bool reduce) {
+            RenderingOptions options;
+            options.ImagePreReduction = reduce;
+            return Render(RendererFor(pdf, options), 100, 100, 100, 100);
+        });
+        // The strokes are drawn, in the fill colour: some pixels dark, most
+        // of the page white.
+        std::size_t dark = 0, white = 0;
+        for (std::size_t i = 0; i < pages[1].pixels.size(); i += 3) {
+            const int sum = pages[1].pixels[i] + pages[1].pixels[i + 1] + pages[1].pixels[i + 2];
+            dark += sum < 600;
+            white += sum == 3 * 255;
+        }
+        EXPECT_GT(dark, 300u);
+        EXPECT_GT(white, 3000u);
     }
 }
 

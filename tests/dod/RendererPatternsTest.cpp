@@ -899,4 +899,58 @@ TEST_F(RenderTest, RecordsHostilePatternsAndGoesOn)
     }
 }
 
+// A stencil mask under a pattern fill paints the pattern where the mask
+// shows, exactly as a fill of the shape the mask shows would (shading and
+// tiling patterns, both Decode polarities, under a constant opacity, the
+// mask drawn turned), and leaves the page elsewhere as it was.
+TEST_F(RenderTest, StencilMasksPaintThePatternFillThroughTheMask)
+{
+    const std::string resources = "<< /Pattern << /Sh 6 0 R /Ti 7 0 R >> /XObject << /Mask 8 0 R /Flip 9 0 R >> "
+                                  "/ExtGState << /Half << /ca 0.5 >> >> >>";
+    // Ten by ten samples: the left five columns 0, the others 1, rows of
+    // two bytes.
+    std::string bits;
+    for (int row = 0; row < 10; ++row)
+        bits += std::string("\x07\xC0", 2);
+    const std::vector<std::string> objects = {
+        std::string("<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                    "/Function ") +
+            kRedToBlue + " >> >>",
+        Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10", "0 0.5 0 rg 0 0 5 5 re f 0 0 1 rg 5 5 5 5 re f"),
+        "stream:/Type /XObject /Subtype /Image /Width 10 /Height 10 /ImageMask true|" + bits,
+        "stream:/Type /XObject /Subtype /Image /Width 10 /Height 10 /ImageMask true /Decode [1 0]|" + bits};
+    struct Case {
+        const char* name;
+        std::string masked, shape;
+    } cases[] = {
+        {"shading pattern", "/Pattern cs /Sh scn q 100 0 0 100 0 0 cm /Mask Do Q",
+         "/Pattern cs /Sh scn 0 0 50 100 re f"},
+        {"tiling pattern", "/Pattern cs /Ti scn q 100 0 0 100 0 0 cm /Mask Do Q",
+         "/Pattern cs /Ti scn 0 0 50 100 re f"},
+        {"Decode [1 0]", "/Pattern cs /Ti scn q 100 0 0 100 0 0 cm /Flip Do Q", "/Pattern cs /Ti scn 50 0 50 100 re f"},
+        {"turned a quarter", "/Pattern cs /Sh scn q 0 100 -100 0 100 0 cm /Mask Do Q",
+         "/Pattern cs /Sh scn 0 0 100 50 re f"},
+        {"under ca 0.5", "/Half gs /Pattern cs /Sh scn q 100 0 0 100 0 0 cm /Mask Do Q",
+         "/Half gs /Pattern cs /Sh scn 0 0 50 100 re f"},
+        {"under a clip", "20 20 60 60 re W n /Pattern cs /Ti scn q 100 0 0 100 0 0 cm /Mask Do Q",
+         "20 20 60 60 re W n /Pattern cs /Ti scn 0 0 50 100 re f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A gray backdrop shows whatever the paint leaves alone.
+        const std::string backdrop = "0.8 g 0 0 100 100 re f ";
+        const Rendered masked = RenderContent(backdrop + c.masked, resources, objects);
+        EXPECT_EQ(masked.errorCount, 0u);
+        const Rendered shape = RenderContent(backdrop + c.shape, resources, objects);
+        ASSERT_EQ(masked.pixels.size(), shape.pixels.size());
+        std::size_t differing = 0, painted = 0;
+        for (std::size_t i = 0; i < shape.pixels.size(); ++i) {
+            differing += std::abs(int(masked.pixels[i]) - int(shape.pixels[i])) > 1;
+            painted += shape.pixels[i] != 204;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(painted, 1000u) << "the pattern paints";
+    }
+}
+
 } // namespace

@@ -266,6 +266,15 @@ private:
                          Interpolator& interpolator, bool shrunk, bool nearSize = false);
     template <class Pipe>
     void DrawMaskWith(Pipe& pipe, const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint);
+    // A stencil mask under a pattern fill: the mask's coverage in device
+    // pixels becomes the paint's soft mask (times the state's own) and the
+    // pattern fills the mask's square through it, as a path fill would.
+    // A stencil mask's coverage box-reduced to w x h (the unit square
+    // covers extentX x extentY of it) in the fill colour.
+    template <class Pipe>
+    void DrawReducedMaskWith(Pipe& pipe, const std::vector<std::uint8_t>& coverage, std::uint32_t w, std::uint32_t h,
+                             double extentX, double extentY);
+    void DrawMaskThroughPattern(const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint);
 
     Renderer& m_r;
     RenderState& m_st;
@@ -444,6 +453,66 @@ std::uint8_t MaskPolarity(const std::vector<double>& decode)
     throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
 }
 
+void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::trans_affine& ctm, std::uint32_t& fx,
+                      std::uint32_t& fy);
+std::vector<std::uint8_t> ReduceBits(Renderer& r, const ImageSource& source, std::uint32_t fx, std::uint32_t fy,
+                                     unsigned absent, unsigned zero, unsigned one, std::uint32_t& outWidth,
+                                     std::uint32_t& outHeight);
+
+// The fill colour through an 8-bit coverage grid: the spans of a gray
+// generator over the grid become the colour with the coverage as opacity.
+template <class Color, class GrayGenerator> class CoverageSpans {
+public:
+    CoverageSpans(GrayGenerator& gray, const Color& colour) : m_gray(gray), m_colour(colour) {}
+    void prepare() { m_gray.prepare(); }
+    void generate(Color* span, int x, int y, unsigned len)
+    {
+        m_levels.resize(len);
+        m_gray.generate(m_levels.data(), x, y, len);
+        for (unsigned i = 0; i < len; ++i) {
+            span[i] = m_colour;
+            const unsigned a = unsigned(m_colour.a) * m_levels[i].v + 127;
+            span[i].a = typename Color::value_type((a + (a >> 8)) >> 8);
+        }
+    }
+
+private:
+    GrayGenerator& m_gray;
+    Color m_colour;
+    std::vector<agg::gray8> m_levels;
+};
+
+template <class Pipe>
+void ImageDrawer::DrawReducedMaskWith(Pipe& pipe, const std::vector<std::uint8_t>& coverage, std::uint32_t w,
+                                      std::uint32_t h, double extentX, double extentY)
+{
+    typedef typename Pipe::color_type Color;
+    typedef agg::image_accessor_clone<agg::pixfmt_gray8> Accessor;
+    RenderState& st = m_st;
+    const agg::trans_affine m = ImageMatrix(extentX, extentY, ImageCTM(st));
+    if (!MatrixUsable(m))
+        return;
+    agg::trans_affine inverse = m;
+    inverse.invert();
+    Rasterizer ras;
+    AddQuad(st, ras, m, extentX, extentY);
+    agg::rendering_buffer buffer(const_cast<std::uint8_t*>(coverage.data()), w, h, int(w));
+    agg::pixfmt_gray8 grid(buffer);
+    Accessor accessor(grid);
+    Interpolator interpolator(inverse);
+    agg::span_allocator<Color> allocator;
+    const Color colour = PackColor<Color>(st.gs.fillColor);
+    if (Shrunk(StepsOf(inverse))) {
+        agg::span_image_resample_gray_affine<Accessor> gray(accessor, interpolator, BilinearFilter());
+        CoverageSpans<Color, decltype(gray)> gen(gray, colour);
+        m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+    } else {
+        agg::span_image_filter_gray_bilinear<Accessor, Interpolator> gray(accessor, interpolator);
+        CoverageSpans<Color, decltype(gray)> gen(gray, colour);
+        m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+    }
+}
+
 void ImageDrawer::DrawImageMask(std::uint32_t width, std::uint32_t height, const std::uint8_t* data, std::size_t length,
                                 const std::vector<double>& decode)
 {
@@ -454,7 +523,136 @@ void ImageDrawer::DrawImageMask(std::uint32_t width, std::uint32_t height, const
     if (!MatrixUsable(m))
         return;
     const ImageSource source(data, length, width, height, 1, 1);
+    const ADP::ColorSpacePtr& space = m_st.gs.fillColorSpace;
+    if (!space.IsEmpty() && space->type == ADP::ColorSpace::TYPE_PATTERN) {
+        DrawMaskThroughPattern(source, m, paint);
+        return;
+    }
+    // A mask drawn a quarter of its size or smaller: its coverage
+    // box-reduced from the bits, then drawn as the fill through that grid,
+    // at a cost that follows the device pixels, not the samples. Masks
+    // drawn larger keep the footprints of their own samples: their hard
+    // edges come out sharper so, as other renderers draw them.
+    std::uint32_t fx = 1, fy = 1;
+    if (m_st.options->ImagePreReduction && m_st.options->SmoothImages)
+        ReductionFactors(width, height, ImageCTM(m_st), fx, fy);
+    if (fx >= 3 && fy >= 3) {
+        const unsigned zero = paint == 0 ? 255 : 0, one = paint == 0 ? 0 : 255;
+        std::uint32_t w = 0, h = 0;
+        const std::vector<std::uint8_t> coverage = ReduceBits(m_r, source, fx, fy, zero, zero, one, w, h);
+        m_st.WithPipeline(
+            [&](auto& pipe) { DrawReducedMaskWith(pipe, coverage, w, h, double(width) / fx, double(height) / fy); });
+        return;
+    }
     m_st.WithPipeline([&](auto& pipe) { DrawMaskWith(pipe, source, m, paint); });
+}
+
+void ImageDrawer::DrawMaskThroughPattern(const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint)
+{
+    RenderState& st = m_st;
+    const agg::trans_affine userToDevice = st.gs.ctm;
+    agg::trans_affine deviceToUser = userToDevice;
+    if (!MatrixUsable(deviceToUser))
+        return;
+    deviceToUser.invert();
+    // The square's device corners and the pixels they reach within the
+    // device box.
+    double xs[4] = {0, double(source.width()), double(source.width()), 0};
+    double ys[4] = {0, 0, double(source.height()), double(source.height())};
+    double left = st.deviceClipBox[2], top = st.deviceClipBox[3], right = st.deviceClipBox[0],
+           bottom = st.deviceClipBox[1];
+    for (int i = 0; i < 4; ++i) {
+        m.transform(&xs[i], &ys[i]);
+        left = std::min(left, xs[i]), right = std::max(right, xs[i]);
+        top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
+    }
+    left = std::max(left, st.deviceClipBox[0]), top = std::max(top, st.deviceClipBox[1]);
+    right = std::min(right, st.deviceClipBox[2]), bottom = std::min(bottom, st.deviceClipBox[3]);
+    if (!(left < right) || !(top < bottom))
+        return;
+    const int x1 = int(std::floor(left)), y1 = int(std::floor(top));
+    const int x2 = int(std::ceil(right)) - 1, y2 = int(std::ceil(bottom)) - 1;
+    const unsigned w = unsigned(x2 - x1 + 1), h = unsigned(y2 - y1 + 1);
+    if (std::uint64_t(w) * h > kMaxMaskBytes)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, std::int64_t(std::uint64_t(w) * h));
+
+    // The coverage: the mask drawn in white over black, as a solid fill
+    // colour would be drawn through it, into the box's own pixels.
+    auto coverage = std::make_shared<SoftMaskPixels>();
+    coverage->x1 = x1, coverage->y1 = y1, coverage->x2 = x2, coverage->y2 = y2;
+    coverage->outside = 0;
+    coverage->values.assign(std::size_t(w) * h, 0);
+    {
+        typedef agg::pixfmt_gray8 PixFmt;
+        typedef agg::image_mask_accessor<PixFmt, ImageSource> Accessor;
+        typedef ImageGenerators<PixFmt> Gen;
+        agg::rendering_buffer buffer(coverage->values.data(), w, h, int(w));
+        PixFmt pixels(buffer);
+        agg::renderer_base<PixFmt> base(pixels);
+        agg::trans_affine placed = m;
+        placed.multiply(agg::trans_affine_translation(-x1, -y1));
+        agg::trans_affine inverse = placed;
+        inverse.invert();
+        Rasterizer ras;
+        ras.gamma(agg::gamma_none());
+        ras.filling_rule(agg::fill_non_zero);
+        ras.clip_box(0, 0, w, h);
+        for (int i = 0; i < 4; ++i) {
+            double x = xs[i] - x1, y = ys[i] - y1;
+            if (i == 0)
+                ras.move_to_d(x, y);
+            else
+                ras.line_to_d(x, y);
+        }
+        ras.close_polygon();
+        Accessor accessor(source);
+        Interpolator interpolator(inverse);
+        agg::span_allocator<agg::gray8> allocator;
+        agg::scanline_u8 sl;
+        const agg::gray8 white(255);
+        if (Shrunk(StepsOf(inverse)) && st.options->SmoothImages) {
+            typename Gen::template MaskResample<Accessor> gen(accessor, interpolator, BilinearFilter(), white, paint);
+            agg::render_scanlines_aa(ras, sl, base, allocator, gen);
+        } else {
+            typename Gen::template MaskNearest<Accessor> gen(accessor, interpolator, white, paint);
+            agg::render_scanlines_aa(ras, sl, base, allocator, gen);
+        }
+    }
+    if (st.gs.softMask) {
+        const SoftMaskPixels& outer = *st.gs.softMask;
+        for (int y = y1; y <= y2; ++y) {
+            std::uint8_t* row = coverage->values.data() + std::size_t(y - y1) * w;
+            for (int x = x1; x <= x2; ++x) {
+                const unsigned v = unsigned(row[x - x1]) * outer.At(x, y) + 127;
+                row[x - x1] = std::uint8_t((v + (v >> 8)) >> 8);
+            }
+        }
+    }
+
+    // The fill of the square in user space through the coverage; the
+    // state's path and soft mask are put back however it ends.
+    struct Restore {
+        RenderState& st;
+        agg::path_storage path;
+        std::shared_ptr<const SoftMaskPixels> softMask;
+        ~Restore()
+        {
+            st.path = std::move(path);
+            st.gs.softMask = std::move(softMask);
+        }
+    } restore{st, std::move(st.path), st.gs.softMask};
+    st.path = agg::path_storage();
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        deviceToUser.transform(&x, &y);
+        if (i == 0)
+            st.path.move_to(x, y);
+        else
+            st.path.line_to(x, y);
+    }
+    st.path.close_polygon();
+    st.gs.softMask = coverage;
+    m_r.FillPath(true);
 }
 
 // Block sizes of a box pre-reduction for a grid drawn with `ctm`; 1 x 1
