@@ -7,6 +7,9 @@
 #include "DOD/ADP/Memory/Swapable.h"
 #include "DOD/COS/Object.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {
@@ -39,20 +42,35 @@ void Document::Swap(ObjectCollection::iterator entry)
 
 void Document::SwapOne()
 {
-    while (m_loadedLarge.size() > m_maxLoadedLarge) {
-        Memory::SwapableRef* candidate = nullptr;
-        for (Memory::SwapableRef* record : m_loadedLarge) {
-            if (record->lockCount != 0)
-                continue;
-            if (!candidate || record->useStamp < candidate->useStamp)
-                candidate = record;
+    if (m_loadedLarge.size() <= m_maxLoadedLarge)
+        return;
+    // The least recently used of those not pinned leave, oldest first, as
+    // many as the count is over the limit (every one pinned: loading goes
+    // on above it). They are chosen and taken off the list in one pass
+    // each, so thousands over the limit cost no more than sorting them.
+    std::vector<Memory::SwapableRef*> candidates;
+    for (Memory::SwapableRef* record : m_loadedLarge)
+        if (record->lockCount == 0)
+            candidates.push_back(record);
+    const std::size_t n = std::min(m_loadedLarge.size() - m_maxLoadedLarge, candidates.size());
+    if (n == 0)
+        return;
+    const auto older = [](const Memory::SwapableRef* a, const Memory::SwapableRef* b) {
+        return a->useStamp < b->useStamp;
+    };
+    std::partial_sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(n), candidates.end(), older);
+    // Those swapped out leave the list however the swapping ends.
+    struct Forget {
+        std::vector<Memory::SwapableRef*>& loaded;
+        ~Forget()
+        {
+            loaded.erase(std::remove_if(loaded.begin(), loaded.end(),
+                                        [](const Memory::SwapableRef* record) { return !record->object; }),
+                         loaded.end());
         }
-        // Every one of them pinned: loading goes on above the limit.
-        if (!candidate)
-            return;
-        SwapOut(candidate, *m_tempStore);
-        ForgetLarge(candidate);
-    }
+    } forget{m_loadedLarge};
+    for (std::size_t i = 0; i < n; ++i)
+        SwapOut(candidates[i], *m_tempStore);
 }
 
 void Document::SwapOptimal()

@@ -78,6 +78,59 @@ TEST_F(SwapDocumentTest, TheLeastRecentlyUsedUnpinnedStreamLeaves)
         EXPECT_TRUE(Loaded(streams[i])) << i;
 }
 
+// Far more over the limit than one load adds (a limit lowered, objects
+// loaded where nothing trimmed): one trim takes the count to the limit,
+// the least recently used first, the pinned ones staying whatever their
+// age; with all but the pinned gone, the count stays above the limit.
+TEST_F(SwapDocumentTest, ManyOverTheLimitLeaveInOneTrimOldestFirst)
+{
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        std::vector<std::size_t> pinned;
+        std::size_t loaded;
+    } cases[] = {
+        {"none pinned", 5, {}, 5},
+        {"three pinned, among the oldest and the newest", 5, {0, 1, 49}, 5},
+        {"more pinned than the limit", 2, {3, 7, 30}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->SetMaxLoadedLarge(100);
+        std::vector<std::unique_ptr<AutoLockPtr>> pins;
+        for (std::size_t i : c.pinned)
+            pins.emplace_back(new AutoLockPtr(streams[i]));
+        // Used in the order 10..49, then 0..9: 0..9 are the newest.
+        for (std::size_t i = 10; i < 50; ++i)
+            streams[i]->Payload();
+        for (std::size_t i = 0; i < 10; ++i)
+            streams[i]->Payload();
+        ASSERT_EQ(doc->GetLoadedLargeCount(), 50u);
+        doc->SetMaxLoadedLarge(c.limit);
+        doc->SwapOne();
+        EXPECT_EQ(doc->GetLoadedLargeCount(), c.loaded);
+        // Those that stay: the pinned, then the newest unpinned.
+        std::vector<bool> stays(50, false);
+        for (std::size_t i : c.pinned)
+            stays[i] = true;
+        std::size_t room = c.limit > c.pinned.size() ? c.limit - c.pinned.size() : 0;
+        for (std::size_t k = 0; k < 50 && room > 0; ++k) {
+            const std::size_t i = k < 10 ? 9 - k : 49 - (k - 10);
+            if (!stays[i])
+                stays[i] = true, --room;
+        }
+        for (std::size_t i = 0; i < 50; ++i)
+            EXPECT_EQ(Loaded(streams[i]), stays[i]) << i;
+        pins.clear();
+        // Every stream reads back from the file.
+        doc->SetMaxLoadedLarge(100);
+        for (std::size_t i = 0; i < 50; ++i)
+            EXPECT_EQ(streams[i]->Payload(), "stream " + std::to_string(kFirstStream + i));
+        doc->SetMaxLoadedLarge(0);
+        doc->SwapOne();
+    }
+}
+
 TEST_F(SwapDocumentTest, DictionariesNeitherCountNorLeave)
 {
     for (auto& d : dicts)
