@@ -1,36 +1,37 @@
 #include "KWB/MainController.h"
 
 #include "KWB/Actions/Action.h"
-#include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Model/BasicDocument.h"
 #include "KWB/BubbleHintController.h"
 #include "KWB/Config.h"
-#include "KWB/Conversion/Model/BasicConversionDocument.h"
 #include "KWB/Conversion/ConversionController.h"
-#include "KWB/Model/DebugLogger.h"
+#include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/GoToPageDialog.h"
 #include "KWB/Dialogs/OptionsDialog.h"
 #include "KWB/Dialogs/ZoomToDialog.h"
 #include "KWB/DocumentFactory.h"
 #include "KWB/DocumentPropertiesEditing/DocumentPropertiesEditingController.h"
-#include "KWB/PreviewPanel/PreviewPanelWidget.h"
 #include "KWB/MainDocumentDispatcher.h"
 #include "KWB/MainWindow.h"
 #include "KWB/ModeManager/ModeManager.h"
+#include "KWB/Model/BasicDocument.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/OnWholePageEditing/OnWholePageEditingController.h"
 #include "KWB/Options/Model/ConversionOptions.h"
 #include "KWB/Options/Model/Options.h"
 #include "KWB/Options/Model/VUDOptions.h"
+#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationController.h"
-#include "KWB/PDFCreation/Model/PDFCreationOptions.h"
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
+#include "KWB/PreviewPanel/PreviewPanelWidget.h"
 #include "KWB/Printing/PrintController.h"
 #include "KWB/SmallDialogsController.h"
+#include "KWB/UndoStack.h"
 #include "KWB/Util/Model/HelpFile.h"
 #include "KWB/Views/MainDocView.h"
-#include "KWB/UndoStack.h"
 #include "KWB/Widgets/ActionPixmapButton.h"
 #include "KWB/Widgets/FooterToolBar.h"
 #include "KWB/Widgets/MainTabWidget.h"
@@ -123,11 +124,11 @@ void MainController::SetMode(DocumentInteractionMode mode, DocumentInteractionSu
 
 void MainController::CreateShortcuts()
 {
-    if (Action* escape = RegistryAction(136)) {
+    if (Action* escape = RegistryAction(CancelAddingFormFieldAction)) {
         escape->setShortcut(QKeySequence(Qt::Key_Escape));
         m_mainWindow->addAction(escape);
     }
-    if (Action* deleteForms = RegistryAction(134)) {
+    if (Action* deleteForms = RegistryAction(DeleteFormFieldsAction)) {
         deleteForms->setShortcut(QKeySequence(Qt::Key_Delete));
         m_mainWindow->addAction(deleteForms);
     }
@@ -140,34 +141,37 @@ void MainController::Connect()
     MenuBarSignalMapper* mapper = window->GetMenuBar()->GetMenuBarSignalMapper();
     FooterToolBar::ZoomComboBox* zoom = window->GetFooterToolBar()->GetZoomComboBox();
 
-    ConnectAction(0, &QAction::triggered, window, &MainWindow::ShowFileOpenDialog);
-    ConnectAction(68, &QAction::triggered, m_pdfCreationController, &PDFCreationController::CreatePDF);
-    ConnectAction(109, &QAction::triggered, m_pdfCreationController, &PDFCreationController::ShowProgressDialogPanel);
-    ConnectAction(1, &QAction::triggered, tabs, &MainTabWidget::SaveCurrentDoc);
-    ConnectAction(2, &QAction::triggered, tabs, &MainTabWidget::SaveCurrentDocAs);
-    ConnectAction(3, &QAction::triggered, tabs, &MainTabWidget::CloseCurrentTab);
-    ConnectAction(5, &QAction::triggered, this, &MainController::OnPrintAction);
-    ConnectAction(6, &QAction::triggered, this, &MainController::OnPageSetupAction);
+    ConnectAction(OpenAction, &QAction::triggered, window, &MainWindow::ShowFileOpenDialog);
+    ConnectAction(CreatePdfAction, &QAction::triggered, m_pdfCreationController, &PDFCreationController::CreatePDF);
+    ConnectAction(PdfCreationProgressAction, &QAction::triggered, m_pdfCreationController,
+                  &PDFCreationController::ShowProgressDialogPanel);
+    ConnectAction(SaveAction, &QAction::triggered, tabs, &MainTabWidget::SaveCurrentDoc);
+    ConnectAction(SaveAsAction, &QAction::triggered, tabs, &MainTabWidget::SaveCurrentDocAs);
+    ConnectAction(CloseAction, &QAction::triggered, tabs, &MainTabWidget::CloseCurrentTab);
+    ConnectAction(PrintAction, &QAction::triggered, this, &MainController::OnPrintAction);
+    ConnectAction(PageSetupAction, &QAction::triggered, this, &MainController::OnPageSetupAction);
     connect(mapper, QOverload<SelectionForcing>::of(&MenuBarSignalMapper::Mapped), this,
             &MainController::OnOCROptionChanged);
-    ConnectAction(50, &QAction::toggled, this, &MainController::OnFooterToolbarVisible);
-    ConnectAction(47, &QAction::toggled, window, &MainWindow::SetMainToolbarVisible);
-    ConnectAction(34, &QAction::triggered, zoom, &ZoomComboBox::ZoomIn);
-    ConnectAction(35, &QAction::triggered, zoom, &ZoomComboBox::ZoomOut);
+    ConnectAction(FooterBarAction, &QAction::toggled, this, &MainController::OnFooterToolbarVisible);
+    ConnectAction(MainToolBarAction, &QAction::toggled, window, &MainWindow::SetMainToolbarVisible);
+    ConnectAction(ZoomInAction, &QAction::triggered, zoom, &ZoomComboBox::ZoomIn);
+    ConnectAction(ZoomOutAction, &QAction::triggered, zoom, &ZoomComboBox::ZoomOut);
     for (unsigned identifier : {45u, 46u, 44u})
         ConnectAction(identifier, &QAction::toggled, this, &MainController::UpdateExcelSettings);
-    ConnectAction(66, &QAction::triggered, m_smallDialogs, &SmallDialogsController::ShowAboutDialog);
-    ConnectAction(64, &QAction::triggered, m_smallDialogs, &SmallDialogsController::ShowQuickStartTipsDialog);
-    ConnectAction(29, &QAction::triggered, this, &MainController::GoToPageDialogSlot);
-    ConnectAction(36, &QAction::triggered, this, &MainController::ZoomToDialogSlot);
-    ConnectAction(65, &QAction::toggled, this, &MainController::ShowBallonsSlot);
-    ConnectAction(61, &QAction::triggered, this, &MainController::TellAFriendSlot);
-    ConnectAction(59, &QAction::triggered, this, &MainController::HelpOnlineSlot);
-    ConnectAction(84, &QAction::triggered, m_conversionController, &ConversionController::BatchConvert);
-    ConnectAction(42, &QAction::triggered, this, &MainController::ShowConversionOptionsDialog);
-    ConnectAction(43, &QAction::triggered, this, &MainController::ShowPDFCreationOptionsDialog);
+    ConnectAction(AboutAction, &QAction::triggered, m_smallDialogs, &SmallDialogsController::ShowAboutDialog);
+    ConnectAction(QuickStartTipsAction, &QAction::triggered, m_smallDialogs,
+                  &SmallDialogsController::ShowQuickStartTipsDialog);
+    ConnectAction(GoToPageAction, &QAction::triggered, this, &MainController::GoToPageDialogSlot);
+    ConnectAction(ZoomToAction, &QAction::triggered, this, &MainController::ZoomToDialogSlot);
+    ConnectAction(ShowTipBalloonsAction, &QAction::toggled, this, &MainController::ShowBallonsSlot);
+    ConnectAction(TellAFriendAction, &QAction::triggered, this, &MainController::TellAFriendSlot);
+    ConnectAction(HelpTopicsAction, &QAction::triggered, this, &MainController::HelpOnlineSlot);
+    ConnectAction(BatchConversionAction, &QAction::triggered, m_conversionController,
+                  &ConversionController::BatchConvert);
+    ConnectAction(ConversionOptionsAction, &QAction::triggered, this, &MainController::ShowConversionOptionsDialog);
+    ConnectAction(PdfCreationOptionsAction, &QAction::triggered, this, &MainController::ShowPDFCreationOptionsDialog);
     connect(this, &MainController::DocumentInteractionModeChanged, this, &MainController::UpdateRotateButtonActions);
-    ConnectAction(14, &QAction::triggered, this, &MainController::OnTakeSnapshotActionTriggered);
+    ConnectAction(SnapshotAction, &QAction::triggered, this, &MainController::OnTakeSnapshotActionTriggered);
     connect(m_conversionController, &ConversionController::ActivateBusyMode, this,
             &MainController::ActivateBusyMode);
     connect(mapper, &QSignalMapper::mappedString, this,
@@ -183,9 +187,9 @@ void MainController::Connect()
             [this](QString filePath, QString sourceFilePath, QString password) {
                 OnOpenFileRequested(filePath, sourceFilePath, password);
             });
-    ConnectAction(4, &QAction::triggered, m_propertiesController,
+    ConnectAction(DocumentInformationAction, &QAction::triggered, m_propertiesController,
                   &DocumentPropertiesEditingController::DoPropertiesEditing);
-    ConnectAction(24, &QAction::triggered, m_propertiesController,
+    ConnectAction(ViewerPreferencesAction, &QAction::triggered, m_propertiesController,
                   &DocumentPropertiesEditingController::DoViewerPreferencesEditing);
     m_wholePageController->ConnectActions();
 }
@@ -438,13 +442,13 @@ void MainController::UpdateActionAfterModeChange(DocumentInteractionMode, Docume
             SetActionEnabled(identifier, false);
     } else if (doc->GetType() == 0) {
         const bool modified = view->IsDocumentModified();
-        SetActionEnabled(1, modified);
-        SetActionEnabled(2, modified);
-        SetActionEnabled(4, true);
-        SetActionEnabled(24, true);
+        SetActionEnabled(SaveAction, modified);
+        SetActionEnabled(SaveAsAction, modified);
+        SetActionEnabled(DocumentInformationAction, true);
+        SetActionEnabled(ViewerPreferencesAction, true);
         if (doc->GetPageCount() == 1) {
-            SetActionEnabled(53, false);
-            SetActionEnabled(52, false);
+            SetActionEnabled(MovePagesAction, false);
+            SetActionEnabled(DeletePagesAction, false);
         }
         if (UndoStack* stack = view->GetUndoStack())
             stack->UpdateStackState();
@@ -459,7 +463,7 @@ void MainController::OnDocumentSelectionChanged(KWB::MainDocView* view)
 {
     if (view != m_currentView.data() || !view)
         return;
-    const Action* mainToolbar = RegistryAction(47);
+    const Action* mainToolbar = RegistryAction(MainToolBarAction);
     if (mainToolbar && mainToolbar->isChecked())
         m_mainWindow->GetBubbleHintController()->ShowBubble(BubbleHintDialog::Step3Convert);
     auto* doc = qobject_cast<BasicConversionDocument*>(view->GetDoc());
@@ -470,7 +474,7 @@ void MainController::SetConversionActionsEnabled(bool enabled)
 {
     for (unsigned identifier : {72u, 73u, 75u})
         SetActionEnabled(identifier, enabled);
-    SetActionEnabled(74, enabled && ConversionOptions::GetInstance()->GetMSWordFormat() != 2);
+    SetActionEnabled(WordTextOnlyConversionAction, enabled && ConversionOptions::GetInstance()->GetMSWordFormat() != 2);
     for (unsigned identifier : {76u, 79u, 80u, 81u, 83u, 78u, 82u})
         SetActionEnabled(identifier, enabled);
 }
@@ -479,9 +483,9 @@ void MainController::UpdateExcelSettings()
 {
     try {
         VUD::Options& options = VUDOptions::GetInstance()->GetOptions();
-        const Action* fonts = RegistryAction(45);
-        const Action* spacing = RegistryAction(46);
-        const Action* single = RegistryAction(44);
+        const Action* fonts = RegistryAction(ExcelFontsAction);
+        const Action* spacing = RegistryAction(ExcelSpacingAction);
+        const Action* single = RegistryAction(ExcelSingleWorksheetAction);
         if (fonts)
             options.SetExcelFonts(fonts->isChecked());
         if (spacing)
@@ -504,11 +508,11 @@ void MainController::OnConversionOptionsChanged()
 {
     try {
         const VUD::Options& options = VUDOptions::GetInstance()->GetOptions();
-        if (Action* single = RegistryAction(44))
+        if (Action* single = RegistryAction(ExcelSingleWorksheetAction))
             single->setChecked(options.GetExcelSingleWorksheet());
-        if (Action* fonts = RegistryAction(45))
+        if (Action* fonts = RegistryAction(ExcelFontsAction))
             fonts->setChecked(options.GetExcelFonts());
-        if (Action* spacing = RegistryAction(46))
+        if (Action* spacing = RegistryAction(ExcelSpacingAction))
             spacing->setChecked(options.GetExcelSpacing());
         MainDocView* view = m_currentView.data();
         if (view && view->GetDoc()) {

@@ -3,6 +3,7 @@
 
 #include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/BubbleHintController.h"
 #include "KWB/Config.h"
 #include "KWB/Conversion/Model/BasicConversionDocument.h"
@@ -10,16 +11,16 @@
 #include "KWB/CustomExcelConversion/CustomExcelPanel.h"
 #include "KWB/CustomExcelConversion/ExcelItemDelegate.h"
 #include "KWB/CustomExcelConversion/Model/ExcelPreviewModel.h"
-#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/AdvancedUIOptionsDialog.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
 #include "KWB/MainController.h"
+#include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/RecentFiles.h"
 #include "KWB/Options/Model/Options.h"
 #include "KWB/PDFCreation/CreationProgressBubble.h"
 #include "KWB/PDFCreation/SolicitedPDFCreationProgressPanel.h"
 #include "KWB/PreviewPanel/PreviewPanelWidget.h"
-#include "KWB/Model/RecentFiles.h"
 #include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/DockWidget.h"
@@ -69,7 +70,7 @@ MainWindow::MainWindow(ModeManager* modeManager, MainController* controller, QWi
 
     m_bubbleController = new BubbleHintController(this);
     m_bubbleController->SetBubblesVisibility(options->GetBalloonsVisible());
-    if (Action* balloons = RegistryAction(65))
+    if (Action* balloons = RegistryAction(ShowTipBalloonsAction))
         balloons->setChecked(options->GetBalloonsVisible());
 
     m_stepOneBubble = new BubbleHintDialog(GetUIScaledSize(2), GetUIScaledSize(25), GetUIScaledSize(30),
@@ -136,7 +137,7 @@ void MainWindow::SetupMainLayout()
     m_previewDock->setFeatures(QDockWidget::DockWidgetMovable);
     m_previewDock->setAllowedAreas(Qt::BottomDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, m_previewDock);
-    if (Action* preview = RegistryAction(49))
+    if (Action* preview = RegistryAction(ExcelPreviewToggleAction))
         preview->setChecked(options->GetCustomExcelPreviewVisible());
     m_previewDock->hide();
 
@@ -149,14 +150,14 @@ void MainWindow::SetupMainLayout()
     m_customExcelPanel->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_customExcelPanel->setAllowedAreas(Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_customExcelPanel);
-    if (Action* panel = RegistryAction(48))
+    if (Action* panel = RegistryAction(ExcelPanelAction))
         panel->setChecked(options->GetCustomExcelPanelVisible());
     m_customExcelPanel->hide();
 
-    if (Action* mainToolbar = RegistryAction(47))
+    if (Action* mainToolbar = RegistryAction(MainToolBarAction))
         mainToolbar->setChecked(options->GetMainToolbarVisible());
     m_toolBarHolder->setVisible(options->GetMainToolbarVisible());
-    if (Action* footer = RegistryAction(50))
+    if (Action* footer = RegistryAction(FooterBarAction))
         footer->setChecked(options->GetFooterToolbarVisible());
     m_statusBar->setVisible(options->GetFooterToolbarVisible());
 }
@@ -171,24 +172,24 @@ void MainWindow::CreatePreviewPanel()
 
 void MainWindow::BindActions()
 {
-    if (Action* action = RegistryAction(63))
+    if (Action* action = RegistryAction(FacebookAction))
         connect(action, &QAction::triggered, this, &MainWindow::OpenFacebook);
-    if (Action* action = RegistryAction(62))
+    if (Action* action = RegistryAction(TwitterAction))
         connect(action, &QAction::triggered, this, &MainWindow::OpenTwitter);
-    if (Action* action = RegistryAction(11)) {
+    if (Action* action = RegistryAction(ExitAction)) {
         connect(action, &QAction::triggered, this, &QWidget::close);
         // In no menu and on no widget: without this its shortcut never fires.
         addAction(action);
     }
-    if (Action* action = RegistryAction(105))
+    if (Action* action = RegistryAction(LoadExcelTemplateAction))
         connect(action, &QAction::triggered, this, &MainWindow::LoadCustomExcelTemplate);
-    if (Action* action = RegistryAction(106))
+    if (Action* action = RegistryAction(SaveExcelTemplateAction))
         connect(action, &QAction::triggered, this, &MainWindow::SaveCustomExcelTemplate);
-    if (Action* action = RegistryAction(48))
+    if (Action* action = RegistryAction(ExcelPanelAction))
         connect(action, &QAction::toggled, this, &MainWindow::SetCustomExcelPanelVisible);
-    if (Action* action = RegistryAction(107))
+    if (Action* action = RegistryAction(HideExcelPreviewAction))
         connect(action, &QAction::triggered, this, &MainWindow::HideCustomExcelPreviewDock);
-    if (Action* action = RegistryAction(108))
+    if (Action* action = RegistryAction(ShowExcelPreviewAction))
         connect(action, &QAction::triggered, this, &MainWindow::ShowCustomExcelPreviewDock);
     connect(Options::GetInstance(), &Options::FooterToolbarVisibleChanged, m_statusBar, &QWidget::setVisible);
 }
@@ -312,7 +313,7 @@ QPoint MainWindow::CalculateBubblesPosition(BubbleHintDialog::BubbleMeaning mean
     switch (meaning) {
     case BubbleHintDialog::Step1OpenFile: {
         int y = menuHeight;
-        const Action* mainToolbar = RegistryAction(47);
+        const Action* mainToolbar = RegistryAction(MainToolBarAction);
         if (mainToolbar && mainToolbar->isChecked())
             y += toolHeight * 2 / 3;
         return QPoint(0, y);

@@ -800,8 +800,8 @@ void MainFormFieldsControler::FormFieldsHaveToBeDeleted()
 }
 
 // The align commands take (page, value, fields, ...).
-#define KWB_ALIGN(SLOT, COMMAND, VALUE)                                                                                \
-    void MainFormFieldsControler::SLOT()                                                                               \
+#define KWB_ALIGN(NAME, COMMAND, VALUE)                                                                                \
+    void MainFormFieldsControler::NAME()                                                                               \
     {                                                                                                                  \
         quint32 pageNo = 0;                                                                                            \
         QList<quint32> fields;                                                                                         \

@@ -1,6 +1,7 @@
 #include "KWB/CustomExcelConversion/CustomExcelPanel.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Conversion/Model/BasicConversionDocument.h"
 #include "KWB/Conversion/Model/BasicConversionPage.h"
@@ -13,8 +14,8 @@
 #include "KWB/CustomExcelConversion/HeaderFooterSettingsDialog.h"
 #include "KWB/CustomExcelConversion/RowSettingsDialog.h"
 #include "KWB/Dialogs/ExtendPageRangeDialog.h"
-#include "KWB/Model/Error.h"
 #include "KWB/MainWindow.h"
+#include "KWB/Model/Error.h"
 #include "KWB/Options/Model/Options.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
@@ -79,9 +80,9 @@ CustomExcelPanel::CustomExcelPanel(ModeManager* modeManager, QWidget* parent) : 
     // does not build them. The row tools start disabled as the unchecked
     // "show rows" box leaves them.
     SetRowToolsEnabled(false);
-    if (Action* hide = RegistryAction(107))
+    if (Action* hide = RegistryAction(HideExcelPreviewAction))
         connect(hide, &QAction::triggered, this, &CustomExcelPanel::OnHidePreviewActionTriggered);
-    if (Action* show = RegistryAction(108))
+    if (Action* show = RegistryAction(ShowExcelPreviewAction))
         connect(show, &QAction::triggered, this, &CustomExcelPanel::OnShowPreviewActionTriggered);
 }
 
@@ -136,9 +137,9 @@ void CustomExcelPanel::CreateAndSetupMainPanelWidget()
     AddPanel(panelWidget);
 
     CustomExcelWidget* w = panelWidget;
-    if (Action* convert = RegistryAction(97))
+    if (Action* convert = RegistryAction(CustomExcelConvertAction))
         connect(w->convertButton, &QAbstractButton::clicked, convert, &QAction::trigger);
-    if (Action* replot = RegistryAction(94))
+    if (Action* replot = RegistryAction(RecalculateColumnLinesAction))
         connect(w->replotButton, &QAbstractButton::clicked, replot, &QAction::trigger);
     connect(w->cancelButton, &QAbstractButton::clicked, this, &CustomExcelPanel::CancelCustomExcel);
     connect(w->splitModeBox, QOverload<int>::of(&QComboBox::activated), this,
@@ -387,7 +388,7 @@ void CustomExcelPanel::UpdatePanel()
         p = PageAfterRange(p, page->GetRange(nullptr));
     }
     w->convertButton->setEnabled(convertible);
-    if (Action* save = RegistryAction(106))
+    if (Action* save = RegistryAction(SaveExcelTemplateAction))
         save->setEnabled(convertible);
 }
 

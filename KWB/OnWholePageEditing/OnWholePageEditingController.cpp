@@ -1,6 +1,7 @@
 #include "KWB/OnWholePageEditing/OnWholePageEditingController.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Model/DebugLogger.h"
 #include "KWB/OnWholePageEditing/DeletePagesDialog.h"
@@ -22,7 +23,8 @@ namespace KWB {
 
 namespace {
 
-const unsigned kActions[] = {51, 52, 53, 54, 55};
+const unsigned kActions[] = {RotatePagesAction, DeletePagesAction, MovePagesAction, ResizePagesAction,
+                             ScalePagesAction};
 
 // The view's PDF document, its current page and page count; false when
 // there is no PDF to edit.

@@ -1,8 +1,8 @@
 #include "KWB/PreviewPanel/BookmarksWidget.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Wrappers/Actions/ActionExecuter.h"
 #include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/PreviewPanel/AddNewBookmarkDialog.h"
@@ -13,6 +13,7 @@
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/BasicShowHidePanelWidget.h"
 #include "KWB/Widgets/Menu.h"
+#include "KWB/Wrappers/Actions/ActionExecuter.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
 #include <QHBoxLayout>
@@ -82,21 +83,21 @@ BookmarksWidget::BookmarksWidget(ModeManager* modeManager, QWidget* parent)
             action->setCheckable(command.checkable);
         }
     }
-    if (Action* medium = Command(190))
+    if (Action* medium = Command(MediumBookmarkFontsAction))
         medium->setChecked(true);
-    if (Action* a = Command(185))
+    if (Action* a = Command(ExpandCurrentBookmarkAction))
         connect(a, &QAction::triggered, this, &BookmarksWidget::ExpandCurrentBookmark);
-    if (Action* a = Command(186))
+    if (Action* a = Command(ExpandTopLevelBookmarksAction))
         connect(a, &QAction::triggered, this, &BookmarksWidget::ExpandCollapseTopLevelBookmarks);
-    if (Action* a = Command(187))
+    if (Action* a = Command(HighlightCurrentBookmarkAction))
         connect(a, &QAction::toggled, this, &BookmarksWidget::HighlightCurrentBookmark);
-    if (Action* a = Command(189))
+    if (Action* a = Command(SmallBookmarkFontsAction))
         connect(a, &QAction::triggered, this, &BookmarksWidget::SetTextSmall);
-    if (Action* a = Command(190))
+    if (Action* a = Command(MediumBookmarkFontsAction))
         connect(a, &QAction::triggered, this, &BookmarksWidget::SetTextMedium);
-    if (Action* a = Command(191))
+    if (Action* a = Command(LargeBookmarkFontsAction))
         connect(a, &QAction::triggered, this, &BookmarksWidget::SetTextLarge);
-    if (Action* a = Command(192))
+    if (Action* a = Command(GoToBookmarkAction))
         connect(a, &QAction::triggered, this, &BookmarksWidget::GoToBookmark);
 
     auto* layout = new QVBoxLayout(this);
@@ -212,8 +213,8 @@ void BookmarksWidget::AddTopLevelBookmarkItem(BookmarkItem* item)
     item->setData(0, Qt::DecorationRole, m_itemIcon);
     item->SetIconForAllChildren(m_itemIcon);
     m_tree->addTopLevelItem(item);
-    Action* expandCurrent = Command(185);
-    Action* expandTop = Command(186);
+    Action* expandCurrent = Command(ExpandCurrentBookmarkAction);
+    Action* expandTop = Command(ExpandTopLevelBookmarksAction);
     if (qobject_cast<PdfDocument*>(m_doc) && item->childCount() > 0 && expandCurrent && expandTop &&
         !expandCurrent->isEnabled() && !expandTop->isEnabled()) {
         SetCommandEnabled(192, true);
@@ -261,10 +262,10 @@ void BookmarksWidget::ExpandCurrentBookmark()
         return;
     if (item->isExpanded()) {
         item->SetExpanded(false);
-        SetCommandText(185, "Expand Current Bookmark");
+        SetCommandText(ExpandCurrentBookmarkAction, "Expand Current Bookmark");
     } else {
         item->SetExpanded(true);
-        SetCommandText(185, "Collapse Current Bookmark");
+        SetCommandText(ExpandCurrentBookmarkAction, "Collapse Current Bookmark");
     }
 }
 
@@ -276,8 +277,8 @@ void BookmarksWidget::ExpandCollapseTopLevelBookmarks()
     if (anyExpanded) {
         for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
             m_tree->collapseItem(m_tree->topLevelItem(i));
-        SetCommandText(186, "Expand Top Level Bookmark");
-        SetCommandText(185, "Expand Current Bookmark");
+        SetCommandText(ExpandTopLevelBookmarksAction, "Expand Top Level Bookmark");
+        SetCommandText(ExpandCurrentBookmarkAction, "Expand Current Bookmark");
         if (m_tree->topLevelItemCount() > 0)
             m_tree->setCurrentItem(m_tree->topLevelItem(0));
         return;
@@ -288,8 +289,8 @@ void BookmarksWidget::ExpandCollapseTopLevelBookmarks()
         if (auto* bookmark = dynamic_cast<BookmarkItem*>(top))
             bookmark->SetExpanded(top->isExpanded());
     }
-    SetCommandText(186, "Collapse Top Level Bookmark");
-    SetCommandText(185, "Collapse Current Bookmark");
+    SetCommandText(ExpandTopLevelBookmarksAction, "Collapse Top Level Bookmark");
+    SetCommandText(ExpandCurrentBookmarkAction, "Collapse Current Bookmark");
 }
 
 void BookmarksWidget::CollapseExpandSwitcher(QTreeWidgetItem* item)
@@ -298,19 +299,20 @@ void BookmarksWidget::CollapseExpandSwitcher(QTreeWidgetItem* item)
         return;
     const bool topLevel = !item->parent();
     if (topLevel && item->isExpanded()) {
-        SetCommandText(186, "Collapse Top Level Bookmark");
+        SetCommandText(ExpandTopLevelBookmarksAction, "Collapse Top Level Bookmark");
         return;
     }
     if (auto* bookmark = dynamic_cast<BookmarkItem*>(item))
         bookmark->SetExpanded(item->isExpanded());
     if (topLevel)
-        SetCommandText(186, "Expand Top Level Bookmark");
+        SetCommandText(ExpandTopLevelBookmarksAction, "Expand Top Level Bookmark");
 }
 
 void BookmarksWidget::SetActNameCollapseExpand(QTreeWidgetItem* item)
 {
     if (item)
-        SetCommandText(185, item->isExpanded() ? "Collapse Current Bookmark" : "Expand Current Bookmark");
+        SetCommandText(ExpandCurrentBookmarkAction,
+                       item->isExpanded() ? "Collapse Current Bookmark" : "Expand Current Bookmark");
 }
 
 void BookmarksWidget::SetExpandCurrentAct(QTreeWidgetItem* item)
@@ -329,7 +331,8 @@ void BookmarksWidget::ItemSelectionChanged()
     if (!current)
         return;
     SetCommandEnabled(185, current->childCount() > 0);
-    SetCommandText(185, current->isExpanded() ? "Collapse Current Bookmark" : "Expand Current Bookmark");
+    SetCommandText(ExpandCurrentBookmarkAction,
+                   current->isExpanded() ? "Collapse Current Bookmark" : "Expand Current Bookmark");
     SetCommandEnabled(192, true);
 }
 
@@ -358,14 +361,14 @@ void BookmarksWidget::GoToBookmark() const
 
 void BookmarksWidget::HideAfterUse()
 {
-    Action* hide = Command(188);
+    Action* hide = Command(HideBookmarksAfterUseAction);
     if (hide && hide->isChecked())
         emit HideAfterItemClick();
 }
 
 void BookmarksWidget::ChangeIconForCurrentItem(QTreeWidgetItem* item)
 {
-    Action* highlight = Command(187);
+    Action* highlight = Command(HighlightCurrentBookmarkAction);
     if (!highlight || !highlight->isChecked()) {
         m_markedItem = item;
         return;
@@ -433,7 +436,7 @@ void BookmarksWidget::AddNewBookmark()
             }
         } else if (auto* current = dynamic_cast<BookmarkItem*>(m_tree->currentItem())) {
             if (BookmarkItem* child = current->AddChild(name, pageNo)) {
-                if (Action* expandCurrent = Command(185))
+                if (Action* expandCurrent = Command(ExpandCurrentBookmarkAction))
                     expandCurrent->SetEnabled(true);
                 child->setData(0, Qt::DecorationRole, m_itemIcon);
                 SetCommandEnabled(188, true);

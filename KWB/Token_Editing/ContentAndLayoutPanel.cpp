@@ -1,6 +1,7 @@
 #include "KWB/Token_Editing/ContentAndLayoutPanel.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Model/DebugLogger.h"
 #include "KWB/Util/Model/UIScale.h"
@@ -148,7 +149,7 @@ QWidget* ContentAndLayoutPanel::MakeTextWidget()
     m_sizes->setMinimumWidth(50);
     m_sizes->addItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
                        QStringLiteral("12"), QStringLiteral("14")});
-    m_addFont = Push(199, QStringLiteral("Add"), widget);
+    m_addFont = Push(AddSystemFontAction, QStringLiteral("Add"), widget);
     m_addFont->setToolTip(QStringLiteral("Add System Font"));
     m_addFont->setFixedSize(50, 20);
     fonts->addWidget(m_fonts);
@@ -158,11 +159,12 @@ QWidget* ContentAndLayoutPanel::MakeTextWidget()
     fonts->addStretch(1);
     layout->addLayout(fonts);
 
-    m_bold = Button(200, "bold.png", QString(), widget);
-    m_italic = Button(201, "italic.png", QString(), widget);
-    m_underline = Button(202, "underline.png", QString(), widget);
-    auto* styles = ButtonRow({m_bold, m_italic, m_underline, Button(203, "applycolor.png", QString(), widget),
-                              Button(204, "changecolor.png", QString(), widget)});
+    m_bold = Button(TokenBoldAction, "bold.png", QString(), widget);
+    m_italic = Button(TokenItalicAction, "italic.png", QString(), widget);
+    m_underline = Button(TokenUnderlineAction, "underline.png", QString(), widget);
+    auto* styles =
+        ButtonRow({m_bold, m_italic, m_underline, Button(ApplyTextColourAction, "applycolor.png", QString(), widget),
+                   Button(ChangeTextColourAction, "changecolor.png", QString(), widget)});
     styles->setSpacing(0);
     layout->addLayout(styles);
     return widget;
@@ -177,8 +179,8 @@ QWidget* ContentAndLayoutPanel::MakeImageWidget()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(5);
     grid->setVerticalSpacing(5);
-    ActionPushButton* insert = Push(206, QStringLiteral("Insert"), widget);
-    ActionPushButton* remove = Push(207, QStringLiteral("Delete"), widget);
+    ActionPushButton* insert = Push(InsertImageAction, QStringLiteral("Insert"), widget);
+    ActionPushButton* remove = Push(DeleteImageAction, QStringLiteral("Delete"), widget);
     insert->setFixedSize(100, 20);
     remove->setFixedSize(100, 20);
     grid->addWidget(insert, 0, 0, Qt::AlignCenter);
@@ -195,21 +197,21 @@ QWidget* ContentAndLayoutPanel::MakeShapesWidget()
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(2);
     form->setVerticalSpacing(2);
-    m_lineWidth = Spin(209, widget);
+    m_lineWidth = Spin(LineWidthAction, widget);
     m_lineWidth->setMinimum(0);
     m_lineWidth->setDecimals(1);
     m_lineWidth->setSingleStep(1);
     form->addRow(Label(tr("Line Width"), widget), m_lineWidth);
-    form->addRow(Label(tr("Line Color"), widget), Button(210, "linescolor.png", QString(), widget));
-    m_caps[0] = Button(212, "linecapbutt.png", QStringLiteral("Butt"), widget);
-    m_caps[1] = Button(213, "linecapround.png", QStringLiteral("Round"), widget);
-    m_caps[2] = Button(214, "linecapsquare.png", QStringLiteral("Square"), widget);
+    form->addRow(Label(tr("Line Color"), widget), Button(LineColourAction, "linescolor.png", QString(), widget));
+    m_caps[0] = Button(FirstLineCapAction, "linecapbutt.png", QStringLiteral("Butt"), widget);
+    m_caps[1] = Button(FirstLineCapAction + 1, "linecapround.png", QStringLiteral("Round"), widget);
+    m_caps[2] = Button(LastLineCapAction, "linecapsquare.png", QStringLiteral("Square"), widget);
     form->addRow(Label(tr("Cap Style"), widget), ButtonRow({m_caps[0], m_caps[1], m_caps[2]}));
-    m_joins[0] = Button(215, "linejoinmiter.png", QStringLiteral("Miter"), widget);
-    m_joins[1] = Button(216, "linejoinround.png", QStringLiteral("Round"), widget);
-    m_joins[2] = Button(217, "linejoinbevel.png", QStringLiteral("Bevel"), widget);
+    m_joins[0] = Button(FirstLineJoinAction, "linejoinmiter.png", QStringLiteral("Miter"), widget);
+    m_joins[1] = Button(FirstLineJoinAction + 1, "linejoinround.png", QStringLiteral("Round"), widget);
+    m_joins[2] = Button(LastLineJoinAction, "linejoinbevel.png", QStringLiteral("Bevel"), widget);
     form->addRow(Label(tr("Join Style"), widget), ButtonRow({m_joins[0], m_joins[1], m_joins[2]}));
-    m_miterLimit = Spin(218, widget);
+    m_miterLimit = Spin(MiterLimitAction, widget);
     m_miterLimit->setRange(2, 10);
     m_miterLimit->setDecimals(1);
     m_miterLimit->setSingleStep(1);
@@ -242,22 +244,24 @@ QWidget* ContentAndLayoutPanel::MakeShapesWidget()
     fill->setColumnMinimumWidth(3, 20);
     fill->setColumnMinimumWidth(4, 20);
     fill->addWidget(Label(tr("Fill Color"), widget), 0, 0, Qt::AlignLeft);
-    fill->addWidget(Button(219, "fillcolor.png", QStringLiteral("Fill color"), widget), 0, 1, Qt::AlignLeft);
+    fill->addWidget(Button(FillColourAction, "fillcolor.png", QStringLiteral("Fill color"), widget), 0, 1,
+                    Qt::AlignLeft);
     layout->addLayout(fill);
     layout->addWidget(Label(tr("Lines:"), widget));
-    layout->addLayout(ButtonRow({Button(220, "createvectortokenline.png", QStringLiteral("Line"), widget),
-                                 Button(221, "createvectortokenlinearrow.png", QStringLiteral("Arrow"), widget)}));
-    layout->addWidget(Label(tr("Basic Shapes:"), widget));
     layout->addLayout(
-        ButtonRow({Button(222, "createvectortokencircle.png", QStringLiteral("Circle"), widget),
-                   Button(223, "createvectortokentriangle.png", QStringLiteral("Triangle"), widget),
-                   Button(224, "createvectortokenrectangle.png", QStringLiteral("Rectangle"), widget)}));
+        ButtonRow({Button(CreateLineAction, "createvectortokenline.png", QStringLiteral("Line"), widget),
+                   Button(CreateArrowAction, "createvectortokenlinearrow.png", QStringLiteral("Arrow"), widget)}));
+    layout->addWidget(Label(tr("Basic Shapes:"), widget));
+    layout->addLayout(ButtonRow(
+        {Button(CreateCircleAction, "createvectortokencircle.png", QStringLiteral("Circle"), widget),
+         Button(CreateTriangleAction, "createvectortokentriangle.png", QStringLiteral("Triangle"), widget),
+         Button(CreateRectangleAction, "createvectortokenrectangle.png", QStringLiteral("Rectangle"), widget)}));
     AddLocalSeparator(layout);
     auto* apply = new QGridLayout;
     apply->setHorizontalSpacing(5);
     apply->setVerticalSpacing(5);
-    ActionPushButton* applyButton = Push(233, QStringLiteral("Apply"), widget);
-    ActionPushButton* deleteButton = Push(234, QStringLiteral("Delete"), widget);
+    ActionPushButton* applyButton = Push(ApplyShapeAction, QStringLiteral("Apply"), widget);
+    ActionPushButton* deleteButton = Push(DeleteShapeAction, QStringLiteral("Delete"), widget);
     applyButton->setToolTip(QStringLiteral("Apply"));
     deleteButton->setToolTip(QStringLiteral("Delete"));
     applyButton->setFixedSize(100, 20);
@@ -291,7 +295,7 @@ QWidget* ContentAndLayoutPanel::MakeTransformWidget()
         {-360, 360, 0, 1, true, degrees},
     };
     for (int i = 0; i < 7; ++i) {
-        ActionDoubleSpinBox* field = Spin(226 + unsigned(i), widget);
+        ActionDoubleSpinBox* field = Spin(TranslateXAction + unsigned(i), widget);
         field->setRange(fields[i].low, fields[i].high);
         field->setDecimals(fields[i].decimals);
         field->setSingleStep(fields[i].step);
@@ -308,7 +312,7 @@ QWidget* ContentAndLayoutPanel::MakeTransformWidget()
         if (r < 3)
             grid->addWidget(m_transform[2 * r + 1], r + 1, 3, Qt::AlignLeft);
     }
-    ActionPushButton* transform = Push(235, QStringLiteral("Transform"), widget);
+    ActionPushButton* transform = Push(ApplyTransformAction, QStringLiteral("Transform"), widget);
     transform->setFixedHeight(20);
     transform->setMinimumWidth(80);
     grid->addWidget(transform, 4, 3, Qt::AlignCenter);
@@ -328,10 +332,10 @@ QWidget* ContentAndLayoutPanel::MakeAlignmentWidget()
         const char* icon;
         const char* title;
         int row, column;
-    } buttons[] = {{243, "top.png", "Top", 0, 0},
-                   {244, "bottom.png", "Bottom", 0, 1},
-                   {241, "left.png", "Left", 1, 0},
-                   {242, "right.png", "Right", 1, 1}};
+    } buttons[] = {{AlignTokensTopAction, "top.png", "Top", 0, 0},
+                   {AlignTokensBottomAction, "bottom.png", "Bottom", 0, 1},
+                   {AlignTokensLeftAction, "left.png", "Left", 1, 0},
+                   {AlignTokensRightAction, "right.png", "Right", 1, 1}};
     for (const auto& b : buttons)
         grid->addWidget(new ActionPixmapButton(GetAction(b.action), Icon(b.icon), side, side,
                                                QString::fromLatin1(b.title), widget),

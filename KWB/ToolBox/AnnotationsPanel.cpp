@@ -1,6 +1,7 @@
 #include "KWB/ToolBox/AnnotationsPanel.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Util/Model/UIScale.h"
 #include "KWB/Widgets/ActionPixmapButton.h"
@@ -19,23 +20,23 @@ struct ToolRow {
 };
 
 const ToolRow kTools[] = {
-    {174, "stickynote", QT_TRANSLATE_NOOP("AnnotationsPanel", "Add a Sticky Note")},
-    {170, "insertlink", QT_TRANSLATE_NOOP("AnnotationsPanel", "Insert Link")},
+    {FirstAnnotationToolAction + 37, "stickynote", QT_TRANSLATE_NOOP("AnnotationsPanel", "Add a Sticky Note")},
+    {FirstAnnotationToolAction + 33, "insertlink", QT_TRANSLATE_NOOP("AnnotationsPanel", "Insert Link")},
     {0, "stamp", QT_TRANSLATE_NOOP("AnnotationsPanel", "Stamp ...")},
-    {169, "highlighttext", QT_TRANSLATE_NOOP("AnnotationsPanel", "Highlight Text")},
-    {178, "deleteannotations", QT_TRANSLATE_NOOP("AnnotationsPanel", "Delete All Annotations")},
-    {144, "poly", QT_TRANSLATE_NOOP("AnnotationsPanel", "Polygon")},
-    {145, "polyline", QT_TRANSLATE_NOOP("AnnotationsPanel", "Poly Line")},
-    {141, "circle", QT_TRANSLATE_NOOP("AnnotationsPanel", "Circle")},
-    {146, "square", QT_TRANSLATE_NOOP("AnnotationsPanel", "Square")},
-    {140, "freetext", QT_TRANSLATE_NOOP("AnnotationsPanel", "Free Text")},
-    {137, "paragraph", QT_TRANSLATE_NOOP("AnnotationsPanel", "Paragraph")},
-    {176, "underline", QT_TRANSLATE_NOOP("AnnotationsPanel", "Underline")},
-    {175, "strikeout", QT_TRANSLATE_NOOP("AnnotationsPanel", "Strikeout")},
-    {171, "movie", QT_TRANSLATE_NOOP("AnnotationsPanel", "Movie")},
-    {138, "fileattach", QT_TRANSLATE_NOOP("AnnotationsPanel", "Attach")},
-    {143, "line", QT_TRANSLATE_NOOP("AnnotationsPanel", "Line")},
-    {142, "ink", QT_TRANSLATE_NOOP("AnnotationsPanel", "Ink")},
+    {FirstAnnotationToolAction + 32, "highlighttext", QT_TRANSLATE_NOOP("AnnotationsPanel", "Highlight Text")},
+    {DeleteAllAnnotationsAction, "deleteannotations", QT_TRANSLATE_NOOP("AnnotationsPanel", "Delete All Annotations")},
+    {FirstAnnotationToolAction + 7, "poly", QT_TRANSLATE_NOOP("AnnotationsPanel", "Polygon")},
+    {FirstAnnotationToolAction + 8, "polyline", QT_TRANSLATE_NOOP("AnnotationsPanel", "Poly Line")},
+    {FirstAnnotationToolAction + 4, "circle", QT_TRANSLATE_NOOP("AnnotationsPanel", "Circle")},
+    {FirstAnnotationToolAction + 9, "square", QT_TRANSLATE_NOOP("AnnotationsPanel", "Square")},
+    {FirstAnnotationToolAction + 3, "freetext", QT_TRANSLATE_NOOP("AnnotationsPanel", "Free Text")},
+    {FirstAnnotationToolAction, "paragraph", QT_TRANSLATE_NOOP("AnnotationsPanel", "Paragraph")},
+    {FirstAnnotationToolAction + 39, "underline", QT_TRANSLATE_NOOP("AnnotationsPanel", "Underline")},
+    {FirstAnnotationToolAction + 38, "strikeout", QT_TRANSLATE_NOOP("AnnotationsPanel", "Strikeout")},
+    {FirstAnnotationToolAction + 34, "movie", QT_TRANSLATE_NOOP("AnnotationsPanel", "Movie")},
+    {FirstAnnotationToolAction + 1, "fileattach", QT_TRANSLATE_NOOP("AnnotationsPanel", "Attach")},
+    {FirstAnnotationToolAction + 6, "line", QT_TRANSLATE_NOOP("AnnotationsPanel", "Line")},
+    {FirstAnnotationToolAction + 5, "ink", QT_TRANSLATE_NOOP("AnnotationsPanel", "Ink")},
 };
 
 struct StampGroup {

@@ -1,5 +1,6 @@
 #include "KWB/Widgets/FooterToolBar.h"
 
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
@@ -18,9 +19,9 @@ namespace {
 
 // The commands setEnabled switches, in order. The page commands are not
 // among them: the action registry sets those from the current page.
-const unsigned int kSwitchedActions[] = {40, 34, 35};
-const unsigned int kZoomInAction = 34;
-const unsigned int kZoomOutAction = 35;
+const unsigned int kSwitchedActions[] = {RotateViewClockwiseAction, ZoomInAction, ZoomOutAction};
+const unsigned int kZoomInAction = ZoomInAction;
+const unsigned int kZoomOutAction = ZoomOutAction;
 
 void SetActionEnabled(unsigned int id, bool enabled)
 {

@@ -3,9 +3,8 @@
 #include "KWB/Conversion/Model/BasicConversionDocument.h"
 
 #include "KWB/Actions/Action.h"
-#include "KWB/Model/BasicDocument.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/BubbleHintController.h"
-#include "KWB/Model/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/FileDialog.h"
 #include "KWB/Dialogs/ListeningProgressDialog.h"
@@ -14,12 +13,13 @@
 #include "KWB/DocumentFactory.h"
 #include "KWB/MainDocumentDispatcher.h"
 #include "KWB/MainWindow.h"
+#include "KWB/Model/BasicDocument.h"
+#include "KWB/Model/DebugLogger.h"
 #include "KWB/Model/RecentFiles.h"
+#include "KWB/UndoStack.h"
 #include "KWB/Util/Model/ErrorNames.h"
 #include "KWB/Util/Model/UIScale.h"
 #include "KWB/Views/MainDocView.h"
-#include "KWB/Views/MainDocView.h"
-#include "KWB/UndoStack.h"
 #include "KWB/Widgets/MainTabBar.h"
 #include "KWB/Widgets/MenuBar.h"
 #include "KWB/Widgets/RegistryAction.h"
@@ -184,9 +184,9 @@ MainDocViewOverlay* MainTabWidget::AddOverlayTab(MainDocViewOverlay* overlay, Do
 {
     if (m_overlays.contains(factory))
         return nullptr;
-    SetActionEnabled(12, false);
-    SetActionEnabled(13, false);
-    SetActionEnabled(1, false);
+    SetActionEnabled(UndoAction, false);
+    SetActionEnabled(RedoAction, false);
+    SetActionEnabled(SaveAction, false);
     QString title, toolTip;
     TitleOf(factory, title, toolTip);
     const int index = addTab(overlay, title);
@@ -602,8 +602,8 @@ bool MainTabWidget::SaveCreatedPDFDocumentAs(int index)
                                           nullptr);
             continue;
         }
-        SetActionEnabled(1, false);
-        SetActionEnabled(2, false);
+        SetActionEnabled(SaveAction, false);
+        SetActionEnabled(SaveAsAction, false);
         const int at = indexOf(view);
         SetTabText(at, QFileInfo(path).fileName());
         RecentFiles::Instance()->PushFile(path);
@@ -679,9 +679,9 @@ void MainTabWidget::OnCurrentTabChanged(int)
 {
     QWidget* content = currentWidget();
     if (qobject_cast<MainDocViewOverlay*>(content)) {
-        SetActionEnabled(12, false);
-        SetActionEnabled(13, false);
-        SetActionEnabled(1, false);
+        SetActionEnabled(UndoAction, false);
+        SetActionEnabled(RedoAction, false);
+        SetActionEnabled(SaveAction, false);
     } else if (MainDocView* view = qobject_cast<MainDocView*>(content)) {
         view->setFocus(Qt::OtherFocusReason);
     }

@@ -1,6 +1,7 @@
 #include "KWB/Widgets/MainToolBar.h"
 
 #include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Util/Icons.h"
 #include "KWB/Util/Model/UIScale.h"
@@ -24,21 +25,21 @@ struct Command {
 
 // In MainToolBar::Command order.
 const Command kCommands[MainToolBar::CommandCount] = {
-    {0, "Open", 0, ":/Images/MainToolBar/open.%1"},
-    {1, "Create", 68, ":/Images/MainToolBar/create.%1"},
-    {2, "Save", 1, ":/Images/MainToolBar/save.%1"},
-    {4, "All", 16, ":/Images/MainToolBar/all.%1"},
-    {5, "Area", 67, ":/Images/MainToolBar/area.%1"},
-    {7, "Excel", 72, ":/Images/MainToolBar/excel.%1"},
-    {8, "Word", 73, ":/Images/MainToolBar/word.%1"},
-    {9, "PowerPoint", 76, ":/Images/MainToolBar/powerpoint.%1"},
-    {10, "OpenOffice", 78, ":/Images/MainToolBar/open_office.%1"},
-    {11, "HTML", 79, ":/Images/MainToolBar/html.%1"},
-    {12, "AutoCAD", 80, ":/Images/MainToolBar/autocad.%1"},
-    {13, "Image", 83, ":/Images/MainToolBar/image.%1"},
-    {15, "Batch", 84, ":/Images/MainToolBar/batch.%1"},
-    {17, "Tell a Friend", 61, ":/Images/MainToolBar/tell_a_friend.%1"},
-    {19, "Search", 70, ":/Images/MainToolBar/search.%1"},
+    {0, "Open", OpenAction, ":/Images/MainToolBar/open.%1"},
+    {1, "Create", CreatePdfAction, ":/Images/MainToolBar/create.%1"},
+    {2, "Save", SaveAction, ":/Images/MainToolBar/save.%1"},
+    {4, "All", SelectAllPagesAction, ":/Images/MainToolBar/all.%1"},
+    {5, "Area", SelectAreaAction, ":/Images/MainToolBar/area.%1"},
+    {7, "Excel", ExcelConversionAction, ":/Images/MainToolBar/excel.%1"},
+    {8, "Word", WordStandardConversionAction, ":/Images/MainToolBar/word.%1"},
+    {9, "PowerPoint", PowerPointConversionAction, ":/Images/MainToolBar/powerpoint.%1"},
+    {10, "OpenOffice", OpenOfficeConversionAction, ":/Images/MainToolBar/open_office.%1"},
+    {11, "HTML", HtmlConversionAction, ":/Images/MainToolBar/html.%1"},
+    {12, "AutoCAD", AutoCadConversionAction, ":/Images/MainToolBar/autocad.%1"},
+    {13, "Image", ImagesConversionAction, ":/Images/MainToolBar/image.%1"},
+    {15, "Batch", BatchConversionAction, ":/Images/MainToolBar/batch.%1"},
+    {17, "Tell a Friend", TellAFriendAction, ":/Images/MainToolBar/tell_a_friend.%1"},
+    {19, "Search", SearchAction, ":/Images/MainToolBar/search.%1"},
 };
 
 const int kSeparatorColumns[] = {3, 6, 14, 16, 18};

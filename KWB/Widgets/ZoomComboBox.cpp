@@ -1,5 +1,6 @@
 #include "KWB/Widgets/ZoomComboBox.h"
 
+#include "KWB/Actions/ActionIds.h"
 #include "KWB/Views/BasicDocView.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/RegistryAction.h"
@@ -29,9 +30,9 @@ struct Preset {
 const Preset kPresets[] = {{"400%", 4.0}, {"300%", 3.0}, {"200%", 2.0}, {"150%", 1.5}, {"125%", 1.25}, {"100%", 1.0},
                            {"75%", 0.75}, {"50%", 0.5},  {"25%", 0.25}, {"10%", 0.1},  {"5%", 0.05}};
 
-const unsigned int kActualSizeAction = 37;
-const unsigned int kFitPageAction = 38;
-const unsigned int kFitWidthAction = 39;
+const unsigned int kActualSizeAction = ActualSizeAction;
+const unsigned int kFitPageAction = FitPageAction;
+const unsigned int kFitWidthAction = FitWidthAction;
 
 void SetChecked(unsigned int id, bool checked)
 {

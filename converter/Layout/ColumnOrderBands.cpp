@@ -44,7 +44,7 @@ void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<
                     sizes.push_back(t->dFontSize);
                 }
             }
-            if (spans.size() < 6)
+            if (spans.size() < kInnerGutterSpans)
                 continue;
             std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
             const float gutter = static_cast<float>(kInnerGutterSizes * sizes[sizes.size() / 2]);
@@ -102,7 +102,7 @@ void SplitColumnsAtGutters(const std::vector<Token*>& tokens, const std::vector<
         std::vector<Tokenizer::Column> split(n);
         for (std::size_t c = 0; c < n; ++c)
             if (lefts[c] <= rights[c])
-                split[c] = Tokenizer::Column{static_cast<std::int32_t>(lefts[c] * kTwipsPerPoint) - 10,
+                split[c] = Tokenizer::Column{static_cast<std::int32_t>(lefts[c] * kTwipsPerPoint) - kCutColumnLead,
                                              static_cast<std::int32_t>((rights[c] - lefts[c]) * kTwipsPerPoint)};
         columns[p - 1] = split;
         columnsOf[p - 1] = static_cast<std::int32_t>(n);
@@ -161,7 +161,7 @@ void FoldInnerTables(const std::vector<Token*>& tokens, const std::vector<Drawn>
     for (std::size_t p = 1; p <= columnsOf.size(); ++p) {
         const std::int32_t band = static_cast<std::int32_t>(p);
         const std::int32_t n = columnsOf[p - 1];
-        if (n < 3 || columns[p - 1].size() != static_cast<std::size_t>(n))
+        if (n < kLeastGroupedColumns || columns[p - 1].size() != static_cast<std::size_t>(n))
             continue;
         std::vector<std::int32_t> groupOf;
         const bool accepted = IsTextColumnBand(tokens, drawn, places, band, n, groupOf);
@@ -297,11 +297,12 @@ void JoinContinuedBands(const std::vector<Token*>& tokens, const std::vector<std
             const std::vector<Tokenizer::Column>& b = columns[static_cast<std::size_t>(band - 1)];
             joins = a.size() >= 2 && a.size() == b.size();
             const auto inside = [](const Tokenizer::Column& inner, const Tokenizer::Column& outer) {
-                return inner.iLeft >= outer.iLeft - 20 && inner.iLeft + inner.iWidth <= outer.iLeft + outer.iWidth + 20;
+                return inner.iLeft >= outer.iLeft - kEdgeSlackTwips &&
+                       inner.iLeft + inner.iWidth <= outer.iLeft + outer.iWidth + kEdgeSlackTwips;
             };
             bool near = joins, aInB = joins, bInA = joins;
             for (std::size_t c = 0; joins && c < a.size(); ++c) {
-                near = near && 8 * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
+                near = near && kNearEighths * std::abs(a[c].iLeft - b[c].iLeft) <= std::min(a[c].iWidth, b[c].iWidth);
                 aInB = aInB && inside(a[c], b[c]);
                 bInA = bInA && inside(b[c], a[c]);
                 const std::int32_t left = std::min(a[c].iLeft, b[c].iLeft);

@@ -72,7 +72,7 @@ bool HoldsHeadedBoxes(const std::vector<ColumnLines>& columns, const BoxRows& ro
             headed[part] = headed[part] || IsHeadingLine(entry.second, columnUsual);
         }
         for (std::size_t part = 0; part < lines.size(); ++part)
-            if (lines[part] < 2 || lines[part] >= kSideColumnGridLines || !headed[part])
+            if (lines[part] < kLeastBoxLines || lines[part] >= kSideColumnGridLines || !headed[part])
                 return false;
     }
     return true;
@@ -177,7 +177,7 @@ bool IsTextColumnSetAsIs(const std::vector<ColumnLines>& lines, const ColumnPict
     bool prose = true;
     for (std::size_t c = 0; c < lines.size(); ++c) {
         const ColumnLines& column = lines[c];
-        if (column.size() < 3)
+        if (column.size() < kLeastLines)
             return false;
         std::vector<Line> byTop;
         std::vector<float> heights;
@@ -198,7 +198,7 @@ bool IsTextColumnSetAsIs(const std::vector<ColumnLines>& lines, const ColumnPict
         // The page number that the band took in, far below (or above) the
         // column's other lines, is not part of what fills it.
         const auto alone = [&](const Line& line, const Line& next) {
-            return byTop.size() >= 6 && line.folio &&
+            return byTop.size() >= kFolioApartLines && line.folio &&
                    std::max(next.top - line.bottom, line.top - next.bottom) > kBreakGap * usual;
         };
         if (alone(byTop.back(), byTop[byTop.size() - 2]))
@@ -228,7 +228,7 @@ bool IsTextColumnSetAsIs(const std::vector<ColumnLines>& lines, const ColumnPict
             bottom = std::max(bottom, line.bottom);
         if (kBreakParts * wide > bottom - byTop.front().top)
             return false;
-        apart = apart && 10 * paired < 6 * column.size();
+        apart = apart && kTenths * paired < kApartTenths * column.size();
         prose = prose && Flows(column);
     }
     return apart || prose;
@@ -304,7 +304,8 @@ bool IsTextColumnBand(const std::vector<Token*>& tokens, const std::vector<Drawn
         std::size_t shared = 0;
         for (const auto& entry : a)
             shared += b.count(entry.first);
-        const bool rowForRow = !a.empty() && !b.empty() && 10 * shared >= 7 * std::min(a.size(), b.size());
+        const bool rowForRow =
+            !a.empty() && !b.empty() && kTenths * shared >= kMostTenths * std::min(a.size(), b.size());
         if (rowForRow && (!Flows(a) || !Flows(b)))
             merged = true;
         else

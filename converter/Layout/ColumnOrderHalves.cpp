@@ -43,7 +43,7 @@ std::vector<std::int32_t> NumberedHalves(const std::vector<Token*>& tokens, cons
         columns[tokens[k]->iColumn].push_back(tokens[k]);
         rows.insert(tokens[k]->iRow);
     }
-    if (rows.size() < 3 || columns.size() < 2)
+    if (rows.size() < kLeastLines || columns.size() < 2)
         return {};
     // The numbers of a group of cells read row by row; empty where they do
     // not rise.
@@ -88,7 +88,7 @@ std::vector<std::int32_t> NumberedHalves(const std::vector<Token*>& tokens, cons
         return {};
     long inside = 0;
     for (const std::vector<long>& numbers : halves) {
-        if (numbers.size() < 3)
+        if (numbers.size() < kLeastHalfNumbers)
             return {};
         for (std::size_t i = 1; i < numbers.size(); ++i)
             inside = std::max(inside, numbers[i] - numbers[i - 1]);
@@ -155,7 +155,7 @@ std::vector<std::int32_t> ReferenceHalves(const std::vector<Token*>& tokens, con
         columns[tokens[k]->iColumn].push_back(tokens[k]);
         rows.insert(tokens[k]->iRow);
     }
-    if (rows.size() < 6 || columns.size() < 3)
+    if (rows.size() < kLeastReferenceRows || columns.size() < kLeastReferenceColumns)
         return {};
     std::vector<std::int32_t> starts;
     bool referenced = false;
@@ -168,11 +168,11 @@ std::vector<std::int32_t> ReferenceHalves(const std::vector<Token*>& tokens, con
         }
         if (starts.empty()) {
             starts.push_back(column.first);
-        } else if (referenced && n >= 3 && 5 * entries >= 4 * n) {
+        } else if (referenced && n >= kLeastLines && kFifths * entries >= kEntryFifths * n) {
             starts.push_back(column.first);
             referenced = false;
         }
-        if (references >= 3 && 5 * references >= 4 * n)
+        if (references >= kLeastReferences && kFifths * references >= kEntryFifths * n)
             referenced = true;
     }
     if (starts.size() < 2)
@@ -207,7 +207,8 @@ std::vector<std::int32_t> ReferenceHalves(const std::vector<Token*>& tokens, con
         std::size_t referencedLines = 0;
         for (const auto& line : half.lastOfRow)
             referencedLines += EndsWithReference(line.second->sText);
-        if (half.entries < 3 || half.entries < half.references || referencedLines < 2)
+        if (half.entries < kLeastHalfEntries || half.entries < half.references ||
+            referencedLines < kLeastReferencedLines)
             return {};
         if (h > 0 && !(half.left > halves[h - 1].right))
             return {};
@@ -252,7 +253,7 @@ bool ReadTableHalvesInOrder(Token*& chain)
         std::set<std::int32_t> rows;
         for (const std::size_t k : members)
             rows.insert(tokens[k]->iRow);
-        if (rows.size() < 3)
+        if (rows.size() < kLeastLines)
             continue;
         const std::int32_t top = *rows.begin();
         std::vector<const Token*> heading;
@@ -318,7 +319,7 @@ bool ReadTableHalvesInOrder(Token*& chain)
         rows.clear();
         for (const std::size_t k : halved)
             rows.insert(tokens[k]->iRow);
-        if (rows.size() < 3)
+        if (rows.size() < kLeastLines)
             continue;
         const auto halfOf = [&](const Token* t) {
             std::size_t h = 0;

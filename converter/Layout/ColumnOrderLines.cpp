@@ -85,14 +85,14 @@ bool IsFolio(const std::u16string& text)
             return false;
         numeral = numeral || digit || roman;
     }
-    return numeral && WordCount(text) <= 2;
+    return numeral && WordCount(text) <= kFolioWords;
 }
 
 // Whether a word is a page number as an index gives it: digits, a letter
 // or two before or among them ("U31", "xii" not), a dash of a range.
 bool IsPageRef(const std::u16string& word)
 {
-    if (word.empty() || word.size() > 12)
+    if (word.empty() || word.size() > kPageRefChars)
         return false;
     std::size_t letters = 0;
     bool digit = false;
@@ -104,7 +104,7 @@ bool IsPageRef(const std::u16string& word)
         else if (c != u'-' && c != 0x2013)
             return false;
     }
-    return digit && letters <= 2;
+    return digit && letters <= kPageRefLetters;
 }
 
 // The words of a text, as blanks separate them.
@@ -159,7 +159,7 @@ bool EndsWithPageRef(const std::u16string& text)
 // six characters).
 int Monospaced(const Token& t)
 {
-    if (t.sText.size() < 6 || t.vCharX.size() != t.sText.size())
+    if (t.sText.size() < kPitchChars || t.vCharX.size() != t.sText.size())
         return -1;
     float least = std::numeric_limits<float>::max();
     float most = 0.0f;
@@ -234,7 +234,7 @@ bool ReadsAsProse(const ColumnLines& column)
     std::size_t headings = 0;
     for (const auto& entry : column)
         headings += IsHeadingLine(entry.second, usual);
-    const bool skipHeadings = 3 * headings <= column.size();
+    const bool skipHeadings = kThirds * headings <= column.size();
     // The lines of the prose; `after` marks those that follow a heading.
     std::vector<Line> lines;
     std::vector<char> after;
@@ -257,7 +257,7 @@ bool ReadsAsProse(const ColumnLines& column)
     float right = std::numeric_limits<float>::lowest();
     std::size_t words = 0;
     for (const Line& line : lines) {
-        if (line.words >= 2) {
+        if (line.words >= kLineWords) {
             left = std::min(left, line.left);
             right = std::max(right, line.right);
         }
@@ -275,14 +275,15 @@ bool ReadsAsProse(const ColumnLines& column)
     for (const Line& line : lines)
         if (kQuarters * (line.right - line.left) >= kFilledQuarters * (right - left))
             ++full;
-    if (words >= 5 * lines.size() || (words >= 3 * lines.size() && 10 * full >= 7 * lines.size()))
+    if (words >= kProseWords * lines.size() ||
+        (words >= kFilledProseWords * lines.size() && kTenths * full >= kMostTenths * lines.size()))
         return true;
     // Narrow columns of a few words a line (the text boxes of a slide set
     // side by side) read as prose where their lines are wrapped: the first
     // word of the next line would not have fitted on the line before (set
     // flush left, flush right or centred: the widths tell), and the next
     // line goes on with the sentence in lower case.
-    if (lines.size() < 3 || words < 2 * lines.size())
+    if (lines.size() < kLeastLines || words < kWrappedWords * lines.size())
         return false;
     // A listing in a monospaced font ends its lines where its code ends:
     // code that runs on in lower case beside a label set out before it
@@ -293,7 +294,7 @@ bool ReadsAsProse(const ColumnLines& column)
         told += line.pitchTold;
         monospaced += line.monospaced;
     }
-    if (told >= 2 && 10 * monospaced >= 8 * told)
+    if (told >= kLeastTold && kTenths * monospaced >= kMonospacedTenths * told)
         return false;
     // Their widths are ragged too: lines of one width (a column of the
     // same declaration over and over) wrap nothing.
@@ -313,7 +314,8 @@ bool ReadsAsProse(const ColumnLines& column)
         lower += next.lowerFirst;
         ragged += width + blank < right - left;
     }
-    return pairs >= 2 && 10 * wrapped >= 7 * pairs && 2 * lower >= pairs && 10 * ragged >= 3 * pairs;
+    return pairs >= kLeastTold && kTenths * wrapped >= kMostTenths * pairs && kHalf * lower >= pairs &&
+           kTenths * ragged >= kRaggedTenths * pairs;
 }
 
 // Whether the lines of a column read as the entries of an index or of a
@@ -324,14 +326,13 @@ bool ReadsAsProse(const ColumnLines& column)
 // real pages. A table's column
 // of numbers holds no words before them; a column of names beside a column
 // of what they mean ends its lines anywhere.
-constexpr float kIndexFlush = 2.0f;
 bool ReadsAsIndex(const ColumnLines& column)
 {
     std::vector<float> ends;
     for (const auto& entry : column)
-        if (entry.second.digitLast && !entry.second.digitFirst && entry.second.words >= 2)
+        if (entry.second.digitLast && !entry.second.digitFirst && entry.second.words >= kEntryWords)
             ends.push_back(entry.second.right);
-    if (2 * ends.size() < column.size())
+    if (kHalf * ends.size() < column.size())
         return false;
     std::sort(ends.begin(), ends.end());
     std::size_t flush = 0;
@@ -340,7 +341,7 @@ bool ReadsAsIndex(const ColumnLines& column)
             ++j;
         flush = std::max(flush, i - j + 1);
     }
-    return 2 * flush >= column.size();
+    return kHalf * flush >= column.size();
 }
 
 // Whether the lines of a column read as the entries of an index whose
@@ -356,11 +357,12 @@ bool ReadsAsWrappedEntries(const ColumnLines& column)
     for (const auto& e : column) {
         if (e.second.refsOnly)
             ++carried;
-        else if (e.second.refLast && e.second.words >= 2)
+        else if (e.second.refLast && e.second.words >= kEntryWords)
             ++entries;
     }
     const std::size_t n = column.size();
-    return n != 0 && 10 * (entries + carried) >= 7 * n && 5 * entries >= n && 10 * carried >= n;
+    return n != 0 && kTenths * (entries + carried) >= kMostTenths * n && kFifths * entries >= n &&
+           kTenths * carried >= n;
 }
 
 // Whether the lines of a column read as the entries of an index set ragged
@@ -371,9 +373,9 @@ bool ReadsAsWrappedEntries(const ColumnLines& column)
 bool ReadsAsEntries(const ColumnLines& column)
 {
     const std::size_t entries = static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [](const auto& e) {
-        return e.second.digitLast && !e.second.digitFirst && e.second.words >= 2;
+        return e.second.digitLast && !e.second.digitFirst && e.second.words >= kEntryWords;
     }));
-    return (!column.empty() && 2 * entries >= column.size()) || ReadsAsWrappedEntries(column);
+    return (!column.empty() && kHalf * entries >= column.size()) || ReadsAsWrappedEntries(column);
 }
 
 // Whether a column's lines run down the column on their own: prose, or

@@ -107,6 +107,125 @@ constexpr float kHalfWidthShare = 0.6f;
 // Twentieths of a point per point: the scan's column extents are in them.
 constexpr float kTwipsPerPoint = 20.0f;
 
+// The counts and shares the detectors judge by. A share is written as parts
+// of a whole: `kTenths * part >= kMostTenths * whole` reads "seven in ten
+// or more"; `kHalf * part >= whole` "half or more".
+constexpr int kTenths = 10;
+constexpr int kFifths = 5;
+constexpr int kHalf = 2;
+constexpr int kThirds = 3;
+// Tenths: most lines of a column (filled, wrapped, entries, rows shared
+// with the next column), seven in ten.
+constexpr int kMostTenths = 7;
+// Tenths: two columns stand apart when fewer than six in ten of the lines
+// on each side share a row with a line of the other.
+constexpr int kApartTenths = 6;
+// Tenths: the tokens that tell of a column set in a monospaced font, eight
+// in ten or more at one pitch; of one set in a proportional font, two in
+// ten at most.
+constexpr int kMonospacedTenths = 8;
+constexpr int kProportionalTenths = 2;
+// Tenths: a line set at a page's pitch has nine in ten of its advances one
+// pitch.
+constexpr int kEvenPitchTenths = 9;
+// Tenths: of the wrapped lines of prose, three in ten or more end short of
+// the column's right edge (set ragged).
+constexpr int kRaggedTenths = 3;
+// Fifths: the columns of an index's half hold entries on four in five of
+// their lines or more, as do its columns of page references.
+constexpr int kEntryFifths = 4;
+
+// Lines (or rows) of a column: the least a column of running text holds,
+// and the least a table or a half of one read as halves holds.
+constexpr std::size_t kLeastLines = 3;
+// The least rows of a table whose halves hold an index's entries and page
+// references.
+constexpr std::size_t kLeastReferenceRows = 6;
+// The least columns of such a table, and of a band whose columns group into
+// the columns of the band around it.
+constexpr std::size_t kLeastReferenceColumns = 3;
+constexpr std::int32_t kLeastGroupedColumns = 3;
+// The least entries of each half of such a table, the least of its columns
+// of references that open the next half, and the least of its lines that
+// end with their references.
+constexpr std::size_t kLeastHalfEntries = 3;
+constexpr std::size_t kLeastReferences = 3;
+constexpr std::size_t kLeastReferencedLines = 2;
+// The least numbers starting the cells of each half of a numbered table.
+constexpr std::size_t kLeastHalfNumbers = 3;
+// The least lines of a column before one of them far from the others may
+// be a page number set apart.
+constexpr std::size_t kFolioApartLines = 6;
+// The least lines of a column part of a grid of text boxes.
+constexpr std::size_t kLeastBoxLines = 2;
+// The least spans (tokens) of a column in which a gutter inside it is
+// looked for.
+constexpr std::size_t kInnerGutterSpans = 6;
+// Twentieths of a point: a column cut at a gutter starts half a point
+// before its leftmost token; a column lies inside another when each edge
+// is within a point of the other's (kEdgeSlack).
+constexpr std::int32_t kCutColumnLead = 10;
+constexpr std::int32_t kEdgeSlackTwips = 20;
+// Eighths: two bands' columns stand at one place when their left edges
+// differ by an eighth of the narrower or less.
+constexpr std::int32_t kNearEighths = 8;
+
+// Words: a line of prose holds two or more; a column's lines average five
+// or more, or three or more where they fill the column; wrapped lines two
+// or more. An index's entry holds two words or more before its page number.
+constexpr std::size_t kLineWords = 2;
+constexpr std::size_t kProseWords = 5;
+constexpr std::size_t kFilledProseWords = 3;
+constexpr std::size_t kWrappedWords = 2;
+constexpr std::size_t kEntryWords = 2;
+// Words of a folio (a page number with its letters: "xii", "Page 4") at
+// most.
+constexpr std::size_t kFolioWords = 2;
+// Characters of a page reference at most, and letters in it at most.
+constexpr std::size_t kPageRefChars = 12;
+constexpr std::size_t kPageRefLetters = 2;
+// Characters: a token tells whether it is set at one pitch from six on.
+constexpr std::size_t kPitchChars = 6;
+// Digits of a line number at most.
+constexpr std::size_t kLineNumberDigits = 4;
+// The least tokens that tell of each side of a source beside its result,
+// the least pairs of lines that tell whether a column's lines wrap, and the
+// least lines of a column that tell of its font's pitch.
+constexpr std::size_t kLeastTold = 2;
+// The least rows starting at a column's margin, and the lines of each side
+// of a source beside its result: two or more on one side, three or more on
+// the other.
+constexpr std::size_t kLeastMarginStarts = 2;
+constexpr std::size_t kLeastSourceLines = 2;
+constexpr std::size_t kLeastResultLines = 3;
+// The least rows of a page in which side columns are looked for.
+constexpr std::size_t kLeastSideRows = 5;
+// The most columns side columns split into.
+constexpr std::size_t kMostColumns = 6;
+// Points: the ends of an index's last digits flush at one edge are within
+// this of each other (on real pages up to a point and a half apart).
+constexpr float kIndexFlush = 2.0f;
+// Words a line of the first column of side columns holds on average, at
+// least, for a row above them to be a running head.
+constexpr std::size_t kHeadColumnWords = 3;
+
+// Pitches (the median advance of a page's glyphs) and line heights: the
+// least advances of a page measured for its pitch; the least advances of a
+// line measured for whether it stands at the pitch; the tolerance of an
+// edge (a quarter pitch, an eighth of a line height) and the least gutter
+// (half of either); an advance at one pitch lies within a twentieth of it;
+// two pages side by side stand two gutters or more wide, and their headers
+// two line heights or more below the rows above.
+constexpr std::size_t kLeastPitches = 100;
+constexpr std::size_t kLeastLinePitches = 5;
+constexpr int kPitchTolerance = 4;
+constexpr int kLineTolerance = 8;
+constexpr int kGutterOfPitch = 2;
+constexpr int kGutterOfLine = 2;
+constexpr int kOnePitch = 20;
+constexpr int kPageGutters = 2;
+constexpr int kHeaderGapLines = 2;
+
 inline bool IsActiveText(const Token* t)
 {
     return t->bActive && t->iType == Token::Text;

@@ -76,14 +76,14 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
         entry.first->second.tokens.push_back(k);
     }
     std::vector<float> all = pitchesOf(text);
-    if (byRow.size() < kSideBySideLines || all.size() < 100)
+    if (byRow.size() < kSideBySideLines || all.size() < kLeastPitches)
         return false;
     std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2), all.end());
     const float pitch = all[all.size() / 2];
     if (!(pitch > 0.0f))
         return false;
-    const float tolerance = pitch / 4;
-    const float minGutter = pitch / 2;
+    const float tolerance = pitch / kPitchTolerance;
+    const float minGutter = pitch / kGutterOfPitch;
 
     std::vector<Row> rows;
     for (auto& entry : byRow) {
@@ -180,17 +180,17 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
         std::size_t measured = 0, even = 0;
         for (const std::vector<std::size_t>& line : side.lines) {
             const std::vector<float> pitches = pitchesOf(line);
-            if (pitches.size() < 5)
+            if (pitches.size() < kLeastLinePitches)
                 continue;
             ++measured;
             const std::size_t at = static_cast<std::size_t>(std::count_if(
-                pitches.begin(), pitches.end(), [&](float p) { return std::abs(p - pitch) <= pitch / 20; }));
-            even += 10 * at >= 9 * pitches.size();
+                pitches.begin(), pitches.end(), [&](float p) { return std::abs(p - pitch) <= pitch / kOnePitch; }));
+            even += kTenths * at >= kEvenPitchTenths * pitches.size();
         }
         const float width = side.right - side.left;
-        found = found && side.firsts.size() >= kSideBySideLines && 10 * offGrid <= side.firsts.size() && spaces == 0 &&
-                width >= kSideBySideWidth * pitch && width >= 2 * gutter && 2 * measured >= kSideBySideLines &&
-                2 * even >= measured;
+        found = found && side.firsts.size() >= kSideBySideLines && kTenths * offGrid <= side.firsts.size() &&
+                spaces == 0 && width >= kSideBySideWidth * pitch && width >= kPageGutters * gutter &&
+                kHalf * measured >= kSideBySideLines && kHalf * even >= measured;
     }
     if (!found)
         return false;
@@ -225,7 +225,7 @@ bool FindSideBySidePages(const std::vector<Token*>& tokens, float middle, std::v
                              (!leftOfGutter(tokens[row.back()]) || !rightBelow(r)) &&
                              std::all_of(row.begin(), row.end(),
                                          [&](std::size_t k) { return tokens[k]->dFontSize >= kHeaderSizes * size; });
-        if (headers && rows[r].top - rows[r - 1].bottom >= 2 * lineHeight)
+        if (headers && rows[r].top - rows[r - 1].bottom >= kHeaderGapLines * lineHeight)
             split = r;
     }
     sideOf.assign(tokens.size(), -1);

@@ -79,8 +79,8 @@ public:
         usual = heights[heights.size() / 2];
         if (!(usual > 0.0f))
             return false;
-        tolerance = usual / 8;
-        minGutter = usual / 2;
+        tolerance = usual / kLineTolerance;
+        minGutter = usual / kGutterOfLine;
 
         groupOf.assign(tokens.size(), -1);
         placeOf.assign(tokens.size(), Place{});
@@ -106,7 +106,7 @@ private:
     bool IsLineNumber(const std::vector<std::size_t>& row, std::size_t k) const
     {
         const std::u16string& text = tokens[k]->sText;
-        if (text.empty() || text.size() > 4 ||
+        if (text.empty() || text.size() > kLineNumberDigits ||
             !std::all_of(text.begin(), text.end(), [](char16_t c) { return IsDigit(c); }))
             return false;
         const auto at = std::find(row.begin(), row.end(), k);
@@ -150,7 +150,8 @@ private:
                 ++told[side];
                 mono[side] += pitch == 1;
             }
-        return told[0] >= 2 && told[1] >= 2 && 10 * mono[0] >= 8 * told[0] && 10 * mono[1] <= 2 * told[1];
+        return told[0] >= kLeastTold && told[1] >= kLeastTold && kTenths * mono[0] >= kMonospacedTenths * told[0] &&
+               kTenths * mono[1] <= kProportionalTenths * told[1];
     }
 
     // Whether the lines of rows [from, to) each side of the gutter before
@@ -191,7 +192,7 @@ private:
             static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [&](const auto& entry) {
                 return kQuarters * (entry.second.right - entry.second.left) >= kFilledQuarters * (right - left);
             }));
-        return 10 * full >= 7 * column.size();
+        return kTenths * full >= kMostTenths * column.size();
     }
 
     // Whether the lines each side of a gutter (`lefts` and `rights` rows
@@ -199,7 +200,8 @@ private:
     // fewer than six in ten share a row with a line of the other.
     static bool Apart(std::size_t lefts, std::size_t rights, std::size_t paired)
     {
-        return 10 * paired < 6 * std::max(lefts, rights) && 10 * paired < 6 * std::min(lefts, rights);
+        return kTenths * paired < kApartTenths * std::max(lefts, rights) &&
+               kTenths * paired < kApartTenths * std::min(lefts, rights);
     }
 
     // The gutters of the band of `rows` with the most lines: the margins
@@ -207,7 +209,7 @@ private:
     // its rows [first, end).
     std::vector<float> Band(const std::vector<TextRow>& rows, std::size_t& first, std::size_t& end) const
     {
-        if (rows.size() < 5)
+        if (rows.size() < kLeastSideRows)
             return {};
         // The right column's margin: a left edge at which two rows or more
         // start a token after a space. The columns do not stand row for
@@ -215,8 +217,8 @@ private:
         // a line of the other), or both read as prose.
         GutterBand band;
         if (rows.size() >= 2 * kSideColumnLines)
-            band = FindGutterBand(tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter,
-                                  kGutterReach * usual,
+            band = FindGutterBand(tokens, rows, -std::numeric_limits<float>::infinity(), kLeastMarginStarts, tolerance,
+                                  minGutter, kGutterReach * usual,
                                   [&](float margin, std::size_t from, std::size_t to, std::size_t lefts,
                                       std::size_t rights, std::size_t paired) {
                                       return (Apart(lefts, rights, paired) &&
@@ -229,14 +231,15 @@ private:
             // do, where the source is set in a monospaced font and the
             // result is not, and their lines do not share rows.
             band = FindGutterBand(
-                tokens, rows, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter, kGutterReach * usual,
+                tokens, rows, -std::numeric_limits<float>::infinity(), kLeastMarginStarts, tolerance, minGutter,
+                kGutterReach * usual,
                 [&](float margin, std::size_t from, std::size_t to, std::size_t lefts, std::size_t rights,
                     std::size_t paired) {
-                    return Apart(lefts, rights, paired) && std::min(lefts, rights) >= 2 &&
-                           std::max(lefts, rights) >= 3 && SourceBesideResult(rows, margin, from, to);
+                    return Apart(lefts, rights, paired) && std::min(lefts, rights) >= kLeastSourceLines &&
+                           std::max(lefts, rights) >= kLeastResultLines && SourceBesideResult(rows, margin, from, to);
                 },
                 true);
-            if (band.lines < 2)
+            if (band.lines < kLeastSourceLines)
                 return {};
         }
         std::vector<float> margins{band.margin};
@@ -245,7 +248,6 @@ private:
         const std::vector<float> twoMargins = margins;
         const std::size_t twoFirst = first, twoEnd = end;
         // A column with a gutter of its own between two columns of prose.
-        constexpr std::size_t kMostColumns = 6;
         for (bool split = true; split && margins.size() + 1 < kMostColumns;) {
             split = false;
             for (std::size_t c = 0; c <= margins.size() && !split; ++c) {
@@ -269,8 +271,8 @@ private:
                 if (part.size() < kSideColumnGridLines)
                     continue;
                 const GutterBand inner =
-                    FindGutterBand(tokens, part, -std::numeric_limits<float>::infinity(), 2, tolerance, minGutter,
-                                   kGutterReach * usual,
+                    FindGutterBand(tokens, part, -std::numeric_limits<float>::infinity(), kLeastMarginStarts, tolerance,
+                                   minGutter, kGutterReach * usual,
                                    [&](float margin, std::size_t a, std::size_t b, std::size_t, std::size_t,
                                        std::size_t) { return SidesReadAsProse(part, margin, a, b, true); });
                 if (inner.lines < kSideColumnGridLines)
@@ -318,9 +320,10 @@ private:
                     }
                 lines += inFirst;
             }
-            if (rows[first + 1].top - rows[first].top > kHeadRowStep * step && column > 0 && words >= 3 * lines &&
-                std::all_of(head.begin(), head.end(),
-                            [&](std::size_t k) { return ColumnOf(tokens[k], margins) == column; }))
+            if (rows[first + 1].top - rows[first].top > kHeadRowStep * step && column > 0 &&
+                words >= kHeadColumnWords * lines && std::all_of(head.begin(), head.end(), [&](std::size_t k) {
+                    return ColumnOf(tokens[k], margins) == column;
+                }))
                 ++first;
         }
         if (Holds(rows, margins, first, end))
