@@ -88,7 +88,9 @@ int FormFieldsControler::InsertAcroForms(bool newField, bool deferRendering)
     try {
         fields = page->GetFormFields();
     } catch (const KWB::Error& error) {
-        // Logged by the page; the counted fields stay numbered, inert.
+        // Any failure (memory among them: the page reads no field for it),
+        // logged by the page; the counted fields stay numbered, inert, and
+        // the document keeps them as they are.
         fields = QVector<AcroFormPtr>(int(page->GetNumberOfFormFields()));
     }
     int built = 0;
@@ -113,7 +115,7 @@ QVector<AcroFormPtr> FormFieldsControler::ReadFields() const
     try {
         return page->GetFormFields();
     } catch (const KWB::Error&) {
-        return {}; // logged by the page
+        return {}; // any failure, logged by the page: no fields to show
     }
 }
 
@@ -205,6 +207,8 @@ void FormFieldsControler::InsertItem(const AcroFormPtr& field, unsigned int inde
     try {
         made = make(background, layer);
     } catch (const KWB::Error& error) {
+        // Any failure, logged: the field is listed inert (below), kept in
+        // the document as it is.
         KWB_LOG << Message("A form field of the page cannot be read:") << Message(error);
     }
     ProxyFormFieldItem* item = made.item;
@@ -225,6 +229,7 @@ void FormFieldsControler::InsertItem(const AcroFormPtr& field, unsigned int inde
                 field->RenderFormField(page->scale(), page->GetPixelsPerUnitX(), page->GetPixelsPerUnitY(), images);
             item->Repaint(images);
         } catch (const KWB::Error& error) {
+            // Any failure, logged: drawing only, the item stays blank.
             KWB_LOG << Message("A form field cannot be drawn:") << Message(error);
         } catch (const DOD::Error& error) {
             KWB_LOG << Message("A form field cannot be drawn:") << Message(error);
@@ -234,6 +239,7 @@ void FormFieldsControler::InsertItem(const AcroFormPtr& field, unsigned int inde
     try {
         geometry = page->MapFromUserSpace(field->GetGeometry());
     } catch (const KWB::Error& error) {
+        // Any failure, logged: the item has no place on the page.
         KWB_LOG << Message("A form field's rectangle cannot be read:") << Message(error);
     }
     item->SetGeometry(geometry);
@@ -825,6 +831,8 @@ void FormFieldsControler::PlaceFromModel(quint32 n, const AcroFormPtr& field, bo
         if (render)
             item->Repaint(images);
     } catch (const KWB::Error& error) {
+        // Any failure, logged: the item keeps what it showed; the field in
+        // the document is unchanged.
         KWB_LOG << Message("A form field cannot be shown anew:") << Message(error);
     } catch (const DOD::Error& error) {
         KWB_LOG << Message("A form field cannot be shown anew:") << Message(error);
@@ -974,6 +982,8 @@ void FormFieldsControler::UpdateViewAfterFormFieldSetAsRequired(quint32 widgetNu
         if (nameChanged)
             item->SetName(NameByType(field, type));
     } catch (const KWB::Error& error) {
+        // Any failure, logged: the item keeps its flags and name as shown;
+        // the field in the document is unchanged.
         KWB_LOG << Message("A form field cannot be read again:") << Message(error);
     }
 }

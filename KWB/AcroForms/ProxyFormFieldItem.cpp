@@ -184,6 +184,8 @@ bool ProxyFormFieldItem::IsReadOnly() const
     try {
         return m_model->GetFlag(AcroFormField::ReadOnly);
     } catch (const KWB::Error& error) {
+        // Any failure, logged: a field whose flags cannot be read is taken
+        // for read-only, so that nothing is written into it.
         KWB_LOG << Message("Cannot read the form field's flags:") << Message(error);
     } catch (const DOD::Error& error) {
         KWB_LOG << Message("Cannot read the form field's flags:") << Message(error);

@@ -75,6 +75,7 @@ AnnotationContentEditorWidget::AnnotationContentEditorWidget(unsigned width, uns
         try {
             replies = m_annotation->GetReplayList();
         } catch (...) {
+            // Any failure: no replies shown; the document keeps them.
             replies.reset();
         }
         const Annotations::ReplyTreeWalk walk =

@@ -92,6 +92,8 @@ template <typename Call> void Safely(const char* where, Call&& call)
     } catch (const DOD::Error& error) {
         KWB_LOG << Message(where) << Message(error);
     } catch (...) {
+        // Any other exception: logged, as the records above; nothing may
+        // leave a slot.
         KWB_LOG << Message(where) << Message("Some unknown exception is caught");
     }
 }
@@ -327,6 +329,8 @@ AnnotationViewItem* AnnotationController::AddAnnotationViewItem(AnnotationPtr an
             if (!m_loadingPageWithoutGroups)
                 members = annotation->GetGroupList();
         } catch (const KWB::Error& error) {
+            // Any failure, logged: the view shows the annotation without its
+            // group; the document keeps the group as it is.
             KWB_LOG << Message("The group of an annotation cannot be read:") << Message(error);
         }
         // The key (a search of the page's array) only when there is a group.
@@ -466,8 +470,12 @@ void AnnotationController::LoadAnnotationsForPage(unsigned int page)
         error = caught;
         annotations.reset();
     } catch (...) {
+        // Any other exception: as a failure (below).
         annotations.reset();
     }
+    // Any failure, memory among them: the page's annotations are not shown
+    // and the page is not counted as loaded, so the next look at it reads
+    // them again; the document keeps them as they are.
     if (!annotations || !error.IsEmpty()) {
         KWB_LOG << Message("The annotations of page") << Message(page) << Message("cannot be read; not loaded");
         return;
@@ -499,6 +507,7 @@ AnnotationPtr AnnotationController::FindReply(const AnnotationPtr& annotation, c
     try {
         replies = annotation->GetReplayList();
     } catch (const KWB::Error& error) {
+        // Any failure, logged: no reply found; the document keeps them.
         KWB_LOG << Message("The replies of an annotation cannot be read:") << Message(error);
         return AnnotationPtr();
     }

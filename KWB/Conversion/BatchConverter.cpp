@@ -10,6 +10,7 @@
 #include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/Options/Model/VUDOptions.h"
 #include "KWB/Model/StagedOutput.h"
+#include "KWB/Wrappers/EngineCall.h"
 
 #include <QMutexLocker>
 #include <QRunnable>
@@ -238,8 +239,11 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
         KWB_LOG << Message(error);
         m_kwbErrors.append(error);
     } catch (...) {
+        // Any other exception (std::bad_alloc as ERR_NOT_ENOUGH_MEMORY) is
+        // this file's failure as well: it is never counted as converted.
         FinishPendingCommits(0);
-        KWB_LOG << Message("Some unknown exception is caught");
+        m_kwbErrors.append(
+            Wrappers::CaughtError(KWB_CALL_SITE("KWB/Conversion/BatchConverter"), Wrappers::kUnknownException));
     }
     m_converter->SetDocument(nullptr);
     document.reset();

@@ -721,6 +721,8 @@ void ConversionController::RunJob(ConversionParams* job, MainDocView* view) {
     connect(thread, &AsyncDocumentConverter::ConversionStarted, dialog, &MainProgressDialog::Initialize);
     connect(thread, &AsyncDocumentConverter::Progress, dialog, &MainProgressDialog::SetProgress);
     connect(thread, &QThread::finished, dialog, &QDialog::accept);
+    // A conversion thread that cannot be made fails with no end of its own.
+    connect(thread, &AsyncDocumentConverter::ConversionError, dialog, &QDialog::accept);
     connect(dialog, &MainProgressDialog::CancelClicked, thread, &AsyncDocumentConverter::Cancel);
 
     document->LoadConversionOptions(nullptr);

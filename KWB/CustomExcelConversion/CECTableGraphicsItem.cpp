@@ -297,6 +297,8 @@ void CECTableGraphicsItem::UpdateTokensRectangles()
     try {
         found = page->GetCECTokens(area);
     } catch (const Error& error) {
+        // Any failure, logged: drawing only, the area shows no token frames;
+        // the conversion reads the page for itself.
         KWB_LOG << Message("tokens unreadable:") << Message(error);
         found.clear();
     } catch (const std::exception& error) {

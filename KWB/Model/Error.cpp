@@ -1,5 +1,6 @@
 #include "KWB/Model/Error.h"
 #include "KWB/Model/ErrorMetaTypes.h"
+#include "KWB/Model/MachineFailure.h"
 
 #include "KWB/Util/Model/ErrorNames.h"
 
@@ -205,6 +206,25 @@ std::int64_t Error::GetSystemErrorCode(unsigned int index) const
 std::string Error::GetErrorMessage(unsigned int index) const
 {
     return At(index).message;
+}
+
+bool IsMachineFailure(const Error& error)
+{
+    for (unsigned int i = 0; i < error.GetCount(); ++i) {
+        const ErrorCode code = error.GetErrorCode(i);
+        switch (code) {
+        case ERR_NOT_ENOUGH_MEMORY:
+        case ERR_NOT_ENOUGH_RESOURCES:
+        case ERR_MM_OUT_OF_RESOURCES:
+        case ERR_MM_INCONSISTENCY:
+        case ERR_ABORTED:
+            return true;
+        default:
+            if (code >= ERR_FILE_OPEN && code <= ERR_FILE_ACCESS_DENIED)
+                return true;
+        }
+    }
+    return false;
 }
 
 namespace Util {

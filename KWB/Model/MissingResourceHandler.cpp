@@ -152,6 +152,9 @@ bool MissingResourceHandler::GetMissingResource(const DOD::Util::U8String& name)
     try {
         return GetMissingResourceCommon(QString::fromUtf8(name.data(), int(name.size())).toStdWString());
     } catch (...) {
+        // Any failure, logged: the resource is not had, and the library goes
+        // on as for any resource it lacks (nothing leaves the library's
+        // callback).
         KWB_LOG << Message("Some unknown exception is caught");
         return false;
     }
@@ -163,6 +166,7 @@ bool MissingResourceHandler::GetMissingResource(const std::wstring& name)
     try {
         return GetMissingResourceCommon(name);
     } catch (...) {
+        // As above.
         KWB_LOG << Message("Some unknown exception is caught");
         return false;
     }

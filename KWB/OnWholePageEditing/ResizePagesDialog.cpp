@@ -93,6 +93,8 @@ ResizePagesDialog::ResizePagesDialog(unsigned int firstPage, unsigned int lastPa
         try {
             m_document->GetPageSizes(m_pageSizes, 1, pageCount);
         } catch (...) {
+            // Any failure, logged: the sizes stay unknown (-1), and nothing is
+            // checked against them.
             KWB_LOG << Message("The page sizes could not be read");
             m_pageSizes.fill(QSizeF(-1, -1), static_cast<int>(pageCount));
         }
@@ -185,6 +187,8 @@ bool ResizePagesDialog::IsStateValid()
             try {
                 m_document->GetPageSizes(m_pageSizes, static_cast<quint32>(first), static_cast<quint32>(last));
             } catch (...) {
+                // Any failure, logged: the sizes stay unknown (-1), and nothing is
+                // checked against them.
                 KWB_LOG << Message("The page sizes could not be read");
                 for (int i = first; i <= last; ++i)
                     m_pageSizes[i - 1] = QSizeF(-1, -1);

@@ -40,6 +40,8 @@ ThumbnailPageItem::ThumbnailPageItem(std::shared_ptr<IPage> page, BasicDocView* 
         try {
             m_pageNo = page->GetPageNo();
         } catch (...) {
+            // Any failure: the cell has no page number; its picture, asked
+            // for later, reports what it meets.
             m_pageNo = 0;
         }
     }

@@ -113,9 +113,11 @@ void PrintRenderer::Render(bool proceed)
                 ScopedLock lock(dynamic_cast<Lockable*>(m_document));
                 page->Render(*m_image, abortEvent, QList<QRectF>(), true);
             } catch (const Error& error) {
+                // Any failure, logged: the page is printed blank.
                 KWB_LOG << Message(error);
                 m_image->fill(Qt::white);
             } catch (...) {
+                // As above.
                 KWB_LOG << Message("Some non DOD exception is caught");
                 m_image->fill(Qt::white);
             }
@@ -135,11 +137,14 @@ void PrintRenderer::Render(bool proceed)
         emit Failed(tr("There is not enough memory to print page %1.").arg(m_current));
         return;
     } catch (const Error& error) {
+        // Any failure but std::bad_alloc (above), logged: the page is
+        // printed blank.
         KWB_LOG << Message(error);
         if (!m_image)
             m_image.reset(new QImage(QSize(1, 1), QImage::Format_RGB888));
         m_image->fill(Qt::white);
     } catch (...) {
+        // As above.
         KWB_LOG << Message("Some non DOD exception is caught");
         if (!m_image)
             m_image.reset(new QImage(QSize(1, 1), QImage::Format_RGB888));

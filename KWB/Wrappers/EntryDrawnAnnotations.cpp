@@ -7,6 +7,7 @@
 #include "DOD/COS/Object.h"
 #include "DOD/DAL/Rendering/AnnotationAppearances.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/MachineFailure.h"
 
 #include <QFont>
 #include <QPainter>
@@ -462,8 +463,9 @@ void DrawAnnotationsFromEntries(QImage& image, DOD::DAL::Page& page, double x1, 
             Draw(painter, raw->dictionary, rect);
             painter.restore();
         } catch (const DOD::Error& error) {
-            if (error.Code() == DOD::ERR_ABORTED || error.Code() == DOD::ERR_NOT_ENOUGH_MEMORY)
-                throw;
+            // Damage costs this annotation; memory, input/output and a cancel
+            // end the drawing (DOD::IsMachineFailure).
+            DOD::RethrowMachineFailure(error);
         }
     }
 }

@@ -233,8 +233,9 @@ void PdfPage::RenderForView(QImage& image, IAbortEvent::Ptr abortEvent, const QL
                     ofItems[std::size_t(at)] = true;
                 }
         } catch (const Error&) {
-            // A form that cannot be walked gives the view no field items:
-            // every widget is drawn here.
+            // Any failure (a form that cannot be walked, memory): the view
+            // has no field items, so every widget is drawn here; drawing
+            // only.
             ofItems.clear();
         }
         const DOD::DAL::Rendering::AnnotationChoice choice =

@@ -132,11 +132,12 @@ AnnotationPtr PdfPage::AddAnnotation(ANNOTATION_TYPE type, Error* error)
 
 std::shared_ptr<QVector<AnnotationPtr>> PdfPage::GetAnnotations(Error* error) const
 {
-    auto result = std::make_shared<QVector<AnnotationPtr>>();
+    std::shared_ptr<QVector<AnnotationPtr>> result;
     DOD::DAL::Page::Annotations handles = Wrappers::Guarded(m_doc, KWB_SITE, error, DOD::DAL::Page::Annotations(),
                                                             [&] { return m_page->EnumerateAnnotations(); });
     try {
         Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true, [&] {
+            result = std::make_shared<QVector<AnnotationPtr>>();
             result->reserve(int(handles.size()));
             for (const Handle& handle : handles) {
                 AnnotationPtr model = WrapAnnotation(handle, m_doc, false);

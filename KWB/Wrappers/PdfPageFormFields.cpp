@@ -1,5 +1,6 @@
 // The form fields of a PdfPage: count, models, creation by type, removal by
 // position and the appearance images of a page render.
+#include "DOD/Util/MachineFailure.h"
 #include "KWB/AcroForms/Model/CheckBoxAcroForm.h"
 #include "KWB/AcroForms/Model/ComboBoxAcroForm.h"
 #include "KWB/AcroForms/Model/ListBoxAcroForm.h"
@@ -100,8 +101,10 @@ QVector<AcroFormPtr> PdfPage::GetFormFields(Error* error) const
                     models[int(n)] = ModelOf(type, std::move(field), m_doc);
                 }
             } catch (const DOD::Error& fieldError) {
+                // Damage leaves this field out alone; memory, input/output and
+                // a cancel fail the whole reading (DOD::IsMachineFailure).
+                DOD::RethrowMachineFailure(fieldError);
                 LogPage("A form field cannot be read on page ", GetPageNo(), __LINE__, __PRETTY_FUNCTION__);
-                (void)fieldError;
             }
         }
         return models;
@@ -176,6 +179,8 @@ ImageVector PdfPage::RenderFormFields(qreal zoom, qreal scaleX, qreal scaleY, QS
     try {
         models = GetFormFields();
     } catch (const Error&) {
+        // Any failure (logged by GetFormFields): drawing only, the fields'
+        // pictures stay empty; the form's readers report it for themselves.
         models.clear();
     }
     for (quint32 index = 0; index < count; ++index) {
@@ -185,6 +190,8 @@ ImageVector PdfPage::RenderFormFields(qreal zoom, qreal scaleX, qreal scaleY, QS
                 Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true,
                                    [&] { model->Renderer(zoom, scaleX, scaleY, images); });
         } catch (const Error&) {
+            // Any failure (logged): drawing only, this field's pictures stay
+            // empty and the others are drawn.
             images = QVector<QImage>(3);
         }
         result.append(images);

@@ -298,7 +298,10 @@ private:
                 // Within b only the characters before the run are earlier.
                 const std::size_t limit = &u == &b ? start : u.sText.size();
                 for (std::size_t j = 0; j < limit; j = CharEnd(u.sText, j)) {
-                    if (NotACell(u, j, tol) || !SameCell(u, j, b, cell, tol))
+                    // Where the character starts first: most of a row's
+                    // characters stand elsewhere, and that is the cheapest
+                    // of the tests a cell under the run passes.
+                    if (std::fabs(u.vCharX[j] - left) >= tol || NotACell(u, j, tol) || !SameCell(u, j, b, cell, tol))
                         continue;
                     Partner p = CellAt(u, j, tol);
                     if (p.last > limit)

@@ -31,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvanta {
@@ -467,6 +468,16 @@ bool Tokenizer::SplitTokensAtGutters()
         return false;
     LineSorter::Index index(*pLineSorter);
     std::vector<Row> rows(index.Size());
+    // The gaps of each token, read once: the tokens stay as they are until
+    // the cuts are made, and a gutter's band asks again for the gaps of
+    // every token in each row it passes.
+    std::unordered_map<const Token*, std::vector<Gap>> gapsOf;
+    const auto gaps = [&gapsOf](const Token& t) -> const std::vector<Gap>& {
+        auto found = gapsOf.find(&t);
+        if (found == gapsOf.end())
+            found = gapsOf.emplace(&t, GapsOf(t)).first;
+        return found->second;
+    };
     for (Token* t = pFirst; t; t = t->pNext) {
         if (t->iType != Token::Text || !t->bActive || t->sText.empty())
             continue;
@@ -482,7 +493,7 @@ bool Tokenizer::SplitTokensAtGutters()
         }
         row.tokens.push_back(t);
         row.size = std::max(row.size, t->dFontSize);
-        for (const Gap& gap : GapsOf(*t))
+        for (const Gap& gap : gaps(*t))
             row.gaps.push_back(gap);
         for (std::size_t k = 0; k < t->sText.size() && k < t->vCharX.size(); ++k) {
             const InkChar c = InkAt(*t, k);
@@ -510,7 +521,7 @@ bool Tokenizer::SplitTokensAtGutters()
     std::map<Token*, std::set<std::size_t>> cuts;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (Token* t : rows[r].tokens) {
-            for (const Gap& gap : GapsOf(*t)) {
+            for (const Gap& gap : gaps(*t)) {
                 if (cuts.count(t) && cuts[t].count(gap.next))
                     continue;
                 const double size = std::max(rows[r].size, t->dFontSize);
@@ -580,7 +591,7 @@ bool Tokenizer::SplitTokensAtGutters()
                     if (!FreeWithin(rows[k], band, free) || !UnlikeWordSpaces(rows[k], free, least))
                         continue;
                     for (Token* u : rows[k].tokens) {
-                        for (const Gap& other : GapsOf(*u)) {
+                        for (const Gap& other : gaps(*u)) {
                             if (other.oneRun || other.evenLetters || other.band.left > band.left + 0.01f ||
                                 other.band.right < band.right - 0.01f ||
                                 RulesAt(page.get(), *u, other.band) == Rules::Enclose ||

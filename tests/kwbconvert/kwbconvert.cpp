@@ -418,12 +418,23 @@ int main(int argc, char** argv) {
                     },
                     Qt::DirectConnection);
             }
+            // The outcome ends the wait as well: a thread that could not be
+            // made never finishes.
             QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionFinished, &loop,
-                             [&](KWB::ConversionParams*) { outcome = Finished; });
+                             [&](KWB::ConversionParams*) {
+                                 outcome = Finished;
+                                 loop.quit();
+                             });
             QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionError, &loop,
-                             [&](KWB::ConversionParams*) { outcome = Failed; });
+                             [&](KWB::ConversionParams*) {
+                                 outcome = Failed;
+                                 loop.quit();
+                             });
             QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionCancelled, &loop,
-                             [&](KWB::ConversionParams*) { outcome = Cancelled; });
+                             [&](KWB::ConversionParams*) {
+                                 outcome = Cancelled;
+                                 loop.quit();
+                             });
             QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
             thread->StartConversion(job.get());
             if (cancelAfter == 0)

@@ -342,6 +342,49 @@ ConvertAndRead(const std::string& pdf, const Corvanta::TestSupport::ScratchDir& 
     return result;
 }
 
+// kwbconvert, the application's road of a conversion, built beside
+// vudconvert.
+inline std::string KwbConvertPath()
+{
+    const std::string engine = VUDCONVERT_PATH;
+    return engine.substr(0, engine.rfind('/') + 1) + "kwbconvert";
+}
+
+// Converts `pdf` into `dir` by `program` (vudconvert or kwbconvert, whose
+// format names are the same) to each of `formats`, in a user's UTF-8 locale
+// (the application takes it at start) on the offscreen platform, and
+// returns the words each format's reader gives, in their order; empty after
+// a failure (a test failure).
+inline std::vector<std::vector<std::string>> ConvertAndReadBy(const std::string& program, const std::string& pdf,
+                                                              const Corvanta::TestSupport::ScratchDir& dir,
+                                                              const std::vector<Format>& formats)
+{
+    std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
+    for (const Format& f : formats) {
+        const std::string out = dir / (std::string(f.name) + "." + f.extension);
+        const TestTools::Result r =
+            TestTools::Run({"env", "LC_ALL=C.UTF-8", "QT_QPA_PLATFORM=offscreen", program, f.name, pdf, out});
+        EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
+        if (r.status != 0)
+            return {};
+        args.push_back(f.reader);
+        args.push_back(out);
+    }
+    Corvanta::TestSupport::WriteFile(dir / "read.py", kReader);
+    const TestTools::Result read = TestTools::Run(args);
+    EXPECT_EQ(read.status, 0) << read.output;
+    if (read.status != 0)
+        return {};
+    std::vector<std::vector<std::string>> result;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        EXPECT_NE(tab, std::string::npos) << line;
+        result.push_back(Words(tab == std::string::npos ? "" : line.substr(tab + 1)));
+    }
+    return result;
+}
+
 // What pdftotext reads on `pdf`, the tests' oracle.
 inline std::string PeerText(const std::string& pdf)
 {

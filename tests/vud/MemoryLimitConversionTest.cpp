@@ -1,11 +1,13 @@
 // A text conversion that runs out of memory fails; it never reports success
-// with fewer lines. vudconvert converts a file of fourteen pages, one of
-// them reached only through the repair scan (its table entry at offset 0),
-// in a child whose address space is limited (prlimit --as) at every few
-// megabytes from far too little up to well past what the conversion needs:
-// each run either fails or writes exactly the text of the run without a
-// limit. A page pass that skipped an operator or an object for want of
-// memory, and a conversion that then counted as done, would give less.
+// with fewer lines. vudconvert, and kwbconvert on the application's road
+// (document factory, conversion document, document converter), convert a
+// file of fourteen pages, one of them reached only through the repair scan
+// (its table entry at offset 0), in a child whose address space is limited
+// (prlimit --as) at every few megabytes from far too little up to well past
+// what the conversion needs: each run either fails or writes exactly the
+// text of the run without a limit. A page pass that skipped an operator or
+// an object for want of memory, and a conversion that then counted as done,
+// would give less.
 
 #include "support/DamagedObjectFixtures.h"
 #include "support/RunProgram.h"
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -63,9 +66,18 @@ std::string FourteenPages()
     return pdf;
 }
 
+// The program by name: vudconvert, or kwbconvert built beside it.
+std::string ProgramPath(const std::string& name)
+{
+    const std::string engine = VUDCONVERT_PATH;
+    return name == "vudconvert" ? engine : engine.substr(0, engine.rfind('/') + 1) + name;
+}
+
+class MemoryLimitConversionTest : public ::testing::TestWithParam<const char*> {};
+
 } // namespace
 
-TEST(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
+TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no address-space limit can be set "
@@ -73,11 +85,14 @@ TEST(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
 #endif
     if (!TestTools::HaveProgram("prlimit"))
         GTEST_SKIP() << "prlimit is missing";
+    const std::string program = ProgramPath(GetParam());
+    if (::access(program.c_str(), X_OK) != 0)
+        GTEST_SKIP() << program << " is not built";
     ScratchDir dir;
     const std::string pdf = dir / "pages.pdf";
     WriteFile(pdf, FourteenPages());
     const std::string out = dir / "out.txt";
-    const TestTools::Result unlimited = TestTools::Run({VUDCONVERT_PATH, "txt", pdf, out});
+    const TestTools::Result unlimited = TestTools::Run({"env", "QT_QPA_PLATFORM=offscreen", program, "txt", pdf, out});
     ASSERT_EQ(unlimited.status, 0) << unlimited.output;
     const std::string expected = ReadFile(out);
     for (int p = 1; p <= kPages; ++p)
@@ -90,8 +105,8 @@ TEST(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     int firstSuccess = 0;
     for (int mb = 8; mb <= 2048 && (firstSuccess == 0 || mb <= firstSuccess + 60); mb += 3) {
         std::remove(out.c_str());
-        const TestTools::Result r =
-            TestTools::Run({"prlimit", "--as=" + std::to_string(mb * 1024 * 1024), VUDCONVERT_PATH, "txt", pdf, out});
+        const TestTools::Result r = TestTools::Run({"prlimit", "--as=" + std::to_string(mb * 1024 * 1024), "env",
+                                                    "QT_QPA_PLATFORM=offscreen", program, "txt", pdf, out});
         if (r.status != 0) {
             ++failed;
             continue;
@@ -107,3 +122,6 @@ TEST(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     EXPECT_GT(failed, 0);
     EXPECT_GT(succeeded, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, MemoryLimitConversionTest, ::testing::Values("vudconvert", "kwbconvert"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

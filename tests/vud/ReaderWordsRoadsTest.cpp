@@ -30,7 +30,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 using Corvanta::TestSupport::NormalisedWordsOf;
@@ -53,52 +52,13 @@ std::vector<std::string> WithoutEmbeddings(std::vector<std::string> words)
     return words;
 }
 
-// kwbconvert, built beside vudconvert.
-std::string KwbConvert()
-{
-    const std::string engine = VUDCONVERT_PATH;
-    return engine.substr(0, engine.rfind('/') + 1) + "kwbconvert";
-}
-
-// Converts `pdf` into `dir` by `program` (vudconvert or kwbconvert, whose
-// format names are the same) to each of `formats` and returns the words
-// each format's reader gives, in their order; empty after a failure.
-std::vector<std::vector<std::string>> ConvertAndRead(const std::string& program, const std::string& pdf,
-                                                     const ScratchDir& dir, const std::vector<Format>& formats)
-{
-    std::vector<std::string> args = {"/usr/bin/python3", dir / "read.py"};
-    for (const Format& f : formats) {
-        const std::string out = dir / (std::string(f.name) + "." + f.extension);
-        // In a user's UTF-8 locale, which the application takes at start.
-        const TestTools::Result r =
-            TestTools::Run({"env", "LC_ALL=C.UTF-8", "QT_QPA_PLATFORM=offscreen", program, f.name, pdf, out});
-        EXPECT_EQ(r.status, 0) << f.name << ": " << r.output;
-        if (r.status != 0)
-            return {};
-        args.push_back(f.reader);
-        args.push_back(out);
-    }
-    Corvanta::TestSupport::WriteFile(dir / "read.py", FormatTextReaders::kReader);
-    const TestTools::Result read = TestTools::Run(args);
-    EXPECT_EQ(read.status, 0) << read.output;
-    if (read.status != 0)
-        return {};
-    std::vector<std::vector<std::string>> result;
-    std::istringstream lines(read.output);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t tab = line.find('\t');
-        EXPECT_NE(tab, std::string::npos) << line;
-        result.push_back(FormatTextReaders::Words(tab == std::string::npos ? "" : line.substr(tab + 1)));
-    }
-    return result;
-}
-
 TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
 {
     if (const std::string missing = FormatTextReaders::Missing(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed";
-    const std::vector<Format> formats =
-        FormatTextReaders::ReadWith(FormatTextReaders::TextFlowFormats({"txt", "docx", "odt", "xlsx", "xml", "html"}, {FormatTextReaders::kDxf}), "xml", "xml-blocks");
+    const std::vector<Format> formats = FormatTextReaders::ReadWith(
+        FormatTextReaders::TextFlowFormats({"txt", "docx", "odt", "xlsx", "xml", "html"}, {FormatTextReaders::kDxf}),
+        "xml", "xml-blocks");
     struct Case {
         const char* kind;
         // The words are set left to right as the glyphs stand: the drawing
@@ -106,8 +66,8 @@ TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
         // words back to front, and it is compared as a set of words.
         bool rightToLeft = false;
     } cases[] = {
-        {"scan-over"}, {"scan-invisible"}, {"ocr-words"}, {"highlight"}, {"blend"}, {"negative-words"}, {"blank-runs"},
-        {"arabic", true},
+        {"scan-over"}, {"scan-invisible"}, {"ocr-words"},  {"highlight"},
+        {"blend"},     {"negative-words"}, {"blank-runs"}, {"arabic", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -115,8 +75,7 @@ TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
         const std::string pdf = dir / (std::string(c.kind) + ".pdf");
         const TestTools::Result made = TestTools::Run({"/usr/bin/python3", kScript, c.kind, pdf});
         ASSERT_EQ(made.status, 0) << made.output;
-        const std::vector<std::string> peer =
-            WithoutEmbeddings(NormalisedWordsOf(FormatTextReaders::PeerText(pdf)));
+        const std::vector<std::string> peer = WithoutEmbeddings(NormalisedWordsOf(FormatTextReaders::PeerText(pdf)));
         ASSERT_GE(peer.size(), 18u) << Shown(peer);
         const auto comparable = [&](const Format& f, std::vector<std::string> words) {
             words = WithoutEmbeddings(NormalisedWordsOf(Shown(words)));
@@ -146,7 +105,8 @@ TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
             return expected;
         };
         // The engine's road, every format.
-        const std::vector<std::vector<std::string>> engine = ConvertAndRead(VUDCONVERT_PATH, pdf, dir, formats);
+        const std::vector<std::vector<std::string>> engine =
+            FormatTextReaders::ConvertAndReadBy(VUDCONVERT_PATH, pdf, dir, formats);
         ASSERT_EQ(engine.size(), formats.size());
         for (std::size_t i = 0; i < formats.size(); ++i) {
             SCOPED_TRACE(std::string("engine ") + formats[i].name + ": " + Shown(engine[i]));
@@ -163,7 +123,8 @@ TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
                 engineOffered.push_back(engine[i]);
             }
         ScratchDir appDir;
-        const std::vector<std::vector<std::string>> app = ConvertAndRead(KwbConvert(), pdf, appDir, offered);
+        const std::vector<std::vector<std::string>> app =
+            FormatTextReaders::ConvertAndReadBy(FormatTextReaders::KwbConvertPath(), pdf, appDir, offered);
         ASSERT_EQ(app.size(), offered.size());
         for (std::size_t i = 0; i < offered.size(); ++i) {
             SCOPED_TRACE(std::string("application ") + offered[i].name + ": " + Shown(app[i]));
@@ -175,4 +136,3 @@ TEST(ReaderWords, EveryFormatOfBothRoadsHoldsPdftotextsWords)
 }
 
 } // namespace
-

@@ -87,6 +87,8 @@ AcroFormField::AcroFormField(std::shared_ptr<DOD::DAL::FormField> field, PdfDocu
     try {
         GetGeometry();
     } catch (const Error&) {
+        // Any failure, memory among them: GetGeometry meets it again and
+        // reports it to whoever asks; a constructor reports nothing.
         m_geometry = QRectF();
     }
 }

@@ -301,6 +301,8 @@ void Annotation::SetColor(const QColor& color, bool announce)
         ScopedLock lock(m_document);
         Handle().GetColor(DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB);
     } catch (...) {
+        // Any failure: the colour is written whatever was stored, and the
+        // write reports its own failure.
         readable = false;
     }
     if (readable && current == color) {

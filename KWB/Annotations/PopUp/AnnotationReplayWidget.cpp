@@ -61,6 +61,7 @@ AnnotationReplayWidget::AnnotationReplayWidget(MarkupAnnotationPtr annotation,
         try {
             replies = m_annotation->GetReplayList();
         } catch (...) {
+            // Any failure: no replies shown; the document keeps them.
             replies.reset();
         }
         if (replies)

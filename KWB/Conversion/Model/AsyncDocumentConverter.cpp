@@ -33,6 +33,16 @@ void AsyncDocumentConverter::StartConversion(ConversionParams* job) {
     m_job = job;
     m_monitor->Reset();
     start();
+    // A thread the system cannot make (no memory for its stack, no thread
+    // left) neither runs nor finishes, and QThread says so only in a
+    // warning: the job fails with that failure, reported queued as run
+    // reports it, instead of waiting for an end that never comes.
+    if (!isRunning() && !isFinished()) {
+        KWB_LOG << Message("The conversion thread cannot be started");
+        if (job)
+            job->error.Push(Error(ERR_NOT_ENOUGH_RESOURCES, __PRETTY_FUNCTION__, __LINE__));
+        QMetaObject::invokeMethod(this, [this, job] { emit ConversionError(job); }, Qt::QueuedConnection);
+    }
 }
 
 void AsyncDocumentConverter::Cancel() {

@@ -33,7 +33,8 @@ public:
     ProgressMonitor* GetMonitor() const { return m_monitor; }
 
     // Stores the job, resets the monitor and starts the thread. Not while it
-    // runs.
+    // runs. A thread that cannot be made fails the job: ConversionError
+    // with ERR_NOT_ENOUGH_RESOURCES, queued, and no QThread::finished.
     void StartConversion(ConversionParams* job);
 
 signals:

@@ -1,6 +1,7 @@
 #include "KWB/Conversion/Model/ConversionOutputs.h"
 
 #include "KWB/Conversion/Model/BasicConversionDocument.h"
+#include "KWB/Model/MachineFailure.h"
 #include "KWB/Model/StagedOutput.h"
 #include "converter/Error.h"
 #include "converter/OutputNames.h"
@@ -107,9 +108,13 @@ QList<ConversionOutput> GetConversionOutputs(const ConversionParams& job, BasicC
         for (const VUD::OutputName& name :
              VUD::GetOutputNames(EngineFormat(job), document.GetPageCount(), pages, absolute.toStdWString(), index))
             outputs.append({QString::fromStdWString(name.path), name.folder});
-    } catch (const VUD::Error&) {
-        // Only a path that names no file or a document without pages get
-        // here: the path itself is all that can be written.
+    } catch (const VUD::Error& error) {
+        // A path that names no file or a document without pages: the path
+        // itself is all that can be written. Memory and the other machine
+        // failures pass on (IsMachineFailure): a list of fewer outputs would
+        // leave files of the conversion unprotected and unchecked.
+        if (IsMachineFailure(Error(error)))
+            throw;
         outputs.clear();
         outputs.append({absolute, false});
     }

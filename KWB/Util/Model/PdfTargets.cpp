@@ -209,6 +209,9 @@ bool IsPdfDocumentFile(const QString& path)
         // An encrypted PDF is one; the tab asks for its password.
         return error.Code() == DOD::ERR_PDF_NO_SEC_HANDLER || error.Code() == DOD::ERR_PDF_WRONG_PASSWORD;
     } catch (...) {
+        // Any other failure, memory and input/output among them: not known
+        // as a PDF here; the bytes are offered as the data they are, and
+        // nothing of them is changed.
         return false;
     }
 }
