@@ -267,8 +267,9 @@ TEST_F(FieldFontsRealFiles, FilledFormsDropNeedAppearancesOnceEveryWidgetHasALoo
             if (auto radio = std::dynamic_pointer_cast<DAL::RadioButton>(field)) {
                 const bool chosen = DAL::RadioButton::GetOnStateName(radio->GetWidgetDictionary()) == "B";
                 EXPECT_EQ(radio->GetState() == DAL::RadioButton::StateChecked, chosen);
-                if (chosen)
+                if (chosen) {
                     EXPECT_GT(InkIn(page, r, 2, 300), InkIn(before, r, 2, 300) + 40);
+                }
                 continue;
             }
             // Text, and the check mark inside the box's border.

@@ -590,8 +590,9 @@ TEST_F(DALPagesTest, EntriesOfAnotherKindThroughReferencesCountAsAbsent)
             SCOPED_TRACE(i);
             ADP::Dictionary_PagePtr dict = pages[i]->GetPageDictionary();
             ADP::Memory::AutoLockPtr pin(dict);
-            if (build)
+            if (build) {
                 ASSERT_NE(dict.operator->(), nullptr);
+            }
             EXPECT_EQ(read([&] { return measured(*pages[i]); }), inherited + (i + 1 == pages.size() ? "90" : "0"));
             EXPECT_EQ(read([&] { return std::to_string(pages[i]->EnumerateAnnotations().size()); }), "0");
             EXPECT_EQ(read([&] {

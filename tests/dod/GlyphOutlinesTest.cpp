@@ -347,8 +347,9 @@ TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndQuarterPixel
         EXPECT_TRUE(SameBitmap(*got, direct));
         // And a move a quarter of a pixel away is seen in the coverage: the
         // bitmaps not kept are not the first one's pixels under a new key.
-        if (!c.kept && c.size == 12.0 && c.stretchX == 1.0 && c.stretchY == 1.0)
+        if (!c.kept && c.size == 12.0 && c.stretchX == 1.0 && c.stretchY == 1.0) {
             EXPECT_FALSE(SameBitmap(*got, *made));
+        }
     }
     EXPECT_FALSE(GlyphOutlines().Bitmap(a));
 }

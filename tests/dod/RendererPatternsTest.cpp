@@ -216,15 +216,17 @@ TEST_F(RenderTest, FunctionShadingsPaintTheirFunctionAtEveryPixel)
                     continue;
                 }
                 if (c.function == &step) {
-                    if (std::fabs(u - 0.5) > 0.03)
+                    if (std::fabs(u - 0.5) > 0.03) {
                         EXPECT_EQ(pixel, u > 0.5 ? 255 : 0) << x << ", " << y;
+                    }
                     continue;
                 }
                 EXPECT_NEAR(pixel, device(u * v), 2) << x << ", " << y << " at " << u << ", " << v;
                 ++compared;
             }
-        if (c.function == &smooth)
+        if (c.function == &smooth) {
             EXPECT_GT(compared, 0);
+        }
     }
 }
 
@@ -277,8 +279,9 @@ TEST_F(RenderTest, AxialShadingsFollowTheirAxisUnderAnyMatrix)
             }
         EXPECT_LE(worst, 2);
         EXPECT_GT(painted, 1000);
-        if (!c.extend)
+        if (!c.extend) {
             EXPECT_GT(blank, 100);
+        }
     }
 }
 

@@ -208,17 +208,19 @@ TEST_F(RendererTransparencyTest, EveryPaintIsCompositedWithTheStatesOpacityAsPdf
                         const double under = backdrop[m].AtPage(at.x, at.y, c);
                         const double over = opaque[m].AtPage(at.x, at.y, c);
                         EXPECT_NEAR(got, under + a * (over - under), 3.0) << "channel " << c;
-                        if (model == DAL::CM_RGB && judged)
+                        if (model == DAL::CM_RGB && judged) {
                             EXPECT_NEAR(got, theirs.At(px, py, c), 4) << "pdftoppm, channel " << c;
+                        }
                         // Gray colours are converted unlike pdftoppm's: the
                         // opacities are compared where the paint shows.
                         const double theirUnder = theirBackdropGray.At(px, py, 0);
                         const double theirOver = theirOpaqueGray.At(px, py, 0);
                         if (model == DAL::CM_GRAY && judged && std::fabs(over - under) >= 30 &&
-                            std::fabs(theirOver - theirUnder) >= 30)
+                            std::fabs(theirOver - theirUnder) >= 30) {
                             EXPECT_NEAR((got - under) / (over - under),
                                         (theirsGray.At(px, py, 0) - theirUnder) / (theirOver - theirUnder), 0.05)
                                 << "pdftoppm -gray";
+                        }
                     }
                 }
                 for (unsigned c = 0; c < ours.components; ++c)

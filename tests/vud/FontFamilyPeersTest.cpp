@@ -200,8 +200,9 @@ TEST_F(FontFamilyPeers, EveryScriptsLettersTakeTheRunFont)
         // Every run font is the complex-script font of a run as well (but
         // the slide theme's references, "+mn-lt").
         for (const std::string& font : f.runFont ? named(text, f.runFont) : std::vector<std::string>())
-            if (font[0] != '+')
+            if (font[0] != '+') {
                 EXPECT_NE(std::find(complex.begin(), complex.end(), font), complex.end()) << font;
+            }
     }
 }
 

@@ -334,8 +334,9 @@ TEST(FontKindFaces, EveryWriterNamesTheFaceOfTheFontsKind)
             const auto found = words.find(font.word);
             ASSERT_NE(found, words.end()) << "the word is not read back";
             EXPECT_EQ(found->second.family, FamilyOf(font.kind, f.format));
-            if (f.weights)
+            if (f.weights) {
                 EXPECT_EQ(found->second.bold, font.bold);
+            }
         }
     }
 }

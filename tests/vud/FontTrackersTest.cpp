@@ -554,7 +554,8 @@ TEST(VUDFontTrackers, LettersAFaceLacksTakeAFaceThatHasThem)
     }
     // Letters no installed face has together (a Yi syllable beside an
     // Arabic letter): no answer; nor for an id of no tracker.
-    if (TestTools::Run({"fc-list", ":charset=0627 a000", "family"}).output.empty())
+    if (TestTools::Run({"fc-list", ":charset=0627 a000", "family"}).output.empty()) {
         EXPECT_EQ(table.GetWordCoveringFontID(latin, u"\u0627\uA000"), 0u);
+    }
     EXPECT_EQ(table.GetWordCoveringFontID(0, u"\u0627"), 0u);
 }

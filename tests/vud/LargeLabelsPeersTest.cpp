@@ -115,14 +115,16 @@ TEST(LargeLabelsPeers, WordsBesideALargeLabelOnABaselineOfTheirOwnKeepTheirSpace
             const std::string name = format.name;
             const bool sheet = name == "ods" || name == "xlsx";
             for (const Item& item : Items()) {
-                if (!sheet || !std::isdigit(static_cast<unsigned char>(item.shown[0])))
+                if (!sheet || !std::isdigit(static_cast<unsigned char>(item.shown[0]))) {
                     EXPECT_NE(std::find(read.begin(), read.end(), item.shown), read.end())
                         << item.what << ": the label";
+                }
                 EXPECT_TRUE(HoldsLine(read, Words(item.text))) << item.what;
             }
             // The text file reads as pdftotext: each label, then its words.
-            if (std::string(format.name) == "txt")
+            if (std::string(format.name) == "txt") {
                 EXPECT_EQ(Shown(read), Shown(peer));
+            }
         });
 }
 

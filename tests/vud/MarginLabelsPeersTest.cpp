@@ -295,8 +295,9 @@ TEST(MarginLabelsPeers, EveryFormatReadsEachMarginLabelWithItsLineAndColumnsAsBe
         FormatTextReaders::CheckEachFormat(
             pdf, dir, formats, [&](const FormatTextReaders::Format& format, const std::vector<std::string>& read) {
                 CheckReading(page, c.beside, read);
-                if (c.asPeer && std::string(format.name) == "txt")
+                if (c.asPeer && std::string(format.name) == "txt") {
                     EXPECT_EQ(Shown(read), Shown(peer));
+                }
             });
     }
 }

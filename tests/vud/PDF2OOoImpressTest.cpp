@@ -305,8 +305,9 @@ TEST(PDF2OOoImpress, ParagraphRunsKeepOneSettingOfTheirLines)
             const std::string style = m.writer.TakeEntry();
             ASSERT_EQ(cursor, chain[at + c.runs[run] - 1]);
             EXPECT_TRUE(Has(style, std::string("fo:text-align=\"") + c.aligns[run] + "\"\n")) << style;
-            if (std::string(c.aligns[run]) != "start")
+            if (std::string(c.aligns[run]) != "start") {
                 EXPECT_TRUE(Has(style, "fo:text-indent=\"0.00cm\"")) << style;
+            }
 
             cursor = chain[at];
             m.writer.m_paragraphNo = static_cast<int>(run);

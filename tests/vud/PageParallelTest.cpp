@@ -933,8 +933,9 @@ TEST_F(PageParallelTest, AWorkersPageIsMeasuredWithoutTheWholeTree)
         // Page 1 lists the catalog, the root, its node and the node's 20
         // kids, the font and its content; the walk of the tree lists all 43
         // pages and nodes besides.
-        if (n == 1)
+        if (n == 1) {
             EXPECT_LT(typed.GetObjects().size(), 43u) << "the whole tree was read for page 1";
+        }
         worker->DropPage(n);
     }
 }
@@ -1071,8 +1072,9 @@ TEST_F(PageParallelTest, APageLetGoComesBackAsItWasLeft)
         doc->PageDone(25);
         EXPECT_EQ(doc->Pages[24] == nullptr, c.letGo);
         const VUD::Page::Ptr again = doc->GetPage(25);
-        if (!c.letGo)
+        if (!c.letGo) {
             EXPECT_EQ(again.get(), before);
+        }
         EXPECT_EQ(again->Rotation, rotation);
         EXPECT_EQ(again->RotationDetermined, settled);
         EXPECT_EQ(again->Kind, kind);

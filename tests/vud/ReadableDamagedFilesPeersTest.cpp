@@ -148,8 +148,9 @@ TEST(ReadableDamagedFilesPeers, EachOpensRendersAndConvertsItsReadablePages)
         std::string log;
         const auto sizes = Rendered(pdf, dir / f.name, "", log);
         ASSERT_EQ(sizes.size(), f.pageWords.size()) << log;
-        if (std::string(f.name) == "page-boxes")
+        if (std::string(f.name) == "page-boxes") {
             EXPECT_EQ(sizes, boxSizes);
+        }
         // The conversion counts and measures the pages as the renderer does.
         EXPECT_EQ(ConvertedPageSizes(pdf, log), sizes) << log;
 
@@ -158,8 +159,9 @@ TEST(ReadableDamagedFilesPeers, EachOpensRendersAndConvertsItsReadablePages)
         // pdftotext reads the same words, but on the page of no width: it
         // keeps that box and clips the page to it, where MuPDF, as here,
         // takes the box above.
-        if (std::string(f.name) != "page-boxes")
+        if (std::string(f.name) != "page-boxes") {
             EXPECT_EQ(TS::NormalisedWordsOf(PdftotextWords(pdf, "")), TS::NormalisedWordsOf(Joined(f.pageWords)));
+        }
     }
 }
 

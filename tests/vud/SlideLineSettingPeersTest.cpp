@@ -375,8 +375,9 @@ TEST(SlideLineSettingPeers, LinesKeepTheirSettingInEverySlideFormat)
                 }
                 EXPECT_NEAR(near->left, x, 1.5) << line.text;
                 EXPECT_NEAR(near->baseline, y, 1.5) << line.text;
-                if (line.colour)
+                if (line.colour) {
                     EXPECT_EQ(near->colour, line.colour) << line.text;
+                }
             }
             // The tops of each box's digits, here and in the source.
             std::map<int, std::pair<double, double>> digitTops[3];

@@ -128,8 +128,9 @@ TEST(StandInFontText, AccentedLettersDrawAndConvertAsOtherReadersShowThem)
             ours ? TestTools::Run({DODRENDER_PATH, "-r", "72", "-singlefile", path, dir / (name + "-dod")})
                  : TestTools::Run({"pdftoppm", "-r", "72", "-singlefile", "-png", path, dir / (name + "-poppler")});
         EXPECT_EQ(r.status, 0) << name << ": " << r.output;
-        if (ours)
+        if (ours) {
             EXPECT_EQ(r.output, "") << name << ": the render reported errors";
+        }
         Corvanta::TestSupport::Image image;
         EXPECT_TRUE(Corvanta::TestSupport::ReadPng(dir / (name + (ours ? "-dod.png" : "-poppler.png")), image)) << name;
         return image;

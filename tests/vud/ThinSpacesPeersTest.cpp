@@ -160,7 +160,7 @@ TEST(ThinSpacesPeers, AThinSpaceBetweenAFigureAndALetterPartsThemInEveryFormat)
             "html-inline");
         FormatTextReaders::CheckEachFormat(
             pdf, dir, formats,
-            [columns](const FormatTextReaders::Format& format, const std::vector<std::string>& read) {
+            [columns](const FormatTextReaders::Format&, const std::vector<std::string>& read) {
                 std::vector<std::string> words = read;
                 for (std::string& word : words) {
                     const std::size_t point = word.find(".000000");

@@ -641,8 +641,9 @@ TEST_F(FormMarksTest, LinesAndFreeTextWithoutAppearanceAreDrawnAsPdftoppmDrawsTh
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             const int expected = Count(theirs, c.box, c.test);
-            if (c.share > 0)
+            if (c.share > 0) {
                 EXPECT_GT(expected, 20);
+            }
             EXPECT_NEAR(Count(picture.image, c.box, c.test), expected, expected * c.share + 4);
         }
     }

@@ -289,7 +289,8 @@ TEST_F(AnnotationItemsTest, FollowsTheModelsRectangleAndRepaintsOnlyOnChange)
     ShapeItem* item = MakeItem(0);
     KWB::AnnotationPtr model = item->GetAnnotation();
     // The page's own render first.
-    QTest::qWaitFor([&] { return m_pageItem->HoldsImage() && Doc()->GetRenderer()->IsIdle(); }, 300000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pageItem->HoldsImage() && Doc()->GetRenderer()->IsIdle(); }, 300000))
+        << "the page's render ended";
     QApplication::processEvents();
     QSignalSpy changed(Scene(), &QGraphicsScene::changed);
     item->SetBorderRect(model->GetBoundingRect());

@@ -193,9 +193,8 @@ protected:
         QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
         tool->hoverEnterEvent(&enter);
         m_cv.Click(Scene(at));
-        QTest::qWaitFor([&] { return answered; }, 300000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 300000)) << "the file dialog answered";
         QTest::qWait(50);
-        EXPECT_TRUE(answered);
     }
 
     // Types `text` into a new free text's box, as the user does: a double

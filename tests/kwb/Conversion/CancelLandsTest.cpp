@@ -169,8 +169,9 @@ TEST(CancelLandsTest, RendersAndConversionsEndWithTheirCancelResultInTheMiddleOf
             }
             // A conversion cancelled writes nothing; a render stops at the
             // page it was cancelled in.
-            if (QString::fromUtf8(c.program) != QStringLiteral(DODRENDER_PATH))
+            if (QString::fromUtf8(c.program) != QStringLiteral(DODRENDER_PATH)) {
                 EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+            }
         }
     }
 }

@@ -76,8 +76,9 @@ void Write(const QString& path, const QByteArray& bytes, QFileDevice::Permission
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    if (permissions)
+    if (permissions) {
         ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    }
 }
 
 // The engines run for the private temporary folder and the PDF check.

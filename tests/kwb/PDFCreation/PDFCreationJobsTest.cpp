@@ -99,7 +99,8 @@ QTemporaryDir* PDFCreationJobs::s_gs = nullptr;
 // Waits for the one outcome of a dispatcher's jobs: true when created.
 bool WaitForCreated(QSignalSpy& created, const std::function<bool()>& ended)
 {
-    QTest::qWaitFor([&] { return !created.isEmpty() || ended(); }, 300000);
+    // The caller judges by the result: a wait that times out creates nothing.
+    (void)QTest::qWaitFor([&] { return !created.isEmpty() || ended(); }, 300000);
     return !created.isEmpty();
 }
 
@@ -287,7 +288,7 @@ TEST_F(PDFCreationJobs, TheDispatcherTablesAndTwoJobsOfOneFile)
     PDFCreationFactory* b = dispatcher.InitializeCreationFactories({{second, source, QString()}});
     EXPECT_EQ(dispatcher.GetPDFCreationFactory(source), a);
     dispatcher.Start({source});
-    QTest::qWaitFor([&] { return created.size() >= 2; }, 300000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return created.size() >= 2; }, 300000)) << "both jobs' documents created";
     ASSERT_EQ(created.size(), 2);
     QStringList outputs{created[0][0].toString(), created[1][0].toString()};
     outputs.sort();
@@ -406,7 +407,8 @@ TEST_F(PDFCreationJobs, CreatePdfMakesOneJobAndDialogPerChosenFile)
         sources.sort();
         EXPECT_EQ(sources, (QStringList{QDir::toNativeSeparators(a), QDir::toNativeSeparators(b)}));
         // The dialogs' close requests arrive queued.
-        QTest::qWaitFor([&] { return panel.CurrentNumberOfDialogs() == 0; }, 300000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.CurrentNumberOfDialogs() == 0; }, 300000))
+            << "the dialogs closed";
         QTest::qWait(50);
         EXPECT_EQ(panel.CurrentNumberOfDialogs(), 0);
         EXPECT_FALSE(bubble.isVisible());
@@ -440,7 +442,8 @@ TEST_F(PDFCreationJobs, ACancelInTheDialogOpensNothing)
         m->close();
     });
     panel.GetDialogs()[0]->GetCancelButton()->click();
-    QTest::qWaitFor([&] { return panel.CurrentNumberOfDialogs() == 0; }, 300000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.CurrentNumberOfDialogs() == 0; }, 300000))
+        << "the cancelled job's dialog closed";
     EXPECT_EQ(panel.CurrentNumberOfDialogs(), 0);
     QTest::qWait(50);
     EXPECT_TRUE(created.isEmpty());

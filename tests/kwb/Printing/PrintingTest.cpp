@@ -53,7 +53,8 @@ protected:
             return false;
         if (during)
             during();
-        QTest::qWaitFor([&] { return !ended.isEmpty() || !m_controller.IsPrinting(); }, 300000);
+        // The caller judges by the result: a job still printing is a failed wait.
+        (void)QTest::qWaitFor([&] { return !ended.isEmpty() || !m_controller.IsPrinting(); }, 300000);
         return !m_controller.IsPrinting();
     }
 

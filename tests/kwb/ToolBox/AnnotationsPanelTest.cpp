@@ -158,8 +158,7 @@ TEST_F(AnnotationsPanelTest, PressingTheStampButtonPopsTheMenuAndChoosesAStamp)
     });
     QTest::mousePress(stamp, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     // Wait for the last timer, which refers to this test's locals.
-    QTest::qWaitFor([&] { return finished; }, 300000);
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 300000)) << "the menus' last timer ran";
     EXPECT_TRUE(menuShown);
     EXPECT_TRUE(submenuShown);
     EXPECT_EQ(triggered.count(), 1);

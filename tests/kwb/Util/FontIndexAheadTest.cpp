@@ -76,8 +76,9 @@ TEST_F(FontIndexAheadTest, TheFirstPageInFontsNotEmbeddedFindsTheIndexMadeAhead)
             }
         }
         const std::uint64_t made = Collector::ScannedFiles();
-        if (row.ahead != Ahead::No)
+        if (row.ahead != Ahead::No) {
             EXPECT_GT(made, before) << "no font file was scanned ahead";
+        }
 
         // The first page in those fonts.
         std::unique_ptr<KWB::PdfDocument> doc = OpenPdf(path);
