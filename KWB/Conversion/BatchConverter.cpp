@@ -10,6 +10,7 @@
 #include "KWB/Model/IReadOnlyDoc.h"
 #include "KWB/Options/Model/VUDOptions.h"
 #include "KWB/Model/StagedOutput.h"
+#include "KWB/Model/ThreadStart.h"
 #include "KWB/Wrappers/EngineCall.h"
 
 #include <QMutexLocker>
@@ -58,7 +59,13 @@ void BatchConverter::StartBatch(const Jobs& jobs)
     m_tdlErrors.clear();
     m_kwbErrors.clear();
     m_skippedPages.clear();
-    start();
+    // A thread that cannot be made ends the batch with that failure among
+    // the application's errors, queued as the thread's end would come.
+    Error error;
+    if (!StartThread(this, "batch conversion", &error)) {
+        m_kwbErrors.append(error);
+        QMetaObject::invokeMethod(this, [this] { emit StartFailed(); }, Qt::QueuedConnection);
+    }
 }
 
 VUD::Options BatchConverter::BatchOptions()

@@ -56,7 +56,10 @@ public:
     explicit BatchConverter(QObject* parent = nullptr);
     ~BatchConverter() override;
 
-    // Takes the jobs over and starts the thread. Not while it runs.
+    // Takes the jobs over and starts the thread. Not while it runs. A thread
+    // that cannot be made ends the batch with ERR_NOT_ENOUGH_RESOURCES among
+    // the application's errors: StartFailed, queued, instead of
+    // QThread::finished.
     void StartBatch(const Jobs& jobs);
 
     const QList<VUD::Error>& GetVUDErrors() const { return m_vudErrors; }
@@ -77,6 +80,7 @@ signals:
     void DocumentConversionStarted(int minimum, int maximum, int value, QString text, int context, int message);
     void DocumentProgress(int value);
     void MessageChanged(QString message);
+    void StartFailed();
 
 public slots:
     void Cancel();

@@ -106,6 +106,8 @@ ConversionController::ConversionController(MainTabWidget* tabWidget, ModeManager
     batchProgressDialog = new BatchProgressDialog(tabWidget);
     connect(batchConverter, &QThread::finished, batchProgressDialog.data(), &QWidget::hide);
     connect(batchConverter, &QThread::finished, this, &ConversionController::OnBatchFinished);
+    connect(batchConverter, &BatchConverter::StartFailed, batchProgressDialog.data(), &QWidget::hide);
+    connect(batchConverter, &BatchConverter::StartFailed, this, &ConversionController::OnBatchFinished);
     connect(batchConverter, &BatchConverter::DocumentConversionFinished, batchProgressDialog.data(),
             &BatchProgressDialog::OnDocumentConversionFinished);
     connect(batchConverter, &BatchConverter::DocumentConversionStarted, batchProgressDialog.data(),

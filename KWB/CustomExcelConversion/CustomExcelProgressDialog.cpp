@@ -21,6 +21,8 @@ MainProgressDialog* OpenCustomExcelProgressDialog(CustomExcelDocWorker* worker, 
     QObject::connect(worker, &CustomExcelDocWorker::ActivationStarted, dialog, &MainProgressDialog::Initialize);
     QObject::connect(worker, &CustomExcelDocWorker::Progress, dialog, &MainProgressDialog::SetProgress);
     QObject::connect(worker, &QThread::finished, dialog, &QDialog::accept);
+    // A worker thread that cannot be made fails with no end of its own.
+    QObject::connect(worker, &CustomExcelDocWorker::OperationError, dialog, &QDialog::accept);
     if (cancelClosesDialog)
         QObject::connect(worker, &CustomExcelDocWorker::OperationCancelled, dialog, &QDialog::accept);
     QObject::connect(dialog, &MainProgressDialog::CancelClicked, worker, &CustomExcelDocWorker::Cancel);

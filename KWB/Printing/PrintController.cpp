@@ -1,6 +1,7 @@
 #include "KWB/Printing/PrintController.h"
 
 #include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/ThreadStart.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Model/IReadOnlyDoc.h"
@@ -167,9 +168,22 @@ bool PrintController::StartJob(MainDocView* view, quint32 first, quint32 last)
         view->GetOverlay()->SetDialog(progress);
     else
         progress->show();
-    m_serviceThread->start(QThread::InheritPriority);
-    m_rendererThread->start(QThread::InheritPriority);
-    return true;
+    Error error;
+    if (StartThread(m_serviceThread, "print service", &error) && StartThread(m_rendererThread, "print renderer", &error))
+        return true;
+    // A thread that cannot be made would never end the job: the one that
+    // runs stops unheard (its end would end the job a second time), and the
+    // job fails here.
+    for (QThread* thread : {m_serviceThread, m_rendererThread}) {
+        QObject::disconnect(thread, nullptr, nullptr, nullptr);
+        thread->quit();
+        thread->wait();
+    }
+    m_service.reset();
+    m_renderer.reset();
+    progress->accept();
+    ErrorMessageDialog::ShowError(error, view);
+    return false;
 }
 
 void PrintController::CancelAndWait()

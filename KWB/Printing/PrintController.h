@@ -38,7 +38,8 @@ public:
     void Print(MainDocView* view);
     void PageSetup(MainDocView* view);
     // Starts a job over pages first..last (clamped to the document) of the
-    // view's document without asking; false when none was started.
+    // view's document without asking; false when none was started (a
+    // thread that cannot be made: ERR_NOT_ENOUGH_RESOURCES is shown).
     bool StartJob(MainDocView* view, quint32 first, quint32 last);
     bool IsPrinting() const;
     void CancelAndWait();

@@ -1,6 +1,7 @@
 #include "KWB/printrelay/PDFCreationThread.h"
 
 #include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/ThreadStart.h"
 #include "KWB/PDFCreation/Model/PDFCreationProgressListener.h"
 
 #include "DOD/Util/Error.h"
@@ -114,7 +115,13 @@ void PDFCreationThread::Start(const PCROptions& options, const PrintingJob& job,
     m_openResultAction = action;
     m_replaceExisting = replaceExisting;
     PrintingJobSecurityRequest::IncrementNumberOfInProgressConversionsJobs();
-    start(QThread::InheritPriority);
+    // A thread that cannot be made would never finish: the job fails here,
+    // as a wrong parameter does, and is no longer in progress.
+    Error error;
+    if (!StartThread(this, "PDF creation", &error)) {
+        PrintingJobSecurityRequest::DecrementNumberOfInProgressConversionsJobs();
+        throw error;
+    }
 }
 
 void PDFCreationThread::RemovePSFile() const

@@ -37,8 +37,10 @@ public:
     explicit PDFCreationThread(QObject* parent = nullptr);
     ~PDFCreationThread() override;
 
-    // Throws KWB::Error ERR_WRONG_PARAM for an empty copy or PDF path. Counts
-    // the conversion as in progress before the thread starts.
+    // Throws KWB::Error ERR_WRONG_PARAM for an empty copy or PDF path, and
+    // ERR_NOT_ENOUGH_RESOURCES when the thread cannot be made (the
+    // conversion then no longer counts as in progress). Counts the
+    // conversion as in progress before the thread starts.
     void Start(const PCROptions& options, const PrintingJob& job, const QString& pdfFilePath,
                PDFCreationOptions::OpenResultAction action, bool replaceExisting);
 

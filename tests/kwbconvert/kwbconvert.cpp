@@ -159,11 +159,17 @@ KWB::ErrorCode RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationDa
         if (cancelAfter >= 0 && ++steps >= cancelAfter)
             worker->Cancel();
     });
+    // The outcome ends the wait as well: a thread that could not be made
+    // never finishes.
     QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationError, &loop, [&](KWB::CECOperationData* r) {
         code = r->error.GetCount() ? r->error.GetErrorCode(0) : KWB::ERR_UNKNOWN;
+        loop.quit();
     });
-    QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationCancelled, &loop,
-                     [&](KWB::CECOperationData*) { code = KWB::ERR_ABORTED; });
+    QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationCancelled, &loop, [&](KWB::CECOperationData*) {
+        code = KWB::ERR_ABORTED;
+        loop.quit();
+    });
+    QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationFinished, &loop, &QEventLoop::quit);
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     worker->StartOperation(request);
     if (cancelAfter == 0)

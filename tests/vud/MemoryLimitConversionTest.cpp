@@ -1,13 +1,17 @@
-// A text conversion that runs out of memory fails; it never reports success
-// with fewer lines. vudconvert, and kwbconvert on the application's road
-// (document factory, conversion document, document converter), convert a
-// file of fourteen pages, one of them reached only through the repair scan
-// (its table entry at offset 0), in a child whose address space is limited
+// A conversion that runs out of memory fails; it never reports success
+// with less, and it never waits for ever. vudconvert, kwbconvert on the
+// application's road (document factory, conversion document, document
+// converter on its conversion thread), and kwbconvert on the custom
+// spreadsheet road (the document's custom spreadsheet worker thread: the
+// mode switched on, then the conversion as a worker request) convert a file
+// of fourteen pages, one of them reached only through the repair scan (its
+// table entry at offset 0), in a child whose address space is limited
 // (prlimit --as) at every few megabytes from far too little up to well past
-// what the conversion needs: each run either fails or writes exactly the
-// text of the run without a limit. A page pass that skipped an operator or
-// an object for want of memory, and a conversion that then counted as done,
-// would give less.
+// what the conversion needs: each run ends within a bounded time and either
+// fails or writes exactly what the run without a limit writes. A page pass
+// that skipped an operator or an object for want of memory, and a
+// conversion that then counted as done, would give less; a worker thread
+// that could not be made, awaited for its end, would never end.
 
 #include "support/DamagedObjectFixtures.h"
 #include "support/RunProgram.h"
@@ -15,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -66,6 +72,20 @@ std::string FourteenPages()
     return pdf;
 }
 
+// One road: the program, its arguments before the input, and the output's
+// name.
+struct Road {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    const char* output;
+};
+
+void PrintTo(const Road& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
 // The program by name: vudconvert, or kwbconvert built beside it.
 std::string ProgramPath(const std::string& name)
 {
@@ -73,7 +93,11 @@ std::string ProgramPath(const std::string& name)
     return name == "vudconvert" ? engine : engine.substr(0, engine.rfind('/') + 1) + name;
 }
 
-class MemoryLimitConversionTest : public ::testing::TestWithParam<const char*> {};
+// Longer than any run takes under a limit: a run still going then waits for
+// an end that never comes.
+constexpr int kRunLimitSeconds = 60;
+
+class MemoryLimitConversionTest : public ::testing::TestWithParam<Road> {};
 
 } // namespace
 
@@ -85,14 +109,26 @@ TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
 #endif
     if (!TestTools::HaveProgram("prlimit"))
         GTEST_SKIP() << "prlimit is missing";
-    const std::string program = ProgramPath(GetParam());
+    const Road& road = GetParam();
+    const std::string program = ProgramPath(road.program);
     if (::access(program.c_str(), X_OK) != 0)
         GTEST_SKIP() << program << " is not built";
     ScratchDir dir;
     const std::string pdf = dir / "pages.pdf";
     WriteFile(pdf, FourteenPages());
-    const std::string out = dir / "out.txt";
-    const TestTools::Result unlimited = TestTools::Run({"env", "QT_QPA_PLATFORM=offscreen", program, "txt", pdf, out});
+    const std::string out = dir / road.output;
+    // The run bounded in time, so that a hang fails the test instead of
+    // stopping it: killed (timeout then ends by the same signal, as a crash
+    // does), it is told by the time it took.
+    auto command = [&](std::vector<std::string> limit) {
+        std::vector<std::string> args = {"timeout", "-s", "KILL", std::to_string(kRunLimitSeconds)};
+        args.insert(args.end(), limit.begin(), limit.end());
+        args.insert(args.end(), {"env", "QT_QPA_PLATFORM=offscreen", program});
+        args.insert(args.end(), road.args.begin(), road.args.end());
+        args.insert(args.end(), {pdf, out});
+        return args;
+    };
+    const TestTools::Result unlimited = TestTools::Run(command({}));
     ASSERT_EQ(unlimited.status, 0) << unlimited.output;
     const std::string expected = ReadFile(out);
     for (int p = 1; p <= kPages; ++p)
@@ -105,8 +141,11 @@ TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     int firstSuccess = 0;
     for (int mb = 8; mb <= 2048 && (firstSuccess == 0 || mb <= firstSuccess + 60); mb += 3) {
         std::remove(out.c_str());
-        const TestTools::Result r = TestTools::Run({"prlimit", "--as=" + std::to_string(mb * 1024 * 1024), "env",
-                                                    "QT_QPA_PLATFORM=offscreen", program, "txt", pdf, out});
+        const auto start = std::chrono::steady_clock::now();
+        const TestTools::Result r = TestTools::Run(command({"prlimit", "--as=" + std::to_string(mb * 1024 * 1024)}));
+        ASSERT_TRUE(std::chrono::steady_clock::now() - start < std::chrono::seconds(kRunLimitSeconds))
+            << "no end within " << kRunLimitSeconds << " s under " << mb << " MB; output:\n"
+            << r.output;
         if (r.status != 0) {
             ++failed;
             continue;
@@ -123,5 +162,9 @@ TEST_P(MemoryLimitConversionTest, TextConversionFailsOrGivesEveryLine)
     EXPECT_GT(succeeded, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, MemoryLimitConversionTest, ::testing::Values("vudconvert", "kwbconvert"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Programs, MemoryLimitConversionTest,
+                         ::testing::Values(Road{"vudconvert", "vudconvert", {"txt"}, "out.txt"},
+                                           Road{"kwbconvert", "kwbconvert", {"txt"}, "out.txt"},
+                                           Road{"kwbconvert_custom", "kwbconvert", {"--custom", "csv"},
+                                                "out.csv"}),
+                         [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 #include "KWB/Conversion/Model/DocumentConverter.h"
 #include "KWB/Conversion/Model/ProgressMonitor.h"
 #include "KWB/Model/DebugLogger.h"
+#include "KWB/Model/ThreadStart.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -32,17 +33,10 @@ BasicConversionDocument* AsyncDocumentConverter::GetDocument() const {
 void AsyncDocumentConverter::StartConversion(ConversionParams* job) {
     m_job = job;
     m_monitor->Reset();
-    start();
-    // A thread the system cannot make (no memory for its stack, no thread
-    // left) neither runs nor finishes, and QThread says so only in a
-    // warning: the job fails with that failure, reported queued as run
+    // A thread that cannot be made fails the job, reported queued as run
     // reports it, instead of waiting for an end that never comes.
-    if (!isRunning() && !isFinished()) {
-        KWB_LOG << Message("The conversion thread cannot be started");
-        if (job)
-            job->error.Push(Error(ERR_NOT_ENOUGH_RESOURCES, __PRETTY_FUNCTION__, __LINE__));
+    if (!StartThread(this, "conversion", job ? &job->error : nullptr))
         QMetaObject::invokeMethod(this, [this, job] { emit ConversionError(job); }, Qt::QueuedConnection);
-    }
 }
 
 void AsyncDocumentConverter::Cancel() {

@@ -5,6 +5,7 @@
 #include "KWB/Conversion/Model/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/Model/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/Model/RequestState.h"
+#include "KWB/Model/ThreadStart.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -44,7 +45,10 @@ void CustomExcelDocWorker::StartOperation(CECOperationData* request)
         wait();
     m_currentOperation = request;
     m_progressMonitor->Reset();
-    start();
+    // A thread that cannot be made fails the request, reported queued as run
+    // reports it: the caller waits for an outcome, the dialog for the end.
+    if (!StartThread(this, "custom spreadsheet", request ? &request->error : nullptr))
+        QMetaObject::invokeMethod(this, [this, request] { emit OperationError(request); }, Qt::QueuedConnection);
 }
 
 void CustomExcelDocWorker::Cancel()

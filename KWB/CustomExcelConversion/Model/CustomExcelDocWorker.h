@@ -30,7 +30,9 @@ public:
     ~CustomExcelDocWorker() override;
 
     // Runs `request` on the thread; waits first for a previous run that is
-    // still winding down.
+    // still winding down. A thread that cannot be made fails the request:
+    // OperationError with ERR_NOT_ENOUGH_RESOURCES, queued to the thread
+    // the worker object lives in, and no QThread::finished.
     void StartOperation(CECOperationData* request);
 
 public slots:
