@@ -159,14 +159,14 @@ struct Cluster {
     int level = 0;
 };
 
-// Whether `text` may hold a right-to-left character: every one of them (the
-// letters and marks of kRightToLeft and IsRightToLeftMark, those of the
-// supplementary planes as surrogate pairs) lies at U+0590 or above, so text
-// whose units all lie below it reads as it is drawn.
+// Whether `text` may hold a right-to-left character: a letter or mark of
+// kRightToLeft or IsRightToLeftMark, in the basic plane or as a surrogate
+// pair (any pair is taken for one). Text without such a unit reads as it is
+// drawn.
 bool MayHoldRightToLeft(const std::u16string& text)
 {
     for (const char16_t u : text)
-        if (u >= 0x0590)
+        if ((u >= 0x0590 && u <= 0x08FF) || u == 0x200F || (u >= 0xD800 && u <= 0xDBFF) || (u >= 0xFB1D && u <= 0xFEFE))
             return true;
     return false;
 }
