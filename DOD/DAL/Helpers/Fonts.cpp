@@ -454,8 +454,8 @@ void Fonts::FontCollector::FillCommonFonts()
     }
     const auto matches = [&](const FontRecord& record, CommonFont key) {
         const CommonFamily& family = Family(key);
-        return IsExactMatchOfWords(record, family.family, familyWords[static_cast<std::size_t>(key)], "PS", "MT",
-                                   "MS", family.regular ? "Regular" : nullptr);
+        return IsExactMatchOfWords(record, family.family, familyWords[static_cast<std::size_t>(key)], "PS", "MT", "MS",
+                                   family.regular ? "Regular" : nullptr);
     };
     static const CommonFont kChainA[] = {CF_ARIAL, CF_ARIAL_NARROW, CF_ARIAL_NARROW_BOLD};
     static const CommonFont kChainB[] = {
