@@ -1611,28 +1611,67 @@ bool ReadReplacedPage(const std::string& path, const std::string& folder, EntryI
     return page.Get() >= 0 && ReadShownPictures(page.Get(), reference, *pictures);
 }
 
+// What the commits in the output folder `dir` and its companion folders
+// have last changed there: a commit that holds the turn renames its page into
+// the folder, moves its pictures into the companion folder, takes out old
+// ones and removes its staging folder, each of which moves these times on.
+std::vector<std::int64_t> CommitTraces(int dir, const std::vector<std::string>& companions)
+{
+    std::vector<std::int64_t> traces;
+    const auto add = [&](const struct stat& info) {
+        traces.insert(traces.end(), {static_cast<std::int64_t>(info.st_ino), info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                                     info.st_ctim.tv_sec, info.st_ctim.tv_nsec});
+    };
+    struct stat info {};
+    if (::fstat(dir, &info) == 0)
+        add(info);
+    for (const std::string& folder : companions) {
+        struct stat there {};
+        if (::lstat(folder.c_str(), &there) == 0)
+            add(there);
+        else
+            traces.push_back(-1);
+    }
+    return traces;
+}
+
 // The turn of a commit that puts files into a companion folder, among the
 // engine's commits into the same folder: an exclusive lock on that folder,
 // held until the commit ends (a killed process gives it up), so that each
 // commit reads the pages it replaces once the one before it has put all its
-// pictures in place and taken the old ones out. A turn that does not come
-// within a few seconds (a commit that hangs) is not waited for: the commit
-// then runs beside the other one, as safe as without turns but for the
-// pictures of a page replaced meanwhile. -1 without a turn.
+// pictures in place and taken the old ones out. Commits queued for the
+// turn are waited for as long as they go on: while the folder or its
+// companion folder keep changing, the commits before this one are getting
+// done, however many there are and however slow the machine is. Only a turn
+// held for kIdleWait with nothing changing (a commit that hangs: a stopped
+// process, a stalled disk) is not waited for further: the commit then runs
+// beside the other one, as safe as without turns but for the pictures of a
+// page replaced meanwhile. -1 without a turn.
 int TakeCompanionTurn(const std::vector<const OutputName*>& present, const std::wstring& folder)
 {
-    if (std::none_of(present.begin(), present.end(), [](const OutputName* name) { return name->folder; }))
+    std::vector<std::string> companions;
+    for (const OutputName* name : present)
+        if (name->folder)
+            companions.push_back(ToU8(name->path));
+    if (companions.empty())
         return -1;
     Platform::ScopedFd dir(::open(SystemFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0)
         return -1;
-    constexpr int kWaits = 600; // of 5 ms
-    for (int wait = 0; wait < kWaits; ++wait) {
+    constexpr int kPoll = 5;         // ms
+    constexpr int kIdleWait = 10000; // ms
+    std::vector<std::int64_t> traces;
+    for (int idle = 0; idle < kIdleWait; idle += kPoll) {
         if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0)
             return dir.Release();
         if (errno != EWOULDBLOCK && errno != EINTR)
             return -1;
-        ::usleep(5000);
+        std::vector<std::int64_t> now = CommitTraces(dir.Get(), companions);
+        if (now != traces) {
+            traces = std::move(now);
+            idle = 0;
+        }
+        ::usleep(kPoll * 1000);
     }
     return -1;
 }

@@ -78,10 +78,11 @@
 // with "<"), and
 // nothing when the writer made no companion folder. The engine's commits
 // that put files into a companion folder take turns in its folder (an
-// exclusive lock on that folder for the commit, not waited for longer than
-// a few seconds), so that each reads the pages it replaces only once the
-// commit before it is whole: conversions onto one name at the same time
-// leave exactly the pictures of the pages that stand.
+// exclusive lock on that folder for the commit, waited for as long as the
+// commits before it go on changing the folder, not beyond ten seconds in
+// which nothing changes there), so that each reads the pages it replaces
+// only once the commit before it is whole: conversions onto one name at
+// the same time leave exactly the pictures of the pages that stand.
 // An undo takes back only the entries this commit put in place: a file
 // another conversion has since put under one of the names, or into a
 // companion folder this commit made, stays (and so does that folder).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -367,6 +368,68 @@ TEST(OutputStaging, ConversionsOfOneBaseNameAtOnceShareTheCompanionFolder)
             EXPECT_EQ(ReadFile(dir + "/x_files/image2.jpg"), mains[1] + "-picture");
         }
         EXPECT_EQ(failed, 0) << "last failure: " << failure;
+    }
+}
+
+// A commit that puts files into a companion folder waits for its turn
+// behind the commits of the same folder: as long as the one holding the
+// turn goes on changing the folder (however long a queue of slow commits
+// takes), and no longer than a while once the holder changes nothing (a
+// commit that hangs). The turn is held here by the test; the commit runs
+// on a thread of its own.
+TEST(OutputStaging, ACommitWaitsForItsTurnWhileTheCommitsBeforeItGoOn)
+{
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* label;
+        bool working; // the holder changes the folder as a commit does
+    } cases[] = {{"the holder goes on changing the folder", true}, {"the holder hangs", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        WriteFile(dir / "x.htm", "old");
+        VUD::OutputStaging staging("", HtmlNames(dir), true);
+        WriteStagedHtml(staging, "new");
+
+        const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        std::atomic<bool> committed{false};
+        std::string failure;
+        Clock::time_point ended;
+        std::thread commit([&] {
+            try {
+                staging.Commit();
+            } catch (const VUD::Error& error) {
+                failure = VUD::GetErrorCodeName(error.Code());
+            }
+            ended = Clock::now();
+            committed = true;
+        });
+        // A working holder changes the folder every 200 ms for six seconds
+        // (longer than a single commit's wait could ever be bounded by);
+        // a hanging one holds the turn for up to 40 seconds.
+        const Clock::time_point start = Clock::now();
+        const auto limit = std::chrono::seconds(c.working ? 6 : 40);
+        for (int k = 0; Clock::now() - start < limit && (c.working || !committed); ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (c.working) {
+                const std::string trace = dir / ("commit-" + std::to_string(k));
+                WriteFile(trace, "");
+                ::unlink(trace.c_str());
+            }
+        }
+        const Clock::time_point released = Clock::now();
+        ::flock(held, LOCK_UN);
+        ::close(held);
+        commit.join();
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
+        EXPECT_EQ(ReadFile(dir / "x_files/image1.jpg"), "new-picture");
+        if (c.working)
+            EXPECT_GE(ended, released) << "the commit went ahead while the one before it was still changing the folder";
+        else
+            EXPECT_LT(ended, released) << "the commit waited for a turn whose holder changed nothing for 40 s";
     }
 }
 
