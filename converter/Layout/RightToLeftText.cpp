@@ -159,6 +159,18 @@ struct Cluster {
     int level = 0;
 };
 
+// Whether `text` may hold a right-to-left character: every one of them (the
+// letters and marks of kRightToLeft and IsRightToLeftMark, those of the
+// supplementary planes as surrogate pairs) lies at U+0590 or above, so text
+// whose units all lie below it reads as it is drawn.
+bool MayHoldRightToLeft(const std::u16string& text)
+{
+    for (const char16_t u : text)
+        if (u >= 0x0590)
+            return true;
+    return false;
+}
+
 std::vector<Cluster> Clusters(const std::u16string& text)
 {
     std::vector<Cluster> clusters;
@@ -316,6 +328,8 @@ std::vector<std::size_t> ReadingOrderOfDrawnText(const std::u16string& drawn)
     std::vector<std::size_t> order(drawn.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
+    if (!MayHoldRightToLeft(drawn))
+        return order;
     // Leading and trailing blanks keep their places.
     std::size_t begin = 0;
     std::size_t end = drawn.size();
@@ -400,7 +414,7 @@ void MapRange(std::int32_t& first, std::int32_t& last, const std::vector<std::si
 
 bool ArrangeRightToLeftText(Token& token)
 {
-    if (token.iType != Token::Text || token.sText.empty())
+    if (token.iType != Token::Text || token.sText.empty() || !MayHoldRightToLeft(token.sText))
         return false;
     const std::vector<std::size_t> order = ReadingOrderOfDrawnText(token.sText);
     bool moved = false;

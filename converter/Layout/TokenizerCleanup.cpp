@@ -184,6 +184,8 @@ private:
     {
         const std::size_t n = b.sText.size();
         std::size_t start = 0;
+        // The cells of the run, refilled for each word.
+        std::vector<std::size_t> cells;
         while (start < n) {
             // The run: a word whose cells follow each other without a gap.
             while (start < n && IsSpace(b.sText[start]))
@@ -192,7 +194,7 @@ private:
                 break;
             const float tol = Tolerance(SizeOf(b, start));
             std::size_t end = start;
-            std::vector<std::size_t> cells;
+            cells.clear();
             float right = 0.0f;
             while (end < n && !IsSpace(b.sText[end])) {
                 // A cell, or a mark stacked before one, starts where the
@@ -440,9 +442,10 @@ private:
         bool under = false;
     };
 
-    std::vector<Unit> Units(const Token& t, float tol) const
+    // The units of t into `units`, which the walk over the tokens reuses.
+    void Units(const Token& t, float tol, std::vector<Unit>& units) const
     {
-        std::vector<Unit> units;
+        units.clear();
         const std::size_t n = t.sText.size();
         for (std::size_t m = 0; m < n;) {
             Unit u{m, m, m};
@@ -457,7 +460,6 @@ private:
             units.push_back(u);
             m = last;
         }
-        return units;
     }
 
     bool IsCell(const Token& t, std::size_t m, float tol) const
@@ -477,7 +479,23 @@ private:
     bool Part(Token& t)
     {
         const float tol = Tolerance(t.dFontSize > 0.0 ? t.dFontSize : SizeOf(t, 0));
-        std::vector<Unit> units = Units(t, tol);
+        // Nothing comes back unless some cell starts left of where the cells
+        // of all the characters before it reach: the units' cells are some
+        // of those characters, and reach no further.
+        {
+            float before = -std::numeric_limits<float>::infinity();
+            bool back = false;
+            for (std::size_t m = 0; m < t.sText.size() && !back; ++m) {
+                if (!IsCell(t, m, tol))
+                    continue;
+                back = t.vCharX[m] < before - tol;
+                before = std::max(before, t.vCharInk[m].fRight);
+            }
+            if (!back)
+                return false;
+        }
+        std::vector<Unit>& units = vUnits;
+        Units(t, tol, units);
         // Where the cells before each unit reach, and which units come
         // back under it.
         float reach = -std::numeric_limits<float>::infinity();
@@ -619,6 +637,9 @@ private:
         t.fXMax = t.fXMaxRaw = t.fXMaxClosed = right;
         RecomputeUniformFont(t);
     }
+
+    // The units of the token Part looks at, kept from token to token.
+    std::vector<Unit> vUnits;
 };
 
 // A row that the page draws in pieces at different times (a chart's

@@ -346,10 +346,11 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     if (LastRangeEndsAt(t, static_cast<std::int64_t>(n) - 1))
         g.refH = t.fYBottom - t.fYTop;
     const float refH = g.refH;
-    const std::size_t chars = CharCount(t.sText, 5);
-    const bool b = y > t.fYBottom + 0.3f * refH && 0.87f * h > refH && t.fYBottom > y - h && chars < 5;
+    // The token's characters (up to six), counted only where a test asks.
+    const auto chars = [&t]() { return CharCount(t.sText, 5); };
+    const bool b = y > t.fYBottom + 0.3f * refH && 0.87f * h > refH && t.fYBottom > y - h && chars() < 5;
     if (std::fabs(refH - h) < 1.0f) {
-        g.V = Between(t.fYBottom, y - 0.25 * h, y - 0.8 * h) && chars <= 2 &&
+        g.V = Between(t.fYBottom, y - 0.25 * h, y - 0.8 * h) && chars() <= 2 &&
               Between(x, t.fXMaxClosed - 1.0, t.fXMaxClosed + 0.5 * t.fAvgCharWidth);
         if (!g.V)
             g.V = b;

@@ -221,18 +221,24 @@ void MarkGridLetters(const Token& t, std::vector<Gap>& gaps)
     const std::size_t n = t.sText.size();
     if (gaps.empty() || n < 6 || t.vCharX.size() != n)
         return;
-    std::vector<float> steps;
+    // The steps are taken again from the positions where they are counted:
+    // one scratch vector, reused from token to token, holds the ones the
+    // median is found in.
+    thread_local std::vector<float> sorted;
+    sorted.clear();
     for (std::size_t k = 1; k < n; ++k)
-        steps.push_back(t.vCharX[k] - t.vCharX[k - 1]);
-    std::vector<float> sorted = steps;
+        sorted.push_back(t.vCharX[k] - t.vCharX[k - 1]);
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const float pitch = sorted[sorted.size() / 2];
     if (!(pitch > 0.0f))
         return;
     const float tolerance = std::max(0.1f, 0.03f * pitch);
     const auto onePitch = [&](float step) { return std::fabs(step - pitch) <= tolerance; };
-    const std::size_t even = static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), onePitch));
-    if (10 * even < 8 * steps.size())
+    std::size_t even = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if (onePitch(t.vCharX[k] - t.vCharX[k - 1]))
+            ++even;
+    if (10 * even < 8 * (n - 1))
         return;
     for (Gap& g : gaps)
         if (g.next < n && g.prev < g.next && onePitch(t.vCharX[g.next] - t.vCharX[g.prev]))
@@ -245,6 +251,7 @@ std::vector<Gap> GapsOf(const Token& t)
     const std::size_t n = t.sText.size();
     if (n < 2 || t.vCharX.size() != n)
         return gaps;
+    gaps.reserve(n - 1);
     bool have = false;
     InkChar last{};
     std::size_t before = 0; // characters that are no blanks, before k
@@ -371,7 +378,11 @@ struct Side {
 // against a gutter.
 bool UnlikeWordSpaces(const Row& row, const Span& free, float least)
 {
-    std::vector<float> same, other;
+    // Asked for every band of every row it passes: the widths go into
+    // scratch vectors kept from call to call.
+    thread_local std::vector<float> same, other;
+    same.clear();
+    other.clear();
     std::size_t figures = 0;
     bool inside = false;
     for (const Gap& g : row.gaps) {
@@ -505,14 +516,15 @@ bool Tokenizer::SplitTokensAtGutters()
         Row& row = rows[i];
         row.y = pLineSorter->GetLineYPos(static_cast<int>(i));
         std::sort(row.ink.begin(), row.ink.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-        std::vector<Span> merged;
+        // Merged in place: the merged spans are never more than those read.
+        std::size_t merged = 0;
         for (const Span& s : row.ink) {
-            if (!merged.empty() && s.left <= merged.back().right)
-                merged.back().right = std::max(merged.back().right, s.right);
+            if (merged > 0 && s.left <= row.ink[merged - 1].right)
+                row.ink[merged - 1].right = std::max(row.ink[merged - 1].right, s.right);
             else
-                merged.push_back(s);
+                row.ink[merged++] = s;
         }
-        row.ink.swap(merged);
+        row.ink.resize(merged);
     }
 
     Page::Ptr page = pPage.lock();

@@ -486,17 +486,23 @@ bool JoinedAt(const std::vector<AssembledWord>& words, float y, float left, floa
     for (auto w = from; w != words.end() && w->fYBottom <= y + 0.5f; ++w) {
         if (!(w->fXMin <= left + 0.5f && w->fXMax >= right - 0.5f))
             continue;
+        // The first character at x (not the word's first) says whether the
+        // word is joined there: a blank before it settles the word at once,
+        // and a joined one as soon as a character at x is `first`.
         int joined = -1;
         bool same = false;
         for (std::size_t k = 0; k < w->sText.size() && k < w->vCharX.size(); ++k) {
             if (!(std::fabs(w->vCharX[k] - x) < 0.3f))
                 continue;
-            if (k > 0 && joined < 0)
+            if (k > 0 && joined < 0) {
                 joined = w->sText[k] != u' ' && w->sText[k - 1] != u' ' ? 1 : 0;
+                if (joined == 0)
+                    break;
+            }
             same = same || w->sText[k] == first;
+            if (joined == 1 && same)
+                return true;
         }
-        if (joined == 1 && same)
-            return true;
     }
     return false;
 }
