@@ -233,11 +233,20 @@ bool FontRecord::IsExactMatch(const std::wstring& family, const wchar_t* skip1, 
     FontRecord wanted;
     wanted.name = family;
     wanted.CreateElements();
+    return IsExactMatch(family, wanted.elements, skip1, skip2, skip3, skip4);
+}
+
+bool FontRecord::IsExactMatch(const std::wstring& family, const std::vector<std::wstring>& familyElements,
+                              const wchar_t* skip1, const wchar_t* skip2, const wchar_t* skip3,
+                              const wchar_t* skip4) const
+{
+    if (family == name)
+        return true;
     if (elements.empty())
-        return wanted.elements.empty();
+        return familyElements.empty();
     std::size_t next = 0;
     for (const std::wstring& element : elements) {
-        if (next < wanted.elements.size() && element == wanted.elements[next]) {
+        if (next < familyElements.size() && element == familyElements[next]) {
             ++next;
             continue;
         }
@@ -248,7 +257,7 @@ bool FontRecord::IsExactMatch(const std::wstring& family, const wchar_t* skip1, 
         if (!skipped)
             return false;
     }
-    return next == wanted.elements.size();
+    return next == familyElements.size();
 }
 
 bool IsFontBlacklisted(const std::wstring& path)
@@ -343,15 +352,16 @@ const wchar_t* GetCommonFontFamily(CommonFontType type)
 void FontList::Build(const SystemFontList& fonts, const CommonFontAliases& aliases)
 {
     m_records.reserve(std::max<std::size_t>(200, m_records.size() + fonts.size()));
+    std::set<std::wstring> listed;
+    for (const FontRecord::Ptr& r : m_records)
+        listed.insert(r->postScriptName);
     for (const auto& font : fonts) {
         FontRecord::Ptr record = std::make_shared<FontRecord>();
         record->postScriptName = ToWStr(font.name);
         record->path = ToWStr(font.path);
-        const bool listed = std::any_of(m_records.begin(), m_records.end(), [&](const FontRecord::Ptr& r) {
-            return r->postScriptName == record->postScriptName;
-        });
-        if (listed || IsFontBlacklisted(record->path))
+        if (listed.count(record->postScriptName) || IsFontBlacklisted(record->path))
             continue;
+        listed.insert(record->postScriptName);
         record->CreateElements();
         // Matched by the words of its PostScript name, written under the
         // family it names itself.
@@ -379,10 +389,19 @@ void FontList::Build(const SystemFontList& fonts, const CommonFontAliases& alias
 
 void FontList::FillSlots()
 {
+    // Each family's words are cut once, not once for every record.
+    std::vector<std::vector<std::wstring>> familyElements(CommonFontTypesNumber);
+    for (CommonFontType type : kFillOrder) {
+        FontRecord wanted;
+        wanted.name = kFamilies[type].family;
+        wanted.CreateElements();
+        familyElements[static_cast<std::size_t>(type)] = std::move(wanted.elements);
+    }
     for (const FontRecord::Ptr& record : m_records) {
         for (CommonFontType type : kFillOrder) {
             const CommonFamily& family = kFamilies[type];
-            if (!record->IsExactMatch(family.family, family.skip[0], family.skip[1], family.skip[2], family.skip[3]))
+            if (!record->IsExactMatch(family.family, familyElements[static_cast<std::size_t>(type)], family.skip[0],
+                                      family.skip[1], family.skip[2], family.skip[3]))
                 continue;
             FontRecord::Ptr& slot = m_commonFonts[static_cast<std::size_t>(type)];
             if (!slot || slot->name != family.family)

@@ -45,6 +45,10 @@ public:
     // in order, apart from the given skip words (any of them null).
     bool IsExactMatch(const std::wstring& family, const wchar_t* skip1, const wchar_t* skip2, const wchar_t* skip3,
                       const wchar_t* skip4) const;
+    // The same with the family's words already cut (the `elements` of a
+    // record named `family`), for a family compared with many records.
+    bool IsExactMatch(const std::wstring& family, const std::vector<std::wstring>& familyElements, const wchar_t* skip1,
+                      const wchar_t* skip2, const wchar_t* skip3, const wchar_t* skip4) const;
 };
 
 // Whether the font file at `path` is one never recorded. The list names

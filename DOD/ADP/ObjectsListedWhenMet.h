@@ -10,10 +10,10 @@
 // document lists the objects its table does not name. What the document
 // reads is the same either way; only the list of objects it has not met is
 // missing, which saving and undo rely on: it is for documents that are only
-// read (a page worker's second reading of a file). Such a document neither
-// keeps how each stream it reads is stored in the file, which only saving
-// uses: what it holds follows the objects it has loaded, not those it has
-// read.
+// read (a conversion's reading of a file, and each page worker's second
+// reading of it). Such a document neither keeps how each stream it reads is
+// stored in the file, which only saving uses: what it holds follows the
+// objects it has loaded, not those it has read.
 //
 // Scopes belong to the thread that opens them and nest; a document keeps
 // the way it was opened with.

@@ -499,6 +499,80 @@ TEST_F(FontObjectsTest, Type1GlyphNames)
     EXPECT_NEAR(standard->GetWidth("B"), 0.667, 0.001);
 }
 
+// A Type 1 font answers for a code on its first use. Whatever the order of
+// the questions, and whatever charmap the face is in when they come (an
+// installed face is shared with fonts of other charmaps), the answers are
+// the font's own, and the face stays in the charmap it was found in.
+TEST_F(FontObjectsTest, Type1CodesAnswerTheSameInAnyOrderAndCharmap)
+{
+    PutFile(30, kNimbusSansType1);
+    Put(31, "<< /Type /FontDescriptor /Flags 32 /FontFile 30 0 R >>");
+    Put(32, "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /FontDescriptor 31 0 R "
+            "/Encoding << /Differences [65 /C0065 /Cross /Caron /A 70 /.notdef 128 /Euro] >> >>");
+    Put(33, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /Widths [667] >>");
+    Put(34, "<< /Type /FontDescriptor /Flags 4 /FontFile 30 0 R >>");
+    Put(35, "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /FontDescriptor 34 0 R >>");
+    struct Answer {
+        FreeType::GID gid;
+        double width;
+        std::uint16_t unicode;
+        Std::String name;
+        Util::U16String text;
+        bool operator==(const Answer& o) const
+        {
+            return gid == o.gid && width == o.width && unicode == o.unicode && name == o.name && text == o.text;
+        }
+    };
+    // Asked in the order given, the width or the name first as `widthFirst`.
+    const auto ask = [](const FontType1& font, unsigned code, bool widthFirst) {
+        const Std::String c(1, static_cast<char>(code));
+        Answer a;
+        if (widthFirst) {
+            a.width = font.GetWidth(c);
+            a.name = font.GetCharName(c);
+        } else {
+            a.name = font.GetCharName(c);
+            a.width = font.GetWidth(c);
+        }
+        a.gid = font.GetGID(c);
+        a.unicode = font.GetUCS2Code(c);
+        a.text = font.GetUnicodeText(c);
+        return a;
+    };
+    for (COS::ObjectNumber n : {32, 35, 33}) {
+        SCOPED_TRACE(n);
+        const auto inOrder = Make<FontType1>(n);
+        std::vector<Answer> expected;
+        for (unsigned code = 0; code < 256; ++code)
+            expected.push_back(ask(*inOrder, code, false));
+        EXPECT_EQ(expected['A'].unicode, n == 32 ? 65 : u'A');
+
+        const auto shuffled = Make<FontType1>(n);
+        FreeType::Face& face = *shuffled->GetFace();
+        const std::int32_t own = face.GetCharmapNo();
+        ASSERT_GE(face.GetCharmapsNum(), 2);
+        for (unsigned i = 0; i < 256; ++i) {
+            const unsigned code = 255 - i;
+            // Another charmap than the font's: the face as another font on
+            // it left it.
+            const std::int32_t other = static_cast<std::int32_t>((static_cast<unsigned>(own + 1) + i) %
+                                                                 static_cast<unsigned>(face.GetCharmapsNum()));
+            ASSERT_TRUE(face.SetCharmapNo(other));
+            EXPECT_TRUE(ask(*shuffled, code, i % 2 == 0) == expected[code]) << "code " << code;
+            EXPECT_EQ(face.GetCharmapNo(), other) << "code " << code;
+        }
+        // A text asks for every code's value at once: the lowest code of
+        // the value, from a font asked nothing before.
+        const std::uint16_t wanted = expected['D'].unicode;
+        unsigned lowest = 0;
+        while (expected[lowest].unicode != wanted)
+            ++lowest;
+        Std::String code;
+        EXPECT_EQ(Make<FontType1>(n)->GetCharCode(Util::U16String(1, wanted), code), 1u);
+        EXPECT_EQ(code, Std::String(1, static_cast<char>(lowest)));
+    }
+}
+
 TEST_F(FontObjectsTest, Type3GlyphProcedures)
 {
     PutStream(20, "<< >>", "1000 0 0 0 750 750 d1 0 0 750 750 re f");

@@ -770,9 +770,17 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
     // The catalog and the root, not the pages.
     EXPECT_LT(DOD::ADP::CountLoaded(typed), 10u);
-    // Of the file's 85 objects it lists those it has met, not all that the
-    // cross-reference table names, as the document it was opened from does.
-    EXPECT_GE(doc->GetCore()->TypedDocument.GetObjects().size(), 85u);
+    // Of the file's 85 objects the conversion's documents list those they
+    // have met, not all that the cross-reference table names, as a library
+    // document that may be saved does: the document the worker was opened
+    // from the catalog and the 43 nodes and pages its walk of the tree met
+    // (no page was drawn, so no content stream), the worker not even those.
+    const DOD::DAL::Document library(std::make_shared<DOD::IO::File>(pdf, false, false), nullptr,
+                                     DOD::DAL::DocumentOptions());
+    EXPECT_GE(library.GetCore()->TypedDocument.GetObjects().size(), 85u);
+    const std::size_t listed = doc->GetCore()->TypedDocument.GetObjects().size();
+    EXPECT_GE(listed, 44u);
+    EXPECT_LT(listed, 50u);
     EXPECT_LT(typed.GetObjects().size(), 10u);
     for (const VUD::Page::Ptr& page : worker->Pages)
         EXPECT_FALSE(page) << "a page built before it was asked for";
@@ -868,10 +876,11 @@ TEST_F(PageParallelTest, WorkersReadWithTheTableTheirDocumentLoaded)
     }
 }
 
-// A worker's document is only read, never saved: the content streams its
-// pages draw leave no stored form behind (what a save writes an unchanged
-// stream back with), where a document that may be saved keeps one for each;
-// what the worker holds follows the pages it has in hand.
+// The conversion's documents, the one it opens and its workers', are only
+// read, never saved: the content streams their pages draw leave no stored
+// form behind (what a save writes an unchanged stream back with), where a
+// library document that may be saved keeps one for each; what they hold
+// follows the pages they have in hand.
 TEST_F(PageParallelTest, AWorkerKeepsNothingOfTheStreamsItHasDrawn)
 {
     const std::string pdf = Write("streams.pdf", NestedTree());
@@ -894,8 +903,19 @@ TEST_F(PageParallelTest, AWorkerKeepsNothingOfTheStreamsItHasDrawn)
         EXPECT_EQ(lines, 3u) << n;
         worker->DropPage(n);
     }
-    EXPECT_GE(doc->GetCore()->TypedDocument.GetStoredFormCount(), 40u);
+    EXPECT_EQ(doc->GetCore()->TypedDocument.GetStoredFormCount(), 0u);
     EXPECT_EQ(pdfWorker->GetCore()->TypedDocument.GetStoredFormCount(), 0u);
+    // The same drawing over a library document keeps the stored form of
+    // every content stream it read.
+    const auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, false),
+                                                              nullptr, DOD::DAL::DocumentOptions());
+    VUD::PDF::Document over(VUD::Options(), library, false, nullptr, std::string());
+    for (VUD::PageNumber n = 1; n <= 40; ++n) {
+        over.SelectPage(n);
+        over.Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+        EXPECT_EQ(over.GetPage(n)->GlyphBaselines[0], doc->GetPage(n)->GlyphBaselines[0]) << n;
+    }
+    EXPECT_GE(library->GetCore()->TypedDocument.GetStoredFormCount(), 40u);
 }
 
 // A worker's page is measured, and drawn as a picture, by the nodes above

@@ -395,18 +395,27 @@ bool Fonts::FontCollector::SplitPSNameComponents(FontRecord& record, const std::
     return !record.m_Components.empty();
 }
 
-bool Fonts::FontCollector::IsExactMatch(const FontRecord& record, const std::string& family, const char* ignore1,
-                                        const char* ignore2, const char* ignore3, const char* ignore4)
+namespace {
+
+// The words of a family name, as IsExactMatch compares them.
+std::vector<std::string> FamilyWords(const std::string& family)
 {
-    if (family.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Fonts::FontRecord words;
+    words.m_Name = family;
+    Fonts::FontCollector::SplitPSNameComponents(words, std::string());
+    return std::move(words.m_Components);
+}
+
+// Whether the record is exactly the family of words `wanted`, apart from
+// the ignorable words.
+bool IsExactMatchOfWords(const Fonts::FontRecord& record, const std::string& family,
+                         const std::vector<std::string>& wanted, const char* ignore1, const char* ignore2,
+                         const char* ignore3, const char* ignore4)
+{
     if (family == record.m_Name)
         return true;
-    FontRecord words;
-    words.m_Name = family;
-    if (!SplitPSNameComponents(words, std::string()))
+    if (wanted.empty())
         return false;
-    const std::vector<std::string>& wanted = words.m_Components;
     std::size_t next = 0;
     for (const std::string& word : record.m_Components) {
         if (next < wanted.size() && word == wanted[next]) {
@@ -423,10 +432,30 @@ bool Fonts::FontCollector::IsExactMatch(const FontRecord& record, const std::str
     return next == wanted.size();
 }
 
+} // namespace
+
+bool Fonts::FontCollector::IsExactMatch(const FontRecord& record, const std::string& family, const char* ignore1,
+                                        const char* ignore2, const char* ignore3, const char* ignore4)
+{
+    if (family.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (family == record.m_Name)
+        return true;
+    return IsExactMatchOfWords(record, family, FamilyWords(family), ignore1, ignore2, ignore3, ignore4);
+}
+
 void Fonts::FontCollector::FillCommonFonts()
 {
-    const auto matches = [](const FontRecord& record, const CommonFamily& family) {
-        return IsExactMatch(record, family.family, "PS", "MT", "MS", family.regular ? "Regular" : nullptr);
+    // Each family's words are split once, not once for every record.
+    std::vector<std::vector<std::string>> familyWords, aliasWords;
+    for (const CommonFamily& family : kCommonFamilies) {
+        familyWords.push_back(FamilyWords(family.family));
+        aliasWords.push_back(family.alias ? FamilyWords(family.alias) : std::vector<std::string>());
+    }
+    const auto matches = [&](const FontRecord& record, CommonFont key) {
+        const CommonFamily& family = Family(key);
+        return IsExactMatchOfWords(record, family.family, familyWords[static_cast<std::size_t>(key)], "PS", "MT", "MS",
+                                   family.regular ? "Regular" : nullptr);
     };
     static const CommonFont kChainA[] = {CF_ARIAL, CF_ARIAL_NARROW, CF_ARIAL_NARROW_BOLD};
     static const CommonFont kChainB[] = {
@@ -437,7 +466,7 @@ void Fonts::FontCollector::FillCommonFonts()
         for (const auto* chain : {&kChainA[0], &kChainB[0]}) {
             const std::size_t length = chain == kChainA ? std::size(kChainA) : std::size(kChainB);
             for (std::size_t i = 0; i < length; ++i) {
-                if (matches(record, Family(chain[i]))) {
+                if (matches(record, chain[i])) {
                     m_CommonFonts[chain[i]] = record;
                     break;
                 }
@@ -446,11 +475,12 @@ void Fonts::FontCollector::FillCommonFonts()
     }
     // Families Linux lacks stand in for by their metric-compatible fonts,
     // whose bold and italic faces may also name "Regular".
-    for (const CommonFamily& family : kCommonFamilies) {
+    for (std::size_t i = 0; i < std::size(kCommonFamilies); ++i) {
+        const CommonFamily& family = kCommonFamilies[i];
         if (!family.alias || m_CommonFonts.count(family.key))
             continue;
         for (const FontRecord& record : m_Records)
-            if (IsExactMatch(record, family.alias, "PS", "MT", "MS", "Regular"))
+            if (IsExactMatchOfWords(record, family.alias, aliasWords[i], "PS", "MT", "MS", "Regular"))
                 m_CommonFonts[family.key] = record;
     }
 }

@@ -207,6 +207,12 @@ const TextEnc* SimpleFont::BaseTable(bool trueType) const
     }
 }
 
+void SimpleFont::SettleAllCodes() const
+{
+    for (unsigned c = 0; c < 256; ++c)
+        SettleCode(static_cast<std::uint8_t>(c));
+}
+
 Std::String SimpleFont::EncodedName(unsigned code) const
 {
     const auto difference = m_Differences.find(static_cast<std::uint8_t>(code));
@@ -262,7 +268,7 @@ double SimpleFont::Width(unsigned code, FreeType::GID gid) const
     }
 }
 
-std::uint16_t SimpleFont::Unicode(unsigned code, const Std::String& name, bool type1)
+std::uint16_t SimpleFont::Unicode(unsigned code, const Std::String& name, bool type1) const
 {
     std::uint16_t unicode = 0;
     {
@@ -328,6 +334,7 @@ std::uint16_t SimpleFont::GetUCS2Code(const Std::String& codes) const
 {
     RequireCodes(codes);
     UpdateTimeStamp();
+    SettleCode(static_cast<std::uint8_t>(codes[0]));
     return m_Chars[static_cast<std::uint8_t>(codes[0])].unicode;
 }
 
@@ -342,6 +349,7 @@ Util::U16String SimpleFont::GetUnicodeChar(const Std::String& codes) const
             if (!pair.empty())
                 return pair;
         } else {
+            SettleCode(static_cast<std::uint8_t>(codes[0]));
             const Util::U16String& named = m_NameTexts[static_cast<std::uint8_t>(codes[0])];
             if (named.size() >= 2 && named[0] >= 0xD800 && named[0] <= 0xDBFF)
                 return named.substr(0, 2);
@@ -362,8 +370,10 @@ Util::U16String SimpleFont::GetUnicodeText(const Std::String& codes) const
         if (MappedText(static_cast<std::uint8_t>(codes[0]), text)) {
             if (!text.empty())
                 return text;
-        } else if (!m_NameTexts[static_cast<std::uint8_t>(codes[0])].empty()) {
-            return m_NameTexts[static_cast<std::uint8_t>(codes[0])];
+        } else {
+            SettleCode(static_cast<std::uint8_t>(codes[0]));
+            if (!m_NameTexts[static_cast<std::uint8_t>(codes[0])].empty())
+                return m_NameTexts[static_cast<std::uint8_t>(codes[0])];
         }
     } catch (const Error& caught) {
         RethrowMachineFailure(caught);
@@ -383,6 +393,7 @@ std::size_t SimpleFont::GetCharCode(const Util::U16String& text, Std::String& co
         m_ToUnicodeCMap->Unicode2CharCode(text, used, code);
         return used;
     }
+    SettleAllCodes();
     for (unsigned c = 0; c < 256; ++c) {
         if (m_Chars[c].unicode == static_cast<std::uint16_t>(text[0])) {
             code.assign(1, static_cast<char>(c));
@@ -396,6 +407,7 @@ double SimpleFont::GetWidth(const Std::String& codes) const
 {
     RequireCodes(codes);
     UpdateTimeStamp();
+    SettleCode(static_cast<std::uint8_t>(codes[0]));
     return m_Chars[static_cast<std::uint8_t>(codes[0])].width;
 }
 
@@ -415,6 +427,7 @@ FreeType::GID SimpleFont::GetGID(const Std::String& codes) const
 {
     RequireCodes(codes);
     UpdateTimeStamp();
+    SettleCode(static_cast<std::uint8_t>(codes[0]));
     return m_Chars[static_cast<std::uint8_t>(codes[0])].gid;
 }
 
@@ -540,15 +553,37 @@ FontType1::FontType1(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
     // Charmaps of which none can be selected: glyphs by name, then by code.
     if (!selected && face.GetCharmapsNum() > 0)
         face.SetCharmap(FreeType::Face::Any);
+    m_OwnCharmap = face.GetCharmapNo();
+}
 
-    for (unsigned c = 0; c < 256; ++c) {
-        Std::String name = EncodedName(c);
-        const FreeType::GID gid = FindGlyph(c, name);
-        m_Chars[c].gid = gid;
-        m_Chars[c].width = Width(c, gid);
-        m_Chars[c].unicode = Unicode(c, name, true);
-        m_GlyphNames[c] = name;
+void FontType1::SettleCode(std::uint8_t code) const
+{
+    if (m_Settled[code])
+        return;
+    // The face may be an installed one that other fonts share, each with a
+    // charmap of its own: the code is looked up in this font's, and the
+    // face is left in the charmap it was found in.
+    FreeType::Face& face = *m_Face;
+    const std::int32_t before = face.GetCharmapNo();
+    const bool switched = before != m_OwnCharmap;
+    if (switched)
+        face.SetCharmapNo(m_OwnCharmap);
+    try {
+        ADP::Memory::AutoLockPtr lock(m_Font);
+        Std::String name = EncodedName(code);
+        const FreeType::GID gid = FindGlyph(code, name);
+        m_Chars[code].gid = gid;
+        m_Chars[code].width = Width(code, gid);
+        m_Chars[code].unicode = Unicode(code, name, true);
+        m_GlyphNames[code] = std::move(name);
+    } catch (...) {
+        if (switched)
+            face.SetCharmapNo(before);
+        throw;
     }
+    if (switched)
+        face.SetCharmapNo(before);
+    m_Settled[code] = true;
 }
 
 bool FontType1::CodeOfName(const Std::String& name, bool unicodeCharmap, std::uint16_t& code) const
@@ -640,6 +675,7 @@ FreeType::GID FontType1::FindGlyph(unsigned code, Std::String& name) const
 Std::String FontType1::GetCharName(const Std::String& codes) const
 {
     RequireCodes(codes);
+    SettleCode(static_cast<std::uint8_t>(codes[0]));
     return m_GlyphNames[static_cast<std::uint8_t>(codes[0])];
 }
 

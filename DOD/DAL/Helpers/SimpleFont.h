@@ -79,7 +79,7 @@ protected:
     // character ("one.prop", "f_f_i", "uni2212", "u1F600.alt": the whole
     // text is kept for the code when it is more than one unit), then (Type
     // 1) the "Cnnnn" rule, then the code itself.
-    std::uint16_t Unicode(unsigned code, const Std::String& name, bool type1);
+    std::uint16_t Unicode(unsigned code, const Std::String& name, bool type1) const;
     // The ToUnicode CMap's text for a one-byte code: the code as one byte,
     // else as two bytes with a zero high byte, as maps written with a
     // two-byte code space give it (groff's gropdf; poppler and MuPDF read
@@ -89,12 +89,18 @@ protected:
     bool ListedWidth(unsigned code, double& width) const;
     bool MissingWidth(double& width) const;
 
+    // Fills the entries of `code` (m_Chars, m_NameTexts and what the font
+    // keeps beside them) before they are read, for a font that fills them
+    // on first use; nothing for one that fills them all when it is made.
+    virtual void SettleCode(std::uint8_t) const {}
+    void SettleAllCodes() const;
+
     BaseEncoding m_BaseEncoding = ENC_BUILTIN;
-    std::array<CharInfo, 256> m_Chars{};
+    mutable std::array<CharInfo, 256> m_Chars{};
     // The text of codes whose glyph name spells more than one unit (a
     // character beyond U+FFFF, "uni00410042", "f_f_i"); empty for the
     // others.
-    std::array<Util::U16String, 256> m_NameTexts;
+    mutable std::array<Util::U16String, 256> m_NameTexts;
     // The /Differences of the /Encoding dictionary.
     std::map<std::uint8_t, Std::String> m_Differences;
     std::vector<double> m_Widths;
@@ -120,7 +126,14 @@ public:
     Std::String GetCharName(const Std::String& codes) const override;
 
 private:
-    std::array<Std::String, 256> m_GlyphNames;
+    // A code's glyph, width, Unicode value and name are settled on the
+    // code's first use, in the charmap the font selected when it was made:
+    // a text conversion meets a few dozen of a font's 256 codes.
+    void SettleCode(std::uint8_t code) const override;
+
+    mutable std::array<Std::String, 256> m_GlyphNames;
+    mutable std::array<bool, 256> m_Settled{};
+    std::int32_t m_OwnCharmap = -1;
 
     // The code of glyph name `name` in the charmap now selected.
     bool CodeOfName(const Std::String& name, bool unicodeCharmap, std::uint16_t& code) const;

@@ -26,8 +26,16 @@ bool TextEnc::GetCode(const Std::String& name, std::uint16_t& code) const
     const unsigned char first = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
     if (!m_table || m_start[first] < 0)
         return false;
+    const char* const wanted = name.data();
+    const std::size_t size = name.size();
     for (const GlyphName* record = m_table + m_start[first]; record->name; ++record) {
-        if (name.size() == std::strlen(record->name) && name.compare(record->name) == 0) {
+        // The record's name is `name` when they agree over its size and the
+        // record's name ends there; most records differ in a letter or two.
+        const char* candidate = record->name;
+        std::size_t i = 0;
+        while (i < size && candidate[i] == wanted[i] && candidate[i] != '\0')
+            ++i;
+        if (i == size && candidate[size] == '\0') {
             code = record->code;
             return true;
         }

@@ -181,7 +181,13 @@ void Document::Open(const bool analyse, ProgressMonitor* monitor)
     if (m_Source->GetLength() <= 0)
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0);
     auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(m_Password);
-    m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
+    {
+        // The conversion only reads the file it opens, and never saves it:
+        // the document lists the objects its pages meet, not all the file
+        // names, and keeps no stored form of the streams it reads.
+        const ADP::ObjectsListedWhenMet listing;
+        m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
+    }
     Build(analyse, monitor);
 }
 

@@ -93,7 +93,8 @@ public:
     // ERR_PDF_WRONG_PASSWORD, damage). ERR_WRONG_PARAM when the catalog has
     // no page tree; ERR_ABORTED when `monitor` asks to cancel the page walk.
     // `analyse` runs PerformBasicInitialAnalysis, but only when an OCR engine
-    // is available.
+    // is available. The file is only read, never saved: its objects are
+    // listed as the document meets them (ADP::ObjectsListedWhenMet).
     Document(const Options& options, const std::wstring& path, const bool analyse, ProgressMonitor* monitor,
              const std::string& password);
     // The same over a document the library has open (ERR_WRONG_PARAM for an
