@@ -147,7 +147,11 @@ QStringList XvfbRunArguments(const QString& serverArgs)
     // Steps of three leave room for the search to move on when a number is
     // taken; display numbers stay below 58000.
     const qint64 first = 100 + QCoreApplication::applicationPid() % 19000 * 3;
-    return {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(first), QStringLiteral("-s"), serverArgs};
+    // A server that resets when its last client leaves (xdotool waiting for
+    // the display, a screenshot) refuses the program that connects in that
+    // moment: "could not connect to display", and Qt aborts.
+    return {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(first), QStringLiteral("-s"),
+            serverArgs + QStringLiteral(" -noreset")};
 }
 
 } // namespace UiTest

@@ -49,7 +49,8 @@ ProbeResult RunProbe(const QStringList& wrapper, const QStringList& probeArgumen
 // started with `serverArgs`, searching for a free display from a number of
 // this process's own: `xvfb-run -a` alone starts every search at 99, so test
 // processes that start servers at the same moment can pick the same number,
-// and the one whose server loses has no display.
+// and the one whose server loses has no display. The server does not reset
+// when its last client leaves, so a client that comes next always connects.
 QStringList XvfbRunArguments(const QString& serverArgs);
 
 // The command to put before a program of the desktop so that it runs with a

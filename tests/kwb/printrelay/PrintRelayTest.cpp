@@ -1542,10 +1542,13 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     Children children;
     // The server takes a free display itself and writes its number once it
     // accepts connections: another test's server, or a socket a killed one
-    // left, is never taken for this one.
+    // left, is never taken for this one. It does not reset when its last
+    // client leaves, which would refuse the next one in that moment.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QProcess* server = children.Start(
-        "Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-dpi", "100", "-nolisten", "tcp", "-ac"}, env);
+        "Xvfb",
+        {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-dpi", "100", "-nolisten", "tcp", "-ac", "-noreset"},
+        env);
     ASSERT_NE(server, nullptr);
     QByteArray number;
     ASSERT_TRUE(WaitFor([&] {
