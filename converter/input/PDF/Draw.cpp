@@ -391,10 +391,9 @@ void Draw::LetGoOfPage(const VUD::Page* page)
         return;
     if (pPDFPage.get() == page)
         pPDFPage.reset();
-    if (pCodesPage == page) {
-        mFontCodes.clear();
+    // The next page drops the answers of the fonts this one let go of.
+    if (pCodesPage == page)
         pCodesPage = nullptr;
-    }
     VUD::Draw::LetGoOfPage(page);
 }
 
@@ -416,6 +415,8 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
 {
     bPatternColor = false;
     bFormHasFill = false;
+    for (CountedBaseline& counted : aCountedBaselines)
+        counted = CountedBaseline();
     aggPath.remove_all();
     bClipPending = false;
     iLastImageOp = -1;
