@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include <sys/mman.h>
 
@@ -970,9 +971,10 @@ void Draw::RecordHandledFailure(std::int32_t operatorType)
 bool Draw::RunGuarded(const Operator& op)
 {
     const std::int32_t type = op.GetTypeId();
-    std::unique_ptr<DrawCheckpoint> checkpoint;
+    // On the stack: most operators of a text page take one.
+    std::optional<DrawCheckpoint> checkpoint;
     if (NeedsCheckpoint(type) && pState)
-        checkpoint.reset(new DrawCheckpoint(*this));
+        checkpoint.emplace(*this);
     try {
         return Dispatch(op);
     } catch (...) {
