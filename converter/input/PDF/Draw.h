@@ -462,6 +462,8 @@ private:
         const std::set<std::int32_t>* set = nullptr;
         std::size_t size = 0;
         std::int32_t value = 0;
+        // The position across the baseline it was rounded from.
+        double across = 0.0;
     } aCountedBaselines[4];
     // Emits the units of one code at text-space origin under `trm`, the
     // advance scaled by `scaleX` and the height by `scaleY` (the lengths of

@@ -328,17 +328,20 @@ void Draw::CountGlyphAngle(UCS2Char unit, int angle, double x, double y)
         // needs to know that they are many.
         std::set<std::int32_t>& baselines = page.GlyphBaselines[angle / 90];
         const double across = angle % 180 == 0 ? y : x;
-        if (baselines.size() < 512 && std::isfinite(across) && std::fabs(across) < 1e7) {
+        // The set only grows here (or is emptied): at the size it had after
+        // the last baseline went in, that baseline is still in it, and the
+        // glyphs after it on its line add nothing.
+        CountedBaseline& last = aCountedBaselines[angle / 90];
+        const bool counted = last.set == &baselines && last.size == baselines.size();
+        if (!(counted && across == last.across) && baselines.size() < 512 && std::isfinite(across) &&
+            std::fabs(across) < 1e7) {
             const std::int32_t baseline = static_cast<std::int32_t>(std::lround(across));
-            // The set only grows here (or is emptied): at the size it had
-            // after the last baseline went in, that baseline is still in it.
-            CountedBaseline& last = aCountedBaselines[angle / 90];
-            if (last.set != &baselines || last.size != baselines.size() || last.value != baseline) {
+            if (!counted || last.value != baseline)
                 baselines.insert(baseline);
-                last.set = &baselines;
-                last.size = baselines.size();
-                last.value = baseline;
-            }
+            last.set = &baselines;
+            last.size = baselines.size();
+            last.value = baseline;
+            last.across = across;
         }
     }
     switch (angle) {
