@@ -38,6 +38,8 @@
 namespace Corvanta {
 namespace VUD {
 
+class FontTracker;
+
 class ControlToken;
 class ConversionSection;
 class Document;
@@ -456,6 +458,12 @@ public:
     float fLastGlyphX = 0.0f;
     std::shared_ptr<Font> pSlantAsked;
     bool bSlantAnswer = false;
+    // What the face name of the tracker asked last holds (DescribeNewGlyph):
+    // the tracker is held, so no other one takes its place while it is
+    // kept.
+    std::shared_ptr<const FontTracker> pFaceNamesAsked;
+    bool bFaceCourier = false;
+    bool bFaceConsole = false;
     // Where the last token text asked whether it is a number held a unit no
     // number holds: asked again for the growing token, that one unit answers
     // (a hint only, checked against the text every time it is used).
