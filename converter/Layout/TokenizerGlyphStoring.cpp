@@ -845,11 +845,15 @@ bool Tokenizer::GlyphSlanted(const NewGlyph& g)
     const std::shared_ptr<Font>& font = g.font();
     if (!font)
         return false;
-    if (font == pSlantAsked)
-        return bSlantAnswer;
-    pSlantAsked = font;
-    bSlantAnswer = font->isItalic || IsItalicFontName(font->name);
-    return bSlantAnswer;
+    for (const auto& asked : vSlantAsked)
+        if (asked.first == font)
+            return asked.second;
+    constexpr std::size_t kSlantsKept = 8;
+    if (vSlantAsked.size() >= kSlantsKept)
+        vSlantAsked.erase(vSlantAsked.begin());
+    const bool slanted = font->isItalic || IsItalicFontName(font->name);
+    vSlantAsked.emplace_back(font, slanted);
+    return slanted;
 }
 
 void Tokenizer::StoreFirstChar(NewGlyph& g, Token& token)
