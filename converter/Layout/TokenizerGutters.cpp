@@ -543,8 +543,12 @@ bool Tokenizer::SplitTokensAtGutters()
         }
         row.tokens.push_back(t);
         row.size = std::max(row.size, t->dFontSize);
-        for (const Gap& gap : gaps(*t))
-            row.gaps.push_back(gap);
+        const std::vector<Gap>& tokenGaps = gaps(*t);
+        row.gaps.insert(row.gaps.end(), tokenGaps.begin(), tokenGaps.end());
+        // Room for the token's characters at once: most rows are one token.
+        const std::size_t chars = std::min(t->sText.size(), t->vCharX.size());
+        if (row.ink.capacity() < row.ink.size() + chars)
+            row.ink.reserve(std::max(2 * row.ink.capacity(), row.ink.size() + chars));
         for (std::size_t k = 0; k < t->sText.size() && k < t->vCharX.size(); ++k) {
             const InkChar c = InkAt(*t, k);
             if (!c.blank && c.right > c.left)
@@ -570,6 +574,8 @@ bool Tokenizer::SplitTokensAtGutters()
     // Where each token is cut: the left edges of the characters that start
     // its parts.
     std::map<Token*, std::set<std::size_t>> cuts;
+    // The rows beside the band of one gap, refilled for each gap.
+    std::vector<Side> sides;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (Token* t : rows[r].tokens) {
             for (const Gap& gap : gaps(*t)) {
@@ -594,7 +600,7 @@ bool Tokenizer::SplitTokensAtGutters()
                 // closely.
                 Span band = gap.band;
                 std::size_t top = r, bottom = r;
-                std::vector<Side> sides;
+                sides.clear();
                 const auto extend = [&](std::size_t k, std::size_t from) {
                     const Row& row = rows[k];
                     if (row.ink.empty())
