@@ -11,6 +11,7 @@
 #include "DOD/ADP/Function.h"
 #include "DOD/ADP/Memory/SwapableRef.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/Rendering/ClipMask.h"
 #include "DOD/DAL/Rendering/GlyphOutlines.h"
 #include "DOD/DAL/Rendering/ImageCache.h"
@@ -287,6 +288,10 @@ struct RenderState {
     static constexpr std::size_t kMaxKeptCellBytes = std::size_t(1) << 20;
     std::map<const void*, std::pair<ADP::Stream_Pattern_Type1Ptr, ADP::Content::Operators::ConstPtr>> patternCells;
     std::size_t patternCellBytes = 0;
+    // The same for form XObjects run more than once (a form in a pattern's
+    // cell runs for each tile drawn and each cell), each held with its form.
+    std::map<const void*, std::pair<ADP::Stream_XObject_FormPtr, ADP::Content::Operators::ConstPtr>> formContents;
+    std::size_t formContentBytes = 0;
     // Cells of upright tiling patterns drawn once into a tile of device
     // pixels (the colour of each pixel in the render's model and its
     // coverage) and repeated at every step, by pattern, cell matrix and
