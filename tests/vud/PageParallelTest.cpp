@@ -816,6 +816,91 @@ TEST_F(PageParallelTest, AWorkersDocumentHoldsOnlyThePagesItConverts)
     EXPECT_EQ(one.fonts, many.fonts);
 }
 
+// `pages` pages straight below the root, which hands down a media box, a
+// turn and the font; with `split`, below two nodes of half the pages each
+// instead, the second with a crop box and a turn of its own. Every page
+// says its number.
+std::string WideTree(int pages, bool split)
+{
+    PDFSourceTest::PdfWriter w;
+    const int firstPage = 10;
+    std::string all, first, second;
+    for (int n = 1; n <= pages; ++n) {
+        const std::string ref = std::to_string(firstPage + 2 * n) + " 0 R ";
+        all += ref;
+        (n <= pages / 2 ? first : second) += ref;
+    }
+    const std::string count = std::to_string(pages);
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [" + (split ? std::string("4 0 R 5 0 R") : all) + "] /Count " + count +
+                    " /MediaBox [0 0 612 792] /Rotate 90 /Resources << /Font << /F1 3 0 R >> >> >>");
+    w.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.Object(4, "<< /Type /Pages /Parent 2 0 R /Kids [" + first + "] /Count " + std::to_string(pages / 2) + " >>");
+    w.Object(5, "<< /Type /Pages /Parent 2 0 R /Kids [" + second + "] /Count " + std::to_string(pages - pages / 2) +
+                    " /CropBox [20 30 500 700] /Rotate 180 >>");
+    for (int n = 1; n <= pages; ++n) {
+        const int page = firstPage + 2 * n;
+        const std::string parent = !split ? "2" : n <= pages / 2 ? "4" : "5";
+        w.Object(page, "<< /Type /Page /Parent " + parent + " 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
+        w.Stream(page + 1, "", PDFSourceTest::TextAt(72, 250, "Page " + std::to_string(n) + " of the wide tree"));
+    }
+    return w.Finish();
+}
+
+// A worker reads the nodes above the pages it converts for what they hand
+// down, not for their kids: after it has built pages of a tree of 600 pages
+// below one node, or below two, it has listed and loaded a handful of
+// objects, not the kids of the nodes, and each page it built measures as
+// the whole walk's. The text of many workers is the text of one thread.
+TEST_F(PageParallelTest, AWorkerDoesNotListTheKidsOfTheNodesAboveItsPages)
+{
+    constexpr int kPages = 600;
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "two nodes" : "one node");
+        const std::string name = split ? "wide-split" : "wide-flat";
+        const std::string pdf = Write(name + ".pdf", WideTree(kPages, split));
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        ASSERT_EQ(doc->GetPagesNum(), static_cast<std::uint32_t>(kPages));
+        const std::unique_ptr<VUD::Document> worker = OpenWorker(*doc);
+        ASSERT_TRUE(worker);
+        auto* pdfWorker = dynamic_cast<VUD::PDF::Document*>(worker.get());
+        ASSERT_NE(pdfWorker, nullptr);
+        const DOD::ADP::Document& typed = pdfWorker->GetCore()->TypedDocument;
+        for (const VUD::PageNumber n : {1u, 2u, 300u, 301u, 600u}) {
+            const VUD::Page::Ptr mine = doc->GetPage(n), built = worker->GetPage(n);
+            ASSERT_TRUE(built) << n;
+            EXPECT_EQ(built->GetPageWidth(false), mine->GetPageWidth(false)) << n;
+            EXPECT_EQ(built->GetPageLength(false), mine->GetPageLength(false)) << n;
+            EXPECT_EQ(built->OffsetX, mine->OffsetX) << n;
+            EXPECT_EQ(built->OffsetY, mine->OffsetY) << n;
+            EXPECT_EQ(built->GetPageRotation(), mine->GetPageRotation()) << n;
+            for (VUD::Document* d : {static_cast<VUD::Document*>(doc.get()), worker.get()}) {
+                d->SelectPage(n);
+                d->Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+            }
+            std::size_t lines = 0;
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(built->GlyphBaselines[k], mine->GlyphBaselines[k]) << n;
+                lines += built->GlyphBaselines[k].size();
+            }
+            EXPECT_EQ(lines, 1u) << n;
+        }
+        // The catalog, the font, the five pages and their contents, and the
+        // nodes' resources: not the 600 kids.
+        EXPECT_LT(typed.GetObjects().size(), 30u);
+        EXPECT_LT(DOD::ADP::CountLoaded(typed), 30u);
+        // The document the worker was opened from walked the tree: it met
+        // every page.
+        EXPECT_GT(doc->GetCore()->TypedDocument.GetObjects().size(), static_cast<std::size_t>(kPages));
+
+        const TextResult one = Text(pdf, 1, name + "-one.txt"), many = Text(pdf, kWorkers, name + "-many.txt");
+        EXPECT_EQ(one.outcome, "ok");
+        EXPECT_EQ(many.outcome, "ok");
+        EXPECT_NE(one.bytes.find("Page 599 of the wide tree"), std::string::npos);
+        EXPECT_EQ(one.bytes, many.bytes);
+    }
+}
+
 // The same bytes with every offset of the cross-reference table moved by
 // 7: opening the file rebuilds the table by scanning it.
 std::string ShiftedTable(std::string bytes)

@@ -60,6 +60,37 @@ void TakeOwnValues(const ADP::Dictionary_PageTreeNodePtr& node, Inherited& value
         value.Rotate = rotate;
 }
 
+// The entries node `object` hands down to the pages below it, read from the
+// file as a node of their own, without its kids: a reader that takes its
+// pages by number never walks them, and binding a node's kids reads and
+// lists every one of them. The node is the document's private copy, not its
+// object: nothing else reaches it.
+ADP::Dictionary_PageTreeNodePtr InheritableEntriesOf(ADP::Document& typed, DOD::COS::ObjectNumber number,
+                                                    DOD::COS::GenerationNumber generation)
+{
+    DOD::COS::ObjectPtr raw;
+    const DOD::Error error = typed.GetCOSObjectSkeleton(number, generation, raw);
+    if (error.Failed())
+        throw error;
+    // What is no dictionary is refused as the node's own reading refuses it.
+    if (!raw)
+        throw DOD::Error(DOD::ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
+    if (raw->type != DOD::COS::OBJ_DICTIONARY)
+        return ADP::Dictionary_PageTreeNodePtr(new ADP::Dictionary_PageTreeNode(typed, raw));
+    const auto entries = std::make_shared<DOD::COS::Object>();
+    entries->MakeDictionary();
+    for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"})
+        if (const DOD::COS::ObjectPtr value = raw->dictionary.Get(key))
+            entries->dictionary.Set(key, value);
+    const auto type = std::make_shared<DOD::COS::Object>();
+    type->MakeName("Pages");
+    entries->dictionary.Set("Type", type);
+    const auto kids = std::make_shared<DOD::COS::Object>();
+    kids->MakeArray();
+    entries->dictionary.Set("Kids", kids);
+    return ADP::Dictionary_PageTreeNodePtr(new ADP::Dictionary_PageTreeNode(typed, entries));
+}
+
 // The values of every node of the index, each node's own entries replacing
 // what its parent hands down; `start` is what the root receives. Nodes come
 // in walk order, so a parent is always met before its kids.
@@ -481,7 +512,8 @@ VUD::Page::Ptr Document::MakePage(PageNumber n) const
     for (auto k = chain.rbegin(); k != chain.rend(); ++k) {
         const std::size_t parent = m_Plan->nodes[*k].parent;
         Inherited value = parent == DAL::PageIndex::kNone ? Inherited() : *m_PlanValues->byNode[parent];
-        ADP::Dictionary_PageTreeNodePtr node(typed.GetObjectPtr(reference(m_Plan->nodes[*k].object)));
+        const PagePlan::Object& object = m_Plan->nodes[*k].object;
+        const ADP::Dictionary_PageTreeNodePtr node = InheritableEntriesOf(typed, object.number, object.generation);
         TakeOwnValues(node, value);
         m_PlanValues->byNode[*k].reset(new Inherited(value));
         m_PlanValues->nodes[*k] = node;
