@@ -74,10 +74,9 @@ void UndoStack::Undo()
         KWB_LOG << Message("Some unknown exception is caught");
     }
     // A failed undo changed nothing the stack counts: the index stays with
-    // the command, and nothing is announced.
-    if (!undone)
-        return;
-    --m_index;
+    // the command (the checks below then find nothing new).
+    if (undone)
+        --m_index;
     if (m_index < 0) {
         m_canUndo = false;
         emit CanUndoChanged(false);
@@ -104,7 +103,7 @@ void UndoStack::Redo()
     } catch (...) {
         KWB_LOG << Message("Some unknown exception is caught");
     }
-    // As for undo: a failed redo leaves the index where it was.
+    // A failed redo leaves the index where it was, and with it every state.
     if (!redone)
         return;
     ++m_index;
