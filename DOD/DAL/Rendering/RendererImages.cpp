@@ -1415,8 +1415,20 @@ void Renderer::RunForm(const ADP::Stream_XObject_FormPtr& form, const std::strin
     ctm.multiply(st.gs.ctm);
     if (!MatrixUsable(ctm))
         return;
-    ADP::Content::Operators operators(PDF_VERSION_1_7, COS::Compression(), false);
-    operators.Load(std::make_shared<IO::ConstStringBuffer>(f.Data));
+    // The content read once per render while it fits the kept bytes.
+    ADP::Content::Operators::ConstPtr operators;
+    const auto kept = st.formContents.find(form.GetRef());
+    if (kept != st.formContents.end()) {
+        operators = kept->second.second;
+    } else {
+        auto read = std::make_shared<ADP::Content::Operators>(PDF_VERSION_1_7, COS::Compression(), false);
+        read->Load(std::make_shared<IO::ConstStringBuffer>(f.Data));
+        if (form.GetRef() && st.formContentBytes + f.Data.size() <= RenderState::kMaxKeptCellBytes) {
+            st.formContentBytes += f.Data.size();
+            st.formContents.emplace(form.GetRef(), std::make_pair(form, read));
+        }
+        operators = std::move(read);
+    }
 
     NestedContentRun run(st);
     NestingScope where(*this, "form " + name);
@@ -1438,7 +1450,7 @@ void Renderer::RunForm(const ADP::Stream_XObject_FormPtr& form, const std::strin
     }
     if (st.monitor)
         st.monitor->EnteringXObjectForm(name);
-    IterateThroughOps(operators);
+    IterateThroughOps(*operators);
     if (st.monitor)
         st.monitor->ExitingXObjectForm(name);
 }
