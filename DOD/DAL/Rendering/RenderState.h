@@ -244,6 +244,9 @@ struct RenderState {
 
     unsigned width = 0;
     unsigned height = 0;
+    // WholeArea(st) of the last size asked.
+    std::shared_ptr<const agg::path_storage> wholeArea;
+    unsigned wholeAreaSize[2] = {0, 0};
     agg::rendering_buffer target;
     // Open, or closed to the shapes of the tiling-pattern paints running.
     ClipMask clipMask;
@@ -424,6 +427,17 @@ inline std::shared_ptr<const agg::path_storage> WholeArea(unsigned width, unsign
     whole->line_to(width, 0);
     whole->close_polygon();
     return whole;
+}
+
+// The whole device's clip polygon, made once while the device's size stays
+// (every cell of a tiling pattern starts without a clip).
+inline std::shared_ptr<const agg::path_storage> WholeArea(RenderState& st)
+{
+    if (!st.wholeArea || st.wholeAreaSize[0] != st.width || st.wholeAreaSize[1] != st.height) {
+        st.wholeArea = WholeArea(st.width, st.height);
+        st.wholeAreaSize[0] = st.width, st.wholeAreaSize[1] = st.height;
+    }
+    return st.wholeArea;
 }
 
 // The opacity byte of an alpha of 0 to 1 (rounded; outside clamped, NaN
