@@ -433,6 +433,7 @@ Token* Tokenizer::ReadColumnParagraphsInOrder()
     std::vector<Place> placeOf;
     {
         std::unordered_map<const Token*, std::size_t> indexOf;
+        indexOf.reserve(tokens.size());
         Positions::Chain copies;
         for (std::size_t k = 0; k < tokens.size(); ++k) {
             Token* copy = Positions::CopyOf(*tokens[k]);
