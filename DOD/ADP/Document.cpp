@@ -331,9 +331,11 @@ private:
     const FileEngine& m_engine;
 };
 
-// The one DCTDecode filter of `stream` and its parameters (null when none);
-// false for any other chain.
-bool OnlyDCT(const COS::Object& stream, const COS::IndirectObjectSource& objects, COS::ConstObjectPtr& parms)
+// The one filter `name` of `stream` and its parameters (null when none),
+// as the decoder pairs them; false for any other chain, and for parameters
+// the decoder would refuse.
+bool OnlyFilter(const COS::Object& stream, const COS::IndirectObjectSource& objects, const char* name,
+                COS::ConstObjectPtr& parms)
 {
     const COS::Filter::DocPtr doc(&objects);
     COS::ConstObjectPtr filter = COS::Filter::Resolve(stream.dictionary.Get("Filter"), doc);
@@ -341,12 +343,16 @@ bool OnlyDCT(const COS::Object& stream, const COS::IndirectObjectSource& objects
     if (!p)
         p = stream.dictionary.Get("DecodeParams");
     p = COS::Filter::Resolve(p, doc);
-    if (filter && filter->type == COS::OBJ_ARRAY && filter->array.Size() == 1) {
+    if (filter && filter->type == COS::OBJ_ARRAY && filter->array.Size() == 1)
         filter = COS::Filter::Resolve(filter->array.items[0], doc);
-        if (p && p->type == COS::OBJ_ARRAY)
-            p = p->array.Size() == 1 ? COS::Filter::Resolve(p->array.items[0], doc) : nullptr;
+    if (!filter || filter->type != COS::OBJ_NAME || filter->value != name)
+        return false;
+    if (p && p->type == COS::OBJ_ARRAY) {
+        if (p->array.Size() > 1)
+            return false;
+        p = p->array.Empty() ? nullptr : COS::Filter::Resolve(p->array.items[0], doc);
     }
-    if (!filter || filter->type != COS::OBJ_NAME || filter->value != COS::CS_NAME_DCT)
+    if (p && p->type != COS::OBJ_DICTIONARY && p->type != COS::OBJ_NULL)
         return false;
     parms = p && p->type == COS::OBJ_DICTIONARY ? p : nullptr;
     return true;
@@ -365,7 +371,7 @@ COS::ObjectPtr Document::LoadReducedJPEG(COS::ObjectNumber objNum, COS::Generati
     const COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
     const EngineObjects objects(*m_cosDoc);
     COS::ConstObjectPtr parms;
-    if (object->type != COS::OBJ_STREAM || !OnlyDCT(*object, objects, parms))
+    if (object->type != COS::OBJ_STREAM || !OnlyFilter(*object, objects, COS::CS_NAME_DCT, parms))
         return nullptr;
     const COS::Filter::ImageKeys keys = COS::Filter::GetImageKeys(*object, COS::Filter::DocPtr(&objects));
     const unsigned r = choose(*object, keys.width, keys.height);
@@ -382,6 +388,28 @@ COS::ObjectPtr Document::LoadReducedJPEG(COS::ObjectNumber objNum, COS::Generati
     object->dictionary.Set("Width", number((keys.width + r - 1) / r));
     object->dictionary.Set("Height", number((keys.height + r - 1) / r));
     return object;
+}
+
+bool Document::ReadFlateImageInPieces(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
+                                      const std::function<bool(const COS::Object&)>& want,
+                                      const std::function<bool(const unsigned char*, std::size_t)>& take) const
+{
+    auto entry = FindEntry(objNum, genNum);
+    if (entry != m_cache.end() && (!entry->GetRef() || entry->GetRef()->modified))
+        return false;
+    if (!m_cosDoc->CheckIfIndirectObjectExists(objNum, genNum))
+        return false;
+    // The data are read only for a picture taken.
+    const COS::ObjectPtr skeleton = m_cosDoc->ReadIndirectObjectSkeleton(objNum, genNum);
+    const EngineObjects objects(*m_cosDoc);
+    COS::ConstObjectPtr parms;
+    if (!skeleton || skeleton->type != COS::OBJ_STREAM || !OnlyFilter(*skeleton, objects, COS::CS_NAME_FLATE, parms) ||
+        !want(*skeleton))
+        return false;
+    const COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
+    if (object->type != COS::OBJ_STREAM)
+        return false;
+    return COS::Filter::FlateDecodeInPieces(object->value, parms, &objects, take);
 }
 
 // --- New and deleted objects ------------------------------------------------------

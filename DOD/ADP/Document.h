@@ -128,6 +128,20 @@ public:
     // Never for pictures that are written out: their samples are reduced.
     COS::ObjectPtr LoadReducedJPEG(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
                                    const std::function<unsigned(const COS::Object&, std::int64_t, std::int64_t)>& choose) const;
+    // The decoded samples of a Flate picture for drawing smaller than its
+    // grid, handed to `take` in pieces as they are inflated, never held
+    // whole: the image stream `objNum genNum`, unchanged since it was read
+    // and stored under the one filter FlateDecode (with its predictor).
+    // `want`(the stream as stored) says whether to read it. False, with
+    // nothing handed, when `want` says no or the object is new, changed or
+    // not such a stream; false also when its data are damaged part-way
+    // (what was handed is what a lenient decode keeps; the caller decodes
+    // it whole to have the document's own rule). Other decoding errors are
+    // thrown as a whole decode would. Never for pictures that are written
+    // out: their samples are reduced.
+    bool ReadFlateImageInPieces(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
+                                const std::function<bool(const COS::Object&)>& want,
+                                const std::function<bool(const unsigned char*, std::size_t)>& take) const;
 
     // --- New and deleted objects ---------------------------------------------
 

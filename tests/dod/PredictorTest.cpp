@@ -2,6 +2,7 @@
 // against the test's own predictor encoder.
 
 #include "dod/FilterTestSupport.h"
+#include "dod/ZlibTestSupport.h"
 
 #include <cstdlib>
 
@@ -200,4 +201,159 @@ TEST_F(Predictor, RowFunctions)
     Filter::PNGAverageDecode(guard, prior, 0, 1);
     Filter::PNGPaethDecode(guard, prior, 1, 3);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(guard), 4), Bytes({2, 2, 3, 4}));
+}
+
+// Decoding in pieces: Flate data and their predictor decoded as they are
+// inflated hand over, end to end, exactly the bytes the whole-data filters
+// leave: every predictor and depth, rows wider than a piece, a last row cut
+// short, data cut short or damaged part-way, and a taker that stops early.
+TEST_F(Predictor, PiecesEndToEndAreTheWholeDecode)
+{
+    struct Case {
+        const char* name;
+        COS::ObjectPtr params; // null: none
+        std::string raw;       // the samples before prediction
+        std::string coded;     // after prediction
+    };
+    std::vector<Case> cases;
+    std::uint32_t seed = 300;
+    auto rowBytesOf = [](int columns, int colors, int bits) {
+        return (static_cast<std::size_t>(columns) * colors * bits + 7) / 8;
+    };
+    {
+        const std::string raw = CompressibleBytes(300000, seed++);
+        cases.push_back({"no parameters", nullptr, raw, raw});
+        cases.push_back({"Predictor 1", Params(1, 3, 8, 100), raw, raw});
+    }
+    for (int bits : {1, 8, 16}) {
+        const int colors = bits == 1 ? 1 : 3, columns = 1001;
+        const std::size_t rowBytes = rowBytesOf(columns, colors, bits);
+        const std::string raw = CompressibleBytes(rowBytes * 97 + rowBytes / 3, seed++);
+        cases.push_back(
+            {"TIFF, last row partial", Params(2, colors, bits, columns), raw, TIFFEncode(raw, columns, colors, bits)});
+    }
+    for (int predictor : {10, 12, 15}) {
+        const int columns = 700;
+        const std::size_t rowBytes = rowBytesOf(columns, 3, 8);
+        const std::string raw = CompressibleBytes(rowBytes * 151 + 17, seed++);
+        cases.push_back({"PNG, mixed tags, last row partial", Params(predictor, 3, 8, columns), raw,
+                         PNGEncode(raw, rowBytes, 3, {0, 1, 2, 3, 4, 4, 3, 2, 1})});
+    }
+    {
+        // Rows of 210,000 bytes: wider than the pieces zlib's output comes in.
+        const int columns = 70000;
+        const std::size_t rowBytes = rowBytesOf(columns, 3, 8);
+        const std::string raw = CompressibleBytes(rowBytes * 4, seed++);
+        cases.push_back(
+            {"PNG rows wider than a piece", Params(14, 3, 8, columns), raw, PNGEncode(raw, rowBytes, 3, {4, 2})});
+        const std::size_t grayRow = rowBytesOf(5, 1, 16);
+        const std::string small = CompressibleBytes(grayRow * 30, seed++);
+        cases.push_back(
+            {"PNG, 16-bit gray, narrow rows", Params(11, 1, 16, 5), small, PNGEncode(small, grayRow, 2, {1, 3, 4})});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = DeflateBytes(c.coded);
+        struct Variant {
+            const char* name;
+            std::string data;
+            bool damaged;
+        } variants[] = {{"whole", whole, false},
+                        {"cut short", whole.substr(0, whole.size() / 2), false},
+                        {"damaged part-way", FlateBrokenAfter(c.coded.substr(0, c.coded.size() * 2 / 3)), true}};
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(v.name);
+            std::string expected = v.data;
+            Filter::FlateDecode(expected);
+            Filter::PredictorDecode(expected, c.params, nullptr);
+            if (!v.damaged && v.data.size() == whole.size()) {
+                EXPECT_EQ(expected, c.raw);
+            }
+            std::string got;
+            std::size_t pieces = 0;
+            const bool clean = Filter::FlateDecodeInPieces(v.data, c.params, nullptr,
+                                                           [&](const unsigned char* bytes, std::size_t length) {
+                                                               got.append(reinterpret_cast<const char*>(bytes), length);
+                                                               ++pieces;
+                                                               return true;
+                                                           });
+            EXPECT_EQ(clean, !v.damaged);
+            EXPECT_TRUE(got == expected) << got.size() << " bytes against " << expected.size();
+            if (expected.size() > 200000) {
+                EXPECT_GT(pieces, 2u);
+            }
+            // A taker that stops early gets the start of the same bytes.
+            const std::size_t wanted = expected.size() / 3;
+            std::string start;
+            Filter::FlateDecodeInPieces(v.data, c.params, nullptr, [&](const unsigned char* bytes, std::size_t length) {
+                start.append(reinterpret_cast<const char*>(bytes), length);
+                return start.size() < wanted;
+            });
+            EXPECT_GE(start.size(), wanted);
+            EXPECT_TRUE(expected.compare(0, start.size(), start) == 0);
+        }
+        // The predictor alone, put in pieces of every size from one byte up.
+        std::string got;
+        {
+            Filter::PredictorPieces rows(c.params, nullptr, [&](const unsigned char* bytes, std::size_t length) {
+                got.append(reinterpret_cast<const char*>(bytes), length);
+                return true;
+            });
+            for (std::size_t at = 0, n = 1; at < c.coded.size(); at += n, n = n * 3 % 1031 + 1)
+                rows.Put(reinterpret_cast<const unsigned char*>(c.coded.data()) + at, std::min(n, c.coded.size() - at));
+            rows.End();
+        }
+        EXPECT_TRUE(got == c.raw);
+    }
+}
+
+// What the whole-data filters refuse, decoding in pieces refuses too: bad
+// parameters, a bad tag with Predictor 15 (unless the taker stopped before
+// its row), data that give nothing; the output limit bounds nothing here.
+TEST_F(Predictor, PiecesRefuseWhatTheWholeDecodeRefuses)
+{
+    const auto none = [](const unsigned char*, std::size_t) { return true; };
+    const std::string rows = PNGEncode(CompressibleBytes(30 * 100, 7), 30, 3, {1, 2});
+    ExpectDODError([&] { Filter::FlateDecodeInPieces(DeflateBytes(rows), Params(9, 3, 8, 10), nullptr, none); },
+                   ERR_PDF_STREAM_CORRUPTED);
+    ExpectDODError([&] { Filter::FlateDecodeInPieces(DeflateBytes(rows), Params(15, 3, 3, 10), nullptr, none); },
+                   ERR_PDF_STREAM_CORRUPTED);
+    std::string badTag = rows;
+    badTag[31 * 80] = 7; // row 80's tag
+    ExpectDODError([&] { Filter::FlateDecodeInPieces(DeflateBytes(badTag), Params(15, 3, 8, 10), nullptr, none); },
+                   ERR_PDF_STREAM_CORRUPTED);
+    std::size_t taken = 0;
+    EXPECT_TRUE(Filter::FlateDecodeInPieces(DeflateBytes(badTag), Params(15, 3, 8, 10), nullptr,
+                                            [&](const unsigned char*, std::size_t length) {
+                                                taken += length;
+                                                return taken < 30 * 50;
+                                            }));
+    // With Predictor 12 a tag above 4 means Up, as the whole decode reads it.
+    std::string whole = badTag;
+    Filter::PredictorDecode(whole, Params(12, 3, 8, 10), nullptr);
+    std::string got;
+    Filter::FlateDecodeInPieces(DeflateBytes(badTag), Params(12, 3, 8, 10), nullptr,
+                                [&](const unsigned char* bytes, std::size_t length) {
+                                    got.append(reinterpret_cast<const char*>(bytes), length);
+                                    return true;
+                                });
+    EXPECT_TRUE(got == whole);
+    ExpectDODError([&] { Filter::FlateDecodeInPieces("not a zlib stream", nullptr, nullptr, none); },
+                   ERR_PDF_STREAM_CORRUPTED);
+    // Nothing decoded is held: the output limit bounds no piece, and a
+    // taker that stops ends the inflating.
+    Filter::SetOutputLimit((std::size_t(1) << 20) + 123);
+    const std::string zeros = DeflateBytes(std::string(std::size_t(3) << 20, '\0'));
+    std::size_t total = 0, calls = 0;
+    EXPECT_TRUE(Filter::FlateDecodeInPieces(zeros, nullptr, nullptr, [&](const unsigned char*, std::size_t length) {
+        total += length;
+        return true;
+    }));
+    EXPECT_EQ(total, std::size_t(3) << 20);
+    EXPECT_TRUE(Filter::FlateDecodeInPieces(zeros, nullptr, nullptr, [&](const unsigned char*, std::size_t) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(calls, 1u);
+    Filter::SetOutputLimit(0);
 }

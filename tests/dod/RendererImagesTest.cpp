@@ -5,6 +5,7 @@
 // forms that call themselves, and images whose data end early.
 
 #include "RenderTestSupport.h"
+#include "dod/ZlibTestSupport.h"
 #include "support/ImageCompare.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -14,6 +15,7 @@
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/COS/Filter/Filter.h"
 #include "DOD/COS/Filter/JBIG2Filter.h"
+#include "DOD/COS/Filter/ScratchBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +362,203 @@ TEST_F(RenderTest, JpegsDrawnSmallDecodeSmallerAndMatchTheFullDecodeAndPdftoppm)
         EXPECT_LE(poppler.DifferingShare(), fullPoppler.DifferingShare() + 0.025)
             << "against pdftoppm: " << poppler.Describe() << "; the full-size path: " << fullPoppler.Describe();
     }
+}
+
+// Samples of the scan as `n` components (grey, RGB or CMYK) of `bits` bits.
+std::string ScanAs(unsigned width, unsigned height, unsigned n, unsigned bits)
+{
+    const std::string rgb = ScanSamples(width, height);
+    const std::size_t stride = (std::size_t(width) * n * bits + 7) / 8;
+    std::string out(stride * height, '\0');
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(y) * width + x;
+            const int r = std::uint8_t(rgb[3 * i]), g = std::uint8_t(rgb[3 * i + 1]), b = std::uint8_t(rgb[3 * i + 2]);
+            const int k = 255 - std::max({r, g, b});
+            const int gray = (r * 3 + g * 6 + b) / 10;
+            const int values[3][4] = {{gray}, {r, g, b}, {255 - r - k, 255 - g - k, 255 - b - k, k}};
+            const int* v = values[n == 1 ? 0 : n == 3 ? 1 : 2];
+            for (unsigned c = 0; c < n; ++c) {
+                const std::size_t bit = (std::size_t(x) * n + c) * bits;
+                char* p = &out[std::size_t(y) * stride + bit / 8];
+                if (bits == 16) {
+                    // The low byte varies too.
+                    const unsigned w = unsigned(v[c]) * 257 ^ ((x * 7 + y) % 61);
+                    p[0] = char(w >> 8), p[1] = char(w);
+                } else if (bits == 8) {
+                    p[0] = char(v[c]);
+                } else {
+                    *p = char(std::uint8_t(*p) | ((unsigned(v[c]) >> (8 - bits)) << (8 - bits - bit % 8)));
+                }
+            }
+        }
+    return out;
+}
+
+// Rows of `rowBytes` behind PNG tags cycling 0..4 (`bpp` bytes a pixel).
+std::string PNGRows(const std::string& raw, std::size_t rowBytes, std::size_t bpp)
+{
+    std::string out, prior(rowBytes, '\0');
+    for (std::size_t at = 0, r = 0; at < raw.size(); at += rowBytes, ++r) {
+        const int type = int(r % 5);
+        out += char(type);
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const int x = std::uint8_t(raw[at + i]), a = i >= bpp ? std::uint8_t(raw[at + i - bpp]) : 0,
+                      up = std::uint8_t(prior[i]), c = i >= bpp ? std::uint8_t(prior[i - bpp]) : 0;
+            const int p = a + up - c, pa = std::abs(p - a), pb = std::abs(p - up), pc = std::abs(p - c);
+            const int pred[5] = {0, a, up, (a + up) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? up : c};
+            out += char(x - pred[type]);
+        }
+        prior = raw.substr(at, rowBytes);
+    }
+    return out;
+}
+
+// `data` compressed for FlateDecode.
+std::string Deflated(const std::string& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    std::string out(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
+                        uLong(data.size()), 6),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// Flate pictures drawn small enough to be box-reduced are reduced from
+// their rows as they are inflated, the picture never loaded whole, and
+// draw exactly as the whole decode and its box reduction draw them: every
+// depth, grey, RGB and CMYK, a Decode array, PNG and TIFF predictors
+// (parameters in an array), grids whose last blocks are partial,
+// different factors across and down, turned, data cut short, with a soft
+// mask. Damaged data, palettes, one-bit grey, and pictures drawn too large
+// to be reduced are decoded whole.
+TEST_F(RenderTest, FlatePicturesShrunkAsTheyInflateDrawAsTheWholeDecode)
+{
+    enum Predictor { NONE, PNG, TIFF };
+    enum Data { WHOLE, CUT, DAMAGED };
+    struct Case {
+        const char* name;
+        unsigned n, bits;
+        unsigned width, height;
+        double angle;
+        Predictor predictor;
+        Data data;
+        const char* extra; // dictionary entries
+        bool reducedAsInflated;
+    } cases[] = {
+        {"RGB, a half", 3, 8, 160, 160, 0, NONE, WHOLE, "", true},
+        {"RGB, an eighth, partial last blocks", 3, 8, 651, 643, 0, NONE, WHOLE, "", true},
+        {"RGB, a sixth by a half", 3, 8, 480, 160, 0, NONE, WHOLE, "", true},
+        {"RGB, a third, turned", 3, 8, 240, 240, 117, NONE, WHOLE, "", true},
+        {"grey, 16 bits, a quarter", 1, 16, 321, 319, 0, NONE, WHOLE, "", true},
+        {"RGB, 4 bits, a third", 3, 4, 241, 240, 0, NONE, WHOLE, "", true},
+        {"RGB, 2 bits, a half", 3, 2, 160, 161, 0, NONE, WHOLE, "", true},
+        {"CMYK, Decode inverted, a quarter", 4, 8, 320, 320, 0, NONE, WHOLE, " /Decode [1 0 1 0 1 0 1 0]", true},
+        {"RGB, PNG predictor, a fifth", 3, 8, 401, 399, 0, PNG, WHOLE, "", true},
+        {"grey, 16 bits, PNG predictor", 1, 16, 320, 320, 0, PNG, WHOLE, "", true},
+        {"RGB, TIFF predictor, a quarter", 3, 8, 320, 322, 0, TIFF, WHOLE, "", true},
+        {"RGB, data cut short", 3, 8, 400, 400, 0, NONE, CUT, "", true},
+        {"RGB with a soft mask", 3, 8, 320, 320, 0, NONE, WHOLE, " /SMask 7 0 R", true},
+        {"RGB, damaged part-way: decoded whole", 3, 8, 400, 400, 0, NONE, DAMAGED, "", false},
+        {"RGB at 0.6: decoded whole", 3, 8, 133, 133, 0, NONE, WHOLE, "", false},
+        {"one-bit grey: reduced from its bits", 1, 1, 640, 640, 0, NONE, WHOLE, "", false},
+        {"palette: decoded whole", 1, 8, 320, 320, 0, NONE, WHOLE, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool palette = std::string(c.name).find("palette") == 0;
+        const std::size_t rowBytes = (std::size_t(c.width) * c.n * c.bits + 7) / 8;
+        const std::string raw = ScanAs(c.width, c.height, c.n, c.bits);
+        std::string coded = raw, parms;
+        const std::string geometry = " /Colors " + std::to_string(c.n) + " /BitsPerComponent " +
+                                     std::to_string(c.bits) + " /Columns " + std::to_string(c.width);
+        if (c.predictor == PNG) {
+            coded = PNGRows(raw, rowBytes, std::max<std::size_t>(1, c.n * c.bits / 8));
+            parms = " /Filter [/FlateDecode] /DecodeParms [<< /Predictor 15" + geometry + " >>]";
+        } else if (c.predictor == TIFF) {
+            for (std::size_t at = 0; at < coded.size(); at += rowBytes)
+                for (std::size_t i = rowBytes; i-- > c.n;)
+                    coded[at + i] = char(coded[at + i] - coded[at + i - c.n]);
+            parms = " /Filter /FlateDecode /DecodeParms << /Predictor 2" + geometry + " >>";
+        } else {
+            parms = " /Filter /FlateDecode";
+        }
+        std::string data = Deflated(coded);
+        if (c.data == CUT)
+            data.resize(data.size() / 2);
+        if (c.data == DAMAGED)
+            data = FlateBrokenAfter(coded.substr(0, coded.size() / 2));
+        const std::string space = palette    ? "[/Indexed /DeviceRGB 255 <" + std::string(1536, 'a') + ">]"
+                                  : c.n == 1 ? "/DeviceGray"
+                                  : c.n == 3 ? "/DeviceRGB"
+                                             : "/DeviceCMYK";
+        std::vector<std::string> objects = {
+            ImageObject("/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height) +
+                            " /BitsPerComponent " + std::to_string(c.bits) + " /ColorSpace " + space + c.extra + parms,
+                        data)};
+        if (std::string(c.extra).find("SMask") != std::string::npos) {
+            std::string alpha(std::size_t(c.width) * c.height, '\0');
+            for (unsigned y = 0; y < c.height; ++y)
+                for (unsigned x = 0; x < c.width; ++x)
+                    alpha[std::size_t(y) * c.width + x] = char(x * 255 / c.width);
+            objects.push_back("stream:/Type /XObject /Subtype /Image /Width " + std::to_string(c.width) + " /Height " +
+                              std::to_string(c.height) +
+                              " /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter /FlateDecode|" + Deflated(alpha));
+        }
+        const double a = c.angle * M_PI / 180, co = std::cos(a) * 80, si = std::sin(a) * 80;
+        char matrix[160];
+        std::snprintf(matrix, sizeof matrix, "%.4f %.4f %.4f %.4f %.4f %.4f", co, si, -si, co, 50 - (co - si) / 2,
+                      50 - (si + co) / 2);
+        const std::string pdf = OnePagePdf(std::string("0.3 0.6 0.9 rg 0 0 100 100 re f q ") + matrix + " cm /Im0 Do Q",
+                                           kImageResources, objects);
+
+        // 0: the whole decode (the image loaded first) and its box
+        // reduction; 1: as a page is drawn.
+        Rendered pages[2];
+        bool loadedAfter = true;
+        for (int way = 0; way < 2; ++way) {
+            auto& renderer = RendererFor(pdf);
+            const auto image = Ref<ADP::Stream_XObject_ImagePtr>(*m_core, 6);
+            if (way == 0) {
+                ADP::Memory::AutoLockPtr lock(image);
+                pages[way] = Render(renderer, 100, 100, 100, 100);
+            } else {
+                pages[way] = Render(renderer, 100, 100, 100, 100);
+                loadedAfter = image.GetRef()->object != nullptr;
+            }
+            EXPECT_EQ(pages[way].errorCount, 0u);
+        }
+        EXPECT_EQ(loadedAfter, !c.reducedAsInflated);
+        EXPECT_TRUE(pages[1].pixels == pages[0].pixels);
+        // The picture is drawn: most of its square differs from the backdrop.
+        std::size_t drawn = 0;
+        for (std::size_t i = 0; i < pages[1].pixels.size(); i += 3)
+            drawn += std::abs(int(pages[1].pixels[i]) - 77) > 12;
+        EXPECT_GT(drawn, 2000u);
+    }
+}
+
+// A Flate picture whose whole decode is beyond what one decoder may put
+// out, drawn small: only its reduced grid is ever held, so it draws, and as
+// the same picture stored without a filter draws.
+TEST_F(RenderTest, FlatePictureLargerThanTheDecodeLimitDrawsShrunk)
+{
+    const unsigned width = 1000, height = 1000;
+    const std::string raw = ScanAs(width, height, 3, 8);
+    const std::string dict = "/Width 1000 /Height 1000 /BitsPerComponent 8 /ColorSpace /DeviceRGB";
+    const std::string content = "q 80 0 0 80 10 10 cm /Im0 Do Q";
+    const Rendered plain =
+        Render(RendererFor(OnePagePdf(content, kImageResources, {ImageObject(dict, raw)})), 100, 100, 100, 100);
+    ASSERT_EQ(plain.errorCount, 0u);
+    COS::Filter::SetOutputLimit(std::size_t(1) << 20);
+    const Rendered flate = Render(
+        RendererFor(OnePagePdf(content, kImageResources, {ImageObject(dict + " /Filter /FlateDecode", Deflated(raw))})),
+        100, 100, 100, 100);
+    COS::Filter::SetOutputLimit(0);
+    EXPECT_EQ(flate.errorCount, 0u);
+    EXPECT_TRUE(flate.pixels == plain.pixels);
 }
 
 // A 2 x 1 image drawn over (10..90, 10..90): the left pixel at (30, 50),
@@ -776,18 +975,6 @@ TEST_F(RenderTest, BilevelImagesDrawTheSamePixelsAsTheirEightBitForm)
 }
 
 namespace {
-
-// `data` compressed for FlateDecode.
-std::string Deflated(const std::string& data)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    std::string out(size, '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
-                        uLong(data.size()), 6),
-              Z_OK);
-    out.resize(size);
-    return out;
-}
 
 // Rows of a one-bit mask `width` samples wide: the left half all 1, the
 // right half 1 and 0 by turns.

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -271,55 +272,110 @@ void FlateDecode(Std::String& data)
     FlateDecode(data, false);
 }
 
+namespace {
+
+// One zlib stream inflated into output spaces its caller gives, call by call.
+class Inflater {
+public:
+    enum Step { MORE, END, DAMAGED };
+
+    explicit Inflater(const Std::String& data) : m_inLeft(data.size())
+    {
+        std::memset(&m_z, 0, sizeof m_z);
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        if (inflateInit(&m_z) != Z_OK)
+            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
+    }
+    ~Inflater() { inflateEnd(&m_z); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // The check value at the end is not computed.
+    void SkipCheck() { inflateValidate(&m_z, 0); }
+    std::size_t Produced() const { return m_produced; }
+    // zlib's code for the damage met.
+    int Damage() const { return m_damage; }
+
+    // Inflates into `out` (`room` bytes), adding what it wrote to `got`.
+    // MORE: go on (into more room when `got` filled it); END: the stream
+    // ended or its input is used up (a stream cut short keeps what was
+    // decoded); DAMAGED: damage after some output. Data that give nothing
+    // at all are not Flate data.
+    Step Next(unsigned char* out, std::size_t room, std::size_t& got)
+    {
+        // zlib counts in 32 bits: feed it in pieces.
+        const uInt inChunk = static_cast<uInt>(std::min<std::size_t>(m_inLeft, 1u << 30));
+        const uInt outChunk = static_cast<uInt>(std::min<std::size_t>(room, 1u << 30));
+        m_z.avail_in = inChunk;
+        m_z.next_out = out;
+        m_z.avail_out = outChunk;
+        const int rc = inflate(&m_z, Z_NO_FLUSH);
+        m_inLeft -= inChunk - m_z.avail_in;
+        got = outChunk - m_z.avail_out;
+        m_produced += got;
+        if (rc == Z_STREAM_END)
+            return END;
+        if (rc == Z_OK || rc == Z_BUF_ERROR)
+            return m_z.avail_out == 0 || (m_inLeft != 0 && rc != Z_BUF_ERROR) ? MORE : END;
+        if (rc == Z_MEM_ERROR)
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+        if (m_produced == 0 || rc != Z_DATA_ERROR)
+            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, rc);
+        m_damage = rc;
+        return DAMAGED;
+    }
+
+private:
+    z_stream m_z;
+    std::size_t m_inLeft;
+    std::size_t m_produced = 0;
+    int m_damage = Z_OK;
+};
+
+} // namespace
+
 void FlateDecode(Std::String& data, bool strict)
 {
     ScratchBuffer buffer(0);
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    if (inflateInit(&z) != Z_OK)
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    std::size_t produced = 0;
-    std::size_t inLeft = data.size();
-    try {
-        for (;;) {
-            if (produced == buffer.Size())
-                buffer.Grow();
-            // zlib counts in 32 bits: feed it in pieces.
-            const uInt inChunk = static_cast<uInt>(std::min<std::size_t>(inLeft, 1u << 30));
-            const uInt outChunk = static_cast<uInt>(std::min<std::size_t>(buffer.Size() - produced, 1u << 30));
-            z.avail_in = inChunk;
-            z.next_out = buffer.Data() + produced;
-            z.avail_out = outChunk;
-            const int rc = inflate(&z, Z_NO_FLUSH);
-            inLeft -= inChunk - z.avail_in;
-            produced += outChunk - z.avail_out;
-            if (rc == Z_STREAM_END)
-                break;
-            if (rc == Z_OK || rc == Z_BUF_ERROR) {
-                // No room left: grow and go on; otherwise the input is used
-                // up (a stream cut short keeps what was decoded).
-                if (z.avail_out == 0)
-                    continue;
-                if (inLeft == 0 || rc == Z_BUF_ERROR)
-                    break;
-                continue;
-            }
-            if (rc == Z_MEM_ERROR)
-                throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-            // Damage part-way: what was decoded before it is kept, as other
-            // readers do, unless the caller wants damage reported. Data that
-            // gives nothing at all is not Flate data.
-            if (strict || produced == 0 || rc != Z_DATA_ERROR)
-                throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, rc);
-            break;
-        }
-    } catch (...) {
-        inflateEnd(&z);
-        throw;
+    Inflater inflater(data);
+    for (;;) {
+        const std::size_t produced = inflater.Produced();
+        if (produced == buffer.Size())
+            buffer.Grow();
+        std::size_t got = 0;
+        const Inflater::Step step = inflater.Next(buffer.Data() + produced, buffer.Size() - produced, got);
+        if (step == Inflater::MORE)
+            continue;
+        // Damage part-way: what was decoded before it is kept, as other
+        // readers do, unless the caller wants damage reported.
+        if (step == Inflater::DAMAGED && strict)
+            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, inflater.Damage());
+        break;
     }
-    inflateEnd(&z);
-    Assign(data, buffer, produced);
+    Assign(data, buffer, inflater.Produced());
+}
+
+bool FlateDecodeInPieces(const Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document,
+                         const PieceSink& take)
+{
+    PredictorPieces rows(std::move(decodeParms), document, take);
+    // The pieces go through a buffer of their own: this holds no scratch
+    // buffer, whatever `take` does with the bytes. Nothing decoded is held,
+    // so the output limit does not apply: the taker bounds what is read.
+    std::vector<unsigned char> piece(std::size_t(1) << 16);
+    Inflater inflater(data);
+    // A wrong check value is damage after the last byte, which keeps every
+    // byte anyway.
+    inflater.SkipCheck();
+    Inflater::Step step = Inflater::MORE;
+    while (step == Inflater::MORE) {
+        std::size_t got = 0;
+        step = inflater.Next(piece.data(), piece.size(), got);
+        if (got > 0 && !rows.Put(piece.data(), got))
+            return true;
+    }
+    rows.End();
+    return step != Inflater::DAMAGED;
 }
 
 } // namespace Filter

@@ -20,7 +20,10 @@
 #include "DOD/COS/ObjectPtr.h"
 #include "DOD/Util/StringTypes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -85,6 +88,51 @@ void PNGUpEncode(unsigned char* row, const unsigned char* prior, unsigned long l
 void PNGUpDecode(unsigned char* row, const unsigned char* prior, unsigned long length);
 void PNGAverageDecode(unsigned char* row, const unsigned char* prior, unsigned long length, unsigned long bpp);
 void PNGPaethDecode(unsigned char* row, const unsigned char* prior, unsigned long length, unsigned long bpp);
+
+// --- Decoding in pieces -----------------------------------------------------
+
+// Takes decoded bytes in order; returns false once it needs no more.
+using PieceSink = std::function<bool(const unsigned char* bytes, std::size_t length)>;
+
+// PredictorDecode over data put in piece by piece: the pieces handed to
+// `take`, end to end, are what PredictorDecode leaves of all the data put
+// in. The parameters are checked by the constructor as PredictorDecode
+// checks them; a bad row tag with Predictor 15 is raised when its row is
+// put in (what was handed before it stands). At most one row is held.
+class PredictorPieces {
+public:
+    PredictorPieces(ConstObjectPtr decodeParms, const IndirectObjectSource* document, PieceSink take);
+    // False once `take` needs no more.
+    bool Put(const unsigned char* bytes, std::size_t length);
+    // Hands over the last, partial row.
+    void End();
+
+private:
+    bool Row(std::size_t length);
+
+    PieceSink m_take;
+    int m_predictor = 1;
+    int m_colors = 1;
+    int m_bits = 8;
+    std::uint64_t m_columns = 1;
+    std::size_t m_rowBytes = 0, m_rowSize = 0;
+    unsigned long m_bpp = 1;
+    std::vector<unsigned char> m_row, m_prior;
+    std::size_t m_held = 0; // bytes of m_row filled
+};
+
+// FlateDecode and then PredictorDecode with `decodeParms`, handing the
+// decoded bytes to `take` as they are inflated, never holding them whole:
+// the pieces end to end are the bytes the two whole-data calls leave, as
+// far as `take` asks for them; inflating stops when it returns false.
+// False when the data are damaged part-way (the pieces handed are what
+// FlateDecode keeps, FlateDecode with `strict` raises it); the check value
+// after the data is not verified, as nothing before it depends on it. Other errors as
+// those calls raise them, found only up to where `take` stops. Nothing
+// decoded is held, so the output limit does not apply: `take` bounds what
+// is inflated.
+bool FlateDecodeInPieces(const Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document,
+                         const PieceSink& take);
 
 // --- Image filters ----------------------------------------------------------
 

@@ -132,34 +132,59 @@ void PNGPaethDecode(unsigned char* row, const unsigned char* prior, unsigned lon
 
 void PredictorEncode(Std::String&, ObjectPtr&, unsigned int, unsigned int, unsigned char) {}
 
-void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
+namespace {
+
+// The predictor parameters, checked; Predictor 1 when there are none.
+struct Params {
+    std::int64_t predictor = 1;
+    std::int64_t colors = 1;
+    std::int64_t bits = 8;
+    std::int64_t columns = 1;
+    std::size_t rowBytes = 0;
+};
+
+Params ReadParams(const ConstObjectPtr& decodeParms, const IndirectObjectSource* document)
 {
+    Params p;
     if (!decodeParms)
-        return;
+        return p;
     const DocPtr doc(document);
     const Object* params = decodeParms.get();
-    const std::int64_t predictor = GetIntParam(params, "Predictor", 1, doc);
-    if (predictor == 1)
-        return;
-    if (predictor != 2 && (predictor < 10 || predictor > 15))
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, predictor);
-    const std::int64_t colors = GetIntParam(params, "Colors", 1, doc);
-    if (colors < 1 || colors > 0xFFFF)
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, colors);
-    const std::int64_t bits = GetIntParam(params, "BitsPerComponent", 8, doc);
-    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, bits);
-    const std::int64_t columns = GetIntParam(params, "Columns", 1, doc);
+    p.predictor = GetIntParam(params, "Predictor", 1, doc);
+    if (p.predictor == 1)
+        return p;
+    if (p.predictor != 2 && (p.predictor < 10 || p.predictor > 15))
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, p.predictor);
+    p.colors = GetIntParam(params, "Colors", 1, doc);
+    if (p.colors < 1 || p.colors > 0xFFFF)
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, p.colors);
+    p.bits = GetIntParam(params, "BitsPerComponent", 8, doc);
+    if (p.bits != 1 && p.bits != 2 && p.bits != 4 && p.bits != 8 && p.bits != 16)
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, p.bits);
+    p.columns = GetIntParam(params, "Columns", 1, doc);
     // Rows wider than 2^32 bytes are damage, not images.
-    if (columns < 1 || columns > (std::int64_t(1) << 32))
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, columns);
+    if (p.columns < 1 || p.columns > (std::int64_t(1) << 32))
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, p.columns);
 
-    const std::uint64_t rowBits =
-        static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(colors) * static_cast<std::uint64_t>(bits);
+    const std::uint64_t rowBits = static_cast<std::uint64_t>(p.columns) * static_cast<std::uint64_t>(p.colors) *
+                                  static_cast<std::uint64_t>(p.bits);
     const std::uint64_t rowBytes64 = (rowBits + 7) / 8;
     if (rowBytes64 > 0xFFFFFFFFull)
         throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    const std::size_t rowBytes = static_cast<std::size_t>(rowBytes64);
+    p.rowBytes = static_cast<std::size_t>(rowBytes64);
+    return p;
+}
+
+} // namespace
+
+void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
+{
+    const Params params = ReadParams(decodeParms, document);
+    const std::int64_t predictor = params.predictor, colors = params.colors, bits = params.bits,
+                       columns = params.columns;
+    if (predictor == 1)
+        return;
+    const std::size_t rowBytes = params.rowBytes;
     const std::size_t n = data.size();
 
     if (predictor == 2) {
@@ -200,6 +225,80 @@ void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const Indire
         out += length;
     }
     data.resize(out);
+}
+
+PredictorPieces::PredictorPieces(ConstObjectPtr decodeParms, const IndirectObjectSource* document, PieceSink take)
+    : m_take(std::move(take))
+{
+    const Params p = ReadParams(decodeParms, document);
+    m_predictor = static_cast<int>(p.predictor);
+    if (m_predictor == 1)
+        return;
+    m_colors = static_cast<int>(p.colors);
+    m_bits = static_cast<int>(p.bits);
+    m_columns = static_cast<std::uint64_t>(p.columns);
+    m_rowBytes = p.rowBytes;
+    m_bpp = static_cast<unsigned long>((p.colors * p.bits + 7) / 8);
+    // PNG rows carry their tag byte in front. The row grows as its bytes
+    // come: damaged parameters may claim rows far wider than the data.
+    m_rowSize = m_predictor == 2 ? m_rowBytes : m_rowBytes + 1;
+}
+
+// Decodes the `length` bytes held (a whole row, or the last part of one)
+// and hands them over.
+bool PredictorPieces::Row(std::size_t length)
+{
+    if (m_predictor == 2) {
+        // Only whole rows are predicted; one column is its own value.
+        if (length == m_rowBytes && m_columns != 1)
+            TiffRow(m_row.data(), m_rowBytes, m_columns, m_colors, m_bits);
+        return m_take(m_row.data(), length);
+    }
+    if (length == 0)
+        return true;
+    int tag = m_row[0];
+    if (tag > 4) {
+        if (m_predictor == 15)
+            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, tag);
+        tag = m_predictor - 10;
+    }
+    unsigned char* row = m_row.data() + 1;
+    const unsigned long bytes = static_cast<unsigned long>(length - 1);
+    // The row above the first one: zeros.
+    if (m_prior.size() < bytes)
+        m_prior.resize(bytes, 0);
+    DecodeRow(tag, row, m_prior.data(), bytes, m_bpp);
+    if (bytes == m_rowBytes)
+        std::memcpy(m_prior.data(), row, bytes);
+    return m_take(row, bytes);
+}
+
+bool PredictorPieces::Put(const unsigned char* bytes, std::size_t length)
+{
+    if (m_predictor == 1)
+        return length == 0 || m_take(bytes, length);
+    while (length > 0) {
+        const std::size_t n = std::min(length, m_rowSize - m_held);
+        if (m_row.size() < m_held + n)
+            m_row.resize(m_held + n);
+        std::memcpy(m_row.data() + m_held, bytes, n);
+        m_held += n, bytes += n, length -= n;
+        if (m_held == m_rowSize) {
+            m_held = 0;
+            if (!Row(m_rowSize))
+                return false;
+        }
+    }
+    return true;
+}
+
+void PredictorPieces::End()
+{
+    if (m_held > 0) {
+        const std::size_t held = m_held;
+        m_held = 0;
+        Row(held);
+    }
 }
 
 } // namespace Filter

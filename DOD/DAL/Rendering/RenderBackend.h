@@ -335,7 +335,7 @@ inline const std::shared_ptr<const agg::path_storage>& PolygonOf(RenderState& st
         return clip.polygon;
     std::shared_ptr<const agg::path_storage> old = clip.parent          ? PolygonOf(st, *clip.parent)
                                                    : clip.parentPolygon ? clip.parentPolygon
-                                                                        : WholeArea(st.width, st.height);
+                                                                        : WholeArea(st);
     std::shared_ptr<const agg::path_storage> next = IntersectClip(st, clip.outline, clip.nonZero, old);
     clip.polygon = next ? std::move(next) : std::move(old);
     return clip.polygon;
@@ -858,8 +858,7 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
     bool polygon = !m_options.CoverageClips;
     if (!polygon && !st.gs.clipCoverage) {
         // Few points, or a box within a box, are cut at once.
-        const std::shared_ptr<const agg::path_storage> old =
-            st.gs.clipPolygon ? st.gs.clipPolygon : WholeArea(st.width, st.height);
+        const std::shared_ptr<const agg::path_storage> old = st.gs.clipPolygon ? st.gs.clipPolygon : WholeArea(st);
         ConstPathSource oldSource(*old);
         double inner[4], outer[4];
         polygon = outline.total_vertices() + old->total_vertices() <= Backend::kCoverageClipFrom ||
@@ -876,7 +875,7 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
             return;
     }
     const std::shared_ptr<const agg::path_storage> old =
-        st.gs.clipCoverage || st.gs.clipPolygon ? Backend::ClipPolygon(st) : WholeArea(st.width, st.height);
+        st.gs.clipCoverage || st.gs.clipPolygon ? Backend::ClipPolygon(st) : WholeArea(st);
     std::shared_ptr<const agg::path_storage> next = Backend::IntersectClip(st, outline, nonZero, old);
     // Edges crossing each other tens of thousands of times (damaged
     // content): the clip stays as it was.

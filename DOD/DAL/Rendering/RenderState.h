@@ -11,6 +11,7 @@
 #include "DOD/ADP/Function.h"
 #include "DOD/ADP/Memory/SwapableRef.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/Rendering/ClipMask.h"
 #include "DOD/DAL/Rendering/GlyphOutlines.h"
 #include "DOD/DAL/Rendering/ImageCache.h"
@@ -243,6 +244,9 @@ struct RenderState {
 
     unsigned width = 0;
     unsigned height = 0;
+    // WholeArea(st) of the last size asked.
+    std::shared_ptr<const agg::path_storage> wholeArea;
+    unsigned wholeAreaSize[2] = {0, 0};
     agg::rendering_buffer target;
     // Open, or closed to the shapes of the tiling-pattern paints running.
     ClipMask clipMask;
@@ -287,6 +291,10 @@ struct RenderState {
     static constexpr std::size_t kMaxKeptCellBytes = std::size_t(1) << 20;
     std::map<const void*, std::pair<ADP::Stream_Pattern_Type1Ptr, ADP::Content::Operators::ConstPtr>> patternCells;
     std::size_t patternCellBytes = 0;
+    // The same for form XObjects run more than once (a form in a pattern's
+    // cell runs for each tile drawn and each cell), each held with its form.
+    std::map<const void*, std::pair<ADP::Stream_XObject_FormPtr, ADP::Content::Operators::ConstPtr>> formContents;
+    std::size_t formContentBytes = 0;
     // Cells of upright tiling patterns drawn once into a tile of device
     // pixels (the colour of each pixel in the render's model and its
     // coverage) and repeated at every step, by pattern, cell matrix and
@@ -419,6 +427,17 @@ inline std::shared_ptr<const agg::path_storage> WholeArea(unsigned width, unsign
     whole->line_to(width, 0);
     whole->close_polygon();
     return whole;
+}
+
+// The whole device's clip polygon, made once while the device's size stays
+// (every cell of a tiling pattern starts without a clip).
+inline std::shared_ptr<const agg::path_storage> WholeArea(RenderState& st)
+{
+    if (!st.wholeArea || st.wholeAreaSize[0] != st.width || st.wholeAreaSize[1] != st.height) {
+        st.wholeArea = WholeArea(st.width, st.height);
+        st.wholeAreaSize[0] = st.width, st.wholeAreaSize[1] = st.height;
+    }
+    return st.wholeArea;
 }
 
 // The opacity byte of an alpha of 0 to 1 (rounded; outside clamped, NaN

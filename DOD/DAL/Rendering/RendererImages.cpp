@@ -9,10 +9,11 @@
 // whose palette indices cannot be averaged: those are resampled after the
 // look-up. A JPEG image drawn at half its size or less is decoded smaller
 // instead (libjpeg's 1/2, 1/4 or 1/8 scale, never below what the box
-// reduction would keep), unless it is loaded already. A reduced grid covers
-// the unit square as its source grid does: a last partial block stands for
-// the samples it holds. A stencil Mask of an image becomes an 8-bit mask of
-// its own grid.
+// reduction would keep), unless it is loaded already; a Flate picture not
+// loaded yet is box-reduced from its rows as they are inflated, never held
+// at full size. A reduced grid covers the unit square as its source grid
+// does: a last partial block stands for the samples it holds. A stencil
+// Mask of an image becomes an 8-bit mask of its own grid.
 //
 // Sizes come from the file: every buffer size is computed in 64 bits and
 // capped, sample and stencil data shorter than their rows read as zero
@@ -37,6 +38,8 @@
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/COS/Compression.h"
+#include "DOD/COS/Filter/Filter.h"
+#include "DOD/COS/Filter/ScratchBuffer.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/IO/ConstStringBuffer.h"
@@ -53,6 +56,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Corvanta {
@@ -246,14 +250,20 @@ public:
     void DrawImage(const ImageSamples& image);
     void DrawImageMask(std::uint32_t width, std::uint32_t height, const std::uint8_t* data, std::size_t length,
                        const std::vector<double>& decode);
-    // `reduction` is what the samples were already divided by across and
-    // down as they were decoded (a JPEG decoded smaller): the image's own
-    // grid is `reduction` times theirs, its last block maybe partial.
-    void PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, bool reduce, unsigned reduction = 1,
-                               std::int64_t fullWidth = 0, std::int64_t fullHeight = 0);
+    // `reductionX` and `reductionY` are what the samples were already
+    // divided by across and down as they were decoded (a JPEG decoded
+    // smaller, a picture box-reduced as it was inflated): the image's own
+    // grid of `fullWidth` x `fullHeight` is that many times theirs, its last
+    // blocks maybe partial.
+    void PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, bool reduce, unsigned reductionX = 1,
+                               unsigned reductionY = 1, std::int64_t fullWidth = 0, std::int64_t fullHeight = 0);
     // Draws an image XObject through a smaller JPEG decode when it is drawn
     // small enough to lose nothing by it; false when it was not drawn so.
     bool DrawReducedJPEG(const ADP::Stream_XObject_ImagePtr& image);
+    // Draws a Flate image XObject drawn small enough to be box-reduced from
+    // its rows as they are inflated, never holding it at full size; false
+    // when it was not drawn so.
+    bool DrawReducedFlate(const ADP::Stream_XObject_ImagePtr& image);
 
 private:
     template <class Pipe> void DrawImageWith(Pipe& pipe, const ImageSamples& image);
@@ -680,72 +690,231 @@ void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::tran
     fy = by > height ? height : std::uint32_t(by);
 }
 
-// Box means (rounded) of the 8-bit-scaled samples of `source` over fx x fy blocks.
-// The reader gives sample c of pixel (x, y) scaled to 0..255; pixels beyond
-// the data hold `absent`, and are counted without being read, so a grid
-// declared far larger than its data costs no more than its data.
-template <class Read>
-std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::uint32_t fx, std::uint32_t fy,
-                                 unsigned absent, std::uint32_t& outWidth, std::uint32_t& outHeight, Read read)
-{
-    const std::uint32_t width = source.width(), height = source.height();
-    const unsigned components = source.components();
-    const std::uint64_t bitsPerPixel = std::uint64_t(components) * source.bits();
-    // Rows from here on hold no byte of the data.
-    const std::uint64_t firstEmptyRow =
-        source.stride() == 0
-            ? height
-            : std::min<std::uint64_t>(height, (source.length() + source.stride() - 1) / source.stride());
-    outWidth = (width + fx - 1) / fx;
-    outHeight = (height + fy - 1) / fy;
-    std::vector<std::uint8_t> out(std::size_t(outWidth) * outHeight * components);
-    std::vector<std::uint64_t> sums(std::size_t(outWidth) * components);
-    for (std::uint32_t by = 0; by < outHeight; ++by) {
-        std::fill(sums.begin(), sums.end(), 0);
-        const std::uint32_t y0 = by * fy, y1 = std::min<std::uint64_t>(height, std::uint64_t(y0) + fy);
-        const std::uint32_t filled =
-            std::uint32_t(std::min<std::uint64_t>(y1, std::max<std::uint64_t>(y0, firstEmptyRow)));
-        if (filled < y1)
-            for (std::uint32_t bx = 0; bx < outWidth; ++bx) {
-                const std::uint64_t x0 = std::uint64_t(bx) * fx, x1 = std::min<std::uint64_t>(width, x0 + fx);
-                for (unsigned c = 0; c < components; ++c)
-                    sums[std::size_t(bx) * components + c] += std::uint64_t(absent) * (x1 - x0) * (y1 - filled);
-            }
-        for (std::uint32_t y = y0; y < filled; ++y) {
-            // Whole pixels of this row that the data hold.
-            const std::uint64_t rowStart = std::uint64_t(y) * source.stride();
-            const std::uint64_t bytes =
-                source.length() > rowStart ? std::min<std::uint64_t>(source.length() - rowStart, source.stride()) : 0;
-            const std::uint64_t present = std::min<std::uint64_t>(width, bytes * 8 / bitsPerPixel);
-            std::uint64_t* block = sums.data();
-            for (std::uint64_t x0 = 0; x0 < present; x0 += fx, block += components) {
-                const std::uint32_t x1 = std::uint32_t(std::min<std::uint64_t>(present, x0 + fx));
-                for (std::uint32_t x = std::uint32_t(x0); x < x1; ++x)
-                    for (unsigned c = 0; c < components; ++c)
-                        block[c] += read(x, y, c);
-            }
-            if (present == width)
-                continue;
-            // The rest of the row, block by block.
-            for (std::uint64_t x = present; x < width;) {
-                const std::uint64_t bx = x / fx;
-                const std::uint64_t end = std::min<std::uint64_t>(width, (bx + 1) * fx);
-                for (unsigned c = 0; c < components; ++c)
-                    sums[std::size_t(bx) * components + c] += std::uint64_t(absent) * (end - x);
-                x = end;
-            }
+// Box means (rounded) of the 8-bit-scaled samples of a grid over fx x fy
+// blocks, taken row by row as the rows come: only one band of block sums
+// is held, never the grid. A row given with fewer bytes than its stride
+// holds `absent` beyond its whole pixels, and so does every row never
+// given, counted without being read: a grid declared far larger than its
+// data costs no more than its data.
+class BoxReducer {
+public:
+    BoxReducer(Renderer& r, std::uint32_t width, std::uint32_t height, unsigned components, unsigned bits,
+               std::uint32_t fx, std::uint32_t fy, unsigned absent)
+        : m_r(r), m_width(width), m_height(height), m_components(components), m_bits(bits), m_fx(fx), m_fy(fy),
+          m_absent(absent), m_stride((std::uint64_t(width) * components * bits + 7) / 8),
+          m_outWidth((width + fx - 1) / fx), m_outHeight((height + fy - 1) / fy),
+          m_out(std::size_t(m_outWidth) * m_outHeight * components), m_sums(std::size_t(m_outWidth) * components)
+    {
+        // Bytes are summed down each column of the band first, a run the
+        // compiler vectorises, and across the blocks once a band.
+        if (bits == 8 && fy <= (1u << 24))
+            m_columns.assign(std::size_t(width) * components, 0);
+        // The rounded mean of every sum a whole block can have, for blocks
+        // small enough (a division per reduced sample costs more than the
+        // sums).
+        const std::uint64_t count = std::uint64_t(fx) * fy;
+        if (count <= 4096 && count * 255 < std::uint64_t(m_out.size())) {
+            m_means.resize(std::size_t(count) * 255 + 1);
+            for (std::size_t v = 0; v < m_means.size(); ++v)
+                m_means[v] = std::uint8_t((v + count / 2) / count);
         }
-        for (std::uint32_t bx = 0; bx < outWidth; ++bx) {
-            const std::uint32_t x0 = bx * fx, x1 = std::min<std::uint64_t>(width, std::uint64_t(x0) + fx);
-            const std::uint64_t count = std::uint64_t(x1 - x0) * (y1 - y0);
-            for (unsigned c = 0; c < components; ++c)
-                out[(std::size_t(by) * outWidth + bx) * components + c] =
-                    std::uint8_t((sums[std::size_t(bx) * components + c] + count / 2) / count);
-        }
-        if (by % 64 == 63)
-            r.CheckAbort();
     }
-    return out;
+    std::uint32_t Width() const { return m_outWidth; }
+    std::uint32_t Height() const { return m_outHeight; }
+    bool Full() const { return m_y >= m_height; }
+
+    // The next row, of which `bytes` (at most the stride) are held.
+    void Row(const std::uint8_t* row, std::uint64_t bytes)
+    {
+        if (Full())
+            return;
+        const std::uint64_t present =
+            std::min<std::uint64_t>(m_width, bytes * 8 / (std::uint64_t(m_components) * m_bits));
+        if (!m_columns.empty()) {
+            std::uint32_t* column = m_columns.data();
+            for (std::size_t i = 0, n = std::size_t(present) * m_components; i < n; ++i)
+                column[i] += row[i];
+        } else {
+            AddSamples(row, present);
+        }
+        AddAbsent(present, m_width, 1);
+        if (++m_y % m_fy == 0 || m_y == m_height)
+            EndBand();
+    }
+    // Bytes of the grid's rows in order, split anywhere; false once every
+    // row is in.
+    bool Put(const std::uint8_t* bytes, std::size_t length)
+    {
+        if (m_stride == 0)
+            return false;
+        while (length > 0 && !Full()) {
+            if (m_held == 0 && length >= m_stride) {
+                Row(bytes, m_stride);
+                bytes += m_stride, length -= std::size_t(m_stride);
+                continue;
+            }
+            if (m_pending.size() < m_stride)
+                m_pending.resize(std::size_t(m_stride));
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(length, m_stride - m_held));
+            std::memcpy(m_pending.data() + m_held, bytes, n);
+            m_held += n, bytes += n, length -= n;
+            if (m_held == m_stride) {
+                m_held = 0;
+                Row(m_pending.data(), m_stride);
+            }
+        }
+        return !Full();
+    }
+    // The means; rows not given hold `absent`.
+    std::vector<std::uint8_t> Finish()
+    {
+        if (m_held > 0 && !Full()) {
+            const std::uint64_t held = m_held;
+            m_held = 0;
+            Row(m_pending.data(), held);
+        }
+        if (!Full()) {
+            // The rest of this band, then whole bands, without reading.
+            const std::uint32_t bandEnd =
+                std::uint32_t(std::min<std::uint64_t>(m_height, (m_y / m_fy + 1) * std::uint64_t(m_fy)));
+            AddAbsent(0, m_width, bandEnd - m_y);
+            m_y = bandEnd;
+            EndBand();
+            while (!Full()) {
+                const std::uint32_t end = std::uint32_t(std::min<std::uint64_t>(m_height, std::uint64_t(m_y) + m_fy));
+                AddAbsent(0, m_width, end - m_y);
+                m_y = end;
+                EndBand();
+            }
+        }
+        return std::move(m_out);
+    }
+
+private:
+    // The band's column sums across each block, `N` components a pixel
+    // (0: as many as the grid has).
+    template <unsigned N> void SumColumns()
+    {
+        const unsigned n = N ? N : m_components;
+        const std::uint32_t* column = m_columns.data();
+        std::uint64_t* block = m_sums.data();
+        for (std::uint64_t x0 = 0; x0 < m_width; x0 += m_fx, block += n) {
+            const std::uint64_t x1 = std::min<std::uint64_t>(m_width, x0 + m_fx);
+            std::uint64_t sum[N ? N : 1] = {};
+            for (std::uint64_t x = x0; x < x1; ++x, column += n)
+                for (unsigned c = 0; c < n; ++c) {
+                    if (N)
+                        sum[c] += column[c];
+                    else
+                        block[c] += column[c];
+                }
+            if (N)
+                for (unsigned c = 0; c < n; ++c)
+                    block[c] += sum[c];
+        }
+    }
+    // Any depth: the sample scaled to 0..255.
+    void AddSamples(const std::uint8_t* row, std::uint64_t present)
+    {
+        const unsigned maximum = (1u << m_bits) - 1;
+        std::uint64_t* block = m_sums.data();
+        for (std::uint64_t x0 = 0; x0 < present; x0 += m_fx, block += m_components) {
+            const std::uint64_t x1 = std::min<std::uint64_t>(present, x0 + m_fx);
+            for (std::uint64_t x = x0; x < x1; ++x)
+                for (unsigned c = 0; c < m_components; ++c) {
+                    const std::uint64_t bit = (x * m_components + c) * m_bits;
+                    unsigned v;
+                    if (m_bits == 16)
+                        v = (unsigned(row[bit / 8]) << 8) | row[bit / 8 + 1];
+                    else if (m_bits == 8)
+                        v = row[bit / 8];
+                    else
+                        v = (row[bit / 8] >> (8 - m_bits - bit % 8)) & maximum;
+                    block[c] += m_bits == 8 ? v : v * 255u / maximum;
+                }
+        }
+    }
+    // Pixels x .. end of `rows` rows that hold `absent`.
+    void AddAbsent(std::uint64_t x, std::uint64_t end, std::uint64_t rows)
+    {
+        if (m_absent == 0 || rows == 0)
+            return;
+        while (x < end) {
+            const std::uint64_t bx = x / m_fx;
+            const std::uint64_t blockEnd = std::min<std::uint64_t>(end, (bx + 1) * m_fx);
+            for (unsigned c = 0; c < m_components; ++c)
+                m_sums[std::size_t(bx) * m_components + c] += std::uint64_t(m_absent) * (blockEnd - x) * rows;
+            x = blockEnd;
+        }
+    }
+    void EndBand()
+    {
+        const std::uint32_t by = (m_y - 1) / m_fy;
+        const std::uint64_t y0 = std::uint64_t(by) * m_fy, y1 = m_y;
+        std::uint8_t* out = m_out.data() + std::size_t(by) * m_outWidth * m_components;
+        if (!m_columns.empty()) {
+            switch (m_components) {
+            case 1:
+                SumColumns<1>();
+                break;
+            case 3:
+                SumColumns<3>();
+                break;
+            case 4:
+                SumColumns<4>();
+                break;
+            default:
+                SumColumns<0>();
+                break;
+            }
+            std::fill(m_columns.begin(), m_columns.end(), 0);
+        }
+        // Whole blocks' means from the table, the rest divided.
+        const std::uint64_t full = std::uint64_t(m_fx) * m_fy;
+        const bool whole = y1 - y0 == m_fy && !m_means.empty();
+        const std::uint64_t* sum = m_sums.data();
+        for (std::uint32_t bx = 0; bx < m_outWidth; ++bx) {
+            const std::uint64_t x0 = std::uint64_t(bx) * m_fx, x1 = std::min<std::uint64_t>(m_width, x0 + m_fx);
+            const std::uint64_t count = (x1 - x0) * (y1 - y0);
+            if (whole && count == full)
+                for (unsigned c = 0; c < m_components; ++c)
+                    *out++ = m_means[std::size_t(*sum++)];
+            else
+                for (unsigned c = 0; c < m_components; ++c)
+                    *out++ = std::uint8_t((*sum++ + count / 2) / count);
+        }
+        std::fill(m_sums.begin(), m_sums.end(), 0);
+        if (by % 64 == 63)
+            m_r.CheckAbort();
+    }
+
+    Renderer& m_r;
+    const std::uint32_t m_width, m_height;
+    const unsigned m_components, m_bits;
+    const std::uint32_t m_fx, m_fy;
+    const unsigned m_absent;
+    const std::uint64_t m_stride;
+    const std::uint32_t m_outWidth, m_outHeight;
+    std::vector<std::uint8_t> m_out;
+    std::vector<std::uint64_t> m_sums;
+    std::vector<std::uint32_t> m_columns; // 8-bit samples: this band's sums down each column
+    std::vector<std::uint8_t> m_means;    // by the sum of a whole block
+    std::uint32_t m_y = 0;                // rows in
+    std::vector<std::uint8_t> m_pending;  // a row split between pieces
+    std::uint64_t m_held = 0;
+};
+
+// BoxReducer over the whole data of `source`.
+std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::uint32_t fx, std::uint32_t fy,
+                                 unsigned absent, std::uint32_t& outWidth, std::uint32_t& outHeight)
+{
+    BoxReducer reducer(r, source.width(), source.height(), source.components(), source.bits(), fx, fy, absent);
+    const std::uint64_t stride = source.stride();
+    for (std::uint64_t at = 0; !reducer.Full() && at < source.length(); at += stride)
+        reducer.Row(source.data() + at, std::min<std::uint64_t>(stride, source.length() - at));
+    outWidth = reducer.Width();
+    outHeight = reducer.Height();
+    return reducer.Finish();
 }
 
 // The one bits of a word (without a call: the build targets no CPU with
@@ -848,8 +1017,8 @@ unsigned SampleAt(const ImageSource& source, std::uint32_t x, std::uint32_t y, u
     return (source.byte(y, bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
 }
 
-void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, bool reduce, unsigned reduction,
-                                        std::int64_t fullWidth, std::int64_t fullHeight)
+void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, bool reduce, unsigned reductionX,
+                                        unsigned reductionY, std::int64_t fullWidth, std::int64_t fullHeight)
 {
     RenderState& st = m_st;
     const std::uint8_t bpc = image.bitsPerComponent;
@@ -866,9 +1035,9 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, 
     samples.length = image.Data.size();
     samples.decode = image.decode;
     samples.identity = &image;
-    if (reduction > 1) {
-        samples.extentX = double(fullWidth) / reduction;
-        samples.extentY = double(fullHeight) / reduction;
+    if (reductionX > 1 || reductionY > 1) {
+        samples.extentX = double(fullWidth) / reductionX;
+        samples.extentY = double(fullHeight) / reductionY;
         samples.reduced = true;
     }
 
@@ -879,23 +1048,15 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, 
         ReductionFactors(samples.width, samples.height, ImageCTM(st), fx, fy);
     if (fx > 1 && fy > 1) {
         const ImageSource source(samples.data, samples.length, samples.width, samples.height, n, bpc);
-        const unsigned maximum = (1u << bpc) - 1;
         std::uint32_t w = 0, h = 0;
         if (bpc == 8) {
-            // Straight from the bytes: Reduce reads only pixels the data hold.
-            const std::uint8_t* bytes = source.data();
-            const std::uint64_t stride = source.stride();
-            reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
-                return unsigned(bytes[y * stride + std::uint64_t(x) * n + c]);
-            });
+            reduced = Reduce(m_r, source, fx, fy, 0, w, h);
         } else if (bpc == 1 && n == 1) {
             // A black-and-white scan: the ones of each block counted from
             // whole bytes, the same means as sample by sample.
             reduced = ReduceBits(m_r, source, fx, fy, 0, 0, 255, w, h);
         } else {
-            reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
-                return SampleAt(source, x, y, c) * 255u / maximum;
-            });
+            reduced = Reduce(m_r, source, fx, fy, 0, w, h);
         }
         samples.extentX = (samples.extentX > 0 ? samples.extentX : samples.width) / fx;
         samples.extentY = (samples.extentY > 0 ? samples.extentY : samples.height) / fy;
@@ -946,8 +1107,7 @@ void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_Image& image, 
             samples.maskExtentY = double(height) / my;
             const ImageSource source(full.data(), full.size(), width, height, 1, 8);
             std::uint32_t w = 0, h = 0;
-            mask = Reduce(m_r, source, mx, my, 0, w, h,
-                          [&](std::uint32_t x, std::uint32_t y, unsigned) { return SampleAt(source, x, y, 0); });
+            mask = Reduce(m_r, source, mx, my, 0, w, h);
             width = w, height = h;
             samples.maskReduced = true;
         } else {
@@ -1112,7 +1272,75 @@ bool ImageDrawer::DrawReducedJPEG(const ADP::Stream_XObject_ImagePtr& imageRef)
     const ADP::Stream_XObject_Image& image = *reduced.operator->();
     if (image.colorSpace.IsEmpty() || image.width == 0 || image.height == 0)
         return false;
-    PrepareAndRenderImage(image, true, reduction, fullWidth, fullHeight);
+    PrepareAndRenderImage(image, true, reduction, reduction, fullWidth, fullHeight);
+    return true;
+}
+
+bool ImageDrawer::DrawReducedFlate(const ADP::Stream_XObject_ImagePtr& imageRef)
+{
+    const ADP::Memory::SwapableRef* record = imageRef.GetRef();
+    // As for JPEGs: only an image not loaded and unchanged, outside pattern cells.
+    if (!record || record->objNum == 0 || !record->document || record->object || record->modified ||
+        m_st.insidePatternCell)
+        return false;
+    ADP::Document& doc = *record->document;
+    COS::ObjectPtr reducedObject;
+    std::unique_ptr<BoxReducer> reducer;
+    std::uint32_t fx = 1, fy = 1, fullWidth = 0, fullHeight = 0;
+    const bool read = doc.ReadFlateImageInPieces(
+        record->objNum, record->genNum,
+        [&](const COS::Object& stream) {
+            // The stored dictionary without its data: the image's keys read
+            // as the whole image reads them.
+            reducedObject = std::make_shared<COS::Object>();
+            reducedObject->MakeStream(Std::String());
+            reducedObject->dictionary = stream.dictionary;
+            for (const char* key : {"Filter", "DecodeParms", "DecodeParams", "Length", "DL"})
+                reducedObject->dictionary.Erase(key);
+            const ADP::Stream_XObject_ImagePtr header = ADP::Stream_XObject_Image::Create(doc, reducedObject, true);
+            ADP::Memory::AutoLockPtr lock(header);
+            const ADP::Stream_XObject_Image& image = *header.operator->();
+            const unsigned bpc = image.bitsPerComponent;
+            // Palette indices and exact colour keys cannot be averaged; a
+            // one-bit gray scan has its own reduction from the bits.
+            if (image.imageMask || image.colorSpace.IsEmpty() ||
+                image.colorSpace->type == ADP::ColorSpace::TYPE_INDEXED || !image.colorKeyMask.IsEmpty() ||
+                (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16))
+                return false;
+            const unsigned n = Colors::GetNumberOfComponents(image.colorSpace);
+            if (n == 0 || (bpc == 1 && n == 1))
+                return false;
+            ReductionFactors(image.width, image.height, ImageCTM(m_st), fx, fy);
+            if (fx < 2 || fy < 2)
+                return false;
+            reducer = std::make_unique<BoxReducer>(m_r, image.width, image.height, n, bpc, fx, fy, 0);
+            // The reduced grid is held whole: no larger than a decoder's output may be.
+            if (std::uint64_t(reducer->Width()) * reducer->Height() * n > COS::Filter::GetOutputLimit())
+                return false;
+            fullWidth = image.width;
+            fullHeight = image.height;
+            return true;
+        },
+        [&](const unsigned char* bytes, std::size_t length) { return reducer->Put(bytes, length); });
+    if (!read)
+        return false;
+    const std::uint32_t w = reducer->Width(), h = reducer->Height();
+    reducedObject->value = Std::String();
+    {
+        std::vector<std::uint8_t> samples = reducer->Finish();
+        reducedObject->value.assign(reinterpret_cast<const char*>(samples.data()), samples.size());
+    }
+    auto number = [](std::int64_t value) {
+        auto v = std::make_shared<COS::Object>();
+        v->MakeNumeric(static_cast<long long>(value));
+        return v;
+    };
+    reducedObject->dictionary.Set("Width", number(w));
+    reducedObject->dictionary.Set("Height", number(h));
+    reducedObject->dictionary.Set("BitsPerComponent", number(8));
+    const ADP::Stream_XObject_ImagePtr reduced = ADP::Stream_XObject_Image::Create(doc, reducedObject, true);
+    ADP::Memory::AutoLockPtr lock(reduced);
+    PrepareAndRenderImage(*reduced.operator->(), true, fx, fy, fullWidth, fullHeight);
     return true;
 }
 
@@ -1143,7 +1371,7 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
         ReadResource(RenderError::RESOURCE_IMAGE, ObjectNumberOf(image), [&] {
             if (m_options.ImagePreReduction && !st.uncolouredGlyph) {
                 ImageDrawer drawer(*this, st);
-                if (drawer.DrawReducedJPEG(image))
+                if (drawer.DrawReducedJPEG(image) || drawer.DrawReducedFlate(image))
                     return;
             }
             ADP::Memory::AutoLockPtr lock(image);
@@ -1187,8 +1415,20 @@ void Renderer::RunForm(const ADP::Stream_XObject_FormPtr& form, const std::strin
     ctm.multiply(st.gs.ctm);
     if (!MatrixUsable(ctm))
         return;
-    ADP::Content::Operators operators(PDF_VERSION_1_7, COS::Compression(), false);
-    operators.Load(std::make_shared<IO::ConstStringBuffer>(f.Data));
+    // The content read once per render while it fits the kept bytes.
+    ADP::Content::Operators::ConstPtr operators;
+    const auto kept = st.formContents.find(form.GetRef());
+    if (kept != st.formContents.end()) {
+        operators = kept->second.second;
+    } else {
+        auto read = std::make_shared<ADP::Content::Operators>(PDF_VERSION_1_7, COS::Compression(), false);
+        read->Load(std::make_shared<IO::ConstStringBuffer>(f.Data));
+        if (form.GetRef() && st.formContentBytes + f.Data.size() <= RenderState::kMaxKeptCellBytes) {
+            st.formContentBytes += f.Data.size();
+            st.formContents.emplace(form.GetRef(), std::make_pair(form, read));
+        }
+        operators = std::move(read);
+    }
 
     NestedContentRun run(st);
     NestingScope where(*this, "form " + name);
@@ -1210,7 +1450,7 @@ void Renderer::RunForm(const ADP::Stream_XObject_FormPtr& form, const std::strin
     }
     if (st.monitor)
         st.monitor->EnteringXObjectForm(name);
-    IterateThroughOps(operators);
+    IterateThroughOps(*operators);
     if (st.monitor)
         st.monitor->ExitingXObjectForm(name);
 }
